@@ -1,0 +1,18 @@
+# Deployment settings: keys, codes and addresses that belong to an installation,
+# never to the source text. The build writes them into deployment.ini in the
+# application folder; these cache values are development defaults that a
+# release build overrides (-DOMBREL_...=...).
+
+set(OMBREL_PASSWORD_STORE_KEY "0x3A7C91E5D2084F6B" CACHE STRING
+    "64-bit key of the light cipher that protects the stored cloud password")
+set(OMBREL_PALETTE_CACHE_KEY "0x5E21B7C40F9D63A8" CACHE STRING
+    "64-bit key of the light cipher of the cloud palette cache files")
+set(OMBREL_CLOUD_SERVER "https://cloud.kolvane.example" CACHE STRING
+    "Default address of the cloud colour-library service")
+set(OMBREL_CLOUD_APPLICATION_ID "ombrel-manager-dev" CACHE STRING
+    "Application id sent to the cloud colour-library service")
+set(OMBREL_SERVICE_KEY_BLOCK "4f6d6272656c53696d4b657931323334" CACHE STRING
+    "16 bytes (hex) of service-key material; the first 12 key the instrument's service channel")
+
+configure_file(${CMAKE_SOURCE_DIR}/resources/deployment.ini.in
+               ${OMBREL_APP_DIR}/deployment.ini @ONLY)

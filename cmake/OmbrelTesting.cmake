@@ -1,0 +1,37 @@
+# QtTest programs registered with CTest.
+#
+# Every test runs offscreen, with its own HOME and XDG folders under the build
+# tree, so that no test touches the real user's settings, data or instrument state.
+
+function(_ombrel_register_test name)
+  set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/.runtime;OMBREL_SIM_STATE=${home}/sim-state.json"
+    TIMEOUT 300)
+  file(MAKE_DIRECTORY ${home}/.runtime)
+  file(CHMOD ${home}/.runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...])
+function(ombrel_add_qtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE OMBREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+  _ombrel_register_test(${name})
+endfunction()
+
+# ombrel_add_qtests(LIBS <libs>...)
+# One test program for each tst_<name>.cpp of the current folder that no
+# explicit ombrel_add_qtest() call has already made.
+function(ombrel_add_qtests)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+  foreach(src IN LISTS tests)
+    get_filename_component(name ${src} NAME_WE)
+    if(NOT TARGET ${name})
+      ombrel_add_qtest(${name} SOURCES ${src} LIBS ${T_LIBS})
+    endif()
+  endforeach()
+endfunction()
