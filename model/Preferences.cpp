@@ -1,0 +1,106 @@
+#include "Preferences.h"
+
+#include "DeploymentSettings.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace {
+
+const char* const LanguageKey = "Language";
+const char* const RegionKey = "Region";
+const char* const CheckForSWUpdatesKey = "CheckForSWUpdates";
+const char* const CheckForFWUpdatesKey = "CheckForFWUpdates";
+const char* const ServerKey = "Kolvane/KV Server";
+const char* const UserKey = "Kolvane/KV User";
+const char* const PasswordKey = "Kolvane/KV Password";
+
+const char* const RegionLabelTexts[Preferences::RegionCount] = {
+    QT_TRANSLATE_NOOP("Preferences", "Default"),
+    QT_TRANSLATE_NOOP("Preferences", "Americas"),
+    QT_TRANSLATE_NOOP("Preferences", "Europe"),
+    QT_TRANSLATE_NOOP("Preferences", "UK"),
+    QT_TRANSLATE_NOOP("Preferences", "Asia"),
+    QT_TRANSLATE_NOOP("Preferences", "Japan"),
+};
+
+QString withScheme(const QString& server)
+{
+    if (server.startsWith(QLatin1String("http")))
+        return server;
+    return QStringLiteral("https://") + server;
+}
+
+} // namespace
+
+Preferences::Preferences()
+    : m_Language(QLocale::system())
+    , m_Cipher(DeploymentSettings::passwordStoreKey())
+{
+    Load();
+}
+
+void Preferences::Load()
+{
+    QSettings settings;
+
+    m_Language = QLocale(settings.value(QLatin1String(LanguageKey), QLocale::system().name()).toString());
+
+    bool ok = false;
+    const int region = settings.value(QLatin1String(RegionKey), int(Default)).toInt(&ok);
+    m_Region = ok && region >= 0 && region < RegionCount ? region : int(Default);
+
+    m_CheckForSWUpdates = settings.value(QLatin1String(CheckForSWUpdatesKey), true).toBool();
+    m_CheckForFWUpdates = settings.value(QLatin1String(CheckForFWUpdatesKey), true).toBool();
+
+    m_KolvaneServer = settings.value(QLatin1String(ServerKey)).toString();
+    if (m_KolvaneServer.isEmpty()) {
+        const QString defaultServer = DeploymentSettings::cloudServer();
+        m_KolvaneServer = defaultServer.isEmpty() ? QString() : withScheme(defaultServer);
+    }
+
+    m_KolvaneUser = settings.value(QLatin1String(UserKey)).toString();
+
+    const QString storedPassword = settings.value(QLatin1String(PasswordKey)).toString();
+    if (!storedPassword.isEmpty())
+        m_KolvanePassword = m_Cipher.decryptToString(storedPassword);
+}
+
+void Preferences::Save()
+{
+    QSettings settings;
+    settings.setValue(QLatin1String(LanguageKey), m_Language.name());
+    settings.setValue(QLatin1String(RegionKey), m_Region);
+    settings.setValue(QLatin1String(CheckForSWUpdatesKey), m_CheckForSWUpdates);
+    settings.setValue(QLatin1String(CheckForFWUpdatesKey), m_CheckForFWUpdates);
+    settings.setValue(QLatin1String(UserKey), m_KolvaneUser);
+    // Never in clear: without a key the cipher refuses, and an empty text is stored.
+    settings.setValue(QLatin1String(PasswordKey), m_Cipher.encryptToString(m_KolvanePassword));
+    settings.setValue(QLatin1String(ServerKey), m_KolvaneServer);
+}
+
+QString Preferences::ServerName() const
+{
+    const int slashes = m_KolvaneServer.indexOf(QLatin1String("//"));
+    return slashes < 0 ? m_KolvaneServer : m_KolvaneServer.mid(slashes + 2);
+}
+
+void Preferences::SetKolvaneServer(const QString& server)
+{
+    m_KolvaneServer = withScheme(server);
+}
+
+QString Preferences::RegionLabel(int region)
+{
+    if (region < 0 || region >= RegionCount)
+        return QString();
+    return QCoreApplication::translate("Preferences", RegionLabelTexts[region]);
+}
+
+QStringList Preferences::RegionLabels()
+{
+    QStringList labels;
+    for (int region = 0; region < RegionCount; ++region)
+        labels << RegionLabel(region);
+    return labels;
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "SimpleCrypt.h"
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+// The user's own settings, as a value read from the per-user settings store at
+// construction: interface language, region of the regional defaults, the
+// automatic update checks and the cloud colour-library account. The cloud
+// password is held in clear in memory only; the store keeps the light cipher's
+// text form, keyed with the deployment's password-store key.
+class Preferences
+{
+public:
+    enum Region { Default = 0, Americas = 1, Europe = 2, UK = 3, Asia = 4, Japan = 5 };
+    static constexpr int RegionCount = 6;
+
+    Preferences();
+
+    void Load();
+    void Save();
+
+    // The server without its scheme: the text after the first "//" (the whole
+    // text when it holds none). The cloud cache keeps one folder per server name.
+    QString ServerName() const;
+    // Stores the server, putting "https://" in front unless it begins with "http".
+    void SetKolvaneServer(const QString& server);
+
+    // The translated label of a region, as the preferences dialog offers it.
+    static QString RegionLabel(int region);
+    // The labels of all regions, in the order of their values.
+    static QStringList RegionLabels();
+
+    QLocale m_Language;
+    int m_Region = Default;
+    bool m_CheckForSWUpdates = true;
+    bool m_CheckForFWUpdates = true;
+    QString m_KolvaneUser;
+    QString m_KolvanePassword;
+    QString m_KolvaneServer;
+
+private:
+    SimpleCrypt m_Cipher;
+};

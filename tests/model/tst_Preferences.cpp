@@ -1,0 +1,257 @@
+#include "DeploymentSettings.h"
+#include "Preferences.h"
+#include "SimpleCrypt.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_Preferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void freshStoreGivesDefaults();
+    void savedValuesLoadBack();
+    void passwordNeverStoredInClear();
+    void emptyPasswordIsStoredEnciphered();
+    void differentRandomBytesLoadSamePassword();
+    void undecipherablePasswordLoadsEmpty();
+    void emptyStoredPasswordKeepsField();
+    void unreadableRegionFallsBack_data();
+    void unreadableRegionFallsBack();
+    void serverGetsScheme_data();
+    void serverGetsScheme();
+    void serverName_data();
+    void serverName();
+    void withoutDeploymentKeyNothingIsStored();
+    void regionLabels();
+
+private:
+    static QByteArray settingsFileBytes();
+};
+
+void tst_Preferences::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QVERIFY(DeploymentSettings::passwordStoreKey() != 0);
+}
+
+void tst_Preferences::init()
+{
+    QSettings().clear();
+}
+
+void tst_Preferences::cleanup()
+{
+    qunsetenv("OMBREL_DEPLOYMENT_FILE");
+}
+
+QByteArray tst_Preferences::settingsFileBytes()
+{
+    QSettings settings;
+    settings.sync();
+    QFile file(settings.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+void tst_Preferences::freshStoreGivesDefaults()
+{
+    Preferences preferences;
+    QCOMPARE(preferences.m_Language.name(), QLocale::system().name());
+    QCOMPARE(preferences.m_Region, int(Preferences::Default));
+    QVERIFY(preferences.m_CheckForSWUpdates);
+    QVERIFY(preferences.m_CheckForFWUpdates);
+    QVERIFY(preferences.m_KolvaneUser.isEmpty());
+    QVERIFY(preferences.m_KolvanePassword.isEmpty());
+    QCOMPARE(preferences.m_KolvaneServer, DeploymentSettings::cloudServer());
+    QVERIFY(preferences.m_KolvaneServer.startsWith(QLatin1String("https://")));
+    // Reading writes nothing.
+    QVERIFY(QSettings().allKeys().isEmpty());
+}
+
+void tst_Preferences::savedValuesLoadBack()
+{
+    {
+        Preferences preferences;
+        preferences.m_Language = QLocale(QStringLiteral("de_DE"));
+        preferences.m_Region = Preferences::Japan;
+        preferences.m_CheckForSWUpdates = false;
+        preferences.m_CheckForFWUpdates = false;
+        preferences.m_KolvaneUser = QStringLiteral("operator@print.example");
+        preferences.m_KolvanePassword = QStringLiteral("s3cr3t Pässwort");
+        preferences.SetKolvaneServer(QStringLiteral("colours.example"));
+        preferences.Save();
+    }
+
+    QSettings settings;
+    QCOMPARE(settings.value(QStringLiteral("Language")).toString(), QStringLiteral("de_DE"));
+    QCOMPARE(settings.value(QStringLiteral("Region")).toInt(), 5);
+    QCOMPARE(settings.value(QStringLiteral("Kolvane/KV Server")).toString(), QStringLiteral("https://colours.example"));
+    QCOMPARE(settings.value(QStringLiteral("Kolvane/KV User")).toString(), QStringLiteral("operator@print.example"));
+
+    Preferences loaded;
+    QCOMPARE(loaded.m_Language.name(), QStringLiteral("de_DE"));
+    QCOMPARE(loaded.m_Region, int(Preferences::Japan));
+    QVERIFY(!loaded.m_CheckForSWUpdates);
+    QVERIFY(!loaded.m_CheckForFWUpdates);
+    QCOMPARE(loaded.m_KolvaneUser, QStringLiteral("operator@print.example"));
+    QCOMPARE(loaded.m_KolvanePassword, QStringLiteral("s3cr3t Pässwort"));
+    QCOMPARE(loaded.m_KolvaneServer, QStringLiteral("https://colours.example"));
+    QCOMPARE(loaded.ServerName(), QStringLiteral("colours.example"));
+}
+
+void tst_Preferences::passwordNeverStoredInClear()
+{
+    const QString password = QStringLiteral("Tr0ub4dor-and-3");
+    Preferences preferences;
+    preferences.m_KolvanePassword = password;
+    preferences.Save();
+
+    const QByteArray file = settingsFileBytes();
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!file.contains(password.toUtf8()));
+    QVERIFY(!file.contains(password.toUtf8().toBase64()));
+
+    const QString stored = QSettings().value(QStringLiteral("Kolvane/KV Password")).toString();
+    SimpleCrypt cipher(DeploymentSettings::passwordStoreKey());
+    QCOMPARE(cipher.decryptToString(stored), password);
+    QCOMPARE(cipher.lastError(), SimpleCrypt::NoError);
+}
+
+void tst_Preferences::emptyPasswordIsStoredEnciphered()
+{
+    {
+        Preferences preferences;
+        preferences.Save();
+    }
+    QVERIFY(!QSettings().value(QStringLiteral("Kolvane/KV Password")).toString().isEmpty());
+    QVERIFY(Preferences().m_KolvanePassword.isEmpty());
+}
+
+void tst_Preferences::differentRandomBytesLoadSamePassword()
+{
+    QStringList stored;
+    for (quint8 randomByte : {quint8(0x11), quint8(0xEE)}) {
+        SimpleCrypt cipher(DeploymentSettings::passwordStoreKey());
+        cipher.setRandomByteSource([randomByte] { return randomByte; });
+        stored << cipher.encryptToString(QStringLiteral("same password"));
+    }
+    QVERIFY(stored.at(0) != stored.at(1));
+    for (const QString& text : stored) {
+        QSettings().setValue(QStringLiteral("Kolvane/KV Password"), text);
+        QCOMPARE(Preferences().m_KolvanePassword, QStringLiteral("same password"));
+    }
+}
+
+void tst_Preferences::undecipherablePasswordLoadsEmpty()
+{
+    SimpleCrypt otherKey(Q_UINT64_C(0x0F0E0D0C0B0A0908)); // a test key, not the deployment's
+    QSettings().setValue(QStringLiteral("Kolvane/KV Password"), otherKey.encryptToString(QStringLiteral("pw")));
+    QVERIFY(Preferences().m_KolvanePassword.isEmpty());
+
+    QSettings().setValue(QStringLiteral("Kolvane/KV Password"), QStringLiteral("typed by hand"));
+    QTest::ignoreMessage(QtWarningMsg, "Invalid version or not a cyphertext.");
+    QVERIFY(Preferences().m_KolvanePassword.isEmpty());
+}
+
+void tst_Preferences::emptyStoredPasswordKeepsField()
+{
+    Preferences preferences;
+    preferences.m_KolvanePassword = QStringLiteral("typed, not saved");
+    QSettings().setValue(QStringLiteral("Kolvane/KV Password"), QString());
+    preferences.Load();
+    QCOMPARE(preferences.m_KolvanePassword, QStringLiteral("typed, not saved"));
+}
+
+void tst_Preferences::unreadableRegionFallsBack_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("region");
+
+    QTest::newRow("Europe") << QVariant(2) << int(Preferences::Europe);
+    QTest::newRow("Japan as text") << QVariant(QStringLiteral("5")) << int(Preferences::Japan);
+    QTest::newRow("out of range") << QVariant(42) << int(Preferences::Default);
+    QTest::newRow("negative") << QVariant(-1) << int(Preferences::Default);
+    QTest::newRow("not a number") << QVariant(QStringLiteral("Asia")) << int(Preferences::Default);
+}
+
+void tst_Preferences::unreadableRegionFallsBack()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, region);
+    QSettings().setValue(QStringLiteral("Region"), stored);
+    QCOMPARE(Preferences().m_Region, region);
+}
+
+void tst_Preferences::serverGetsScheme_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("server");
+
+    QTest::newRow("host alone") << "cloud.example" << "https://cloud.example";
+    QTest::newRow("https") << "https://cloud.example" << "https://cloud.example";
+    QTest::newRow("http") << "http://cloud.example" << "http://cloud.example";
+    QTest::newRow("capital scheme") << "HTTPS://cloud.example" << "https://HTTPS://cloud.example";
+    QTest::newRow("empty") << "" << "https://";
+}
+
+void tst_Preferences::serverGetsScheme()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, server);
+    Preferences preferences;
+    preferences.SetKolvaneServer(typed);
+    QCOMPARE(preferences.m_KolvaneServer, server);
+}
+
+void tst_Preferences::serverName_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("https host") << "https://cloud.example" << "cloud.example";
+    QTest::newRow("with port and path") << "http://cloud.example:8443/api" << "cloud.example:8443/api";
+    QTest::newRow("no slashes") << "httpcloud.example" << "httpcloud.example";
+}
+
+void tst_Preferences::serverName()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, name);
+    QSettings().setValue(QStringLiteral("Kolvane/KV Server"), server);
+    QCOMPARE(Preferences().ServerName(), name);
+}
+
+void tst_Preferences::withoutDeploymentKeyNothingIsStored()
+{
+    QTemporaryDir dir;
+    qputenv("OMBREL_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("absent.ini")).toLocal8Bit());
+
+    Preferences preferences;
+    QVERIFY(preferences.m_KolvaneServer.isEmpty());
+    preferences.m_KolvanePassword = QStringLiteral("would-be-clear");
+    QTest::ignoreMessage(QtWarningMsg, "No key set.");
+    preferences.Save();
+    QVERIFY(QSettings().value(QStringLiteral("Kolvane/KV Password")).toString().isEmpty());
+    QVERIFY(!settingsFileBytes().contains("would-be-clear"));
+}
+
+void tst_Preferences::regionLabels()
+{
+    QCOMPARE(Preferences::RegionLabels(),
+             QStringList({"Default", "Americas", "Europe", "UK", "Asia", "Japan"}));
+    QVERIFY(Preferences::RegionLabel(Preferences::RegionCount).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Preferences)
+#include "tst_Preferences.moc"
