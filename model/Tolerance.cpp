@@ -1,0 +1,107 @@
+#include "Tolerance.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace {
+
+const char* const toleranceTypeTexts[] = {
+    nullptr, "dLab", "dLCh", "dE", "dE94", "dE00", "dEcmc", "dDensity",
+    "dSpectralDensity", "Spread", "dTVI", "dTV", "dTrapping", "G7Gray",
+};
+constexpr int toleranceTypeCount = int(sizeof toleranceTypeTexts / sizeof *toleranceTypeTexts);
+
+// Element by element with the double ==. QVector's own == takes two vectors that
+// share their data as equal without looking, which would make a NaN equal itself.
+bool sameNumbers(const QVector<double>& a, const QVector<double>& b)
+{
+    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+}
+
+const char* const colorTypeTexts[] = {
+    nullptr, "Spot", "Overprint", "GrayBalance", "Substrate",
+    "ProcessCyan", "ProcessMagenta", "ProcessYellow", "ProcessBlack",
+};
+constexpr int colorTypeCount = int(sizeof colorTypeTexts / sizeof *colorTypeTexts);
+
+} // namespace
+
+Tolerance::Tolerance()
+    : m_values(ValueCount, 0.0)
+    , m_coefficients(CoefficientCount, 0.0)
+{
+}
+
+Tolerance::~Tolerance() = default;
+
+double Tolerance::GetValue(int i) const
+{
+    return i >= 0 && i < m_values.size() ? m_values.at(i) : 0.0;
+}
+
+void Tolerance::SetValue(int i, double value)
+{
+    if (i >= 0 && i < m_values.size())
+        m_values[i] = value;
+}
+
+double Tolerance::GetCoefficient(int i) const
+{
+    return i >= 0 && i < m_coefficients.size() ? m_coefficients.at(i) : 0.0;
+}
+
+void Tolerance::SetCoefficient(int i, double value)
+{
+    if (i >= 0 && i < m_coefficients.size())
+        m_coefficients[i] = value;
+}
+
+QString Tolerance::ToleranceType(EToleranceType type)
+{
+    if (type > ToleranceNone && type < toleranceTypeCount)
+        return QLatin1String(toleranceTypeTexts[type]);
+    qDebug() << "not existing tolerance type" << int(type);
+    return QString();
+}
+
+Tolerance::EToleranceType Tolerance::ToleranceType(const QString& text)
+{
+    for (int type = 1; type < toleranceTypeCount; ++type) {
+        if (text.compare(QLatin1String(toleranceTypeTexts[type]), Qt::CaseInsensitive) == 0)
+            return EToleranceType(type);
+    }
+    qDebug() << "not existing tolerance type" << text;
+    return ToleranceNone;
+}
+
+QString Tolerance::ToleranceColorType(Ombrel::EColorType colorType)
+{
+    if (colorType > Ombrel::ColorTypeNone && colorType < colorTypeCount)
+        return QLatin1String(colorTypeTexts[colorType]);
+    qDebug().nospace() << "not existing ToleranceColorType " << int(colorType);
+    return QString();
+}
+
+Ombrel::EColorType Tolerance::ToleranceColorType(const QString& text)
+{
+    for (int colorType = 1; colorType < colorTypeCount; ++colorType) {
+        if (text == QLatin1String(colorTypeTexts[colorType]))
+            return Ombrel::EColorType(colorType);
+    }
+    qDebug() << "not existing ToleranceColorType" << text;
+    return Ombrel::ColorTypeNone;
+}
+
+bool Tolerance::operator==(const Tolerance& other) const
+{
+    return IllumObs == other.IllumObs
+        && FilterCategory == other.FilterCategory
+        && WhiteBase == other.WhiteBase
+        && DensityStatus == other.DensityStatus
+        && SpectralWavelength == other.SpectralWavelength
+        && m_type == other.m_type
+        && m_colorType == other.m_colorType
+        && sameNumbers(m_values, other.m_values)
+        && sameNumbers(m_coefficients, other.m_coefficients);
+}
