@@ -115,13 +115,30 @@ double LabLightness(double tY)
 // The sums of ReflToXYZ; the caller has checked its arguments.
 void SumXYZ(const double refl[31], int illumObs, double xyz[3])
 {
-    double sums[3] = {0.0, 0.0, 0.0};
+    const TristimulusRows& rows = *kTristimulusWeights[illumObs];
+    const bool wrappedX = illumObs == ILLUM_F12_2 || illumObs == ILLUM_F12_10;
     for (int axis = 0; axis < 3; ++axis) {
-        for (int i = 0; i < kNumWavelengths; ++i)
-            sums[axis] += refl[i] * TristimulusWeight(illumObs, axis, i);
+        double sum = 0.0;
+        if (axis == 0 && wrappedX) {
+            for (int i = 0; i < kNumWavelengths; ++i)
+                sum += refl[i] * TristimulusWeight(illumObs, axis, i);
+        } else {
+            const std::int32_t* w = rows[axis];
+            for (int i = 0; i < kNumWavelengths; ++i)
+                sum += refl[i] * w[i];
+        }
+        xyz[axis] = sum / kWeightScale;
     }
-    for (int axis = 0; axis < 3; ++axis)
-        xyz[axis] = sums[axis] / kWeightScale;
+}
+
+// A spectrum's tristimulus values passed on to an XYZ conversion.
+int FromReflectance(int (*convert)(const double*, int, double*), const double refl[31], int illumObs, double out[3])
+{
+    if (!refl || !out || !IsValidIllumObs(illumObs))
+        return 0;
+    double xyz[3];
+    SumXYZ(refl, illumObs, xyz);
+    return convert(xyz, illumObs, out);
 }
 
 }  // namespace
@@ -202,11 +219,7 @@ int XYZToCIELab(const double xyz[3], int illumObs, double lab[3])
 
 int ReflToCIELAB(const double refl[31], int illumObs, double lab[3])
 {
-    if (!refl || !lab || !IsValidIllumObs(illumObs))
-        return 0;
-    double xyz[3];
-    SumXYZ(refl, illumObs, xyz);
-    return XYZToCIELab(xyz, illumObs, lab);
+    return FromReflectance(XYZToCIELab, refl, illumObs, lab);
 }
 
 int XYZToCIELCH(const double xyz[3], int illumObs, double lch[3])
@@ -221,11 +234,7 @@ int XYZToCIELCH(const double xyz[3], int illumObs, double lch[3])
 
 int ReflToCIELCH(const double refl[31], int illumObs, double lch[3])
 {
-    if (!refl || !lch || !IsValidIllumObs(illumObs))
-        return 0;
-    double xyz[3];
-    SumXYZ(refl, illumObs, xyz);
-    return XYZToCIELCH(xyz, illumObs, lch);
+    return FromReflectance(XYZToCIELCH, refl, illumObs, lch);
 }
 
 int XYZToCIELUV(const double xyz[3], int illumObs, double luv[3])
@@ -248,11 +257,7 @@ int XYZToCIELUV(const double xyz[3], int illumObs, double luv[3])
 
 int ReflToCIELUV(const double refl[31], int illumObs, double luv[3])
 {
-    if (!refl || !luv || !IsValidIllumObs(illumObs))
-        return 0;
-    double xyz[3];
-    SumXYZ(refl, illumObs, xyz);
-    return XYZToCIELUV(xyz, illumObs, luv);
+    return FromReflectance(XYZToCIELUV, refl, illumObs, luv);
 }
 
 int XYZToCIEYxy(const double xyz[3], int illumObs, double yxy[3])
@@ -273,11 +278,7 @@ int XYZToCIEYxy(const double xyz[3], int illumObs, double yxy[3])
 
 int ReflToCIEYxy(const double refl[31], int illumObs, double yxy[3])
 {
-    if (!refl || !yxy || !IsValidIllumObs(illumObs))
-        return 0;
-    double xyz[3];
-    SumXYZ(refl, illumObs, xyz);
-    return XYZToCIEYxy(xyz, illumObs, yxy);
+    return FromReflectance(XYZToCIEYxy, refl, illumObs, yxy);
 }
 
 int XYZToxyz(const double xyz[3], double* x, double* y, double* z)
