@@ -4,20 +4,35 @@
 Computes the weights of a 31-point reflectance spectrum for an illuminant and a
 CIE standard observer by the ASTM E2022 practice:
 
-  1. observer and illuminant at 1 nm (Sprague interpolation of 5 nm data,
-     linear interpolation for the CIE daylight series, whose basis functions
-     are themselves linear between their 10 nm tabulation points);
+  1. observer and illuminant at 1 nm. The 5 nm observers by Sprague
+     interpolation (the CIE practice behind the 1 nm observer tables). CIE A
+     is taken at 1 nm as it is. D65 by linear interpolation: its 1 nm CIE
+     definition is the linear interpolation of the 5 nm table, and the white
+     points of D65 are computed from that. The other illuminants, given only
+     at 5 nm (C, the fluorescent lamps, and D50 and D75 built at 5 nm from
+     the daylight basis functions with M1, M2 rounded to three decimals), by
+     third-order Lagrange interpolation over the four nearest 5 nm points;
   2. Lagrange-weighted summation onto the 10 nm nodes of 360-780 nm (cubic for
-     inner intervals, quadratic for the first and the last interval);
+     inner intervals, quadratic for the first and the last interval), without
+     a bandpass correction;
   3. normalisation to Y = 100 for the perfect white;
   4. the weights below 400 nm folded into 400 nm and those above 700 nm into
      700 nm; times 1000, rounded half away from zero.
+
+The library's own D50 rows are the proof of the method: "compare" prints the
+differences (at most one unit, i.e. rounding). "variants" recomputes the D50
+rows and the row sums for the alternatives of step 1 and of the end
+intervals of step 2 and prints the largest differences of each: a Sprague
+interpolated daylight illuminant is off by up to 8 units around 430 nm, a
+linearly interpolated one by up to 41, and a Lagrange interpolated D65 misses
+its white point Z by more than 20.
 
 Source data: the CIE observers, illuminants and daylight basis functions of
 the colord-data package (/usr/share/colord). Standard library only.
 
   tristimulus_weights.py table   > huecalc/huecalc_tristimulus_generated.cpp
   tristimulus_weights.py compare   (D50 rows against the library's own rows)
+  tristimulus_weights.py variants  (the same for the alternative methods)
 """
 
 import math
@@ -33,8 +48,40 @@ OUT_FIRST_NM, OUT_LAST_NM = 400, 700         # range of the delivered rows
 DAYLIGHT_NOMINAL_K = {"D50": 5000, "D75": 7500}
 
 
-def daylight_m(nominal_k):
-    """CIE daylight M1, M2 for a nominal temperature, rounded to three decimals."""
+class Method:
+    """How the 1 nm data are obtained and the 10 nm weights summed.
+
+    observer:   interpolation of the 5 nm observers ("sprague", "lagrange",
+                "spline", "linear");
+    illuminant: interpolation of the 5 nm illuminants other than D65;
+    d65:        interpolation of the 5 nm D65 table;
+    daylight:   D50 and D75 from the basis functions ("basis") or, for D50,
+                from colord's rounded relative table ("file");
+    round_m:    M1 and M2 rounded to three decimals;
+    ends:       Lagrange polynomial of the first and last 10 nm interval
+                ("quadratic" through three nodes, "cubic" through four).
+    """
+
+    def __init__(self, observer="sprague", illuminant="lagrange", d65="linear", daylight="basis",
+                 round_m=True, ends="quadratic"):
+        self.observer = observer
+        self.illuminant = illuminant
+        self.d65 = d65
+        self.daylight = daylight
+        self.round_m = round_m
+        self.ends = ends
+
+    def label(self):
+        return "observer %-8s illuminant %-8s D65 %-8s daylight %-5s M %-7s ends %s" % (
+            self.observer, self.illuminant, self.d65, self.daylight,
+            "rounded" if self.round_m else "exact", self.ends)
+
+
+METHOD = Method()
+
+
+def daylight_m(nominal_k, rounded=True):
+    """CIE daylight M1, M2 for a nominal temperature (CIE: rounded to three decimals)."""
     t = nominal_k * 1.4388 / 1.4380
     if t <= 7000:
         x = -4.6070e9 / t ** 3 + 2.9678e6 / t ** 2 + 0.09911e3 / t + 0.244063
@@ -42,8 +89,9 @@ def daylight_m(nominal_k):
         x = -2.0064e9 / t ** 3 + 1.9018e6 / t ** 2 + 0.24748e3 / t + 0.237040
     y = -3.000 * x * x + 2.870 * x - 0.275
     m = 0.0241 + 0.2562 * x - 0.7341 * y
-    return (round((-1.3515 - 1.7703 * x + 5.9114 * y) / m, 3),
-            round((0.0300 - 31.4424 * x + 30.0717 * y) / m, 3))
+    m1 = (-1.3515 - 1.7703 * x + 5.9114 * y) / m
+    m2 = (0.0300 - 31.4424 * x + 30.0717 * y) / m
+    return (round(m1, 3), round(m2, 3)) if rounded else (m1, m2)
 
 
 def read_cgats(path):
@@ -108,6 +156,46 @@ def linear(values, step):
     return out
 
 
+def lagrange(values, step):
+    """Third-order Lagrange interpolation to 1 nm over the four nearest points
+    (the first and last interval use the first and last four points)."""
+    n = len(values) - 1
+    out = []
+    for i in range(n):
+        first = min(max(i - 1, 0), n - 3)
+        for j in range(int(step)):
+            x = i + j / step - first  # position among the nodes 0..3
+            out.append(sum(c * values[first + m] for m, c in enumerate(lagrange_cubic(x))))
+    out.append(values[n])
+    return out
+
+
+def spline(values, step):
+    """Natural cubic spline interpolation to 1 nm."""
+    n = len(values) - 1
+    # second derivatives (unit node spacing) by the tridiagonal system
+    c_prime, d_prime = [0.0] * (n + 1), [0.0] * (n + 1)
+    for i in range(1, n):
+        rhs = 6 * (values[i + 1] - 2 * values[i] + values[i - 1])
+        pivot = 4 - c_prime[i - 1]
+        c_prime[i] = 1 / pivot
+        d_prime[i] = (rhs - d_prime[i - 1]) / pivot
+    m = [0.0] * (n + 1)
+    for i in range(n - 1, 0, -1):
+        m[i] = d_prime[i] - c_prime[i] * m[i + 1]
+    out = []
+    for i in range(n):
+        for j in range(int(step)):
+            x = j / step
+            out.append((1 - x) * values[i] + x * values[i + 1]
+                       + ((1 - x) ** 3 - (1 - x)) * m[i] / 6 + (x ** 3 - x) * m[i + 1] / 6)
+    out.append(values[n])
+    return out
+
+
+INTERPOLATION = {"sprague": sprague, "lagrange": lagrange, "spline": spline, "linear": linear}
+
+
 class Spectrum:
     """Values at 1 nm from start_nm on; outside the data: the nearest value or 0."""
 
@@ -128,46 +216,47 @@ class Spectrum:
 def to_1nm(start, step, values, method):
     if step == 1:
         return Spectrum(start, list(values))
-    fn = sprague if method == "sprague" else linear
-    return Spectrum(start, fn(values, step))
+    return Spectrum(start, INTERPOLATION[method](values, step))
 
 
-def observer(degrees):
+def observer(degrees, method=METHOD):
     name = "CIE1931-2deg-XYZ.cmf" if degrees == 2 else "CIE1964-10deg-XYZ.cmf"
     start, step, rows = read_cgats(os.path.join(COLORD, "cmf", name))
-    return [to_1nm(start, step, row, "sprague") for row in rows]
+    return [to_1nm(start, step, row, method.observer) for row in rows]
 
 
-def illuminant(name):
-    if name in DAYLIGHT_NOMINAL_K:
+def illuminant(name, method=METHOD):
+    if name in DAYLIGHT_NOMINAL_K and not (name == "D50" and method.daylight == "file"):
+        # The basis functions at 5 nm are linear between their 10 nm points;
+        # the CIE tables of D50 and D75 are these sums at 5 nm.
         start, step, basis = read_cgats(os.path.join(COLORD, "ref", "CIE-1986-daylight-SPD.cmf"))
-        m1, m2 = daylight_m(DAYLIGHT_NOMINAL_K[name])
+        m1, m2 = daylight_m(DAYLIGHT_NOMINAL_K[name], method.round_m)
         values = [s0 + m1 * s1 + m2 * s2 for s0, s1, s2 in zip(*basis)]
-        return to_1nm(start, step, values, "sprague")
+        return to_1nm(start, step, values, method.illuminant)
     start, step, rows = read_cgats(os.path.join(COLORD, "illuminant", "CIE-%s.sp" % name))
-    # D65 at 1 nm is by definition the linear interpolation of its 5 nm table.
     # CIE C below 380 nm is not in the source; its 380 nm value is carried on.
     # The fluorescent lamps are defined from 380 nm only and are 0 below.
-    spectrum = to_1nm(start, step, rows[0], "linear" if name == "D65" else "sprague")
+    spectrum = to_1nm(start, step, rows[0], method.d65 if name == "D65" else method.illuminant)
     spectrum.outside = "nearest" if name == "C" else "zero"
     return spectrum
 
 
-def lagrange_inner(x):
-    """Cubic Lagrange coefficients for nodes -1, 0, 1, 2 at x in (0, 1)."""
-    return (-x * (x - 1) * (x - 2) / 6, (x + 1) * (x - 1) * (x - 2) / 2,
-            -(x + 1) * x * (x - 2) / 2, (x + 1) * x * (x - 1) / 6)
+def lagrange_cubic(x):
+    """Cubic Lagrange coefficients for nodes 0, 1, 2, 3 at x."""
+    return (-(x - 1) * (x - 2) * (x - 3) / 6, x * (x - 2) * (x - 3) / 2,
+            -x * (x - 1) * (x - 3) / 2, x * (x - 1) * (x - 2) / 6)
 
 
-def lagrange_boundary(x):
-    """Quadratic Lagrange coefficients for nodes 0, 1, 2 at x in (0, 1)."""
+def lagrange_quadratic(x):
+    """Quadratic Lagrange coefficients for nodes 0, 1, 2 at x."""
     return ((x - 1) * (x - 2) / 2, -x * (x - 2), x * (x - 1) / 2)
 
 
-def e2022_weights(cmf, spd):
+def e2022_weights(cmf, spd, ends="quadratic"):
     """Weights of 360..780 nm in 10 nm steps, normalised to Y = 100."""
     nodes = list(range(FIRST_NM, LAST_NM + 1, STEP_NM))
     n = len(nodes)
+    end_coefficients = lagrange_quadratic if ends == "quadratic" else lagrange_cubic
     weights = []
     for component in cmf:
         w = [spd.at(nm) * component.at(nm) for nm in nodes]
@@ -177,13 +266,13 @@ def e2022_weights(cmf, spd):
                 p = spd.at(nm) * component.at(nm)
                 x = j / STEP_NM
                 if k == 0:
-                    for m, c in enumerate(lagrange_boundary(x)):
+                    for m, c in enumerate(end_coefficients(x)):
                         w[m] += c * p
                 elif k == n - 2:
-                    for m, c in enumerate(lagrange_boundary(1 - x)):
+                    for m, c in enumerate(end_coefficients(1 - x)):
                         w[n - 1 - m] += c * p
-                else:
-                    for m, c in enumerate(lagrange_inner(x)):
+                else:  # nodes k-1 .. k+2
+                    for m, c in enumerate(lagrange_cubic(1 + x)):
                         w[k - 1 + m] += c * p
         weights.append(w)
     k = 100.0 / sum(weights[1])
@@ -203,8 +292,8 @@ def round_half_away(v):
     return int(math.floor(abs(v) + 0.5)) * (1 if v >= 0 else -1)
 
 
-def rows_for(name, degrees):
-    raw = e2022_weights(observer(degrees), illuminant(name))
+def rows_for(name, degrees, method=METHOD):
+    raw = e2022_weights(observer(degrees, method), illuminant(name, method), method.ends)
     return [[round_half_away(1000 * v) for v in fold(w)] for w in raw]
 
 
@@ -237,26 +326,55 @@ WHITE = {("A", 2): (109.850, 35.585), ("A", 10): (111.144, 35.200), ("C", 2): (9
          ("D75", 10): (94.416, 120.641)}
 
 
-def compare():
-    worst = 0
+def d50_differences(method=METHOD):
+    """{(observer, axis): [generated - library, ...]} for the D50 rows."""
+    out = {}
     for degrees in (2, 10):
-        rows = rows_for("D50", degrees)
-        for axis, got, ref in zip("XYZ", rows, D50_ROWS[degrees]):
-            diff = [g - r for g, r in zip(got, ref)]
-            largest = max(abs(d) for d in diff)
-            worst = max(worst, largest)
-            print("D50/%-2d %s: largest difference %2d, sum %6d (library %6d): %s"
-                  % (degrees, axis, largest, sum(got), sum(ref), " ".join(str(d) for d in diff)))
-    print("largest difference against the library's D50 rows: %d" % worst)
-    worst_sum = 0
+        for axis, got, ref in zip("XYZ", rows_for("D50", degrees, method), D50_ROWS[degrees]):
+            out[(degrees, axis)] = [g - r for g, r in zip(got, ref)]
+    return out
+
+
+def sum_differences(method=METHOD):
+    """{(illuminant, observer): [row sum - 1000 x white point for X, Y, Z]}."""
+    out = {}
     for name, _ in GENERATED + [("D50", "D50")]:
         for degrees in (2, 10):
             xn, zn = WHITE[(name, degrees)]
-            sums = [sum(r) for r in rows_for(name, degrees)]
-            diff = [s - round(1000 * w) for s, w in zip(sums, (xn, 100.0, zn))]
-            worst_sum = max([worst_sum] + [abs(d) for d in diff])
-            print("%s/%d sums %s, against 1000 x white point %s" % (name, degrees, sums, diff))
-    print("largest row-sum difference against 1000 x white point: %d" % worst_sum)
+            sums = [sum(r) for r in rows_for(name, degrees, method)]
+            out[(name, degrees)] = [s - round(1000 * w) for s, w in zip(sums, (xn, 100.0, zn))]
+    return out
+
+
+def largest(differences):
+    return max(abs(d) for diff in differences.values() for d in diff)
+
+
+def compare():
+    d50 = d50_differences()
+    for (degrees, axis), diff in d50.items():
+        print("D50/%-2d %s: largest difference %2d: %s"
+              % (degrees, axis, max(abs(d) for d in diff), " ".join(str(d) for d in diff)))
+    print("largest difference against the library's D50 rows: %d" % largest(d50))
+    sums = sum_differences()
+    for (name, degrees), diff in sums.items():
+        print("%s/%d row sums against 1000 x white point: %s" % (name, degrees, diff))
+    print("largest row-sum difference against 1000 x white point: %d" % largest(sums))
+
+
+def variants():
+    """The largest D50 difference and row-sum difference of each alternative method."""
+    candidates = []
+    for obs in ("sprague", "lagrange", "spline", "linear"):
+        for ill in ("lagrange", "sprague", "spline", "linear"):
+            candidates.append(Method(observer=obs, illuminant=ill))
+    candidates += [Method(d65="lagrange"), Method(d65="sprague"),
+                   Method(round_m=False), Method(daylight="file"), Method(ends="cubic"),
+                   Method(illuminant="sprague", round_m=False), Method(illuminant="sprague", daylight="file")]
+    print("D50  sums  method")
+    for method in candidates:
+        print("%3d  %4d  %s%s" % (largest(d50_differences(method)), largest(sum_differences(method)),
+                                 method.label(), "   (chosen)" if vars(method) == vars(METHOD) else ""))
 
 
 def table():
@@ -288,9 +406,7 @@ def table():
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 2 or sys.argv[1] not in ("table", "compare"):
-        sys.exit("usage: tristimulus_weights.py table|compare")
-    if sys.argv[1] == "table":
-        table()
-    else:
-        compare()
+    commands = {"table": table, "compare": compare, "variants": variants}
+    if len(sys.argv) != 2 or sys.argv[1] not in commands:
+        sys.exit("usage: tristimulus_weights.py table|compare|variants")
+    commands[sys.argv[1]]()
