@@ -1,0 +1,7 @@
+#include "ColorData.h"
+
+namespace Ombrel {
+
+ColorLibraryColor::ColorData::~ColorData() = default;
+
+} // namespace Ombrel

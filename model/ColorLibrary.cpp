@@ -1,0 +1,152 @@
+#include "ColorLibrary.h"
+
+#include "ColorData.h"
+#include "ColorLibraryColor.h"
+
+#include <QSet>
+
+namespace Ombrel {
+
+namespace {
+
+// Calls fn(filter, space, data) for every colour-data object of `color`,
+// measurement conditions ascending, colour spaces ascending within each.
+template<typename Fn>
+void forEachColorData(ColorLibraryColor& color, Fn fn)
+{
+    const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
+    for (auto f = map.cbegin(); f != map.cend(); ++f) {
+        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s) {
+            if (ColorLibraryColor::ColorData* data = color.colorData(f.key(), s.key()))
+                fn(f.key(), s.key(), data);
+        }
+    }
+}
+
+} // namespace
+
+ColorLibrary::ColorLibrary() = default;
+
+ColorLibrary::~ColorLibrary()
+{
+    qDeleteAll(m_colors);
+}
+
+ColorLibrary& ColorLibrary::operator=(const ColorLibrary& other)
+{
+    if (this == &other)
+        return *this;
+
+    m_name = other.m_name;
+    m_version = other.m_version;
+    m_versionDate = other.m_versionDate;
+
+    SpecificationCopies copies;
+    m_colors.reserve(m_colors.size() + other.m_colors.size());
+    for (const ColorLibraryColor* source : other.m_colors) {
+        ColorLibraryColor* copy = source->clone();
+        forEachColorData(*copy, [&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+            data->setSpecification(adoptSpecification(data->specification(), filter, copies));
+        });
+        m_colors.append(copy);
+    }
+    return *this;
+}
+
+void ColorLibrary::AddColor(ColorLibraryColor* color)
+{
+    if (!color)
+        return;
+    Q_ASSERT(!m_colors.contains(color));
+
+    forEachColorData(*color, [this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+        if (!data->specification()) {
+            data->setSpecification(specificationForMissing(filter));
+            return;
+        }
+        // The first colour brought for a measurement condition gives the
+        // library its specification for it; later colours keep their own.
+        if (!storedSpecificationFor(filter))
+            data->setSpecification(m_specifications.AddSpecification(data->specification()));
+    });
+    m_colors.append(color);
+}
+
+void ColorLibrary::SetColors(const QList<ColorLibraryColor*>& colors, bool deleteOld)
+{
+    // `colors` may be this library's own list: work on copies of both.
+    const QList<ColorLibraryColor*> incoming = colors;
+    const QList<ColorLibraryColor*> old = m_colors;
+    m_colors.clear();
+
+    QSet<ColorLibraryColor*> added;
+    added.reserve(incoming.size());
+    for (ColorLibraryColor* color : incoming) {
+        if (color && !added.contains(color)) {
+            added.insert(color);
+            ColorLibrary::AddColor(color);
+        }
+    }
+    if (deleteOld) {
+        for (ColorLibraryColor* color : old) {
+            if (!added.contains(color))
+                delete color;
+        }
+    }
+}
+
+ColorLibraryColor* ColorLibrary::TakeColor(ColorLibraryColor* color)
+{
+    const int i = m_colors.indexOf(color);
+    return i < 0 ? nullptr : m_colors.takeAt(i);
+}
+
+bool ColorLibrary::RemoveColor(ColorLibraryColor* color)
+{
+    ColorLibraryColor* taken = TakeColor(color);
+    delete taken;
+    return taken != nullptr;
+}
+
+void ColorLibrary::RebuildColorSpecifications()
+{
+    m_specifications.clear();
+    for (ColorLibraryColor* color : qAsConst(m_colors)) {
+        forEachColorData(*color, [this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+            // withFilter gives a changed copy where the condition differs: the
+            // old specification may be held by another library.
+            const QSharedPointer<ColorSpecification> spec =
+                ColorSpecification::withFilter(data->specification(), filter);
+            data->setSpecification(m_specifications.AddSpecification(spec));
+        });
+    }
+}
+
+QSharedPointer<ColorSpecification> ColorLibrary::adoptSpecification(
+    const QSharedPointer<ColorSpecification>& spec, EFilter filter, SpecificationCopies& copies)
+{
+    if (!spec)
+        return specificationForMissing(filter);
+    auto it = copies.constFind(spec.data());
+    if (it == copies.cend())
+        it = copies.insert(spec.data(), m_specifications.AddSpecification(spec->copy()));
+    return it.value();
+}
+
+QSharedPointer<ColorSpecification> ColorLibrary::specificationForMissing(EFilter filter)
+{
+    if (QSharedPointer<ColorSpecification> stored = storedSpecificationFor(filter))
+        return stored;
+    return m_specifications.AddSpecification(DefaultColorSpecification(filter));
+}
+
+QSharedPointer<ColorSpecification> ColorLibrary::storedSpecificationFor(EFilter filter) const
+{
+    for (const QSharedPointer<ColorSpecification>& stored : m_specifications.specifications()) {
+        if (stored->filter() == filter)
+            return stored;
+    }
+    return {};
+}
+
+} // namespace Ombrel

@@ -1,0 +1,177 @@
+#include "ColorLibraryColor.h"
+
+#include "ColorData.h"
+
+namespace Ombrel {
+
+namespace {
+
+const EFilter measurementConditions[] = {FilterM0, FilterM1, FilterM2, FilterM3};
+
+} // namespace
+
+ColorLibraryColor::ColorLibraryColor() = default;
+
+ColorLibraryColor::ColorLibraryColor(const ColorLibraryColor& other)
+{
+    *this = other;
+}
+
+ColorLibraryColor& ColorLibraryColor::operator=(const ColorLibraryColor& other)
+{
+    if (this == &other)
+        return *this;
+
+    clear();
+    m_name = other.m_name;
+    m_guid = other.m_guid;
+    m_cloudPaletteId = other.m_cloudPaletteId;
+    m_cloudColor = other.m_cloudColor;
+    m_recipes = other.m_recipes;
+    m_tolerances = other.m_tolerances;
+    for (auto f = other.m_colorData.cbegin(); f != other.m_colorData.cend(); ++f) {
+        ColorDataBySpace& target = m_colorData[f.key()];
+        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s) {
+            if (s.value())
+                target.insert(s.key(), s.value()->clone());
+        }
+    }
+    return *this;
+}
+
+ColorLibraryColor::~ColorLibraryColor()
+{
+    clearColorData();
+}
+
+ColorLibraryColor* ColorLibraryColor::clone() const
+{
+    return new ColorLibraryColor(*this);
+}
+
+void ColorLibraryColor::clear()
+{
+    m_name = QLatin1String("");
+    m_guid = QLatin1String("");
+    m_cloudPaletteId = QLatin1String("");
+    m_cloudColor = false;
+    clearColorData();
+    m_recipes.clear();
+    m_tolerances.clear();
+}
+
+const ColorLibraryColor::ColorData* ColorLibraryColor::colorData(EFilter filter, EColorSpace space) const
+{
+    const auto f = m_colorData.constFind(filter);
+    return f == m_colorData.cend() ? nullptr : f.value().value(space, nullptr);
+}
+
+ColorLibraryColor::ColorData* ColorLibraryColor::colorData(EFilter filter, EColorSpace space)
+{
+    const auto f = m_colorData.constFind(filter);
+    return f == m_colorData.cend() ? nullptr : f.value().value(space, nullptr);
+}
+
+void ColorLibraryColor::setColorData(const ColorData& data, EFilter filter, EColorSpace space)
+{
+    // Clone first: `data` may be the object stored under this very pair.
+    ColorData* copy = data.clone();
+    ColorData*& slot = m_colorData[filter][space];
+    delete slot;
+    slot = copy;
+}
+
+bool ColorLibraryColor::setColorSpecification(const QSharedPointer<ColorSpecification>& spec,
+                                              EFilter filter, EColorSpace space)
+{
+    ColorData* data = colorData(filter, space);
+    if (!data)
+        return false;
+    data->setSpecification(spec);
+    return true;
+}
+
+void ColorLibraryColor::clearColorData()
+{
+    for (const ColorDataBySpace& bySpace : qAsConst(m_colorData))
+        qDeleteAll(bySpace);
+    m_colorData.clear();
+}
+
+void ColorLibraryColor::clearColorData(EColorSpace space)
+{
+    const QList<EFilter> present = m_colorData.keys();
+    for (EFilter filter : present)
+        clearColorData(space, filter);
+}
+
+void ColorLibraryColor::clearColorData(EColorSpace space, EFilter filter)
+{
+    auto f = m_colorData.find(filter);
+    if (f == m_colorData.end())
+        return;
+    auto s = f.value().find(space);
+    if (s != f.value().end()) {
+        delete s.value();
+        f.value().erase(s);
+    }
+    if (f.value().isEmpty())
+        m_colorData.erase(f);
+}
+
+bool ColorLibraryColor::HasDataTypeForFilter(EColorSpace space, EFilter filter) const
+{
+    const auto f = m_colorData.constFind(filter);
+    return f != m_colorData.cend() && f.value().contains(space);
+}
+
+bool ColorLibraryColor::HasDataType(EColorSpace space) const
+{
+    for (EFilter filter : measurementConditions) {
+        if (HasDataTypeForFilter(space, filter))
+            return true;
+    }
+    return false;
+}
+
+EColorSpace ColorLibraryColor::BestDataType(const QList<EColorSpace>& preferred) const
+{
+    for (EColorSpace space : preferred) {
+        if (HasDataType(space))
+            return space;
+    }
+    return ColorSpaceUnknown;
+}
+
+ColorSpecificationCollection ColorLibraryColor::ColorSpecifications() const
+{
+    ColorSpecificationCollection collection;
+    for (const ColorDataBySpace& bySpace : m_colorData) {
+        for (const ColorData* data : bySpace) {
+            if (data && data->specification())
+                collection.AddSpecification(data->specification());
+        }
+    }
+    return collection;
+}
+
+void ColorLibraryColor::addTolerance(const Tolerance& tolerance)
+{
+    m_tolerances.append(tolerance);
+}
+
+void ColorLibraryColor::addTolerances(const QVector<Tolerance>& tolerances)
+{
+    m_tolerances.reserve(m_tolerances.size() + tolerances.size());
+    for (const Tolerance& tolerance : tolerances)
+        m_tolerances.append(tolerance);
+}
+
+void ColorLibraryColor::removeTolerance(const Tolerance& tolerance)
+{
+    const int i = m_tolerances.indexOf(tolerance);
+    if (i >= 0)
+        m_tolerances.removeAt(i);
+}
+
+} // namespace Ombrel

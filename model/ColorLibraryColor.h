@@ -1,0 +1,115 @@
+#pragma once
+
+#include "ColorSpecification.h"
+#include "ColorSpecificationCollection.h"
+#include "MeasurementEnums.h"
+#include "Tolerance.h"
+
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+
+namespace Ombrel {
+
+// One colour standard of a colour library: name and identifiers, recipes,
+// tolerances, and colour-data sets, one per measurement condition and colour
+// space. The colour owns its colour-data objects (copies of a colour hold clones);
+// the data point to colour specifications shared within the library.
+//
+// The colour-data classes are nested here and defined in ColorData.h,
+// ColorDataDoubles.h, ColorDataLabLch.h, ColorDataToneValue.h and ColorDataDensity.h.
+class ColorLibraryColor
+{
+public:
+    class ColorData;
+    class ColorDataDoubles;    // ColorSpaceSpectral
+    class ColorDataLabLch;     // ColorSpaceLab, ColorSpaceLch
+    class ColorDataToneValue;  // ColorSpaceToneValue, ColorSpaceToneValueIncrease
+    class ColorDataDensity;    // ColorSpaceDensity
+
+    using ColorDataBySpace = QMap<EColorSpace, ColorData*>;
+    using ColorDataMap = QMap<EFilter, ColorDataBySpace>;
+    using Recipe = QMap<QString, double>;   // colorant name -> amount
+    using Recipes = QMap<EFilter, Recipe>;
+
+    ColorLibraryColor();
+    // Deep copy: the copy holds clones of the data, which share the specifications.
+    ColorLibraryColor(const ColorLibraryColor& other);
+    ColorLibraryColor& operator=(const ColorLibraryColor& other);
+    virtual ~ColorLibraryColor();
+
+    // A new colour of the same dynamic type, assigned from this one.
+    virtual ColorLibraryColor* clone() const;
+
+    // Empties the texts, clears the cloud flag, deletes every colour-data object
+    // and empties recipes and tolerances.
+    void clear();
+
+    const QString& name() const { return m_name; }
+    void setName(const QString& name) { m_name = name; }
+    const QString& guid() const { return m_guid; }
+    void setGuid(const QString& guid) { m_guid = guid; }
+    const QString& cloudPaletteId() const { return m_cloudPaletteId; }
+    void setCloudPaletteId(const QString& id) { m_cloudPaletteId = id; }
+    bool isCloudColor() const { return m_cloudColor; }
+    void setCloudColor(bool cloudColor) { m_cloudColor = cloudColor; }
+    const Recipes& recipes() const { return m_recipes; }
+    void setRecipes(const Recipes& recipes) { m_recipes = recipes; }
+
+    // --- colour data --------------------------------------------------------
+
+    // The stored object of the pair, or null. Never inserts an entry.
+    const ColorData* colorData(EFilter filter, EColorSpace space) const;
+    ColorData* colorData(EFilter filter, EColorSpace space);
+    // Stores a clone of `data` under the pair, deleting what was stored there.
+    void setColorData(const ColorData& data, EFilter filter, EColorSpace space);
+    // Points the data of the pair at `spec`. False, with nothing changed, when
+    // the pair holds no data.
+    bool setColorSpecification(const QSharedPointer<ColorSpecification>& spec, EFilter filter,
+                               EColorSpace space);
+    // Deletes all data / the data of one colour space under every condition /
+    // the data of one colour space under one condition. A condition left with
+    // no data is removed.
+    void clearColorData();
+    void clearColorData(EColorSpace space);
+    void clearColorData(EColorSpace space, EFilter filter);
+
+    // All data, by measurement condition then colour space, both ascending.
+    const ColorDataMap& colorDataMap() const { return m_colorData; }
+    // The measurement conditions that hold data, ascending.
+    QList<EFilter> filters() const { return m_colorData.keys(); }
+
+    bool HasDataTypeForFilter(EColorSpace space, EFilter filter) const;
+    // Data of that colour space under any of M0..M3.
+    bool HasDataType(EColorSpace space) const;
+    bool HasReflectanceData(EFilter filter) const { return HasDataTypeForFilter(ColorSpaceSpectral, filter); }
+    bool HasLabData(EFilter filter) const { return HasDataTypeForFilter(ColorSpaceLab, filter); }
+    // The first colour space of `preferred` held under any of M0..M3; 0 if none.
+    EColorSpace BestDataType(const QList<EColorSpace>& preferred) const;
+
+    // A new collection of the specifications of this colour's data (equal ones
+    // once); the colour's own data is not re-pointed.
+    ColorSpecificationCollection ColorSpecifications() const;
+
+    // --- tolerances ---------------------------------------------------------
+
+    const QList<Tolerance>& tolerances() const { return m_tolerances; }
+    QList<Tolerance>& tolerances() { return m_tolerances; }
+    void setTolerances(const QList<Tolerance>& tolerances) { m_tolerances = tolerances; }
+    void addTolerance(const Tolerance& tolerance);
+    void addTolerances(const QVector<Tolerance>& tolerances);
+    // Removes the first tolerance equal to `tolerance`, if any.
+    void removeTolerance(const Tolerance& tolerance);
+
+private:
+    QString m_name;
+    QString m_guid;
+    QString m_cloudPaletteId;
+    bool m_cloudColor = false;
+    Recipes m_recipes;
+    ColorDataMap m_colorData;
+    QList<Tolerance> m_tolerances;
+};
+
+} // namespace Ombrel

@@ -1,0 +1,9 @@
+#include "KolvaneColorLibrary.h"
+
+namespace Ombrel {
+
+KolvaneColorLibrary::KolvaneColorLibrary() = default;
+
+KolvaneColorLibrary::~KolvaneColorLibrary() = default;
+
+} // namespace Ombrel
