@@ -1,0 +1,8 @@
+#include "UserProfileListValues.h"
+
+UserProfileListValues::UserProfileListValues(QObject* parent)
+    : QObject(parent)
+{
+}
+
+UserProfileListValues::~UserProfileListValues() = default;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "DataSourceInterface.h"
+#include "UserProfile.h"
+
+// A data source that answers every operation with its "not supported"
+// constant; tests give it a name and use it where a DataSourceInterface is
+// needed. Without a meta-object of its own: casts by name go through the
+// interface's.
+class FakeDataSource : public DataSourceInterface
+{
+public:
+    explicit FakeDataSource(const QString& name, QObject* parent = nullptr)
+        : DataSourceInterface(parent)
+        , m_name(name)
+    {
+    }
+
+    QString SourceName() const override { return m_name; }
+
+    QAbstractItemModel* UserProfilesDetailItemModel(QVariant) override { return nullptr; }
+    QAbstractItemModel* UserProfilesDefaultFunctionSettingsModelForUser(QVariant) override { return nullptr; }
+    QAbstractItemModel* UserProfilesDefaultColorSettingsModelForUser(QVariant) override { return nullptr; }
+    QMap<QString, int>* UserProfileMap() override { return &m_profiles; }
+    bool DidCreateUserProfile(QVariant&, UserProfile&) override { return false; }
+    bool storeNewToolWidget(Tool&, int, QVariant) override { return false; }
+    bool DidSelectUserProfileWithName(QString) override { return true; }
+    bool deleteUserProfile(const QString&) override { return false; }
+    bool deleteAllUserProfiles() override { return false; }
+    bool DidDeleteTool(int) override { return false; }
+    bool DidGetToolsForUser(QMap<int, Tool>&, QString*) override { return false; }
+    bool DidUpdateTool(int, const Tool&) override { return false; }
+    bool DidUpdatePosition(Tool&, int) override { return false; }
+    bool renameUserProfile(QList<QString>) override { return false; }
+    void GetUserProfileNames(QStringList&) override {}
+    quint16 MaxNumberOfUserProfiles() override { return 65535; }
+    quint16 MaxNumberOfLibraries() override { return 65535; }
+    bool writeJobTemplateExport(QString&) override { return false; }
+    QString GetToolActiveFunctionsSettings(int) override { return QString(); }
+    bool DidGetUserProfile(UserProfile&, const QString&) override { return false; }
+    bool DidSetUserProfile(UserProfile&, QString&) override { return false; }
+    bool DidGetTools(QString&, QMap<int, Tool>&, QMap<QString, QVariant>&) override { return false; }
+    bool DidSetTools(QMap<int, Tool>&) override { return false; }
+
+    QAbstractItemModel* itemModelForColorLibraryWithName(const QString&, GeneralListItem::EListItemType,
+                                                         Ombrel::EFilter) override { return nullptr; }
+    bool deleteColorLibrary(const GeneralListItem&) override { return false; }
+    bool deleteAllColorLibraries() override { return false; }
+    void getColorLibraryItems(QVector<GeneralListItem>& items) override { items.clear(); }
+    bool doesColorLibraryExist(const QString&) override { return false; }
+    bool isColorLibraryValid(const QString&, DataSourceInterface*, QString&) override { return true; }
+    bool renameColorLibrary(QList<QString>) override { return false; }
+    bool markColorLibraryReadOnly(const QString&) override { return false; }
+    bool setColorsAsKolvane(const Ombrel::KolvaneColorLibrary&) override { return false; }
+    bool DidGetKolvaneColorLibraryDesignationReset(const QString&) override { return false; }
+    bool DidSetKolvaneColorLibraryDesignationReset(const QString&) override { return false; }
+    bool getColorLibraryReadOnly(const QString&) override { return false; }
+    bool DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&) override { return false; }
+    bool DidSetColorLibrary(Ombrel::ColorLibrary&, QString&) override { return false; }
+
+    QAbstractItemModel* itemModelForJobTemplateWithName(const QString&, bool, Ombrel::EFilter) override { return nullptr; }
+    bool deleteJobTemplate(const QString&) override { return false; }
+    bool deleteAllJobLibraries() override { return false; }
+    void getJobTemplateItems(QVector<GeneralListItem>& items) override { items.clear(); }
+    bool doesJobTemplateExist(const QString&) override { return false; }
+    bool isJobTemplateValid(const QString&, DataSourceInterface*, QString&) override { return true; }
+    bool copyJobLibraryFromDataSource(QString&, DataSourceInterface*, GeneralListItem::EListItemType) override { return false; }
+    bool renameJobTemplate(QList<QString>) override { return false; }
+    bool markJobTemplateReadOnly(const QString&) override { return false; }
+    bool storeJobTemplate(const QString&) override { return false; }
+    bool DidGetJobTemplate(Ombrel::JobTemplate&, const QString&) override { return false; }
+    bool DidSetJobTemplate(Ombrel::JobTemplate&, QString&) override { return false; }
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig&, const QString&) override { return false; }
+    bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig&, const QString&) override { return false; }
+    bool getJobTemplateReadOnly(const QString&) override { return false; }
+
+    bool addJob(const QString&) override { return false; }
+    bool renameJob(QList<QString>) override { return false; }
+    bool deleteJob(const QString&) override { return false; }
+    bool deleteAllJobs() override { return false; }
+    void GetJobNames(QStringList&) override {}
+
+    bool doesTableExist(const QString&) override { return false; }
+    bool isValidVersion(const double&, double&) override { return false; }
+    bool DidGetScanData(QVector<double>&) override { return false; }
+    bool DidSetScanData(QVector<double>&) override { return false; }
+    bool DidGetSpotData(QVector<double>&) override { return false; }
+    bool DidSetSpotData(QVector<double>&) override { return false; }
+
+    bool AcceptsToolType(Tool::EToolType type) override { return type != Tool::E_QuickCIELab; }
+
+private:
+    QString m_name;
+    QMap<QString, int> m_profiles;
+};
