@@ -96,6 +96,21 @@ private:
         QTest::addColumn<double>("b2");
     }
 
+    struct LabPair {
+        double first[3];
+        double second[3];
+    };
+    LabPair fetchPair()
+    {
+        QFETCH(double, L1);
+        QFETCH(double, a1);
+        QFETCH(double, b1);
+        QFETCH(double, L2);
+        QFETCH(double, a2);
+        QFETCH(double, b2);
+        return {{L1, a1, b1}, {L2, a2, b2}};
+    }
+
     // Hand-picked pairs: every hue quadrant, dark and light, small and large
     // differences, hue pairs across 0/360 and the blue region around 275.
     void namedPairs()
@@ -122,14 +137,9 @@ private slots:
     void de2000_data() { namedPairs(); }
     void de2000()
     {
-        QFETCH(double, L1);
-        QFETCH(double, a1);
-        QFETCH(double, b1);
-        QFETCH(double, L2);
-        QFETCH(double, a2);
-        QFETCH(double, b2);
-        const double lab1[3] = {L1, a1, b1};
-        const double lab2[3] = {L2, a2, b2};
+        const LabPair pair = fetchPair();
+        const double* lab1 = pair.first;
+        const double* lab2 = pair.second;
         QVERIFY(de2000Coincides(lab1, lab2));
         const cmsCIELab c1 = toCms(lab1), c2 = toCms(lab2);
         for (const double k : {1.0, 2.0}) {
@@ -166,14 +176,9 @@ private slots:
     void cmc_data() { namedPairs(); }
     void cmc()
     {
-        QFETCH(double, L1);
-        QFETCH(double, a1);
-        QFETCH(double, b1);
-        QFETCH(double, L2);
-        QFETCH(double, a2);
-        QFETCH(double, b2);
-        const double standard[3] = {L1, a1, b1};
-        const double sample[3] = {L2, a2, b2};
+        const LabPair pair = fetchPair();
+        const double* standard = pair.first;
+        const double* sample = pair.second;
         const cmsCIELab cStd = toCms(standard), cSample = toCms(sample);
         for (const double l : {1.0, 2.0}) {
             double ours = -1.0;

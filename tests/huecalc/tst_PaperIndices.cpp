@@ -181,6 +181,15 @@ private slots:
         const double expectedRelative[7] = {0.25, 0.5, 0.75, 1.0, 0.75, 0.5, 0.25};
         for (int k = 0; k < 7; ++k)
             QCOMPARE(relative[k], expectedRelative[k]);
+
+        // Densities read the new band: 50 % everywhere but 10 % at 500 nm
+        // gives (50 * 75000 + 10 * 25000) / 1e7 = 0.4.
+        double refl[31];
+        labspectra::fill(refl, 50.0);
+        refl[10] = 10.0;
+        double d = 0.0;
+        QVERIFY(ReflToDensity(refl, nullptr, 6, 4, &d));
+        QVERIFY(std::fabs(d + std::log10(0.4)) < 1e-12);
     }
 
     void centresMoveWithoutWeights()
