@@ -240,13 +240,17 @@ int DetermineDensityResponse(const double refl[31], int status, const double* pa
 
     if (status == DENSITY_STATUS_SPECTRAL) {
         // Every second wavelength from 420 nm; the first one wins unless a
-        // later one is strictly denser.
+        // later one is strictly denser than it and than white. Density falls
+        // as the floored reflectance fraction rises, so the fractions are
+        // compared without taking their logarithms.
         int best = 2;
-        double bestDensity = 0.0;
+        double bestFraction = 1.0;  // density 0
         for (int i = 2; i < kNumWavelengths; i += 2) {
-            const double d = CalculateSpectralDensity(sample[i]);
-            if (d > bestDensity) {
-                bestDensity = d;
+            double fraction = sample[i] / 100.0;
+            if (fraction < kMinDensityFraction)
+                fraction = kMinDensityFraction;
+            if (fraction < bestFraction) {
+                bestFraction = fraction;
                 best = i;
             }
         }

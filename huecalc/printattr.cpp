@@ -16,11 +16,18 @@ constexpr double kMaxDensityRatio = 1000.0;
 constexpr double kUnlitAbsorption = 1000.0;  // K/S of a zero reflectance
 constexpr double kLog10E = 0.4342945;
 
-// The densities of several spectra for one status and response; fails on the
-// first that cannot be computed.
+// The densities of several spectra for one status and response; fails for a
+// missing spectrum or a status out of range before computing anything, and on
+// the first density that cannot be computed.
 bool Densities(const double* const spectra[], int count, const double* paper, int status, int response,
                double densities[])
 {
+    if (!IsValidStatus(status))
+        return false;
+    for (int k = 0; k < count; ++k) {
+        if (!spectra[k])
+            return false;
+    }
     for (int k = 0; k < count; ++k) {
         if (!ReflToDensity(spectra[k], paper, status, response, &densities[k]))
             return false;
@@ -51,11 +58,9 @@ int DensityFromDotArea(double* out, double dSolid, double dotArea, double n)
 int ReflToDotArea(const double solid[31], const double tint[31], const double* paper, int status, int response,
                   double* out, double n)
 {
-    if (!solid || !tint || !out || !IsValidStatus(status))
-        return 0;
     const double* const spectra[] = {solid, tint};
     double d[2];
-    if (!Densities(spectra, 2, paper, status, response, d))
+    if (!out || !Densities(spectra, 2, paper, status, response, d))
         return 0;
     return DensityToDotArea(out, d[0], d[1], n);
 }
@@ -83,11 +88,9 @@ int DensityToPrintContrast(double* out, double dSolid, double dTint)
 int ReflToPrintContrast(const double solid[31], const double tint[31], const double* paper, int status, int response,
                         double* out)
 {
-    if (!solid || !tint || !out || !IsValidStatus(status))
-        return 0;
     const double* const spectra[] = {solid, tint};
     double d[2];
-    if (!Densities(spectra, 2, paper, status, response, d))
+    if (!out || !Densities(spectra, 2, paper, status, response, d))
         return 0;
     return DensityToPrintContrast(out, d[0], d[1]);
 }
@@ -103,11 +106,9 @@ int DensityToTrap(double* out, double dOverprint, double dA, double dB)
 int ReflToTrap(const double inkA[31], const double inkB[31], const double overprint[31], const double* paper,
                int status, int response, double* out)
 {
-    if (!inkA || !inkB || !overprint || !out || !IsValidStatus(status))
-        return 0;
     const double* const spectra[] = {inkA, inkB, overprint};
     double d[3];
-    if (!Densities(spectra, 3, paper, status, response, d))
+    if (!out || !Densities(spectra, 3, paper, status, response, d))
         return 0;
     return DensityToTrap(out, d[2], d[0], d[1]);
 }
