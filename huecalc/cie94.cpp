@@ -4,6 +4,7 @@
 
 #include "huecalc_colordiff.h"
 #include "huecalc_colorimetry.h"
+#include "huecalc_internal.h"
 #include "huecalc_tables.h"
 
 #include <cmath>
@@ -27,6 +28,17 @@ T WrapHueDifference(T dh)
     else if (dh <= T(-180))
         dh += T(360);
     return dh;
+}
+
+// C* as CIELabToCIELCH gives it (a*, b* rounded to hundredths, an a* of 0
+// read as 1e-6), without the hue angle.
+double RoundedChroma(const double lab[3])
+{
+    double a = huecalc::RoundToHundredths(lab[1]);
+    const double b = huecalc::RoundToHundredths(lab[2]);
+    if (a == 0.0)
+        a = 1e-6;
+    return std::sqrt(a * a + b * b);
 }
 
 // Words of the verbal description.
@@ -138,9 +150,8 @@ int LabToDEcmc(const double lab1[3], const double labStd[3], double* out, double
         *out = kCmcUndefined;
         return 0;
     }
-    double lch1[3];
+    // The sample's hue plays no part.
     double lchStd[3];
-    CIELabToCIELCH(lab1, lch1);
     CIELabToCIELCH(labStd, lchStd);
     const double Ls = lchStd[0];
     const double Cs = lchStd[1];
@@ -166,7 +177,7 @@ int LabToDEcmc(const double lab1[3], const double labStd[3], double* out, double
     const double dL = lab1[0] - labStd[0];
     const double da = lab1[1] - labStd[1];
     const double db = lab1[2] - labStd[2];
-    const double dC = lch1[1] - Cs;
+    const double dC = RoundedChroma(lab1) - Cs;
     const double dE2 = dL * dL + da * da + db * db;
     const double dH = std::sqrt(std::fabs(dE2 - dL * dL - dC * dC));
 

@@ -159,6 +159,45 @@ private slots:
         QVERIFY(asSample > asStandard);
     }
 
+    // C* and h come from a*, b* rounded to hundredths (an a* of 0 read as
+    // 1e-6); the differences of L*, a*, b* from the values as given.
+    void cmcRoundsChromaAndHue_data()
+    {
+        QTest::addColumn<double>("a1");
+        QTest::addColumn<double>("b1");
+        QTest::addColumn<double>("aStd");
+        QTest::addColumn<double>("bStd");
+        QTest::newRow("sample a* rounds to 0") << 0.004 << 20.004 << 0.0 << 20.0;
+        QTest::newRow("half away from zero") << -12.345 << 30.125 << -12.0 << 31.0;
+        QTest::newRow("standard off hundredths") << 25.0 << -5.0 << 24.996 << -4.994;
+    }
+    void cmcRoundsChromaAndHue()
+    {
+        QFETCH(double, a1);
+        QFETCH(double, b1);
+        QFETCH(double, aStd);
+        QFETCH(double, bStd);
+        const double sample[3] = {51.0, a1, b1};
+        const double standard[3] = {50.0, aStd, bStd};
+        double lch1[3], lchS[3];
+        QVERIFY(CIELabToCIELCH(sample, lch1));
+        QVERIFY(CIELabToCIELCH(standard, lchS));
+        const double Cs = lchS[1], hs = lchS[2];
+        const double sL = 0.040975 * 50.0 / (1.0 + 0.01765 * 50.0);
+        const double sC = 0.0638 * Cs / (1.0 + 0.0131 * Cs) + 0.638;
+        const double f = std::sqrt(std::pow(Cs, 4) / (std::pow(Cs, 4) + 1900.0));
+        const double t = (hs > 164.0 && hs < 345.0) ? 0.56 + std::fabs(0.2 * std::cos((hs + 168.0) * M_PI / 180))
+                                                    : 0.36 + std::fabs(0.4 * std::cos((hs + 35.0) * M_PI / 180));
+        const double sH = sC * (f * t + 1.0 - f);
+        const double dC = lch1[1] - Cs;
+        const double da = a1 - aStd, db = b1 - bStd;
+        const double dH = std::sqrt(std::fabs(da * da + db * db - dC * dC));
+        const double expected = std::sqrt(std::pow(1.0 / (2.0 * sL), 2) + std::pow(dC / sC, 2) + std::pow(dH / sH, 2));
+        double out = 0.0;
+        QVERIFY(LabToDEcmc(sample, standard, &out, 2.0, 1.0));
+        QVERIFY2(std::fabs(out - expected) < 1e-12, qPrintable(QString("%1 vs %2").arg(out).arg(expected)));
+    }
+
     void signedHueDifference_data()
     {
         QTest::addColumn<double>("a1");
