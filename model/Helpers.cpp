@@ -1,0 +1,6 @@
+#include "Helpers.h"
+
+QUrl Helpers::fromNSUrl(const QUrl& url)
+{
+    return url.isLocalFile() ? url : QUrl();
+}
