@@ -7,24 +7,6 @@
 
 namespace Ombrel {
 
-namespace {
-
-// Calls fn(filter, space, data) for every colour-data object of `color`,
-// measurement conditions ascending, colour spaces ascending within each.
-template<typename Fn>
-void forEachColorData(ColorLibraryColor& color, Fn fn)
-{
-    const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
-    for (auto f = map.cbegin(); f != map.cend(); ++f) {
-        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s) {
-            if (ColorLibraryColor::ColorData* data = color.colorData(f.key(), s.key()))
-                fn(f.key(), s.key(), data);
-        }
-    }
-}
-
-} // namespace
-
 ColorLibrary::ColorLibrary() = default;
 
 ColorLibrary::~ColorLibrary()
@@ -45,7 +27,7 @@ ColorLibrary& ColorLibrary::operator=(const ColorLibrary& other)
     m_colors.reserve(m_colors.size() + other.m_colors.size());
     for (const ColorLibraryColor* source : other.m_colors) {
         ColorLibraryColor* copy = source->clone();
-        forEachColorData(*copy, [&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+        copy->forEachColorData([&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
             data->setSpecification(adoptSpecification(data->specification(), filter, copies));
         });
         m_colors.append(copy);
@@ -59,7 +41,7 @@ void ColorLibrary::AddColor(ColorLibraryColor* color)
         return;
     Q_ASSERT(!m_colors.contains(color));
 
-    forEachColorData(*color, [this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+    color->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
         if (!data->specification()) {
             data->setSpecification(specificationForMissing(filter));
             return;
@@ -112,7 +94,7 @@ void ColorLibrary::RebuildColorSpecifications()
 {
     m_specifications.clear();
     for (ColorLibraryColor* color : qAsConst(m_colors)) {
-        forEachColorData(*color, [this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
+        color->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
             // withFilter gives a changed copy where the condition differs: the
             // old specification may be held by another library.
             const QSharedPointer<ColorSpecification> spec =

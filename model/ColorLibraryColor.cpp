@@ -29,13 +29,9 @@ ColorLibraryColor& ColorLibraryColor::operator=(const ColorLibraryColor& other)
     m_cloudColor = other.m_cloudColor;
     m_recipes = other.m_recipes;
     m_tolerances = other.m_tolerances;
-    for (auto f = other.m_colorData.cbegin(); f != other.m_colorData.cend(); ++f) {
-        ColorDataBySpace& target = m_colorData[f.key()];
-        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s) {
-            if (s.value())
-                target.insert(s.key(), s.value()->clone());
-        }
-    }
+    other.forEachColorData([this](EFilter filter, EColorSpace space, const ColorData* data) {
+        m_colorData[filter].insert(space, data->clone());
+    });
     return *this;
 }
 
@@ -146,12 +142,10 @@ EColorSpace ColorLibraryColor::BestDataType(const QList<EColorSpace>& preferred)
 ColorSpecificationCollection ColorLibraryColor::ColorSpecifications() const
 {
     ColorSpecificationCollection collection;
-    for (const ColorDataBySpace& bySpace : m_colorData) {
-        for (const ColorData* data : bySpace) {
-            if (data && data->specification())
-                collection.AddSpecification(data->specification());
-        }
-    }
+    forEachColorData([&collection](EFilter, EColorSpace, const ColorData* data) {
+        if (data->specification())
+            collection.AddSpecification(data->specification());
+    });
     return collection;
 }
 

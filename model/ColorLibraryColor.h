@@ -79,6 +79,13 @@ public:
     const ColorDataMap& colorDataMap() const { return m_colorData; }
     // The measurement conditions that hold data, ascending.
     QList<EFilter> filters() const { return m_colorData.keys(); }
+    // Calls fn(filter, space, data) for every colour-data object, measurement
+    // conditions ascending and colour spaces ascending within each. `fn` may
+    // change the objects but not add or remove any.
+    template<typename Fn>
+    void forEachColorData(Fn fn);
+    template<typename Fn>
+    void forEachColorData(Fn fn) const;
 
     bool HasDataTypeForFilter(EColorSpace space, EFilter filter) const;
     // Data of that colour space under any of M0..M3.
@@ -111,5 +118,23 @@ private:
     ColorDataMap m_colorData;
     QList<Tolerance> m_tolerances;
 };
+
+template<typename Fn>
+void ColorLibraryColor::forEachColorData(Fn fn)
+{
+    for (auto f = m_colorData.begin(); f != m_colorData.end(); ++f) {
+        for (auto s = f.value().begin(); s != f.value().end(); ++s)
+            fn(f.key(), s.key(), s.value());
+    }
+}
+
+template<typename Fn>
+void ColorLibraryColor::forEachColorData(Fn fn) const
+{
+    for (auto f = m_colorData.cbegin(); f != m_colorData.cend(); ++f) {
+        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s)
+            fn(f.key(), s.key(), static_cast<const ColorData*>(s.value()));
+    }
+}
 
 } // namespace Ombrel
