@@ -1,0 +1,148 @@
+#include "ColorDisplay.h"
+
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorLibraryColor.h"
+#include "HuecalcAccess.h"
+
+#include <cmath>
+
+namespace Ombrel {
+
+namespace {
+
+constexpr double Pi = 3.141592653589793;
+constexpr int IllumObsD50_2 = ILLUM_D50_2;
+
+using ColorData = ColorLibraryColor::ColorData;
+using ColorDataBySpace = ColorLibraryColor::ColorDataBySpace;
+
+// The data sets of the lowest measurement condition present, or null.
+const ColorDataBySpace* lowestConditionData(const ColorLibraryColor& color)
+{
+    const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
+    return map.isEmpty() ? nullptr : &map.first();
+}
+
+// The library's illuminant/observer index of a data set; D50/2 without a specification.
+int illumObsIndexOf(const ColorData& data)
+{
+    return IllumObsIndex(data.specification() ? data.specification()->IllumObsText() : QString());
+}
+
+// The three values of an L*a*b* or L*C*h data set; null when it is of another
+// class or does not hold exactly three values.
+const QVector<double>* threeValues(const ColorData* data)
+{
+    const auto* labLch = dynamic_cast<const ColorLibraryColor::ColorDataLabLch*>(data);
+    if (!labLch || labLch->values().size() != 3)
+        return nullptr;
+    return &labLch->values();
+}
+
+CIELABCOORD labFromLch(const QVector<double>& lch)
+{
+    const double h = lch.at(2) * Pi / 180.0;
+    return {lch.at(0), lch.at(1) * std::cos(h), lch.at(1) * std::sin(h)};
+}
+
+bool packedFromLab(const CIELABCOORD& lab, int illumObs, unsigned long* packed)
+{
+    return HuecalcAccess::Instance()->LabToRGB(&lab, illumObs, packed);
+}
+
+QColor colorFromPacked(unsigned long packed)
+{
+    return QColor(int(packed & 0xFF), int((packed >> 8) & 0xFF), int((packed >> 16) & 0xFF), 255);
+}
+
+} // namespace
+
+bool ColorDisplay::DidGetRGBColor(const ColorLibraryColor& color, QColor& out)
+{
+    const ColorDataBySpace* sets = lowestConditionData(color);
+    if (!sets)
+        return false;
+
+    unsigned long packed = 0;
+    if (const ColorData* spectral = sets->value(ColorSpaceSpectral, nullptr)) {
+        const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(spectral);
+        if (!doubles
+            || !HuecalcAccess::Instance()->ReflToRGB(doubles->values(), illumObsIndexOf(*spectral), &packed))
+            return false;
+    } else if (const ColorData* labData = sets->value(ColorSpaceLab, nullptr)) {
+        const QVector<double>* lab = threeValues(labData);
+        if (!lab || !packedFromLab({lab->at(0), lab->at(1), lab->at(2)}, illumObsIndexOf(*labData), &packed))
+            return false;
+    } else if (const ColorData* lchData = sets->value(ColorSpaceLch, nullptr)) {
+        const QVector<double>* lch = threeValues(lchData);
+        if (!lch || !packedFromLab(labFromLch(*lch), illumObsIndexOf(*lchData), &packed))
+            return false;
+    } else {
+        return false;
+    }
+    out = colorFromPacked(packed);
+    return true;
+}
+
+quint32 ColorDisplay::RGBValue(const ColorLibraryColor& color)
+{
+    QColor swatch;
+    if (!DidGetRGBColor(color, swatch))
+        return 0;
+    return quint32(swatch.red()) + 256u * quint32(swatch.green()) + 65536u * quint32(swatch.blue());
+}
+
+bool ColorDisplay::DidGetLabValue(const ColorLibraryColor& color, QVector<double>& lab)
+{
+    lab.resize(3);
+    const ColorDataBySpace* sets = lowestConditionData(color);
+    if (!sets)
+        return false;
+
+    if (const ColorData* labData = sets->value(ColorSpaceLab, nullptr)) {
+        const QVector<double>* values = threeValues(labData);
+        if (!values)
+            return false;
+        lab = *values;
+        return true;
+    }
+    if (const ColorData* lchData = sets->value(ColorSpaceLch, nullptr)) {
+        const QVector<double>* lch = threeValues(lchData);
+        if (!lch)
+            return false;
+        const CIELABCOORD converted = labFromLch(*lch);
+        lab = {converted.L, converted.a, converted.b};
+        return true;
+    }
+    if (const ColorData* spectral = sets->value(ColorSpaceSpectral, nullptr)) {
+        const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(spectral);
+        CIELABCOORD computed;
+        if (!doubles || !HuecalcAccess::Instance()->ReflToCIELAB(doubles->values(), IllumObsD50_2, &computed))
+            return false;
+        lab = {computed.L, computed.a, computed.b};
+        return true;
+    }
+    return false;
+}
+
+bool ColorDisplay::DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
+                                          const QVector<double>& lab2)
+{
+    if (lab1.size() < 3 || lab2.size() < 3)
+        return false;
+    // The weight of the second colour is formed in single precision, as the
+    // percentage is given.
+    const double weight1 = double(percent);
+    const double weight2 = double(100.0f - percent);
+    const CIELABCOORD mixed = {lab1.at(0) * weight1 / 100.0 + lab2.at(0) * weight2 / 100.0,
+                               lab1.at(1) * weight1 / 100.0 + lab2.at(1) * weight2 / 100.0,
+                               lab1.at(2) * weight1 / 100.0 + lab2.at(2) * weight2 / 100.0};
+    unsigned long packed = 0;
+    if (!packedFromLab(mixed, IllumObsD50_2, &packed) || (packed & 0xFFFFFF) == 0)
+        return false;
+    out = colorFromPacked(packed);
+    return true;
+}
+
+} // namespace Ombrel

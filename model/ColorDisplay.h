@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QColor>
+#include <QVector>
+
+namespace Ombrel {
+
+class ColorLibraryColor;
+
+// The display colour (swatch) and the L*a*b* value of a colour, derived from
+// its stored colour data through the colour-science library.
+//
+// Only the data of the colour's lowest measurement condition is consulted. A
+// data set of the wrong kind or size counts as missing: the result is false,
+// and no other condition or colour space is tried.
+class ColorDisplay
+{
+public:
+    // The swatch: from the spectrum when there is one, else from L*a*b*, else
+    // from L*C*h, each under the illuminant/observer of its specification
+    // (D50/2 without one). False, with `out` unchanged, when nothing applies.
+    static bool DidGetRGBColor(const ColorLibraryColor& color, QColor& out);
+    // The swatch packed as red + 256 green + 65536 blue; 0 when there is none.
+    static quint32 RGBValue(const ColorLibraryColor& color);
+    // L*a*b*: the stored L*a*b* when there is one, else from L*C*h, else from
+    // the spectrum (always under D50/2). `lab` is resized to three elements
+    // first, also when the result is false.
+    static bool DidGetLabValue(const ColorLibraryColor& color, QVector<double>& lab);
+
+    // The swatch of the L*a*b* mixture lab1 * percent/100 + lab2 * (100 - percent)/100
+    // under D50/2. A black mixture counts as no colour: false, `out` unchanged.
+    static bool DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
+                                       const QVector<double>& lab2);
+};
+
+} // namespace Ombrel

@@ -1,0 +1,134 @@
+#include "JobTemplateColor.h"
+
+#include "ColorDisplay.h"
+
+namespace Ombrel {
+
+JobTemplateColor::JobTemplateColor() = default;
+
+JobTemplateColor::JobTemplateColor(const JobTemplateColor& other)
+    : ColorLibraryColor(other)
+    , m_objectType(other.m_objectType)
+    , m_patch(other.m_patch)
+{
+    appendClonesOfChildren(other);
+}
+
+JobTemplateColor::~JobTemplateColor()
+{
+    ClearChildPatches();
+}
+
+JobTemplateColor& JobTemplateColor::operator=(const ColorLibraryColor& other)
+{
+    ColorLibraryColor::operator=(other);
+    return *this;
+}
+
+JobTemplateColor& JobTemplateColor::operator=(const JobTemplateColor& other)
+{
+    if (this == &other)
+        return *this;
+    ColorLibraryColor::operator=(other);
+    m_objectType = other.m_objectType;
+    m_patch = other.m_patch;
+    appendClonesOfChildren(other);
+    return *this;
+}
+
+JobTemplateColor* JobTemplateColor::clone() const
+{
+    return new JobTemplateColor(*this);
+}
+
+void JobTemplateColor::appendClonesOfChildren(const JobTemplateColor& other)
+{
+    m_children.reserve(m_children.size() + other.m_children.size());
+    for (const JobTemplateColor* child : other.m_children)
+        m_children.append(child->clone());
+}
+
+void JobTemplateColor::AddChildPatch(JobTemplateColor* child)
+{
+    if (!child || child == this || m_children.contains(child))
+        return;
+    m_children.append(child);
+}
+
+JobTemplateColor* JobTemplateColor::TakeChildPatch(JobTemplateColor* child)
+{
+    const int i = m_children.indexOf(child);
+    return i < 0 ? nullptr : m_children.takeAt(i);
+}
+
+bool JobTemplateColor::RemoveChildPatch(JobTemplateColor* child)
+{
+    JobTemplateColor* taken = TakeChildPatch(child);
+    delete taken;
+    return taken != nullptr;
+}
+
+void JobTemplateColor::ClearChildPatches()
+{
+    // Detach the list first: a child's destructor must not see a list that
+    // still names it.
+    const QList<JobTemplateColor*> children = std::move(m_children);
+    m_children.clear();
+    qDeleteAll(children);
+}
+
+bool JobTemplateColor::DidGetRGBColor(QColor& out) const
+{
+    return ColorDisplay::DidGetRGBColor(*this, out);
+}
+
+quint32 JobTemplateColor::RGBValue() const
+{
+    return ColorDisplay::RGBValue(*this);
+}
+
+bool JobTemplateColor::DidGetLabValue(QVector<double>& lab) const
+{
+    return ColorDisplay::DidGetLabValue(*this, lab);
+}
+
+bool JobTemplateColor::DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
+                                              const QVector<double>& lab2) const
+{
+    return ColorDisplay::DidGetRGBForMixedColor(out, lab1, percent, lab2);
+}
+
+bool JobTemplateColor::DidGetRGBForTintColor(QColor& out, const JobTemplateColor* solid,
+                                             const JobTemplateColor* paper) const
+{
+    return DidGetRGBColor(out) || DidGetRGBForMixedPatches(out, solid, float(m_patch.percentage), paper);
+}
+
+bool JobTemplateColor::DidGetRGBForGrayBalanceColor(QColor& out, const JobTemplateColor* paper) const
+{
+    if (DidGetRGBColor(out))
+        return true;
+    QVector<double> paperLab;
+    if (!paper || !paper->DidGetLabValue(paperLab))
+        return false;
+    const QVector<double> black = {0.0, 0.0, 0.0};
+    return DidGetRGBForMixedColor(out, black, float(m_patch.percentage), paperLab);
+}
+
+bool JobTemplateColor::DidGetRGBForOverprint(QColor& out, const JobTemplateColor* ink1,
+                                             const JobTemplateColor* ink2) const
+{
+    return DidGetRGBColor(out) || DidGetRGBForMixedPatches(out, ink1, 50.0f, ink2);
+}
+
+bool JobTemplateColor::DidGetRGBForMixedPatches(QColor& out, const JobTemplateColor* first, float percent,
+                                                const JobTemplateColor* second) const
+{
+    QVector<double> firstLab;
+    QVector<double> secondLab;
+    if (!first || !second || !first->DidGetLabValue(firstLab) || !second->DidGetLabValue(secondLab))
+        return false;
+    return DidGetRGBForMixedColor(out, firstLab, percent, secondLab);
+}
+
+} // namespace Ombrel

@@ -1,0 +1,521 @@
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorDisplay.h"
+#include "HuecalcAccess.h"
+#include "JobTemplateColor.h"
+
+#include <huecalc_colorimetry.h>
+
+#include <QtTest>
+
+#include <cmath>
+
+using namespace Ombrel;
+
+namespace {
+
+using Spectrum = QVector<double>;
+
+// The swatch libHuecalc gives for a spectrum in percent.
+QColor swatchOfPercentSpectrum(const Spectrum& percent, int illumObs)
+{
+    unsigned int packed = 0;
+    if (percent.size() != 31 || !::ReflToRGB(percent.constData(), illumObs, &packed))
+        return QColor();
+    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+}
+
+QColor swatchOfLab(double l, double a, double b, int illumObs = 4)
+{
+    const double lab[3] = {l, a, b};
+    double xyz[3];
+    unsigned int packed = 0;
+    if (!::LabToXYZ(lab, illumObs, xyz) || !::XYZtoRGB(xyz, &packed))
+        return QColor();
+    return QColor(packed & 0xFF, (packed >> 8) & 0xFF, (packed >> 16) & 0xFF);
+}
+
+Spectrum scaled(const Spectrum& values, double factor)
+{
+    Spectrum result = values;
+    for (double& v : result)
+        v *= factor;
+    return result;
+}
+
+void setSpectrum(ColorLibraryColor& color, const Spectrum& fractions, EFilter filter = FilterM0,
+                 const QSharedPointer<ColorSpecification>& spec = DefaultColorSpecification(FilterM0))
+{
+    ColorLibraryColor::ColorDataDoubles data(fractions);
+    data.setSpecification(spec);
+    color.setColorData(data, filter, ColorSpaceSpectral);
+}
+
+void setLabLch(ColorLibraryColor& color, EColorSpace space, const QVector<double>& values,
+               EFilter filter = FilterM0, const QSharedPointer<ColorSpecification>& spec = DefaultColorSpecification(FilterM0))
+{
+    ColorLibraryColor::ColorDataLabLch data(values);
+    data.setSpecification(spec);
+    color.setColorData(data, filter, space);
+}
+
+// 31 fractions rising linearly from `first` at 400 nm to `last` at 700 nm.
+Spectrum ramp(double first, double last)
+{
+    Spectrum s(31);
+    for (int i = 0; i < 31; ++i)
+        s[i] = first + (last - first) * i / 30.0;
+    return s;
+}
+
+// A red print: low below 580 nm, high above.
+Spectrum redSpectrum()
+{
+    Spectrum s(31);
+    for (int i = 0; i < 31; ++i)
+        s[i] = 0.04 + 0.84 / (1.0 + std::exp(-(400.0 + 10.0 * i - 595.0) / 12.0));
+    return s;
+}
+
+bool channelsWithinOne(const QColor& a, const QColor& b)
+{
+    return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
+        && std::abs(a.blue() - b.blue()) <= 1;
+}
+
+const QColor untouched(1, 2, 3, 4);
+
+// The colour shows no swatch: false with the output untouched, packed value 0.
+void verifyNoSwatch(const ColorLibraryColor& color)
+{
+    QColor swatch = untouched;
+    QVERIFY(!ColorDisplay::DidGetRGBColor(color, swatch));
+    QCOMPARE(swatch, untouched);
+    QCOMPARE(ColorDisplay::RGBValue(color), 0u);
+}
+
+// The colour gives no L*a*b* value; the output has been resized to three all the same.
+void verifyNoLab(const ColorLibraryColor& color)
+{
+    QVector<double> lab;
+    QVERIFY(!ColorDisplay::DidGetLabValue(color, lab));
+    QCOMPARE(lab.size(), 3);
+}
+
+JobTemplateColor* labPatch(const QVector<double>& lab, Patch::EPatchType type)
+{
+    auto* patch = new JobTemplateColor;
+    patch->patch().patchType = type;
+    setLabLch(*patch, ColorSpaceLab, lab);
+    return patch;
+}
+
+} // namespace
+
+class tst_ColorDisplay : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void spectrumEntersLibraryInPercentOnce_data();
+    void spectrumEntersLibraryInPercentOnce();
+    void spectrumOfWrongLengthIsRefused_data();
+    void spectrumOfWrongLengthIsRefused();
+    void labOrLchOfWrongSizeIsRefused_data();
+    void labOrLchOfWrongSizeIsRefused();
+    void spectrumSlotOfWrongClassIsRefused();
+    void lchShowsColourOfLab();
+    void swatchPrefersSpectrumLabValuePrefersLab();
+    void onlyLowestConditionIsConsulted();
+    void specificationSelectsIlluminant_data();
+    void specificationSelectsIlluminant();
+    void rgbValuePacksChannels();
+    void tintMixesSolidAndPaper_data();
+    void tintMixesSolidAndPaper();
+    void tintPrefersItsOwnData();
+    void tintWithoutSolidOrPaperFails();
+    void grayBalanceDarkensPaper_data();
+    void grayBalanceDarkensPaper();
+    void overprintIsEqualMixtureOfInks();
+    void labToRgbRefusesBadArguments();
+};
+
+void tst_ColorDisplay::spectrumEntersLibraryInPercentOnce_data()
+{
+    QTest::addColumn<Spectrum>("fractions");
+    QTest::addColumn<double>("minL");
+    QTest::addColumn<double>("maxL");
+
+    // The first value's magnitude must not matter: no scale is guessed from it.
+    QTest::newRow("dark, 0.8 % at 400 nm") << ramp(0.008, 0.05) << 0.0 << 25.0;
+    QTest::newRow("dark, 0.05 % at 400 nm") << ramp(0.0005, 0.02) << 0.0 << 15.0;
+    QTest::newRow("light, 85 % at 400 nm") << ramp(0.85, 0.80) << 85.0 << 100.0;
+    QTest::newRow("fluorescent white, 104 % at 400 nm") << ramp(1.04, 0.92) << 90.0 << 101.0;
+    QTest::newRow("red print") << redSpectrum() << 30.0 << 70.0;
+}
+
+void tst_ColorDisplay::spectrumEntersLibraryInPercentOnce()
+{
+    QFETCH(Spectrum, fractions);
+    QFETCH(double, minL);
+    QFETCH(double, maxL);
+
+    ColorLibraryColor color;
+    setSpectrum(color, fractions);
+
+    QColor swatch;
+    QVERIFY(color.colorDataMap().size() == 1);
+    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(fractions, 100.0), 4));
+    QCOMPARE(swatch.alpha(), 255);
+
+    QVector<double> lab;
+    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    double expected[3];
+    QVERIFY(::ReflToCIELAB(scaled(fractions, 100.0).constData(), 4, expected));
+    QCOMPARE(lab, (QVector<double>{expected[0], expected[1], expected[2]}));
+    QVERIFY2(lab.at(0) >= minL && lab.at(0) <= maxL, qPrintable(QString::number(lab.at(0))));
+
+    // Swatch and L*a*b* tell the same colour: a colour holding only that L*a*b*
+    // shows the same swatch (up to the rounding of the inverse conversion).
+    ColorLibraryColor fromLab;
+    setLabLch(fromLab, ColorSpaceLab, lab);
+    QColor labSwatch;
+    QVERIFY(ColorDisplay::DidGetRGBColor(fromLab, labSwatch) || lab.at(0) < 1.0);
+    if (labSwatch.isValid())
+        QVERIFY2(channelsWithinOne(swatch, labSwatch),
+                 qPrintable(QStringLiteral("%1 vs %2").arg(swatch.name(), labSwatch.name())));
+}
+
+void tst_ColorDisplay::spectrumOfWrongLengthIsRefused_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << 0;
+    QTest::newRow("3 values") << 3;
+    QTest::newRow("30 values") << 30;
+    QTest::newRow("32 values") << 32;
+    QTest::newRow("36 values") << 36;
+}
+
+void tst_ColorDisplay::spectrumOfWrongLengthIsRefused()
+{
+    QFETCH(int, count);
+
+    ColorLibraryColor color;
+    setSpectrum(color, Spectrum(count, 0.5));
+    verifyNoSwatch(color);
+    verifyNoLab(color);
+
+    CIELABCOORD labOut{7.0, 7.0, 7.0};
+    unsigned long rgb = 42;
+    QVERIFY(!HuecalcAccess::Instance()->ReflToRGB(Spectrum(count, 0.5), 4, &rgb));
+    QVERIFY(!HuecalcAccess::Instance()->ReflToCIELAB(Spectrum(count, 0.5), 4, &labOut));
+    QCOMPARE(rgb, 42ul);
+    QCOMPARE(labOut.L, 7.0);
+
+    // An invalid spectrum is not replaced by the L*a*b* of the same condition
+    // for the swatch; the L*a*b* value comes from the L*a*b* data anyway.
+    setLabLch(color, ColorSpaceLab, {50.0, 0.0, 20.0});
+    verifyNoSwatch(color);
+    QVector<double> lab;
+    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QCOMPARE(lab, (QVector<double>{50.0, 0.0, 20.0}));
+}
+
+void tst_ColorDisplay::labOrLchOfWrongSizeIsRefused_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QVector<double>>("values");
+    QTest::newRow("L*a*b* of two") << int(ColorSpaceLab) << QVector<double>{50.0, 1.0};
+    QTest::newRow("L*a*b* of four") << int(ColorSpaceLab) << QVector<double>{50.0, 1.0, 2.0, 3.0};
+    QTest::newRow("L*a*b* empty") << int(ColorSpaceLab) << QVector<double>{};
+    QTest::newRow("L*C*h of two") << int(ColorSpaceLch) << QVector<double>{50.0, 20.0};
+}
+
+void tst_ColorDisplay::labOrLchOfWrongSizeIsRefused()
+{
+    QFETCH(int, space);
+    QFETCH(QVector<double>, values);
+
+    ColorLibraryColor color;
+    setLabLch(color, EColorSpace(space), values);
+    // A valid L*C*h under the same condition is not used in place of invalid L*a*b*.
+    if (space == ColorSpaceLab)
+        setLabLch(color, ColorSpaceLch, {50.0, 20.0, 90.0});
+    verifyNoSwatch(color);
+    verifyNoLab(color);
+}
+
+void tst_ColorDisplay::spectrumSlotOfWrongClassIsRefused()
+{
+    ColorLibraryColor color;
+    ColorLibraryColor::ColorDataDensity density;
+    density.setDensityValue(1.2);
+    color.setColorData(density, FilterM0, ColorSpaceSpectral);
+    setLabLch(color, ColorSpaceLch, {50.0, 20.0, 90.0});
+
+    verifyNoSwatch(color);
+    // The L*a*b* value comes from the L*C*h, before the spectrum would be looked at.
+    QVector<double> lab;
+    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+
+    color.clearColorData(ColorSpaceLch);
+    verifyNoLab(color);
+}
+
+void tst_ColorDisplay::lchShowsColourOfLab()
+{
+    ColorLibraryColor lch;
+    setLabLch(lch, ColorSpaceLch, {50.0, 20.0, 90.0});
+    ColorLibraryColor lab;
+    setLabLch(lab, ColorSpaceLab, {50.0, 0.0, 20.0});
+
+    QColor fromLch;
+    QColor fromLab;
+    QVERIFY(ColorDisplay::DidGetRGBColor(lch, fromLch));
+    QVERIFY(ColorDisplay::DidGetRGBColor(lab, fromLab));
+    QCOMPARE(fromLch, fromLab);
+    QCOMPARE(fromLab, swatchOfLab(50.0, 0.0, 20.0));
+
+    QVector<double> values;
+    QVERIFY(ColorDisplay::DidGetLabValue(lch, values));
+    QCOMPARE(values.at(0), 50.0);
+    QVERIFY(std::abs(values.at(1)) < 1e-12);
+    QCOMPARE(values.at(2), 20.0);
+}
+
+void tst_ColorDisplay::swatchPrefersSpectrumLabValuePrefersLab()
+{
+    ColorLibraryColor color;
+    setSpectrum(color, redSpectrum());
+    setLabLch(color, ColorSpaceLab, {50.0, 0.0, 20.0});
+
+    QColor swatch;
+    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(redSpectrum(), 100.0), 4));
+    QVector<double> lab;
+    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QCOMPARE(lab, (QVector<double>{50.0, 0.0, 20.0}));
+}
+
+void tst_ColorDisplay::onlyLowestConditionIsConsulted()
+{
+    ColorLibraryColor color;
+    setLabLch(color, ColorSpaceLab, {60.0, 30.0, 10.0}, FilterM2, DefaultColorSpecification(FilterM2));
+    setSpectrum(color, redSpectrum(), FilterM3, DefaultColorSpecification(FilterM3));
+    setLabLch(color, ColorSpaceLch, {50.0, 20.0, 90.0}, FilterM1, DefaultColorSpecification(FilterM1));
+
+    QColor swatch;
+    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QCOMPARE(swatch, swatchOfLab(50.0, 0.0, 20.0));
+    QVector<double> lab;
+    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QCOMPARE(lab.at(0), 50.0);
+
+    // Invalid data under the lowest condition: no fallback to M2 or M3.
+    setLabLch(color, ColorSpaceLch, {50.0, 20.0}, FilterM1, DefaultColorSpecification(FilterM1));
+    verifyNoSwatch(color);
+    verifyNoLab(color);
+}
+
+void tst_ColorDisplay::specificationSelectsIlluminant_data()
+{
+    QTest::addColumn<QString>("illum");
+    QTest::addColumn<int>("observer");
+    QTest::addColumn<bool>("withSpecification");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("D50/2") << QStringLiteral("D50") << 2 << true << 4;
+    QTest::newRow("D55/2 counts as D50/2") << QStringLiteral("D55") << 2 << true << 4;
+    QTest::newRow("D65/10") << QStringLiteral("D65") << 10 << true << 7;
+    QTest::newRow("A/2") << QStringLiteral("A") << 2 << true << 0;
+    QTest::newRow("unknown illuminant") << QStringLiteral("X") << 2 << true << 4;
+    QTest::newRow("no specification") << QString() << 0 << false << 4;
+}
+
+void tst_ColorDisplay::specificationSelectsIlluminant()
+{
+    QFETCH(QString, illum);
+    QFETCH(int, observer);
+    QFETCH(bool, withSpecification);
+    QFETCH(int, index);
+
+    const auto spec = withSpecification ? DefaultColorSpecification(FilterM0, illum, observer)
+                                        : QSharedPointer<ColorSpecification>();
+    ColorLibraryColor lab;
+    setLabLch(lab, ColorSpaceLab, {70.0, 25.0, 40.0}, FilterM0, spec);
+    ColorLibraryColor spectrum;
+    setSpectrum(spectrum, redSpectrum(), FilterM0, spec);
+
+    QColor swatch;
+    QVERIFY(ColorDisplay::DidGetRGBColor(lab, swatch));
+    QCOMPARE(swatch, swatchOfLab(70.0, 25.0, 40.0, index));
+    QVERIFY(ColorDisplay::DidGetRGBColor(spectrum, swatch));
+    QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(redSpectrum(), 100.0), index));
+
+    // The L*a*b* of a spectrum is always D50/2.
+    QVector<double> values;
+    QVERIFY(ColorDisplay::DidGetLabValue(spectrum, values));
+    double expected[3];
+    QVERIFY(::ReflToCIELAB(scaled(redSpectrum(), 100.0).constData(), 4, expected));
+    QCOMPARE(values.at(0), expected[0]);
+}
+
+void tst_ColorDisplay::rgbValuePacksChannels()
+{
+    verifyNoSwatch(ColorLibraryColor());
+    verifyNoLab(ColorLibraryColor());
+
+    ColorLibraryColor color;
+    setLabLch(color, ColorSpaceLab, {60.0, 40.0, -30.0});
+    QColor swatch;
+    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(swatch.red() != swatch.green() && swatch.green() != swatch.blue());
+    QCOMPARE(ColorDisplay::RGBValue(color),
+             quint32(swatch.red() + 256 * swatch.green() + 65536 * swatch.blue()));
+
+    JobTemplateColor patch;
+    setLabLch(patch, ColorSpaceLab, {60.0, 40.0, -30.0});
+    QCOMPARE(patch.RGBValue(), ColorDisplay::RGBValue(color));
+}
+
+void tst_ColorDisplay::tintMixesSolidAndPaper_data()
+{
+    QTest::addColumn<int>("percentage");
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("0 % is the paper") << 0 << swatchOfLab(95.0, 0.5, -3.0);
+    QTest::newRow("100 % is the solid") << 100 << swatchOfLab(55.0, -37.0, -50.0);
+    QTest::newRow("40 %") << 40 << swatchOfLab(55.0 * 0.4 + 95.0 * 0.6, -37.0 * 0.4 + 0.5 * 0.6, -50.0 * 0.4 - 3.0 * 0.6);
+}
+
+void tst_ColorDisplay::tintMixesSolidAndPaper()
+{
+    QFETCH(int, percentage);
+    QFETCH(QColor, expected);
+
+    std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
+    std::unique_ptr<JobTemplateColor> solid(labPatch({55.0, -37.0, -50.0}, Patch::PatchTypeSolid));
+    JobTemplateColor tint;
+    tint.patch().patchType = Patch::PatchTypeTint;
+    tint.patch().percentage = percentage;
+    tint.patch().percentageNominal = 50;   // the real percentage is the one that counts
+
+    QColor swatch;
+    QVERIFY(tint.DidGetRGBForTintColor(swatch, solid.get(), paper.get()));
+    QVERIFY(channelsWithinOne(swatch, expected));
+    if (percentage == 0 || percentage == 100) {
+        QColor own;
+        QVERIFY((percentage == 0 ? paper : solid)->DidGetRGBColor(own));
+        QCOMPARE(swatch, own);
+    }
+}
+
+void tst_ColorDisplay::tintPrefersItsOwnData()
+{
+    std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
+    std::unique_ptr<JobTemplateColor> solid(labPatch({55.0, -37.0, -50.0}, Patch::PatchTypeSolid));
+    std::unique_ptr<JobTemplateColor> tint(labPatch({80.0, -15.0, -20.0}, Patch::PatchTypeTint));
+    tint->patch().percentage = 40;
+
+    QColor swatch;
+    QVERIFY(tint->DidGetRGBForTintColor(swatch, solid.get(), paper.get()));
+    QCOMPARE(swatch, swatchOfLab(80.0, -15.0, -20.0));
+    // With data of its own the tint needs neither solid nor paper.
+    QVERIFY(tint->DidGetRGBForTintColor(swatch, nullptr, nullptr));
+}
+
+void tst_ColorDisplay::tintWithoutSolidOrPaperFails()
+{
+    std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
+    std::unique_ptr<JobTemplateColor> solid(labPatch({55.0, -37.0, -50.0}, Patch::PatchTypeSolid));
+    JobTemplateColor noData;
+    JobTemplateColor tint;
+    tint.patch().percentage = 40;
+
+    QColor swatch = untouched;
+    QVERIFY(!tint.DidGetRGBForTintColor(swatch, nullptr, paper.get()));
+    QVERIFY(!tint.DidGetRGBForTintColor(swatch, solid.get(), nullptr));
+    QVERIFY(!tint.DidGetRGBForTintColor(swatch, solid.get(), &noData));
+    QVERIFY(!tint.DidGetRGBForTintColor(swatch, &noData, paper.get()));
+    QCOMPARE(swatch, untouched);
+}
+
+void tst_ColorDisplay::grayBalanceDarkensPaper_data()
+{
+    QTest::addColumn<int>("percentage");
+    QTest::addColumn<bool>("succeeds");
+    QTest::addColumn<QColor>("expected");
+
+    QTest::newRow("0 % is the paper") << 0 << true << swatchOfLab(95.0, 0.5, -3.0);
+    QTest::newRow("50 %") << 50 << true << swatchOfLab(47.5, 0.25, -1.5);
+    QTest::newRow("100 % is black: no colour") << 100 << false << untouched;
+}
+
+void tst_ColorDisplay::grayBalanceDarkensPaper()
+{
+    QFETCH(int, percentage);
+    QFETCH(bool, succeeds);
+    QFETCH(QColor, expected);
+
+    std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
+    JobTemplateColor grayBalance;
+    grayBalance.patch().patchType = Patch::PatchTypeGrayBalance;
+    grayBalance.patch().percentage = percentage;
+
+    QColor swatch = untouched;
+    QCOMPARE(grayBalance.DidGetRGBForGrayBalanceColor(swatch, paper.get()), succeeds);
+    QCOMPARE(swatch, expected);
+    swatch = untouched;
+    QVERIFY(!grayBalance.DidGetRGBForGrayBalanceColor(swatch, nullptr));
+    QCOMPARE(swatch, untouched);
+
+    // L*a*b* (0, 0, 0) is black, which a mixture reports as no colour.
+    QCOMPARE(swatchOfLab(0.0, 0.0, 0.0), QColor(0, 0, 0));
+}
+
+void tst_ColorDisplay::overprintIsEqualMixtureOfInks()
+{
+    std::unique_ptr<JobTemplateColor> cyan(labPatch({55.0, -37.0, -50.0}, Patch::PatchTypeSolid));
+    std::unique_ptr<JobTemplateColor> yellow(new JobTemplateColor);
+    setSpectrum(*yellow, ramp(0.05, 0.9));
+    QVector<double> yellowLab;
+    QVERIFY(yellow->DidGetLabValue(yellowLab));
+
+    JobTemplateColor overprint;
+    overprint.patch().patchType = Patch::PatchTypeOverprint;
+    QColor swatch = untouched;
+    QVERIFY(overprint.DidGetRGBForOverprint(swatch, cyan.get(), yellow.get()));
+    QCOMPARE(swatch, swatchOfLab((55.0 + yellowLab.at(0)) / 2, (-37.0 + yellowLab.at(1)) / 2,
+                                 (-50.0 + yellowLab.at(2)) / 2));
+
+    swatch = untouched;
+    QVERIFY(!overprint.DidGetRGBForOverprint(swatch, cyan.get(), nullptr));
+    QVERIFY(!overprint.DidGetRGBForOverprint(swatch, nullptr, yellow.get()));
+    QCOMPARE(swatch, untouched);
+
+    setLabLch(overprint, ColorSpaceLab, {45.0, -50.0, 20.0});
+    QVERIFY(overprint.DidGetRGBForOverprint(swatch, nullptr, nullptr));
+    QCOMPARE(swatch, swatchOfLab(45.0, -50.0, 20.0));
+}
+
+void tst_ColorDisplay::labToRgbRefusesBadArguments()
+{
+    HuecalcAccess* access = HuecalcAccess::Instance();
+    QCOMPARE(HuecalcAccess::Instance(), access);
+
+    const CIELABCOORD lab{50.0, 10.0, 10.0};
+    unsigned long rgb = 42;
+    QVERIFY(!access->LabToRGB(nullptr, 4, &rgb));
+    QVERIFY(!access->LabToRGB(&lab, 4, nullptr));
+    QVERIFY(!access->LabToRGB(&lab, 18, &rgb));
+    QVERIFY(!access->LabToRGB(&lab, -1, &rgb));
+    QCOMPARE(rgb, 42ul);
+    QVERIFY(access->LabToRGB(&lab, 4, &rgb));
+    const QColor expected = swatchOfLab(50.0, 10.0, 10.0);
+    QCOMPARE(rgb, (unsigned long)(expected.red() + 256 * expected.green() + 65536 * expected.blue()));
+}
+
+QTEST_APPLESS_MAIN(tst_ColorDisplay)
+#include "tst_ColorDisplay.moc"
