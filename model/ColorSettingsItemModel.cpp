@@ -21,7 +21,7 @@ bool announcesChange(int column)
 } // namespace
 
 ColorSettingsItemModel::ColorSettingsItemModel(QObject* parent, ColorSettingsModel* settings)
-    : QAbstractItemModel(parent)
+    : SettingsRowModel(parent)
     , _settings(settings)
 {
 }
@@ -33,29 +33,9 @@ void ColorSettingsItemModel::setSettings(ColorSettingsModel* settings)
     endResetModel();
 }
 
-int ColorSettingsItemModel::rowCount(const QModelIndex&) const
-{
-    return 1;
-}
-
 int ColorSettingsItemModel::columnCount(const QModelIndex&) const
 {
     return ColumnCount;
-}
-
-QModelIndex ColorSettingsItemModel::index(int row, int column, const QModelIndex&) const
-{
-    return createIndex(row, column);
-}
-
-QModelIndex ColorSettingsItemModel::parent(const QModelIndex&) const
-{
-    return QModelIndex();
-}
-
-Qt::ItemFlags ColorSettingsItemModel::flags(const QModelIndex&) const
-{
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
 QVariant ColorSettingsItemModel::data(const QModelIndex& index, int) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "SettingsRowModel.h"
 
 class ColorSettingsModel;
 
@@ -18,7 +18,7 @@ class ColorSettingsModel;
 //   (dLab L/a/b, dLCh L/C/H, current dE, dDensity C/M/Y/K/spot),
 //   51 spot wavelength, 52 BestMatch white base, 53 Density & LCh white base.
 // The settings model is not owned and must outlive this one.
-class ColorSettingsItemModel : public QAbstractItemModel
+class ColorSettingsItemModel : public SettingsRowModel
 {
     Q_OBJECT
 
@@ -31,20 +31,12 @@ public:
     // Points the model at other settings (the same model object is re-used).
     void setSettings(ColorSettingsModel* settings);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The role is not consulted: every role gives the field of the column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Converts the value to the field's type and stores it; true for every
     // column, also for those without a field (which change nothing).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-signals:
-    // Emitted by the owner once the model holds the settings to show.
-    void selected();
 
 private:
     ColorSettingsModel* _settings;

@@ -3,7 +3,7 @@
 #include "FunctionSettingsModel.h"
 
 FunctionSettingsItemModel::FunctionSettingsItemModel(QObject* parent, FunctionSettingsModel* settings)
-    : QAbstractItemModel(parent)
+    : SettingsRowModel(parent)
     , _settings(settings)
 {
 }
@@ -15,29 +15,9 @@ void FunctionSettingsItemModel::setSettings(FunctionSettingsModel* settings)
     endResetModel();
 }
 
-int FunctionSettingsItemModel::rowCount(const QModelIndex&) const
-{
-    return 1;
-}
-
 int FunctionSettingsItemModel::columnCount(const QModelIndex&) const
 {
     return ColumnCount;
-}
-
-QModelIndex FunctionSettingsItemModel::index(int row, int column, const QModelIndex&) const
-{
-    return createIndex(row, column);
-}
-
-QModelIndex FunctionSettingsItemModel::parent(const QModelIndex&) const
-{
-    return QModelIndex();
-}
-
-Qt::ItemFlags FunctionSettingsItemModel::flags(const QModelIndex&) const
-{
-    return Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled;
 }
 
 QVariant FunctionSettingsItemModel::data(const QModelIndex& index, int) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QAbstractItemModel>
+#include "SettingsRowModel.h"
 
 class FunctionSettingsModel;
 
@@ -18,7 +18,7 @@ class FunctionSettingsModel;
 //   35 GrayBalanceQC, 36-37 none, 38-42 tone-value formula of cyan, magenta,
 //   yellow, black, spot, 43 DensityTvSolids, 44 DensityTvTints, 45 PrintingPress.
 // The settings model is not owned and must outlive this one.
-class FunctionSettingsItemModel : public QAbstractItemModel
+class FunctionSettingsItemModel : public SettingsRowModel
 {
     Q_OBJECT
 
@@ -31,20 +31,12 @@ public:
     // Points the model at other settings (the same model object is re-used).
     void setSettings(FunctionSettingsModel* settings);
 
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     // The role is not consulted: every role gives the field of the column.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     // Converts the value to the field's type and stores it; true for every
     // column, also for those without a field (which change nothing).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-signals:
-    // Emitted by the owner once the model holds the settings to show.
-    void selected();
 
 private:
     FunctionSettingsModel* _settings;

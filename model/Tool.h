@@ -23,7 +23,7 @@ class Tool : public QObject
 
 public:
     // Kinds of tool; single bits so that sets of kinds fit one mask.
-    enum EToolType {
+    enum EToolType : qint32 {
         E_NoTool = 0,
         E_Basic = 1,
         E_Compare = 2,
@@ -39,7 +39,7 @@ public:
 
     // Patch kinds on which a patch tool's functions are chosen (bits; not the
     // patch kinds of job templates).
-    enum EPatchType {
+    enum EPatchType : qint32 {
         E_NoPatchType = 0,
         E_Solid = 1,
         E_Tint = 2,
@@ -49,7 +49,7 @@ public:
     };
 
     // The measurement functions of the instrument.
-    enum EActiveFunctions {
+    enum EActiveFunctions : qint32 {
         E_ScanSupport = 0,
         E_SimultaneousM1 = 1,
         E_BestMatch = 2,

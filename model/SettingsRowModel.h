@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractItemModel>
+
+// A table of one row whose columns are the fields of one settings record, for
+// the settings forms to bind with a widget mapper (one mapping per widget and
+// column). Rows and roles are not examined: data and setData dispatch on the
+// column alone, and index accepts any row and column.
+class SettingsRowModel : public QAbstractItemModel
+{
+    Q_OBJECT
+
+public:
+    explicit SettingsRowModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
+    QModelIndex parent(const QModelIndex& index) const override;
+    // Selectable, editable and enabled, for every index.
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // Emitted by the owner once the model holds the settings to show; the
+    // forms connect it to their mapper's toFirst().
+    void selected();
+};
