@@ -1,6 +1,7 @@
 #include "HuecalcAccess.h"
 
 #include <huecalc_colorimetry.h>
+#include <huecalc_density.h>
 
 HuecalcAccess* HuecalcAccess::Instance()
 {
@@ -48,6 +49,16 @@ bool HuecalcAccess::ReflToCIELAB(const QVector<double>& reflectance, int illumOb
     lab->a = values[1];
     lab->b = values[2];
     return true;
+}
+
+int HuecalcAccess::DetermineDensityResponse(const QVector<double>& reflectance, int status,
+                                            const QVector<double>* paper) const
+{
+    double percent[SpectrumSize];
+    double paperPercent[SpectrumSize];
+    if (!toPercent(reflectance, percent) || (paper && !toPercent(*paper, paperPercent)))
+        return HUECALC_UNDETERMINED;
+    return ::DetermineDensityResponse(percent, status, paper ? paperPercent : nullptr);
 }
 
 bool HuecalcAccess::toPercent(const QVector<double>& reflectance, double percent[SpectrumSize])

@@ -31,6 +31,13 @@ public:
     bool ReflToRGB(const QVector<double>& reflectance, int illumObs, unsigned long* rgb) const;
     // CIE L*a*b* of a reflectance spectrum held as fractions.
     bool ReflToCIELAB(const QVector<double>& reflectance, int illumObs, CIELABCOORD* lab) const;
+    // The dominant density response of a spectrum held as fractions under a
+    // density status (for status 4 the wavelength in nm of its spectral
+    // density), relative to `paper` when one is given. HUECALC_UNDETERMINED (9)
+    // when a spectrum does not hold 31 values, as the library answers invalid
+    // arguments.
+    int DetermineDensityResponse(const QVector<double>& reflectance, int status,
+                                 const QVector<double>* paper = nullptr) const;
 
 private:
     HuecalcAccess() = default;

@@ -6,6 +6,7 @@
 #include "JobTemplateColor.h"
 
 #include <huecalc_colorimetry.h>
+#include <huecalc_density.h>
 
 #include <QtTest>
 
@@ -139,6 +140,7 @@ private slots:
     void grayBalanceDarkensPaper();
     void overprintIsEqualMixtureOfInks();
     void labToRgbRefusesBadArguments();
+    void densityResponseOfFractions();
 };
 
 void tst_ColorDisplay::spectrumEntersLibraryInPercentOnce_data()
@@ -515,6 +517,29 @@ void tst_ColorDisplay::labToRgbRefusesBadArguments()
     QVERIFY(access->LabToRGB(&lab, 4, &rgb));
     const QColor expected = swatchOfLab(50.0, 10.0, 10.0);
     QCOMPARE(rgb, (unsigned long)(expected.red() + 256 * expected.green() + 65536 * expected.blue()));
+}
+
+void tst_ColorDisplay::densityResponseOfFractions()
+{
+    const HuecalcAccess* access = HuecalcAccess::Instance();
+    const Spectrum red = redSpectrum();
+    const Spectrum paper = ramp(0.9, 0.88);
+    const Spectrum redPercent = scaled(red, 100.0);
+    const Spectrum paperPercent = scaled(paper, 100.0);
+
+    for (int status : {1, 4}) {
+        const int response = access->DetermineDensityResponse(red, status);
+        QCOMPARE(response, ::DetermineDensityResponse(redPercent.constData(), status, nullptr));
+        QCOMPARE(access->DetermineDensityResponse(red, status, &paper),
+                 ::DetermineDensityResponse(redPercent.constData(), status, paperPercent.constData()));
+    }
+    // A red absorbs blue and green: its spectral density peaks below 580 nm.
+    const int wavelength = access->DetermineDensityResponse(red, 4);
+    QVERIFY2(wavelength >= 420 && wavelength <= 560, qPrintable(QString::number(wavelength)));
+
+    const Spectrum shortPaper(30, 0.9);
+    QCOMPARE(access->DetermineDensityResponse(Spectrum(30, 0.5), 4), int(HUECALC_UNDETERMINED));
+    QCOMPARE(access->DetermineDensityResponse(red, 4, &shortPaper), int(HUECALC_UNDETERMINED));
 }
 
 QTEST_APPLESS_MAIN(tst_ColorDisplay)
