@@ -1,0 +1,235 @@
+#include "Utilities.h"
+
+#include "DeploymentSettings.h"
+#include "Encryption.h"
+#include "InstrumentSource.h"
+#include "Spectro.h"
+
+#include <QDebug>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <string.h>
+
+namespace {
+
+constexpr int KeyBlockSize = 16;
+constexpr int CipherBlock = 16;
+constexpr int CipherLimit = 2048;
+
+int hexValue(wchar_t c)
+{
+    if (c >= L'0' && c <= L'9')
+        return c - L'0';
+    if (c >= L'a' && c <= L'f')
+        return c - L'a' + 10;
+    if (c >= L'A' && c <= L'F')
+        return c - L'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+Utilities* Utilities::m_pInstance = nullptr;
+const QString Utilities::FormatCommandError = QStringLiteral("FormatCommandError");
+
+Utilities* Utilities::Instance()
+{
+    // Built once, even when the first two uses come from two threads at once.
+    static Utilities* const instance = new Utilities;
+    return instance;
+}
+
+Utilities::Utilities()
+{
+    m_pInstance = this;
+    Init();
+}
+
+void Utilities::Init()
+{
+    QByteArray material = DeploymentSettings::serviceKeyBlock();
+    if (material.size() != KeyBlockSize) {
+        qWarning() << "The deployment settings lack the instrument's service-key material";
+        material = QByteArray(KeyBlockSize, '\0');
+    }
+    m_keyBlock = material;
+    explicit_bzero(material.data(), static_cast<size_t>(material.size()));
+}
+
+QString Utilities::wcs2ucn(const QString& text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u >= 33 && u <= 126) {
+            escaped += c;
+            continue;
+        }
+        const QChar escape[6] = {QLatin1Char('\\'), QLatin1Char('u'), QLatin1Char(digits[(u >> 12) & 0xF]),
+                                 QLatin1Char(digits[(u >> 8) & 0xF]), QLatin1Char(digits[(u >> 4) & 0xF]),
+                                 QLatin1Char(digits[u & 0xF])};
+        escaped.append(escape, 6);
+    }
+    return escaped;
+}
+
+QString Utilities::ucn2wcs(const wchar_t* text)
+{
+    QString result;
+    if (!text)
+        return result;
+    for (const wchar_t* p = text; *p; ) {
+        if (p[0] == L'\\' && p[1] == L'u') {
+            // Each digit is checked before the next is read, so a short escape
+            // at the end of the text never reads past its terminating zero.
+            int value = 0;
+            int digits = 0;
+            while (digits < 4) {
+                const int digit = hexValue(p[2 + digits]);
+                if (digit < 0)
+                    break;
+                value = value * 16 + digit;
+                ++digits;
+            }
+            if (digits == 4) {
+                result += QChar(static_cast<ushort>(value));
+                p += 6;
+                continue;
+            }
+        }
+        result += QChar(static_cast<ushort>(static_cast<quint32>(*p) & 0xFF));
+        ++p;
+    }
+    return result;
+}
+
+QString Utilities::stdWToQString(const std::wstring& text)
+{
+    static_assert(sizeof(wchar_t) == sizeof(uint), "wide characters are 32-bit units");
+    return QString::fromUcs4(reinterpret_cast<const uint*>(text.data()), static_cast<int>(text.size()));
+}
+
+float Utilities::calcAvg(const QVector<float>& values)
+{
+    float sum = 0.0f;
+    for (const float value : values)
+        sum += value;
+    return sum > 0.0f ? sum / static_cast<float>(values.size()) : sum;
+}
+
+double Utilities::dELab(const double* lab1, const double* lab2)
+{
+    const double dL = lab1[0] - lab2[0];
+    const double da = lab1[1] - lab2[1];
+    const double db = lab1[2] - lab2[2];
+    return std::sqrt(dL * dL + da * da + db * db);
+}
+
+QByteArray Utilities::ConvertSerialNumber(const QString& serialNumber, const QByteArray& keyBlock)
+{
+    // As the C library reads a decimal number: white space, a sign, digits.
+    const QByteArray text = serialNumber.toLatin1();
+    int i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text.at(i))))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == '+' || text.at(i) == '-'))
+        negative = text.at(i++) == '-';
+    quint32 serial = 0;
+    for (; i < text.size() && text.at(i) >= '0' && text.at(i) <= '9'; ++i)
+        serial = serial * 10u + static_cast<quint32>(text.at(i) - '0');
+    if (negative)
+        serial = 0u - serial;
+
+    QByteArray key = keyBlock.left(12);
+    key.append(QByteArray(12 - key.size(), '\0'));
+    for (int shift = 0; shift < 32; shift += 8)
+        key.append(static_cast<char>((serial >> shift) & 0xFF));
+    return key;
+}
+
+void Utilities::SetPadding(QString& text)
+{
+    const int remainder = text.size() % CipherBlock;
+    if (remainder != 0)
+        text.append(QString(CipherBlock - remainder, QLatin1Char(' ')));
+}
+
+int Utilities::EncryptAES(const QString& command, QByteArray& frame)
+{
+    QString padded = command;
+    SetPadding(padded);
+    const QByteArray plain = padded.toLatin1();
+    int count = 0;
+    if (!plain.isEmpty() && plain.size() <= CipherLimit) {
+        QByteArray cipher(plain.size(), '\0');
+        count = static_cast<int>(Encryption_Encrypt(reinterpret_cast<const unsigned char*>(plain.constData()),
+                                                    reinterpret_cast<unsigned char*>(cipher.data()),
+                                                    static_cast<unsigned int>(plain.size())));
+        if (count > 0)
+            frame.append(cipher);
+    }
+    frame.prepend('|');
+    return count;
+}
+
+int Utilities::DecryptAES(QByteArray& frame, QByteArray& plain)
+{
+    plain.clear();
+    if (!frame.isEmpty())
+        frame.remove(0, 1);
+    if (frame.isEmpty() || frame.size() % CipherBlock != 0 || frame.size() > CipherLimit)
+        return 0;
+    plain.resize(frame.size());
+    const unsigned int count = Encryption_Decrypt(reinterpret_cast<const unsigned char*>(frame.constData()),
+                                                  reinterpret_cast<unsigned char*>(plain.data()),
+                                                  static_cast<unsigned int>(frame.size()));
+    if (count == 0)
+        plain.clear();
+    return static_cast<int>(count);
+}
+
+QString Utilities::FormatCommandReturn(const QByteArray& plain)
+{
+    const int zero = plain.indexOf('\0');
+    const QString text = QString::fromUtf8(zero < 0 ? plain : plain.left(zero));
+    // A deciphered answer may carry service data: only its command word and
+    // length reach the log, and nothing of an answer that does not decipher.
+    static const QRegularExpression commandWord(QStringLiteral("^[A-Za-z][A-Za-z0-9_?]{0,23}(?= |$)"));
+    const QRegularExpressionMatch word = commandWord.match(text);
+    qDebug().noquote() << QStringLiteral("Service reply %1, %2 bytes")
+                              .arg(word.hasMatch() ? word.captured() : QStringLiteral("(unreadable)"))
+                              .arg(plain.size());
+    const int status = text.indexOf(QLatin1String("0x00"));
+    if (status < 0)
+        return FormatCommandError;
+    return text.mid(status + 5);
+}
+
+bool Utilities::StartServiceSequence()
+{
+    if (!spectro.GetSerialNum)
+        return false;
+    const char* serial = spectro.GetSerialNum();
+    QByteArray key = ConvertSerialNumber(QString::fromLatin1(serial ? serial : ""), Instance()->m_keyBlock);
+    Encryption_Init(reinterpret_cast<const unsigned char*>(key.constData()));
+    explicit_bzero(key.data(), static_cast<size_t>(key.size()));
+    return true;
+}
+
+QString Utilities::ExecuteServiceCommand(const QString& command, long wait)
+{
+    QByteArray frame;
+    if (EncryptAES(command, frame) == 0)
+        return FormatCommandError;
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary(frame, reply, wait, true);
+    QByteArray plain;
+    DecryptAES(reply, plain);
+    const QString value = FormatCommandReturn(plain);
+    explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
+    return value;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "InstrumentState.h"
+
+namespace OmbrelSim {
+
+class JobRunner;
+
+// What a command handler works on: the instrument's state and its long-job runner.
+class CommandContext
+{
+public:
+    CommandContext(InstrumentState& state, JobRunner& jobs)
+        : m_state(state)
+        , m_jobs(jobs)
+    {
+    }
+
+    InstrumentState& state() const { return m_state; }
+    template <class Part>
+    Part& part() const { return m_state.part<Part>(); }
+    JobRunner& jobs() const { return m_jobs; }
+
+    // Saved content has changed (commands registered with
+    // CommandTable::ChangesState get this after every successful reply).
+    void markChanged() const { m_state.markChanged(); }
+    // Write the state file when this command has been answered (a save point:
+    // the end of a transfer, a disconnection).
+    void requestSave() { m_saveRequested = true; }
+    bool saveRequested() const { return m_saveRequested; }
+
+private:
+    InstrumentState& m_state;
+    JobRunner& m_jobs;
+    bool m_saveRequested = false;
+};
+
+} // namespace OmbrelSim

@@ -1,0 +1,107 @@
+#include "FaultInjection.h"
+
+namespace OmbrelSim {
+
+namespace {
+
+QRegularExpression compile(const QString& pattern)
+{
+    if (pattern.isEmpty())
+        return QRegularExpression();
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+bool matches(const QRegularExpression& expression, const QString& line)
+{
+    return !expression.pattern().isEmpty() && expression.isValid() && expression.match(line).hasMatch();
+}
+
+} // namespace
+
+void FaultInjection::reset()
+{
+    *this = FaultInjection();
+}
+
+void FaultInjection::failCommands(const QString& pattern, int errorCode)
+{
+    m_failPattern = compile(pattern);
+    m_failCode = errorCode == 0 ? ErrorCode::CommunicationFailure : static_cast<ErrorCode>(errorCode);
+}
+
+bool FaultInjection::failure(const QString& line, ErrorCode* code) const
+{
+    if (!matches(m_failPattern, line))
+        return false;
+    if (code)
+        *code = m_failCode;
+    return true;
+}
+
+void FaultInjection::answerCommands(const QString& pattern, const QByteArray& reply)
+{
+    m_answerPattern = compile(pattern);
+    m_answer = reply;
+}
+
+bool FaultInjection::cannedAnswer(const QString& line, QByteArray* reply) const
+{
+    if (!matches(m_answerPattern, line))
+        return false;
+    if (reply)
+        *reply = m_answer;
+    return true;
+}
+
+void FaultInjection::disconnectAfter(int count)
+{
+    m_commandsUntilDisconnect = count < 0 ? -1 : count;
+}
+
+bool FaultInjection::countCommand()
+{
+    if (m_commandsUntilDisconnect < 0)
+        return false;
+    if (m_commandsUntilDisconnect > 0)
+        --m_commandsUntilDisconnect;
+    if (m_commandsUntilDisconnect > 0)
+        return false;
+    m_commandsUntilDisconnect = -1;
+    return true;
+}
+
+QByteArray FaultInjection::garbageBytes(int maximum)
+{
+    if (maximum <= 0)
+        return QByteArray();
+    auto next = [this] {
+        // xorshift32: reproducible noise.
+        m_noise ^= m_noise << 13;
+        m_noise ^= m_noise >> 17;
+        m_noise ^= m_noise << 5;
+        return m_noise;
+    };
+    const int length = 1 + static_cast<int>(next() % static_cast<quint32>(qMin(maximum, 64)));
+    QByteArray bytes(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        bytes[i] = static_cast<char>(0x80 | (next() & 0x7F)); // never a zero, never plain ASCII
+    return bytes;
+}
+
+void FaultInjection::forceNextBinaryCount(qint64 count)
+{
+    m_forceCount = true;
+    m_forcedCount = count;
+}
+
+bool FaultInjection::takeForcedBinaryCount(qint64* count)
+{
+    if (!m_forceCount)
+        return false;
+    m_forceCount = false;
+    if (count)
+        *count = m_forcedCount;
+    return true;
+}
+
+} // namespace OmbrelSim

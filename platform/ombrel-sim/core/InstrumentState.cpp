@@ -1,0 +1,95 @@
+#include "InstrumentState.h"
+
+namespace OmbrelSim {
+
+namespace {
+
+const QString FormatKey = QStringLiteral("format");
+
+std::vector<std::unique_ptr<StatePart>> createParts()
+{
+    std::vector<std::unique_ptr<StatePart>> parts;
+    for (const StatePartFactory& factory : StatePartRegistry::factories()) {
+        parts.push_back(factory());
+        parts.back()->reset();
+    }
+    return parts;
+}
+
+} // namespace
+
+InstrumentState::InstrumentState()
+    : m_parts(createParts())
+{
+    index();
+}
+
+void InstrumentState::index()
+{
+    m_byType.clear();
+    for (const auto& part : m_parts)
+        m_byType[std::type_index(typeid(*part))] = part.get();
+}
+
+void InstrumentState::reset()
+{
+    for (const auto& part : m_parts)
+        part->reset();
+    m_unknown = QJsonObject();
+    m_changed = true;
+}
+
+QJsonObject InstrumentState::toJson() const
+{
+    QJsonObject json = m_unknown;
+    json.insert(FormatKey, FormatVersion);
+    for (const auto& part : m_parts)
+        json.insert(part->key(), part->save());
+    return json;
+}
+
+bool InstrumentState::fromJson(const QJsonObject& json, QString* error)
+{
+    const int format = json.value(FormatKey).toInt(0);
+    if (format < 1 || format > FormatVersion) {
+        if (error)
+            *error = QStringLiteral("unsupported state format %1").arg(json.value(FormatKey).toVariant().toString());
+        return false;
+    }
+    std::vector<std::unique_ptr<StatePart>> parts = createParts();
+    QJsonObject unknown = json;
+    unknown.remove(FormatKey);
+    for (const auto& part : parts) {
+        const QString key = part->key();
+        if (!json.contains(key))
+            continue;
+        QString reason;
+        if (!part->load(json.value(key), &reason)) {
+            if (error)
+                *error = QStringLiteral("%1: %2").arg(key, reason);
+            return false;
+        }
+        unknown.remove(key);
+    }
+    m_parts = std::move(parts);
+    m_unknown = unknown;
+    index();
+    m_changed = false;
+    return true;
+}
+
+int InstrumentState::usage(const QString& kind) const
+{
+    int total = 0;
+    for (const auto& part : m_parts)
+        total += part->usage(kind);
+    return total;
+}
+
+void InstrumentState::disconnected()
+{
+    for (const auto& part : m_parts)
+        part->disconnected();
+}
+
+} // namespace OmbrelSim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "SimError.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace OmbrelSim {
+
+// The instrument's answer to one command: reply bytes, or a refusal with its
+// last-error code and text. A refused text command has an empty reply.
+class Reply
+{
+public:
+    // A text answer, sent as UTF-8.
+    static Reply text(const QString& text);
+    static Reply number(qint64 value);
+    // An answer of raw bytes (binary blocks such as a screen image).
+    static Reply bytes(const QByteArray& data);
+    // The instrument's status word for a command that changes something.
+    static Reply success();
+    // A refusal; an empty message takes the code's own text.
+    static Reply error(ErrorCode code, const QString& message = QString());
+
+    bool isError() const { return m_code != ErrorCode::None; }
+    ErrorCode code() const { return m_code; }
+    const QString& message() const { return m_message; }
+    const QByteArray& data() const { return m_data; }
+
+private:
+    QByteArray m_data;
+    ErrorCode m_code = ErrorCode::None;
+    QString m_message;
+};
+
+} // namespace OmbrelSim

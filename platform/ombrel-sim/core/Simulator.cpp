@@ -1,0 +1,409 @@
+#include "Simulator.h"
+
+#include "MeasurementState.h"
+#include "ServiceCipher.h"
+#include "ServiceKey.h"
+#include "SystemState.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+
+namespace OmbrelSim {
+
+namespace {
+
+constexpr qint64 SaveInterval = 1000; // ms
+constexpr int MaximumServiceFrame = 2048;
+
+QString firstWordOf(const QString& line)
+{
+    return line.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+}
+
+// "WORD 0x00 value" for an answer, "WORD 0xNN text" for a refusal.
+QByteArray statusReply(const QString& line, const Reply& reply)
+{
+    QByteArray text = firstWordOf(line).toLatin1();
+    text += " 0x";
+    text += QByteArray::number(static_cast<int>(reply.code()), 16).rightJustified(2, '0');
+    text += ' ';
+    text += reply.isError() ? reply.message().toUtf8() : reply.data();
+    return text;
+}
+
+// The text of a received frame: its bytes up to the first zero, Latin-1.
+QString frameText(const QByteArray& bytes)
+{
+    const int zero = bytes.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
+}
+
+} // namespace
+
+Simulator& Simulator::instance()
+{
+    static Simulator simulator;
+    return simulator;
+}
+
+Simulator::Simulator()
+    : m_state(new InstrumentState)
+    , m_file(new StateFile)
+{
+    for (const CommandFamilyFactory& factory : CommandFamilyRegistry::factories()) {
+        m_families.push_back(factory());
+        m_families.back()->addCommands(m_table);
+    }
+    loadStartState();
+    m_sinceSave.start();
+}
+
+Simulator::~Simulator()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    saveIfDue(true);
+}
+
+void Simulator::loadStartState()
+{
+    if (!m_file->exists()) {
+        m_state->markChanged(); // a new instrument: write its default content
+        return;
+    }
+    QString error;
+    if (!loadState(m_file->path(), &error)) {
+        // Keep the unreadable file for inspection and start from the default instrument.
+        const QString aside = m_file->path() + QStringLiteral(".broken");
+        QFile::remove(aside);
+        QFile::rename(m_file->path(), aside);
+        qWarning("Ombrel simulator: state file %s is unreadable (%s); moved aside, starting from the default instrument",
+                 qPrintable(m_file->path()), qPrintable(error));
+        m_state->markChanged();
+    }
+}
+
+const char* Simulator::keep(const QByteArray& text)
+{
+    m_keptText = text;
+    return m_keptText.constData();
+}
+
+void Simulator::setError(ErrorCode code, const QString& text)
+{
+    m_errorCode = code;
+    m_errorText = (text.isEmpty() ? errorText(code) : text).toUtf8();
+}
+
+void Simulator::setError(const Reply& reply)
+{
+    setError(reply.code(), reply.message());
+}
+
+bool Simulator::setOption(const QString& name, const QString& value)
+{
+    m_options.insert(name, value);
+    setError(ErrorCode::None);
+    return true;
+}
+
+bool Simulator::connect()
+{
+    if (m_connected) {
+        setError(ErrorCode::None);
+        return true;
+    }
+    const QString method = m_options.value(QStringLiteral("Connection_Method"), QStringLiteral("USB"));
+    if (method.compare(QLatin1String("USB"), Qt::CaseInsensitive) != 0 || !m_attached) {
+        setError(ErrorCode::NotConnected, QStringLiteral("No instrument found on %1").arg(method));
+        return false;
+    }
+    m_connected = true;
+    m_serviceKey = ServiceKey::forSerialNumber(m_state->part<SystemState>().serialNumber);
+    setError(ErrorCode::None);
+    return true;
+}
+
+void Simulator::dropConnection()
+{
+    m_connected = false;
+    m_serviceKey.fill('\0');
+    m_serviceKey.clear();
+    m_jobs.clear();
+    m_state->disconnected();
+}
+
+void Simulator::disconnect()
+{
+    if (m_connected)
+        dropConnection();
+    setError(ErrorCode::None);
+    saveIfDue(true);
+}
+
+bool Simulator::isConnected()
+{
+    saveIfDue(false);
+    return m_connected;
+}
+
+void Simulator::unplug()
+{
+    m_attached = false;
+    if (m_connected)
+        dropConnection();
+    saveIfDue(true);
+}
+
+const char* Simulator::serialNumber()
+{
+    if (!m_connected) {
+        setError(ErrorCode::NotConnected);
+        return nullptr;
+    }
+    m_serialText = m_state->part<SystemState>().serialNumber.toLatin1();
+    return m_serialText.constData();
+}
+
+Reply Simulator::run(const QString& line, Request::Channel channel, CommandContext& context)
+{
+    ErrorCode injected = ErrorCode::None;
+    if (m_faults.failure(line, &injected))
+        return Reply::error(injected);
+    QByteArray canned;
+    if (m_faults.cannedAnswer(line, &canned))
+        return Reply::bytes(canned);
+
+    Request request;
+    const CommandTable::Entry* entry = m_table.find(line, channel, &request);
+    if (!entry)
+        return Reply::error(ErrorCode::UnknownCommand, QStringLiteral("Unknown command %1").arg(firstWordOf(line)));
+    if ((entry->flags & CommandTable::ServiceOnly) && channel != Request::Channel::Service)
+        return Reply::error(ErrorCode::AccessDenied);
+    const Reply reply = entry->handler(context, request);
+    if (!reply.isError() && (entry->flags & CommandTable::ChangesState))
+        context.markChanged();
+    return reply;
+}
+
+void Simulator::finishCommand(bool saveRequested)
+{
+    if (m_faults.countCommand())
+        unplug();
+    saveIfDue(saveRequested);
+}
+
+const char* Simulator::execute(const char* line)
+{
+    m_reply.clear();
+    if (!line) {
+        setError(ErrorCode::InvalidArgument);
+        return m_reply.constData();
+    }
+    const QString text = QString::fromLatin1(line);
+    m_log.append(text);
+    if (!m_connected) {
+        setError(ErrorCode::NotConnected);
+        return m_reply.constData();
+    }
+    CommandContext context(*m_state, m_jobs);
+    const Reply reply = run(text, Request::Channel::Text, context);
+    if (!reply.isError())
+        m_reply = m_faults.garbage() ? m_faults.garbageBytes(64) : reply.data();
+    setError(reply);
+    finishCommand(context.saveRequested());
+    return m_reply.constData();
+}
+
+qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, int capacity)
+{
+    if (!frame || length <= 0 || !reply || capacity <= 0) {
+        setError(ErrorCode::InvalidArgument);
+        return 0;
+    }
+    const QByteArray bytes(frame, static_cast<int>(qMin<qint64>(length, 1 << 20)));
+    const bool service = bytes.at(0) == '|';
+    if (!m_connected) {
+        m_log.append(service ? QStringLiteral("|") : frameText(bytes));
+        setError(ErrorCode::NotConnected);
+        return 0;
+    }
+
+    QByteArray answer;
+    CommandContext context(*m_state, m_jobs);
+    if (service) {
+        const QByteArray cipher = bytes.mid(1);
+        const QByteArray plain = cipher.size() <= MaximumServiceFrame ? ServiceCipher::decrypt(m_serviceKey, cipher)
+                                                                      : QByteArray();
+        if (plain.isEmpty()) {
+            m_log.append(QStringLiteral("|"));
+            setError(ErrorCode::MalformedFrame);
+            finishCommand(false);
+            return 0;
+        }
+        // The command is padded with blanks to whole blocks.
+        QString text = frameText(plain);
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        m_log.append(QLatin1Char('|') + text);
+        const Reply outcome = run(text, Request::Channel::Service, context);
+        setError(outcome);
+
+        const int room = qMin(MaximumServiceFrame, ((capacity - 1) / 16) * 16);
+        QByteArray answerText = statusReply(text, outcome).left(room);
+        if (room <= 0) {
+            setError(ErrorCode::InvalidArgument);
+            finishCommand(context.saveRequested());
+            return 0;
+        }
+        answerText.append(QByteArray((16 - answerText.size() % 16) % 16, '\0'));
+        if (answerText.isEmpty())
+            answerText = QByteArray(16, '\0');
+        answer = '|' + ServiceCipher::encrypt(m_serviceKey, answerText);
+    } else {
+        const QString text = frameText(bytes);
+        m_log.append(text);
+        const Reply outcome = run(text, Request::Channel::Binary, context);
+        setError(outcome);
+        answer = statusReply(text, outcome).left(capacity);
+    }
+
+    if (m_faults.garbage())
+        answer = m_faults.garbageBytes(capacity);
+    memcpy(reply, answer.constData(), static_cast<size_t>(answer.size()));
+    qint64 count = answer.size();
+    m_faults.takeForcedBinaryCount(&count);
+    finishCommand(context.saveRequested());
+    return count;
+}
+
+bool Simulator::calibrate(const QString& step)
+{
+    if (!m_connected) {
+        setError(ErrorCode::NotConnected);
+        return false;
+    }
+    if (step.compare(QLatin1String("Auto"), Qt::CaseInsensitive) != 0
+        && step.compare(QLatin1String("White"), Qt::CaseInsensitive) != 0) {
+        setError(ErrorCode::InvalidArgument, QStringLiteral("Unknown calibration step"));
+        return false;
+    }
+    m_state->part<MeasurementState>().calibrated = true;
+    m_state->markChanged();
+    setError(ErrorCode::None);
+    return true;
+}
+
+bool Simulator::measure()
+{
+    if (!m_connected) {
+        setError(ErrorCode::NotConnected);
+        return false;
+    }
+    m_state->part<MeasurementState>().measure();
+    setError(ErrorCode::None);
+    return true;
+}
+
+void Simulator::saveIfDue(bool force)
+{
+    if (!m_state->isChanged())
+        return;
+    if (!force && m_sinceSave.isValid() && m_sinceSave.elapsed() < SaveInterval)
+        return;
+    m_sinceSave.restart();
+    if (m_file->write(m_state->toJson()))
+        m_state->clearChanged();
+}
+
+void Simulator::reset()
+{
+    if (m_connected)
+        dropConnection();
+    m_state->reset();
+    m_jobs.clear();
+    m_jobs.setStep(25);
+    m_log.clear();
+    m_faults.reset();
+    m_options.clear();
+    m_attached = true;
+    setError(ErrorCode::None);
+}
+
+bool Simulator::loadState(const QString& path, QString* error)
+{
+    const StateFile file(path.isEmpty() ? m_file->path() : path);
+    QJsonObject json;
+    QString reason;
+    if (!file.read(&json, &reason) || !m_state->fromJson(json, &reason)) {
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (!path.isEmpty())
+        m_file.reset(new StateFile(path));
+    if (m_connected)
+        m_serviceKey = ServiceKey::forSerialNumber(m_state->part<SystemState>().serialNumber);
+    return true;
+}
+
+bool Simulator::saveState(const QString& path)
+{
+    if (path.isEmpty()) {
+        if (!m_file->write(m_state->toJson()))
+            return false;
+        m_state->clearChanged();
+        m_sinceSave.restart();
+        return true;
+    }
+    return StateFile(path).write(m_state->toJson());
+}
+
+bool Simulator::setStateJson(const QByteArray& json, QString* error)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (!document.isObject()) {
+        if (error)
+            *error = parseError.errorString();
+        return false;
+    }
+    if (!m_state->fromJson(document.object(), error))
+        return false;
+    m_state->markChanged();
+    if (m_connected)
+        m_serviceKey = ServiceKey::forSerialNumber(m_state->part<SystemState>().serialNumber);
+    return true;
+}
+
+void Simulator::setAttached(bool attached)
+{
+    if (attached)
+        m_attached = true;
+    else
+        unplug();
+}
+
+void Simulator::disconnectAfter(int count)
+{
+    if (count == 0)
+        unplug();
+    else
+        m_faults.disconnectAfter(count);
+}
+
+void Simulator::setSerialNumber(const QString& serialNumber)
+{
+    m_state->part<SystemState>().serialNumber = serialNumber;
+    m_state->markChanged();
+    if (m_connected)
+        m_serviceKey = ServiceKey::forSerialNumber(serialNumber);
+}
+
+void Simulator::setFeatures(const QByteArray& bytes)
+{
+    m_state->part<SystemState>().features = bytes;
+    m_state->markChanged();
+}
+
+} // namespace OmbrelSim

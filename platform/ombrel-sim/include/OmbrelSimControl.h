@@ -1,0 +1,128 @@
+#pragma once
+
+// Test control of the simulated instrument. These functions are exported by the
+// simulator's libOmbrel.so beside the driver entry points; the program never
+// resolves them. Tests either call them directly (when they link the library)
+// or resolve them from the handle of the opened library with
+// OmbrelSimControl::resolve().
+//
+// Every function may be called whether or not an instrument is connected.
+// Texts returned stay valid until the next call into the library.
+
+#include <cstdint>
+
+extern "C" {
+
+// Back to the default instrument: default content, not connected but attached,
+// no faults, empty command log, no job running. The default content is saved
+// to the state file at the next save point.
+void OmbrelSim_Reset(void);
+
+// Loads a state file (JSON). A null path reloads the current state file; any
+// other path becomes the state file. Returns 1 on success; on failure the
+// state is left as it was and 0 is returned.
+int OmbrelSim_LoadState(const char* path);
+// Writes the state to a file: null means the current state file. 1 on success.
+int OmbrelSim_SaveState(const char* path);
+// The path of the current state file.
+const char* OmbrelSim_StateFilePath(void);
+// The whole state as JSON text, and its replacement by JSON text (1 on success).
+const char* OmbrelSim_StateJson(void);
+int OmbrelSim_SetStateJson(const char* json);
+
+// The commands received, one per line, in order: text commands as sent, plain
+// binary frames as their text, enciphered service frames deciphered and marked
+// by a leading "|". Only the most recent 20000 commands are kept.
+const char* OmbrelSim_CommandLog(void);
+void OmbrelSim_ClearCommandLog(void);
+
+// Fails every command whose line matches the regular expression (case-
+// insensitive): no reply, last error code `errorCode` (a code of 0 becomes the
+// communication-failure code). A null or empty pattern ends the failures.
+void OmbrelSim_FailCommands(const char* pattern, int errorCode);
+// Answers every command whose line matches the regular expression (case-
+// insensitive) with `reply` (UTF-8) instead of the instrument's own answer. A
+// null or empty pattern ends the canned answers.
+void OmbrelSim_AnswerCommands(const char* pattern, const char* reply);
+// After `count` further commands the instrument is unplugged: the connection
+// drops and Connect fails until OmbrelSim_SetAttached(1). A negative count
+// turns this off.
+void OmbrelSim_DisconnectAfter(int count);
+// Plugs the instrument in (1) or pulls it out (0, which also drops the connection).
+void OmbrelSim_SetAttached(int attached);
+// Replies with bytes that are not a valid answer (1) or normally (0).
+void OmbrelSim_GarbageReplies(int enabled);
+// The next ExecuteBinary returns this count, whatever it wrote (at most the
+// capacity it was given). Models a driver that misreports its reply length.
+void OmbrelSim_ForceNextBinaryCount(int64_t count);
+// How far a long job advances at each "GetProgress" poll, in percent (1..100;
+// default 25). 1 makes long jobs slow.
+void OmbrelSim_SetProgressStep(int percentPerPoll);
+
+// The serial number reported by the instrument (1 to 10 digits; anything else
+// is refused with 0) and its feature bitmap as hexadecimal bytes, first byte
+// first (null or empty: every feature the program knows).
+int OmbrelSim_SetSerialNumber(const char* serialNumber);
+int OmbrelSim_SetFeatures(const char* hexBytes);
+
+// Makes a measurement available, as if the operator had measured a sample.
+void OmbrelSim_TriggerMeasurement(void);
+
+} // extern "C"
+
+// The control functions resolved from an opened library handle.
+#if defined(__cplusplus)
+#include <dlfcn.h>
+#include <type_traits>
+
+struct OmbrelSimControl
+{
+    decltype(&OmbrelSim_Reset) Reset = nullptr;
+    decltype(&OmbrelSim_LoadState) LoadState = nullptr;
+    decltype(&OmbrelSim_SaveState) SaveState = nullptr;
+    decltype(&OmbrelSim_StateFilePath) StateFilePath = nullptr;
+    decltype(&OmbrelSim_StateJson) StateJson = nullptr;
+    decltype(&OmbrelSim_SetStateJson) SetStateJson = nullptr;
+    decltype(&OmbrelSim_CommandLog) CommandLog = nullptr;
+    decltype(&OmbrelSim_ClearCommandLog) ClearCommandLog = nullptr;
+    decltype(&OmbrelSim_FailCommands) FailCommands = nullptr;
+    decltype(&OmbrelSim_AnswerCommands) AnswerCommands = nullptr;
+    decltype(&OmbrelSim_DisconnectAfter) DisconnectAfter = nullptr;
+    decltype(&OmbrelSim_SetAttached) SetAttached = nullptr;
+    decltype(&OmbrelSim_GarbageReplies) GarbageReplies = nullptr;
+    decltype(&OmbrelSim_ForceNextBinaryCount) ForceNextBinaryCount = nullptr;
+    decltype(&OmbrelSim_SetProgressStep) SetProgressStep = nullptr;
+    decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
+    decltype(&OmbrelSim_SetFeatures) SetFeatures = nullptr;
+    decltype(&OmbrelSim_TriggerMeasurement) TriggerMeasurement = nullptr;
+
+    // True when every control function was found in the library.
+    bool resolve(void* handle)
+    {
+        bool all = handle != nullptr;
+        auto get = [&](auto& field, const char* name) {
+            field = handle ? reinterpret_cast<std::remove_reference_t<decltype(field)>>(dlsym(handle, name)) : nullptr;
+            all = all && field != nullptr;
+        };
+        get(Reset, "OmbrelSim_Reset");
+        get(LoadState, "OmbrelSim_LoadState");
+        get(SaveState, "OmbrelSim_SaveState");
+        get(StateFilePath, "OmbrelSim_StateFilePath");
+        get(StateJson, "OmbrelSim_StateJson");
+        get(SetStateJson, "OmbrelSim_SetStateJson");
+        get(CommandLog, "OmbrelSim_CommandLog");
+        get(ClearCommandLog, "OmbrelSim_ClearCommandLog");
+        get(FailCommands, "OmbrelSim_FailCommands");
+        get(AnswerCommands, "OmbrelSim_AnswerCommands");
+        get(DisconnectAfter, "OmbrelSim_DisconnectAfter");
+        get(SetAttached, "OmbrelSim_SetAttached");
+        get(GarbageReplies, "OmbrelSim_GarbageReplies");
+        get(ForceNextBinaryCount, "OmbrelSim_ForceNextBinaryCount");
+        get(SetProgressStep, "OmbrelSim_SetProgressStep");
+        get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
+        get(SetFeatures, "OmbrelSim_SetFeatures");
+        get(TriggerMeasurement, "OmbrelSim_TriggerMeasurement");
+        return all;
+    }
+};
+#endif

@@ -1,0 +1,367 @@
+#include "OmbrelDriver.h"
+#include "OmbrelSimControl.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <dlfcn.h>
+
+// libOmbrel.so opened from the application folder, as the program opens its
+// driver, and driven through its entry points.
+class tst_OmbrelSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void everyEntryPointResolves();
+    void connection();
+    void scriptedSession();
+    void featureBitmapHoldsEveryKnownFeature();
+    void replyStaysValidUntilTheNextCommand();
+    void injectedFailures();
+    void cableDrawnAfterCommands();
+    void garbageReplies();
+    void binaryRepliesFitTheCapacity();
+    void measurement();
+    void stateSurvivesSaveAndReload();
+    void saveAtDisconnection();
+    void unreadableStateIsRefused();
+
+private:
+    QString execute(const char* line) { return QString::fromUtf8(m_execute(line)); }
+
+    void* m_library = nullptr;
+    OmbrelSimControl m_sim;
+    OmbrelConnectFn m_connect = nullptr;
+    OmbrelDisconnectFn m_disconnect = nullptr;
+    OmbrelIsConnectedFn m_isConnected = nullptr;
+    OmbrelSetOptionFn m_setOption = nullptr;
+    OmbrelGetSerialNumFn m_serialNumber = nullptr;
+    OmbrelExecuteFn m_execute = nullptr;
+    OmbrelExecuteBinaryFn m_executeBinary = nullptr;
+    OmbrelGetLastErrorCodeFn m_errorCode = nullptr;
+    OmbrelGetLastErrorStringFn m_errorString = nullptr;
+};
+
+namespace {
+
+const char* const EntryPoints[] = {
+    "GetInterfaceVersion", "Connect", "Disconnect", "IsConnected", "GetSpectralSetCount", "GetWavelengthCount",
+    "GetSpectralSetName", "GetWavelengthValue", "GetCalibrationStandard", "Measure", "GetSpectralData",
+    "IsDataReady", "GetSerialNum", "GetCalStatus", "GetCalSteps", "GetCalMode", "GetCalProgress",
+    "AbortCalibration", "CalibrateStep", "ClearSamples", "GetSampleCount", "SetCurrentSample", "GetSampleData",
+    "GetAvailableSettings", "GetSettingOptions", "GetOption", "SetOption", "GetLastErrorCode",
+    "GetLastErrorString", "Execute", "ExecuteBinary", "ScanIsSupported", "ScanConfig", "ScanStart", "ScanAbort",
+    "ScanGetStatus", "ScanGetCount", "ScanGetData",
+};
+
+template <typename Function>
+Function entry(void* library, const char* name)
+{
+    return reinterpret_cast<Function>(dlsym(library, name));
+}
+
+QByteArray featureBytes(const QString& reply)
+{
+    QString hex = reply;
+    hex.remove(QLatin1String("0x")).remove(QLatin1Char(' '));
+    return QByteArray::fromHex(hex.toLatin1());
+}
+
+bool hasBit(const QByteArray& bytes, int bit)
+{
+    return bit / 8 < bytes.size() && (static_cast<uchar>(bytes.at(bit / 8)) >> (bit % 8)) & 1;
+}
+
+} // namespace
+
+void tst_OmbrelSimulator::initTestCase()
+{
+    const QByteArray path = QCoreApplication::applicationDirPath().toUtf8() + "/libOmbrel.so";
+    m_library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+    QVERIFY2(m_library, dlerror());
+    QVERIFY(m_sim.resolve(m_library));
+    m_connect = entry<OmbrelConnectFn>(m_library, "Connect");
+    m_disconnect = entry<OmbrelDisconnectFn>(m_library, "Disconnect");
+    m_isConnected = entry<OmbrelIsConnectedFn>(m_library, "IsConnected");
+    m_setOption = entry<OmbrelSetOptionFn>(m_library, "SetOption");
+    m_serialNumber = entry<OmbrelGetSerialNumFn>(m_library, "GetSerialNum");
+    m_execute = entry<OmbrelExecuteFn>(m_library, "Execute");
+    m_executeBinary = entry<OmbrelExecuteBinaryFn>(m_library, "ExecuteBinary");
+    m_errorCode = entry<OmbrelGetLastErrorCodeFn>(m_library, "GetLastErrorCode");
+    m_errorString = entry<OmbrelGetLastErrorStringFn>(m_library, "GetLastErrorString");
+    QCOMPARE(QString::fromUtf8(m_sim.StateFilePath()), qEnvironmentVariable("OMBREL_SIM_STATE"));
+}
+
+void tst_OmbrelSimulator::init()
+{
+    m_sim.Reset();
+    QVERIFY(m_setOption("Connection_Method", "USB"));
+    QVERIFY(m_connect());
+}
+
+void tst_OmbrelSimulator::cleanupTestCase()
+{
+    if (m_library)
+        dlclose(m_library);
+}
+
+void tst_OmbrelSimulator::everyEntryPointResolves()
+{
+    QCOMPARE(int(sizeof EntryPoints / sizeof *EntryPoints), 38);
+    for (const char* name : EntryPoints)
+        QVERIFY2(dlsym(m_library, name), name);
+}
+
+void tst_OmbrelSimulator::connection()
+{
+    QVERIFY(m_isConnected());
+    const QByteArray serial(m_serialNumber());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d{6,}$")).match(QString::fromLatin1(serial)).hasMatch());
+    QCOMPARE(m_errorCode(), 0);
+
+    m_disconnect();
+    QVERIFY(!m_isConnected());
+    QVERIFY(!m_serialNumber());
+    QVERIFY(m_errorCode() != 0);
+    QVERIFY(execute("VERSION GET").isEmpty());
+
+    QVERIFY(m_setOption("Connection_Method", "Bluetooth"));
+    QVERIFY(!m_connect());
+    QVERIFY(QString::fromUtf8(m_errorString()).contains(QLatin1String("Bluetooth")));
+    QVERIFY(m_setOption("Connection_Method", "USB"));
+
+    m_sim.SetAttached(0);
+    QVERIFY(!m_connect());
+    m_sim.SetAttached(1);
+    QVERIFY(m_connect());
+    QVERIFY(m_connect()); // already connected
+    QVERIFY(!execute("VERSION GET").isEmpty());
+}
+
+void tst_OmbrelSimulator::scriptedSession()
+{
+    QFile script(QStringLiteral(SIM_SESSION_SCRIPT));
+    QVERIFY(script.open(QIODevice::ReadOnly | QIODevice::Text));
+    int number = 0;
+    QString command;
+    QString reply;
+    while (!script.atEnd()) {
+        const QString line = QString::fromUtf8(script.readLine()).remove(QLatin1Char('\n'));
+        ++number;
+        const QString where = QStringLiteral("line %1: %2 -> \"%3\"").arg(number).arg(command, reply);
+        if (line.startsWith(QLatin1String("> "))) {
+            command = line.mid(2);
+            reply = execute(command.toLatin1().constData());
+        } else if (line.startsWith(QLatin1String("b> "))) {
+            command = line.mid(3);
+            const QByteArray frame = command.toLatin1();
+            char buffer[513];
+            const int64_t count = m_executeBinary(frame.constData(), frame.size(), 2000, buffer, 512);
+            QVERIFY2(count >= 0 && count <= 512, qPrintable(where));
+            reply = QString::fromUtf8(buffer, static_cast<int>(count));
+        } else if (line.startsWith(QLatin1String("< "))) {
+            QCOMPARE(reply, line.mid(2).replace(QLatin1String("\\n"), QLatin1String("\n")));
+            QVERIFY2(m_errorCode() == 0, qPrintable(where));
+        } else if (line.startsWith(QLatin1String("~ "))) {
+            QVERIFY2(QRegularExpression(line.mid(2)).match(reply).hasMatch(), qPrintable(where));
+        } else if (line.startsWith(QLatin1String("! "))) {
+            QVERIFY2(reply.isEmpty(), qPrintable(where));
+            QCOMPARE(m_errorCode(), line.mid(2).toInt());
+            QVERIFY2(*m_errorString() != '\0', qPrintable(where));
+        } else {
+            QVERIFY2(line.isEmpty() || line.startsWith(QLatin1Char('#')), qPrintable(QStringLiteral("line %1").arg(number)));
+        }
+    }
+    QVERIFY(number > 10);
+}
+
+void tst_OmbrelSimulator::featureBitmapHoldsEveryKnownFeature()
+{
+    QByteArray bits = featureBytes(execute("SYSTEM SUPPORTS? FEATURES"));
+    QList<int> known{2, 33, 36, 39, 40, 41, 42, 43, 44, 45, 48, 96, 97, 98, 100, 112, 128};
+    for (int bit = 65; bit <= 93; ++bit)
+        known << bit;
+    for (int bit = 0; bit < bits.size() * 8; ++bit)
+        QVERIFY2(hasBit(bits, bit) == known.contains(bit), qPrintable(QString::number(bit)));
+
+    QVERIFY(m_sim.SetFeatures("0000000010"));
+    QCOMPARE(execute("SYSTEM SUPPORTS? FEATURES"), QStringLiteral("0x00 0x00 0x00 0x00 0x10"));
+    QVERIFY(!m_sim.SetFeatures("0x10"));
+    QVERIFY(m_sim.SetFeatures(nullptr));
+    QCOMPARE(featureBytes(execute("SYSTEM SUPPORTS? FEATURES")), bits);
+}
+
+void tst_OmbrelSimulator::replyStaysValidUntilTheNextCommand()
+{
+    const char* reply = m_execute("PARAM GET Model");
+    m_errorCode();
+    m_errorString();
+    m_isConnected();
+    QCOMPARE(QByteArray(reply), QByteArray("Ombrel_Ravin"));
+}
+
+void tst_OmbrelSimulator::injectedFailures()
+{
+    m_sim.FailCommands("^menu go", 0);
+    QVERIFY(execute("Menu Go Sync").isEmpty());
+    QCOMPARE(m_errorCode(), 9);
+    QVERIFY(execute("MENU GO HOME").isEmpty());
+    QCOMPARE(execute("CalStatus Get"), QStringLiteral("OK"));
+    QCOMPARE(m_errorCode(), 0);
+
+    m_sim.FailCommands("calstatus", 6);
+    QVERIFY(execute("CalStatus Get").isEmpty());
+    QCOMPARE(m_errorCode(), 6);
+    QCOMPARE(execute("Menu Go Sync"), QStringLiteral("SUCCESS"));
+
+    m_sim.FailCommands(nullptr, 0);
+    QCOMPARE(execute("CalStatus Get"), QStringLiteral("OK"));
+    QVERIFY(QString::fromUtf8(m_sim.CommandLog()).endsWith(QLatin1String("Menu Go Sync\nCalStatus Get")));
+    m_sim.ClearCommandLog();
+    QCOMPARE(QByteArray(m_sim.CommandLog()), QByteArray());
+}
+
+void tst_OmbrelSimulator::cableDrawnAfterCommands()
+{
+    m_sim.DisconnectAfter(2);
+    QVERIFY(!execute("VERSION GET").isEmpty());
+    QVERIFY(m_isConnected());
+    QVERIFY(!execute("VERSION GET").isEmpty());
+    QVERIFY(!m_isConnected());
+    QVERIFY(execute("VERSION GET").isEmpty());
+    QCOMPARE(m_errorCode(), 1);
+    QVERIFY(!m_connect());
+    m_sim.SetAttached(1);
+    QVERIFY(m_connect());
+    QVERIFY(!execute("VERSION GET").isEmpty());
+    QVERIFY(m_isConnected());
+}
+
+void tst_OmbrelSimulator::garbageReplies()
+{
+    m_sim.GarbageReplies(1);
+    const QByteArray reply(m_execute("VERSION GET"));
+    QVERIFY(!reply.isEmpty());
+    for (const char byte : reply)
+        QVERIFY(static_cast<uchar>(byte) >= 0x80);
+    char buffer[513];
+    const int64_t count = m_executeBinary("meas get readposition", 21, 2000, buffer, 512);
+    QVERIFY(count > 0 && count <= 512);
+    QVERIFY(!QByteArray(buffer, static_cast<int>(count)).contains("0x00"));
+    m_sim.GarbageReplies(0);
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+}
+
+void tst_OmbrelSimulator::binaryRepliesFitTheCapacity()
+{
+    char buffer[32];
+    memset(buffer, 'z', sizeof buffer);
+    QCOMPARE(m_executeBinary("meas get readposition", 21, 2000, buffer, 4), int64_t(4));
+    QCOMPARE(QByteArray(buffer, 5), QByteArray("MEASz"));
+    QCOMPARE(m_executeBinary("meas get readposition", 21, 2000, nullptr, 512), int64_t(0));
+    QCOMPARE(m_executeBinary("meas get readposition", 0, 2000, buffer, 512), int64_t(0));
+
+    // A service frame that cannot be deciphered gets no reply.
+    QCOMPARE(m_executeBinary("|0123456789", 11, 2000, buffer, 32), int64_t(0));
+    QCOMPARE(m_errorCode(), 8);
+}
+
+void tst_OmbrelSimulator::measurement()
+{
+    auto isDataReady = entry<OmbrelIsDataReadyFn>(m_library, "IsDataReady");
+    auto setCount = entry<OmbrelGetSpectralSetCountFn>(m_library, "GetSpectralSetCount");
+    auto setName = entry<OmbrelGetSpectralSetNameFn>(m_library, "GetSpectralSetName");
+    auto wavelengths = entry<OmbrelGetWavelengthCountFn>(m_library, "GetWavelengthCount");
+    auto data = entry<OmbrelGetSpectralDataFn>(m_library, "GetSpectralData");
+    auto calibrate = entry<OmbrelCalibrateStepFn>(m_library, "CalibrateStep");
+
+    QVERIFY(!isDataReady());
+    m_sim.TriggerMeasurement();
+    QVERIFY(isDataReady());
+    QVERIFY(!isDataReady()); // reported once
+    QCOMPARE(setCount(), 4);
+    QCOMPARE(wavelengths(), 31);
+    for (int set = 0; set < 4; ++set) {
+        QCOMPARE(QByteArray(setName(set)), "M" + QByteArray::number(set));
+        for (int w = 0; w < 31; ++w)
+            QVERIFY(data(set, w) > 0.0f && data(set, w) < 100.0f);
+    }
+    QVERIFY(!setName(4));
+    QCOMPARE(data(4, 0), 0.0f);
+
+    QVERIFY(calibrate("Auto"));
+    QVERIFY(!calibrate("Sideways"));
+    QVERIFY(m_errorCode() != 0);
+}
+
+void tst_OmbrelSimulator::stateSurvivesSaveAndReload()
+{
+    const QString stateFile = QString::fromUtf8(m_sim.StateFilePath());
+    QVERIFY(m_sim.SetSerialNumber("5551234"));
+    QVERIFY(m_sim.SetFeatures("ff01"));
+    QVERIFY(m_sim.SetStateJson(QByteArray(m_sim.StateJson()).replace("\"format\":1", "\"format\":1,\"laterPart\":{\"kept\":true}")));
+    QVERIFY(m_sim.SaveState(nullptr));
+    QVERIFY(QFile::exists(stateFile));
+
+    m_sim.Reset();
+    QVERIFY(m_connect());
+    QVERIFY(QByteArray(m_serialNumber()) != "5551234");
+    QVERIFY(m_sim.LoadState(nullptr));
+    QCOMPARE(QByteArray(m_serialNumber()), QByteArray("5551234"));
+    QCOMPARE(execute("SYSTEM SUPPORTS? FEATURES"), QStringLiteral("0xFF 0x01"));
+    const QJsonObject json = QJsonDocument::fromJson(m_sim.StateJson()).object();
+    QCOMPARE(json.value(QStringLiteral("laterPart")).toObject().value(QStringLiteral("kept")).toBool(), true);
+
+    // Another file becomes the state file.
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("a/b/other.json"));
+    QVERIFY(m_sim.SaveState(other.toUtf8().constData()));
+    QVERIFY(!QFile::exists(other + QStringLiteral(".saving")));
+    QVERIFY(m_sim.LoadState(other.toUtf8().constData()));
+    QCOMPARE(QString::fromUtf8(m_sim.StateFilePath()), other);
+    QVERIFY(m_sim.LoadState(stateFile.toUtf8().constData()));
+}
+
+void tst_OmbrelSimulator::saveAtDisconnection()
+{
+    const QString stateFile = QString::fromUtf8(m_sim.StateFilePath());
+    QVERIFY(m_sim.SetSerialNumber("7770001"));
+    m_disconnect();
+    QFile file(stateFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(json.value(QStringLiteral("system")).toObject().value(QStringLiteral("serialNumber")).toString(),
+             QStringLiteral("7770001"));
+}
+
+void tst_OmbrelSimulator::unreadableStateIsRefused()
+{
+    QTemporaryDir dir;
+    const QString broken = dir.filePath(QStringLiteral("broken.json"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"format\": 1, \"system\": {\"serialNumber\": \"12AB\"}}");
+    file.close();
+    const QByteArray before(m_sim.StateJson());
+    const QString stateFile = QString::fromUtf8(m_sim.StateFilePath());
+    QCOMPARE(m_sim.LoadState(broken.toUtf8().constData()), 0);
+    QCOMPARE(QByteArray(m_sim.StateJson()), before);
+    QCOMPARE(QString::fromUtf8(m_sim.StateFilePath()), stateFile);
+    QCOMPARE(m_sim.SetStateJson("not json"), 0);
+    QCOMPARE(m_sim.SetStateJson("{\"format\": 99}"), 0);
+    QCOMPARE(m_sim.SetSerialNumber("12AB"), 0);
+    QCOMPARE(QByteArray(m_sim.StateJson()), before);
+}
+
+QTEST_GUILESS_MAIN(tst_OmbrelSimulator)
+#include "tst_OmbrelSimulator.moc"

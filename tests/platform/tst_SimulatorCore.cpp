@@ -1,0 +1,276 @@
+#include "CommandFamily.h"
+#include "FaultInjection.h"
+#include "InstrumentState.h"
+#include "NameCodec.h"
+#include "StateFile.h"
+#include "SystemState.h"
+
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace OmbrelSim;
+
+// The simulator's engine on its own: command matching, state sections, jobs.
+class tst_SimulatorCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLinesFindTheirHandler_data();
+    void commandLinesFindTheirHandler();
+    void namesAreDecoded();
+    void clashingKeysAreReported();
+    void registeredFamiliesDoNotClash();
+    void nameCodecRoundTrip();
+    void stateRoundTrip();
+    void badSectionLeavesTheStateAlone();
+    void jobsRunToCompletion();
+    void abortedAndFailedJobs();
+    void stateFileWritesWhole();
+    void unpluggingCountsCommands();
+};
+
+namespace {
+
+CommandTable sampleTable()
+{
+    CommandTable table;
+    const auto nothing = [](CommandContext&, const Request&) { return Reply::success(); };
+    for (const char* key : {"MENU GO", "VERSION GET", "VERSION GET FFS", "start backup;", "AddLibrary;",
+                            "LIBRARY SET", "LIBRARY SET NAME", "SYSTEM SUPPORTS? FEATURES", "GetProgress"})
+        table.add(QString::fromLatin1(key), nothing);
+    return table;
+}
+
+} // namespace
+
+void tst_SimulatorCore::commandLinesFindTheirHandler_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("arguments");
+    QTest::newRow("mixed case") << "Menu Go Sync" << "MENU GO" << "Sync";
+    QTest::newRow("upper case") << "MENU GO SYNC" << "MENU GO" << "SYNC";
+    QTest::newRow("lower-case word") << "Menu go sync" << "MENU GO" << "sync";
+    QTest::newRow("longest key wins") << "Version Get FFS" << "VERSION GET FFS" << "";
+    QTest::newRow("shorter key with an argument") << "VERSION GET now" << "VERSION GET" << "now";
+    QTest::newRow("key ending in ;") << "start backup;/home/u/My\\u0020Backup.bkq" << "START BACKUP;"
+                                     << "/home/u/My\\u0020Backup.bkq";
+    QTest::newRow("; in one word") << "AddLibrary;/tmp/x.qjb" << "ADDLIBRARY;" << "/tmp/x.qjb";
+    QTest::newRow("arguments exact") << "LIBRARY SET NAME  Two\\u0020Blanks" << "LIBRARY SET NAME"
+                                     << " Two\\u0020Blanks";
+    QTest::newRow("a key's prefix") << "LIBRARY SET READONLY 1" << "LIBRARY SET" << "READONLY 1";
+    QTest::newRow("question mark") << "system supports? features" << "SYSTEM SUPPORTS? FEATURES" << "";
+    QTest::newRow("unknown") << "MENUGO Sync" << "" << "";
+    QTest::newRow("a longer word is another word") << "GetProgressNow" << "" << "";
+    QTest::newRow("empty") << "" << "" << "";
+}
+
+void tst_SimulatorCore::commandLinesFindTheirHandler()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, key);
+    QFETCH(QString, arguments);
+    const CommandTable table = sampleTable();
+    Request request;
+    const CommandTable::Entry* entry = table.find(line, Request::Channel::Text, &request);
+    if (key.isEmpty()) {
+        QVERIFY(!entry);
+        return;
+    }
+    QVERIFY(entry);
+    QCOMPARE(entry->key, key);
+    QCOMPARE(request.key(), key);
+    QCOMPARE(request.argumentText(), arguments);
+    QCOMPARE(request.line(), line);
+}
+
+void tst_SimulatorCore::namesAreDecoded()
+{
+    const CommandTable table = sampleTable();
+    Request request;
+    QVERIFY(table.find(QStringLiteral("LIBRARY SET NAME Gr\\u00FCn\\u0020100% \\u00e9t\\u00E9"), Request::Channel::Text,
+                       &request));
+    QCOMPARE(request.argumentCount(), 2);
+    QCOMPARE(request.argument(0), QStringLiteral("Gr\\u00FCn\\u0020100%"));
+    QCOMPARE(request.name(0), QStringLiteral("Gr\u00fcn 100%"));
+    QCOMPARE(request.name(1), QStringLiteral("\u00e9t\u00e9"));
+    QCOMPARE(request.name(2), QString());
+    QCOMPARE(request.nameText(), QStringLiteral("Gr\u00fcn 100% \u00e9t\u00e9"));
+    QCOMPARE(request.firstWord(), QStringLiteral("LIBRARY"));
+
+    QVERIFY(table.find(QStringLiteral("Menu Go 12"), Request::Channel::Binary, &request));
+    qint64 number = 0;
+    QVERIFY(request.intArgument(0, &number));
+    QCOMPARE(number, qint64(12));
+    QVERIFY(!request.intArgument(1, &number));
+    QCOMPARE(request.channel(), Request::Channel::Binary);
+}
+
+void tst_SimulatorCore::clashingKeysAreReported()
+{
+    CommandTable table;
+    const auto first = [](CommandContext&, const Request&) { return Reply::text(QStringLiteral("first")); };
+    const auto second = [](CommandContext&, const Request&) { return Reply::text(QStringLiteral("second")); };
+    QVERIFY(table.add(QStringLiteral("Library  Get Names"), first));
+    QVERIFY(!table.add(QStringLiteral("LIBRARY GET NAMES"), second));
+    QCOMPARE(table.clashes(), QStringList{QStringLiteral("LIBRARY GET NAMES")});
+    QCOMPARE(table.keys(), QStringList{QStringLiteral("LIBRARY GET NAMES")});
+
+    InstrumentState state;
+    JobRunner jobs;
+    CommandContext context(state, jobs);
+    Request request;
+    const CommandTable::Entry* entry = table.find(QStringLiteral("library get names"), Request::Channel::Text, &request);
+    QVERIFY(entry);
+    QCOMPARE(entry->handler(context, request).data(), QByteArray("first"));
+}
+
+void tst_SimulatorCore::registeredFamiliesDoNotClash()
+{
+    CommandTable table;
+    std::vector<std::unique_ptr<CommandFamily>> families;
+    for (const CommandFamilyFactory& factory : CommandFamilyRegistry::factories()) {
+        families.push_back(factory());
+        families.back()->addCommands(table);
+    }
+    QCOMPARE(table.clashes(), QStringList());
+    for (const char* key : {"SYSTEM SUPPORTS? FEATURES", "VERSION GET", "PARAM GET MODEL", "FILE SUMMARIZE",
+                            "GETPROGRESS", "ABORT", "MENU GO"})
+        QVERIFY2(table.keys().contains(QString::fromLatin1(key)), key);
+}
+
+void tst_SimulatorCore::nameCodecRoundTrip()
+{
+    QString every;
+    for (ushort u = 1; u < 0x0400; ++u)
+        every += QChar(u);
+    const QString encoded = NameCodec::encode(every);
+    QVERIFY(!encoded.contains(QLatin1Char(' ')));
+    QCOMPARE(NameCodec::decode(encoded), every);
+    QCOMPARE(NameCodec::encode(QStringLiteral("My Job")), QStringLiteral("My\\u0020Job"));
+    QCOMPARE(NameCodec::decode(QStringLiteral("a\\u12")), QStringLiteral("a\\u12"));
+    QCOMPARE(NameCodec::decode(QStringLiteral("\\u004")), QStringLiteral("\\u004"));
+}
+
+void tst_SimulatorCore::stateRoundTrip()
+{
+    InstrumentState state;
+    state.part<SystemState>().serialNumber = QStringLiteral("3141592");
+    state.part<SystemState>().capacities[QStringLiteral("profiles")] = 7;
+    QJsonObject json = state.toJson();
+    json.insert(QStringLiteral("laterPart"), QJsonObject{{QStringLiteral("x"), 1}});
+
+    InstrumentState loaded;
+    QString error;
+    QVERIFY2(loaded.fromJson(json, &error), qPrintable(error));
+    QCOMPARE(loaded.toJson(), json);
+    QCOMPARE(loaded.part<SystemState>().serialNumber, QStringLiteral("3141592"));
+    QVERIFY(!loaded.isChanged());
+
+    // A file without a section gives that section its default content.
+    json.remove(QStringLiteral("system"));
+    QVERIFY(loaded.fromJson(json, &error));
+    QCOMPARE(loaded.part<SystemState>().serialNumber, InstrumentState().part<SystemState>().serialNumber);
+}
+
+void tst_SimulatorCore::badSectionLeavesTheStateAlone()
+{
+    InstrumentState state;
+    state.part<SystemState>().model = QStringLiteral("Ombrel_Mirel");
+    const QJsonObject before = state.toJson();
+    QString error;
+    QJsonObject bad = before;
+    bad.insert(QStringLiteral("system"), QJsonObject{{QStringLiteral("features"), QStringLiteral("xyz")}});
+    QVERIFY(!state.fromJson(bad, &error));
+    QVERIFY(error.startsWith(QLatin1String("system")));
+    QVERIFY(!state.fromJson(QJsonObject{{QStringLiteral("system"), QJsonObject()}}, &error)); // no format
+    QCOMPARE(state.toJson(), before);
+}
+
+void tst_SimulatorCore::jobsRunToCompletion()
+{
+    InstrumentState state;
+    JobRunner jobs;
+    CommandContext context(state, jobs);
+    int completed = 0;
+    QVERIFY(jobs.start(QStringLiteral("backup"), [&](CommandContext&) {
+        ++completed;
+        return Reply::success();
+    }));
+    QVERIFY(!jobs.start(QStringLiteral("restore")));
+    QStringList seen;
+    for (int i = 0; i < 4; ++i)
+        seen << QString::fromUtf8(jobs.poll(context).data());
+    QCOMPARE(seen, (QStringList{"25", "50", "75", "100"}));
+    QCOMPARE(completed, 1);
+    QVERIFY(!jobs.isRunning());
+    QCOMPARE(jobs.poll(context).data(), QByteArray("100"));
+    QCOMPARE(completed, 1);
+
+    jobs.setStep(0);
+    QCOMPARE(jobs.step(), 1);
+    jobs.setStep(40);
+    QVERIFY(jobs.start(QStringLiteral("transmission")));
+    QCOMPARE(jobs.poll(context).data(), QByteArray("40"));
+    QCOMPARE(jobs.poll(context).data(), QByteArray("80"));
+    QCOMPARE(jobs.poll(context).data(), QByteArray("100"));
+}
+
+void tst_SimulatorCore::abortedAndFailedJobs()
+{
+    InstrumentState state;
+    JobRunner jobs;
+    CommandContext context(state, jobs);
+    bool aborted = false;
+    bool completed = false;
+    QVERIFY(jobs.start(QStringLiteral("backup"), [&](CommandContext&) {
+        completed = true;
+        return Reply::success();
+    }, [&](CommandContext&) { aborted = true; }));
+    jobs.poll(context);
+    QVERIFY(!jobs.abort(context).isError());
+    QVERIFY(aborted);
+    QCOMPARE(jobs.poll(context).code(), ErrorCode::Aborted);
+    QVERIFY(!completed);
+    QVERIFY(!jobs.abort(context).isError()); // nothing to stop
+
+    jobs.setStep(100);
+    QVERIFY(jobs.start(QStringLiteral("restore"), [](CommandContext&) {
+        return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup file not found"));
+    }));
+    QCOMPARE(jobs.poll(context).message(), QStringLiteral("Backup file not found"));
+    QCOMPARE(jobs.poll(context).code(), ErrorCode::NotFound);
+}
+
+void tst_SimulatorCore::stateFileWritesWhole()
+{
+    QTemporaryDir dir;
+    const StateFile file(dir.filePath(QStringLiteral("new/folder/state.json")));
+    QVERIFY(!file.exists());
+    QJsonObject json;
+    QString error;
+    QVERIFY(!file.read(&json, &error));
+    InstrumentState state;
+    QVERIFY(file.write(state.toJson()));
+    QVERIFY(file.exists());
+    QVERIFY(!QFileInfo::exists(file.path() + QStringLiteral(".saving")));
+    QVERIFY(file.read(&json, &error));
+    QCOMPARE(json, state.toJson());
+    QCOMPARE(QFileInfo(file.path()).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+}
+
+void tst_SimulatorCore::unpluggingCountsCommands()
+{
+    FaultInjection faults;
+    QVERIFY(!faults.countCommand());
+    faults.disconnectAfter(3);
+    QVERIFY(!faults.countCommand());
+    QVERIFY(!faults.countCommand());
+    QVERIFY(faults.countCommand());
+    QVERIFY(!faults.countCommand()); // once
+}
+
+QTEST_GUILESS_MAIN(tst_SimulatorCore)
+#include "tst_SimulatorCore.moc"
