@@ -106,6 +106,11 @@ QString Utilities::ucn2wcs(const wchar_t* text)
     return result;
 }
 
+QString Utilities::ucn2wcs(const QString& token)
+{
+    return ucn2wcs(token.toStdWString().c_str());
+}
+
 QString Utilities::stdWToQString(const std::wstring& text)
 {
     static_assert(sizeof(wchar_t) == sizeof(uint), "wide characters are 32-bit units");

@@ -26,6 +26,8 @@ public:
     // The inverse, on a zero-terminated wide text. Only a "\u" followed by four
     // hexadecimal digits is an escape; other units are taken as Latin-1.
     static QString ucn2wcs(const wchar_t* text);
+    // The same for a reply token.
+    static QString ucn2wcs(const QString& token);
     // Every 32-bit unit is one code point.
     static QString stdWToQString(const std::wstring& text);
     // The average, or the sum itself when that is not above 0.

@@ -129,6 +129,7 @@ void tst_Utilities::unescaping()
     QFETCH(QString, escaped);
     QFETCH(QString, text);
     QCOMPARE(Utilities::ucn2wcs(exactWide(escaped).get()), text);
+    QCOMPARE(Utilities::ucn2wcs(escaped), text);
 }
 
 void tst_Utilities::malformedEscapesStayInsideTheText_data()

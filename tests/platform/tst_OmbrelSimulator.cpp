@@ -35,6 +35,7 @@ private slots:
     void stateSurvivesSaveAndReload();
     void saveAtDisconnection();
     void unreadableStateIsRefused();
+    void unloadingSaves();
 
 private:
     QString execute(const char* line) { return QString::fromUtf8(m_execute(line)); }
@@ -329,7 +330,8 @@ void tst_OmbrelSimulator::stateSurvivesSaveAndReload()
     QVERIFY(!QFile::exists(other + QStringLiteral(".saving")));
     QVERIFY(m_sim.LoadState(other.toUtf8().constData()));
     QCOMPARE(QString::fromUtf8(m_sim.StateFilePath()), other);
-    QVERIFY(m_sim.LoadState(stateFile.toUtf8().constData()));
+    m_sim.Reset();
+    QCOMPARE(QString::fromUtf8(m_sim.StateFilePath()), stateFile);
 }
 
 void tst_OmbrelSimulator::saveAtDisconnection()
@@ -361,6 +363,26 @@ void tst_OmbrelSimulator::unreadableStateIsRefused()
     QCOMPARE(m_sim.SetStateJson("{\"format\": 99}"), 0);
     QCOMPARE(m_sim.SetSerialNumber("12AB"), 0);
     QCOMPARE(QByteArray(m_sim.StateJson()), before);
+}
+
+void tst_OmbrelSimulator::unloadingSaves()
+{
+    const QString stateFile = QString::fromUtf8(m_sim.StateFilePath());
+    QVERIFY(m_sim.SaveState(nullptr));
+    QVERIFY(m_sim.SetSerialNumber("8880001")); // no save point follows
+    QVERIFY(dlclose(m_library) == 0);
+    m_library = nullptr;
+
+    QFile file(stateFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(json.value(QStringLiteral("system")).toObject().value(QStringLiteral("serialNumber")).toString(),
+             QStringLiteral("8880001"));
+
+    // The next start finds the instrument as it was left.
+    initTestCase();
+    QVERIFY(m_connect());
+    QCOMPARE(QByteArray(m_serialNumber()), QByteArray("8880001"));
 }
 
 QTEST_GUILESS_MAIN(tst_OmbrelSimulator)

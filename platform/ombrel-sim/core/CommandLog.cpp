@@ -5,8 +5,8 @@ namespace OmbrelSim {
 void CommandLog::append(const QString& line)
 {
     if (m_lines.size() >= Capacity)
-        m_lines.erase(m_lines.begin(), m_lines.begin() + (m_lines.size() - Capacity + 1));
-    m_lines.append(line);
+        m_lines.pop_front();
+    m_lines.push_back(line);
 }
 
 void CommandLog::clear()
@@ -16,7 +16,15 @@ void CommandLog::clear()
 
 QByteArray CommandLog::text() const
 {
-    return m_lines.join(QLatin1Char('\n')).toUtf8();
+    QByteArray text;
+    bool first = true;
+    for (const QString& line : m_lines) {
+        if (!first)
+            text += '\n';
+        first = false;
+        text += line.toUtf8();
+    }
+    return text;
 }
 
 } // namespace OmbrelSim

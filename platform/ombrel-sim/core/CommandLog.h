@@ -2,7 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
+
+#include <deque>
 
 namespace OmbrelSim {
 
@@ -11,16 +12,15 @@ namespace OmbrelSim {
 class CommandLog
 {
 public:
-    static constexpr int Capacity = 20000;
+    static constexpr size_t Capacity = 20000;
 
     void append(const QString& line);
     void clear();
-    const QStringList& lines() const { return m_lines; }
     // The lines joined by line feeds, as UTF-8.
     QByteArray text() const;
 
 private:
-    QStringList m_lines;
+    std::deque<QString> m_lines;
 };
 
 } // namespace OmbrelSim

@@ -15,11 +15,9 @@ Request::Request(Channel channel, const QString& line, const QString& key, int a
     }
 }
 
-QString Request::firstWord() const
+QString Request::firstWordOf(const QString& line)
 {
-    const QString trimmed = m_line.trimmed();
-    const int blank = trimmed.indexOf(QLatin1Char(' '));
-    return (blank < 0 ? trimmed : trimmed.left(blank)).toUpper();
+    return line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
 }
 
 QString Request::argument(int i) const

@@ -28,7 +28,8 @@ public:
     const QString& key() const { return m_key; }
     // The first word of the line in upper case ("MEAS" for "meas get readposition"),
     // the word that heads a binary reply.
-    QString firstWord() const;
+    QString firstWord() const { return firstWordOf(m_line); }
+    static QString firstWordOf(const QString& line);
 
     // Everything after the command key and the one blank that separates them, exact.
     const QString& argumentText() const { return m_argumentText; }

@@ -16,15 +16,10 @@ namespace {
 constexpr qint64 SaveInterval = 1000; // ms
 constexpr int MaximumServiceFrame = 2048;
 
-QString firstWordOf(const QString& line)
-{
-    return line.trimmed().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
-}
-
 // "WORD 0x00 value" for an answer, "WORD 0xNN text" for a refusal.
 QByteArray statusReply(const QString& line, const Reply& reply)
 {
-    QByteArray text = firstWordOf(line).toLatin1();
+    QByteArray text = Request::firstWordOf(line).toLatin1();
     text += " 0x";
     text += QByteArray::number(static_cast<int>(reply.code()), 16).rightJustified(2, '0');
     text += ' ';
@@ -177,7 +172,8 @@ Reply Simulator::run(const QString& line, Request::Channel channel, CommandConte
     Request request;
     const CommandTable::Entry* entry = m_table.find(line, channel, &request);
     if (!entry)
-        return Reply::error(ErrorCode::UnknownCommand, QStringLiteral("Unknown command %1").arg(firstWordOf(line)));
+        return Reply::error(ErrorCode::UnknownCommand,
+                            QStringLiteral("Unknown command %1").arg(Request::firstWordOf(line)));
     if ((entry->flags & CommandTable::ServiceOnly) && channel != Request::Channel::Service)
         return Reply::error(ErrorCode::AccessDenied);
     const Reply reply = entry->handler(context, request);
@@ -327,6 +323,7 @@ void Simulator::reset()
     m_faults.reset();
     m_options.clear();
     m_attached = true;
+    m_file.reset(new StateFile);
     setError(ErrorCode::None);
 }
 

@@ -14,8 +14,9 @@
 extern "C" {
 
 // Back to the default instrument: default content, not connected but attached,
-// no faults, empty command log, no job running. The default content is saved
-// to the state file at the next save point.
+// no faults, empty command log, no job running, the default state file (see
+// OmbrelSim_StateFilePath). The default content is saved there at the next
+// save point.
 void OmbrelSim_Reset(void);
 
 // Loads a state file (JSON). A null path reloads the current state file; any
@@ -24,7 +25,8 @@ void OmbrelSim_Reset(void);
 int OmbrelSim_LoadState(const char* path);
 // Writes the state to a file: null means the current state file. 1 on success.
 int OmbrelSim_SaveState(const char* path);
-// The path of the current state file.
+// The path of the current state file: OMBREL_SIM_STATE, or
+// "Morvex/Ombrel Simulator/instrument.json" under the user's data folder.
 const char* OmbrelSim_StateFilePath(void);
 // The whole state as JSON text, and its replacement by JSON text (1 on success).
 const char* OmbrelSim_StateJson(void);
