@@ -4,11 +4,8 @@
 #include "CommandTable.h"
 #include "JobRunner.h"
 #include "Reply.h"
+#include "Registry.h"
 #include "Request.h"
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace OmbrelSim {
 
@@ -26,25 +23,10 @@ public:
     virtual void addCommands(CommandTable& table) = 0;
 };
 
-using CommandFamilyFactory = std::function<std::unique_ptr<CommandFamily>()>;
-
-class CommandFamilyRegistry
-{
-public:
-    static void add(CommandFamilyFactory factory);
-    static const std::vector<CommandFamilyFactory>& factories();
-};
-
-template <class Family>
-struct CommandFamilyRegistration
-{
-    CommandFamilyRegistration()
-    {
-        CommandFamilyRegistry::add([] { return std::unique_ptr<CommandFamily>(new Family); });
-    }
-};
+using CommandFamilyRegistry = Registry<CommandFamily>;
+using CommandFamilyFactory = CommandFamilyRegistry::Factory;
 
 } // namespace OmbrelSim
 
 #define OMBREL_SIM_REGISTER_FAMILY(Class) \
-    namespace { const OmbrelSim::CommandFamilyRegistration<Class> ombrelSimFamily##Class; }
+    namespace { const OmbrelSim::CommandFamilyRegistry::Registration<Class> ombrelSimFamily##Class; }

@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <cstring>
+
 namespace OmbrelSim {
 
 namespace {
@@ -228,12 +230,14 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     QByteArray answer;
     CommandContext context(*m_state, m_jobs);
     if (service) {
+        // Whole blocks after the leading byte: at most 496 bytes in a 512-byte reply.
+        const int room = qMin(MaximumServiceFrame, ((capacity - 1) / 16) * 16);
         const QByteArray cipher = bytes.mid(1);
         const QByteArray plain = cipher.size() <= MaximumServiceFrame ? ServiceCipher::decrypt(m_serviceKey, cipher)
                                                                       : QByteArray();
-        if (plain.isEmpty()) {
+        if (plain.isEmpty() || room <= 0) {
             m_log.append(QStringLiteral("|"));
-            setError(ErrorCode::MalformedFrame);
+            setError(plain.isEmpty() ? ErrorCode::MalformedFrame : ErrorCode::InvalidArgument);
             finishCommand(false);
             return 0;
         }
@@ -245,16 +249,8 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         const Reply outcome = run(text, Request::Channel::Service, context);
         setError(outcome);
 
-        const int room = qMin(MaximumServiceFrame, ((capacity - 1) / 16) * 16);
         QByteArray answerText = statusReply(text, outcome).left(room);
-        if (room <= 0) {
-            setError(ErrorCode::InvalidArgument);
-            finishCommand(context.saveRequested());
-            return 0;
-        }
         answerText.append(QByteArray((16 - answerText.size() % 16) % 16, '\0'));
-        if (answerText.isEmpty())
-            answerText = QByteArray(16, '\0');
         answer = '|' + ServiceCipher::encrypt(m_serviceKey, answerText);
     } else {
         const QString text = frameText(bytes);

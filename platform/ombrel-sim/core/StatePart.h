@@ -1,11 +1,9 @@
 #pragma once
 
+#include "Registry.h"
+
 #include <QJsonValue>
 #include <QString>
-
-#include <functional>
-#include <memory>
-#include <vector>
 
 namespace OmbrelSim {
 
@@ -38,26 +36,10 @@ public:
     virtual void disconnected();
 };
 
-using StatePartFactory = std::function<std::unique_ptr<StatePart>()>;
-
-// The sections known to this build, registered during static initialisation.
-class StatePartRegistry
-{
-public:
-    static void add(StatePartFactory factory);
-    static const std::vector<StatePartFactory>& factories();
-};
-
-template <class Part>
-struct StatePartRegistration
-{
-    StatePartRegistration()
-    {
-        StatePartRegistry::add([] { return std::unique_ptr<StatePart>(new Part); });
-    }
-};
+using StatePartRegistry = Registry<StatePart>;
+using StatePartFactory = StatePartRegistry::Factory;
 
 } // namespace OmbrelSim
 
 #define OMBREL_SIM_REGISTER_STATE_PART(Class) \
-    namespace { const OmbrelSim::StatePartRegistration<Class> ombrelSimStatePart##Class; }
+    namespace { const OmbrelSim::StatePartRegistry::Registration<Class> ombrelSimStatePart##Class; }
