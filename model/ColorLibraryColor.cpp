@@ -1,6 +1,7 @@
 #include "ColorLibraryColor.h"
 
 #include "ColorData.h"
+#include "ColorDisplay.h"
 
 namespace Ombrel {
 
@@ -147,6 +148,21 @@ ColorSpecificationCollection ColorLibraryColor::ColorSpecifications() const
             collection.AddSpecification(data->specification());
     });
     return collection;
+}
+
+bool ColorLibraryColor::DidGetRGBColor(QColor& out) const
+{
+    return ColorDisplay::DidGetRGBColor(*this, out);
+}
+
+quint32 ColorLibraryColor::RGBValue() const
+{
+    return ColorDisplay::RGBValue(*this);
+}
+
+bool ColorLibraryColor::DidGetLabValue(QVector<double>& lab) const
+{
+    return ColorDisplay::DidGetLabValue(*this, lab);
 }
 
 void ColorLibraryColor::addTolerance(const Tolerance& tolerance)

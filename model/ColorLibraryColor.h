@@ -5,10 +5,12 @@
 #include "MeasurementEnums.h"
 #include "Tolerance.h"
 
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
+#include <QVector>
 
 namespace Ombrel {
 
@@ -98,6 +100,18 @@ public:
     // A new collection of the specifications of this colour's data (equal ones
     // once); the colour's own data is not re-pointed.
     ColorSpecificationCollection ColorSpecifications() const;
+
+    // --- display colours ------------------------------------------------------
+
+    // The swatch from the data of the lowest measurement condition held: the
+    // spectrum, else L*a*b*, else L*C*h. False, `out` unchanged, when none
+    // applies (see ColorDisplay).
+    bool DidGetRGBColor(QColor& out) const;
+    // The swatch packed as red + 256 green + 65536 blue; 0 when there is none.
+    quint32 RGBValue() const;
+    // L*a*b* of the lowest measurement condition held: stored L*a*b*, else from
+    // L*C*h, else from the spectrum. `lab` is resized to three elements first.
+    bool DidGetLabValue(QVector<double>& lab) const;
 
     // --- tolerances ---------------------------------------------------------
 

@@ -7,24 +7,6 @@
 
 namespace Ombrel {
 
-namespace {
-
-// Calls fn(filter, data) for every colour-data object of `color`, measurement
-// conditions ascending, colour spaces ascending within each.
-template<typename Fn>
-void forEachColorData(ColorLibraryColor& color, Fn fn)
-{
-    const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
-    for (auto f = map.cbegin(); f != map.cend(); ++f) {
-        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s) {
-            if (s.value())
-                fn(f.key(), s.value());
-        }
-    }
-}
-
-} // namespace
-
 JobTemplate::JobTemplate() = default;
 
 JobTemplate::~JobTemplate() = default;
@@ -47,7 +29,7 @@ JobTemplate& JobTemplate::operator=(const JobTemplate& other)
         if (!patch)
             continue;
         for (JobTemplateColor* child : patch->childPatches()) {
-            forEachColorData(*child, [&](EFilter filter, ColorLibraryColor::ColorData* data) {
+            child->forEachColorData([&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
                 data->setSpecification(adoptSpecification(data->specification(), filter, copies));
             });
         }
@@ -70,7 +52,7 @@ void JobTemplate::AddColor(JobTemplateColor* patch)
 {
     if (!patch)
         return;
-    forEachColorData(*patch, [this](EFilter filter, ColorLibraryColor::ColorData* data) {
+    patch->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
         if (QSharedPointer<ColorSpecification> stored = storedSpecificationFor(filter)) {
             data->setSpecification(stored);
             return;
@@ -89,13 +71,13 @@ void JobTemplate::RebuildColorSpecifications()
     collection.clear();
     const QList<JobTemplateColor*> topLevel = patches();
     for (JobTemplateColor* patch : topLevel) {
-        forEachColorData(*patch, [&](EFilter filter, ColorLibraryColor::ColorData* data) {
+        patch->forEachColorData([&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
             data->setSpecification(collection.AddSpecification(configuredSpecification(data->specification(), filter)));
         });
     }
     for (JobTemplateColor* patch : topLevel) {
         for (JobTemplateColor* child : patch->childPatches()) {
-            forEachColorData(*child, [&](EFilter filter, ColorLibraryColor::ColorData* data) {
+            child->forEachColorData([&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
                 // Children keep their own condition and illuminant/observer.
                 const QSharedPointer<ColorSpecification> spec =
                     data->specification() ? data->specification() : DefaultColorSpecification(filter);

@@ -77,21 +77,6 @@ void JobTemplateColor::ClearChildPatches()
     qDeleteAll(children);
 }
 
-bool JobTemplateColor::DidGetRGBColor(QColor& out) const
-{
-    return ColorDisplay::DidGetRGBColor(*this, out);
-}
-
-quint32 JobTemplateColor::RGBValue() const
-{
-    return ColorDisplay::RGBValue(*this);
-}
-
-bool JobTemplateColor::DidGetLabValue(QVector<double>& lab) const
-{
-    return ColorDisplay::DidGetLabValue(*this, lab);
-}
-
 bool JobTemplateColor::DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
                                               const QVector<double>& lab2) const
 {

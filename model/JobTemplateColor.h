@@ -53,10 +53,7 @@ public:
 
     // --- display colours ------------------------------------------------------
 
-    // This patch's own swatch from its colour data (see ColorDisplay).
-    bool DidGetRGBColor(QColor& out) const;
-    quint32 RGBValue() const;
-    bool DidGetLabValue(QVector<double>& lab) const;
+    // A patch's own swatch and L*a*b* are those of ColorLibraryColor.
 
     // The swatch of lab1 * percent/100 + lab2 * (100 - percent)/100; this
     // patch's own data plays no part. False for a black mixture.

@@ -91,16 +91,16 @@ const QColor untouched(1, 2, 3, 4);
 void verifyNoSwatch(const ColorLibraryColor& color)
 {
     QColor swatch = untouched;
-    QVERIFY(!ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(!color.DidGetRGBColor(swatch));
     QCOMPARE(swatch, untouched);
-    QCOMPARE(ColorDisplay::RGBValue(color), 0u);
+    QCOMPARE(color.RGBValue(), 0u);
 }
 
 // The colour gives no L*a*b* value; the output has been resized to three all the same.
 void verifyNoLab(const ColorLibraryColor& color)
 {
     QVector<double> lab;
-    QVERIFY(!ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(!color.DidGetLabValue(lab));
     QCOMPARE(lab.size(), 3);
 }
 
@@ -168,12 +168,12 @@ void tst_ColorDisplay::spectrumEntersLibraryInPercentOnce()
 
     QColor swatch;
     QVERIFY(color.colorDataMap().size() == 1);
-    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(color.DidGetRGBColor(swatch));
     QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(fractions, 100.0), 4));
     QCOMPARE(swatch.alpha(), 255);
 
     QVector<double> lab;
-    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(color.DidGetLabValue(lab));
     double expected[3];
     QVERIFY(::ReflToCIELAB(scaled(fractions, 100.0).constData(), 4, expected));
     QCOMPARE(lab, (QVector<double>{expected[0], expected[1], expected[2]}));
@@ -184,7 +184,7 @@ void tst_ColorDisplay::spectrumEntersLibraryInPercentOnce()
     ColorLibraryColor fromLab;
     setLabLch(fromLab, ColorSpaceLab, lab);
     QColor labSwatch;
-    QVERIFY(ColorDisplay::DidGetRGBColor(fromLab, labSwatch) || lab.at(0) < 1.0);
+    QVERIFY(fromLab.DidGetRGBColor(labSwatch) || lab.at(0) < 1.0);
     if (labSwatch.isValid())
         QVERIFY2(channelsWithinOne(swatch, labSwatch),
                  qPrintable(QStringLiteral("%1 vs %2").arg(swatch.name(), labSwatch.name())));
@@ -221,7 +221,7 @@ void tst_ColorDisplay::spectrumOfWrongLengthIsRefused()
     setLabLch(color, ColorSpaceLab, {50.0, 0.0, 20.0});
     verifyNoSwatch(color);
     QVector<double> lab;
-    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(color.DidGetLabValue(lab));
     QCOMPARE(lab, (QVector<double>{50.0, 0.0, 20.0}));
 }
 
@@ -260,7 +260,7 @@ void tst_ColorDisplay::spectrumSlotOfWrongClassIsRefused()
     verifyNoSwatch(color);
     // The L*a*b* value comes from the L*C*h, before the spectrum would be looked at.
     QVector<double> lab;
-    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(color.DidGetLabValue(lab));
 
     color.clearColorData(ColorSpaceLch);
     verifyNoLab(color);
@@ -275,13 +275,13 @@ void tst_ColorDisplay::lchShowsColourOfLab()
 
     QColor fromLch;
     QColor fromLab;
-    QVERIFY(ColorDisplay::DidGetRGBColor(lch, fromLch));
-    QVERIFY(ColorDisplay::DidGetRGBColor(lab, fromLab));
+    QVERIFY(lch.DidGetRGBColor(fromLch));
+    QVERIFY(lab.DidGetRGBColor(fromLab));
     QCOMPARE(fromLch, fromLab);
     QCOMPARE(fromLab, swatchOfLab(50.0, 0.0, 20.0));
 
     QVector<double> values;
-    QVERIFY(ColorDisplay::DidGetLabValue(lch, values));
+    QVERIFY(lch.DidGetLabValue(values));
     QCOMPARE(values.at(0), 50.0);
     QVERIFY(std::abs(values.at(1)) < 1e-12);
     QCOMPARE(values.at(2), 20.0);
@@ -294,10 +294,10 @@ void tst_ColorDisplay::swatchPrefersSpectrumLabValuePrefersLab()
     setLabLch(color, ColorSpaceLab, {50.0, 0.0, 20.0});
 
     QColor swatch;
-    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(color.DidGetRGBColor(swatch));
     QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(redSpectrum(), 100.0), 4));
     QVector<double> lab;
-    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(color.DidGetLabValue(lab));
     QCOMPARE(lab, (QVector<double>{50.0, 0.0, 20.0}));
 }
 
@@ -309,10 +309,10 @@ void tst_ColorDisplay::onlyLowestConditionIsConsulted()
     setLabLch(color, ColorSpaceLch, {50.0, 20.0, 90.0}, FilterM1, DefaultColorSpecification(FilterM1));
 
     QColor swatch;
-    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(color.DidGetRGBColor(swatch));
     QCOMPARE(swatch, swatchOfLab(50.0, 0.0, 20.0));
     QVector<double> lab;
-    QVERIFY(ColorDisplay::DidGetLabValue(color, lab));
+    QVERIFY(color.DidGetLabValue(lab));
     QCOMPARE(lab.at(0), 50.0);
 
     // Invalid data under the lowest condition: no fallback to M2 or M3.
@@ -351,14 +351,14 @@ void tst_ColorDisplay::specificationSelectsIlluminant()
     setSpectrum(spectrum, redSpectrum(), FilterM0, spec);
 
     QColor swatch;
-    QVERIFY(ColorDisplay::DidGetRGBColor(lab, swatch));
+    QVERIFY(lab.DidGetRGBColor(swatch));
     QCOMPARE(swatch, swatchOfLab(70.0, 25.0, 40.0, index));
-    QVERIFY(ColorDisplay::DidGetRGBColor(spectrum, swatch));
+    QVERIFY(spectrum.DidGetRGBColor(swatch));
     QCOMPARE(swatch, swatchOfPercentSpectrum(scaled(redSpectrum(), 100.0), index));
 
     // The L*a*b* of a spectrum is always D50/2.
     QVector<double> values;
-    QVERIFY(ColorDisplay::DidGetLabValue(spectrum, values));
+    QVERIFY(spectrum.DidGetLabValue(values));
     double expected[3];
     QVERIFY(::ReflToCIELAB(scaled(redSpectrum(), 100.0).constData(), 4, expected));
     QCOMPARE(values.at(0), expected[0]);
@@ -372,14 +372,14 @@ void tst_ColorDisplay::rgbValuePacksChannels()
     ColorLibraryColor color;
     setLabLch(color, ColorSpaceLab, {60.0, 40.0, -30.0});
     QColor swatch;
-    QVERIFY(ColorDisplay::DidGetRGBColor(color, swatch));
+    QVERIFY(color.DidGetRGBColor(swatch));
     QVERIFY(swatch.red() != swatch.green() && swatch.green() != swatch.blue());
-    QCOMPARE(ColorDisplay::RGBValue(color),
+    QCOMPARE(color.RGBValue(),
              quint32(swatch.red() + 256 * swatch.green() + 65536 * swatch.blue()));
 
     JobTemplateColor patch;
     setLabLch(patch, ColorSpaceLab, {60.0, 40.0, -30.0});
-    QCOMPARE(patch.RGBValue(), ColorDisplay::RGBValue(color));
+    QCOMPARE(patch.RGBValue(), color.RGBValue());
 }
 
 void tst_ColorDisplay::tintMixesSolidAndPaper_data()

@@ -75,6 +75,8 @@ private slots:
     void assignmentFromPatchAppendsClonedChildren();
     void childPatchOwnership();
     void copiedTemplateIsIndependentOfItsSource();
+    void editingChildSpecificationOfCopyLeavesSourceAlone_data();
+    void editingChildSpecificationOfCopyLeavesSourceAlone();
 };
 
 void tst_JobTemplate::paperSkipsUnnamedPaperPatches()
@@ -429,6 +431,42 @@ void tst_JobTemplate::copiedTemplateIsIndependentOfItsSource()
     const JobTemplateColor* tint = copy.patches().at(1)->childPatches().at(1);
     QCOMPARE(tint->name(), QStringLiteral("Cyan 80"));
     QCOMPARE(specOf(*tint, FilterM0)->IllumObsText(), QStringLiteral("D65/10"));
+}
+
+void tst_JobTemplate::editingChildSpecificationOfCopyLeavesSourceAlone_data()
+{
+    QTest::addColumn<bool>("rebuildSource");
+    // Without a rebuild the tints' specifications are in no collection of the source.
+    QTest::newRow("children outside the collection") << false;
+    QTest::newRow("children gathered by a rebuild") << true;
+}
+
+void tst_JobTemplate::editingChildSpecificationOfCopyLeavesSourceAlone()
+{
+    QFETCH(bool, rebuildSource);
+    JobTemplate source;
+    source.AddColor(makeSolidWithTints(spec(FilterM0), spec(FilterM0, QStringLiteral("D65"), 10)));
+    if (rebuildSource)
+        source.RebuildColorSpecifications();
+    const JobTemplateColor* sourceTint = source.patches().at(0)->childPatches().at(0);
+    const SpecPtr sourceSpec = specOf(*sourceTint, FilterM0);
+
+    auto copy = std::make_unique<JobTemplate>();
+    *copy = source;
+    const JobTemplateColor* copiedTint = copy->patches().at(0)->childPatches().at(0);
+    const SpecPtr& copiedSpec = specOf(*copiedTint, FilterM0);
+    QVERIFY(copiedSpec != sourceSpec);
+    QVERIFY(copy->colorSpecifications().contains(copiedSpec.data()));
+
+    copiedSpec->setIllum(QStringLiteral("A"));
+    copiedSpec->setSerialNo(QStringLiteral("edited"));
+    QCOMPARE(specOf(*sourceTint, FilterM0), sourceSpec);
+    QCOMPARE(sourceSpec->IllumObsText(), QStringLiteral("D65/10"));
+    QVERIFY(sourceSpec->serialNo().isEmpty());
+
+    // Deleting the copy leaves the source's tint and its specification intact.
+    copy.reset();
+    QCOMPARE(specOf(*sourceTint, FilterM0)->IllumObsText(), QStringLiteral("D65/10"));
 }
 
 QTEST_APPLESS_MAIN(tst_JobTemplate)
