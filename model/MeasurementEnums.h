@@ -69,6 +69,18 @@ enum EDensitySts : int {
     DensityStatusSpectral = 7
 };
 
+// Kind of colour container an editor works on.
+enum EContainerType : int {
+    ContainerColorLibrary = 1,
+    ContainerJobTemplate = 2
+};
+
+// Detector gain of a characterisation scan.
+enum EGain : int {
+    GainHigh = 0,
+    GainLow = 1
+};
+
 // --- value to text -----------------------------------------------------------
 
 // "M0".."M3"; "Unknown Filter" otherwise. Canonical, never translated.

@@ -35,6 +35,19 @@ Tolerance::Tolerance()
 
 Tolerance::~Tolerance() = default;
 
+QString Tolerance::GetIlluminant() const
+{
+    return IllumObs.section(QLatin1Char('/'), 0, 0);
+}
+
+int Tolerance::GetObserver() const
+{
+    if (IllumObs.isEmpty())
+        return -1;
+    // A text without "/" has no observer part; toInt() gives 0 for it.
+    return IllumObs.section(QLatin1Char('/'), 1, 1).toInt();
+}
+
 double Tolerance::GetValue(int i) const
 {
     return i >= 0 && i < m_values.size() ? m_values.at(i) : 0.0;

@@ -51,6 +51,13 @@ public:
     double GetCoefficient(int i) const;
     void SetCoefficient(int i, double value);
 
+    // The illuminant of IllumObs: the text before the first "/" (all of it when
+    // there is no "/").
+    QString GetIlluminant() const;
+    // The observer of IllumObs: -1 when the text is empty; else the part after
+    // the first "/" as a decimal number, 0 when it is none ("D50", "D50/x").
+    int GetObserver() const;
+
     EToleranceType GetToleranceType() const { return m_type; }
     void SetToleranceType(EToleranceType type) { m_type = type; }
     Ombrel::EColorType GetToleranceColorType() const { return m_colorType; }

@@ -30,6 +30,8 @@ private slots:
     void equality();
     void aNaNEqualsNothing();
     void copyIsIndependent();
+    void illuminantAndObserverOfText_data();
+    void illuminantAndObserverOfText();
 
     void collectionKeepsOneOfEqualTolerances();
     void collectionAddsOtherCollectionInOrder();
@@ -235,6 +237,29 @@ void tst_Tolerance::equality()
     QCOMPARE(a == b, equal);
     QCOMPARE(b == a, equal);
     QCOMPARE(a != b, !equal);
+}
+
+void tst_Tolerance::illuminantAndObserverOfText_data()
+{
+    QTest::addColumn<QString>("illumObs");
+    QTest::addColumn<QString>("illuminant");
+    QTest::addColumn<int>("observer");
+    QTest::newRow("D50/2") << "D50/2" << "D50" << 2;
+    QTest::newRow("D65/10") << "D65/10" << "D65" << 10;
+    QTest::newRow("empty") << "" << "" << -1;
+    QTest::newRow("no observer part") << "D50" << "D50" << 0;
+    QTest::newRow("observer not a number") << "D50/x" << "D50" << 0;
+    QTest::newRow("empty illuminant") << "/2" << "" << 2;
+    QTest::newRow("more than one slash") << "F2/10/1" << "F2" << 10;
+}
+
+void tst_Tolerance::illuminantAndObserverOfText()
+{
+    QFETCH(QString, illumObs);
+    Tolerance tolerance;
+    tolerance.IllumObs = illumObs;
+    QTEST(tolerance.GetIlluminant(), "illuminant");
+    QTEST(tolerance.GetObserver(), "observer");
 }
 
 void tst_Tolerance::aNaNEqualsNothing()
