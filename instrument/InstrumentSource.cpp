@@ -1,9 +1,396 @@
 #include "InstrumentSource.h"
 
+#include "JobTemplateConfig.h"
+#include "ProgressPoll.h"
 #include "Spectro.h"
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
+#include <QProgressDialog>
+
+namespace {
+
+const QString ReadOnlyYes = QStringLiteral("1");
+const QString ReadOnlyNo = QStringLiteral("0");
+// The version text of the film-measurement edition carries this marker.
+const QString FilmEditionMarker = QStringLiteral("KZ");
+
+// A read-only flag as the instrument reports it: exactly "1" or "0". Anything
+// else (no reply included) is not an answer and reads as writable.
+bool readOnlyReply(const QString& command)
+{
+    const QString reply = InstrumentSource::Execute(command);
+    if (reply == ReadOnlyYes)
+        return true;
+    if (reply != ReadOnlyNo && !reply.isEmpty())
+        qDebug().noquote() << QStringLiteral("%1: unexpected reply \"%2\"").arg(command, reply.left(40));
+    return false;
+}
+
+// Makes the named item the instrument's current one; an empty name keeps the
+// current selection.
+bool selectItem(const QString& selectCommand, const QString& name)
+{
+    return name.isEmpty() || !InstrumentSource::Execute(selectCommand, name).isEmpty();
+}
+
+// Pieces of a reflectance reply: values in percent between escaped blanks.
+bool appendReflectances(const QString& command, bool skipConditionNames, QVector<double>& values)
+{
+    const QString reply = InstrumentSource::Execute(command);
+    if (reply.isEmpty())
+        return false;
+    const QStringList pieces = reply.split(QStringLiteral("\\u0020"), Qt::KeepEmptyParts);
+    for (const QString& piece : pieces) {
+        if (skipConditionNames && piece.contains(QLatin1Char('M')))
+            continue;
+        bool ok = false;
+        const double percent = piece.trimmed().toDouble(&ok);
+        values.append(ok ? percent / 100.0 : 0.0);
+    }
+    return !values.isEmpty();
+}
+
+} // namespace
+
+// The tables are complete before main; nothing changes them afterwards.
+const QMap<int, InstrumentSource::InstrumentFeature> InstrumentSource::_InstrumentFeatureMap =
+    InstrumentSource::_InstrumentFeatures();
+const QMap<int, QString> InstrumentSource::_ActiveFunctionsCommands = InstrumentSource::_ActiveFunctionsCommandsList();
+
+QMap<int, InstrumentSource::InstrumentFeature> InstrumentSource::_InstrumentFeatures()
+{
+    // The colorimetric functions and the reflectance graph come before the
+    // density functions in the bitmap; 31 and 32 are crossed.
+    return {
+        {Tool::E_ScanSupport, 2},
+        {Tool::E_SimultaneousM1, 112},
+        {Tool::E_BestMatch, 65},
+        {Tool::E_Density, 73},
+        {Tool::E_DensityTrend, 74},
+        {Tool::E_AllDensities, 75},
+        {Tool::E_CMYBalance, 76},
+        {Tool::E_ToneValue, 77},
+        {Tool::E_ToneValueIncrease, 78},
+        {Tool::E_Trapping, 79},
+        {Tool::E_PrintCharacteristics, 80},
+        {Tool::E_Contrast, 81},
+        {Tool::E_HueErrorGrayness, 82},
+        {Tool::E_CIELab, 66},
+        {Tool::E_DensityCIELab, 67},
+        {Tool::E_CIELch, 68},
+        {Tool::E_DeTrend, 69},
+        {Tool::E_CIEXYZ, 70},
+        {Tool::E_CIEYxy, 71},
+        {Tool::E_PaperIndices, 83},
+        {Tool::E_Metamerism, 84},
+        {Tool::E_AbsoluteColorStrength, 85},
+        {Tool::E_RelativeColorStrength, 86},
+        {Tool::E_Opacity, 87},
+        {Tool::E_PrintingPlate, 88},
+        {Tool::E_ReflectanceGraph, 72},
+        {Tool::E_PaperQC, 89},
+        {Tool::E_InksQC, 90},
+        {Tool::E_GrayBalanceQC, 91},
+        {Tool::E_BestMatchTable, 92},
+        {Tool::E_TVITable, 93},
+        {Tool::E_G7GrayBalance, 98},
+        {Tool::E_DensityCIELch, 97},
+        {Tool::E_BrightenerIndex, 100},
+    };
+}
+
+QMap<int, QString> InstrumentSource::_ActiveFunctionsCommandsList()
+{
+    return {
+        {Tool::E_BestMatch, QStringLiteral("BESTMATCH")},
+        {Tool::E_Density, QStringLiteral("DENSITY")},
+        {Tool::E_DensityTrend, QStringLiteral("DENSITYTREND")},
+        {Tool::E_AllDensities, QStringLiteral("DENSITYALL")},
+        {Tool::E_CMYBalance, QStringLiteral("DENSITYBALANCE")},
+        {Tool::E_ToneValue, QStringLiteral("TONEVALUE")},
+        {Tool::E_ToneValueIncrease, QStringLiteral("TONEVALUEINCREASE")},
+        {Tool::E_Trapping, QStringLiteral("TRAPPING")},
+        {Tool::E_PrintCharacteristics, QStringLiteral("PRINTCHARACTERISTICS")},
+        {Tool::E_Contrast, QStringLiteral("CONTRAST")},
+        {Tool::E_HueErrorGrayness, QStringLiteral("HUEERRORGRAYNESS")},
+        {Tool::E_CIELab, QStringLiteral("LAB")},
+        {Tool::E_DensityCIELab, QStringLiteral("LABDENSITY")},
+        {Tool::E_CIELch, QStringLiteral("LCH")},
+        {Tool::E_DeTrend, QStringLiteral("DETREND")},
+        {Tool::E_CIEXYZ, QStringLiteral("XYZ")},
+        {Tool::E_CIEYxy, QStringLiteral("YXY")},
+        {Tool::E_PaperIndices, QStringLiteral("PAPERINDICES")},
+        {Tool::E_Metamerism, QStringLiteral("METAMERISM")},
+        {Tool::E_AbsoluteColorStrength, QStringLiteral("ABSOLUTEDYESTRENGTH")},
+        {Tool::E_RelativeColorStrength, QStringLiteral("RELATIVEDYESTRENGTH")},
+        {Tool::E_Opacity, QStringLiteral("OPACITY")},
+        {Tool::E_PrintingPlate, QStringLiteral("PRINTINGPLATE")},
+        {Tool::E_ReflectanceGraph, QStringLiteral("REFLGRAPH")},
+        {Tool::E_PaperQC, QStringLiteral("PAPERQC")},
+        {Tool::E_InksQC, QStringLiteral("INKSQC")},
+        {Tool::E_GrayBalanceQC, QStringLiteral("GRAYBALANCEQC")},
+        {Tool::E_BestMatchTable, QStringLiteral("BESTMATCHTABLE")},
+        {Tool::E_TVITable, QStringLiteral("TVITABLE")},
+        {Tool::E_G7GrayBalance, QStringLiteral("G7GRAYBALANCE")},
+        {Tool::E_DensityCIELch, QStringLiteral("LCHDENSITY")},
+        {Tool::E_QuickCIELabMeasurement, QStringLiteral("QUICKCIELAB")},
+        {Tool::E_BrightenerIndex, QStringLiteral("BRIGHTENERINDEX")},
+    };
+}
+
+InstrumentSource::InstrumentFeature InstrumentSource::_ToolTypeFeature(Tool::EToolType type)
+{
+    switch (type) {
+    case Tool::E_Basic: return 39;
+    case Tool::E_Compare: return 40;
+    case Tool::E_Search: return 41;
+    case Tool::E_Jobs: return 42;
+    case Tool::E_G7: return 43;
+    case Tool::E_PSO: return 44;
+    case Tool::E_JapanColor: return 45;
+    case Tool::E_AutoPatch: return 48;
+    default: return FeatureOtherToolTypes;
+    }
+}
+
+InstrumentSource::InstrumentSource(QProgressDialog* progressDialog)
+    : DataSourceInterface(nullptr)
+    , m_progressDialog(progressDialog)
+    , m_profileFunctionSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
+    , m_profileColorSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
+    , m_toolColorSettingsModel(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"))
+    , m_toolFunctionSettingsModel(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"))
+    , m_progressStallLimitMs(ProgressPoll::DefaultStallLimitMs)
+    , m_progressPollIntervalMs(ProgressPoll::DefaultIntervalMs)
+{
+}
+
+InstrumentSource::~InstrumentSource() = default;
+
+// --- Features ---
+
+void InstrumentSource::ReadFeatures()
+{
+    const char* reply = spectro.Execute ? spectro.Execute("SYSTEM SUPPORTS? FEATURES") : nullptr;
+    QString text = reply ? QString::fromUtf8(reply) : QString();
+    text.remove(QStringLiteral("0x"));
+    text.remove(QLatin1Char(' '));
+    m_features = QByteArray::fromHex(text.toLatin1());
+}
+
+bool InstrumentSource::HasFeature(InstrumentFeature feature) const
+{
+    if (feature < 0 || m_features.isEmpty())
+        return false;
+    const int byte = feature / 8;
+    if (byte >= m_features.size())
+        return false;
+    return (static_cast<uchar>(m_features.at(byte)) >> (feature % 8)) & 1u;
+}
+
+bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
+{
+    return HasFeature(_ToolTypeFeature(type));
+}
+
+// --- Cancel, backup and restore ---
+
+void InstrumentSource::cancel()
+{
+    Execute(QStringLiteral("Abort"));
+    m_transferRunning = false;
+}
+
+bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText)
+{
+    return _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, errorText);
+}
+
+bool InstrumentSource::RestoreInstrument(const QString& path, QString* errorText)
+{
+    return _runBackupJob(QStringLiteral("start restore;"), tr("Restore instrument ..."), path, errorText);
+}
+
+bool InstrumentSource::_runBackupJob(const QString& startCommand, const QString& label, const QString& path,
+                                     QString* errorText)
+{
+    // The path follows the command word without a blank, escaped like every
+    // other argument, so that no character of it can end or change the command.
+    QString driverError;
+    const QString line = startCommand + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
+    if (Execute(line, QString(), true, &driverError).isEmpty()) {
+        if (errorText)
+            *errorText = driverError.isEmpty() ? tr("The instrument did not start the operation.")
+                                               : tr("The instrument did not start the operation: %1").arg(driverError);
+        return false;
+    }
+    emit progressReset();
+    emit setProgressDialogLabelText(label);
+    QCoreApplication::processEvents();
+    return _pollProgress(errorText);
+}
+
+bool InstrumentSource::_pollProgress(QString* errorText, double offset, double scale)
+{
+    const ProgressPoll poll(m_progressPollIntervalMs, m_progressStallLimitMs);
+    return poll.run([this, offset, scale](double percent) { emit progressChanged(int(percent * scale + offset)); },
+                    errorText);
+}
+
+QString InstrumentSource::SourceName() const
+{
+    return QStringLiteral("Instrument");
+}
+
+// --- Reading operations and checks ---
+
+bool InstrumentSource::getColorLibraryReadOnly(const QString& name)
+{
+    // The flag is the selected library's: select the one asked about first.
+    return selectItem(QStringLiteral("LIBRARY SELECT"), name) && readOnlyReply(QStringLiteral("LIBRARY GET READONLY"));
+}
+
+bool InstrumentSource::getJobTemplateReadOnly(const QString& name)
+{
+    return selectItem(QStringLiteral("JOBTEMPLATE SELECT"), name)
+        && readOnlyReply(QStringLiteral("JOBTEMPLATE GET READONLY"));
+}
+
+bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
+{
+    return selectItem(QStringLiteral("JOBTEMPLATE SELECT"), name)
+        && !Execute(QStringLiteral("JOBTEMPLATE SET READONLY 1")).isEmpty();
+}
+
+bool InstrumentSource::DidGetScanData(QVector<double>& values)
+{
+    appendReflectances(QStringLiteral("SCAN GET REFLS"), false, values);
+    return !values.isEmpty();
+}
+
+bool InstrumentSource::DidGetSpotData(QVector<double>& values)
+{
+    appendReflectances(QStringLiteral("MEAS GET REFLS"), true, values);
+    return !values.isEmpty();
+}
+
+bool InstrumentSource::isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message)
+{
+    Ombrel::JobTemplateConfig config;
+    if (!source || !source->DidGetJobTemplateConfig(config, name))
+        return true;
+
+    const QString version = Execute(QStringLiteral("VERSION GET"));
+    if (version.isEmpty()) {
+        // Without the version the instrument's edition is unknown: copying a
+        // template it may not support is not risked.
+        message = tr("The instrument did not report its version, so the Job Template Configuration could not be "
+                     "checked against it. Check the connection and try again.");
+        return false;
+    }
+    if (!version.contains(FilmEditionMarker, Qt::CaseInsensitive))
+        return true;
+    if (config.ColorMeasCond() == Ombrel::FilterM3) {
+        message = tr("Job Template Configuration is set up with a Colorimetric Measurement Condition of M3. "
+                     "Connected instrument does not fully support this setting.");
+        return false;
+    }
+    if (config.DensMeasCond() == Ombrel::FilterM3) {
+        message = tr("Job Template Configuration is set up with a Densitometric Measurement Condition of M3. "
+                     "Connected instrument does not fully support this setting.");
+        return false;
+    }
+    return true;
+}
+
+bool InstrumentSource::isColorLibraryValid(const QString&, DataSourceInterface*, QString&)
+{
+    return true;
+}
+
+// Read through the instrument read accessors of the library-reading side.
+bool InstrumentSource::DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&)
+{
+    return false;
+}
+
+// Read through the instrument read accessors of the library-reading side.
+bool InstrumentSource::DidGetJobTemplate(Ombrel::JobTemplate&, const QString&)
+{
+    return false;
+}
+
+// --- Operations the instrument does not offer: false at once, nothing sent ---
+
+bool InstrumentSource::DidGetTools(QString&, QMap<int, Tool>&, QMap<QString, QVariant>&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetTools(QMap<int, Tool>&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetJobTemplate(Ombrel::JobTemplate&, QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidGetJobTemplateConfig(Ombrel::JobTemplateConfig&, const QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig&, const QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::renameColorLibrary(QList<QString>)
+{
+    return false;
+}
+
+bool InstrumentSource::renameJobTemplate(QList<QString>)
+{
+    return false;
+}
+
+bool InstrumentSource::markColorLibraryReadOnly(const QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidGetKolvaneColorLibraryDesignationReset(const QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetKolvaneColorLibraryDesignationReset(const QString&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetScanData(QVector<double>&)
+{
+    return false;
+}
+
+bool InstrumentSource::DidSetSpotData(QVector<double>&)
+{
+    return false;
+}
+
+bool InstrumentSource::storeJobTemplate(const QString&)
+{
+    return false;
+}
+
+// --- The command channel ---
 
 QString InstrumentSource::Execute(const QString& command, const QString& argument, bool reportError,
                                   QString* errorText)

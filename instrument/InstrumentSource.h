@@ -1,20 +1,72 @@
 #pragma once
 
+#include "DataSourceInterface.h"
+#include "InstrumentUserProfileColorSettingsModel.h"
+#include "InstrumentUserProfileFunctionSettingsModel.h"
+#include "InstrumentUserProfileModel.h"
+
 #include <QByteArray>
+#include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 
-// The connected instrument. For now: the command channel, through which every
-// part of the program talks to the instrument.
-class InstrumentSource : public QObject
+#include <memory>
+
+class ActiveFunctionsModel;
+class QAbstractItemModel;
+class QProgressDialog;
+
+namespace Ombrel {
+class ColorLibraryColor;
+} // namespace Ombrel
+
+// The connected instrument seen as a data source: the pages, editors and copy
+// operations that work on the local database work on the instrument through
+// its command language in the same way. It also holds the one command channel
+// (Execute, ExecuteBinary) through which every part of the program talks to the
+// instrument, the instrument's feature bits and its backup and restore.
+//
+// The definitions are split by family: construction, features, backup and
+// restore, the reading operations and the fixed answers in InstrumentSource.cpp;
+// colour libraries, jobs and job templates in InstrumentSourceLibraries.cpp;
+// user profiles, tools, capacities and profile transfer in
+// InstrumentSourceProfiles.cpp.
+class InstrumentSource : public DataSourceInterface
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // A bit number of the instrument's feature bitmap.
+    using InstrumentFeature = int;
+
+    // Feature bits tested on their own (the measurement functions' bits are in
+    // _InstrumentFeatureMap, the tool types' in AcceptsToolType).
+    static constexpr InstrumentFeature FeatureScanSupport = 2;
+    static constexpr InstrumentFeature FeatureCapacityFigures = 33;
+    static constexpr InstrumentFeature FeatureColorLibraries = 36;
+    static constexpr InstrumentFeature FeatureJobTemplates = 42;
+    static constexpr InstrumentFeature FeatureCIELabTools = 96;
+    // The bit a tool type without a bit of its own is tested against.
+    static constexpr InstrumentFeature FeatureOtherToolTypes = 128;
 
     // The reply buffer of a binary exchange holds this many bytes plus a zero.
     static constexpr int BinaryReplyCapacity = 512;
+
+    // Measurement function (Tool::EActiveFunctions) -> feature bit; 34 entries.
+    static const QMap<int, InstrumentFeature> _InstrumentFeatureMap;
+    // Measurement function -> the keyword naming it in the tool commands; 33 entries.
+    static const QMap<int, QString> _ActiveFunctionsCommands;
+    static QMap<int, InstrumentFeature> _InstrumentFeatures();
+    static QMap<int, QString> _ActiveFunctionsCommandsList();
+    // The feature bit that says whether a tool type is accepted.
+    static InstrumentFeature _ToolTypeFeature(Tool::EToolType type);
+
+    // The progress dialog is the main window's shared one (not owned; may be null).
+    explicit InstrumentSource(QProgressDialog* progressDialog);
+    ~InstrumentSource() override;
 
     // Sends the command, or the command, a blank and the argument escaped with
     // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8, empty when
@@ -27,4 +79,166 @@ public:
     // number, 0 when nothing (or nothing believable) came back. `wait` goes to
     // the driver unchanged; `log` logs a frame that got no reply.
     static long ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log);
+
+    // --- Features ---
+    // Reads the feature bitmap of the connected instrument (once per connection).
+    void ReadFeatures();
+    // Whether bit n of the feature bitmap is set; false before ReadFeatures and
+    // for a bit beyond the bitmap.
+    bool HasFeature(InstrumentFeature feature) const;
+
+    // --- Backup and restore ---
+    // Backs the whole instrument up into the file at `path` (".bkq"), or
+    // restores it from there. True when the instrument's job reached 100 % and
+    // the driver reports no error; otherwise false with the reason in
+    // `errorText` (when given). Events are processed while the job runs.
+    bool BackupInstrument(const QString& path, QString* errorText = nullptr);
+    bool RestoreInstrument(const QString& path, QString* errorText = nullptr);
+
+    // How long a long job may go without progress before it is given up
+    // (ProgressPoll::DefaultStallLimitMs unless changed), and the wait between
+    // two progress polls.
+    void setProgressStallLimit(int milliseconds) { m_progressStallLimitMs = milliseconds; }
+    int progressStallLimit() const { return m_progressStallLimitMs; }
+    void setProgressPollInterval(int milliseconds) { m_progressPollIntervalMs = milliseconds; }
+    int progressPollInterval() const { return m_progressPollIntervalMs; }
+
+    QString SourceName() const override;
+
+    // --- User profiles and tools ---
+    QAbstractItemModel* UserProfilesDetailItemModel(QVariant userId) override;
+    QAbstractItemModel* UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId) override;
+    QAbstractItemModel* UserProfilesDefaultColorSettingsModelForUser(QVariant userId) override;
+    QMap<QString, int>* UserProfileMap() override;
+    bool DidCreateUserProfile(QVariant& userId, UserProfile& profile) override;
+    bool storeNewToolWidget(Tool& tool, int position, QVariant userName) override;
+    bool DidSelectUserProfileWithName(QString name) override;
+    void SubmitUserProfile() override;
+    bool deleteUserProfile(const QString& name) override;
+    bool deleteAllUserProfiles() override;
+    bool DidDeleteTool(int toolId) override;
+    bool DidGetToolsForUser(QMap<int, Tool>& tools, QString* userName) override;
+    bool DidUpdateTool(int toolId, const Tool& tool) override;
+    bool DidUpdatePosition(Tool& tool, int position) override;
+    bool renameUserProfile(QList<QString> names) override;
+    void GetUserProfileNames(QStringList& names) override;
+    quint16 MaxNumberOfUserProfiles() override;
+    quint16 MaxNumberOfLibraries() override;
+    bool writeJobTemplateExport(QString& name) override;
+    QString GetToolActiveFunctionsSettings(int toolId) override;
+    bool DidGetUserProfile(UserProfile& profile, const QString& name) override;
+    bool DidSetUserProfile(UserProfile& profile, QString& name) override;
+    bool DidGetTools(QString& name, QMap<int, Tool>& tools, QMap<QString, QVariant>& values) override;
+    bool DidSetTools(QMap<int, Tool>& tools) override;
+
+    // --- Colour libraries ---
+    QAbstractItemModel* itemModelForColorLibraryWithName(const QString& name, GeneralListItem::EListItemType type,
+                                                         Ombrel::EFilter filter) override;
+    bool deleteColorLibrary(const GeneralListItem& item) override;
+    bool deleteAllColorLibraries() override;
+    void getColorLibraryItems(QVector<GeneralListItem>& items) override;
+    bool doesColorLibraryExist(const QString& name) override;
+    bool isColorLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
+    bool renameColorLibrary(QList<QString> names) override;
+    bool markColorLibraryReadOnly(const QString& name) override;
+    bool setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& library) override;
+    bool DidGetKolvaneColorLibraryDesignationReset(const QString& name) override;
+    bool DidSetKolvaneColorLibraryDesignationReset(const QString& name) override;
+    bool getColorLibraryReadOnly(const QString& name) override;
+    bool DidGetColorLibrary(Ombrel::ColorLibrary& library, const QString& name) override;
+    bool DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name) override;
+
+    // --- Job templates ---
+    QAbstractItemModel* itemModelForJobTemplateWithName(const QString& name, bool includeTints,
+                                                        Ombrel::EFilter filter) override;
+    bool deleteJobTemplate(const QString& name) override;
+    bool deleteAllJobLibraries() override;
+    void getJobTemplateItems(QVector<GeneralListItem>& items) override;
+    bool doesJobTemplateExist(const QString& name) override;
+    bool isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message) override;
+    bool copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                      GeneralListItem::EListItemType type) override;
+    bool renameJobTemplate(QList<QString> names) override;
+    bool markJobTemplateReadOnly(const QString& name) override;
+    bool storeJobTemplate(const QString& name) override;
+    bool DidGetJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name) override;
+    bool DidSetJobTemplate(Ombrel::JobTemplate& jobTemplate, QString& name) override;
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString& name) override;
+    bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name) override;
+    bool getJobTemplateReadOnly(const QString& name) override;
+
+    // --- Jobs ---
+    bool addJob(const QString& name) override;
+    bool renameJob(QList<QString> names) override;
+    bool deleteJob(const QString& name) override;
+    bool deleteAllJobs() override;
+    void GetJobNames(QStringList& names) override;
+
+    // --- Store and measurements ---
+    bool doesTableExist(const QString& name) override;
+    bool isValidVersion(const double& version, double& stored) override;
+    // The reflectance values of the last scan or spot measurement, appended to
+    // `values` as fractions; true when `values` holds any value afterwards.
+    bool DidGetScanData(QVector<double>& values) override;
+    bool DidSetScanData(QVector<double>& values) override;
+    bool DidGetSpotData(QVector<double>& values) override;
+    bool DidSetSpotData(QVector<double>& values) override;
+
+    // --- Operations of the instrument source of its own ---
+    virtual bool DidSelectUserProfileWithSlot(int slot);
+    // Cloud libraries are not listed from the instrument: the list is left untouched.
+    virtual void getKolvaneColorLibraryItems(QList<QString>& names);
+    bool AcceptsToolType(Tool::EToolType type) override;
+    // Transmits the announced transfer files; `name` is shown in the progress label.
+    virtual bool _commitColorLibraryExport(QString& name);
+    // Announces the transfer file "<temporary folder>/<fileName>.qjb" to the instrument.
+    virtual bool _storeColorLibraryExport(const QString& fileName);
+
+public slots:
+    // Sends "Abort" and clears the transfer-running flag.
+    void cancel() override;
+
+private:
+    // Backup and restore share everything but their command and label.
+    bool _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
+    // Polls "GetProgress" until the running job ends; `offset` and `scale` map
+    // the instrument's percent to the progress shown.
+    bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0);
+
+    // Colour libraries.
+    void _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color);
+    static QString _getFilter(Ombrel::EFilter filter);
+
+    // User profiles and tools.
+    void _LoadUserProfiles(QStringList& names);
+    void _StoreTool(int slot);
+    bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord);
+    void _ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category, Tool::EPatchType patchType);
+    bool _DidSetDefaultTool(int slot, QVariant userName);
+    bool _DidToolPrepSucceed(const Tool& tool, int slot, QVariant userName);
+    void _SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords);
+
+    // The main window's shared progress dialog; not owned, may be null.
+    QProgressDialog* m_progressDialog = nullptr;
+    // The current user profile's own settings (password, levels, language, ...).
+    InstrumentUserProfileModel m_userProfileModel;
+    // The current user profile's function and colour settings ("PARAM SET"/"PARAM GET").
+    InstrumentUserProfileFunctionSettingsModel m_profileFunctionSettingsModel;
+    InstrumentUserProfileColorSettingsModel m_profileColorSettingsModel;
+    // The settings of the tool being edited ("TOOL SET PARAM"/"TOOL GET PARAM").
+    InstrumentUserProfileColorSettingsModel m_toolColorSettingsModel;
+    InstrumentUserProfileFunctionSettingsModel m_toolFunctionSettingsModel;
+    // The item models last handed out by itemModelForColorLibraryWithName and
+    // itemModelForJobTemplateWithName; a new request replaces (and releases) the
+    // previous one.
+    std::unique_ptr<QAbstractItemModel> m_colorLibraryItemModel;
+    std::unique_ptr<QAbstractItemModel> m_jobTemplateItemModel;
+    // Profile name -> slot, refilled by every listing of the user profiles.
+    QMap<QString, int> m_profileSlots;
+    // Raised by the colour-library writing and marking loops, cleared by cancel().
+    bool m_transferRunning = false;
+    // The instrument's feature bits; empty until ReadFeatures.
+    QByteArray m_features;
+    int m_progressStallLimitMs;
+    int m_progressPollIntervalMs;
 };

@@ -1,0 +1,325 @@
+#include "InstrumentUserProfileModel.h"
+
+#include "InstrumentSource.h"
+#include "Spectro.h"
+#include "UserProfile.h"
+
+#include <QDebug>
+
+namespace {
+
+const QString PasswordGet = QStringLiteral("USERPROFILE Get PASSWORD");
+const QString PasswordSet = QStringLiteral("USERPROFILE Set PASSWORD %1");
+// What an unanswered password command is logged as: the words alone.
+const QString PasswordSetWords = QStringLiteral("USERPROFILE Set PASSWORD");
+const QString SecurityLevelGet = QStringLiteral("USERPROFILE Get SECURITYLEVEL");
+const QString SecurityLevelSet = QStringLiteral("USERPROFILE Set SECURITYLEVEL ");
+const QString HandPreferenceGet = QStringLiteral("PARAM Get HandPreference");
+const QString HandPreferenceSet = QStringLiteral("PARAM Set HandPreference ");
+const QString BluetoothGet = QStringLiteral("PARAM Get BluetoothEnable");
+const QString BluetoothSet = QStringLiteral("PARAM Set BluetoothEnable ");
+const QString VolumeGet = QStringLiteral("PARAM Get VolumeLevel");
+const QString VolumeSet = QStringLiteral("PARAM Set VolumeLevel ");
+const QString PowerGet = QStringLiteral("PARAM Get PowerModeSettings");
+const QString PowerSet = QStringLiteral("PARAM Set PowerModeSettings ");
+const QString LanguageGet = QStringLiteral("PARAM Get Language");
+const QString LanguageSet = QStringLiteral("PARAM Set Language ");
+const QString IconGet = QStringLiteral("USERPROFILE GET ICON");
+const QString IconSet = QStringLiteral("USERPROFILE SET ICON ");
+const QString MenuSync = QStringLiteral("Menu go sync");
+const QString MenuHome = QStringLiteral("Menu go home");
+// The instrument's reply (and value) for a profile without password.
+const QString NoPassword = QStringLiteral("EMPTY");
+
+bool instrumentConnected()
+{
+    return spectro.IsConnected && spectro.IsConnected();
+}
+
+QString get(const QString& command)
+{
+    return InstrumentSource::Execute(command);
+}
+
+// The integer a reply stands for; 0 when it is none.
+int replyNumber(const QString& reply)
+{
+    return reply.trimmed().toInt();
+}
+
+// A whole number within [low, high] given as a number or as its text.
+bool wholeNumberIn(const QVariant& value, int low, int high, int* number)
+{
+    bool ok = false;
+    const int n = value.type() == QVariant::Bool ? -1 : value.toString().trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        return false;
+    *number = n;
+    return true;
+}
+
+void logRefused(const QString& command, const QVariant& value)
+{
+    qDebug().noquote() << QStringLiteral("Refused: %1with a value outside its settings (%2)")
+                              .arg(command, value.toString().left(40).toHtmlEscaped());
+}
+
+} // namespace
+
+const QMap<int, QString> InstrumentUserProfileModel::_PowerTimeoutStrings = InstrumentUserProfileModel::PowerTimeoutStrings();
+const QMap<QString, QString> InstrumentUserProfileModel::_LanguageStrings = InstrumentUserProfileModel::LanguageStrings();
+
+QMap<int, QString> InstrumentUserProfileModel::PowerTimeoutStrings()
+{
+    return {
+        {0, QStringLiteral("ONE_MIN")},     {1, QStringLiteral("TWO_MIN")},
+        {2, QStringLiteral("THREE_MIN")},   {3, QStringLiteral("FIVE_MIN")},
+        {4, QStringLiteral("TEN_MIN")},     {5, QStringLiteral("TWENTY_MIN")},
+        {6, QStringLiteral("FORTY_MIN")},   {7, QStringLiteral("ONE_HOUR")},
+        {8, QStringLiteral("ONE_AND_HALF_HOUR")}, {9, QStringLiteral("TWO_HOUR")},
+        {10, QStringLiteral("THREE_HOUR")},
+    };
+}
+
+QMap<QString, QString> InstrumentUserProfileModel::LanguageStrings()
+{
+    return {
+        {QStringLiteral("en_US"), QStringLiteral("ENGLISH")},
+        {QStringLiteral("fr_FR"), QStringLiteral("FRENCH")},
+        {QStringLiteral("de_DE"), QStringLiteral("GERMAN")},
+        {QStringLiteral("es_ES"), QStringLiteral("SPANISH")},
+        {QStringLiteral("it_IT"), QStringLiteral("ITALIAN")},
+        {QStringLiteral("pt_PT"), QStringLiteral("PORTUGUESE")},
+        {QStringLiteral("zh_CN"), QStringLiteral("CHINESE_SIMPLIFIED")},
+        {QStringLiteral("zh_TW"), QStringLiteral("CHINESE_TRADITIONAL")},
+        {QStringLiteral("ja_JP"), QStringLiteral("JAPANESE")},
+        {QStringLiteral("cs_CS"), QStringLiteral("CZECH")},
+        {QStringLiteral("fi_FI"), QStringLiteral("FINNISH")},
+        {QStringLiteral("ko_KR"), QStringLiteral("KOREAN")},
+        {QStringLiteral("pl_PL"), QStringLiteral("POLISH")},
+        {QStringLiteral("ru_RU"), QStringLiteral("RUSSIAN")},
+        {QStringLiteral("tr_TR"), QStringLiteral("TURKISH")},
+        {QStringLiteral("da_DK"), QStringLiteral("DANISH")},
+        {QStringLiteral("nl_NL"), QStringLiteral("DUTCH")},
+        {QStringLiteral("hu_HU"), QStringLiteral("HUNGARIAN")},
+        {QStringLiteral("sl_SI"), QStringLiteral("SLOVENIAN")},
+        {QStringLiteral("sv_SE"), QStringLiteral("SWEDISH")},
+    };
+}
+
+const QStringList& InstrumentUserProfileModel::LevelWords()
+{
+    static const QStringList words{QStringLiteral("OFF"), QStringLiteral("LOW"), QStringLiteral("HIGH")};
+    return words;
+}
+
+bool InstrumentUserProfileModel::isSendablePassword(const QString& password)
+{
+    if (password == NoPassword)
+        return false;
+    for (const QChar c : password) {
+        if (c.unicode() < 33 || c.unicode() > 126)
+            return false;
+    }
+    return true;
+}
+
+InstrumentUserProfileModel::InstrumentUserProfileModel(QObject* parent)
+    : SettingsRowModel(parent)
+{
+}
+
+int InstrumentUserProfileModel::columnCount(const QModelIndex&) const
+{
+    return ColumnCount;
+}
+
+QVariant InstrumentUserProfileModel::fmtBoolText(const QVariant& value) const
+{
+    const QString text = value.toString();
+    if (text == QLatin1String("1"))
+        return QStringLiteral("true");
+    if (text == QLatin1String("0"))
+        return QStringLiteral("false");
+    if (text == QLatin1String("true"))
+        return QStringLiteral("1");
+    return QStringLiteral("0");
+}
+
+QVariant InstrumentUserProfileModel::_readPassword(const QString& reply)
+{
+    // Only an empty reply and the instrument's word mean "no password": a PIN of
+    // zeros is a password like any other.
+    if (reply.isEmpty() || reply == NoPassword)
+        return QVariant();
+    return reply;
+}
+
+int InstrumentUserProfileModel::_readLevel(const QString& reply)
+{
+    const int word = LevelWords().indexOf(reply.trimmed().toUpper());
+    return word >= 0 ? word : replyNumber(reply);
+}
+
+QVariant InstrumentUserProfileModel::data(const QModelIndex& index, int) const
+{
+    const int column = index.column();
+    if (column < PasswordColumn || column > IconColumn || !instrumentConnected())
+        return QVariant();
+
+    switch (column) {
+    case PasswordColumn:
+        return _readPassword(get(PasswordGet));
+    case SecurityLevelColumn:
+        return _readLevel(get(SecurityLevelGet));
+    case HandPreferenceColumn:
+        return replyNumber(get(HandPreferenceGet));
+    case BluetoothColumn:
+        return fmtBoolText(get(BluetoothGet)).toBool();
+    case BeeperVolumeColumn:
+        return _readLevel(get(VolumeGet));
+    case PowerTimeoutColumn: {
+        const QString reply = get(PowerGet);
+        for (auto it = _PowerTimeoutStrings.cbegin(); it != _PowerTimeoutStrings.cend(); ++it) {
+            if (it.value() == reply)
+                return it.key();
+        }
+        return 0;
+    }
+    case LanguageColumn: {
+        const QString reply = get(LanguageGet);
+        for (auto it = _LanguageStrings.cbegin(); it != _LanguageStrings.cend(); ++it) {
+            if (it.value() == reply)
+                return it.key();
+        }
+        return QString(QLatin1String(""));
+    }
+    case IconColumn:
+        return replyNumber(get(IconGet));
+    }
+    return QVariant();
+}
+
+bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVariant& value, int)
+{
+    const int column = index.column();
+    if (column < PasswordColumn || column > IconColumn || !instrumentConnected())
+        return false;
+
+    int number = 0;
+    switch (column) {
+    case PasswordColumn:
+        return _setPassword(value.toString());
+    case SecurityLevelColumn:
+        return _setLevel(SecurityLevelSet, value);
+    case HandPreferenceColumn:
+        if (!wholeNumberIn(value, UserProfile::LeftHanded, UserProfile::RightHanded, &number)) {
+            logRefused(HandPreferenceSet, value);
+            return false;
+        }
+        return didExecute(HandPreferenceSet + QString::number(number));
+    case BluetoothColumn: {
+        // A switch goes out as "1" or "0", whether it comes as a boolean, a
+        // number or the words "true" and "false".
+        const QString text = value.type() == QVariant::Bool ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
+                                                            : value.toString().trimmed();
+        if (text == QLatin1String("1") || text == QLatin1String("true"))
+            return didExecute(BluetoothSet + QLatin1Char('1'));
+        if (text == QLatin1String("0") || text == QLatin1String("false"))
+            return didExecute(BluetoothSet + QLatin1Char('0'));
+        logRefused(BluetoothSet, value);
+        return false;
+    }
+    case BeeperVolumeColumn:
+        return _setLevel(VolumeSet, value);
+    case PowerTimeoutColumn:
+        if (!wholeNumberIn(value, UserProfile::PowerTimeoutFirst, UserProfile::PowerTimeoutLast, &number)) {
+            logRefused(PowerSet, value);
+            return false;
+        }
+        return didExecute(PowerSet + QString::number(number));
+    case LanguageColumn: {
+        const QString keyword = _LanguageStrings.value(value.toString());
+        if (keyword.isEmpty()) {
+            logRefused(LanguageSet, value);
+            return false;
+        }
+        const bool done = didExecute(LanguageSet + keyword);
+        // The instrument takes a new language only through its sync screen.
+        InstrumentSource::Execute(MenuSync);
+        InstrumentSource::Execute(MenuHome);
+        return done;
+    }
+    case IconColumn:
+        if (!wholeNumberIn(value, 0, IconCount - 1, &number)) {
+            logRefused(IconSet, value);
+            return false;
+        }
+        return didExecute(IconSet + QString::number(number));
+    }
+    return false;
+}
+
+bool InstrumentUserProfileModel::_setLevel(const QString& command, const QVariant& value)
+{
+    int level = LevelWords().indexOf(value.toString().trimmed().toUpper());
+    if (level < 0 && !wholeNumberIn(value, UserProfile::LevelOff, UserProfile::LevelHigh, &level)) {
+        logRefused(command, value);
+        return false;
+    }
+    return didExecute(command + LevelWords().at(level));
+}
+
+bool InstrumentUserProfileModel::_setPassword(const QString& password)
+{
+    // The password goes out as it is (the instrument compares it character for
+    // character), so only what the command line carries unchanged is sent; and
+    // never with the channel's failure report, which would log the line.
+    if (!password.isEmpty() && !isSendablePassword(password)) {
+        qDebug().noquote() << PasswordSetWords + QStringLiteral(": refused, the password holds blanks, control or non-ASCII characters, or is the word for no password");
+        return false;
+    }
+    const QString line = PasswordSet.arg(password.isEmpty() ? NoPassword : password);
+    if (!InstrumentSource::Execute(line, QString(), false).isEmpty())
+        return true;
+    qDebug().noquote() << PasswordSetWords;
+    qDebug().noquote() << "Last Error Code returns: " + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
+    return false;
+}
+
+bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
+{
+    if (!InstrumentSource::Execute(commandLine).isEmpty())
+        return true;
+    qDebug().noquote() << commandLine;
+    return false;
+}
+
+void InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile)
+{
+    const auto cell = [this](int column) { return data(this->index(0, column), Qt::EditRole); };
+    profile.setLoginPw(cell(PasswordColumn).toString());
+    profile.setSecurityLevel(UserProfile::Level(cell(SecurityLevelColumn).toInt()));
+    profile.setHandPref(UserProfile::Handedness(cell(HandPreferenceColumn).toInt()));
+    profile.setBlueToothActive(cell(BluetoothColumn).toBool());
+    profile.setBeeperVolume(UserProfile::Level(cell(BeeperVolumeColumn).toInt()));
+    profile.setPowerMode(UserProfile::PowerTimeout(cell(PowerTimeoutColumn).toInt()));
+    profile.setLanguage(cell(LanguageColumn).toString());
+    profile.setAvatar(UserProfile::Avatar(cell(IconColumn).toInt()));
+}
+
+bool InstrumentUserProfileModel::SetUserProfileModel(const UserProfile& profile)
+{
+    const auto write = [this](int column, const QVariant& value) {
+        return setData(this->index(0, column), value, Qt::EditRole);
+    };
+    bool all = write(PasswordColumn, profile.getLoginPw());
+    all = write(SecurityLevelColumn, int(profile.getSecurityLevel())) && all;
+    all = write(HandPreferenceColumn, int(profile.getHandPref())) && all;
+    all = write(BluetoothColumn, profile.getBlueToothActive()) && all;
+    all = write(BeeperVolumeColumn, int(profile.getBeeperVolume())) && all;
+    all = write(PowerTimeoutColumn, int(profile.getPowerMode())) && all;
+    all = write(LanguageColumn, profile.getLanguage()) && all;
+    all = write(IconColumn, int(profile.getAvatar())) && all;
+    return all;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "SettingsRowModel.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+class UserProfile;
+
+// The own settings of the instrument's current user profile as one row of nine
+// columns: login password, security level, hand preference, Bluetooth, beeper
+// volume, power timeout, language and icon (column 0 carries nothing). Nothing
+// is cached: every read of a cell is one Get command, every write one Set
+// command. Which profile the cells belong to is the instrument's current one.
+//
+// Values are checked against the vocabulary of their setting before they are
+// sent; a value outside it is refused and nothing goes out. The password never
+// reaches a log.
+class InstrumentUserProfileModel : public SettingsRowModel
+{
+    Q_OBJECT
+
+public:
+    enum Column {
+        PasswordColumn = 1,
+        SecurityLevelColumn = 2,
+        HandPreferenceColumn = 3,
+        BluetoothColumn = 4,
+        BeeperVolumeColumn = 5,
+        PowerTimeoutColumn = 6,
+        LanguageColumn = 7,
+        IconColumn = 8,
+        ColumnCount = 9
+    };
+    // The icons the instrument offers, numbered from 0.
+    static constexpr int IconCount = 6;
+
+    explicit InstrumentUserProfileModel(QObject* parent = nullptr);
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    // The converted reply of the cell's Get command; invalid without an
+    // instrument and for columns that carry nothing. The role is not consulted.
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Sends the cell's Set command; true when the instrument answered it. A
+    // value outside the setting's vocabulary is refused (false, nothing sent).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // Reads columns 1 to 8 into the profile's own settings.
+    void GetUserProfileModel(UserProfile& profile);
+    // Writes the profile's own settings, columns 1 to 8; false when any write failed.
+    bool SetUserProfileModel(const UserProfile& profile);
+
+    // Sends a whole command line; on an empty reply also logs the line. True when answered.
+    bool didExecute(const QString& commandLine);
+    // "1" <-> "true", "0" <-> "false" (case-sensitive); any other text gives "0".
+    QVariant fmtBoolText(const QVariant& value) const;
+
+    // Power-timeout index (0 to 10) -> instrument keyword.
+    static const QMap<int, QString> _PowerTimeoutStrings;
+    static QMap<int, QString> PowerTimeoutStrings();
+    // Locale name -> instrument language keyword.
+    static const QMap<QString, QString> _LanguageStrings;
+    static QMap<QString, QString> LanguageStrings();
+    // 0 "OFF", 1 "LOW", 2 "HIGH": the security level and the beeper volume.
+    static const QStringList& LevelWords();
+
+    // Whether a password can travel on the command line: printable ASCII
+    // without blanks, and not the instrument's word for "no password".
+    static bool isSendablePassword(const QString& password);
+
+private:
+    static QVariant _readPassword(const QString& reply);
+    static int _readLevel(const QString& reply);
+    bool _setPassword(const QString& password);
+    bool _setLevel(const QString& command, const QVariant& value);
+};

@@ -1,0 +1,101 @@
+#include "ProgressPoll.h"
+
+#include "InstrumentSource.h"
+#include "Spectro.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace {
+
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("ProgressPoll", text);
+}
+
+QString driverErrorText()
+{
+    const char* text = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+int driverErrorCode()
+{
+    return spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
+}
+
+void setError(QString* errorText, const QString& text)
+{
+    if (errorText)
+        *errorText = text;
+}
+
+} // namespace
+
+ProgressPoll::ProgressPoll(int intervalMs, int stallLimitMs)
+    : m_intervalMs(qMax(0, intervalMs))
+    , m_stallLimitMs(qMax(0, stallLimitMs))
+{
+}
+
+void ProgressPoll::wait(int milliseconds)
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread()) {
+        QThread::msleep(static_cast<unsigned long>(qMax(0, milliseconds)));
+        return;
+    }
+    QDeadlineTimer deadline(qMax(0, milliseconds));
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, qMax<qint64>(1, deadline.remainingTime()));
+        if (!deadline.hasExpired())
+            QThread::msleep(static_cast<unsigned long>(qMin<qint64>(10, deadline.remainingTime())));
+    } while (!deadline.hasExpired());
+}
+
+bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) const
+{
+    QElapsedTimer sinceAdvance;
+    sinceAdvance.start();
+    double best = -1.0;
+
+    for (;;) {
+        wait(m_intervalMs);
+        const QString reply = InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false);
+        if (reply.isEmpty()) {
+            const QString driverText = driverErrorText();
+            setError(errorText, driverText.isEmpty()
+                                    ? translate("The instrument stopped answering before the operation was complete.")
+                                    : translate("The instrument ended the operation before it was complete: %1")
+                                          .arg(driverText));
+            return false;
+        }
+
+        bool isNumber = false;
+        double percent = reply.trimmed().toDouble(&isNumber);
+        if (!isNumber)
+            percent = 0.0;
+        if (onProgress)
+            onProgress(percent);
+
+        if (percent >= 100.0) {
+            if (driverErrorCode() == 0)
+                return true;
+            setError(errorText, translate("The instrument reported an error at the end of the operation: %1")
+                                    .arg(driverErrorText()));
+            return false;
+        }
+
+        if (percent > best) {
+            best = percent;
+            sinceAdvance.restart();
+        } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
+            InstrumentSource::Execute(QStringLiteral("Abort"));
+            setError(errorText, translate("The instrument made no progress for %1 seconds; the operation was "
+                                          "stopped and did not complete.")
+                                    .arg((m_stallLimitMs + 999) / 1000));
+            return false;
+        }
+    }
+}

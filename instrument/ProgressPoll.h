@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Follows the instrument's running long job (backup, restore, library
+// transmission, profile transfer) through "GetProgress" until it ends.
+//
+// The job has succeeded when its progress reached 100 and the driver reports
+// no error. It has failed when the instrument stops answering the poll (a
+// refused poll: the job was aborted or went wrong), or when the progress has
+// not moved for the stall limit; a stalled job is aborted ("Abort") before the
+// poll gives up. Events are processed between polls, so the user interface
+// stays responsive and a Cancel can arrive.
+class ProgressPoll
+{
+public:
+    static constexpr int DefaultIntervalMs = 500;
+    static constexpr int DefaultStallLimitMs = 60000;
+
+    // Called with each percent the instrument reports (0 for a reply that is
+    // not a number).
+    using ProgressHandler = std::function<void(double percent)>;
+
+    explicit ProgressPoll(int intervalMs = DefaultIntervalMs, int stallLimitMs = DefaultStallLimitMs);
+
+    // Polls until the job ends; true on success. On failure `errorText` (when
+    // given) receives the reason, for a person to read.
+    bool run(const ProgressHandler& onProgress, QString* errorText = nullptr) const;
+
+    // Waits, processing events when an application object exists.
+    static void wait(int milliseconds);
+
+private:
+    int m_intervalMs;
+    int m_stallLimitMs;
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "StatePart.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace OmbrelSim {
+
+// The instrument's user profiles: one per slot, slots numbered from 1 in list
+// order, and the current profile that the profile commands ("USERPROFILE ...",
+// "PARAM ..." of a profile's own settings) address.
+//
+// Each profile keeps its own settings in the instrument's words. Further
+// per-profile content (tools, the profile-wide colour and function settings)
+// goes into Profile beside `settings`, saved by profileToJson/profileFromJson.
+class ProfileState : public StatePart
+{
+public:
+    // A profile's own settings, as the instrument's commands name them.
+    struct Settings
+    {
+        QString password;                   // empty: none ("EMPTY" on the command line)
+        QString securityLevel;              // "OFF", "LOW", "HIGH"
+        int handPreference = 1;             // 0 left, 1 right
+        bool bluetooth = true;
+        QString volumeLevel;                // "OFF", "LOW", "HIGH"
+        QString powerTimeout;               // a keyword of powerTimeoutWords()
+        QString language;                   // a keyword of languageWords()
+        int icon = 5;                       // 0 .. IconCount - 1
+
+        static Settings defaults();
+    };
+
+    struct Profile
+    {
+        QString name;
+        Settings settings;
+    };
+
+    static constexpr int IconCount = 6;
+    // The longest password the instrument keeps.
+    static constexpr int MaxPasswordLength = 32;
+
+    QString key() const override { return QStringLiteral("profiles"); }
+    void reset() override;
+    QJsonValue save() const override;
+    bool load(const QJsonValue& value, QString* error) override;
+    int usage(const QString& kind) const override;
+    void disconnected() override;
+
+    // In slot order: slot n is profiles[n - 1].
+    QList<Profile> profiles;
+    // Not saved: the slot of the current profile, 0 when there is none.
+    int currentSlot = 0;
+
+    // The current profile, null when there is none.
+    Profile* current();
+    // The slot of the profile of that name (exact), 0 when there is none.
+    int slotOf(const QString& name) const;
+    bool select(int slot);
+
+    static const QStringList& levelWords();
+    static const QStringList& powerTimeoutWords();
+    static const QStringList& languageWords();
+    // Printable ASCII without blanks, at most MaxPasswordLength characters.
+    static bool isValidPassword(const QString& password);
+
+    static QJsonObject profileToJson(const Profile& profile);
+    static bool profileFromJson(const QJsonObject& json, Profile* profile, QString* error);
+};
+
+} // namespace OmbrelSim
