@@ -92,9 +92,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             sinceAdvance.restart();
         } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
             InstrumentSource::Execute(QStringLiteral("Abort"));
-            setError(errorText, translate("The instrument made no progress for %1 seconds; the operation was "
-                                          "stopped and did not complete.")
-                                    .arg((m_stallLimitMs + 999) / 1000));
+            setError(errorText, QCoreApplication::translate("ProgressPoll",
+                                                            "The instrument made no progress for %n second(s); the "
+                                                            "operation was stopped and did not complete.",
+                                                            nullptr, (m_stallLimitMs + 999) / 1000));
             return false;
         }
     }

@@ -1,0 +1,111 @@
+// Backup of the whole instrument into a ".bkq" file and restore from one. Both
+// run as the instrument's long job: the program polls "GetProgress" until 100.
+
+#include "CommandFamily.h"
+#include "InstrumentState.h"
+#include "SystemState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace OmbrelSim {
+
+class BackupCommands : public CommandFamily
+{
+public:
+    // A backup file larger than this is not one the instrument wrote.
+    static constexpr qint64 MaximumBackupSize = 64 * 1024 * 1024;
+    static constexpr int BackupFormat = 1;
+
+    void addCommands(CommandTable& table) override
+    {
+        table.add(QStringLiteral("START BACKUP;"), this, &BackupCommands::startBackup);
+        table.add(QStringLiteral("START RESTORE;"), this, &BackupCommands::startRestore);
+    }
+
+private:
+    static const QString& formatKey()
+    {
+        static const QString key = QStringLiteral("ombrelBackup");
+        return key;
+    }
+    static const QString& stateKey()
+    {
+        static const QString key = QStringLiteral("state");
+        return key;
+    }
+
+    // The path follows the command word, escaped like every name.
+    static QString pathOf(const Request& request) { return request.nameText(); }
+
+    // The whole state as it is when the backup starts; the file is written when
+    // the job completes, in one piece.
+    Reply startBackup(CommandContext& context, const Request& request)
+    {
+        const QString path = pathOf(request);
+        if (path.isEmpty() || QFileInfo(path).isRelative())
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Backup needs an absolute file path"));
+        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup folder not found"));
+
+        QJsonObject backup{
+            {formatKey(), BackupFormat},
+            {QStringLiteral("serialNumber"), context.part<SystemState>().serialNumber},
+            {stateKey(), context.state().toJson()},
+        };
+        const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
+        const bool started = context.jobs().start(QStringLiteral("backup"), [path, bytes](CommandContext&) {
+            QSaveFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+                return Reply::error(ErrorCode::StorageFull, QStringLiteral("Backup file could not be written"));
+            return Reply::success();
+        });
+        return started ? Reply::success() : Reply::error(ErrorCode::Busy);
+    }
+
+    // The file is read and checked when the restore starts; its content replaces
+    // the instrument's when the job completes. The instrument keeps its own
+    // identity (serial number, firmware, features): a backup carries content.
+    Reply startRestore(CommandContext& context, const Request& request)
+    {
+        const QString path = pathOf(request);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup file not found"));
+        if (file.size() > MaximumBackupSize)
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
+        QJsonParseError parseError{};
+        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        if (parseError.error != QJsonParseError::NoError || !document.isObject()
+            || document.object().value(formatKey()).toInt() != BackupFormat
+            || !document.object().value(stateKey()).isObject())
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
+
+        QJsonObject content = document.object().value(stateKey()).toObject();
+        const QString systemKey = context.part<SystemState>().key();
+        content.insert(systemKey, context.state().toJson().value(systemKey));
+
+        // Checked on a copy, so that a damaged backup is refused before anything changes.
+        InstrumentState trial;
+        QString reason;
+        if (!trial.fromJson(content, &reason))
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Backup file is damaged: %1").arg(reason));
+
+        const bool started = context.jobs().start(QStringLiteral("restore"), [content](CommandContext& job) {
+            QString error;
+            if (!job.state().fromJson(content, &error))
+                return Reply::error(ErrorCode::Refused, QStringLiteral("Restore failed: %1").arg(error));
+            job.markChanged();
+            job.requestSave();
+            return Reply::success();
+        });
+        return started ? Reply::success() : Reply::error(ErrorCode::Busy);
+    }
+};
+
+OMBREL_SIM_REGISTER_FAMILY(BackupCommands)
+
+} // namespace OmbrelSim

@@ -1,0 +1,64 @@
+#pragma once
+
+// Test support: the simulated instrument loaded as the program loads its
+// driver, its control functions, and a capture of the debug log.
+
+#include "OmbrelSimControl.h"
+#include "Spectro.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QtGlobal>
+
+namespace SimulatedInstrument {
+
+// Opens "<application folder>/libOmbrel.so" into `spectro` and resolves the
+// control functions from it.
+inline bool load(OmbrelSimControl& control, QString* error)
+{
+    const QByteArray path = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
+    if (!spectro.LoadDLL(path.constData(), error))
+        return false;
+    return control.resolve(spectro.hModule);
+}
+
+inline bool connect()
+{
+    spectro.SetOption("Connection_Method", "USB");
+    return spectro.Connect();
+}
+
+// The commands the instrument received since the log was last cleared.
+inline QStringList commands(const OmbrelSimControl& control)
+{
+    const QString log = QString::fromUtf8(control.CommandLog());
+    return log.isEmpty() ? QStringList() : log.split(QLatin1Char('\n'));
+}
+
+} // namespace SimulatedInstrument
+
+// Collects every debug, warning and critical line while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+        : m_previous(qInstallMessageHandler(&LogCapture::capture))
+    {
+        lines().clear();
+    }
+    ~LogCapture() { qInstallMessageHandler(m_previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static QStringList& lines()
+    {
+        static QStringList captured;
+        return captured;
+    }
+    QString text() const { return lines().join(QLatin1Char('\n')); }
+
+private:
+    static void capture(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
+
+    QtMessageHandler m_previous;
+};

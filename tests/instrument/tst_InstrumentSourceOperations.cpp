@@ -1,0 +1,332 @@
+#include "../model/FakeDataSource.h"
+#include "ColorLibrary.h"
+#include "InstrumentSource.h"
+#include "JobTemplate.h"
+#include "JobTemplateConfig.h"
+#include "SimulatedInstrument.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// The reading side of the instrument source: reflectance readings, read-only
+// flags, the check of a job template before it is copied, and the operations
+// the instrument does not offer.
+class tst_InstrumentSourceOperations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void isADataSourceNamedInstrument();
+    void operationsWithAFixedAnswerSendNothing();
+    void readingsFromReplies_data();
+    void readingsFromReplies();
+    void readingsAreAppended();
+    void readingsFromTheSimulator();
+    void unansweredReadingLeavesTheValues();
+    void readOnlyFlags_data();
+    void readOnlyFlags();
+    void readOnlyFlagOfTheNamedItem();
+    void markingAJobTemplateReadOnly();
+    void jobTemplateCheck_data();
+    void jobTemplateCheck();
+
+private:
+    OmbrelSimControl m_sim;
+};
+
+namespace {
+
+// A data source that gives one job-template configuration, or none.
+class ConfigSource : public FakeDataSource
+{
+public:
+    explicit ConfigSource(bool hasConfig, Ombrel::EFilter color = Ombrel::FilterM0,
+                          Ombrel::EFilter density = Ombrel::FilterM0)
+        : FakeDataSource(QStringLiteral("Database"))
+        , m_hasConfig(hasConfig)
+    {
+        m_config.SetColorMeasCond(color);
+        m_config.SetDensMeasCond(density);
+    }
+
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString& name) override
+    {
+        askedFor = name;
+        if (m_hasConfig)
+            config = m_config;
+        return m_hasConfig;
+    }
+
+    QString askedFor;
+
+private:
+    bool m_hasConfig;
+    Ombrel::JobTemplateConfig m_config;
+};
+
+QByteArray exactly(const char* command)
+{
+    return QByteArray("^") + command + '$';
+}
+
+} // namespace
+
+void tst_InstrumentSourceOperations::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_InstrumentSourceOperations::init()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
+}
+
+void tst_InstrumentSourceOperations::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_InstrumentSourceOperations::isADataSourceNamedInstrument()
+{
+    InstrumentSource source(nullptr);
+    DataSourceInterface* asInterface = &source;
+    QCOMPARE(asInterface->SourceName(), QStringLiteral("Instrument"));
+    QCOMPARE(qobject_cast<DataSourceInterface*>(&source), asInterface);
+    QVERIFY(qobject_cast<CopyToolValidator*>(&source));
+    QVERIFY(source.parent() == nullptr);
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList());
+}
+
+void tst_InstrumentSourceOperations::operationsWithAFixedAnswerSendNothing()
+{
+    InstrumentSource source(nullptr);
+    ConfigSource other(true);
+    QString name = QStringLiteral("Name");
+    QString message = QStringLiteral("untouched");
+    QMap<int, Tool> tools;
+    QMap<QString, QVariant> values;
+    QVector<double> readings{0.5};
+    Ombrel::JobTemplate jobTemplate;
+    Ombrel::JobTemplateConfig config;
+    const QList<QString> names{QStringLiteral("Old"), QStringLiteral("New")};
+
+    QVERIFY(source.isColorLibraryValid(name, &other, message));
+    QCOMPARE(message, QStringLiteral("untouched"));
+    QVERIFY(!source.DidGetTools(name, tools, values));
+    QVERIFY(tools.isEmpty() && values.isEmpty());
+    QVERIFY(!source.DidSetTools(tools));
+    QVERIFY(!source.DidSetJobTemplate(jobTemplate, name));
+    QVERIFY(!source.DidGetJobTemplateConfig(config, name));
+    QVERIFY(!source.DidSetJobTemplateConfig(config, name));
+    QVERIFY(!source.renameColorLibrary(names));
+    QVERIFY(!source.renameJobTemplate(names));
+    QVERIFY(!source.markColorLibraryReadOnly(name));
+    QVERIFY(!source.DidGetKolvaneColorLibraryDesignationReset(name));
+    QVERIFY(!source.DidSetKolvaneColorLibraryDesignationReset(name));
+    QVERIFY(!source.DidSetScanData(readings));
+    QVERIFY(!source.DidSetSpotData(readings));
+    QVERIFY(!source.storeJobTemplate(name));
+    QCOMPARE(readings, QVector<double>{0.5});
+    QCOMPARE(name, QStringLiteral("Name"));
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList());
+}
+
+void tst_InstrumentSourceOperations::readingsFromReplies_data()
+{
+    QTest::addColumn<bool>("spot");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QVector<double>>("values"); // fractions
+
+    QTest::newRow("scan, an empty piece reads as 0") << false << "10\\u002020\\u0020\\u002030.5"
+                                                    << QVector<double>{0.1, 0.2, 0.0, 0.305};
+    QTest::newRow("scan, a piece that is no number") << false << "12.5\\u0020abc" << QVector<double>{0.125, 0.0};
+    QTest::newRow("scan keeps pieces with M") << false << "M1\\u002050" << QVector<double>{0.0, 0.5};
+    QTest::newRow("scan, small letters are no separator") << false << "10\\U002020" << QVector<double>{0.0};
+    QTest::newRow("spot leaves out the condition") << true << "M1\\u002050\\u002060" << QVector<double>{0.5, 0.6};
+    QTest::newRow("spot: M anywhere in the piece") << true << "1M\\u002070\\u0020M2x" << QVector<double>{0.7};
+    QTest::newRow("spot of condition names only") << true << "M0\\u0020M1" << QVector<double>{};
+}
+
+void tst_InstrumentSourceOperations::readingsFromReplies()
+{
+    QFETCH(bool, spot);
+    QFETCH(QString, reply);
+    QFETCH(QVector<double>, values);
+    const char* command = spot ? "MEAS GET REFLS" : "SCAN GET REFLS";
+    m_sim.AnswerCommands(exactly(command).constData(), reply.toUtf8().constData());
+
+    InstrumentSource source(nullptr);
+    QVector<double> read;
+    QCOMPARE(spot ? source.DidGetSpotData(read) : source.DidGetScanData(read), !values.isEmpty());
+    QCOMPARE(read.size(), values.size());
+    for (int i = 0; i < values.size(); ++i)
+        QVERIFY2(qAbs(read.at(i) - values.at(i)) < 1e-12, qPrintable(QString::number(i)));
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QString::fromLatin1(command)});
+}
+
+void tst_InstrumentSourceOperations::readingsAreAppended()
+{
+    m_sim.AnswerCommands(exactly("MEAS GET REFLS").constData(), "M2\\u0020M3");
+    InstrumentSource source(nullptr);
+    QVector<double> read{0.25};
+    // Nothing read, but the vector is not empty: true.
+    QVERIFY(source.DidGetSpotData(read));
+    QCOMPARE(read, QVector<double>{0.25});
+
+    m_sim.AnswerCommands(exactly("SCAN GET REFLS").constData(), "50");
+    QVERIFY(source.DidGetScanData(read));
+    QCOMPARE(read, (QVector<double>{0.25, 0.5}));
+}
+
+void tst_InstrumentSourceOperations::readingsFromTheSimulator()
+{
+    InstrumentSource source(nullptr);
+    QVector<double> scan;
+    QVERIFY(source.DidGetScanData(scan));
+    QCOMPARE(scan.size(), 4 * 31); // paper and three inks
+    for (double value : scan)
+        QVERIFY(value > 0.0 && value < 1.0);
+
+    QVector<double> spot;
+    QVERIFY(!source.DidGetSpotData(spot)); // nothing measured yet
+    m_sim.TriggerMeasurement();
+    QVERIFY(source.DidGetSpotData(spot));
+    QCOMPARE(spot.size(), 4 * 31); // M0 to M3
+    for (double value : spot)
+        QVERIFY(value > 0.0 && value < 1.0);
+}
+
+void tst_InstrumentSourceOperations::unansweredReadingLeavesTheValues()
+{
+    m_sim.FailCommands("GET REFLS", 0);
+    InstrumentSource source(nullptr);
+    QVector<double> read;
+    QVERIFY(!source.DidGetScanData(read));
+    QVERIFY(!source.DidGetSpotData(read));
+    QVERIFY(read.isEmpty());
+    read << 0.3;
+    QVERIFY(source.DidGetScanData(read));
+    QCOMPARE(read, QVector<double>{0.3});
+}
+
+void tst_InstrumentSourceOperations::readOnlyFlags_data()
+{
+    QTest::addColumn<QString>("reply"); // empty: the command fails
+    QTest::addColumn<bool>("readOnly");
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("00 is no answer") << "00" << false;
+    QTest::newRow("a word is no answer") << "SUCCESS" << false;
+    QTest::newRow("no reply") << QString() << false;
+}
+
+void tst_InstrumentSourceOperations::readOnlyFlags()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, readOnly);
+    const char* both = "^(LIBRARY|JOBTEMPLATE) GET READONLY$";
+    if (reply.isEmpty())
+        m_sim.FailCommands(both, 0);
+    else
+        m_sim.AnswerCommands(both, reply.toUtf8().constData());
+    InstrumentSource source(nullptr);
+    QCOMPARE(source.getColorLibraryReadOnly(QString()), readOnly);
+    QCOMPARE(source.getJobTemplateReadOnly(QString()), readOnly);
+    // No name: the instrument's current item, nothing selected first.
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{"LIBRARY GET READONLY", "JOBTEMPLATE GET READONLY"}));
+}
+
+void tst_InstrumentSourceOperations::readOnlyFlagOfTheNamedItem()
+{
+    m_sim.AnswerCommands("^(LIBRARY|JOBTEMPLATE) (SELECT|GET READONLY)", "1");
+    InstrumentSource source(nullptr);
+    QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Spot Colours 2")));
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Press A")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{"LIBRARY SELECT Spot\\u0020Colours\\u00202", "LIBRARY GET READONLY",
+                          "JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE GET READONLY"}));
+
+    // An item the instrument cannot select is not asked about: the answer
+    // would be another item's.
+    m_sim.ClearCommandLog();
+    m_sim.FailCommands("SELECT", 0);
+    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("Gone")));
+    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Gone")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim), (QStringList{"LIBRARY SELECT Gone", "JOBTEMPLATE SELECT Gone"}));
+}
+
+void tst_InstrumentSourceOperations::markingAJobTemplateReadOnly()
+{
+    m_sim.AnswerCommands("^JOBTEMPLATE (SELECT|SET READONLY)", "SUCCESS");
+    InstrumentSource source(nullptr);
+    QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Press A")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{"JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE SET READONLY 1"}));
+
+    m_sim.ClearCommandLog();
+    m_sim.FailCommands("^JOBTEMPLATE SELECT", 0);
+    QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("Gone")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{"JOBTEMPLATE SELECT Gone"});
+}
+
+void tst_InstrumentSourceOperations::jobTemplateCheck_data()
+{
+    QTest::addColumn<bool>("hasConfig");
+    QTest::addColumn<int>("color");
+    QTest::addColumn<int>("density");
+    QTest::addColumn<QString>("version"); // empty: the command fails
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("message"); // the start of it
+
+    const QString film = QStringLiteral("Ombrel KZ Firmware 4.2.7105");
+    const QString colorimetric = QStringLiteral("Job Template Configuration is set up with a Colorimetric");
+    const QString densitometric = QStringLiteral("Job Template Configuration is set up with a Densitometric");
+    QTest::newRow("configuration not readable") << false << 3 << 3 << film << true << QString();
+    QTest::newRow("no M3") << true << 2 << 1 << film << true << QString();
+    QTest::newRow("M3 on a print edition") << true << 3 << 3 << "Ombrel Ravin Firmware 4.2.7105" << true
+                                           << QString();
+    QTest::newRow("colorimetric M3 on film") << true << 3 << 1 << film << false << colorimetric;
+    QTest::newRow("both M3: colorimetric first") << true << 3 << 3 << film << false << colorimetric;
+    QTest::newRow("densitometric M3, marker in small letters") << true << 0 << 3 << "Ombrel kz 4.2" << false
+                                                               << densitometric;
+    QTest::newRow("version unanswered") << true << 0 << 0 << QString() << false
+                                        << QStringLiteral("The instrument did not report its version");
+}
+
+void tst_InstrumentSourceOperations::jobTemplateCheck()
+{
+    QFETCH(bool, hasConfig);
+    QFETCH(int, color);
+    QFETCH(int, density);
+    QFETCH(QString, version);
+    QFETCH(bool, valid);
+    QFETCH(QString, message);
+    if (version.isEmpty())
+        m_sim.FailCommands("^VERSION GET$", 0);
+    else
+        m_sim.AnswerCommands("^VERSION GET$", version.toUtf8().constData());
+
+    InstrumentSource source(nullptr);
+    ConfigSource other(hasConfig, Ombrel::EFilter(color), Ombrel::EFilter(density));
+    QString error = QStringLiteral("untouched");
+    QCOMPARE(source.isJobTemplateValid(QStringLiteral("Press A"), &other, error), valid);
+    QCOMPARE(other.askedFor, QStringLiteral("Press A"));
+    if (valid)
+        QCOMPARE(error, QStringLiteral("untouched"));
+    else
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             hasConfig ? QStringList{QStringLiteral("VERSION GET")} : QStringList());
+}
+
+QTEST_GUILESS_MAIN(tst_InstrumentSourceOperations)
+#include "tst_InstrumentSourceOperations.moc"
