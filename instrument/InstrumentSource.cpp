@@ -311,13 +311,13 @@ bool InstrumentSource::isColorLibraryValid(const QString&, DataSourceInterface*,
     return true;
 }
 
-// Read through the instrument read accessors of the library-reading side.
+// Filled by the instrument read accessors of the library reading; fails plainly until then.
 bool InstrumentSource::DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&)
 {
     return false;
 }
 
-// Read through the instrument read accessors of the library-reading side.
+// Filled by the instrument read accessors of the library reading; fails plainly until then.
 bool InstrumentSource::DidGetJobTemplate(Ombrel::JobTemplate&, const QString&)
 {
     return false;
