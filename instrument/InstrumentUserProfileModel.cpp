@@ -47,15 +47,38 @@ int replyNumber(const QString& reply)
     return reply.trimmed().toInt();
 }
 
-// A whole number within [low, high] given as a number or as its text.
-bool wholeNumberIn(const QVariant& value, int low, int high, int* number)
+// A whole number within [low, high], given as a number or as its text, in
+// decimal; empty when the value is none.
+QString numberText(const QVariant& value, int low, int high)
 {
     bool ok = false;
     const int n = value.type() == QVariant::Bool ? -1 : value.toString().trimmed().toInt(&ok);
-    if (!ok || n < low || n > high)
-        return false;
-    *number = n;
-    return true;
+    return ok && n >= low && n <= high ? QString::number(n) : QString();
+}
+
+// A switch as "1" or "0", given as a boolean, a number or the words "true"
+// and "false"; empty when the value is none of these.
+QString switchText(const QVariant& value)
+{
+    if (value.type() == QVariant::Bool)
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    const QString text = value.toString().trimmed();
+    if (text == QLatin1String("1") || text == QLatin1String("true"))
+        return QStringLiteral("1");
+    if (text == QLatin1String("0") || text == QLatin1String("false"))
+        return QStringLiteral("0");
+    return QString();
+}
+
+// The key under which a table holds the instrument's word (exact comparison).
+template <class Key>
+Key keyOf(const QMap<Key, QString>& table, const QString& word, const Key& none)
+{
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        if (it.value() == word)
+            return it.key();
+    }
+    return none;
 }
 
 void logRefused(const QString& command, const QVariant& value)
@@ -178,22 +201,10 @@ QVariant InstrumentUserProfileModel::data(const QModelIndex& index, int) const
         return fmtBoolText(get(BluetoothGet)).toBool();
     case BeeperVolumeColumn:
         return _readLevel(get(VolumeGet));
-    case PowerTimeoutColumn: {
-        const QString reply = get(PowerGet);
-        for (auto it = _PowerTimeoutStrings.cbegin(); it != _PowerTimeoutStrings.cend(); ++it) {
-            if (it.value() == reply)
-                return it.key();
-        }
-        return 0;
-    }
-    case LanguageColumn: {
-        const QString reply = get(LanguageGet);
-        for (auto it = _LanguageStrings.cbegin(); it != _LanguageStrings.cend(); ++it) {
-            if (it.value() == reply)
-                return it.key();
-        }
-        return QString(QLatin1String(""));
-    }
+    case PowerTimeoutColumn:
+        return keyOf(_PowerTimeoutStrings, get(PowerGet), 0);
+    case LanguageColumn:
+        return keyOf(_LanguageStrings, get(LanguageGet), QString(QLatin1String("")));
     case IconColumn:
         return replyNumber(get(IconGet));
     }
@@ -206,68 +217,50 @@ bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVarian
     if (column < PasswordColumn || column > IconColumn || !instrumentConnected())
         return false;
 
-    int number = 0;
     switch (column) {
     case PasswordColumn:
         return _setPassword(value.toString());
     case SecurityLevelColumn:
-        return _setLevel(SecurityLevelSet, value);
+        return _send(SecurityLevelSet, levelWord(value), value);
     case HandPreferenceColumn:
-        if (!wholeNumberIn(value, UserProfile::LeftHanded, UserProfile::RightHanded, &number)) {
-            logRefused(HandPreferenceSet, value);
-            return false;
-        }
-        return didExecute(HandPreferenceSet + QString::number(number));
-    case BluetoothColumn: {
-        // A switch goes out as "1" or "0", whether it comes as a boolean, a
-        // number or the words "true" and "false".
-        const QString text = value.type() == QVariant::Bool ? (value.toBool() ? QStringLiteral("1") : QStringLiteral("0"))
-                                                            : value.toString().trimmed();
-        if (text == QLatin1String("1") || text == QLatin1String("true"))
-            return didExecute(BluetoothSet + QLatin1Char('1'));
-        if (text == QLatin1String("0") || text == QLatin1String("false"))
-            return didExecute(BluetoothSet + QLatin1Char('0'));
-        logRefused(BluetoothSet, value);
-        return false;
-    }
+        return _send(HandPreferenceSet, numberText(value, UserProfile::LeftHanded, UserProfile::RightHanded), value);
+    case BluetoothColumn:
+        return _send(BluetoothSet, switchText(value), value);
     case BeeperVolumeColumn:
-        return _setLevel(VolumeSet, value);
+        return _send(VolumeSet, levelWord(value), value);
     case PowerTimeoutColumn:
-        if (!wholeNumberIn(value, UserProfile::PowerTimeoutFirst, UserProfile::PowerTimeoutLast, &number)) {
-            logRefused(PowerSet, value);
-            return false;
-        }
-        return didExecute(PowerSet + QString::number(number));
+        return _send(PowerSet, numberText(value, UserProfile::PowerTimeoutFirst, UserProfile::PowerTimeoutLast), value);
     case LanguageColumn: {
         const QString keyword = _LanguageStrings.value(value.toString());
-        if (keyword.isEmpty()) {
-            logRefused(LanguageSet, value);
-            return false;
+        const bool done = _send(LanguageSet, keyword, value);
+        if (!keyword.isEmpty()) {
+            // The instrument takes a new language only through its sync screen.
+            InstrumentSource::Execute(MenuSync);
+            InstrumentSource::Execute(MenuHome);
         }
-        const bool done = didExecute(LanguageSet + keyword);
-        // The instrument takes a new language only through its sync screen.
-        InstrumentSource::Execute(MenuSync);
-        InstrumentSource::Execute(MenuHome);
         return done;
     }
     case IconColumn:
-        if (!wholeNumberIn(value, 0, IconCount - 1, &number)) {
-            logRefused(IconSet, value);
-            return false;
-        }
-        return didExecute(IconSet + QString::number(number));
+        return _send(IconSet, numberText(value, 0, IconCount - 1), value);
     }
     return false;
 }
 
-bool InstrumentUserProfileModel::_setLevel(const QString& command, const QVariant& value)
+QString InstrumentUserProfileModel::levelWord(const QVariant& value)
 {
-    int level = LevelWords().indexOf(value.toString().trimmed().toUpper());
-    if (level < 0 && !wholeNumberIn(value, UserProfile::LevelOff, UserProfile::LevelHigh, &level)) {
+    if (LevelWords().contains(value.toString().trimmed().toUpper()))
+        return value.toString().trimmed().toUpper();
+    const QString number = numberText(value, UserProfile::LevelOff, UserProfile::LevelHigh);
+    return number.isEmpty() ? QString() : LevelWords().at(number.toInt());
+}
+
+bool InstrumentUserProfileModel::_send(const QString& command, const QString& word, const QVariant& value)
+{
+    if (word.isEmpty()) {
         logRefused(command, value);
         return false;
     }
-    return didExecute(command + LevelWords().at(level));
+    return didExecute(command + word);
 }
 
 bool InstrumentUserProfileModel::_setPassword(const QString& password)
@@ -276,14 +269,17 @@ bool InstrumentUserProfileModel::_setPassword(const QString& password)
     // character), so only what the command line carries unchanged is sent; and
     // never with the channel's failure report, which would log the line.
     if (!password.isEmpty() && !isSendablePassword(password)) {
-        qDebug().noquote() << PasswordSetWords + QStringLiteral(": refused, the password holds blanks, control or non-ASCII characters, or is the word for no password");
+        qDebug().noquote() << PasswordSetWords
+                                  + QStringLiteral(": refused: blanks, control or non-ASCII characters, or the word "
+                                                   "for no password");
         return false;
     }
     const QString line = PasswordSet.arg(password.isEmpty() ? NoPassword : password);
     if (!InstrumentSource::Execute(line, QString(), false).isEmpty())
         return true;
     qDebug().noquote() << PasswordSetWords;
-    qDebug().noquote() << "Last Error Code returns: " + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
+    qDebug().noquote() << "Last Error Code returns: "
+                              + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
     return false;
 }
 

@@ -72,6 +72,10 @@ public:
 private:
     static QVariant _readPassword(const QString& reply);
     static int _readLevel(const QString& reply);
+    // The level word of a level given as its number or its word; empty when none.
+    static QString levelWord(const QVariant& value);
     bool _setPassword(const QString& password);
-    bool _setLevel(const QString& command, const QVariant& value);
+    // Sends the command with the word; an empty word is a value outside the
+    // setting: refused and logged, nothing sent.
+    bool _send(const QString& command, const QString& word, const QVariant& value);
 };

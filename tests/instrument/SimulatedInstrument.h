@@ -28,6 +28,16 @@ inline bool connect()
     return spectro.Connect();
 }
 
+// Answers the commands that match the pattern with `reply`, or fails them when
+// the reply is empty.
+inline void answer(const OmbrelSimControl& control, const QByteArray& pattern, const QString& reply)
+{
+    if (reply.isEmpty())
+        control.FailCommands(pattern.constData(), 0);
+    else
+        control.AnswerCommands(pattern.constData(), reply.toUtf8().constData());
+}
+
 // The commands the instrument received since the log was last cleared.
 inline QStringList commands(const OmbrelSimControl& control)
 {

@@ -95,10 +95,7 @@ void tst_InstrumentFeatures::bitsOfTheFeatureReply()
     QFETCH(QString, reply);
     QFETCH(QList<int>, present);
     QFETCH(QList<int>, absent);
-    if (reply.isEmpty())
-        m_sim.FailCommands("^SYSTEM SUPPORTS", 0);
-    else
-        m_sim.AnswerCommands("^SYSTEM SUPPORTS", reply.toUtf8().constData());
+    SimulatedInstrument::answer(m_sim, "^SYSTEM SUPPORTS", reply);
 
     InstrumentSource source(nullptr);
     source.ReadFeatures();
@@ -176,10 +173,7 @@ void tst_InstrumentFeatures::toolTypesBeyondAShortBitmap_data()
 void tst_InstrumentFeatures::toolTypesBeyondAShortBitmap()
 {
     QFETCH(QString, reply);
-    if (reply.isEmpty())
-        m_sim.FailCommands("^SYSTEM SUPPORTS", 0);
-    else
-        m_sim.AnswerCommands("^SYSTEM SUPPORTS", reply.toUtf8().constData());
+    SimulatedInstrument::answer(m_sim, "^SYSTEM SUPPORTS", reply);
     InstrumentSource source(nullptr);
     source.ReadFeatures();
     // Six bytes reach bits 39 to 45 but not 48 or 128.

@@ -232,11 +232,7 @@ void tst_InstrumentSourceOperations::readOnlyFlags()
 {
     QFETCH(QString, reply);
     QFETCH(bool, readOnly);
-    const char* both = "^(LIBRARY|JOBTEMPLATE) GET READONLY$";
-    if (reply.isEmpty())
-        m_sim.FailCommands(both, 0);
-    else
-        m_sim.AnswerCommands(both, reply.toUtf8().constData());
+    SimulatedInstrument::answer(m_sim, "^(LIBRARY|JOBTEMPLATE) GET READONLY$", reply);
     InstrumentSource source(nullptr);
     QCOMPARE(source.getColorLibraryReadOnly(QString()), readOnly);
     QCOMPARE(source.getJobTemplateReadOnly(QString()), readOnly);
@@ -310,10 +306,7 @@ void tst_InstrumentSourceOperations::jobTemplateCheck()
     QFETCH(QString, version);
     QFETCH(bool, valid);
     QFETCH(QString, message);
-    if (version.isEmpty())
-        m_sim.FailCommands("^VERSION GET$", 0);
-    else
-        m_sim.AnswerCommands("^VERSION GET$", version.toUtf8().constData());
+    SimulatedInstrument::answer(m_sim, "^VERSION GET$", version);
 
     InstrumentSource source(nullptr);
     ConfigSource other(hasConfig, Ombrel::EFilter(color), Ombrel::EFilter(density));

@@ -120,11 +120,7 @@ void tst_InstrumentUserProfileModel::readConversions()
     QFETCH(QString, command);
     QFETCH(QString, reply);
     QFETCH(QVariant, value);
-    const QByteArray pattern = QByteArray("^") + command.toUtf8() + '$';
-    if (reply.isEmpty())
-        m_sim.FailCommands(pattern.constData(), 0);
-    else
-        m_sim.AnswerCommands(pattern.constData(), reply.toUtf8().constData());
+    SimulatedInstrument::answer(m_sim, QByteArray("^") + command.toUtf8() + '$', reply);
 
     const QVariant read = cell(column);
     QCOMPARE(read.isValid(), value.isValid());
