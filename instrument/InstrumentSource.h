@@ -211,12 +211,15 @@ private:
 
     // User profiles and tools.
     void _LoadUserProfiles(QStringList& names);
-    void _StoreTool(int slot);
+    // "Tool Store" of the slot; true when the instrument answered.
+    bool _StoreTool(int slot);
+    // "UserProfile Store"; true when the instrument answered.
+    bool _DidSubmitUserProfile();
     bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord);
     void _ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category, Tool::EPatchType patchType);
     bool _DidSetDefaultTool(int slot, QVariant userName);
     bool _DidToolPrepSucceed(const Tool& tool, int slot, QVariant userName);
-    void _SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords);
+    bool _SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords);
 
     // The main window's shared progress dialog; not owned, may be null.
     QProgressDialog* m_progressDialog = nullptr;

@@ -4,182 +4,522 @@
 
 #include "ActiveFunctionsModel.h"
 #include "UserProfile.h"
+#include "Utilities.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDebug>
+#include <QProgressDialog>
+#include <QRegularExpression>
+
+#include <limits>
+
+namespace {
+
+const QString Success = QStringLiteral("SUCCESS");
+const QString EntryEdition = QStringLiteral("Ombrel_Corla");
+const QString SelectProfile = QStringLiteral("UserProfile Select ");
+const QString ClearProfile = QStringLiteral("UserProfile Clear ");
+// The status field of a binary reply that was accepted ("WORD 0x00 value").
+const QString BinaryAccepted = QStringLiteral("0x00");
+
+// The instrument's type words of tools.
+const QMap<QString, Tool::EToolType>& toolTypeByWord()
+{
+    static const QMap<QString, Tool::EToolType> words{
+        {QStringLiteral("BASIC"), Tool::E_Basic},
+        {QStringLiteral("COMPARE"), Tool::E_Compare},
+        {QStringLiteral("SEARCH"), Tool::E_Search},
+        {QStringLiteral("SIMPLE"), Tool::E_Jobs},
+        {QStringLiteral("G7"), Tool::E_G7},
+        {QStringLiteral("PSO"), Tool::E_PSO},
+        {QStringLiteral("JAPANCOLOR"), Tool::E_JapanColor},
+        {QStringLiteral("AUTOPATCH"), Tool::E_AutoPatch},
+        {QStringLiteral("DENSITYTVI"), Tool::E_QuickDensityTV},
+        {QStringLiteral("CIELAB"), Tool::E_QuickCIELab},
+        {QStringLiteral("NONE"), Tool::E_NoTool},
+    };
+    return words;
+}
+
+QString toolTypeWord(Tool::EToolType type)
+{
+    const QString word = toolTypeByWord().key(type);
+    return word.isEmpty() ? QStringLiteral("NONE") : word;
+}
+
+// Menu entries that are no tool, by the type field of their line: empty slots
+// and the instrument's fixed entries.
+bool isToolEntry(const QString& typeWord)
+{
+    static const QStringList notTools{QStringLiteral("NONE"), QStringLiteral("USERS"), QStringLiteral("SETTINGS"),
+                                      QStringLiteral("DIAGNOSTICS")};
+    return !notTools.contains(typeWord);
+}
+
+QString categoryWord(Tool::EPatchType patchType)
+{
+    switch (patchType) {
+    case Tool::E_Solid: return QStringLiteral("SOLID");
+    case Tool::E_Tint: return QStringLiteral("TINT");
+    case Tool::E_Overprint: return QStringLiteral("OVERPRINT");
+    case Tool::E_Paper: return QStringLiteral("PAPER");
+    case Tool::E_GrayBalance: return QStringLiteral("GRAYBALANCE");
+    default: return QStringLiteral("NA");
+    }
+}
+
+bool isQuickTool(Tool::EToolType type)
+{
+    return type == Tool::E_QuickDensityTV || type == Tool::E_QuickCIELab;
+}
+
+// A profile name as the argument of a profile command: escaped, and never
+// readable as something else. The instrument takes a bare number for a slot
+// and "All" after "UserProfile Clear" for every profile, so a name that would
+// read so goes with its first character escaped ("3" is "\u0033").
+QString profileArgument(const QString& name)
+{
+    QString escaped = Utilities::wcs2ucn(name);
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (digits.match(escaped).hasMatch() || escaped.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        escaped.replace(0, 1, QStringLiteral("\\u") + QString::number(escaped.at(0).unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper());
+    return escaped;
+}
+
+// A capacity as the instrument reports it, kept to what 16 bits can tell: a
+// larger count is the largest, a negative or unreadable one none.
+quint16 capacityOf(const QString& field)
+{
+    bool ok = false;
+    const qlonglong value = field.toLongLong(&ok);
+    if (!ok || value < 0)
+        return 0;
+    return value > std::numeric_limits<quint16>::max() ? std::numeric_limits<quint16>::max() : quint16(value);
+}
+
+quint16 capacityFromSummary(const QString& word)
+{
+    const QString reply = InstrumentSource::Execute(QStringLiteral("File Summarize"));
+    quint16 result = 0;
+    for (const QString& line : reply.split(QLatin1Char('\n'))) {
+        if (!line.startsWith(word))
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '));
+        if (fields.size() >= 3)
+            result = capacityOf(fields.at(2));
+    }
+    return result;
+}
+
+} // namespace
 
 // --- User profiles ---
 
-// Filled by the library/profile commands.
-QAbstractItemModel* InstrumentSource::UserProfilesDetailItemModel(QVariant)
+QAbstractItemModel* InstrumentSource::UserProfilesDetailItemModel(QVariant userId)
 {
-    return nullptr;
+    // The id is a slot number: the profile is selected by its slot, never by
+    // the number as a name (a profile may be named "3").
+    if (userId.toInt() > 0)
+        DidSelectUserProfileWithSlot(userId.toInt());
+    emit m_userProfileModel.selected();
+    return &m_userProfileModel;
 }
 
-// Filled by the library/profile commands.
 QMap<QString, int>* InstrumentSource::UserProfileMap()
 {
     return &m_profileSlots;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidCreateUserProfile(QVariant&, UserProfile&)
+bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
-    return false;
+    const QString name = userId.toString().isEmpty() ? profile.getName() : userId.toString();
+    const QString argument = profileArgument(name);
+    Execute(ClearProfile + argument, QString(), false);
+
+    // Without a new profile the following commands would rename and overwrite
+    // the current one: the creation ends unless the instrument accepted it.
+    QByteArray reply;
+    ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, true);
+    const QStringList status = QString::fromUtf8(reply).split(QRegularExpression(QStringLiteral("\\s+")));
+    if (status.size() < 2 || status.at(1) != BinaryAccepted) {
+        qDebug().noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
+        return false;
+    }
+    if (Execute(QStringLiteral("UserProfile Set Name ") + argument).isEmpty())
+        return false;
+    userId = QVariant(name);
+
+    const QString model = Execute(QStringLiteral("PARAM GET Model"));
+    if (model.isEmpty())
+        return false;
+    m_profileFunctionSettingsModel.SetIntrumentModel(model);
+    if (!m_profileFunctionSettingsModel.SetFunctionSettingsModel(profile.functionSettings))
+        return false;
+    if (!m_profileColorSettingsModel.SetColorSettingsModel(profile.colorSettings))
+        return false;
+    return m_userProfileModel.SetUserProfileModel(profile);
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidSelectUserProfileWithName(QString)
+bool InstrumentSource::DidSelectUserProfileWithName(QString name)
 {
-    return false;
+    return !Execute(SelectProfile + profileArgument(name)).isEmpty();
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidSelectUserProfileWithSlot(int)
+bool InstrumentSource::DidSelectUserProfileWithSlot(int slot)
 {
-    return false;
+    return !Execute(SelectProfile + QString::number(slot)).isEmpty();
 }
 
-// Filled by the library/profile commands.
 void InstrumentSource::SubmitUserProfile()
 {
+    _DidSubmitUserProfile();
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::deleteUserProfile(const QString&)
+bool InstrumentSource::_DidSubmitUserProfile()
 {
-    return false;
+    return !Execute(QStringLiteral("UserProfile Store")).isEmpty();
 }
 
-// Filled by the library/profile commands.
+bool InstrumentSource::deleteUserProfile(const QString& name)
+{
+    return !Execute(ClearProfile + profileArgument(name)).isEmpty();
+}
+
 bool InstrumentSource::deleteAllUserProfiles()
 {
-    return false;
+    return !Execute(QStringLiteral("UserProfile Clear All")).isEmpty();
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::renameUserProfile(QList<QString>)
 {
     return false;
 }
 
-// Filled by the library/profile commands.
 void InstrumentSource::GetUserProfileNames(QStringList& names)
 {
     names.clear();
+    _LoadUserProfiles(names);
 }
 
-// Filled by the library/profile commands.
-void InstrumentSource::_LoadUserProfiles(QStringList&)
+void InstrumentSource::_LoadUserProfiles(QStringList& names)
 {
+    m_profileSlots.clear();
+    const QString reply = Execute(QStringLiteral("UserProfile List"));
+    const QStringList parts = reply.split(QRegularExpression(QStringLiteral("\\s+")));
+    QMap<QString, QString> sorted;
+    // An empty reply lists nothing (not one empty name).
+    if (reply.isEmpty())
+        return;
+    for (int position = 0; position < parts.size(); ++position) {
+        const QString& part = parts.at(position);
+        if (part.isEmpty() || part == Success)
+            continue;
+        const QString name = Utilities::ucn2wcs(part);
+        m_profileSlots.insert(name, position + 1);
+        sorted.insert(name.toUpper(), name);
+    }
+    names.append(sorted.values());
 }
 
 // --- Capacities and profile transfer ---
 
-// Filled by the library/profile commands.
 quint16 InstrumentSource::MaxNumberOfUserProfiles()
 {
-    return 0;
+    return capacityFromSummary(QStringLiteral("profiles"));
 }
 
-// Filled by the library/profile commands.
 quint16 InstrumentSource::MaxNumberOfLibraries()
 {
-    return 0;
+    return capacityFromSummary(QStringLiteral("libraries"));
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidGetUserProfile(UserProfile&, const QString&)
+bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 {
-    return false;
+    emit progressReset();
+    emit setProgressDialogLabelText(tr("Copying user profile %1 ...").arg(name));
+    if (m_progressDialog)
+        m_progressDialog->show();
+    QCoreApplication::processEvents();
+
+    const bool selected = DidSelectUserProfileWithName(name);
+    if (selected) {
+        m_profileFunctionSettingsModel.GetFunctionSettingsModel(profile.functionSettings);
+        m_profileColorSettingsModel.GetColorSettingsModel(profile.colorSettings);
+        m_userProfileModel.GetUserProfileModel(profile);
+        profile.setName(name);
+        QString toolsOf = name;
+        DidGetToolsForUser(profile.tools, &toolsOf);
+    }
+    emit progressReset();
+    return selected;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidSetUserProfile(UserProfile&, QString&)
+bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
 {
-    return false;
+    emit progressReset();
+    emit setProgressDialogLabelText(tr("Copying user profile %1 ...").arg(name));
+    if (m_progressDialog)
+        m_progressDialog->show();
+    QCoreApplication::processEvents();
+
+    QVariant userId(name);
+    if (!DidCreateUserProfile(userId, profile)) {
+        // The entry edition keeps no half-created profile.
+        if (Execute(QStringLiteral("PARAM GET Model")).contains(EntryEdition, Qt::CaseInsensitive))
+            Execute(ClearProfile + profileArgument(name), QString(), false);
+        emit progressReset();
+        return false;
+    }
+
+    // The stores work on copies: the caller's profile keeps its ids and settings.
+    QMap<int, Tool> tools = profile.tools;
+    if (tools.size() == 2) {
+        for (int slot = 7; slot <= 18; ++slot)
+            _DidSetDefaultTool(slot, QVariant(name));
+    }
+    int stored = 0;
+    for (auto it = tools.begin(); it != tools.end(); ++it) {
+        ++stored;
+        emit progressChanged(int(stored * 100.0 / tools.size()));
+        if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
+            emit progressReset();
+            return false;
+        }
+    }
+    const bool submitted = _DidSubmitUserProfile();
+    emit progressReset();
+    return submitted;
 }
 
 // --- Tools of a user ---
 
-// Filled by the library/profile commands.
-QAbstractItemModel* InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant)
+QAbstractItemModel* InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId)
 {
-    return nullptr;
+    qDebug() << "inside InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser";
+    if (userId.toInt() > 0)
+        DidSelectUserProfileWithSlot(userId.toInt());
+    emit m_profileFunctionSettingsModel.selected();
+    return &m_profileFunctionSettingsModel;
 }
 
-// Filled by the library/profile commands.
-QAbstractItemModel* InstrumentSource::UserProfilesDefaultColorSettingsModelForUser(QVariant)
+QAbstractItemModel* InstrumentSource::UserProfilesDefaultColorSettingsModelForUser(QVariant userId)
 {
-    return nullptr;
+    if (userId.toInt() > 0)
+        DidSelectUserProfileWithSlot(userId.toInt());
+    emit m_profileColorSettingsModel.selected();
+    return &m_profileColorSettingsModel;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>&, QString*)
+bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userName)
 {
-    return false;
+    if (!userName)
+        return true;
+    // Reading the menu of whichever profile happens to be current would give
+    // another user's tools.
+    if (!DidSelectUserProfileWithName(*userName))
+        return false;
+
+    const QStringList lines = Execute(QStringLiteral("Tool List Menu")).split(QRegularExpression(QStringLiteral("\n+")));
+    const int count = lines.size();
+    int slot = 1;
+    int progress = 0;
+    for (const QString& line : lines) {
+        ++progress;
+        emit progressChanged(int(progress * 100.0 / count));
+        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        // Empty slots and the fixed entries (users, settings, diagnostics) are
+        // told by their type field; a label may be any text.
+        if (fields.size() >= 3 && isToolEntry(fields.at(2))) {
+            Tool tool;
+            if (_DidGetToolForCurrentUser(tool, slot, Utilities::ucn2wcs(fields.at(1)), fields.at(2))) {
+                if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
+                    tools.insert(slot - 1, tool);
+            }
+        }
+        ++slot;
+    }
+    return true;
 }
 
-// Filled by the library/profile commands.
 QString InstrumentSource::GetToolActiveFunctionsSettings(int)
 {
     return QString();
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::_DidGetToolForCurrentUser(Tool&, int, QString, QString)
+bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord)
 {
-    return false;
+    if (Execute(QStringLiteral("TOOL GET %1").arg(slot)).isEmpty())
+        return false;
+
+    FunctionSettingsModel functionSettings;
+    ColorSettingsModel colorSettings;
+    ActiveFunctionsModel activeFunctions;
+    m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings);
+    // A tool's density filter is the density-all setting.
+    functionSettings.setDensityFilter(functionSettings.getDensityAllSetting());
+    m_toolColorSettingsModel.GetColorSettingsModel(colorSettings);
+
+    if (typeWord == QLatin1String("BASIC") || typeWord == QLatin1String("COMPARE")
+        || typeWord == QLatin1String("SEARCH")) {
+        _ReadActiveFunctionsForCategory(activeFunctions, QStringLiteral("NA"), Tool::E_NoPatchType);
+    } else {
+        for (const Tool::EPatchType patchType : {Tool::E_Paper, Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
+                                                 Tool::E_GrayBalance})
+            _ReadActiveFunctionsForCategory(activeFunctions, categoryWord(patchType), patchType);
+    }
+    const Tool::EToolType type = toolTypeByWord().value(typeWord, Tool::E_NoTool);
+    tool = Tool(slot, type, label, colorSettings, functionSettings, activeFunctions);
+    return true;
 }
 
-// Filled by the library/profile commands.
-void InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel&, QString, Tool::EPatchType)
+void InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category,
+                                                       Tool::EPatchType patchType)
 {
+    const QString reply = Execute(QStringLiteral("TOOL GET FUNCTIONLIST ") + category);
+    for (const QString& part : reply.split(QRegularExpression(QStringLiteral("\\s+")))) {
+        if (part.isEmpty() || part == QLatin1String("EMPTY"))
+            continue;
+        for (auto it = _ActiveFunctionsCommands.cbegin(); it != _ActiveFunctionsCommands.cend(); ++it) {
+            if (it.value() == part) {
+                functions.setActiveSetting(true, Tool::EActiveFunctions(it.key()), patchType);
+                break;
+            }
+        }
+    }
 }
 
 // --- Storing tools ---
 
-// Filled by the library/profile commands.
-bool InstrumentSource::storeNewToolWidget(Tool&, int, QVariant)
+bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant userName)
 {
-    return false;
+    const Tool::EToolType type = tool.getToolType();
+    int slot = position + 1;
+    if (isQuickTool(type) && position <= 15) {
+        slot = position + 18;
+        if (type == Tool::E_QuickDensityTV) {
+            FunctionSettingsModel& settings = tool.getFunctionSettings();
+            settings.setGrayBalancePercentage1(0);
+            settings.setGrayBalancePercentage2(0);
+            settings.setGrayBalancePercentage3(0);
+        }
+    }
+
+    Execute(QStringLiteral("Menu Go Sync"));
+    bool result = _DidToolPrepSucceed(tool, slot, userName)
+                  && m_toolFunctionSettingsModel.SetFunctionSettingsModel(tool.getFunctionSettings())
+                  && m_toolColorSettingsModel.SetColorSettingsModel(tool.getColorSettings());
+    if (result) {
+        // The lists of the functions switched on, per category.
+        const Tool::ActiveFunctionMaskTable& table =
+            type == Tool::E_Jobs || type == Tool::E_PSO || type == Tool::E_JapanColor
+                ? Tool::_ActiveFunctionsJobPatchTypesMap
+                : type == Tool::E_G7        ? Tool::_ActiveFunctionsG7JobPatchTypesMap
+                  : type == Tool::E_AutoPatch ? Tool::_ActiveFunctionsAutoPatchPatchTypesMap
+                                              : Tool::_ActiveFunctionsToolTypeMap;
+        const bool patchTool = Tool::IsPatchTool(type);
+        const bool singleTool = type == Tool::E_Basic || type == Tool::E_Compare || type == Tool::E_Search
+                                || isQuickTool(type);
+        QMap<Tool::EPatchType, QStringList> lists;
+        const ActiveFunctionsModel& active = tool.getActiveFunctions();
+        for (auto it = table.cbegin(); it != table.cend(); ++it) {
+            const quint64 mask = it.value();
+            const bool counts = (patchTool && (mask & 0x1f)) || (singleTool && (mask & quint64(type)));
+            if (!counts)
+                continue;
+            const QString keyword = _ActiveFunctionsCommands.value(it.key());
+            if (patchTool) {
+                for (const Tool::EPatchType patch : {Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
+                                                     Tool::E_GrayBalance, Tool::E_Paper}) {
+                    if ((mask & quint64(patch)) && active.getActiveSetting(it.key(), patch))
+                        lists[patch] << keyword;
+                }
+            } else if (active.getActiveSetting(it.key(), Tool::E_NoPatchType)) {
+                lists[Tool::E_NoPatchType] << keyword;
+            }
+        }
+
+        for (const char* category : {"PAPER", "SOLID", "TINT", "OVERPRINT", "GRAYBALANCE", "NA"}) {
+            result = result
+                     && !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 EMPTY").arg(QLatin1String(category))).isEmpty();
+        }
+        if (result && type == Tool::E_QuickCIELab)
+            result = !Execute(QStringLiteral("TOOL SET FUNCTIONLIST NA QUICKCIELAB")).isEmpty();
+        for (const Tool::EPatchType patch : {Tool::E_NoPatchType, Tool::E_Paper, Tool::E_Solid, Tool::E_Tint,
+                                             Tool::E_Overprint, Tool::E_GrayBalance}) {
+            if (result && !lists.value(patch).isEmpty())
+                result = _SendToolActiveFunctions(patch, lists[patch]);
+        }
+        if (result) {
+            result = _StoreTool(slot);
+            if (result)
+                tool.setId(slot);
+        }
+    }
+    Execute(QStringLiteral("Menu Go Home"));
+    return result;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidDeleteTool(int)
+bool InstrumentSource::DidDeleteTool(int toolId)
 {
-    return false;
+    Execute(QStringLiteral("Menu Go Sync"));
+    const bool emptied = !Execute(QStringLiteral("Tool Set Edit %1").arg(toolId)).isEmpty()
+                         && !Execute(QStringLiteral("Tool Set Type None")).isEmpty()
+                         && !Execute(QStringLiteral("Tool Store %1").arg(toolId)).isEmpty();
+    Execute(QStringLiteral("Menu Go Home"));
+    return emptied;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidUpdateTool(int, const Tool&)
+bool InstrumentSource::DidUpdateTool(int toolId, const Tool& tool)
 {
-    return false;
+    Tool copy(tool);
+    return storeNewToolWidget(copy, toolId - 1, QVariant());
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidUpdatePosition(Tool&, int)
+bool InstrumentSource::DidUpdatePosition(Tool& tool, int position)
 {
-    return false;
+    // The tool is stored at its new place first; its old slot is emptied only
+    // once it is safe there, so that a failed store loses nothing.
+    const int previousSlot = tool.getId();
+    Execute(QStringLiteral("Menu Go Sync"));
+    bool result = storeNewToolWidget(tool, position, QVariant());
+    if (result && previousSlot > 0 && previousSlot != tool.getId())
+        result = DidDeleteTool(previousSlot);
+    Execute(QStringLiteral("Menu Go Home"));
+    return result;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::_DidSetDefaultTool(int, QVariant)
+bool InstrumentSource::_DidSetDefaultTool(int slot, QVariant userName)
 {
-    return false;
+    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+        return false;
+    if (Execute(QStringLiteral("Tool Set Edit %1").arg(slot)).isEmpty()
+        || Execute(QStringLiteral("TOOL SET NAME DEFAULT")).isEmpty()
+        || Execute(QStringLiteral("TOOL SET TYPE NONE")).isEmpty())
+        return false;
+    return _StoreTool(slot);
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::_DidToolPrepSucceed(const Tool&, int, QVariant)
+bool InstrumentSource::_DidToolPrepSucceed(const Tool& tool, int slot, QVariant userName)
 {
-    return false;
+    // A store into whichever profile happens to be current would change
+    // another user's menu.
+    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+        return false;
+    if (Execute(QStringLiteral("Tool Set Edit %1").arg(slot)).isEmpty())
+        return false;
+    if (Execute(QStringLiteral("TOOL SET NAME ") + Utilities::wcs2ucn(tool.getLabel())).isEmpty())
+        return false;
+    return !Execute(QStringLiteral("TOOL SET TYPE ") + toolTypeWord(tool.getToolType())).isEmpty();
 }
 
-// Filled by the library/profile commands.
-void InstrumentSource::_SendToolActiveFunctions(Tool::EPatchType, QStringList&)
+bool InstrumentSource::_SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords)
 {
+    return !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 %2").arg(categoryWord(patchType), keywords.join(QLatin1Char(' '))))
+                .isEmpty();
 }
 
-// Filled by the library/profile commands.
-void InstrumentSource::_StoreTool(int)
+bool InstrumentSource::_StoreTool(int slot)
 {
+    return !Execute(QStringLiteral("Tool Store %1").arg(slot)).isEmpty();
 }

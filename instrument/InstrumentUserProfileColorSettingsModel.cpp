@@ -1,5 +1,147 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 
+#include "ColorSettingsModel.h"
+#include "InstrumentSettingsLine.h"
+
+#include <QDebug>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+using Line = InstrumentSettingsLine;
+
+enum class Family {
+    None,
+    Text,          // vocabulary words
+    M3Text,        // vocabulary words; "M3" hidden on the film edition
+    Flag,          // "1"/"0" <-> "true"/"false"
+    RawFlag,       // "1"/"0" as they are
+    Number,        // hundredths
+    Gated,         // hundredths, only while the column's tolerance type is current
+    AveragingSwitch,
+    AveragingCount,
+    WhiteBase,     // one function's white base
+    CombinedWhiteBase,
+    InvertedPrecision,
+    ToleranceType,
+};
+
+struct Column
+{
+    const char* key = nullptr;
+    Family family = Family::None;
+    QStringList words;
+    int toleranceType = 0;
+};
+
+const QString FilmEditionMarker = QStringLiteral("KZ");
+const QString Absolute = QStringLiteral("ABSOLUTE");
+const QString MinusPaper = QStringLiteral("MINUSPAPER");
+const QString Individual = QStringLiteral("INDIVIDUAL");
+const QString ToleranceTypeQuery = QStringLiteral("# TolTypeDefault");
+constexpr int MaximumAveragingCount = 99;
+
+// The eleven white-base columns, in the order they are read and written.
+const int WhiteBaseColumns[] = {26, 27, 28, 29, 53, 30, 31, 32, 33, 34, 52};
+
+QVector<Column> buildColumns()
+{
+    QVector<Column> c(InstrumentUserProfileColorSettingsModel::ColumnCount);
+    auto set = [&](int n, const char* key, Family family, const QStringList& words = QStringList()) {
+        c[n].key = key;
+        c[n].family = family;
+        c[n].words = words;
+    };
+    const QStringList conditions{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
+                                 QStringLiteral("M3")};
+    const QStringList inks{QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("Y"), QStringLiteral("B")};
+    set(1, " ColorIllumFilter", Family::M3Text, conditions);
+    set(2, " ActiveDeltaE", Family::Text,
+        {QStringLiteral("DE"), QStringLiteral("DE94"), QStringLiteral("DECMC"), QStringLiteral("DE00")});
+    set(3, " DensityIllumFilter", Family::M3Text, conditions);
+    set(4, " DensityStatus", Family::Text,
+        {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("T"), QStringLiteral("G")});
+    set(5, " IllumObs", Family::Text, Line::illuminantObserverWords());
+    set(6, " PassFail", Family::Flag);
+    set(7, " AllowStdAuto", Family::Flag);
+    set(8, " MeasAverageMode", Family::AveragingSwitch);
+    set(9, " MeasAverageMode", Family::AveragingCount);
+    set(10, " AllowSampleStore", Family::Flag);
+    c[11].family = Family::CombinedWhiteBase;
+    set(12, " DensityPrecision", Family::InvertedPrecision);
+    set(13, " DensityPrecision", Family::Flag);
+    set(14, " dE00KL", Family::Number);
+    set(15, " dE00KC", Family::Number);
+    set(16, " dE00KH", Family::Number);
+    set(17, " dE94KL", Family::Number);
+    set(18, " dE94KC", Family::Number);
+    set(19, " dE94KH", Family::Number);
+    set(20, " dEcmcl", Family::Number);
+    set(21, " dEcmcc", Family::Number);
+    set(22, " InkOrderOne", Family::Text, inks);
+    set(23, " InkOrderTwo", Family::Text, inks);
+    set(24, " InkOrderThree", Family::Text, inks);
+    set(25, " InkOrderFour", Family::Text, inks);
+    const QStringList bases{Absolute, MinusPaper};
+    set(26, " WhiteBaseDensity", Family::WhiteBase, bases);
+    set(27, " WhiteBaseAllDensities", Family::WhiteBase, bases);
+    set(28, " WhiteBaseDensityTrend", Family::WhiteBase, bases);
+    set(29, " WhiteBaseDensityLab", Family::WhiteBase, bases);
+    set(30, " WhiteBaseDensityBalance", Family::WhiteBase, bases);
+    set(31, " WhiteBaseContrast", Family::WhiteBase, bases);
+    set(32, " WhiteBaseHueErrorGrayness", Family::WhiteBase, bases);
+    set(33, " WhiteBaseInksQC", Family::WhiteBase, bases);
+    set(34, " WhiteBaseGrayBalanceQC", Family::WhiteBase, bases);
+    set(37, " SubstrateCompensation", Family::RawFlag);
+    set(38, " TolTypeDefault", Family::ToleranceType);
+    const struct {
+        int column;
+        const char* key;
+        int type;
+    } limits[] = {
+        {39, " Tol1default", 1}, {40, " Tol2default", 1}, {41, " Tol3default", 1}, {42, " Tol1default", 2},
+        {43, " Tol2default", 2}, {44, " Tol3default", 2}, {45, " Tol1default", 3}, {46, " Tol1default", 4},
+        {47, " Tol2default", 4}, {48, " Tol3default", 4}, {49, " Tol4default", 4}, {50, " Tol1default", 5},
+        {51, " Tol2default", 5},
+    };
+    for (const auto& limit : limits) {
+        set(limit.column, limit.key, Family::Gated);
+        c[limit.column].toleranceType = limit.type;
+    }
+    set(52, " WhiteBaseBestMatch", Family::WhiteBase, bases);
+    set(53, " WhiteBaseDensityLch", Family::WhiteBase, bases);
+    return c;
+}
+
+const QVector<Column>& columns()
+{
+    static const QVector<Column> table = buildColumns();
+    return table;
+}
+
+const Column* columnAt(int n)
+{
+    if (n < 0 || n >= columns().size() || columns().at(n).family == Family::None)
+        return nullptr;
+    return &columns().at(n);
+}
+
+} // namespace
+
+const QMap<int, QString> InstrumentUserProfileColorSettingsModel::_DefaultToleranceIndexMap =
+    InstrumentUserProfileColorSettingsModel::DefaultToleranceIndexMap();
+
+QMap<int, QString> InstrumentUserProfileColorSettingsModel::DefaultToleranceIndexMap()
+{
+    return {
+        {0, QStringLiteral("NONE")},     {1, QStringLiteral("DLAB")},
+        {2, QStringLiteral("DLCH")},     {3, QStringLiteral("DE")},
+        {4, QStringLiteral("DDENSITY")}, {SpotDensityTolerance, QStringLiteral("DDENSITYSPOT")},
+    };
+}
+
 InstrumentUserProfileColorSettingsModel::InstrumentUserProfileColorSettingsModel(const QString& setPrefix,
                                                                                  const QString& getPrefix,
                                                                                  QObject* parent)
@@ -14,25 +156,347 @@ int InstrumentUserProfileColorSettingsModel::columnCount(const QModelIndex&) con
     return ColumnCount;
 }
 
-// Filled by the settings-model commands.
-QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex&, int) const
+QVariant InstrumentUserProfileColorSettingsModel::fmtBoolText(const QVariant& value)
 {
+    const QString text = value.toString();
+    if (text == QLatin1String("1"))
+        return QStringLiteral("true");
+    if (text == QLatin1String("0"))
+        return QStringLiteral("false");
+    if (text == QLatin1String("true"))
+        return QStringLiteral("1");
+    if (text == QLatin1String("false"))
+        return QStringLiteral("0");
+    return QString();
+}
+
+int InstrumentUserProfileColorSettingsModel::_queryToleranceType() const
+{
+    const QString reply = Line::send(m_getPrefix + ToleranceTypeQuery);
+    bool ok = false;
+    const int type = reply.trimmed().toInt(&ok);
+    if (!ok)
+        return -1;
+    m_toleranceType = type;
+    return type;
+}
+
+QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index, int role) const
+{
+    if (!Line::connected())
+        return QVariant();
+    const QString version = Line::send(QStringLiteral("VERSION GET"));
+    const Column* column = columnAt(index.column());
+    if (!column)
+        return QVariant();
+
+    if (column->family == Family::CombinedWhiteBase) {
+        QSet<QString> seen;
+        for (const int n : WhiteBaseColumns)
+            seen.insert(data(this->index(0, n), role).toString());
+        const bool absolute = seen.contains(Absolute);
+        const bool minusPaper = seen.contains(MinusPaper);
+        if (absolute && minusPaper)
+            return Individual;
+        if (absolute)
+            return Absolute;
+        if (minusPaper)
+            return MinusPaper;
+        return QVariant();
+    }
+    if (column->family == Family::Gated) {
+        // Each tolerance type has its own limits behind the same keys: a limit
+        // of another type than the current one is not shown.
+        if (_queryToleranceType() != column->toleranceType)
+            return QVariant();
+    }
+
+    const QString reply = Line::send(Line::getLine(m_getPrefix, QLatin1String(column->key)));
+    switch (column->family) {
+    case Family::Text:
+    case Family::WhiteBase:
+        return reply;
+    case Family::M3Text:
+        if (version.contains(FilmEditionMarker, Qt::CaseInsensitive) && reply == QObject::tr("M3"))
+            return QVariant();
+        return reply;
+    case Family::Flag:
+        return fmtBoolText(reply);
+    case Family::RawFlag:
+        return reply;
+    case Family::Number:
+    case Family::Gated:
+        return Line::fromHundredths(reply);
+    case Family::AveragingSwitch: {
+        const bool off = reply == QLatin1String("0") || reply == QLatin1String("1");
+        if (!reply.isEmpty())
+            m_averaging = off ? 0 : 1;
+        return off ? QStringLiteral("0") : QStringLiteral("1");
+    }
+    case Family::AveragingCount:
+        return reply;
+    case Family::InvertedPrecision:
+        if (reply == QLatin1String("0"))
+            return QStringLiteral("true");
+        if (reply == QLatin1String("1"))
+            return QStringLiteral("false");
+        return reply;
+    case Family::ToleranceType: {
+        int type = 0;
+        for (auto it = _DefaultToleranceIndexMap.cbegin(); it != _DefaultToleranceIndexMap.cend(); ++it) {
+            if (it.value() == reply) {
+                type = it.key();
+                break;
+            }
+        }
+        if (!reply.isEmpty())
+            m_toleranceType = type;
+        return type;
+    }
+    case Family::None:
+    case Family::CombinedWhiteBase:
+        break;
+    }
     return QVariant();
 }
 
-// Filled by the settings-model commands.
-bool InstrumentUserProfileColorSettingsModel::setData(const QModelIndex&, const QVariant&, int)
+bool InstrumentUserProfileColorSettingsModel::_averagingOn(bool* known)
 {
-    return false;
+    if (m_averaging < 0)
+        data(index(0, 8));
+    *known = m_averaging >= 0;
+    return m_averaging == 1;
 }
 
-// Filled by the settings-model commands.
-void InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSettingsModel&)
+int InstrumentUserProfileColorSettingsModel::_toleranceType()
 {
+    if (m_toleranceType < 0)
+        _queryToleranceType();
+    return m_toleranceType;
 }
 
-// Filled by the settings-model commands.
-bool InstrumentUserProfileColorSettingsModel::SetColorSettingsModel(const ColorSettingsModel&)
+QString InstrumentUserProfileColorSettingsModel::_setLine(int n, const QVariant& value, bool* refused)
 {
-    return false;
+    *refused = false;
+    const Column* column = columnAt(n);
+    if (!column || !column->key)
+        return QString();
+    const QString key = QLatin1String(column->key);
+    QString argument;
+    bool ok = false;
+    switch (column->family) {
+    case Family::None:
+    case Family::CombinedWhiteBase:
+    case Family::InvertedPrecision:
+    case Family::AveragingSwitch:
+        return QString();
+    case Family::Text:
+    case Family::M3Text:
+    case Family::WhiteBase: {
+        QString text = value.toString();
+        text.remove(QChar(0x00B0));
+        ok = Line::word(text, column->words, &argument);
+        break;
+    }
+    case Family::Flag:
+    case Family::RawFlag:
+        ok = Line::flag(value, &argument);
+        break;
+    case Family::Number:
+        ok = Line::toHundredths(value, &argument);
+        break;
+    case Family::Gated:
+        if (_toleranceType() != column->toleranceType)
+            return QString(); // another type's limit: nothing to send
+        ok = Line::toHundredths(value, &argument);
+        break;
+    case Family::AveragingCount: {
+        bool known = false;
+        const bool on = _averagingOn(&known);
+        if (!known) {
+            ok = false;
+        } else if (on) {
+            ok = Line::integer(value, 0, MaximumAveragingCount, &argument);
+        } else {
+            argument = QStringLiteral("0");
+            ok = true;
+        }
+        break;
+    }
+    case Family::ToleranceType: {
+        int type = 0;
+        ok = Line::integer(value.isValid() ? value : QVariant(0), 0, _DefaultToleranceIndexMap.lastKey(), &type)
+             && _DefaultToleranceIndexMap.contains(type);
+        if (ok) {
+            m_toleranceType = type;
+            argument = _DefaultToleranceIndexMap.value(type);
+        }
+        break;
+    }
+    }
+    if (!ok) {
+        *refused = true;
+        qDebug().noquote() << QStringLiteral("Refused: a value for%1 that the instrument does not take").arg(key);
+        return QString();
+    }
+    return Line::setLine(m_setPrefix, key, argument);
+}
+
+bool InstrumentUserProfileColorSettingsModel::setData(const QModelIndex& index, const QVariant& value, int)
+{
+    if (!Line::connected())
+        return false;
+    const int n = index.column();
+    const Column* column = columnAt(n);
+    if (column && column->family == Family::AveragingSwitch) {
+        m_averaging = Line::isOn(value) ? 1 : 0;
+        return false;
+    }
+    bool refused = false;
+    const QString line = _setLine(n, value, &refused);
+    if (line.isEmpty()) {
+        if (refused)
+            emit settingError(n);
+        return false;
+    }
+    const QString reply = Line::send(line);
+    if (column->family == Family::WhiteBase)
+        emit dataChanged(index, index);
+    if (reply.isEmpty()) {
+        emit settingError(n);
+        return false;
+    }
+    return true;
+}
+
+void InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSettingsModel& s)
+{
+    static const int order[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                18, 19, 20, 21, 26, 27, 28, 29, 53, 30, 31, 32, 33, 34, 52, 22, 23,
+                                24, 25, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
+    for (const int n : order) {
+        const QVariant v = data(index(0, n), Qt::EditRole);
+        const QString text = v.toString();
+        const bool on = Line::isOn(v);
+        double real = 0.0;
+        if (!Line::number(v, &real))
+            real = 0.0;
+        switch (n) {
+        case 1: s.setCifValue(text); break;
+        case 2: s.setDeMethodValue(text); break;
+        case 3: s.setDifValue(text); break;
+        case 4: s.setDsValue(text); break;
+        case 5: s.setIllumObsValue(text); break;
+        case 6: s.setPassFail(on); break;
+        case 7: s.setAutoStandard(on); break;
+        case 8: s.setSampleAvg(on); break;
+        case 9: s.setSampleAvgTot(v.toInt()); break;
+        case 10: s.setSampleStg(on); break;
+        case 11: s.setWhiteBase(text); break;
+        case 12: s.setDensityPrecisionNormal(on); break;
+        case 13: s.setDensityPrecisionHigh(on); break;
+        case 14: s.setDe2000L(real); break;
+        case 15: s.setDe2000C(real); break;
+        case 16: s.setDe2000H(real); break;
+        case 17: s.setDe94L(real); break;
+        case 18: s.setDe94C(real); break;
+        case 19: s.setDe94H(real); break;
+        case 20: s.setDecmcL(real); break;
+        case 21: s.setDecmcC(real); break;
+        case 22: s.setInkOrder1stInk(text); break;
+        case 23: s.setInkOrder2ndInk(text); break;
+        case 24: s.setInkOrder3rdInk(text); break;
+        case 25: s.setInkOrder4thInk(text); break;
+        case 26: s.setDensityWhiteBase(text); break;
+        case 27: s.setAllDensitiesWhiteBase(text); break;
+        case 28: s.setDensityTrendWhiteBase(text); break;
+        case 29: s.setDensityLabWhiteBase(text); break;
+        case 30: s.setCMYBalanceWhiteBase(text); break;
+        case 31: s.setContrastWhiteBase(text); break;
+        case 32: s.setHueErrorGraynessWhitebase(text); break;
+        case 33: s.setInkQCWhitebase(text); break;
+        case 34: s.setGrayBalanceWhiteBase(text); break;
+        case 37: s.setSubstrateCompensation(on); break;
+        case 38: s.setDefaultTolerance(ColorSettingsModel::EDefaultTolerance(v.toInt())); break;
+        case 39: s.setDefaultToleranceDLABLLimit(real); break;
+        case 40: s.setDefaultToleranceDLABALimit(real); break;
+        case 41: s.setDefaultToleranceDLABBLimit(real); break;
+        case 42: s.setDefaultToleranceDLCHLLimit(real); break;
+        case 43: s.setDefaultToleranceDLCHCLimit(real); break;
+        case 44: s.setDefaultToleranceDLCHHLimit(real); break;
+        case 45: s.setDefaultToleranceCURDELimit(real); break;
+        case 46: s.setDefaultToleranceDDENSITYCLimit(real); break;
+        case 47: s.setDefaultToleranceDDENSITYMLimit(real); break;
+        case 48: s.setDefaultToleranceDDENSITYYLimit(real); break;
+        case 49: s.setDefaultToleranceDDENSITYKLimit(real); break;
+        case 50: s.setDefaultToleranceDDENSITYSPOTLimit(real); break;
+        // The wavelength travels in hundredths like the limits: "550.5" is 551 nm.
+        case 51: s.setDefaultToleranceDDENSITYSPOTWL(int(std::lround(real))); break;
+        case 52: s.setBestMatchWhiteBase(text); break;
+        case 53: s.setDensityLchWhiteBase(text); break;
+        default: break;
+        }
+    }
+}
+
+bool InstrumentUserProfileColorSettingsModel::SetColorSettingsModel(const ColorSettingsModel& s)
+{
+    if (!Line::connected())
+        return false;
+    const auto write = [this](int column, const QVariant& value) {
+        return setData(index(0, column), value, Qt::EditRole);
+    };
+    const auto writeText = [&](int column, const QString& text) { return text.isEmpty() || write(column, text); };
+
+    if (!writeText(1, s.getCifValue()) || !writeText(2, s.getDeMethodValue()) || !writeText(3, s.getDifValue())
+        || !writeText(4, s.getDsValue()) || !writeText(5, s.getIllumObsValue()))
+        return false;
+    if (!write(6, s.getPassFail()) || !write(7, s.getAutoStandard()))
+        return false;
+    write(8, s.getSampleAvg()); // keeps the averaging switch; sends nothing
+    if (!write(9, s.getSampleAvgTot()) || !write(10, s.getSampleStg()))
+        return false;
+    // The combined white base and the normal precision have no line of their
+    // own: the white bases and the precision flag carry them.
+    if (!write(13, s.getDensityPrecisionHigh()))
+        return false;
+    const double weights[] = {s.getDe2000L(), s.getDe2000C(), s.getDe2000H(), s.getDe94L(),
+                              s.getDe94C(),   s.getDe94H(),   s.getDecmcL(),  s.getDecmcC()};
+    for (int i = 0; i < 8; ++i) {
+        if (!write(14 + i, weights[i]))
+            return false;
+    }
+    const QString whiteBases[] = {s.getDensityWhiteBase(),       s.getAllDensitiesWhiteBase(),
+                                  s.getDensityTrendWhiteBase(),  s.getDensityLabWhiteBase(),
+                                  s.getDensityLchWhiteBase(),    s.getCMYBalanceWhiteBase(),
+                                  s.getContrastWhiteBase(),      s.getHueErrorGraynessWhitebase(),
+                                  s.getInkQCWhitebase(),         s.getGrayBalanceWhiteBase(),
+                                  s.getBestMatchWhiteBase()};
+    for (int i = 0; i < 11; ++i) {
+        if (!writeText(WhiteBaseColumns[i], whiteBases[i]))
+            return false;
+    }
+    if (!writeText(22, s.getInkOrder1stInk()) || !writeText(23, s.getInkOrder2ndInk())
+        || !writeText(24, s.getInkOrder3rdInk()) || !writeText(25, s.getInkOrder4thInk()))
+        return false;
+    if (!write(37, s.getSubstrateCompensation()) || !write(38, int(s.getDefaultTolerance())))
+        return false;
+
+    // Only the limits of the type just written have a line; each of those must go through.
+    const QVariant limits[] = {s.getDefaultToleranceDLABLLimit(),     s.getDefaultToleranceDLABALimit(),
+                               s.getDefaultToleranceDLABBLimit(),     s.getDefaultToleranceDLCHLLimit(),
+                               s.getDefaultToleranceDLCHCLimit(),     s.getDefaultToleranceDLCHHLimit(),
+                               s.getDefaultToleranceCURDELimit(),     s.getDefaultToleranceDDENSITYCLimit(),
+                               s.getDefaultToleranceDDENSITYMLimit(), s.getDefaultToleranceDDENSITYYLimit(),
+                               s.getDefaultToleranceDDENSITYKLimit(), s.getDefaultToleranceDDENSITYSPOTLimit(),
+                               s.getDefaultToleranceDDENSITYSPOTWL()};
+    const int type = int(s.getDefaultTolerance());
+    for (int i = 0; i < 13; ++i) {
+        const int n = 39 + i;
+        if (columns().at(n).toleranceType != type)
+            continue;
+        if (!write(n, limits[i]))
+            return false;
+    }
+    return true;
 }

@@ -1,5 +1,7 @@
 #include "ProfileState.h"
 
+#include "SettingParameters.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -20,6 +22,85 @@ const QString VolumeLevel = QStringLiteral("volumeLevel");
 const QString PowerTimeout = QStringLiteral("powerTimeout");
 const QString Language = QStringLiteral("language");
 const QString Icon = QStringLiteral("icon");
+const QString Parameters = QStringLiteral("parameters");
+const QString Tools = QStringLiteral("tools");
+const QString Slot = QStringLiteral("slot");
+const QString Label = QStringLiteral("label");
+const QString Type = QStringLiteral("type");
+const QString Functions = QStringLiteral("functions");
+
+QJsonObject parametersToJson(const QMap<QString, QString>& parameters)
+{
+    QJsonObject json;
+    for (auto it = parameters.cbegin(); it != parameters.cend(); ++it)
+        json.insert(it.key(), it.value());
+    return json;
+}
+
+// Settings not in the file keep the instrument's defaults.
+bool parametersFromJson(const QJsonValue& value, QMap<QString, QString>* parameters, QString* error)
+{
+    *parameters = SettingParameters::defaults();
+    if (value.isUndefined())
+        return true;
+    const QJsonObject json = value.toObject();
+    for (auto it = json.constBegin(); it != json.constEnd(); ++it) {
+        const SettingParameters::Parameter* parameter = SettingParameters::find(it.key());
+        QString stored;
+        const QString text = it.value().isDouble() ? QString::number(it.value().toInt()) : it.value().toString();
+        if (!parameter || !SettingParameters::normalise(*parameter, text, &stored)) {
+            *error = QStringLiteral("setting %1 \"%2\" is not one the instrument takes").arg(it.key(), text);
+            return false;
+        }
+        parameters->insert(parameter->key, stored);
+    }
+    return true;
+}
+
+QJsonObject toolToJson(int slot, const ProfileState::ToolSlot& tool)
+{
+    QJsonObject functions;
+    for (auto it = tool.functions.cbegin(); it != tool.functions.cend(); ++it)
+        functions.insert(it.key(), QJsonArray::fromStringList(it.value()));
+    return QJsonObject{{Slot, slot},
+                       {Label, tool.label},
+                       {Type, tool.type},
+                       {Parameters, parametersToJson(tool.parameters)},
+                       {Functions, functions}};
+}
+
+bool toolFromJson(const QJsonObject& json, int* slot, ProfileState::ToolSlot* tool, QString* error)
+{
+    ProfileState::ToolSlot read = ProfileState::ToolSlot::empty();
+    *slot = json.value(Slot).toInt(0);
+    read.label = json.value(Label).toString();
+    read.type = json.value(Type).toString();
+    if (*slot < 1 || *slot > ProfileState::ToolSlotCount || read.label.isEmpty()
+        || !ProfileState::toolTypeWords().contains(read.type)) {
+        *error = QStringLiteral("a tool without a slot, label or type the instrument knows");
+        return false;
+    }
+    if (!parametersFromJson(json.value(Parameters), &read.parameters, error))
+        return false;
+    const QJsonObject functions = json.value(Functions).toObject();
+    for (auto it = functions.constBegin(); it != functions.constEnd(); ++it) {
+        if (!ProfileState::functionCategories().contains(it.key())) {
+            *error = QStringLiteral("no function category %1").arg(it.key());
+            return false;
+        }
+        QStringList keywords;
+        for (const QJsonValue& keyword : it.value().toArray()) {
+            if (!ProfileState::functionKeywords().contains(keyword.toString())) {
+                *error = QStringLiteral("no measurement function %1").arg(keyword.toString());
+                return false;
+            }
+            keywords << keyword.toString();
+        }
+        read.functions.insert(it.key(), keywords);
+    }
+    *tool = read;
+    return true;
+}
 
 bool wordOf(const QJsonObject& json, const QString& key, const QStringList& words, QString* value, QString* error)
 {
@@ -101,26 +182,101 @@ bool ProfileState::isValidPassword(const QString& password)
     return true;
 }
 
+ProfileState::ToolSlot ProfileState::ToolSlot::empty()
+{
+    ToolSlot tool;
+    tool.label = QStringLiteral("DEFAULT");
+    tool.type = QStringLiteral("NONE");
+    tool.parameters = SettingParameters::defaults();
+    return tool;
+}
+
+const QStringList& ProfileState::toolTypeWords()
+{
+    static const QStringList words{
+        QStringLiteral("NONE"),   QStringLiteral("BASIC"), QStringLiteral("COMPARE"),    QStringLiteral("SEARCH"),
+        QStringLiteral("SIMPLE"), QStringLiteral("G7"),    QStringLiteral("PSO"),        QStringLiteral("JAPANCOLOR"),
+        QStringLiteral("AUTOPATCH"), QStringLiteral("DENSITYTVI"), QStringLiteral("CIELAB"),
+    };
+    return words;
+}
+
+const QStringList& ProfileState::functionCategories()
+{
+    static const QStringList words{QStringLiteral("NA"),        QStringLiteral("PAPER"),
+                                   QStringLiteral("SOLID"),     QStringLiteral("TINT"),
+                                   QStringLiteral("OVERPRINT"), QStringLiteral("GRAYBALANCE")};
+    return words;
+}
+
+const QStringList& ProfileState::functionKeywords()
+{
+    static const QStringList words{
+        QStringLiteral("BESTMATCH"),         QStringLiteral("DENSITY"),          QStringLiteral("DENSITYTREND"),
+        QStringLiteral("DENSITYALL"),        QStringLiteral("DENSITYBALANCE"),   QStringLiteral("TONEVALUE"),
+        QStringLiteral("TONEVALUEINCREASE"), QStringLiteral("TRAPPING"),         QStringLiteral("PRINTCHARACTERISTICS"),
+        QStringLiteral("CONTRAST"),          QStringLiteral("HUEERRORGRAYNESS"), QStringLiteral("LAB"),
+        QStringLiteral("LABDENSITY"),        QStringLiteral("LCH"),              QStringLiteral("DETREND"),
+        QStringLiteral("XYZ"),               QStringLiteral("YXY"),              QStringLiteral("PAPERINDICES"),
+        QStringLiteral("METAMERISM"),        QStringLiteral("ABSOLUTEDYESTRENGTH"), QStringLiteral("RELATIVEDYESTRENGTH"),
+        QStringLiteral("OPACITY"),           QStringLiteral("PRINTINGPLATE"),    QStringLiteral("REFLGRAPH"),
+        QStringLiteral("PAPERQC"),           QStringLiteral("INKSQC"),           QStringLiteral("GRAYBALANCEQC"),
+        QStringLiteral("BESTMATCHTABLE"),    QStringLiteral("TVITABLE"),         QStringLiteral("G7GRAYBALANCE"),
+        QStringLiteral("LCHDENSITY"),        QStringLiteral("QUICKCIELAB"),      QStringLiteral("BRIGHTENERINDEX"),
+    };
+    return words;
+}
+
+ProfileState::Profile ProfileState::newProfile(const QString& name)
+{
+    Profile profile;
+    profile.name = name;
+    profile.settings = Settings::defaults();
+    profile.parameters = SettingParameters::defaults();
+    return profile;
+}
+
 void ProfileState::reset()
 {
+    auto tool = [](const QString& label, const QString& type, const QMap<QString, QStringList>& functions) {
+        ToolSlot slot = ToolSlot::empty();
+        slot.label = label;
+        slot.type = type;
+        slot.functions = functions;
+        return slot;
+    };
+    const QString na = QStringLiteral("NA");
+
     profiles.clear();
-    Profile first;
-    first.name = QStringLiteral("Default");
-    first.settings = Settings::defaults();
+    Profile first = newProfile(QStringLiteral("Default"));
+    first.tools.insert(1, tool(QStringLiteral("Basic"), QStringLiteral("BASIC"),
+                               {{na, {QStringLiteral("DENSITY"), QStringLiteral("LAB")}}}));
+    first.tools.insert(2, tool(QStringLiteral("Compare"), QStringLiteral("COMPARE"),
+                               {{na, {QStringLiteral("LAB"), QStringLiteral("DETREND")}}}));
+    first.tools.insert(3, tool(QStringLiteral("Jobs"), QStringLiteral("SIMPLE"),
+                               {{QStringLiteral("SOLID"), {QStringLiteral("DENSITY")}},
+                                {QStringLiteral("TINT"), {QStringLiteral("TONEVALUE")}}}));
+    first.tools.insert(18, tool(QStringLiteral("Density/TV"), QStringLiteral("DENSITYTVI"), {}));
+    first.tools.insert(19, tool(QStringLiteral("CIEL*a*b*"), QStringLiteral("CIELAB"),
+                                {{na, {QStringLiteral("QUICKCIELAB")}}}));
     profiles.append(first);
-    Profile second;
-    second.name = QStringLiteral("Press Room");
-    second.settings = Settings::defaults();
+    Profile second = newProfile(QStringLiteral("Press Room"));
     second.settings.securityLevel = QStringLiteral("LOW");
     second.settings.icon = 2;
+    second.tools.insert(1, tool(QStringLiteral("Spot"), QStringLiteral("BASIC"),
+                                {{na, {QStringLiteral("DENSITY")}}}));
+    second.tools.insert(2, tool(QStringLiteral("Search"), QStringLiteral("SEARCH"),
+                                {{na, {QStringLiteral("BESTMATCH")}}}));
     profiles.append(second);
     currentSlot = 1;
+    editSlot = 0;
 }
 
 void ProfileState::disconnected()
 {
     // The instrument comes back with its first user logged in.
     currentSlot = profiles.isEmpty() ? 0 : 1;
+    editSlot = 0;
 }
 
 int ProfileState::usage(const QString& kind) const
@@ -153,7 +309,12 @@ bool ProfileState::select(int slot)
 QJsonObject ProfileState::profileToJson(const Profile& profile)
 {
     const Settings& s = profile.settings;
+    QJsonArray tools;
+    for (auto it = profile.tools.cbegin(); it != profile.tools.cend(); ++it)
+        tools.append(toolToJson(it.key(), it.value()));
     return QJsonObject{
+        {Parameters, parametersToJson(profile.parameters)},
+        {Tools, tools},
         {Name, profile.name},
         {Password, s.password},
         {SecurityLevel, s.securityLevel},
@@ -168,9 +329,7 @@ QJsonObject ProfileState::profileToJson(const Profile& profile)
 
 bool ProfileState::profileFromJson(const QJsonObject& json, Profile* profile, QString* error)
 {
-    Profile read;
-    read.settings = Settings::defaults();
-    read.name = json.value(Name).toString();
+    Profile read = newProfile(json.value(Name).toString());
     if (read.name.isEmpty()) {
         *error = QStringLiteral("a profile without a name");
         return false;
@@ -189,6 +348,15 @@ bool ProfileState::profileFromJson(const QJsonObject& json, Profile* profile, QS
         || !numberOf(json, Icon, 0, IconCount - 1, &s.icon, error))
         return false;
     s.bluetooth = json.value(Bluetooth).toBool(s.bluetooth);
+    if (!parametersFromJson(json.value(Parameters), &read.parameters, error))
+        return false;
+    for (const QJsonValue& entry : json.value(Tools).toArray()) {
+        int slot = 0;
+        ToolSlot tool;
+        if (!toolFromJson(entry.toObject(), &slot, &tool, error))
+            return false;
+        read.tools.insert(slot, tool);
+    }
     *profile = read;
     return true;
 }
@@ -223,6 +391,7 @@ bool ProfileState::load(const QJsonValue& value, QString* error)
     }
     profiles = read;
     currentSlot = profiles.isEmpty() ? 0 : 1;
+    editSlot = 0;
     return true;
 }
 

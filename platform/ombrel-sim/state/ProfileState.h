@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -34,11 +35,34 @@ public:
         static Settings defaults();
     };
 
+    // One entry of a profile's menu that holds a tool: its label, its type word
+    // ("BASIC", ... ; "NONE" for an empty slot), its colour and function settings
+    // (SettingParameters keys) and its active functions per category word
+    // ("NA", "PAPER", "SOLID", "TINT", "OVERPRINT", "GRAYBALANCE").
+    struct ToolSlot
+    {
+        QString label;
+        QString type;
+        QMap<QString, QString> parameters;
+        QMap<QString, QStringList> functions;
+
+        // An empty slot: "DEFAULT", "NONE", the instrument's default settings.
+        static ToolSlot empty();
+    };
+
     struct Profile
     {
         QString name;
         Settings settings;
+        // The profile-wide colour and function settings.
+        QMap<QString, QString> parameters;
+        // The tools of the menu by slot (1 .. ToolSlotCount); a slot not
+        // listed is empty.
+        QMap<int, ToolSlot> tools;
     };
+
+    // Menu slots that can hold a tool; the fixed entries follow them.
+    static constexpr int ToolSlotCount = 33;
 
     static constexpr int IconCount = 6;
     // The longest password the instrument keeps.
@@ -56,8 +80,20 @@ public:
     // Not saved: the slot of the current profile, 0 when there is none.
     int currentSlot = 0;
 
+    // Not saved: the tool opened for editing ("Tool Set Edit", "TOOL GET" with
+    // a slot), a copy that "Tool Store" writes back to its slot; slot 0: none.
+    int editSlot = 0;
+    ToolSlot editTool;
+
     // The current profile, null when there is none.
     Profile* current();
+    // A new profile with the instrument's defaults and an empty menu.
+    static Profile newProfile(const QString& name);
+    // The type words of tools, "NONE" first; the category words; the
+    // keywords of the measurement functions.
+    static const QStringList& toolTypeWords();
+    static const QStringList& functionCategories();
+    static const QStringList& functionKeywords();
     // The slot of the profile of that name (exact), 0 when there is none.
     int slotOf(const QString& name) const;
     bool select(int slot);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The command lines of the instrument's settings models: a get line is the get
+// prefix followed by a key (every key begins with a blank), a set line the set
+// prefix, the key, one blank and the argument. Arguments go onto the command
+// line as they are, so every one is built here from a checked value: a word of
+// the setting's vocabulary, a whole number, a flag or a number in hundredths.
+// Whatever fails its check builds no line.
+class InstrumentSettingsLine
+{
+public:
+    // Whether the driver reports a connected instrument.
+    static bool connected();
+    // Sends a whole line (with failure logging); the reply, empty when refused.
+    static QString send(const QString& line);
+
+    static QString getLine(const QString& prefix, const QString& key) { return prefix + key; }
+    static QString setLine(const QString& prefix, const QString& key, const QString& argument)
+    {
+        return prefix + key + QLatin1Char(' ') + argument;
+    }
+
+    // Hundredths as the instrument holds them, shown as a decimal text with six
+    // significant digits ("115" -> "1.15"); "0" for a reply that is no number.
+    static QString fromHundredths(const QString& reply);
+    // A finite number of ordinary size as hundredths, rounded half up
+    // ("1.15" -> "115"); false for anything else.
+    static bool toHundredths(const QVariant& value, QString* argument);
+    // The value read as a number (a number type, or a decimal text).
+    static bool number(const QVariant& value, double* result);
+
+    // The vocabulary word the value names, compared without regard to letter
+    // case; the argument takes the vocabulary's own spelling.
+    static bool word(const QVariant& value, const QStringList& words, QString* argument);
+    // A whole number (a number type or a decimal text) in low..high.
+    static bool integer(const QVariant& value, int low, int high, int* result);
+    static bool integer(const QVariant& value, int low, int high, QString* argument);
+    // A flag as the instrument takes it, "1" or "0": from a bool, the numbers 1
+    // and 0, or the texts "true", "false", "1", "0" (any letter case).
+    static bool flag(const QVariant& value, QString* argument);
+    // The bool meaning of a value: a non-zero number, true, or a text other than
+    // an empty one, "0" and "false" (any letter case).
+    static bool isOn(const QVariant& value);
+
+    // The illuminant/observer pairs the instrument knows ("A/2" ... "F12/10").
+    static const QStringList& illuminantObserverWords();
+};
