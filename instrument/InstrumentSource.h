@@ -103,6 +103,12 @@ public:
     void setProgressPollInterval(int milliseconds) { m_progressPollIntervalMs = milliseconds; }
     int progressPollInterval() const { return m_progressPollIntervalMs; }
 
+    // How the last library write, cloud marking or job-template transfer ended:
+    // cancelled by the user (its result was false), and the reason of a
+    // failure, for a person to read (empty after a success).
+    bool lastTransferCancelled() const { return m_lastTransferCancelled; }
+    const QString& lastTransferError() const { return m_lastTransferError; }
+
     QString SourceName() const override;
 
     // --- User profiles and tools ---
@@ -206,7 +212,11 @@ private:
     bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0);
 
     // Colour libraries.
-    void _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color);
+    // Writes the colour as standard position + 1 of the selected library; false
+    // (with the reason in `error`) when it cannot be written or the instrument
+    // refuses a command of its record.
+    bool _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
+                                  QString* error = nullptr);
     static QString _getFilter(Ombrel::EFilter filter);
 
     // User profiles and tools.
@@ -240,6 +250,8 @@ private:
     QMap<QString, int> m_profileSlots;
     // Raised by the colour-library writing and marking loops, cleared by cancel().
     bool m_transferRunning = false;
+    bool m_lastTransferCancelled = false;
+    QString m_lastTransferError;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;
     int m_progressStallLimitMs;

@@ -2,166 +2,545 @@
 
 #include "InstrumentSource.h"
 
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "ColorRecordWriter.h"
+#include "KolvaneColorLibrary.h"
+#include "Spectro.h"
+#include "TransferFile.h"
+#include "Utilities.h"
+
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The job-template transfer file, without folder and extension.
+const QString TemplateTransferName = QStringLiteral("templateTransfer");
+
+// Puts the instrument on its sync screen for the life of the object and brings
+// it back to its home screen at the end, on every path.
+class SyncScreen
+{
+public:
+    SyncScreen(const QString& syncCommand, const QString& homeCommand)
+        : m_homeCommand(homeCommand)
+    {
+        InstrumentSource::Execute(syncCommand);
+    }
+    ~SyncScreen() { InstrumentSource::Execute(m_homeCommand); }
+    SyncScreen(const SyncScreen&) = delete;
+    SyncScreen& operator=(const SyncScreen&) = delete;
+
+private:
+    QString m_homeCommand;
+};
+
+// The busy cursor on a widget for the life of the object, then the arrow.
+class BusyCursor
+{
+public:
+    explicit BusyCursor(QWidget* widget)
+        : m_widget(widget)
+    {
+        if (m_widget)
+            m_widget->setCursor(Qt::BusyCursor);
+    }
+    ~BusyCursor()
+    {
+        if (m_widget)
+            m_widget->setCursor(Qt::ArrowCursor);
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+bool isConnected()
+{
+    return spectro.IsConnected && spectro.IsConnected();
+}
+
+// The tokens of a name list: the reply split at every run of white space.
+QStringList listTokens(const QString& reply)
+{
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    return reply.split(whiteSpace, Qt::SkipEmptyParts);
+}
+
+// The names of a name list, decoded; empty names left out.
+QStringList decodedNames(const QString& reply)
+{
+    QStringList names;
+    for (const QString& token : listTokens(reply)) {
+        const QString name = Utilities::ucn2wcs(token);
+        if (!name.isEmpty())
+            names << name;
+    }
+    return names;
+}
+
+// Sorts names by their upper-case (or lower-case) form. Names that differ only
+// in letter case are different items on the instrument and all stay, in plain
+// order among themselves; only exact repeats go.
+void sortNames(QStringList& names, bool byUpperCase)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [byUpperCase](const QString& a, const QString& b) {
+        const QString keyA = byUpperCase ? a.toUpper() : a.toLower();
+        const QString keyB = byUpperCase ? b.toUpper() : b.toLower();
+        return keyA != keyB ? keyA < keyB : a < b;
+    });
+}
+
+// The escaped name as the argument of a clear command. A name that spells the
+// word "ALL" in any letter case has its first letter escaped as well, so that
+// the instrument cannot take it for the word that clears everything.
+QString clearArgument(const QString& name)
+{
+    QString escaped = Utilities::wcs2ucn(name);
+    if (escaped.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        escaped = QString::asprintf("\\u%04X", escaped.at(0).unicode()) + escaped.mid(1);
+    return escaped;
+}
+
+// Finds, for each colour of a cloud library, the standard of the selected
+// instrument library that holds it: by GUID, else by name, each standard used
+// once. False (with the reason) when the libraries do not hold the same colours.
+bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions, QString* error)
+{
+    bool isNumber = false;
+    const int count = InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT")).trimmed().toInt(&isNumber);
+    if (!isNumber || count < 0) {
+        *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
+                     .arg(library.name());
+        return false;
+    }
+    const QString mismatch = QCoreApplication::translate(
+        "InstrumentSource", "The library %1 on the instrument does not hold the colours of the cloud library.");
+    if (count != library.colorCount()) {
+        *error = mismatch.arg(library.name());
+        return false;
+    }
+
+    struct Standard
+    {
+        QString name;
+        QString guid;
+        bool matched = false;
+    };
+    QVector<Standard> standards;
+    for (int n = 1; n <= count; ++n) {
+        if (InstrumentSource::Execute(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n)).isEmpty()) {
+            *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
+                         .arg(library.name());
+            return false;
+        }
+        Standard standard;
+        standard.name = Utilities::ucn2wcs(InstrumentSource::Execute(QStringLiteral("STANDARD GET NAME"), QString(), false));
+        standard.guid = InstrumentSource::Execute(QStringLiteral("STANDARD GET GUID"), QString(), false).trimmed();
+        standards.append(standard);
+    }
+
+    positions.clear();
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        int found = -1;
+        const QString guid = color->guid().trimmed();
+        for (int i = 0; found < 0 && !guid.isEmpty() && i < standards.size(); ++i) {
+            if (!standards.at(i).matched && standards.at(i).guid.compare(guid, Qt::CaseInsensitive) == 0)
+                found = i;
+        }
+        for (int i = 0; found < 0 && i < standards.size(); ++i) {
+            if (!standards.at(i).matched && standards.at(i).name == color->name())
+                found = i;
+        }
+        if (found < 0) {
+            *error = mismatch.arg(library.name());
+            return false;
+        }
+        standards[found].matched = true;
+        positions.append(found + 1);
+    }
+    return true;
+}
+
+} // namespace
 
 // --- Colour libraries ---
 
-// Filled by the library/profile commands.
+// The list model of one instrument library comes with the library-reading side.
 QAbstractItemModel* InstrumentSource::itemModelForColorLibraryWithName(const QString&, GeneralListItem::EListItemType,
                                                                        Ombrel::EFilter)
 {
     return nullptr;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::deleteColorLibrary(const GeneralListItem&)
+bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
 {
-    return false;
+    // Always by name: clearing "ALL" because the item seems to be the only
+    // library would also take libraries the user did not choose.
+    if (item.name.isEmpty())
+        return false;
+    const BusyCursor busy(m_progressDialog ? m_progressDialog->parentWidget() : nullptr);
+    const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
+    const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
+    QCoreApplication::processEvents();
+    return !Execute(command).isEmpty();
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::deleteAllColorLibraries()
 {
-    return false;
+    return !Execute(QStringLiteral("Library Clear ALL")).isEmpty();
 }
 
-// Filled by the library/profile commands.
 void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 {
     items.clear();
+    QStringList names = decodedNames(Execute(QStringLiteral("Library Get Names")));
+    sortNames(names, true);
+    items.reserve(names.size());
+    for (const QString& name : names)
+        items.append(GeneralListItem{name, QString(), GeneralListItem::E_ColorLibrary, true});
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::doesColorLibraryExist(const QString&)
+bool InstrumentSource::doesColorLibraryExist(const QString& name)
 {
-    return false;
+    return listTokens(Execute(QStringLiteral("Library Get Names"))).contains(Utilities::wcs2ucn(name));
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary&)
+bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& library)
 {
-    return false;
+    m_lastTransferCancelled = false;
+    m_lastTransferError.clear();
+    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
+    m_transferRunning = true;
+    emit setProgressDialogLabelText(tr("Resetting Kolvane Content %1 ...").arg(library.name()));
+    emit progressReset();
+    QCoreApplication::processEvents();
+
+    auto fail = [this](const QString& reason) {
+        emit progressReset();
+        m_lastTransferError = reason;
+        return false;
+    };
+    if (Execute(QStringLiteral("LIBRARY SELECT"), library.name()).isEmpty())
+        return fail(tr("The instrument has no library %1.").arg(library.name()));
+    // Each cloud colour is marked on the standard that holds it, never by position alone.
+    QVector<int> positions;
+    QString reason;
+    if (!matchStandards(library, positions, &reason))
+        return fail(reason);
+
+    const int count = positions.size();
+    bool cancelled = false;
+    for (int i = 0; i < count; ++i) {
+        if (!m_transferRunning) {
+            cancelled = true;
+            break;
+        }
+        if (!isConnected())
+            return fail(tr("The instrument was disconnected while %1 was marked.").arg(library.name()));
+        const QString position = QString::number(positions.at(i));
+        if (Execute(QStringLiteral("STANDARD SET EDIT"), position).isEmpty()
+            || Execute(QStringLiteral("STANDARD SET FILETYPE VIRENTA")).isEmpty()
+            || Execute(QStringLiteral("STANDARD STORE"), position).isEmpty())
+            return fail(tr("The instrument did not mark the colour %1 of %2.")
+                            .arg(library.colors().at(i)->name(), library.name()));
+        emit progressChanged(int(i * 100.0 / count));
+    }
+    Execute(QStringLiteral("STANDARD SET FINALIZE"));
+    emit progressChanged(100);
+    emit progressReset();
+    // A cancelled marking is not complete: it is done again at the next connection.
+    m_lastTransferCancelled = cancelled;
+    return !cancelled;
 }
 
-// Filled by the library/profile commands.
+// Cloud libraries are not listed from the instrument.
 void InstrumentSource::getKolvaneColorLibraryItems(QList<QString>&)
 {
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary&, QString&)
+bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name)
 {
-    return false;
+    m_lastTransferCancelled = false;
+    m_lastTransferError.clear();
+    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
+    m_transferRunning = true;
+    emit setProgressDialogLabelText(tr("Copying library %1 ...").arg(name));
+    emit progressReset();
+    QCoreApplication::processEvents();
+
+    const QString libraryName = library.name();
+    const QList<Ombrel::ColorLibraryColor*>& colors = library.colors();
+    const int count = colors.size();
+    const QString clearCommand = QStringLiteral("LIBRARY CLEAR ") + clearArgument(libraryName);
+    // Ends a failed write; the library is removed again once it has been stored.
+    auto fail = [&](const QString& reason, bool stored) {
+        if (stored && Execute(clearCommand).isEmpty())
+            m_lastTransferError = tr("%1 The partly written library %2 could not be removed from the instrument.")
+                                      .arg(reason, libraryName);
+        else
+            m_lastTransferError = reason;
+        emit progressReset();
+        return false;
+    };
+    const QString disconnected = tr("The instrument was disconnected while the library %1 was copied.")
+                                     .arg(libraryName);
+
+    struct HeaderLine
+    {
+        QString command;
+        QString argument;
+    };
+    QVector<HeaderLine> header{
+        {QStringLiteral("LIBRARY SET NEW"), QString()},
+        {QStringLiteral("LIBRARY SET NAME"), libraryName},
+        {QStringLiteral("LIBRARY SET SIZE"), QString::number(count + 100)},
+    };
+    if (library.isReadOnly())
+        header.append({QStringLiteral("LIBRARY SET READONLY 1"), QString()});
+    header.append({QStringLiteral("LIBRARY STORE"), QString()});
+    for (const HeaderLine& line : header) {
+        if (Execute(line.command, line.argument).isEmpty())
+            return fail(isConnected() ? tr("The instrument did not accept the library %1.").arg(libraryName)
+                                      : disconnected,
+                        false);
+    }
+    if (Execute(QStringLiteral("LIBRARY SELECT"), libraryName).isEmpty())
+        return isConnected() ? fail(tr("The instrument did not accept the library %1.").arg(libraryName), true)
+                             : fail(disconnected, false);
+
+    bool cancelled = false;
+    for (int i = 0; i < count; ++i) {
+        if (!m_transferRunning) {
+            cancelled = true;
+            break;
+        }
+        if (!isConnected())
+            return fail(disconnected, false);
+        QString reason;
+        if (!_SubmitColorToInstrument(static_cast<unsigned long>(i), *colors.at(i), &reason)) {
+            if (!isConnected())
+                return fail(disconnected, false);
+            return fail(tr("The library %1 was not copied. %2").arg(libraryName, reason), true);
+        }
+        emit progressChanged(int(i * 100.0 / count));
+    }
+
+    const bool finalized = !Execute(QStringLiteral("STANDARD SET FINALIZE")).isEmpty();
+    if (cancelled) {
+        Execute(clearCommand);
+        m_lastTransferCancelled = true;
+    } else if (!finalized) {
+        return isConnected() ? fail(tr("The instrument did not complete the library %1.").arg(libraryName), true)
+                             : fail(disconnected, false);
+    }
+    emit progressChanged(100);
+    emit progressReset();
+    if (cancelled)
+        return false;
+    name = libraryName;
+    return true;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::_storeColorLibraryExport(const QString&)
+bool InstrumentSource::_storeColorLibraryExport(const QString& fileName)
 {
-    return false;
+    QString error;
+    const QString path = TransferFile::path(fileName, &error);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        m_lastTransferError = error.isEmpty() ? tr("The transfer file %1 was not written.").arg(fileName) : error;
+        return false;
+    }
+    // The path follows the command word without a blank, escaped like every
+    // other argument, so that no character of it can end or change the command.
+    const QString line = QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
+    QString driverError;
+    if (Execute(line, QString(), true, &driverError).isEmpty()) {
+        m_lastTransferError = tr("The instrument did not take the transfer file. %1").arg(driverError).trimmed();
+        return false;
+    }
+    return true;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::_commitColorLibraryExport(QString&)
+bool InstrumentSource::_commitColorLibraryExport(QString& name)
 {
-    return false;
+    QString driverError;
+    if (Execute(QStringLiteral("Start TransmitLibraries"), QString(), true, &driverError).isEmpty()) {
+        m_lastTransferError = tr("The instrument did not start the transfer. %1").arg(driverError).trimmed();
+        return false;
+    }
+    emit setProgressDialogLabelText(tr("Copy job template %1 to instrument ...").arg(name));
+    emit progressChanged(50);
+    QString error;
+    const bool done = _pollProgress(&error, 50.0, 0.5);
+    emit progressChanged(100);
+    emit progressReset();
+    if (!done)
+        m_lastTransferError = error;
+    return done;
 }
 
-// Filled by the library/profile commands.
+// The instrument writes no transfer files: the source of a copy does.
 bool InstrumentSource::writeJobTemplateExport(QString&)
 {
     return false;
 }
 
-// Filled by the library/profile commands.
-void InstrumentSource::_SubmitColorToInstrument(unsigned long, const Ombrel::ColorLibraryColor&)
+bool InstrumentSource::_SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
+                                                QString* error)
 {
+    QVector<ColorRecordWriter::Command> commands;
+    if (!ColorRecordWriter::DidBuildRecord(position, color, commands, error))
+        return false;
+    for (const ColorRecordWriter::Command& command : commands) {
+        if (Execute(command.command, command.argument).isEmpty()) {
+            if (error)
+                *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, color.name());
+            return false;
+        }
+    }
+    return true;
 }
 
-// Filled by the library/profile commands.
-QString InstrumentSource::_getFilter(Ombrel::EFilter)
+QString InstrumentSource::_getFilter(Ombrel::EFilter filter)
 {
-    return QString();
+    return ColorRecordWriter::FixedFilterWord(filter);
 }
 
 // --- Job templates ---
 
-// Filled by the library/profile commands.
+// The list model of one instrument job template comes with the library-reading side.
 QAbstractItemModel* InstrumentSource::itemModelForJobTemplateWithName(const QString&, bool, Ombrel::EFilter)
 {
     return nullptr;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::deleteJobTemplate(const QString&)
+bool InstrumentSource::deleteJobTemplate(const QString& name)
 {
-    return false;
+    if (name.isEmpty())
+        return false;
+    const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
+    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)).isEmpty();
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::deleteAllJobLibraries()
 {
-    return false;
+    const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
+    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ALL")).isEmpty();
 }
 
-// Filled by the library/profile commands.
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
 {
     items.clear();
+    QStringList names = decodedNames(Execute(QStringLiteral("JOBTEMPLATE GET NAMES")));
+    sortNames(names, true);
+    items.reserve(names.size());
+    for (const QString& name : names) {
+        GeneralListItem item{name, QString(), GeneralListItem::E_JobTemplate, false};
+        // The flag is the selected template's; an empty name keeps that selection.
+        if (!Execute(QStringLiteral("JOBTEMPLATE SELECT"), name, false).isEmpty())
+            item.readOnly = getJobTemplateReadOnly(QString());
+        items.append(item);
+    }
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::doesJobTemplateExist(const QString&)
+bool InstrumentSource::doesJobTemplateExist(const QString& name)
 {
-    return false;
+    return listTokens(Execute(QStringLiteral("JOBTEMPLATE GET NAMES"))).contains(Utilities::wcs2ucn(name));
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::copyJobLibraryFromDataSource(QString&, DataSourceInterface*, GeneralListItem::EListItemType)
+bool InstrumentSource::copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                                    GeneralListItem::EListItemType)
 {
-    return false;
+    m_lastTransferCancelled = false;
+    m_lastTransferError.clear();
+    if (!source) {
+        m_lastTransferError = tr("There is no job template to copy.");
+        return false;
+    }
+    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
+    m_transferRunning = true;
+    if (Execute(QStringLiteral("StartLibraries")).isEmpty()) {
+        m_lastTransferError = tr("The instrument did not start the transfer.");
+        return false;
+    }
+    if (!source->writeJobTemplateExport(name)) {
+        m_lastTransferError = tr("The job template %1 could not be prepared for the transfer.").arg(name);
+        return false;
+    }
+    // The transfer file is of no use once the instrument has taken it, or failed to.
+    struct RemoveTransferFile
+    {
+        ~RemoveTransferFile() { TransferFile::remove(TemplateTransferName); }
+    } removeTransferFile;
+    if (!_storeColorLibraryExport(TemplateTransferName))
+        return false;
+    const bool transmitted = _commitColorLibraryExport(name);
+    m_lastTransferCancelled = !transmitted && !m_transferRunning;
+    return transmitted;
 }
 
 // --- Jobs ---
 
-// Filled by the library/profile commands.
-bool InstrumentSource::addJob(const QString&)
+bool InstrumentSource::addJob(const QString& name)
 {
-    return false;
+    if (name.isEmpty())
+        return false;
+    return !Execute(QStringLiteral("Collection Set New")).isEmpty()
+        && !Execute(QStringLiteral("Collection Set Name ") + Utilities::wcs2ucn(name)).isEmpty()
+        && !Execute(QStringLiteral("Collection Store")).isEmpty();
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::renameJob(QList<QString>)
 {
     return false;
 }
 
-// Filled by the library/profile commands.
-bool InstrumentSource::deleteJob(const QString&)
+bool InstrumentSource::deleteJob(const QString& name)
 {
-    return false;
+    if (name.isEmpty())
+        return false;
+    return !Execute(QStringLiteral("Collection Clear ") + clearArgument(name)).isEmpty();
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::deleteAllJobs()
 {
-    return false;
+    return !Execute(QStringLiteral("COLLECTION CLEAR ALL")).isEmpty();
 }
 
-// Filled by the library/profile commands.
 void InstrumentSource::GetJobNames(QStringList& names)
 {
     names.clear();
+    // Each entry is "<NN>" and the escaped name; only that leading number goes,
+    // so a name that itself holds "<12>" is kept whole.
+    static const QRegularExpression entryNumber(QStringLiteral("^<\\d+>"));
+    for (QString token : listTokens(Execute(QStringLiteral("Collection Get Names")))) {
+        token.remove(entryNumber);
+        const QString name = Utilities::ucn2wcs(token);
+        if (!name.isEmpty())
+            names << name;
+    }
+    sortNames(names, false);
 }
 
 // --- Store ---
 
-// Filled by the library/profile commands.
 bool InstrumentSource::doesTableExist(const QString&)
 {
     return false;
 }
 
-// Filled by the library/profile commands.
 bool InstrumentSource::isValidVersion(const double&, double&)
 {
     return false;

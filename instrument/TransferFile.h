@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class QFile;
+
+// The files handed to the instrument for transmission (the job-template
+// transfer file "templateTransfer.qjb") live in a private folder of the user:
+// "ombrel-transfer" under the runtime folder (or the cache folder when there is
+// none), created with owner-only access, never a fixed name in the shared
+// temporary folder. A file is created exclusively: an old file of the name is
+// removed first and a file that appears in between is not written through.
+class TransferFile
+{
+public:
+    static constexpr const char* Extension = ".qjb";
+
+    // The private folder, created when missing; empty (with the reason) when it
+    // cannot be made, is not a folder of this user or is open to others.
+    static QString folder(QString* error = nullptr);
+    // "<folder>/<name>.qjb"; empty when the folder is not usable or `name` is
+    // not a plain file name.
+    static QString path(const QString& name, QString* error = nullptr);
+    // Opens "<folder>/<name>.qjb" as a new file for writing, owner-only.
+    static bool create(QFile& file, const QString& name, QString* error = nullptr);
+    // Removes the transfer file of that name, if any.
+    static void remove(const QString& name);
+};

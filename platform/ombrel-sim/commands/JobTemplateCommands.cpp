@@ -1,0 +1,160 @@
+// Job templates: listing, selection, the read-only flag, clearing, and the
+// transfer of new templates ("StartLibraries", "AddLibrary;<path>",
+// "Start TransmitLibraries", then "GetProgress" until 100).
+
+#include "CommandFamily.h"
+#include "JobTemplateState.h"
+#include "NameCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace OmbrelSim {
+
+class JobTemplateCommands : public CommandFamily
+{
+public:
+    void addCommands(CommandTable& table) override
+    {
+        table.add(QStringLiteral("JOBTEMPLATE GET NAMES"), this, &JobTemplateCommands::names);
+        table.add(QStringLiteral("JOBTEMPLATE SELECT"), this, &JobTemplateCommands::select);
+        table.add(QStringLiteral("JOBTEMPLATE GET READONLY"), this, &JobTemplateCommands::getReadOnly);
+        table.add(QStringLiteral("JOBTEMPLATE SET READONLY"), this, &JobTemplateCommands::setReadOnly,
+                  CommandTable::ChangesState);
+        table.add(QStringLiteral("JOBTEMPLATE CLEAR"), this, &JobTemplateCommands::clear,
+                  CommandTable::ChangesState);
+        table.add(QStringLiteral("STARTLIBRARIES"), this, &JobTemplateCommands::startTransfer);
+        table.add(QStringLiteral("ADDLIBRARY;"), this, &JobTemplateCommands::addFile);
+        table.add(QStringLiteral("START TRANSMITLIBRARIES"), this, &JobTemplateCommands::transmit);
+    }
+
+private:
+    static JobTemplateState& templates(CommandContext& context) { return context.part<JobTemplateState>(); }
+
+    Reply names(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        QStringList names;
+        for (const JobTemplateState::JobTemplate& t : templates(context).templates)
+            names << NameCodec::encode(t.name);
+        return Reply::text(names.join(QLatin1Char(' ')));
+    }
+
+    Reply select(CommandContext& context, const Request& request)
+    {
+        if (request.argumentCount() != 1)
+            return Reply::error(ErrorCode::InvalidArgument);
+        JobTemplateState& state = templates(context);
+        const QString name = request.nameText();
+        if (state.indexOf(name) < 0)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Unknown job template"));
+        state.selectedName = name;
+        return Reply::success();
+    }
+
+    Reply getReadOnly(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        const JobTemplateState::JobTemplate* selected = templates(context).selected();
+        if (!selected)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No job template selected"));
+        return Reply::text(selected->readOnly ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+
+    Reply setReadOnly(CommandContext& context, const Request& request)
+    {
+        const QString flag = request.argument(0);
+        if (request.argumentCount() != 1 || (flag != QLatin1String("0") && flag != QLatin1String("1")))
+            return Reply::error(ErrorCode::InvalidArgument);
+        JobTemplateState::JobTemplate* selected = templates(context).selected();
+        if (!selected)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No job template selected"));
+        selected->readOnly = flag == QLatin1String("1");
+        return Reply::success();
+    }
+
+    // "ALL" as sent (any letter case) clears every template; anything else is an escaped name.
+    Reply clear(CommandContext& context, const Request& request)
+    {
+        if (request.argumentCount() != 1)
+            return Reply::error(ErrorCode::InvalidArgument);
+        JobTemplateState& state = templates(context);
+        if (request.argument(0).compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+            state.removeAll();
+            return Reply::success();
+        }
+        if (!state.remove(request.nameText()))
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Unknown job template"));
+        return Reply::success();
+    }
+
+    Reply startTransfer(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        if (context.jobs().isRunning())
+            return Reply::error(ErrorCode::Busy);
+        JobTemplateState& state = templates(context);
+        state.transferOpen = true;
+        state.queue.clear();
+        return Reply::success();
+    }
+
+    // The escaped path of a transfer file follows the command word; the file is
+    // read when it is handed over.
+    Reply addFile(CommandContext& context, const Request& request)
+    {
+        JobTemplateState& state = templates(context);
+        if (!state.transferOpen)
+            return Reply::error(ErrorCode::Refused, QStringLiteral("No transfer started"));
+        if (state.queue.size() >= JobTemplateState::MaxQueuedFiles)
+            return Reply::error(ErrorCode::StorageFull);
+        const QString path = request.nameText();
+        const QFileInfo info(path);
+        if (request.argumentCount() != 1 || path.isEmpty() || info.isRelative())
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Transfer needs an absolute file path"));
+        if (!info.isFile())
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Transfer file not found"));
+        if (info.size() > JobTemplateState::MaxTransferFileSize)
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a transfer file"));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Transfer file cannot be read"));
+        const QByteArray content = file.read(JobTemplateState::MaxTransferFileSize + 1);
+        if (content.size() > JobTemplateState::MaxTransferFileSize)
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a transfer file"));
+        state.queue.append(JobTemplateState::TransferFile{path, content});
+        return Reply::success();
+    }
+
+    Reply transmit(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        JobTemplateState& state = templates(context);
+        if (!state.transferOpen || state.queue.isEmpty())
+            return Reply::error(ErrorCode::Refused, QStringLiteral("Nothing to transmit"));
+        const bool started = context.jobs().start(
+            QStringLiteral("transmit"),
+            [](CommandContext& job) {
+                JobTemplateState& s = job.part<JobTemplateState>();
+                s.received.append(s.queue);
+                s.queue.clear();
+                s.transferOpen = false;
+                job.requestSave();
+                return Reply::success();
+            },
+            [](CommandContext& job) {
+                JobTemplateState& s = job.part<JobTemplateState>();
+                s.queue.clear();
+                s.transferOpen = false;
+            });
+        return started ? Reply::success() : Reply::error(ErrorCode::Busy);
+    }
+};
+
+OMBREL_SIM_REGISTER_FAMILY(JobTemplateCommands)
+
+} // namespace OmbrelSim

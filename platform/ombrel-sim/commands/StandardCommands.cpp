@@ -1,0 +1,606 @@
+// The colour standards of the selected library: a standard is built field by
+// field between "STANDARD SET NEW" (or "STANDARD SET EDIT n", which starts from
+// standard n) and "STANDARD STORE n", which files it as standard n. Also the
+// reading side: count, selection, name, GUID, file type.
+
+#include "CommandFamily.h"
+#include "LibraryState.h"
+#include "NameCodec.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace OmbrelSim {
+
+class StandardCommands : public CommandFamily
+{
+public:
+    void addCommands(CommandTable& table) override
+    {
+        table.add(QStringLiteral("STANDARD SET NEW"), this, &StandardCommands::setNew);
+        table.add(QStringLiteral("STANDARD SET EDIT"), this, &StandardCommands::edit);
+        table.add(QStringLiteral("STANDARD SET NAME"), this, &StandardCommands::setName);
+        table.add(QStringLiteral("STANDARD SET GUID"), this, &StandardCommands::setGuid);
+        table.add(QStringLiteral("STANDARD SET FILETYPE"), this, &StandardCommands::setFileType);
+        table.add(QStringLiteral("STANDARD SET REFL"), this, &StandardCommands::setReflectance);
+        table.add(QStringLiteral("STANDARD SET DENSITYBASE"), this, &StandardCommands::setDensityBase);
+        table.add(QStringLiteral("STANDARD SET CALSTD"), this, &StandardCommands::setCalibrationStandard);
+        table.add(QStringLiteral("STANDARD SET NOTETYPE"), this, &StandardCommands::setNoteType);
+        table.add(QStringLiteral("STANDARD SET NOTE"), this, &StandardCommands::setNote);
+
+        table.add(QStringLiteral("STANDARD SET COLORSPACE ENABLE"), this, &StandardCommands::colorSpaceEnable);
+        table.add(QStringLiteral("STANDARD SET COLORSPACE TYPE"), this, &StandardCommands::colorSpaceType);
+        table.add(QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS"), this, &StandardCommands::colorSpaceIllumObs);
+        table.add(QStringLiteral("STANDARD SET COLORSPACE ILLUMFILTER"), this,
+                  &StandardCommands::colorSpaceIllumFilter);
+        table.add(QStringLiteral("STANDARD SET COLORSPACE DENSITYSTATUS"), this,
+                  &StandardCommands::colorSpaceDensityStatus);
+        table.add(QStringLiteral("STANDARD SET COLORSPACE DATA"), this, &StandardCommands::colorSpaceData);
+
+        table.add(QStringLiteral("STANDARD SET TOLERANCE TYPE"), this, &StandardCommands::toleranceType);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE HIGH"), this, &StandardCommands::toleranceHigh);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE LOW"), this, &StandardCommands::toleranceLow);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE DENSITYSTATUS"), this,
+                  &StandardCommands::toleranceDensityStatus);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE COEF"), this, &StandardCommands::toleranceCoefficients);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE ILLUMFILTER"), this,
+                  &StandardCommands::toleranceIllumFilter);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS"), this, &StandardCommands::toleranceIllumObs);
+        table.add(QStringLiteral("STANDARD SET TOLERANCE ENABLE"), this, &StandardCommands::toleranceEnable);
+
+        table.add(QStringLiteral("STANDARD STORE"), this, &StandardCommands::store, CommandTable::ChangesState);
+        table.add(QStringLiteral("STANDARD SET FINALIZE"), this, &StandardCommands::finalize,
+                  CommandTable::ChangesState);
+
+        table.add(QStringLiteral("STANDARD GET COUNT"), this, &StandardCommands::count);
+        table.add(QStringLiteral("STANDARD SELECT"), this, &StandardCommands::select);
+        table.add(QStringLiteral("STANDARD GET NAME"), this, &StandardCommands::getName);
+        table.add(QStringLiteral("STANDARD GET GUID"), this, &StandardCommands::getGuid);
+        table.add(QStringLiteral("STANDARD GET FILETYPE"), this, &StandardCommands::getFileType);
+    }
+
+private:
+    using Standard = LibraryState::Standard;
+
+    static const QStringList& conditionWords()
+    {
+        static const QStringList words{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
+                                       QStringLiteral("M3")};
+        return words;
+    }
+    static const QStringList& densityStatusWords()
+    {
+        static const QStringList words{QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("I"),
+                                       QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("G"),
+                                       QStringLiteral("SPECTRAL")};
+        return words;
+    }
+    static const QStringList& toleranceTypeWords()
+    {
+        static const QStringList words{
+            QStringLiteral("dLab"),  QStringLiteral("dLCh"),  QStringLiteral("dE"),
+            QStringLiteral("dE94"),  QStringLiteral("dE00"),  QStringLiteral("dEcmc"),
+            QStringLiteral("dDensity"), QStringLiteral("dSpectralDensity"), QStringLiteral("Spread"),
+            QStringLiteral("dTVI"),  QStringLiteral("dTV"),   QStringLiteral("dTrapping"),
+            QStringLiteral("G7Gray"),
+        };
+        return words;
+    }
+    // "D50/2", "F11/10", ...
+    static bool isIllumObs(const QString& text)
+    {
+        static const QRegularExpression pattern(QStringLiteral("^[A-Z][A-Z0-9]{0,3}/(2|10)$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        return pattern.match(text).hasMatch();
+    }
+    static bool isWord(const QString& word, const QStringList& words)
+    {
+        return words.contains(word, Qt::CaseInsensitive);
+    }
+
+    static Reply invalid(const QString& text = QString()) { return Reply::error(ErrorCode::InvalidArgument, text); }
+
+    // The standard being built; null (with the refusal in `reply`) when none is.
+    static Standard* building(CommandContext& context, Reply* reply)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        if (!state.building) {
+            *reply = Reply::error(ErrorCode::Refused, QStringLiteral("No standard being built"));
+            return nullptr;
+        }
+        return &state.pendingStandard;
+    }
+
+    // Arguments from `first` on: exactly `count` finite numbers.
+    static bool numbers(const Request& request, int first, int count, QVector<double>* out)
+    {
+        if (request.argumentCount() != first + count)
+            return false;
+        out->clear();
+        for (int i = first; i < first + count; ++i) {
+            double value = 0.0;
+            if (!request.doubleArgument(i, &value) || !std::isfinite(value))
+                return false;
+            out->append(value);
+        }
+        return true;
+    }
+
+    // The slot number in argument 0, 1..max.
+    static bool slotNumber(const Request& request, int max, int* slot)
+    {
+        qint64 value = 0;
+        if (!request.intArgument(0, &value) || value < 1 || value > max)
+            return false;
+        *slot = static_cast<int>(value);
+        return true;
+    }
+
+    // A slot command: slot number, then exactly `argumentsAfterSlot` arguments.
+    template <class Apply>
+    static Reply colorSpaceCommand(CommandContext& context, const Request& request, int argumentsAfterSlot,
+                                   Apply apply)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        int slot = 0;
+        if (request.argumentCount() != 1 + argumentsAfterSlot
+            || !slotNumber(request, LibraryState::MaxColorSpaceSlots, &slot))
+            return invalid(QStringLiteral("Invalid colour-space slot"));
+        LibraryState::ColorSpaceSlot changed = standard->colorSpaces.value(slot);
+        if (!apply(changed))
+            return invalid();
+        standard->colorSpaces.insert(slot, changed);
+        return Reply::success();
+    }
+
+    template <class Apply>
+    static Reply toleranceCommand(CommandContext& context, const Request& request, int argumentsAfterSlot,
+                                  Apply apply)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        int slot = 0;
+        if (request.argumentCount() != 1 + argumentsAfterSlot
+            || !slotNumber(request, LibraryState::MaxToleranceSlots, &slot))
+            return invalid(QStringLiteral("Invalid tolerance slot"));
+        LibraryState::ToleranceSlot changed = standard->tolerances.value(slot);
+        if (!apply(changed))
+            return invalid();
+        standard->tolerances.insert(slot, changed);
+        return Reply::success();
+    }
+
+    // --- building ---
+
+    Reply setNew(CommandContext& context, const Request& request)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        if (request.hasArguments())
+            return invalid();
+        if (!state.selected())
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        state.building = true;
+        state.pendingStandard = Standard();
+        return Reply::success();
+    }
+
+    Reply edit(CommandContext& context, const Request& request)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        LibraryState::Library* library = state.selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        qint64 n = 0;
+        if (request.argumentCount() != 1 || !request.intArgument(0, &n) || n < 1 || n > library->standards.size())
+            return invalid(QStringLiteral("No such standard"));
+        state.building = true;
+        state.pendingStandard = library->standards.at(static_cast<int>(n - 1));
+        state.pendingStandard.noteType.clear();
+        return Reply::success();
+    }
+
+    Reply setName(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        if (request.argumentCount() > 1)
+            return invalid();
+        standard->name = request.nameText();
+        return Reply::success();
+    }
+
+    Reply setGuid(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        if (request.argumentCount() > 1)
+            return invalid();
+        standard->guid = request.nameText();
+        return Reply::success();
+    }
+
+    Reply setFileType(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        const QString word = request.argument(0).toUpper();
+        if (request.argumentCount() != 1 || (word != QLatin1String("VIRENTA") && word != QLatin1String("STANDARD")))
+            return invalid(QStringLiteral("Unknown file type"));
+        standard->cloud = word == QLatin1String("VIRENTA");
+        return Reply::success();
+    }
+
+    // Condition word, then the 31 values in percent.
+    Reply setReflectance(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        QVector<double> values;
+        const QString condition = request.argument(0).toUpper();
+        if (!conditionWords().contains(condition) || !numbers(request, 1, LibraryState::ReflectanceCount, &values))
+            return invalid(QStringLiteral("Reflectance needs a condition and 31 values"));
+        standard->reflectance.insert(condition, values);
+        return Reply::success();
+    }
+
+    Reply setDensityBase(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        static const QStringList words{QStringLiteral("MinusPaper"), QStringLiteral("Absolute")};
+        if (request.argumentCount() != 1 || !isWord(request.argument(0), words))
+            return invalid(QStringLiteral("Unknown white base"));
+        standard->densityBase = request.argument(0);
+        return Reply::success();
+    }
+
+    Reply setCalibrationStandard(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        if (request.argumentCount() != 1)
+            return invalid();
+        standard->calibrationStandard = request.argument(0);
+        return Reply::success();
+    }
+
+    Reply setNoteType(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        if (request.argumentCount() != 1)
+            return invalid();
+        standard->noteType = request.argument(0).toUpper();
+        return Reply::success();
+    }
+
+    // The note text, escaped; a bare command stores an empty note.
+    Reply setNote(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        Standard* standard = building(context, &refusal);
+        if (!standard)
+            return refusal;
+        const QString text = request.nameText();
+        if (request.argumentCount() > 1 || text.size() > LibraryState::MaxNoteLength)
+            return invalid(QStringLiteral("Invalid note"));
+        if (standard->noteType.isEmpty())
+            return Reply::error(ErrorCode::Refused, QStringLiteral("No note type"));
+        standard->notes.append(LibraryState::Note{standard->noteType, text});
+        return Reply::success();
+    }
+
+    // --- colour-space slots ---
+
+    Reply colorSpaceEnable(CommandContext& context, const Request& request)
+    {
+        return colorSpaceCommand(context, request, 0, [](LibraryState::ColorSpaceSlot& slot) {
+            slot.enabled = true;
+            return true;
+        });
+    }
+
+    Reply colorSpaceType(CommandContext& context, const Request& request)
+    {
+        static const QStringList words{QStringLiteral("LAB"), QStringLiteral("LCH"), QStringLiteral("DENSITY")};
+        const QString word = request.argument(1).toUpper();
+        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
+            if (!words.contains(word))
+                return false;
+            slot.type = word;
+            return true;
+        });
+    }
+
+    Reply colorSpaceIllumObs(CommandContext& context, const Request& request)
+    {
+        const QString text = request.argument(1);
+        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
+            if (!isIllumObs(text))
+                return false;
+            slot.illumObs = text;
+            return true;
+        });
+    }
+
+    Reply colorSpaceIllumFilter(CommandContext& context, const Request& request)
+    {
+        const QString word = request.argument(1).toUpper();
+        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
+            if (!conditionWords().contains(word))
+                return false;
+            slot.illumFilter = word;
+            return true;
+        });
+    }
+
+    Reply colorSpaceDensityStatus(CommandContext& context, const Request& request)
+    {
+        const QString word = request.argument(1).toUpper();
+        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
+            if (!isWord(word, densityStatusWords()))
+                return false;
+            slot.densityStatus = word;
+            return true;
+        });
+    }
+
+    Reply colorSpaceData(CommandContext& context, const Request& request)
+    {
+        QVector<double> values;
+        const bool valid = numbers(request, 1, 4, &values);
+        return colorSpaceCommand(context, request, 4, [&](LibraryState::ColorSpaceSlot& slot) {
+            if (!valid)
+                return false;
+            slot.data = values;
+            return true;
+        });
+    }
+
+    // --- tolerance slots ---
+
+    Reply toleranceType(CommandContext& context, const Request& request)
+    {
+        const QString word = request.argument(1);
+        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
+            for (const QString& known : toleranceTypeWords()) {
+                if (known.compare(word, Qt::CaseInsensitive) == 0) {
+                    slot.type = known;
+                    return true;
+                }
+            }
+            return false;
+        });
+    }
+
+    Reply toleranceHigh(CommandContext& context, const Request& request)
+    {
+        QVector<double> values;
+        const bool valid = numbers(request, 1, 4, &values);
+        return toleranceCommand(context, request, 4, [&](LibraryState::ToleranceSlot& slot) {
+            if (valid)
+                slot.high = values;
+            return valid;
+        });
+    }
+
+    Reply toleranceLow(CommandContext& context, const Request& request)
+    {
+        QVector<double> values;
+        const bool valid = numbers(request, 1, 4, &values);
+        return toleranceCommand(context, request, 4, [&](LibraryState::ToleranceSlot& slot) {
+            if (valid)
+                slot.low = values;
+            return valid;
+        });
+    }
+
+    Reply toleranceDensityStatus(CommandContext& context, const Request& request)
+    {
+        const QString word = request.argument(1).toUpper();
+        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
+            if (!isWord(word, densityStatusWords()))
+                return false;
+            slot.densityStatus = word;
+            return true;
+        });
+    }
+
+    Reply toleranceCoefficients(CommandContext& context, const Request& request)
+    {
+        QVector<double> values;
+        const bool valid = numbers(request, 1, 5, &values);
+        return toleranceCommand(context, request, 5, [&](LibraryState::ToleranceSlot& slot) {
+            if (valid)
+                slot.coefficients = values;
+            return valid;
+        });
+    }
+
+    Reply toleranceIllumFilter(CommandContext& context, const Request& request)
+    {
+        const QString word = request.argument(1).toUpper();
+        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
+            if (!conditionWords().contains(word))
+                return false;
+            slot.illumFilter = word;
+            return true;
+        });
+    }
+
+    Reply toleranceIllumObs(CommandContext& context, const Request& request)
+    {
+        const QString text = request.argument(1);
+        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
+            if (!isIllumObs(text))
+                return false;
+            slot.illumObs = text;
+            return true;
+        });
+    }
+
+    Reply toleranceEnable(CommandContext& context, const Request& request)
+    {
+        return toleranceCommand(context, request, 0, [](LibraryState::ToleranceSlot& slot) {
+            slot.enabled = true;
+            return true;
+        });
+    }
+
+    // --- filing ---
+
+    // Files the standard as standard n: n replaces an existing one or, one past
+    // the last, appends; the library's size bounds the count.
+    Reply store(CommandContext& context, const Request& request)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        LibraryState::Library* library = state.selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        if (!state.building)
+            return Reply::error(ErrorCode::Refused, QStringLiteral("No standard being built"));
+        qint64 n = 0;
+        if (request.argumentCount() != 1 || !request.intArgument(0, &n) || n < 1
+            || n > library->standards.size() + 1)
+            return invalid(QStringLiteral("No such standard position"));
+        if (n > library->size)
+            return Reply::error(ErrorCode::StorageFull, QStringLiteral("The library is full"));
+        Standard standard = state.pendingStandard;
+        standard.noteType.clear();
+        if (n == library->standards.size() + 1)
+            library->standards.append(standard);
+        else
+            library->standards[static_cast<int>(n - 1)] = standard;
+        state.building = false;
+        state.pendingStandard = Standard();
+        return Reply::success();
+    }
+
+    // Completes the selected library: it is kept from now on.
+    Reply finalize(CommandContext& context, const Request& request)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        if (request.hasArguments())
+            return invalid();
+        LibraryState::Library* library = state.selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        library->open = false;
+        state.building = false;
+        context.requestSave();
+        return Reply::success();
+    }
+
+    // --- reading ---
+
+    Reply count(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return invalid();
+        const LibraryState::Library* library = context.part<LibraryState>().selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        return Reply::number(library->standards.size());
+    }
+
+    // "n INDEX" selects by position, an escaped name by name; without an
+    // argument the reply is the selected standard's position and name.
+    Reply select(CommandContext& context, const Request& request)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        const LibraryState::Library* library = state.selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        if (!request.hasArguments()) {
+            if (state.selectedStandard < 1 || state.selectedStandard > library->standards.size())
+                return Reply::error(ErrorCode::NotFound, QStringLiteral("No standard selected"));
+            return Reply::text(QStringLiteral("%1 %2").arg(state.selectedStandard).arg(
+                NameCodec::encode(library->standards.at(state.selectedStandard - 1).name)));
+        }
+        if (request.argumentCount() == 2 && request.argument(1).compare(QLatin1String("INDEX"), Qt::CaseInsensitive) == 0) {
+            qint64 n = 0;
+            if (!request.intArgument(0, &n) || n < 1 || n > library->standards.size())
+                return invalid(QStringLiteral("No such standard"));
+            state.selectedStandard = static_cast<int>(n);
+            return Reply::success();
+        }
+        if (request.argumentCount() != 1)
+            return invalid();
+        const QString name = request.nameText();
+        for (int i = 0; i < library->standards.size(); ++i) {
+            if (library->standards.at(i).name == name) {
+                state.selectedStandard = i + 1;
+                return Reply::success();
+            }
+        }
+        return Reply::error(ErrorCode::NotFound, QStringLiteral("Unknown standard"));
+    }
+
+    // The standard of argument 0 (a position) or, without one, the selected one.
+    static const Standard* addressed(CommandContext& context, const Request& request, Reply* refusal)
+    {
+        LibraryState& state = context.part<LibraryState>();
+        const LibraryState::Library* library = state.selected();
+        if (!library) {
+            *refusal = Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+            return nullptr;
+        }
+        qint64 n = state.selectedStandard;
+        if (request.argumentCount() > 1 || (request.hasArguments() && !request.intArgument(0, &n))) {
+            *refusal = invalid();
+            return nullptr;
+        }
+        if (n < 1 || n > library->standards.size()) {
+            *refusal = Reply::error(ErrorCode::NotFound, QStringLiteral("No such standard"));
+            return nullptr;
+        }
+        return &library->standards.at(static_cast<int>(n - 1));
+    }
+
+    Reply getName(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        const Standard* standard = addressed(context, request, &refusal);
+        return standard ? Reply::text(NameCodec::encode(standard->name)) : refusal;
+    }
+
+    Reply getGuid(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        const Standard* standard = addressed(context, request, &refusal);
+        return standard ? Reply::text(standard->guid) : refusal;
+    }
+
+    Reply getFileType(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        const Standard* standard = addressed(context, request, &refusal);
+        if (!standard)
+            return refusal;
+        return Reply::text(standard->cloud ? QStringLiteral("VIRENTA") : QStringLiteral("STANDARD"));
+    }
+};
+
+OMBREL_SIM_REGISTER_FAMILY(StandardCommands)
+
+} // namespace OmbrelSim
