@@ -1,0 +1,628 @@
+#include "../model/FakeDataSource.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "InstrumentSource.h"
+#include "KolvaneColorLibrary.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "TransferFile.h"
+#include "Utilities.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using Ombrel::ColorLibraryColor;
+
+// Colour libraries, jobs and job templates on the simulated instrument: lists,
+// deletion, writing a library with progress, cancel and disconnection, cloud
+// marks, and the job-template transfer.
+class tst_InstrumentLibraries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void listsNamesThatDifferOnlyInCase();
+    void deletesByNameEvenTheOnlyLibrary();
+    void libraryNamedAllIsNotTheWordAll();
+    void existenceComparesEscapedNames();
+    void writesALibrary();
+    void writesAReadOnlyLibrary();
+    void cancelRemovesThePartialLibrary();
+    void disconnectionLeavesNoPartialLibrary();
+    void refusalsFailTheCopy_data();
+    void refusalsFailTheCopy();
+    void cloudMarksFollowTheColours();
+    void cloudMarkingRefusesAnotherLibrary_data();
+    void cloudMarkingRefusesAnotherLibrary();
+    void jobNames();
+    void jobsAddedListedDeleted();
+    void jobTemplatesListed();
+    void jobTemplateDeletionReportsTheClear();
+    void transfersAJobTemplate();
+    void transferWithoutAFile();
+    void cancelledTransfer();
+
+private:
+    OmbrelSimControl m_sim;
+    QTemporaryDir m_runtime;
+};
+
+namespace {
+
+QStringList commands(const OmbrelSimControl& sim)
+{
+    return SimulatedInstrument::commands(sim);
+}
+
+// A colour with an L*a*b* set under M1 (D50/2).
+ColorLibraryColor* labColor(const QString& name, double l, const QString& guid = QString())
+{
+    auto* color = new ColorLibraryColor;
+    color->setName(name);
+    color->setGuid(guid);
+    ColorLibraryColor::ColorDataLabLch lab(QVector<double>{l, 10, -20});
+    lab.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM1, QStringLiteral("D50"), 2));
+    color->setColorData(lab, Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    return color;
+}
+
+// The record of labColor(name, l) as standard n.
+QStringList labRecord(const QString& escapedName, const QString& l, int n)
+{
+    return {
+        QStringLiteral("STANDARD SET NEW"),
+        QStringLiteral("STANDARD SET NAME ") + escapedName,
+        QStringLiteral("STANDARD SET GUID"),
+        QStringLiteral("STANDARD SET COLORSPACE ENABLE 1"),
+        QStringLiteral("STANDARD SET COLORSPACE TYPE 1 LAB"),
+        QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS 1 D50/2"),
+        QStringLiteral("STANDARD SET COLORSPACE ILLUMFILTER 1 M1"),
+        QStringLiteral("STANDARD SET COLORSPACE DATA 1 %1 10 -20 0.0").arg(l),
+        QStringLiteral("STANDARD STORE %1").arg(n),
+    };
+}
+
+void fillFourInks(Ombrel::ColorLibrary& library)
+{
+    library.setName(QStringLiteral("Four Inks"));
+    const QStringList names{QStringLiteral("Ink 1"), QStringLiteral("Ink 2"), QStringLiteral("Ink 3"),
+                            QStringLiteral("Ink 4")};
+    for (int i = 0; i < names.size(); ++i)
+        library.AddColor(labColor(names.at(i), 20 + 10 * i));
+}
+
+// Progress values a source emitted.
+struct ProgressLog
+{
+    explicit ProgressLog(InstrumentSource& source)
+    {
+        QObject::connect(&source, &DataSourceInterface::progressChanged, [this](int p) { values << p; });
+        QObject::connect(&source, &DataSourceInterface::progressReset, [this] { ++resets; });
+    }
+    QList<int> values;
+    int resets = 0;
+};
+
+QStringList itemNames(const QVector<GeneralListItem>& items)
+{
+    QStringList names;
+    for (const GeneralListItem& item : items)
+        names << item.name;
+    return names;
+}
+
+// A source that writes a small transfer file for the template, or fails to.
+class TemplateSource : public FakeDataSource
+{
+public:
+    explicit TemplateSource(bool writes)
+        : FakeDataSource(QStringLiteral("Database"))
+        , m_writes(writes)
+    {
+    }
+    bool writeJobTemplateExport(QString& name) override
+    {
+        if (!m_writes)
+            return false;
+        QFile file;
+        if (!TransferFile::create(file, QStringLiteral("templateTransfer")))
+            return false;
+        writtenPath = file.fileName();
+        return file.write("[FileSettings]\nTemplate=" + name.toUtf8() + "\n") > 0;
+    }
+    QString writtenPath;
+
+private:
+    bool m_writes;
+};
+
+} // namespace
+
+void tst_InstrumentLibraries::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // A private runtime folder whose path holds a blank, as transfer paths may.
+    QVERIFY(m_runtime.isValid());
+    const QString runtime = m_runtime.path() + QStringLiteral("/run time");
+    QVERIFY(QDir().mkpath(runtime));
+    QVERIFY(QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_InstrumentLibraries::init()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
+}
+
+void tst_InstrumentLibraries::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_InstrumentLibraries::listsNamesThatDifferOnlyInCase()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Blue")),
+                                       SimulatedContent::library(QStringLiteral("Red One")),
+                                       SimulatedContent::library(QStringLiteral("BLUE")),
+                                       SimulatedContent::library(QStringLiteral("apple"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVector<GeneralListItem> items{GeneralListItem{QStringLiteral("stale"), {}, GeneralListItem::E_Job, false}};
+    source.getColorLibraryItems(items);
+    QCOMPARE(itemNames(items), (QStringList{QStringLiteral("apple"), QStringLiteral("BLUE"), QStringLiteral("Blue"),
+                                            QStringLiteral("Red One")}));
+    for (const GeneralListItem& item : items) {
+        QCOMPARE(item.type, GeneralListItem::E_ColorLibrary);
+        QVERIFY(item.readOnly);
+        QVERIFY(item.description.isEmpty());
+    }
+
+    m_sim.ClearCommandLog();
+    QVERIFY(source.deleteColorLibrary(items.at(2)));
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Blue"),
+                                           QStringLiteral("MENU GO HOME")}));
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")),
+             (QStringList{QStringLiteral("Red One"), QStringLiteral("BLUE"), QStringLiteral("apple")}));
+    QVERIFY(source.deleteColorLibrary(items.at(1)));
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")),
+             (QStringList{QStringLiteral("Red One"), QStringLiteral("apple")}));
+    // A library that is no longer there: the clear is refused.
+    QVERIFY(!source.deleteColorLibrary(items.at(1)));
+}
+
+void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Mine"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(source.deleteColorLibrary(GeneralListItem{QStringLiteral("Mine"), {}, GeneralListItem::E_ColorLibrary, true}));
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Mine"),
+                                           QStringLiteral("MENU GO HOME")}));
+    QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
+
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("A")),
+                                       SimulatedContent::library(QStringLiteral("B"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
+    QVERIFY(source.deleteAllColorLibraries());
+    QCOMPARE(commands(m_sim), QStringList{QStringLiteral("Library Clear ALL")});
+    QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
+}
+
+void tst_InstrumentLibraries::libraryNamedAllIsNotTheWordAll()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("All")),
+                                       SimulatedContent::library(QStringLiteral("Other"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(source.deleteColorLibrary(GeneralListItem{QStringLiteral("All"), {}, GeneralListItem::E_ColorLibrary, true}));
+    QVERIFY(commands(m_sim).contains(QStringLiteral("Library Clear \\u0041ll")));
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")), QStringList{QStringLiteral("Other")});
+}
+
+void tst_InstrumentLibraries::existenceComparesEscapedNames()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Red One"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(source.doesColorLibraryExist(QStringLiteral("Red One")));
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("red one")));
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Red")));
+}
+
+void tst_InstrumentLibraries::writesALibrary()
+{
+    InstrumentSource source(nullptr);
+    ProgressLog progress(source);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    QString name = QStringLiteral("label");
+    QVERIFY(source.DidSetColorLibrary(library, name));
+    QCOMPARE(name, QStringLiteral("Four Inks"));
+    QVERIFY(!source.lastTransferCancelled());
+    QVERIFY(source.lastTransferError().isEmpty());
+    QCOMPARE(progress.values, (QList<int>{0, 25, 50, 75, 100}));
+
+    QStringList expected{
+        QStringLiteral("Menu Go Sync"),
+        QStringLiteral("LIBRARY SET NEW"),
+        QStringLiteral("LIBRARY SET NAME Four\\u0020Inks"),
+        QStringLiteral("LIBRARY SET SIZE 104"),
+        QStringLiteral("LIBRARY STORE"),
+        QStringLiteral("LIBRARY SELECT Four\\u0020Inks"),
+    };
+    for (int i = 0; i < 4; ++i)
+        expected << labRecord(QStringLiteral("Ink\\u0020%1").arg(i + 1), QString::number(20 + 10 * i), i + 1);
+    expected << QStringLiteral("STANDARD SET FINALIZE") << QStringLiteral("Menu Go Home");
+    QCOMPARE(commands(m_sim), expected);
+
+    // Listed and read back, and still there after the connection drops.
+    m_sim.SetAttached(0);
+    m_sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    QVector<GeneralListItem> items;
+    source.getColorLibraryItems(items);
+    QVERIFY(itemNames(items).contains(QStringLiteral("Four Inks")));
+    QVERIFY(source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("Four Inks")));
+    QCOMPARE(InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT")), QStringLiteral("4"));
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("STANDARD SELECT 3 INDEX")).isEmpty());
+    QCOMPARE(InstrumentSource::Execute(QStringLiteral("STANDARD GET NAME")), QStringLiteral("Ink\\u00203"));
+}
+
+void tst_InstrumentLibraries::writesAReadOnlyLibrary()
+{
+    InstrumentSource source(nullptr);
+    Ombrel::ColorLibrary library;
+    library.setName(QStringLiteral("Fixed"));
+    library.setReadOnly(true);
+    QString name;
+    QVERIFY(source.DidSetColorLibrary(library, name));
+    QCOMPARE(commands(m_sim), (QStringList{
+                                  QStringLiteral("Menu Go Sync"),
+                                  QStringLiteral("LIBRARY SET NEW"),
+                                  QStringLiteral("LIBRARY SET NAME Fixed"),
+                                  QStringLiteral("LIBRARY SET SIZE 100"),
+                                  QStringLiteral("LIBRARY SET READONLY 1"),
+                                  QStringLiteral("LIBRARY STORE"),
+                                  QStringLiteral("LIBRARY SELECT Fixed"),
+                                  QStringLiteral("STANDARD SET FINALIZE"),
+                                  QStringLiteral("Menu Go Home"),
+                              }));
+    QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Fixed")));
+}
+
+void tst_InstrumentLibraries::cancelRemovesThePartialLibrary()
+{
+    InstrumentSource source(nullptr);
+    ProgressLog progress(source);
+    connect(&source, &DataSourceInterface::progressChanged, &source, [&source](int p) {
+        if (p == 25)
+            source.cancel();
+    });
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    QString name = QStringLiteral("label");
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    QVERIFY(source.lastTransferCancelled());
+    QCOMPARE(name, QStringLiteral("label"));
+    QCOMPARE(progress.values, (QList<int>{0, 25, 100}));
+
+    const QStringList log = commands(m_sim);
+    QCOMPARE(log.count(QStringLiteral("STANDARD STORE 2")), 1);
+    QVERIFY(!log.contains(QStringLiteral("STANDARD STORE 3")));
+    QCOMPARE(log.mid(log.size() - 4), (QStringList{QStringLiteral("Abort"), QStringLiteral("STANDARD SET FINALIZE"),
+                                                   QStringLiteral("LIBRARY CLEAR Four\\u0020Inks"),
+                                                   QStringLiteral("Menu Go Home")}));
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+}
+
+void tst_InstrumentLibraries::disconnectionLeavesNoPartialLibrary()
+{
+    InstrumentSource source(nullptr);
+    ProgressLog progress(source);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    // Unplugged after the header and the first standard and a half.
+    m_sim.DisconnectAfter(6 + 9 + 4);
+    QString name = QStringLiteral("label");
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    QVERIFY(!source.lastTransferCancelled());
+    QVERIFY(source.lastTransferError().contains(QStringLiteral("disconnected")));
+    QCOMPARE(name, QStringLiteral("label"));
+    QCOMPARE(progress.values, QList<int>{0});
+    QVERIFY(!commands(m_sim).contains(QStringLiteral("STANDARD SET FINALIZE")));
+
+    m_sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+    QVERIFY(!SimulatedContent::names(m_sim, QStringLiteral("libraries")).contains(QStringLiteral("Four Inks")));
+}
+
+void tst_InstrumentLibraries::refusalsFailTheCopy_data()
+{
+    QTest::addColumn<QString>("refused");    // commands the instrument refuses
+    QTest::addColumn<bool>("shortSpectrum"); // the second colour holds 30 reflectance values
+    QTest::addColumn<bool>("cleared");       // the partial library is cleared
+
+    QTest::newRow("library store: instrument full") << "^LIBRARY STORE$" << false << false;
+    QTest::newRow("library name") << "^LIBRARY SET NAME" << false << false;
+    QTest::newRow("second standard store") << "^STANDARD STORE 2$" << false << true;
+    QTest::newRow("a colour-space command") << "^STANDARD SET COLORSPACE DATA 1 30 " << false << true;
+    QTest::newRow("finalize") << "^STANDARD SET FINALIZE$" << false << true;
+    QTest::newRow("reflectance of 30 values") << QString() << true << true;
+}
+
+void tst_InstrumentLibraries::refusalsFailTheCopy()
+{
+    QFETCH(QString, refused);
+    QFETCH(bool, shortSpectrum);
+    QFETCH(bool, cleared);
+    if (!refused.isEmpty())
+        m_sim.FailCommands(refused.toUtf8().constData(), 11);
+    InstrumentSource source(nullptr);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    if (shortSpectrum)
+        library.colors().at(1)->setColorData(ColorLibraryColor::ColorDataDoubles(QVector<double>(30, 0.5)),
+                                             Ombrel::FilterM0, Ombrel::ColorSpaceSpectral);
+    QString name = QStringLiteral("label");
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    QVERIFY(!source.lastTransferCancelled());
+    QVERIFY(!source.lastTransferError().isEmpty());
+    QCOMPARE(name, QStringLiteral("label"));
+
+    const QStringList log = commands(m_sim);
+    QCOMPARE(log.first(), QStringLiteral("Menu Go Sync"));
+    QCOMPARE(log.last(), QStringLiteral("Menu Go Home"));
+    QCOMPARE(log.contains(QStringLiteral("LIBRARY CLEAR Four\\u0020Inks")), cleared);
+    if (!refused.contains(QStringLiteral("FINALIZE")))
+        QVERIFY(!log.contains(QStringLiteral("STANDARD STORE 3")));
+    m_sim.FailCommands(nullptr, 0);
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+}
+
+void tst_InstrumentLibraries::cloudMarksFollowTheColours()
+{
+    // The instrument holds the colours in another order; B has lost its GUID.
+    QVERIFY(SimulatedContent::setList(
+        m_sim, QStringLiteral("libraries"),
+        {SimulatedContent::library(QStringLiteral("Brand"), {"B", "A", "C"}, {"", "guid-a", "GUID-C"})}));
+    QVERIFY(SimulatedInstrument::connect());
+    Ombrel::KolvaneColorLibrary cloud;
+    cloud.setName(QStringLiteral("Brand"));
+    cloud.AddColor(labColor(QStringLiteral("A"), 50, QStringLiteral("guid-a")));
+    cloud.AddColor(labColor(QStringLiteral("B"), 50, QStringLiteral("guid-b")));
+    cloud.AddColor(labColor(QStringLiteral("Renamed C"), 50, QStringLiteral("guid-c")));
+
+    InstrumentSource source(nullptr);
+    ProgressLog progress(source);
+    QVERIFY(source.setColorsAsKolvane(cloud));
+    QCOMPARE(progress.values, (QList<int>{0, 33, 66, 100}));
+    QStringList marks;
+    for (const QString& line : commands(m_sim)) {
+        if (line.startsWith(QStringLiteral("STANDARD SET EDIT")))
+            marks << line;
+    }
+    QCOMPARE(marks, (QStringList{QStringLiteral("STANDARD SET EDIT 2"), QStringLiteral("STANDARD SET EDIT 1"),
+                                 QStringLiteral("STANDARD SET EDIT 3")}));
+    QCOMPARE(commands(m_sim).first(), QStringLiteral("Menu Go Sync"));
+    QCOMPARE(commands(m_sim).last(), QStringLiteral("Menu Go Home"));
+    for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
+                                          .at(0).toObject().value(QStringLiteral("standards")).toArray())
+        QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
+}
+
+void tst_InstrumentLibraries::cloudMarkingRefusesAnotherLibrary_data()
+{
+    QTest::addColumn<QStringList>("onInstrument"); // empty: no library of that name
+    QTest::addColumn<QStringList>("inCloud");
+
+    QTest::newRow("a colour missing") << QStringList{"A", "X"} << QStringList{"A", "B"};
+    QTest::newRow("more colours on the instrument") << QStringList{"A", "B", "C"} << QStringList{"A", "B"};
+    QTest::newRow("fewer colours on the instrument") << QStringList{"A"} << QStringList{"A", "B"};
+    QTest::newRow("no such library") << QStringList{} << QStringList{"A"};
+}
+
+void tst_InstrumentLibraries::cloudMarkingRefusesAnotherLibrary()
+{
+    QFETCH(QStringList, onInstrument);
+    QFETCH(QStringList, inCloud);
+    QVERIFY(SimulatedContent::setList(
+        m_sim, QStringLiteral("libraries"),
+        {SimulatedContent::library(onInstrument.isEmpty() ? QStringLiteral("Other") : QStringLiteral("Brand"),
+                                   onInstrument)}));
+    QVERIFY(SimulatedInstrument::connect());
+    Ombrel::KolvaneColorLibrary cloud;
+    cloud.setName(QStringLiteral("Brand"));
+    for (const QString& colorName : inCloud)
+        cloud.AddColor(labColor(colorName, 50));
+
+    InstrumentSource source(nullptr);
+    QVERIFY(!source.setColorsAsKolvane(cloud));
+    QVERIFY(!source.lastTransferError().isEmpty());
+    const QStringList log = commands(m_sim);
+    QVERIFY(!log.contains(QStringLiteral("STANDARD SET FILETYPE VIRENTA")));
+    QCOMPARE(log.first(), QStringLiteral("Menu Go Sync"));
+    QCOMPARE(log.last(), QStringLiteral("Menu Go Home"));
+}
+
+void tst_InstrumentLibraries::jobNames()
+{
+    InstrumentSource source(nullptr);
+    QStringList names{QStringLiteral("stale")};
+    m_sim.AnswerCommands("^Collection Get Names$", "<01>Job\\u0020A <02>job\\u0020b");
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Job A"), QStringLiteral("job b")}));
+
+    // Names that differ only in case, a three-digit entry, and a name that holds "<12>".
+    m_sim.AnswerCommands("^Collection Get Names$", "<01>mix <02>Mix <100><12>x");
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("<12>x"), QStringLiteral("Mix"), QStringLiteral("mix")}));
+
+    m_sim.FailCommands("^Collection Get Names$", 0);
+    source.GetJobNames(names);
+    QVERIFY(names.isEmpty());
+}
+
+void tst_InstrumentLibraries::jobsAddedListedDeleted()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobs"), {}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(source.addJob(QStringLiteral("Mix")));
+    QVERIFY(source.addJob(QStringLiteral("mix")));
+    QVERIFY(source.addJob(QStringLiteral("Press Run")));
+    QVERIFY(!source.addJob(QStringLiteral("Mix"))); // exists
+    QVERIFY(!source.addJob(QString()));
+    QVERIFY(commands(m_sim).contains(QStringLiteral("Collection Set Name Press\\u0020Run")));
+
+    QStringList names;
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("Press Run")}));
+    QVERIFY(source.deleteJob(QStringLiteral("mix")));
+    QVERIFY(!source.deleteJob(QStringLiteral("mix")));
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Mix"), QStringLiteral("Press Run")}));
+    QVERIFY(source.deleteAllJobs());
+    source.GetJobNames(names);
+    QVERIFY(names.isEmpty());
+    QVERIFY(!source.renameJob({QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+void tst_InstrumentLibraries::jobTemplatesListed()
+{
+    QVERIFY(SimulatedContent::setList(
+        m_sim, QStringLiteral("jobTemplates"),
+        {QJsonObject{{"name", "coated"}, {"readOnly", true}}, QJsonObject{{"name", "Newsprint"}},
+         QJsonObject{{"name", "Coated"}}, QJsonObject{{"name", "My Job"}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVector<GeneralListItem> items;
+    source.getJobTemplateItems(items);
+    QCOMPARE(itemNames(items), (QStringList{QStringLiteral("Coated"), QStringLiteral("coated"), QStringLiteral("My Job"),
+                                            QStringLiteral("Newsprint")}));
+    QCOMPARE(items.at(0).readOnly, false);
+    QCOMPARE(items.at(1).readOnly, true);
+    QCOMPARE(items.at(1).type, GeneralListItem::E_JobTemplate);
+
+    QVERIFY(source.doesJobTemplateExist(QStringLiteral("My Job")));
+    QVERIFY(!source.doesJobTemplateExist(QStringLiteral("My job")));
+
+    // A template whose selection is refused is still listed, writable.
+    m_sim.FailCommands("^JOBTEMPLATE SELECT Newsprint$", 0);
+    source.getJobTemplateItems(items);
+    QCOMPARE(items.size(), 4);
+    QVERIFY(!items.at(3).readOnly);
+}
+
+void tst_InstrumentLibraries::jobTemplateDeletionReportsTheClear()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"),
+                                      {QJsonObject{{"name", "Coated"}}, QJsonObject{{"name", "coated"}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(source.deleteJobTemplate(QStringLiteral("coated")));
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("JOBTEMPLATE CLEAR coated"),
+                                           QStringLiteral("MENU GO HOME")}));
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")), QStringList{QStringLiteral("Coated")});
+
+    // The home screen answers; the clear did not.
+    m_sim.ClearCommandLog();
+    QVERIFY(!source.deleteJobTemplate(QStringLiteral("coated")));
+    QCOMPARE(commands(m_sim).last(), QStringLiteral("MENU GO HOME"));
+    m_sim.FailCommands("^JOBTEMPLATE CLEAR ALL$", 0);
+    QVERIFY(!source.deleteAllJobLibraries());
+    m_sim.FailCommands(nullptr, 0);
+    QVERIFY(source.deleteAllJobLibraries());
+    QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")).isEmpty());
+}
+
+void tst_InstrumentLibraries::transfersAJobTemplate()
+{
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    ProgressLog progress(source);
+    TemplateSource templates(true);
+    QString name = QStringLiteral("Coated Proof");
+    QVERIFY(source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    QVERIFY(source.lastTransferError().isEmpty());
+
+    // Written in the private runtime folder, owner-only, and gone once transmitted.
+    const QFileInfo written(templates.writtenPath);
+    QCOMPARE(written.fileName(), QStringLiteral("templateTransfer.qjb"));
+    QVERIFY(written.absolutePath().startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    struct stat folder {};
+    QCOMPARE(::stat(QFile::encodeName(written.absolutePath()).constData(), &folder), 0);
+    QCOMPARE(int(folder.st_mode & 0777), 0700);
+    QVERIFY(!QFile::exists(templates.writtenPath));
+
+    const QString escapedPath = Utilities::wcs2ucn(templates.writtenPath);
+    QVERIFY(escapedPath.contains(QStringLiteral("run\\u0020time")));
+    QCOMPARE(commands(m_sim), (QStringList{
+                                  QStringLiteral("Menu Go Sync"),
+                                  QStringLiteral("StartLibraries"),
+                                  QStringLiteral("AddLibrary;") + escapedPath,
+                                  QStringLiteral("Start TransmitLibraries"),
+                                  QStringLiteral("GetProgress"),
+                                  QStringLiteral("GetProgress"),
+                                  QStringLiteral("GetProgress"),
+                                  QStringLiteral("GetProgress"),
+                                  QStringLiteral("Menu Go Home"),
+                              }));
+    QCOMPARE(progress.values, (QList<int>{50, 62, 75, 87, 100, 100}));
+    QCOMPARE(progress.resets, 1);
+}
+
+void tst_InstrumentLibraries::transferWithoutAFile()
+{
+    InstrumentSource source(nullptr);
+    TemplateSource templates(false);
+    QString name = QStringLiteral("Coated Proof");
+    QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("Menu Go Sync"), QStringLiteral("StartLibraries"),
+                                           QStringLiteral("Menu Go Home")}));
+    QVERIFY(!source.copyJobLibraryFromDataSource(name, nullptr, GeneralListItem::E_JobTemplate));
+
+    // The instrument's own writer writes nothing.
+    QVERIFY(!source.writeJobTemplateExport(name));
+}
+
+void tst_InstrumentLibraries::cancelledTransfer()
+{
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    connect(&source, &DataSourceInterface::progressChanged, &source, [&source](int p) {
+        if (p == 62)
+            source.cancel();
+    });
+    TemplateSource templates(true);
+    QString name = QStringLiteral("Coated Proof");
+    QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    QVERIFY(source.lastTransferCancelled());
+    QCOMPARE(commands(m_sim).last(), QStringLiteral("Menu Go Home"));
+    QVERIFY(!QFile::exists(templates.writtenPath));
+}
+
+QTEST_MAIN(tst_InstrumentLibraries)
+#include "tst_InstrumentLibraries.moc"
