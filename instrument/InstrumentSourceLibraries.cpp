@@ -71,6 +71,17 @@ bool isConnected()
     return spectro.IsConnected && spectro.IsConnected();
 }
 
+// Before each colour of a library loop: go on, stop for a cancel (the
+// transfer-running flag was cleared), or stop for a lost connection.
+enum class NextColor { Go, Cancelled, Disconnected };
+
+NextColor nextColor(bool transferRunning)
+{
+    if (!transferRunning)
+        return NextColor::Cancelled;
+    return isConnected() ? NextColor::Go : NextColor::Disconnected;
+}
+
 // The tokens of a name list: the reply split at every run of white space.
 QStringList listTokens(const QString& reply)
 {
@@ -244,12 +255,12 @@ bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& lib
     const int count = positions.size();
     bool cancelled = false;
     for (int i = 0; i < count; ++i) {
-        if (!m_transferRunning) {
-            cancelled = true;
-            break;
-        }
-        if (!isConnected())
+        const NextColor next = nextColor(m_transferRunning);
+        cancelled = next == NextColor::Cancelled;
+        if (next == NextColor::Disconnected)
             return fail(tr("The instrument was disconnected while %1 was marked.").arg(library.name()));
+        if (cancelled)
+            break;
         const QString position = QString::number(positions.at(i));
         if (Execute(QStringLiteral("STANDARD SET EDIT"), position).isEmpty()
             || Execute(QStringLiteral("STANDARD SET FILETYPE VIRENTA")).isEmpty()
@@ -323,12 +334,12 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
 
     bool cancelled = false;
     for (int i = 0; i < count; ++i) {
-        if (!m_transferRunning) {
-            cancelled = true;
-            break;
-        }
-        if (!isConnected())
+        const NextColor next = nextColor(m_transferRunning);
+        cancelled = next == NextColor::Cancelled;
+        if (next == NextColor::Disconnected)
             return fail(disconnected, false);
+        if (cancelled)
+            break;
         QString reason;
         if (!_SubmitColorToInstrument(static_cast<unsigned long>(i), *colors.at(i), &reason)) {
             if (!isConnected())

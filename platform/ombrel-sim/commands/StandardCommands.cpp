@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <functional>
+
 #include <cmath>
 
 namespace OmbrelSim {
@@ -20,8 +22,8 @@ public:
     {
         table.add(QStringLiteral("STANDARD SET NEW"), this, &StandardCommands::setNew);
         table.add(QStringLiteral("STANDARD SET EDIT"), this, &StandardCommands::edit);
-        table.add(QStringLiteral("STANDARD SET NAME"), this, &StandardCommands::setName);
-        table.add(QStringLiteral("STANDARD SET GUID"), this, &StandardCommands::setGuid);
+        addText(table, QStringLiteral("STANDARD SET NAME"), &Standard::name);
+        addText(table, QStringLiteral("STANDARD SET GUID"), &Standard::guid);
         table.add(QStringLiteral("STANDARD SET FILETYPE"), this, &StandardCommands::setFileType);
         table.add(QStringLiteral("STANDARD SET REFL"), this, &StandardCommands::setReflectance);
         table.add(QStringLiteral("STANDARD SET DENSITYBASE"), this, &StandardCommands::setDensityBase);
@@ -29,25 +31,32 @@ public:
         table.add(QStringLiteral("STANDARD SET NOTETYPE"), this, &StandardCommands::setNoteType);
         table.add(QStringLiteral("STANDARD SET NOTE"), this, &StandardCommands::setNote);
 
-        table.add(QStringLiteral("STANDARD SET COLORSPACE ENABLE"), this, &StandardCommands::colorSpaceEnable);
-        table.add(QStringLiteral("STANDARD SET COLORSPACE TYPE"), this, &StandardCommands::colorSpaceType);
-        table.add(QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS"), this, &StandardCommands::colorSpaceIllumObs);
-        table.add(QStringLiteral("STANDARD SET COLORSPACE ILLUMFILTER"), this,
-                  &StandardCommands::colorSpaceIllumFilter);
-        table.add(QStringLiteral("STANDARD SET COLORSPACE DENSITYSTATUS"), this,
-                  &StandardCommands::colorSpaceDensityStatus);
-        table.add(QStringLiteral("STANDARD SET COLORSPACE DATA"), this, &StandardCommands::colorSpaceData);
+        const SlotKind<ColorSpaceSlot> colorSpace{&Standard::colorSpaces, LibraryState::MaxColorSpaceSlots};
+        const SlotKind<ToleranceSlot> tolerance{&Standard::tolerances, LibraryState::MaxToleranceSlots};
+        const QStringList colorSpaceTypes{QStringLiteral("LAB"), QStringLiteral("LCH"), QStringLiteral("DENSITY")};
+        addEnable(table, QStringLiteral("STANDARD SET COLORSPACE ENABLE"), colorSpace, &ColorSpaceSlot::enabled);
+        addWord(table, QStringLiteral("STANDARD SET COLORSPACE TYPE"), colorSpace, &ColorSpaceSlot::type,
+                [colorSpaceTypes](const QString& w) { return canonicalWord(w, colorSpaceTypes); });
+        addWord(table, QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS"), colorSpace, &ColorSpaceSlot::illumObs,
+                illumObs);
+        addWord(table, QStringLiteral("STANDARD SET COLORSPACE ILLUMFILTER"), colorSpace, &ColorSpaceSlot::illumFilter,
+                condition);
+        addWord(table, QStringLiteral("STANDARD SET COLORSPACE DENSITYSTATUS"), colorSpace,
+                &ColorSpaceSlot::densityStatus, densityStatus);
+        addNumbers(table, QStringLiteral("STANDARD SET COLORSPACE DATA"), colorSpace, &ColorSpaceSlot::data, 4);
 
-        table.add(QStringLiteral("STANDARD SET TOLERANCE TYPE"), this, &StandardCommands::toleranceType);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE HIGH"), this, &StandardCommands::toleranceHigh);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE LOW"), this, &StandardCommands::toleranceLow);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE DENSITYSTATUS"), this,
-                  &StandardCommands::toleranceDensityStatus);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE COEF"), this, &StandardCommands::toleranceCoefficients);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE ILLUMFILTER"), this,
-                  &StandardCommands::toleranceIllumFilter);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS"), this, &StandardCommands::toleranceIllumObs);
-        table.add(QStringLiteral("STANDARD SET TOLERANCE ENABLE"), this, &StandardCommands::toleranceEnable);
+        addWord(table, QStringLiteral("STANDARD SET TOLERANCE TYPE"), tolerance, &ToleranceSlot::type,
+                [](const QString& w) { return canonicalWord(w, toleranceTypeWords()); });
+        addNumbers(table, QStringLiteral("STANDARD SET TOLERANCE HIGH"), tolerance, &ToleranceSlot::high, 4);
+        addNumbers(table, QStringLiteral("STANDARD SET TOLERANCE LOW"), tolerance, &ToleranceSlot::low, 4);
+        addWord(table, QStringLiteral("STANDARD SET TOLERANCE DENSITYSTATUS"), tolerance, &ToleranceSlot::densityStatus,
+                densityStatus);
+        addNumbers(table, QStringLiteral("STANDARD SET TOLERANCE COEF"), tolerance, &ToleranceSlot::coefficients, 5);
+        addWord(table, QStringLiteral("STANDARD SET TOLERANCE ILLUMFILTER"), tolerance, &ToleranceSlot::illumFilter,
+                condition);
+        addWord(table, QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS"), tolerance, &ToleranceSlot::illumObs,
+                illumObs);
+        addEnable(table, QStringLiteral("STANDARD SET TOLERANCE ENABLE"), tolerance, &ToleranceSlot::enabled);
 
         table.add(QStringLiteral("STANDARD STORE"), this, &StandardCommands::store, CommandTable::ChangesState);
         table.add(QStringLiteral("STANDARD SET FINALIZE"), this, &StandardCommands::finalize,
@@ -94,10 +103,6 @@ private:
                                                 QRegularExpression::CaseInsensitiveOption);
         return pattern.match(text).hasMatch();
     }
-    static bool isWord(const QString& word, const QStringList& words)
-    {
-        return words.contains(word, Qt::CaseInsensitive);
-    }
 
     static Reply invalid(const QString& text = QString()) { return Reply::error(ErrorCode::InvalidArgument, text); }
 
@@ -137,43 +142,96 @@ private:
         return true;
     }
 
-    // A slot command: slot number, then exactly `argumentsAfterSlot` arguments.
+    using ColorSpaceSlot = LibraryState::ColorSpaceSlot;
+    using ToleranceSlot = LibraryState::ToleranceSlot;
+
+    // The numbered slots of one kind in a standard.
+    template <class Slot>
+    struct SlotKind
+    {
+        QMap<int, Slot> Standard::*member;
+        int max;
+    };
+
+    // The instrument's spelling of a word it knows (any letter case accepted); empty when it is none.
+    static QString canonicalWord(const QString& word, const QStringList& words)
+    {
+        for (const QString& known : words) {
+            if (known.compare(word, Qt::CaseInsensitive) == 0)
+                return known;
+        }
+        return QString();
+    }
+    static QString condition(const QString& word) { return canonicalWord(word, conditionWords()); }
+    static QString densityStatus(const QString& word) { return canonicalWord(word, densityStatusWords()); }
+    static QString illumObs(const QString& text) { return isIllumObs(text) ? text : QString(); }
+
+    // A command on the standard being built; refused when none is.
     template <class Apply>
-    static Reply colorSpaceCommand(CommandContext& context, const Request& request, int argumentsAfterSlot,
-                                   Apply apply)
+    static Reply standardCommand(CommandContext& context, Apply apply)
     {
         Reply refusal = Reply::success();
         Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        int slot = 0;
-        if (request.argumentCount() != 1 + argumentsAfterSlot
-            || !slotNumber(request, LibraryState::MaxColorSpaceSlots, &slot))
-            return invalid(QStringLiteral("Invalid colour-space slot"));
-        LibraryState::ColorSpaceSlot changed = standard->colorSpaces.value(slot);
-        if (!apply(changed))
-            return invalid();
-        standard->colorSpaces.insert(slot, changed);
-        return Reply::success();
+        return standard ? apply(standard) : refusal;
     }
 
-    template <class Apply>
-    static Reply toleranceCommand(CommandContext& context, const Request& request, int argumentsAfterSlot,
-                                  Apply apply)
+    // A slot command: the slot number, then exactly `argumentsAfterSlot`
+    // arguments; `apply` changes a copy of the slot, which is kept when it succeeds.
+    template <class Slot, class Apply>
+    static Reply slotCommand(CommandContext& context, const Request& request, const SlotKind<Slot>& kind,
+                             int argumentsAfterSlot, Apply apply)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        int slot = 0;
-        if (request.argumentCount() != 1 + argumentsAfterSlot
-            || !slotNumber(request, LibraryState::MaxToleranceSlots, &slot))
-            return invalid(QStringLiteral("Invalid tolerance slot"));
-        LibraryState::ToleranceSlot changed = standard->tolerances.value(slot);
-        if (!apply(changed))
-            return invalid();
-        standard->tolerances.insert(slot, changed);
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            int slot = 0;
+            if (request.argumentCount() != 1 + argumentsAfterSlot || !slotNumber(request, kind.max, &slot))
+                return invalid(QStringLiteral("Invalid slot"));
+            Slot changed = (standard->*kind.member).value(slot);
+            if (!apply(changed))
+                return invalid();
+            (standard->*kind.member).insert(slot, changed);
+            return Reply::success();
+        });
+    }
+
+    // "<key> n": turns the slot on.
+    template <class Slot>
+    void addEnable(CommandTable& table, const QString& key, const SlotKind<Slot>& kind, bool Slot::*field)
+    {
+        table.add(key, [kind, field](CommandContext& context, const Request& request) {
+            return slotCommand(context, request, kind, 0, [field](Slot& slot) {
+                slot.*field = true;
+                return true;
+            });
+        });
+    }
+
+    // "<key> n word": `canonical` gives the word as kept, empty for a word the instrument does not know.
+    template <class Slot>
+    void addWord(CommandTable& table, const QString& key, const SlotKind<Slot>& kind, QString Slot::*field,
+                 std::function<QString(const QString&)> canonical)
+    {
+        table.add(key, [kind, field, canonical](CommandContext& context, const Request& request) {
+            const QString word = canonical(request.argument(1));
+            return slotCommand(context, request, kind, 1, [&](Slot& slot) {
+                slot.*field = word;
+                return !word.isEmpty();
+            });
+        });
+    }
+
+    // "<key> n v1 .. vcount": finite numbers.
+    template <class Slot>
+    void addNumbers(CommandTable& table, const QString& key, const SlotKind<Slot>& kind, QVector<double> Slot::*field,
+                    int count)
+    {
+        table.add(key, [kind, field, count](CommandContext& context, const Request& request) {
+            QVector<double> values;
+            const bool valid = numbers(request, 1, count, &values);
+            return slotCommand(context, request, kind, count, [&](Slot& slot) {
+                slot.*field = values;
+                return valid;
+            });
+        });
     }
 
     // --- building ---
@@ -205,265 +263,86 @@ private:
         return Reply::success();
     }
 
-    Reply setName(CommandContext& context, const Request& request)
+    // "<key> [escaped text]": a bare command sets an empty text.
+    void addText(CommandTable& table, const QString& key, QString Standard::*field)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        if (request.argumentCount() > 1)
-            return invalid();
-        standard->name = request.nameText();
-        return Reply::success();
-    }
-
-    Reply setGuid(CommandContext& context, const Request& request)
-    {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        if (request.argumentCount() > 1)
-            return invalid();
-        standard->guid = request.nameText();
-        return Reply::success();
+        table.add(key, [field](CommandContext& context, const Request& request) {
+            return standardCommand(context, [&](Standard* standard) {
+                if (request.argumentCount() > 1)
+                    return invalid();
+                standard->*field = request.nameText();
+                return Reply::success();
+            });
+        });
     }
 
     Reply setFileType(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        const QString word = request.argument(0).toUpper();
-        if (request.argumentCount() != 1 || (word != QLatin1String("VIRENTA") && word != QLatin1String("STANDARD")))
-            return invalid(QStringLiteral("Unknown file type"));
-        standard->cloud = word == QLatin1String("VIRENTA");
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            const QString word = request.argument(0).toUpper();
+            if (request.argumentCount() != 1 || (word != QLatin1String("VIRENTA") && word != QLatin1String("STANDARD")))
+                return invalid(QStringLiteral("Unknown file type"));
+            standard->cloud = word == QLatin1String("VIRENTA");
+            return Reply::success();
+        });
     }
 
     // Condition word, then the 31 values in percent.
     Reply setReflectance(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        QVector<double> values;
-        const QString condition = request.argument(0).toUpper();
-        if (!conditionWords().contains(condition) || !numbers(request, 1, LibraryState::ReflectanceCount, &values))
-            return invalid(QStringLiteral("Reflectance needs a condition and 31 values"));
-        standard->reflectance.insert(condition, values);
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            QVector<double> values;
+            const QString condition = request.argument(0).toUpper();
+            if (!conditionWords().contains(condition) || !numbers(request, 1, LibraryState::ReflectanceCount, &values))
+                return invalid(QStringLiteral("Reflectance needs a condition and 31 values"));
+            standard->reflectance.insert(condition, values);
+            return Reply::success();
+        });
     }
 
     Reply setDensityBase(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        static const QStringList words{QStringLiteral("MinusPaper"), QStringLiteral("Absolute")};
-        if (request.argumentCount() != 1 || !isWord(request.argument(0), words))
-            return invalid(QStringLiteral("Unknown white base"));
-        standard->densityBase = request.argument(0);
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            static const QStringList words{QStringLiteral("MinusPaper"), QStringLiteral("Absolute")};
+            const QString word = canonicalWord(request.argument(0), words);
+            if (request.argumentCount() != 1 || word.isEmpty())
+                return invalid(QStringLiteral("Unknown white base"));
+            standard->densityBase = word;
+            return Reply::success();
+        });
     }
 
     Reply setCalibrationStandard(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        if (request.argumentCount() != 1)
-            return invalid();
-        standard->calibrationStandard = request.argument(0);
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            if (request.argumentCount() != 1)
+                return invalid();
+            standard->calibrationStandard = request.argument(0);
+            return Reply::success();
+        });
     }
 
     Reply setNoteType(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        if (request.argumentCount() != 1)
-            return invalid();
-        standard->noteType = request.argument(0).toUpper();
-        return Reply::success();
+        return standardCommand(context, [&](Standard* standard) {
+            if (request.argumentCount() != 1)
+                return invalid();
+            standard->noteType = request.argument(0).toUpper();
+            return Reply::success();
+        });
     }
 
     // The note text, escaped; a bare command stores an empty note.
     Reply setNote(CommandContext& context, const Request& request)
     {
-        Reply refusal = Reply::success();
-        Standard* standard = building(context, &refusal);
-        if (!standard)
-            return refusal;
-        const QString text = request.nameText();
-        if (request.argumentCount() > 1 || text.size() > LibraryState::MaxNoteLength)
-            return invalid(QStringLiteral("Invalid note"));
-        if (standard->noteType.isEmpty())
-            return Reply::error(ErrorCode::Refused, QStringLiteral("No note type"));
-        standard->notes.append(LibraryState::Note{standard->noteType, text});
-        return Reply::success();
-    }
-
-    // --- colour-space slots ---
-
-    Reply colorSpaceEnable(CommandContext& context, const Request& request)
-    {
-        return colorSpaceCommand(context, request, 0, [](LibraryState::ColorSpaceSlot& slot) {
-            slot.enabled = true;
-            return true;
-        });
-    }
-
-    Reply colorSpaceType(CommandContext& context, const Request& request)
-    {
-        static const QStringList words{QStringLiteral("LAB"), QStringLiteral("LCH"), QStringLiteral("DENSITY")};
-        const QString word = request.argument(1).toUpper();
-        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
-            if (!words.contains(word))
-                return false;
-            slot.type = word;
-            return true;
-        });
-    }
-
-    Reply colorSpaceIllumObs(CommandContext& context, const Request& request)
-    {
-        const QString text = request.argument(1);
-        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
-            if (!isIllumObs(text))
-                return false;
-            slot.illumObs = text;
-            return true;
-        });
-    }
-
-    Reply colorSpaceIllumFilter(CommandContext& context, const Request& request)
-    {
-        const QString word = request.argument(1).toUpper();
-        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
-            if (!conditionWords().contains(word))
-                return false;
-            slot.illumFilter = word;
-            return true;
-        });
-    }
-
-    Reply colorSpaceDensityStatus(CommandContext& context, const Request& request)
-    {
-        const QString word = request.argument(1).toUpper();
-        return colorSpaceCommand(context, request, 1, [&](LibraryState::ColorSpaceSlot& slot) {
-            if (!isWord(word, densityStatusWords()))
-                return false;
-            slot.densityStatus = word;
-            return true;
-        });
-    }
-
-    Reply colorSpaceData(CommandContext& context, const Request& request)
-    {
-        QVector<double> values;
-        const bool valid = numbers(request, 1, 4, &values);
-        return colorSpaceCommand(context, request, 4, [&](LibraryState::ColorSpaceSlot& slot) {
-            if (!valid)
-                return false;
-            slot.data = values;
-            return true;
-        });
-    }
-
-    // --- tolerance slots ---
-
-    Reply toleranceType(CommandContext& context, const Request& request)
-    {
-        const QString word = request.argument(1);
-        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
-            for (const QString& known : toleranceTypeWords()) {
-                if (known.compare(word, Qt::CaseInsensitive) == 0) {
-                    slot.type = known;
-                    return true;
-                }
-            }
-            return false;
-        });
-    }
-
-    Reply toleranceHigh(CommandContext& context, const Request& request)
-    {
-        QVector<double> values;
-        const bool valid = numbers(request, 1, 4, &values);
-        return toleranceCommand(context, request, 4, [&](LibraryState::ToleranceSlot& slot) {
-            if (valid)
-                slot.high = values;
-            return valid;
-        });
-    }
-
-    Reply toleranceLow(CommandContext& context, const Request& request)
-    {
-        QVector<double> values;
-        const bool valid = numbers(request, 1, 4, &values);
-        return toleranceCommand(context, request, 4, [&](LibraryState::ToleranceSlot& slot) {
-            if (valid)
-                slot.low = values;
-            return valid;
-        });
-    }
-
-    Reply toleranceDensityStatus(CommandContext& context, const Request& request)
-    {
-        const QString word = request.argument(1).toUpper();
-        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
-            if (!isWord(word, densityStatusWords()))
-                return false;
-            slot.densityStatus = word;
-            return true;
-        });
-    }
-
-    Reply toleranceCoefficients(CommandContext& context, const Request& request)
-    {
-        QVector<double> values;
-        const bool valid = numbers(request, 1, 5, &values);
-        return toleranceCommand(context, request, 5, [&](LibraryState::ToleranceSlot& slot) {
-            if (valid)
-                slot.coefficients = values;
-            return valid;
-        });
-    }
-
-    Reply toleranceIllumFilter(CommandContext& context, const Request& request)
-    {
-        const QString word = request.argument(1).toUpper();
-        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
-            if (!conditionWords().contains(word))
-                return false;
-            slot.illumFilter = word;
-            return true;
-        });
-    }
-
-    Reply toleranceIllumObs(CommandContext& context, const Request& request)
-    {
-        const QString text = request.argument(1);
-        return toleranceCommand(context, request, 1, [&](LibraryState::ToleranceSlot& slot) {
-            if (!isIllumObs(text))
-                return false;
-            slot.illumObs = text;
-            return true;
-        });
-    }
-
-    Reply toleranceEnable(CommandContext& context, const Request& request)
-    {
-        return toleranceCommand(context, request, 0, [](LibraryState::ToleranceSlot& slot) {
-            slot.enabled = true;
-            return true;
+        return standardCommand(context, [&](Standard* standard) {
+            const QString text = request.nameText();
+            if (request.argumentCount() > 1 || text.size() > LibraryState::MaxNoteLength)
+                return invalid(QStringLiteral("Invalid note"));
+            if (standard->noteType.isEmpty())
+                return Reply::error(ErrorCode::Refused, QStringLiteral("No note type"));
+            standard->notes.append(LibraryState::Note{standard->noteType, text});
+            return Reply::success();
         });
     }
 
