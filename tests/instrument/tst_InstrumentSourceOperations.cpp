@@ -5,6 +5,9 @@
 #include "JobTemplateConfig.h"
 #include "SimulatedInstrument.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -31,6 +34,7 @@ private slots:
     void readOnlyFlags();
     void readOnlyFlagOfTheNamedItem();
     void markingAJobTemplateReadOnly();
+    void flagsBelongToTheNamedItemNotTheSelectedOne();
     void jobTemplateCheck_data();
     void jobTemplateCheck();
 
@@ -272,6 +276,30 @@ void tst_InstrumentSourceOperations::markingAJobTemplateReadOnly()
     m_sim.FailCommands("^JOBTEMPLATE SELECT", 0);
     QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("Gone")));
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{"JOBTEMPLATE SELECT Gone"});
+}
+
+void tst_InstrumentSourceOperations::flagsBelongToTheNamedItemNotTheSelectedOne()
+{
+    // Two job templates, the second read-only; the library "Process Colours"
+    // of the default instrument is read-only.
+    QJsonObject state = QJsonDocument::fromJson(m_sim.StateJson()).object();
+    const QJsonArray templates{QJsonObject{{"name", "Coated Proof"}, {"readOnly", false}},
+                               QJsonObject{{"name", "Press A"}, {"readOnly", true}}};
+    state.insert(QStringLiteral("jobTemplates"), QJsonObject{{"list", templates}});
+    QVERIFY(m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+    QVERIFY(SimulatedInstrument::connect());
+
+    InstrumentSource source(nullptr);
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE SELECT"), QStringLiteral("Press A")).isEmpty());
+    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Coated Proof")));
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Press A")));
+    QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Process Colours")));
+    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("No Such Library")));
+
+    // Marking reaches the named template, whichever was selected.
+    QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Coated Proof")));
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Coated Proof")));
+    QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("No Such Template")));
 }
 
 void tst_InstrumentSourceOperations::jobTemplateCheck_data()
