@@ -284,16 +284,16 @@ void tst_InstrumentBackup::eventsAreProcessedWhilePolling()
 {
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(20);
-    int progressWhenTimerFired = -1;
     int latest = -1;
-    connect(&source, &InstrumentSource::progressChanged, &source, [&latest](int percent) { latest = percent; });
-    QTimer timer;
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, &source, [&] { progressWhenTimerFired = latest; });
-    timer.start(30);
+    int progressWhenTimerFired = -1;
+    // A timer started at the first progress fires in the wait before the next poll.
+    connect(&source, &InstrumentSource::progressChanged, &source, [&](int percent) {
+        if (latest < 0)
+            QTimer::singleShot(0, &source, [&] { progressWhenTimerFired = latest; });
+        latest = percent;
+    });
     QVERIFY(source.BackupInstrument(m_folder.filePath(QStringLiteral("events.bkq"))));
-    QVERIFY(progressWhenTimerFired >= 0);
-    QVERIFY(progressWhenTimerFired < 100);
+    QCOMPARE(progressWhenTimerFired, 25);
 }
 
 void tst_InstrumentBackup::defaultPollTiming()
