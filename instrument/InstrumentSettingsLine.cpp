@@ -170,3 +170,17 @@ const QStringList& InstrumentSettingsLine::illuminantObserverWords()
     }();
     return words;
 }
+
+QString InstrumentSettingsLine::flipBoolText(const QVariant& value, const QString& otherwise)
+{
+    const QString text = value.toString();
+    if (text == QLatin1String("1"))
+        return QStringLiteral("true");
+    if (text == QLatin1String("0"))
+        return QStringLiteral("false");
+    if (text == QLatin1String("true"))
+        return QStringLiteral("1");
+    if (text == QLatin1String("false"))
+        return QStringLiteral("0");
+    return otherwise;
+}

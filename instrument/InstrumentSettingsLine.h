@@ -45,6 +45,9 @@ public:
     // The bool meaning of a value: a non-zero number, true, or a text other than
     // an empty one, "0" and "false" (any letter case).
     static bool isOn(const QVariant& value);
+    // Between the instrument's flag and the text form of a bool, both ways:
+    // "1" <-> "true", "0" <-> "false"; anything else gives `otherwise`.
+    static QString flipBoolText(const QVariant& value, const QString& otherwise);
 
     // The illuminant/observer pairs the instrument knows ("A/2" ... "F12/10").
     static const QStringList& illuminantObserverWords();

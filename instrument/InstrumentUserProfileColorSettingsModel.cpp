@@ -158,16 +158,7 @@ int InstrumentUserProfileColorSettingsModel::columnCount(const QModelIndex&) con
 
 QVariant InstrumentUserProfileColorSettingsModel::fmtBoolText(const QVariant& value)
 {
-    const QString text = value.toString();
-    if (text == QLatin1String("1"))
-        return QStringLiteral("true");
-    if (text == QLatin1String("0"))
-        return QStringLiteral("false");
-    if (text == QLatin1String("true"))
-        return QStringLiteral("1");
-    if (text == QLatin1String("false"))
-        return QStringLiteral("0");
-    return QString();
+    return Line::flipBoolText(value, QString());
 }
 
 int InstrumentUserProfileColorSettingsModel::_queryToleranceType() const

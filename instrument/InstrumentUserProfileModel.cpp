@@ -1,5 +1,6 @@
 #include "InstrumentUserProfileModel.h"
 
+#include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "Spectro.h"
 #include "UserProfile.h"
@@ -159,14 +160,8 @@ int InstrumentUserProfileModel::columnCount(const QModelIndex&) const
 
 QVariant InstrumentUserProfileModel::fmtBoolText(const QVariant& value) const
 {
-    const QString text = value.toString();
-    if (text == QLatin1String("1"))
-        return QStringLiteral("true");
-    if (text == QLatin1String("0"))
-        return QStringLiteral("false");
-    if (text == QLatin1String("true"))
-        return QStringLiteral("1");
-    return QStringLiteral("0");
+    // Anything but the four known texts reads as off.
+    return InstrumentSettingsLine::flipBoolText(value, QStringLiteral("0"));
 }
 
 QVariant InstrumentUserProfileModel::_readPassword(const QString& reply)
