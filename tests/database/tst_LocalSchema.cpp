@@ -1,10 +1,16 @@
 #include "DataAccessor.h"
 #include "DatabaseFixture.h"
+#include "ColorLibraryTableSet.h"
+#include "JobTemplateTableSet.h"
 #include "SqlTruth.h"
+
+#include <memory>
 
 #include <QTest>
 
 using namespace DatabaseFixture;
+
+Q_DECLARE_METATYPE(std::shared_ptr<TableSet>)
 
 class tst_LocalSchema : public QObject
 {
@@ -24,6 +30,8 @@ private slots:
     void namesDifferingInCaseAreDistinct_data();
     void namesDifferingInCaseAreDistinct();
     void newDatabaseHoldsReleaseAndLanguages();
+    void tableSetsNameTheSchema_data();
+    void tableSetsNameTheSchema();
 
 private:
     void fillEveryTable();
@@ -253,6 +261,35 @@ void tst_LocalSchema::newDatabaseHoldsReleaseAndLanguages()
     QVERIFY(exec(QStringLiteral("INSERT INTO function_settings (user_profile_user_id) VALUES (1)")));
     QCOMPARE(rows(QStringLiteral("SELECT c.densityLchWhiteBase, f.printingPress FROM color_settings c, function_settings f")),
              QStringList{"ABSOLUTE|0"});
+}
+
+void tst_LocalSchema::tableSetsNameTheSchema_data()
+{
+    QTest::addColumn<std::shared_ptr<TableSet>>("tables");
+    QTest::addColumn<bool>("toneValues");
+    QTest::newRow("colour libraries") << std::shared_ptr<TableSet>(new ColorLibraryTableSet) << false;
+    QTest::newRow("job templates") << std::shared_ptr<TableSet>(new JobTemplateTableSet) << true;
+}
+
+void tst_LocalSchema::tableSetsNameTheSchema()
+{
+    QFETCH(std::shared_ptr<TableSet>, tables);
+    QFETCH(bool, toneValues);
+    // Every name a reader or writer will paste into a statement is a table of
+    // the schema; the colour table's library column points at the library table.
+    QCOMPARE(rows(QStringLiteral("SELECT \"table\" FROM pragma_foreign_key_list('%1') WHERE \"from\" = '%2'")
+                      .arg(tables->colorTable(), tables->libraryIdColumn())),
+             QStringList{tables->libraryTable()});
+    for (const QString& table : {tables->colorSpecificationTable(), tables->toleranceTable(),
+                                 tables->reflectanceTable(), tables->labTable(), tables->lchTable(),
+                                 tables->densityTable()})
+        QVERIFY2(DataAccessor::Instance()->doesTableExist(table), qPrintable(table));
+    QCOMPARE(!tables->toneValueTable().isEmpty(), toneValues);
+    QCOMPARE(!tables->toneValueIncreaseTable().isEmpty(), toneValues);
+    if (toneValues) {
+        QVERIFY(DataAccessor::Instance()->doesTableExist(tables->toneValueTable()));
+        QVERIFY(DataAccessor::Instance()->doesTableExist(tables->toneValueIncreaseTable()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LocalSchema)
