@@ -118,6 +118,59 @@ QString failure(const char* where, const QString& error)
     return QStringLiteral("%1: %2").arg(QLatin1String(where), error);
 }
 
+// The configuration row of a converted job template, unless it has one: the
+// first three tint and grey-balance percentages, the illuminant of its first
+// density row's specification, the settings of its type. Empties both lists.
+bool writeConfiguration(QSqlDatabase& db, QList<int>& tintPercentages, QList<int>& grayBalancePercentages,
+                        int templateId, QString* error)
+{
+    const QList<int> tints = tintPercentages;
+    const QList<int> grayBalances = grayBalancePercentages;
+    tintPercentages.clear();
+    grayBalancePercentages.clear();
+
+    QSqlQuery query(db);
+    int existing = 0;
+    if (!count(query, QStringLiteral("SELECT count(*) FROM job_templates_configuration WHERE job_template_id = ?"),
+               {templateId}, &existing, error))
+        return false;
+    if (existing > 0)
+        return true;
+
+    std::vector<QVariantList> rows;
+    if (!readAll(query,
+                 QStringLiteral("SELECT d.status, coalesce(s.illum, ''), s.observer, j.templateType "
+                                "FROM job_templates_density d JOIN job_templates_colors c ON c.id = d.color_id "
+                                "JOIN job_templates j ON j.id = c.job_id "
+                                "JOIN job_templates_colorspecification s ON s.parent_id = j.id "
+                                "WHERE j.id = ? ORDER BY d.rowid, s.id LIMIT 1"),
+                 {templateId}, &rows, error))
+        return false;
+    int densityStatus = 1;
+    QString illumObs;
+    int whiteBase = 0;
+    int densityCondition = 0;
+    if (!rows.empty()) {
+        const QVariantList& row = rows.front();
+        densityStatus = row[0].toInt();
+        if (!row[1].toString().isEmpty())
+            illumObs = row[1].toString() + QLatin1Char('/') + row[2].toString();
+        const TypeSettings settings = settingsOf(row[3].toInt());
+        whiteBase = settings.configurationWhiteBase;
+        densityCondition = settings.configurationDensityCondition;
+    }
+    auto entry = [](const QList<int>& list, int index) { return index < list.size() ? list.at(index) : 0; };
+    return run(query,
+               QStringLiteral("INSERT INTO job_templates_configuration (tintPercOne, tintPercTwo, tintPercThree, "
+                              "grayBalPercOne, grayBalPercTwo, grayBalPercThree, illumObs, colorMeasCond, "
+                              "densMeasCond, densStatus, densWhiteBase, job_template_id) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+               {entry(tints, 0), entry(tints, 1), entry(tints, 2), entry(grayBalances, 0), entry(grayBalances, 1),
+                entry(grayBalances, 2), illumObs.isEmpty() ? QStringLiteral("D50/2") : illumObs, 0, densityCondition,
+                densityStatus, whiteBase, templateId},
+               error);
+}
+
 struct ToleranceKind
 {
     const char* type;
@@ -243,7 +296,6 @@ bool DataAccessor::migrateJobTemplates(QString* error)
         return fail("readTints", text);
 
     int currentTemplate = 0;
-    QString currentName;
     QList<int> tints;
     QList<int> grayBalances;
     ToleranceKind kinds[] = {{"SPREAD"}, {"dTVI"}};
@@ -251,10 +303,9 @@ bool DataAccessor::migrateJobTemplates(QString* error)
         const QVariantList& row = patches[i];
         const int templateId = row[0].toInt();
         if (i == 0 || templateId != currentTemplate) {
-            if (i != 0 && !writeConvertedJobTemplateConfig(currentName, tints, grayBalances, currentTemplate))
-                return fail("writeConfiguration", _db.lastError().text());
+            if (i != 0 && !writeConfiguration(_db, tints, grayBalances, currentTemplate, &text))
+                return fail("writeConfiguration", text);
             currentTemplate = templateId;
-            currentName = row[4].toString();
             for (ToleranceKind& kind : kinds)
                 kind = ToleranceKind{kind.type};
         }
@@ -327,8 +378,8 @@ bool DataAccessor::migrateJobTemplates(QString* error)
                     &text))
             return fail("toleranceUpdate", text);
     }
-    if (!patches.empty() && !writeConvertedJobTemplateConfig(currentName, tints, grayBalances, currentTemplate))
-        return fail("writeConfiguration", _db.lastError().text());
+    if (!patches.empty() && !writeConfiguration(_db, tints, grayBalances, currentTemplate, &text))
+        return fail("writeConfiguration", text);
 
     // Step 10: the target dot area of a tint becomes a tone value under the
     // template's density condition, with the template's first specification.
@@ -371,58 +422,9 @@ bool DataAccessor::migrateJobTemplates(QString* error)
 bool DataAccessor::writeConvertedJobTemplateConfig(const QString& templateName, QList<int>& tintPercentages,
                                                    QList<int>& grayBalancePercentages, int templateId)
 {
-    const QList<int> tints = tintPercentages;
-    const QList<int> grayBalances = grayBalancePercentages;
-    tintPercentages.clear();
-    grayBalancePercentages.clear();
-
-    QSqlQuery query(_db);
     QString error;
-    int existing = 0;
-    if (!count(query, QStringLiteral("SELECT count(*) FROM job_templates_configuration WHERE job_template_id = ?"),
-               {templateId}, &existing, &error)) {
+    const bool written = writeConfiguration(_db, tintPercentages, grayBalancePercentages, templateId, &error);
+    if (!written)
         qDebug().noquote() << "configuration error for" << templateName << error;
-        return false;
-    }
-    if (existing > 0)
-        return true;
-
-    std::vector<QVariantList> rows;
-    if (!readAll(query,
-                 QStringLiteral("SELECT d.status, coalesce(s.illum, ''), s.observer, j.templateType "
-                                "FROM job_templates_density d JOIN job_templates_colors c ON c.id = d.color_id "
-                                "JOIN job_templates j ON j.id = c.job_id "
-                                "JOIN job_templates_colorspecification s ON s.parent_id = j.id "
-                                "WHERE j.id = ? ORDER BY d.rowid, s.id LIMIT 1"),
-                 {templateId}, &rows, &error)) {
-        qDebug().noquote() << "configuration error for" << templateName << error;
-        return false;
-    }
-    int densityStatus = 1;
-    QString illumObs;
-    int whiteBase = 0;
-    int densityCondition = 0;
-    if (!rows.empty()) {
-        const QVariantList& row = rows.front();
-        densityStatus = row[0].toInt();
-        if (!row[1].toString().isEmpty())
-            illumObs = row[1].toString() + QLatin1Char('/') + row[2].toString();
-        const TypeSettings settings = settingsOf(row[3].toInt());
-        whiteBase = settings.configurationWhiteBase;
-        densityCondition = settings.configurationDensityCondition;
-    }
-    auto entry = [](const QList<int>& list, int index) { return index < list.size() ? list.at(index) : 0; };
-    if (!run(query,
-             QStringLiteral("INSERT INTO job_templates_configuration (tintPercOne, tintPercTwo, tintPercThree, "
-                            "grayBalPercOne, grayBalPercTwo, grayBalPercThree, illumObs, colorMeasCond, "
-                            "densMeasCond, densStatus, densWhiteBase, job_template_id) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {entry(tints, 0), entry(tints, 1), entry(tints, 2), entry(grayBalances, 0), entry(grayBalances, 1),
-              entry(grayBalances, 2), illumObs.isEmpty() ? QStringLiteral("D50/2") : illumObs, 0, densityCondition,
-              densityStatus, whiteBase, templateId},
-             &error)) {
-        qDebug().noquote() << "configuration error for" << templateName << error;
-        return false;
-    }
-    return true;
+    return written;
 }
