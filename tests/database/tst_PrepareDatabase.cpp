@@ -69,6 +69,8 @@ void tst_PrepareDatabase::missingDatabaseIsCreatedAtTheCurrentRelease()
                                      | QFile::ExeGroup | QFile::ExeOther),
              QFile::Permissions());
     QCOMPARE(QDir(folder.absoluteFilePath()).entryList(QDir::Files), QStringList{"db.sqlite"});
+    QCOMPARE(QFileInfo(path).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
 
     // A second start finds it current and changes nothing.
     const QByteArray bytes = fileBytes(path);
