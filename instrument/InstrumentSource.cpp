@@ -393,7 +393,7 @@ bool InstrumentSource::storeJobTemplate(const QString&)
 // --- The command channel ---
 
 QString InstrumentSource::Execute(const QString& command, const QString& argument, bool reportError,
-                                  QString* errorText)
+                                  QString* errorText, bool* answered)
 {
     const QString line = argument.isEmpty() ? command
                                             : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
@@ -401,7 +401,14 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
     const char* reply = spectro.Execute ? spectro.Execute(bytes.constData()) : nullptr;
     const QString result = reply ? QString::fromUtf8(reply) : QString();
 
-    if (reportError && result.isEmpty()) {
+    // The error code is read once, right after the command it belongs to.
+    int errorCode = 0;
+    if (result.isEmpty())
+        errorCode = spectro.Execute && spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
+    if (answered)
+        *answered = errorCode == 0;
+
+    if (reportError && errorCode != 0) {
         qDebug().noquote() << line;
         const char* driverText = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
         const QString error = driverText ? QString::fromUtf8(driverText)
@@ -409,8 +416,7 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
         qDebug().noquote() << "Last Error String returns: " + error;
         if (errorText)
             errorText->append(error);
-        qDebug().noquote() << "Last Error Code returns: "
-                                  + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
+        qDebug().noquote() << "Last Error Code returns: " + QString::number(errorCode);
     }
     return result;
 }

@@ -69,12 +69,22 @@ public:
     ~InstrumentSource() override;
 
     // Sends the command, or the command, a blank and the argument escaped with
-    // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8, empty when
-    // the command failed. With `reportError`, a failure logs the line and the
-    // driver's error text and code, and appends the error text to `errorText`
-    // when one is given. Commands that carry a password go with `reportError` off.
+    // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8.
+    //
+    // An empty reply is either an answer or a failure, and the driver's last
+    // error code tells which: with code 0 the instrument answered and had
+    // nothing to say (an empty list, a colour without GUID); with any other
+    // code, or without a driver, the command failed. `answered` (when given)
+    // receives that verdict: true for every non-empty reply and for an empty
+    // one with code 0. Callers for whom an empty reply cannot be an answer may
+    // go on testing the reply for emptiness.
+    //
+    // With `reportError`, a failure logs the line and the driver's error text
+    // and code, and appends the error text to `errorText` when one is given; an
+    // empty answer logs nothing. Commands that carry a password go with
+    // `reportError` off.
     static QString Execute(const QString& command, const QString& argument = QString(), bool reportError = true,
-                           QString* errorText = nullptr);
+                           QString* errorText = nullptr, bool* answered = nullptr);
     // Sends a frame and replaces `reply` with the reply bytes; returns their
     // number, 0 when nothing (or nothing believable) came back. `wait` goes to
     // the driver unchanged; `log` logs a frame that got no reply.
