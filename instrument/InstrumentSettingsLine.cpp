@@ -171,6 +171,15 @@ const QStringList& InstrumentSettingsLine::illuminantObserverWords()
     return words;
 }
 
+bool InstrumentSettingsLine::illuminantObserver(const QVariant& value, QString* argument)
+{
+    if (!value.canConvert<QString>())
+        return false;
+    QString text = value.toString();
+    text.remove(QChar(0x00B0));
+    return word(text, illuminantObserverWords(), argument);
+}
+
 QString InstrumentSettingsLine::flipBoolText(const QVariant& value, const QString& otherwise)
 {
     const QString text = value.toString();
