@@ -99,9 +99,11 @@ public:
 
     // --- Backup and restore ---
     // Backs the whole instrument up into the file at `path` (".bkq"), or
-    // restores it from there. True when the instrument's job reached 100 % and
-    // the driver reports no error; otherwise false with the reason in
-    // `errorText` (when given). Events are processed while the job runs.
+    // restores it from there. True when the instrument answered the start with
+    // "SUCCESS", its job reached 100 % (every progress reply a percent within
+    // 0..100) and the driver reports no error, and, for a backup, when the file
+    // was written by the job and reads back whole; otherwise false with the
+    // reason in `errorText` (when given). Events are processed while the job runs.
     bool BackupInstrument(const QString& path, QString* errorText = nullptr);
     bool RestoreInstrument(const QString& path, QString* errorText = nullptr);
 
