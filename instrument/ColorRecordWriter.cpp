@@ -4,6 +4,7 @@
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
+#include "InstrumentSettingsLine.h"
 #include "Tolerance.h"
 
 #include <QCoreApplication>
@@ -36,6 +37,17 @@ QString whiteBaseWord(Ombrel::EWhiteBase whiteBase)
     return whiteBase == Ombrel::WhiteBasePaper || whiteBase == Ombrel::WhiteBaseAbsolute
         ? Ombrel::WhiteBaseName(whiteBase)
         : QString();
+}
+
+// The instrument's spelling of an illuminant/observer text from the data;
+// false, with the reason, for a text outside the instrument's vocabulary, which
+// then never reaches a command line.
+bool illumObsWord(const QString& text, QString* word, QString* error)
+{
+    if (InstrumentSettingsLine::illuminantObserver(text, word))
+        return true;
+    *error = translate("The illuminant/observer \"%1\" is not one the instrument knows.").arg(text.left(40));
+    return false;
 }
 
 bool allFinite(const QVector<double>& values)
@@ -89,6 +101,9 @@ public:
             *error = translate("A tolerance of the colour holds a value that is not a number.");
             return false;
         }
+        QString illumObs;
+        if (!tolerance.IllumObs.isEmpty() && !illumObsWord(tolerance.IllumObs, &illumObs, error))
+            return false;
 
         const QString n = QString::number(++m_tolerance);
         QVector<double> limits{values[0], values[1], values[2], values[3]};
@@ -128,7 +143,7 @@ public:
         if (!filter.isEmpty())
             add(QStringLiteral("STANDARD SET TOLERANCE ILLUMFILTER %1 %2").arg(n, filter));
         if (!tolerance.IllumObs.isEmpty())
-            add(QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS %1 %2").arg(n, tolerance.IllumObs));
+            add(QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS %1 %2").arg(n, illumObs));
         add(QStringLiteral("STANDARD SET TOLERANCE ENABLE %1").arg(n));
         add(QStringLiteral("STANDARD SET CALSTD VOKZ"));
         return true;
@@ -178,11 +193,14 @@ private:
             *error = translate("A colour value of %1 is not a number.").arg(Ombrel::FilterName(filter));
             return false;
         }
+        const QString illumObsText = ColorRecordWriter::IllumObsText(*data);
+        QString illumObs;
+        if (!illumObsText.isEmpty() && !illumObsWord(illumObsText, &illumObs, error))
+            return false;
         const QString s = QString::number(m_slot++);
         add(QStringLiteral("STANDARD SET COLORSPACE ENABLE %1").arg(s));
         add(QStringLiteral("STANDARD SET COLORSPACE TYPE %1 %2").arg(s, lab ? QStringLiteral("LAB")
                                                                           : QStringLiteral("LCH")));
-        const QString illumObs = ColorRecordWriter::IllumObsText(*data);
         if (!illumObs.isEmpty())
             add(QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS %1 %2").arg(s, illumObs));
         addSlotFilter(s, filter);

@@ -17,8 +17,9 @@
 // would not be one of the instrument's (an unknown measurement condition, white
 // base, density status or tolerance kind) is left out rather than sent
 // malformed. Data that cannot be written whole (a spectrum of other than 31
-// values, L*a*b* or L*C*h with fewer than three, a number that is not finite)
-// refuses the whole record.
+// values, L*a*b* or L*C*h with fewer than three, a number that is not finite,
+// an illuminant/observer text outside the instrument's vocabulary) refuses the
+// whole record.
 class ColorRecordWriter
 {
 public:

@@ -39,8 +39,9 @@ QString InstrumentSettingsLine::send(const QString& line)
 
 QString InstrumentSettingsLine::get(const QString& line, QString* failed)
 {
-    const QString reply = InstrumentSource::Execute(line);
-    if (!InstrumentSource::Answered(reply) && failed && failed->isEmpty())
+    bool answered = false;
+    const QString reply = InstrumentSource::Execute(line, QString(), true, nullptr, &answered);
+    if (!answered && failed && failed->isEmpty())
         *failed = line;
     return reply;
 }
@@ -177,6 +178,15 @@ const QStringList& InstrumentSettingsLine::illuminantObserverWords()
         return all;
     }();
     return words;
+}
+
+bool InstrumentSettingsLine::illuminantObserver(const QVariant& value, QString* argument)
+{
+    if (!value.canConvert<QString>())
+        return false;
+    QString text = value.toString();
+    text.remove(QChar(0x00B0));
+    return word(text, illuminantObserverWords(), argument);
 }
 
 QString InstrumentSettingsLine::flipBoolText(const QVariant& value, const QString& otherwise)

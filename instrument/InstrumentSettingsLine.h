@@ -55,4 +55,8 @@ public:
 
     // The illuminant/observer pairs the instrument knows ("A/2" ... "F12/10").
     static const QStringList& illuminantObserverWords();
+    // The pair the value names, in the instrument's spelling: compared without
+    // regard to letter case, a degree sign after the observer ignored ("d50/2°"
+    // is "D50/2"). False for every other text, which then goes nowhere.
+    static bool illuminantObserver(const QVariant& value, QString* argument);
 };

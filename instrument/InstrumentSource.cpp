@@ -1,5 +1,6 @@
 #include "InstrumentSource.h"
 
+#include "BackupFile.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
 #include "Spectro.h"
@@ -14,6 +15,8 @@ namespace {
 
 const QString ReadOnlyYes = QStringLiteral("1");
 const QString ReadOnlyNo = QStringLiteral("0");
+// The answer to a command that started the instrument's long job.
+const QString JobStarted = QStringLiteral("SUCCESS");
 // The version text of the film-measurement edition carries this marker.
 const QString FilmEditionMarker = QStringLiteral("KZ");
 
@@ -206,7 +209,17 @@ void InstrumentSource::cancel()
 
 bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText)
 {
-    return _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, errorText);
+    const BackupFile before(path);
+    if (!_runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, errorText))
+        return false;
+    // The instrument's word is not enough: the backup is there only when its
+    // file was written by this job and reads back whole.
+    const QString problem = BackupFile(path).problemAfter(before);
+    if (problem.isEmpty())
+        return true;
+    if (errorText)
+        *errorText = tr("The instrument reported the backup as complete, but %1").arg(problem);
+    return false;
 }
 
 bool InstrumentSource::RestoreInstrument(const QString& path, QString* errorText)
@@ -221,10 +234,19 @@ bool InstrumentSource::_runBackupJob(const QString& startCommand, const QString&
     // other argument, so that no character of it can end or change the command.
     QString driverError;
     const QString line = startCommand + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
-    if (Execute(line, QString(), true, &driverError).isEmpty()) {
+    const QString reply = Execute(line, QString(), true, &driverError);
+    if (reply.isEmpty()) {
         if (errorText)
             *errorText = driverError.isEmpty() ? tr("The instrument did not start the operation.")
                                                : tr("The instrument did not start the operation: %1").arg(driverError);
+        return false;
+    }
+    if (reply.trimmed() != JobStarted) {
+        // Not the instrument's word for a started job: whatever it did is
+        // stopped, and nothing is polled that could pass for progress.
+        Execute(QStringLiteral("Abort"));
+        if (errorText)
+            *errorText = tr("The instrument gave an unexpected answer and did not start the operation.");
         return false;
     }
     emit progressReset();
@@ -393,7 +415,7 @@ bool InstrumentSource::storeJobTemplate(const QString&)
 // --- The command channel ---
 
 QString InstrumentSource::Execute(const QString& command, const QString& argument, bool reportError,
-                                  QString* errorText)
+                                  QString* errorText, bool* answered)
 {
     const QString line = argument.isEmpty() ? command
                                             : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
@@ -401,7 +423,14 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
     const char* reply = spectro.Execute ? spectro.Execute(bytes.constData()) : nullptr;
     const QString result = reply ? QString::fromUtf8(reply) : QString();
 
-    if (reportError && result.isEmpty()) {
+    // The error code is read once, right after the command it belongs to.
+    int errorCode = 0;
+    if (result.isEmpty())
+        errorCode = spectro.Execute && spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
+    if (answered)
+        *answered = errorCode == 0;
+
+    if (reportError && errorCode != 0) {
         qDebug().noquote() << line;
         const char* driverText = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
         const QString error = driverText ? QString::fromUtf8(driverText)
@@ -409,15 +438,9 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
         qDebug().noquote() << "Last Error String returns: " + error;
         if (errorText)
             errorText->append(error);
-        qDebug().noquote() << "Last Error Code returns: "
-                                  + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
+        qDebug().noquote() << "Last Error Code returns: " + QString::number(errorCode);
     }
     return result;
-}
-
-bool InstrumentSource::Answered(const QString& reply)
-{
-    return !reply.isEmpty() || (spectro.Execute && spectro.GetLastErrorCode && spectro.GetLastErrorCode() == 0);
 }
 
 long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log)

@@ -69,16 +69,22 @@ public:
     ~InstrumentSource() override;
 
     // Sends the command, or the command, a blank and the argument escaped with
-    // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8, empty when
-    // the command failed. With `reportError`, a failure logs the line and the
-    // driver's error text and code, and appends the error text to `errorText`
-    // when one is given. Commands that carry a password go with `reportError` off.
+    // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8.
+    //
+    // An empty reply is either an answer or a failure, and the driver's last
+    // error code tells which: with code 0 the instrument answered and had
+    // nothing to say (an empty list, a colour without GUID); with any other
+    // code, or without a driver, the command failed. `answered` (when given)
+    // receives that verdict: true for every non-empty reply and for an empty
+    // one with code 0. Callers for whom an empty reply cannot be an answer may
+    // go on testing the reply for emptiness.
+    //
+    // With `reportError`, a failure logs the line and the driver's error text
+    // and code, and appends the error text to `errorText` when one is given; an
+    // empty answer logs nothing. Commands that carry a password go with
+    // `reportError` off.
     static QString Execute(const QString& command, const QString& argument = QString(), bool reportError = true,
-                           QString* errorText = nullptr);
-    // Whether `reply`, just returned by Execute, is an answer: a reply, or an
-    // empty one with the driver's error code 0 (a valid empty answer). Asks the
-    // driver, so it must come before the next command.
-    static bool Answered(const QString& reply);
+                           QString* errorText = nullptr, bool* answered = nullptr);
     // Sends a frame and replaces `reply` with the reply bytes; returns their
     // number, 0 when nothing (or nothing believable) came back. `wait` goes to
     // the driver unchanged; `log` logs a frame that got no reply.
@@ -93,9 +99,11 @@ public:
 
     // --- Backup and restore ---
     // Backs the whole instrument up into the file at `path` (".bkq"), or
-    // restores it from there. True when the instrument's job reached 100 % and
-    // the driver reports no error; otherwise false with the reason in
-    // `errorText` (when given). Events are processed while the job runs.
+    // restores it from there. True when the instrument answered the start with
+    // "SUCCESS", its job reached 100 % (every progress reply a percent within
+    // 0..100) and the driver reports no error, and, for a backup, when the file
+    // was written by the job and reads back whole; otherwise false with the
+    // reason in `errorText` (when given). Events are processed while the job runs.
     bool BackupInstrument(const QString& path, QString* errorText = nullptr);
     bool RestoreInstrument(const QString& path, QString* errorText = nullptr);
 

@@ -415,8 +415,9 @@ bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userN
 bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
 {
     const QString menuCommand = QStringLiteral("Tool List Menu");
-    const QString menu = Execute(menuCommand);
-    if (!Answered(menu)) {
+    bool answered = false;
+    const QString menu = Execute(menuCommand, QString(), true, nullptr, &answered);
+    if (!answered) {
         *failed = menuCommand;
         return false;
     }
@@ -454,7 +455,9 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
                                                  QString* failed)
 {
     const QString open = QStringLiteral("TOOL GET %1").arg(slot);
-    if (!Answered(Execute(open))) {
+    bool answered = false;
+    Execute(open, QString(), true, nullptr, &answered);
+    if (!answered) {
         *failed = open;
         return false;
     }
@@ -489,8 +492,9 @@ bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& fun
                                                        Tool::EPatchType patchType, QString* failed)
 {
     const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
-    const QString reply = Execute(command);
-    if (!Answered(reply)) {
+    bool answered = false;
+    const QString reply = Execute(command, QString(), true, nullptr, &answered);
+    if (!answered) {
         *failed = command;
         return false;
     }

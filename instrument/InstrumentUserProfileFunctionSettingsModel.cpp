@@ -337,12 +337,9 @@ QString InstrumentUserProfileFunctionSettingsModel::_setLine(int n, const QVaria
         argument = table.value(choice);
         break;
     }
-    case Write::Illuminant: {
-        QString text = value.toString();
-        text.remove(QChar(0x00B0));
-        ok = Line::word(text, column->words, &argument);
+    case Write::Illuminant:
+        ok = Line::illuminantObserver(value, &argument);
         break;
-    }
     case Write::ToneFormula:
         // The check runs on the instrument's spelling: "sctv" is the same formula.
         ok = Line::word(value, column->words, &argument) && !isSCTVandCorlaModel(argument);

@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <cmath>
+
 namespace {
 
 QString translate(const char* text)
@@ -74,8 +76,16 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
 
         bool isNumber = false;
         double percent = reply.trimmed().toDouble(&isNumber);
-        if (!isNumber)
-            percent = 0.0;
+        if (!isNumber) {
+            percent = 0.0; // not a progress figure: counts as none, the stall limit decides
+        } else if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0) {
+            // "inf", "nan", -5 or 150 is no percent of a job: the poll has failed,
+            // whatever the instrument's error code says.
+            setError(errorText, translate("The instrument reported an impossible progress (%1); the operation is "
+                                          "taken as failed.")
+                                    .arg(reply.trimmed().left(32)));
+            return false;
+        }
         if (onProgress)
             onProgress(percent);
 

@@ -9,9 +9,10 @@
 //
 // The job has succeeded when its progress reached 100 and the driver reports
 // no error. It has failed when the instrument stops answering the poll (a
-// refused poll: the job was aborted or went wrong), or when the progress has
-// not moved for the stall limit; a stalled job is aborted ("Abort") before the
-// poll gives up. Events are processed between polls, so the user interface
+// refused poll: the job was aborted or went wrong), when it reports a number
+// that is no percent (not finite, below 0 or above 100), or when the progress
+// has not moved for the stall limit; a stalled job is aborted ("Abort") before
+// the poll gives up. A reply that is not a number at all counts as no progress. Events are processed between polls, so the user interface
 // stays responsive and a Cancel can arrive.
 class ProgressPoll
 {
@@ -19,8 +20,8 @@ public:
     static constexpr int DefaultIntervalMs = 500;
     static constexpr int DefaultStallLimitMs = 60000;
 
-    // Called with each percent the instrument reports (0 for a reply that is
-    // not a number).
+    // Called with each percent the instrument reports, always within 0..100
+    // (0 for a reply that is not a number).
     using ProgressHandler = std::function<void(double percent)>;
 
     explicit ProgressPoll(int intervalMs = DefaultIntervalMs, int stallLimitMs = DefaultStallLimitMs);

@@ -65,7 +65,9 @@ QString Utilities::wcs2ucn(const QString& text)
     escaped.reserve(text.size());
     for (const QChar c : text) {
         const ushort u = c.unicode();
-        if (u >= 33 && u <= 126) {
+        // A backslash could spell an escape the text never meant ("\u0041"
+        // would read back as "A"), and the instrument ends an argument at ";".
+        if (u >= 33 && u <= 126 && u != '\\' && u != ';') {
             escaped += c;
             continue;
         }

@@ -21,8 +21,10 @@ public:
     // Fills the key block from the deployment's service-key material.
     void Init();
 
-    // Escaping of names and paths: every UTF-16 unit outside 33..126 becomes
-    // "\u" and four upper-case hexadecimal digits; the result holds no blank.
+    // Escaping of names and paths: every UTF-16 unit outside 33..126, and the
+    // backslash and ";" within it, becomes "\u" and four upper-case hexadecimal
+    // digits; the result holds no blank, no ";" and no backslash that is not
+    // the start of an escape, so every text reads back exactly.
     static QString wcs2ucn(const QString& text);
     // The inverse, on a zero-terminated wide text. Only a "\u" followed by four
     // hexadecimal digits is an escape; other units are taken as Latin-1.

@@ -37,6 +37,8 @@ private slots:
     void recipeNotes();
     void refusedData_data();
     void refusedData();
+    void illumObsFromTheVocabularyOnly_data();
+    void illumObsFromTheVocabularyOnly();
 
 private:
     OmbrelSimControl m_sim;
@@ -437,6 +439,57 @@ void tst_ColorRecordWriter::refusedData()
     QVERIFY(!ColorRecordWriter::DidBuildRecord(0, color, commands, &error));
     QVERIFY(commands.isEmpty());
     QVERIFY2(error.startsWith(QStringLiteral("Short: ")), qPrintable(error));
+}
+
+void tst_ColorRecordWriter::illumObsFromTheVocabularyOnly_data()
+{
+    QTest::addColumn<bool>("inTolerance"); // the text is the tolerance's, else the L*a*b* specification's
+    QTest::addColumn<QString>("illuminant");
+    QTest::addColumn<int>("observer");
+    QTest::addColumn<QString>("sent"); // the argument sent; empty when the colour is refused
+
+    QTest::newRow("known pair") << false << "D65" << 10 << "D65/10";
+    QTest::newRow("letter case is the instrument's") << false << "f11" << 2 << "F11/2";
+    QTest::newRow("command after the illuminant") << false << "D50 ;LIBRARY CLEAR ALL" << 2 << "";
+    QTest::newRow("illuminant the instrument lacks") << false << "D93" << 2 << "";
+    QTest::newRow("observer the instrument lacks") << false << "D50" << 4 << "";
+    QTest::newRow("tolerance: known pair with degree sign") << true << QStringLiteral("d50/2\u00b0") << 0 << "D50/2";
+    QTest::newRow("tolerance: command after the pair") << true << "D50/2 ;LIBRARY CLEAR ALL" << 0 << "";
+    QTest::newRow("tolerance: line break") << true << "D50/2\nLIBRARY CLEAR ALL" << 0 << "";
+}
+
+void tst_ColorRecordWriter::illumObsFromTheVocabularyOnly()
+{
+    QFETCH(bool, inTolerance);
+    QFETCH(QString, illuminant);
+    QFETCH(int, observer);
+    QFETCH(QString, sent);
+    ColorLibraryColor color = named(QStringLiteral("Hostile"));
+    if (inTolerance) {
+        color.setColorData(lab(50, 1, 2), Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+        Tolerance tolerance;
+        tolerance.SetToleranceType(Tolerance::ToleranceDE);
+        tolerance.SetValue(1, 2);
+        tolerance.IllumObs = illuminant;
+        color.addTolerance(tolerance);
+    } else {
+        color.setColorData(lab(50, 1, 2, illuminant, observer), Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    }
+    const QString command = inTolerance ? QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS 1 ")
+                                        : QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS 1 ");
+
+    QVector<Command> commands;
+    QString error;
+    const bool built = ColorRecordWriter::DidBuildRecord(0, color, commands, &error);
+    QCOMPARE(built, !sent.isEmpty());
+    if (built) {
+        QVERIFY(matching(lines(commands), command).contains(command + sent));
+        return;
+    }
+    QVERIFY(commands.isEmpty());
+    // The message names the colour and the text it could not send.
+    QVERIFY2(error.startsWith(QStringLiteral("Hostile: ")), qPrintable(error));
+    QVERIFY2(error.contains(illuminant.left(10)), qPrintable(error));
 }
 
 QTEST_GUILESS_MAIN(tst_ColorRecordWriter)

@@ -12,6 +12,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 // Backup and restore of the whole instrument through a real ".bkq" file, and
 // the progress polling that every long instrument job shares.
 class tst_InstrumentBackup : public QObject
@@ -37,11 +41,29 @@ private slots:
     void cancelSendsAbort();
     void eventsAreProcessedWhilePolling();
     void defaultPollTiming();
+    void impossibleProgressFailsThePoll_data();
+    void impossibleProgressFailsThePoll();
+    void unexpectedStartAnswerStartsNoPoll_data();
+    void unexpectedStartAnswerStartsNoPoll();
+    void completionWithoutAWrittenFileFails_data();
+    void completionWithoutAWrittenFileFails();
+    void backupFilesAreOwnerOnly();
+    void restoreReadsOnlyARegularFile_data();
+    void restoreReadsOnlyARegularFile();
+    void noProgressWithoutAJob();
 
 private:
     // The profile section of the simulated instrument's state.
     QJsonObject profiles() const;
     void setProfilePassword(const QString& password);
+    // A backup at `path` for a restore to read, or no file for a backup to write.
+    static bool backupToRestoreOrNone(InstrumentSource& source, const QString& path, bool restore)
+    {
+        if (restore)
+            return source.BackupInstrument(path);
+        QFile::remove(path);
+        return !QFile::exists(path);
+    }
 
     OmbrelSimControl m_sim;
     QTemporaryDir m_folder;
@@ -109,7 +131,8 @@ void tst_InstrumentBackup::pathIsEscapedAndFollowsTheCommandWord()
     QVERIFY(source.BackupInstrument(path));
     QVERIFY(QFile::exists(path));
     const QString escaped = QString(path).replace(QStringLiteral(" "), QStringLiteral("\\u0020"))
-                                .replace(QStringLiteral("\u00e4"), QStringLiteral("\\u00E4"));
+                                .replace(QStringLiteral("\u00e4"), QStringLiteral("\\u00E4"))
+                                .replace(QStringLiteral(";"), QStringLiteral("\\u003B"));
     QCOMPARE(SimulatedInstrument::commands(m_sim).value(0), QStringLiteral("start backup;") + escaped);
 
     m_sim.ClearCommandLog();
@@ -302,6 +325,200 @@ void tst_InstrumentBackup::defaultPollTiming()
     QCOMPARE(source.progressPollInterval(), 500);
     QCOMPARE(source.progressStallLimit(), 60000);
     QCOMPARE(ProgressPoll::DefaultStallLimitMs, 60000);
+}
+
+void tst_InstrumentBackup::impossibleProgressFailsThePoll_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("inf") << false << "inf";
+    QTest::newRow("nan") << false << "nan";
+    QTest::newRow("-inf") << false << "-inf";
+    QTest::newRow("above 100") << false << "100.5";
+    QTest::newRow("far above 100") << false << "250";
+    QTest::newRow("below 0") << false << "-1";
+    QTest::newRow("restore: inf") << true << "inf";
+    QTest::newRow("restore: nan") << true << "nan";
+}
+
+void tst_InstrumentBackup::impossibleProgressFailsThePoll()
+{
+    QFETCH(bool, restore);
+    QFETCH(QString, reply);
+    const QString path = m_folder.filePath(QStringLiteral("impossible.bkq"));
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    QVERIFY(backupToRestoreOrNone(source, path, restore));
+    setProfilePassword(QStringLiteral("1357"));
+    const QJsonObject before = profiles();
+    m_sim.ClearCommandLog();
+    m_sim.AnswerCommands("^GetProgress$", reply.toUtf8().constData());
+
+    QSignalSpy progress(&source, &InstrumentSource::progressChanged);
+    QString error;
+    QVERIFY(!(restore ? source.RestoreInstrument(path, &error) : source.BackupInstrument(path, &error)));
+    QVERIFY2(error.contains(QLatin1String("impossible progress")), qPrintable(error));
+    // Nothing outside 0..100 is ever shown as progress.
+    for (const QList<QVariant>& signal : progress)
+        QVERIFY2(signal.at(0).toInt() >= 0 && signal.at(0).toInt() <= 100, qPrintable(signal.at(0).toString()));
+    QCOMPARE(progress.count(), 0);
+    QCOMPARE(SimulatedInstrument::commands(m_sim).count(QStringLiteral("GetProgress")), 1);
+    QCOMPARE(QFile::exists(path), restore);
+    QCOMPARE(profiles(), before);
+}
+
+void tst_InstrumentBackup::unexpectedStartAnswerStartsNoPoll_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("garbage") << false << QByteArray("\xC3\xBF\x85\x92?");
+    QTest::newRow("a number") << false << QByteArray("100");
+    QTest::newRow("another word") << false << QByteArray("BUSY");
+    QTest::newRow("restore: garbage") << true << QByteArray("\xC3\xBF\x85\x92?");
+    QTest::newRow("restore: success in lower case") << true << QByteArray("success");
+}
+
+void tst_InstrumentBackup::unexpectedStartAnswerStartsNoPoll()
+{
+    QFETCH(bool, restore);
+    QFETCH(QByteArray, reply);
+    const QString path = m_folder.filePath(QStringLiteral("garbled.bkq"));
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    QVERIFY(backupToRestoreOrNone(source, path, restore));
+    m_sim.ClearCommandLog();
+    m_sim.AnswerCommands(restore ? "^start restore;" : "^start backup;", reply.constData());
+
+    QSignalSpy resets(&source, &InstrumentSource::progressReset);
+    QString error;
+    QVERIFY(!(restore ? source.RestoreInstrument(path, &error) : source.BackupInstrument(path, &error)));
+    QVERIFY2(error.contains(QLatin1String("unexpected answer")), qPrintable(error));
+    QCOMPARE(resets.count(), 0);
+    const QStringList commands = SimulatedInstrument::commands(m_sim);
+    QVERIFY(!commands.contains(QStringLiteral("GetProgress")));
+    QCOMPARE(commands.last(), QStringLiteral("Abort"));
+    QCOMPARE(QFile::exists(path), restore);
+}
+
+void tst_InstrumentBackup::completionWithoutAWrittenFileFails_data()
+{
+    QTest::addColumn<bool>("earlierBackup"); // a backup from before lies at the path
+    QTest::newRow("no file") << false;
+    QTest::newRow("the earlier file, unchanged") << true;
+}
+
+void tst_InstrumentBackup::completionWithoutAWrittenFileFails()
+{
+    // The instrument reports 100 % at once, but its job never wrote anything.
+    QFETCH(bool, earlierBackup);
+    const QString path = m_folder.filePath(QStringLiteral("never written.bkq"));
+    QFile::remove(path);
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    if (earlierBackup)
+        QVERIFY(source.BackupInstrument(path));
+    const QByteArray earlier = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    m_sim.AnswerCommands("^GetProgress$", "100");
+
+    QString error;
+    QVERIFY(!source.BackupInstrument(path, &error));
+    QVERIFY2(error.startsWith(QLatin1String("The instrument reported the backup as complete, but")), qPrintable(error));
+    QCOMPARE(QFile::exists(path), earlierBackup);
+    if (earlierBackup) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), earlier);
+    }
+}
+
+void tst_InstrumentBackup::backupFilesAreOwnerOnly()
+{
+    // The backup holds the profiles' PINs.
+    setProfilePassword(QStringLiteral("8642"));
+    const mode_t previousMask = ::umask(022);
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    const QString fresh = m_folder.filePath(QStringLiteral("fresh.bkq"));
+    QFile::remove(fresh);
+    QVERIFY(source.BackupInstrument(fresh));
+
+    // A file readable by everyone at the path is replaced by an owner-only one.
+    const QString replaced = m_folder.filePath(QStringLiteral("replaced.bkq"));
+    QFile old(replaced);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("older backup");
+    old.close();
+    QVERIFY(::chmod(QFile::encodeName(replaced).constData(), 0644) == 0);
+    QVERIFY(source.BackupInstrument(replaced));
+    ::umask(previousMask);
+
+    for (const QString& path : {fresh, replaced}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0600);
+    }
+    // Only the backups: no temporary is left beside them.
+    QCOMPARE(QDir(m_folder.path()).entryList({QStringLiteral("*.bkq.*")}, QDir::Files | QDir::System), QStringList());
+}
+
+void tst_InstrumentBackup::restoreReadsOnlyARegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO with no writer") << "fifo";
+    QTest::newRow("an endless device") << "/dev/zero";
+    QTest::newRow("a file larger than any backup") << "large";
+    QTest::newRow("a folder") << "folder";
+}
+
+void tst_InstrumentBackup::restoreReadsOnlyARegularFile()
+{
+    // None of these may hold the instrument (and with it the program), nor
+    // have it read more than a backup's size.
+    QFETCH(QString, kind);
+    QString path = m_folder.filePath(QStringLiteral("not a backup ") + kind.section(QLatin1Char('/'), -1));
+    if (kind == QLatin1String("fifo")) {
+        QFile::remove(path);
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("large")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(file.resize(qint64(65) * 1024 * 1024)); // sparse: nothing is written
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        path = kind;
+    }
+    setProfilePassword(QStringLiteral("2468"));
+    const QJsonObject before = profiles();
+
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    QString error;
+    QVERIFY(!source.RestoreInstrument(path, &error));
+    QVERIFY2(error.contains(QLatin1String("Not a backup file")), qPrintable(error));
+    QCOMPARE(profiles(), before);
+    // The instrument answers on.
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("VERSION GET")).isEmpty());
+    if (kind == QLatin1String("large") || kind == QLatin1String("fifo"))
+        QFile::remove(path);
+}
+
+void tst_InstrumentBackup::noProgressWithoutAJob()
+{
+    // Asked with nothing running, the instrument has no progress to give: a
+    // poll that starts without a job cannot end in success.
+    bool answered = true;
+    QVERIFY(InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false, nullptr, &answered).isEmpty());
+    QVERIFY(!answered);
+
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(1);
+    QVERIFY(source.BackupInstrument(m_folder.filePath(QStringLiteral("done.bkq"))));
+    QVERIFY(InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false).isEmpty());
+    QVERIFY(spectro.GetLastErrorCode() != 0);
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentBackup)

@@ -7,6 +7,7 @@
 #include "KolvaneColorLibrary.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "Tolerance.h"
 #include "TransferFile.h"
 #include "Utilities.h"
 
@@ -42,6 +43,8 @@ private slots:
     void disconnectionLeavesNoPartialLibrary();
     void refusalsFailTheCopy_data();
     void refusalsFailTheCopy();
+    void hostileIlluminantNeverReachesTheInstrument_data();
+    void hostileIlluminantNeverReachesTheInstrument();
     void cloudMarksFollowTheColours();
     void cloudMarkingRefusesAnotherLibrary_data();
     void cloudMarkingRefusesAnotherLibrary();
@@ -400,6 +403,52 @@ void tst_InstrumentLibraries::refusalsFailTheCopy()
         QVERIFY(!log.contains(QStringLiteral("STANDARD STORE 3")));
     m_sim.FailCommands(nullptr, 0);
     QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+}
+
+void tst_InstrumentLibraries::hostileIlluminantNeverReachesTheInstrument_data()
+{
+    QTest::addColumn<bool>("inTolerance");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("colour specification") << false << "D50 ;LIBRARY CLEAR ALL";
+    QTest::newRow("tolerance") << true << "D50/2 ;LIBRARY CLEAR ALL";
+}
+
+void tst_InstrumentLibraries::hostileIlluminantNeverReachesTheInstrument()
+{
+    // A colour from outside data whose illuminant text carries a command.
+    QFETCH(bool, inTolerance);
+    QFETCH(QString, text);
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Keep Me"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
+    InstrumentSource source(nullptr);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    ColorLibraryColor* hostile = library.colors().at(2);
+    if (inTolerance) {
+        Tolerance tolerance;
+        tolerance.SetToleranceType(Tolerance::ToleranceDE);
+        tolerance.SetValue(1, 2);
+        tolerance.IllumObs = text;
+        hostile->addTolerance(tolerance);
+    } else {
+        ColorLibraryColor::ColorDataLabLch lab(QVector<double>{50, 10, -20});
+        lab.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM1, text, 2));
+        hostile->setColorData(lab, Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    }
+
+    QString name;
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    QVERIFY2(source.lastTransferError().contains(QStringLiteral("Ink 3")), qPrintable(source.lastTransferError()));
+    QVERIFY2(source.lastTransferError().contains(text.left(10)), qPrintable(source.lastTransferError()));
+    for (const QString& line : commands(m_sim)) {
+        QVERIFY2(!line.contains(QLatin1String("CLEAR ALL"), Qt::CaseInsensitive), qPrintable(line));
+        QVERIFY2(!line.contains(QLatin1String("ILLUMOBS")) || line.endsWith(QLatin1String(" D50/2")), qPrintable(line));
+    }
+    QVERIFY(!commands(m_sim).contains(QStringLiteral("STANDARD STORE 3")));
+    // The partly written library is gone again; the other library was never at risk.
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")), QStringList{QStringLiteral("Keep Me")});
 }
 
 void tst_InstrumentLibraries::cloudMarksFollowTheColours()

@@ -1,5 +1,6 @@
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
+#include "SimulatedContent.h"
 #include "Spectro.h"
 #include "Utilities.h"
 
@@ -27,6 +28,8 @@ private slots:
     void failuresAreReported_data();
     void failuresAreReported();
     void failuresWithoutReportLogNothing();
+    void emptyAnswerIsNoFailure_data();
+    void emptyAnswerIsNoFailure();
     void plainBinaryCommand();
     void binaryCountOutsideTheBufferIsNoReply_data();
     void binaryCountOutsideTheBufferIsNoReply();
@@ -166,6 +169,9 @@ void tst_InstrumentSource::failuresAreReported()
     }
     QVERIFY(reply.isEmpty());
     QVERIFY(spectro.GetLastErrorCode() != 0);
+    bool answered = true;
+    InstrumentSource::Execute(command, QString(), false, nullptr, &answered);
+    QVERIFY(!answered);
     const QString driverText = QString::fromUtf8(spectro.GetLastErrorString());
     QVERIFY(!driverText.isEmpty());
     QCOMPARE(errorText, QStringLiteral("prefix: ") + driverText);
@@ -180,6 +186,44 @@ void tst_InstrumentSource::failuresWithoutReportLogNothing()
     LogCapture log;
     QVERIFY(InstrumentSource::Execute(QStringLiteral("USERPROFILE Set PASSWORD 9q7TtX"), QString(), false).isEmpty());
     QCOMPARE(log.lines(), QStringList());
+}
+
+void tst_InstrumentSource::emptyAnswerIsNoFailure_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("no libraries") << "Library Get Names";
+    QTest::newRow("no job templates") << "JOBTEMPLATE GET NAMES";
+    QTest::newRow("no jobs") << "Collection Get Names";
+}
+
+void tst_InstrumentSource::emptyAnswerIsNoFailure()
+{
+    // An instrument with nothing on it answers its lists with nothing, and no error.
+    QFETCH(QString, command);
+    for (const char* section : {"libraries", "jobTemplates", "jobs"})
+        QVERIFY(SimulatedContent::setList(m_sim, QLatin1String(section), {}));
+    QVERIFY(connectInstrument());
+
+    LogCapture log;
+    QString errorText;
+    bool answered = false;
+    QCOMPARE(InstrumentSource::Execute(command, QString(), true, &errorText, &answered), QString());
+    QVERIFY(answered);
+    QCOMPARE(log.lines(), QStringList());
+    QVERIFY(errorText.isEmpty());
+
+    // A reply is an answer, whatever the error code of an earlier command.
+    m_sim.FailCommands("^FROBNICATE", 0);
+    InstrumentSource::Execute(QStringLiteral("FROBNICATE"), QString(), false);
+    answered = false;
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("VERSION GET"), QString(), true, nullptr, &answered).isEmpty());
+    QVERIFY(answered);
+
+    // The same list from an instrument that went away is a failure.
+    spectro.Disconnect();
+    QCOMPARE(InstrumentSource::Execute(command, QString(), true, nullptr, &answered), QString());
+    QVERIFY(!answered);
+    QCOMPARE(log.lines().value(0), command);
 }
 
 void tst_InstrumentSource::plainBinaryCommand()
@@ -295,8 +339,10 @@ void tst_InstrumentSource::withoutDriverNothingIsCalled()
 {
     spectro.Init();
     QString errorText;
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("VERSION GET"), QString(), true, &errorText).isEmpty());
+    bool answered = true;
+    QVERIFY(InstrumentSource::Execute(QStringLiteral("VERSION GET"), QString(), true, &errorText, &answered).isEmpty());
     QVERIFY(!errorText.isEmpty());
+    QVERIFY(!answered);
     QByteArray reply("stale");
     QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, false), 0L);
     QVERIFY(reply.isEmpty());

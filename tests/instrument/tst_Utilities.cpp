@@ -98,7 +98,9 @@ void tst_Utilities::escaping_data()
     QTest::newRow("e acute") << QStringLiteral("\u00e9") << "\\u00E9";
     QTest::newRow("tab") << "\t" << "\\u0009";
     QTest::newRow("DEL") << "\x7f" << "\\u007F";
-    QTest::newRow("backslash stays") << "a\\b" << "a\\b";
+    QTest::newRow("backslash") << "a\\b" << "a\\u005Cb";
+    QTest::newRow("literal escape stays literal") << "back\\u0041slash" << "back\\u005Cu0041slash";
+    QTest::newRow("semicolon") << "AddLibrary;x" << "AddLibrary\\u003Bx";
     QTest::newRow("upper-case digits") << QStringLiteral("\u2013\u00ff") << "\\u2013\\u00FF";
     QTest::newRow("two units beyond the first plane") << QString::fromUcs4(U"\U0001D11E") << "\\uD834\\uDD1E";
 }
@@ -159,6 +161,13 @@ void tst_Utilities::escapingRoundTrips()
         every += QChar(u);
     every += QString::fromUcs4(U"\U0001F600 \uFFFD");
     QCOMPARE(Utilities::ucn2wcs(exactWide(Utilities::wcs2ucn(every)).get()), every);
+    // Texts that spell escapes, or half of one, read back as written.
+    for (const QString& text : {QStringLiteral("back\\u0041slash;x"), QStringLiteral("\\u"), QStringLiteral("\\\\u0020"),
+                                QStringLiteral("a\\u12"), QStringLiteral(";;\\")}) {
+        const QString escaped = Utilities::wcs2ucn(text);
+        QVERIFY2(!escaped.contains(QLatin1Char(';')), qPrintable(escaped));
+        QCOMPARE(Utilities::ucn2wcs(exactWide(escaped).get()), text);
+    }
 }
 
 void tst_Utilities::wideStringsAreCodePoints()

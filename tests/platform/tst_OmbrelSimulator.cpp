@@ -372,6 +372,13 @@ void tst_OmbrelSimulator::unloadingSaves()
     QVERIFY(m_sim.SetSerialNumber("8880001")); // no save point follows
     QVERIFY(dlclose(m_library) == 0);
     m_library = nullptr;
+    // Gone for good, in every build type: nothing may keep the library loaded
+    // (and its state unsaved) after its last handle is closed.
+    const QByteArray path = QCoreApplication::applicationDirPath().toUtf8() + "/libOmbrel.so";
+    void* stillLoaded = dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+    if (stillLoaded)
+        dlclose(stillLoaded);
+    QVERIFY2(!stillLoaded, "libOmbrel.so stayed loaded after its last dlclose");
 
     QFile file(stateFile);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace OmbrelSim;
 
 // The simulator's engine on its own: command matching, state sections, jobs.
@@ -28,6 +30,7 @@ private slots:
     void jobsRunToCompletion();
     void abortedAndFailedJobs();
     void stateFileWritesWhole();
+    void stateFileTemporaryIsNeverAnExistingFile();
     void unpluggingCountsCommands();
 };
 
@@ -150,6 +153,10 @@ void tst_SimulatorCore::nameCodecRoundTrip()
     QVERIFY(!encoded.contains(QLatin1Char(' ')));
     QCOMPARE(NameCodec::decode(encoded), every);
     QCOMPARE(NameCodec::encode(QStringLiteral("My Job")), QStringLiteral("My\\u0020Job"));
+    // A name that spells an escape, or holds ";", travels escaped and comes back as it was.
+    const QString literal = QStringLiteral("back\\u0041slash;x");
+    QCOMPARE(NameCodec::encode(literal), QStringLiteral("back\\u005Cu0041slash\\u003Bx"));
+    QCOMPARE(NameCodec::decode(NameCodec::encode(literal)), literal);
     QCOMPARE(NameCodec::decode(QStringLiteral("a\\u12")), QStringLiteral("a\\u12"));
     QCOMPARE(NameCodec::decode(QStringLiteral("\\u004")), QStringLiteral("\\u004"));
 }
@@ -194,6 +201,8 @@ void tst_SimulatorCore::jobsRunToCompletion()
     InstrumentState state;
     JobRunner jobs;
     CommandContext context(state, jobs);
+    // With nothing running there is no progress to report.
+    QCOMPARE(jobs.poll(context).code(), ErrorCode::NotFound);
     int completed = 0;
     QVERIFY(jobs.start(QStringLiteral("backup"), [&](CommandContext&) {
         ++completed;
@@ -206,7 +215,10 @@ void tst_SimulatorCore::jobsRunToCompletion()
     QCOMPARE(seen, (QStringList{"25", "50", "75", "100"}));
     QCOMPARE(completed, 1);
     QVERIFY(!jobs.isRunning());
-    QCOMPARE(jobs.poll(context).data(), QByteArray("100"));
+    // The 100 came once; a later poll finds no job and is refused.
+    const Reply after = jobs.poll(context);
+    QCOMPARE(after.code(), ErrorCode::NotFound);
+    QVERIFY(after.data().isEmpty());
     QCOMPARE(completed, 1);
 
     jobs.setStep(0);
@@ -259,6 +271,37 @@ void tst_SimulatorCore::stateFileWritesWhole()
     QVERIFY(file.read(&json, &error));
     QCOMPARE(json, state.toJson());
     QCOMPARE(QFileInfo(file.path()).permissions() & (QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
+}
+
+void tst_SimulatorCore::stateFileTemporaryIsNeverAnExistingFile()
+{
+    // Links planted where a temporary could be expected must not redirect the
+    // write: the temporary is a new file beside the state file, owner-only.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("state.json"));
+    const QString victim = dir.filePath(QStringLiteral("victim"));
+    QFile victimFile(victim);
+    QVERIFY(victimFile.open(QIODevice::WriteOnly));
+    victimFile.write("untouched");
+    victimFile.close();
+    for (const QString& suffix : {QStringLiteral(".saving"), QStringLiteral(".tmp"), QStringLiteral("~")})
+        QVERIFY(QFile::link(victim, path + suffix));
+
+    const mode_t previousMask = ::umask(0);
+    const StateFile file(path);
+    InstrumentState state;
+    const bool written = file.write(state.toJson());
+    ::umask(previousMask);
+    QVERIFY(written);
+
+    QVERIFY(victimFile.open(QIODevice::ReadOnly));
+    QCOMPARE(victimFile.readAll(), QByteArray("untouched"));
+    struct stat info {};
+    QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+    QVERIFY(S_ISREG(info.st_mode));
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    // Nothing but the state file, the victim and the planted links.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(), 5);
 }
 
 void tst_SimulatorCore::unpluggingCountsCommands()

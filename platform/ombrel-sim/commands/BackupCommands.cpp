@@ -1,15 +1,16 @@
 // Backup of the whole instrument into a ".bkq" file and restore from one. Both
 // run as the instrument's long job: the program polls "GetProgress" until 100.
 
+#include "AtomicFileWriter.h"
 #include "CommandFamily.h"
 #include "InstrumentState.h"
+#include "RegularFileReader.h"
 #include "SystemState.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace OmbrelSim {
 
@@ -57,9 +58,10 @@ private:
             {stateKey(), context.state().toJson()},
         };
         const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
-        const bool started = context.jobs().start(QStringLiteral("backup"), [path, bytes](CommandContext&) {
-            QSaveFile file(path);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        // The backup holds the profiles' PINs: owner-only, and replaced whole.
+        const std::string nativePath = QFile::encodeName(path).toStdString();
+        const bool started = context.jobs().start(QStringLiteral("backup"), [nativePath, bytes](CommandContext&) {
+            if (!AtomicFileWriter::replace(nativePath, bytes.constData(), static_cast<std::size_t>(bytes.size())))
                 return Reply::error(ErrorCode::StorageFull, QStringLiteral("Backup file could not be written"));
             return Reply::success();
         });
@@ -71,14 +73,22 @@ private:
     // identity (serial number, firmware, features): a backup carries content.
     Reply startRestore(CommandContext& context, const Request& request)
     {
-        const QString path = pathOf(request);
-        QFile file(path);
-        if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        // Only a regular file of a backup's size is read: a FIFO or a device in
+        // its place is refused at once, never waited on or read.
+        QByteArray bytes;
+        switch (RegularFileReader::read(pathOf(request), MaximumBackupSize, &bytes)) {
+        case RegularFileReader::Result::Read:
+            break;
+        case RegularFileReader::Result::Missing:
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup file not found"));
-        if (file.size() > MaximumBackupSize)
+        case RegularFileReader::Result::Unreadable:
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup file cannot be read"));
+        case RegularFileReader::Result::NotRegular:
+        case RegularFileReader::Result::TooLarge:
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
+        }
         QJsonParseError parseError{};
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
         if (parseError.error != QJsonParseError::NoError || !document.isObject()
             || document.object().value(formatKey()).toInt() != BackupFormat
             || !document.object().value(stateKey()).isObject())

@@ -5,8 +5,8 @@
 #include "CommandFamily.h"
 #include "JobTemplateState.h"
 #include "NameCodec.h"
+#include "RegularFileReader.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace OmbrelSim {
@@ -112,19 +112,20 @@ private:
         if (state.queue.size() >= JobTemplateState::MaxQueuedFiles)
             return Reply::error(ErrorCode::StorageFull);
         const QString path = request.nameText();
-        const QFileInfo info(path);
-        if (request.argumentCount() != 1 || path.isEmpty() || info.isRelative())
+        if (request.argumentCount() != 1 || path.isEmpty() || QFileInfo(path).isRelative())
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Transfer needs an absolute file path"));
-        if (!info.isFile())
+        QByteArray content;
+        switch (RegularFileReader::read(path, JobTemplateState::MaxTransferFileSize, &content)) {
+        case RegularFileReader::Result::Read:
+            break;
+        case RegularFileReader::Result::Missing:
+        case RegularFileReader::Result::NotRegular:
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Transfer file not found"));
-        if (info.size() > JobTemplateState::MaxTransferFileSize)
-            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a transfer file"));
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        case RegularFileReader::Result::Unreadable:
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Transfer file cannot be read"));
-        const QByteArray content = file.read(JobTemplateState::MaxTransferFileSize + 1);
-        if (content.size() > JobTemplateState::MaxTransferFileSize)
+        case RegularFileReader::Result::TooLarge:
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a transfer file"));
+        }
         state.queue.append(JobTemplateState::TransferFile{path, content});
         return Reply::success();
     }

@@ -21,8 +21,8 @@ Reply JobRunner::poll(CommandContext& context)
 {
     switch (m_phase) {
     case Phase::Idle:
-    case Phase::Finished:
-        return Reply::number(100);
+        // Progress of nothing: never a "100" that could pass for a completed job.
+        return Reply::error(ErrorCode::NotFound, QStringLiteral("No operation is running"));
     case Phase::Aborted:
         return Reply::error(ErrorCode::Aborted);
     case Phase::Failed:
@@ -43,7 +43,8 @@ Reply JobRunner::poll(CommandContext& context)
         m_failure = outcome;
         return outcome;
     }
-    m_phase = Phase::Finished;
+    // The 100 is reported once; a later poll asks after a job that no longer runs.
+    m_phase = Phase::Idle;
     return Reply::number(100);
 }
 

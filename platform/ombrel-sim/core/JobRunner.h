@@ -25,9 +25,10 @@ public:
     bool isRunning() const { return m_phase == Phase::Running; }
     const QString& name() const { return m_name; }
 
-    // "GetProgress": advances a running job by one step and answers its percent.
-    // After a finished job (or with none) the answer is 100; after an aborted or
-    // failed one the poll is refused.
+    // "GetProgress": advances a running job by one step and answers its percent;
+    // the poll that completes it answers 100. With no job running (none started,
+    // or the completed one's 100 already answered) the poll is refused, and so
+    // is every poll after an aborted or failed job until the next one starts.
     Reply poll(CommandContext& context);
     // "Abort": stops a running job; nothing to stop is not an error.
     Reply abort(CommandContext& context);
@@ -38,7 +39,7 @@ public:
     int step() const { return m_step; }
 
 private:
-    enum class Phase { Idle, Running, Finished, Aborted, Failed };
+    enum class Phase { Idle, Running, Aborted, Failed };
 
     Phase m_phase = Phase::Idle;
     QString m_name;

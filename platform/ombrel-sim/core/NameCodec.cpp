@@ -25,7 +25,7 @@ QString NameCodec::encode(const QString& name)
     out.reserve(name.size());
     for (const QChar c : name) {
         const ushort u = c.unicode();
-        if (u >= 33 && u <= 126) {
+        if (u >= 33 && u <= 126 && u != '\\' && u != ';') {
             out += c;
         } else {
             out += QLatin1String("\\u");

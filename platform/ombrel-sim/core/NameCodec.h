@@ -5,8 +5,8 @@
 namespace OmbrelSim {
 
 // Names travel on the command line in escaped form: every UTF-16 unit outside
-// 33..126 is written as "\u" and four hexadecimal digits, so that a name holds
-// no blank.
+// 33..126, and the backslash and ";", is written as "\u" and four hexadecimal
+// digits, so that a name holds no blank, no ";" and no backslash of its own.
 class NameCodec
 {
 public:

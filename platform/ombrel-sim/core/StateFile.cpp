@@ -1,5 +1,7 @@
 #include "StateFile.h"
 
+#include "AtomicFileWriter.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,9 +10,7 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace OmbrelSim {
 
@@ -71,21 +71,6 @@ bool makeFolders(const std::string& folder)
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-bool writeAll(int fd, const char* data, size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
 } // namespace
 
 bool StateFile::write(const QJsonObject& json) const
@@ -93,16 +78,7 @@ bool StateFile::write(const QJsonObject& json) const
     if (m_nativePath.empty() || !makeFolders(m_folder))
         return false;
     const QByteArray content = QJsonDocument(json).toJson(QJsonDocument::Indented);
-    const std::string temporary = m_nativePath + ".saving";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, content.constData(), static_cast<size_t>(content.size())) && ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), m_nativePath.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return AtomicFileWriter::replace(m_nativePath, content.constData(), static_cast<std::size_t>(content.size()));
 }
 
 } // namespace OmbrelSim

@@ -22,8 +22,8 @@ public:
     bool exists() const;
     // False with a reason when the file is missing, unreadable or not a JSON object.
     bool read(QJsonObject* json, QString* error) const;
-    // Uses only the C library to write, so that it works while the process
-    // ends and the Qt library is being taken down.
+    // Through AtomicFileWriter: a temporary beside the file, created exclusively
+    // and owner-only, renamed over it. Works while the process ends.
     bool write(const QJsonObject& json) const;
 
 private:

@@ -1,0 +1,80 @@
+#include "BackupFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("BackupFile", text);
+}
+
+} // namespace
+
+BackupFile::BackupFile(const QString& path)
+    : m_path(path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return;
+    m_exists = true;
+    m_regular = S_ISREG(info.st_mode);
+    m_device = info.st_dev;
+    m_inode = info.st_ino;
+    m_size = info.st_size;
+    m_modifiedSeconds = static_cast<qint64>(info.st_mtim.tv_sec);
+    m_modifiedNanoseconds = info.st_mtim.tv_nsec;
+}
+
+bool BackupFile::sameFileUnchanged(const BackupFile& other) const
+{
+    return m_exists && other.m_exists && m_device == other.m_device && m_inode == other.m_inode
+        && m_size == other.m_size && m_modifiedSeconds == other.m_modifiedSeconds
+        && m_modifiedNanoseconds == other.m_modifiedNanoseconds;
+}
+
+bool BackupFile::readsBackWhole() const
+{
+    // Opened without waiting, so that whatever took the file's place cannot hold the program.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat info {};
+    bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == m_size;
+    off_t total = 0;
+    char buffer[64 * 1024];
+    while (whole) {
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            whole = false;
+        if (count <= 0)
+            break;
+        total += count;
+        whole = total <= m_size;
+    }
+    ::close(fd);
+    return whole && total == m_size;
+}
+
+QString BackupFile::problemAfter(const BackupFile& before) const
+{
+    if (!m_exists)
+        return translate("no backup file was written.");
+    if (!m_regular)
+        return translate("the backup is not a file.");
+    if (sameFileUnchanged(before))
+        return translate("the backup file was not written: it is unchanged.");
+    if (m_size <= 0)
+        return translate("the backup file is empty.");
+    if (!readsBackWhole())
+        return translate("the backup file cannot be read back whole.");
+    return QString();
+}

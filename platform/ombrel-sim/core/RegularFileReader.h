@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace OmbrelSim {
+
+// Reads a file that the instrument is handed by path (a backup to restore, a
+// transfer file): only a regular file, opened without waiting (a FIFO or a
+// device in its place is refused at once, never waited on or read), and only
+// up to a size limit, checked before anything is read.
+class RegularFileReader
+{
+public:
+    enum class Result { Read, Missing, NotRegular, TooLarge, Unreadable };
+
+    static Result read(const QString& path, qint64 maximumSize, QByteArray* content);
+};
+
+} // namespace OmbrelSim
