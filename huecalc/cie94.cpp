@@ -19,13 +19,15 @@ constexpr double kDegToRad = kPi / 180.0;
 constexpr double kCmcUndefined = 999.0;
 constexpr double kCmcLightnessPole = -999.0;
 
-// A difference of hue angles wrapped into (-180, 180].
+// A difference of hue angles wrapped into [-180, 180]: only a difference
+// beyond half a turn goes the other way round, so exactly -180 keeps its sign
+// (and +180 its own).
 template <typename T>
 T WrapHueDifference(T dh)
 {
     if (dh > T(180))
         dh -= T(360);
-    else if (dh <= T(-180))
+    else if (dh < T(-180))
         dh += T(360);
     return dh;
 }

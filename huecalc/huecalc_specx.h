@@ -12,6 +12,8 @@ HUECALC_C_API int CalculateSpectralXDensity(const double refl[31], const double*
                                             int* chosenIndex);
 // peaks: room for HUECALC_MAX_DENSITY_PEAKS + 1 records.
 HUECALC_C_API int FindMaxDensityPoints(const double refl[31], DENSITYPEAK peaks[], int* count);
+// The position in peaks of the chosen peak; 0 also when an argument is invalid
+// (a count outside 1..HUECALC_MAX_DENSITY_PEAKS, a peak index outside 2..28).
 HUECALC_C_API int ChooseBPWavelen(const double refl[31], const DENSITYPEAK peaks[], int count);
 HUECALC_C_API int SetSpectralXConstants(const double* tolerance, const double* second, const double* centreWeight,
                                         const double* nearWeight, const double* farWeight);

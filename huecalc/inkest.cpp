@@ -151,12 +151,16 @@ int EstimateReflsForThickness(const double ink[31], double thickness, const doub
 int EstimateReflsForTintColorForBestVisualColor(const double ink[31], int percent, const double paper[31],
                                                 double out[31])
 {
+    // A tint lies between the paper (0 %) and the full ink (100 %).
+    if (!IsValidPercent(percent))
+        return 0;
     return EstimateReflsForThickness(ink, percent / 100.0, paper, out);
 }
 
 int EstimateReflsForTintColor(const double ink[31], int percent, const double paper[31], double out[31])
 {
-    if (!ink || !paper || !out)
+    // Checked before 100 - percent is formed, which overflows near INT_MIN.
+    if (!ink || !paper || !out || !IsValidPercent(percent))
         return 0;
     const int paperPercent = 100 - percent;
     for (int i = 0; i < 31; ++i)

@@ -122,8 +122,12 @@ double CalculateSpecialDensity(const double refl[31], int centreIndex, const dou
     }
     if (!(weightSum > 0.0))
         return std::numeric_limits<double>::quiet_NaN();
-    // An unlit window (sum not positive) reads as the density ceiling.
-    return DensityOfFraction(sum / (100.0 * weightSum));
+    // The window's own density, however dark; only an unlit window (a sum
+    // that is not positive, where the logarithm has no value) reads as the
+    // density ceiling. Callers that report a density clamp it themselves.
+    if (!(sum > 0.0))
+        return std::isnan(sum) ? sum : kMaxDensity;
+    return 0.0 - std::log10(sum / (100.0 * weightSum));
 }
 
 int CalculateSpectralXDensity(const double refl[31], const double* paper, int index, double* density,
@@ -220,18 +224,20 @@ int ChooseBPWavelen(const double refl[31], const DENSITYPEAK peaks[], int count)
 {
     if (!refl || !peaks || count <= 1 || count > kMaxPeaks)
         return 0;
+    // Peaks lie where the kernel fits, as FindMaxDensityPoints places them;
+    // any other index is refused before it takes part in the arithmetic.
+    for (int k = 0; k < count; ++k) {
+        if (!KernelFits(peaks[k].index))
+            return 0;
+    }
 
     // Bands between the peaks over 420..680 nm: band 0 below the first peak,
     // band b from peak b-1 up to peak b, the last one from the last peak on.
     double bestSum = 0.0;
     int best = -1, bestHigh = 0;
     for (int b = 0; b <= count; ++b) {
-        int from = b == 0 ? kFirstKernelIndex : peaks[b - 1].index;
-        int to = b == count ? kLastKernelIndex + 1 : peaks[b].index;
-        if (from < kFirstKernelIndex)
-            from = kFirstKernelIndex;
-        if (to > kLastKernelIndex + 1)
-            to = kLastKernelIndex + 1;
+        const int from = b == 0 ? kFirstKernelIndex : peaks[b - 1].index;
+        const int to = b == count ? kLastKernelIndex + 1 : peaks[b].index;
         double sum = 0.0;
         int high = 0;  // 400 nm is the first candidate of every band
         for (int i = from; i < to; ++i) {

@@ -31,11 +31,11 @@ int illumObsIndexOf(const ColorData& data)
 }
 
 // The three values of an L*a*b* or L*C*h data set; null when it is of another
-// class or does not hold exactly three values.
+// class, does not hold exactly three values or holds one that is not finite.
 const QVector<double>* threeValues(const ColorData* data)
 {
     const auto* labLch = dynamic_cast<const ColorLibraryColor::ColorDataLabLch*>(data);
-    if (!labLch || labLch->values().size() != 3)
+    if (!labLch || labLch->values().size() != 3 || !HuecalcAccess::AreFinite(labLch->values()))
         return nullptr;
     return &labLch->values();
 }

@@ -11,8 +11,9 @@ class ColorLibraryColor;
 // its stored colour data through the colour-science library.
 //
 // Only the data of the colour's lowest measurement condition is consulted. A
-// data set of the wrong kind or size counts as missing: the result is false,
-// and no other condition or colour space is tried.
+// data set of the wrong kind or size, or holding a value that is not finite,
+// counts as missing: the result is false, and no other condition or colour
+// space is tried.
 class ColorDisplay
 {
 public:

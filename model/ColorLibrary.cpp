@@ -35,11 +35,10 @@ ColorLibrary& ColorLibrary::operator=(const ColorLibrary& other)
     return *this;
 }
 
-void ColorLibrary::AddColor(ColorLibraryColor* color)
+bool ColorLibrary::AddColor(ColorLibraryColor* color)
 {
-    if (!color)
-        return;
-    Q_ASSERT(!m_colors.contains(color));
+    if (!color || m_colors.contains(color))
+        return false;
 
     color->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
         if (!data->specification()) {
@@ -52,6 +51,7 @@ void ColorLibrary::AddColor(ColorLibraryColor* color)
             data->setSpecification(m_specifications.AddSpecification(data->specification()));
     });
     m_colors.append(color);
+    return true;
 }
 
 void ColorLibrary::SetColors(const QList<ColorLibraryColor*>& colors, bool deleteOld)

@@ -49,8 +49,9 @@ public:
     // Adds `color` at the end and takes ownership. For each measurement
     // condition of its data that the library has no specification for yet, the
     // colour's specification becomes the library's; otherwise the data keeps
-    // its own. Null is ignored.
-    void AddColor(ColorLibraryColor* color);
+    // its own. False, with nothing changed, for null and for a colour the
+    // library already holds (it would be deleted twice).
+    bool AddColor(ColorLibraryColor* color);
     // Replaces the colour list by `colors` (added with ColorLibrary::AddColor,
     // taking ownership). With `deleteOld`, the colours held before are deleted,
     // except those that are in `colors` again. The specifications are kept.

@@ -3,6 +3,8 @@
 #include <huecalc_colorimetry.h>
 #include <huecalc_density.h>
 
+#include <cmath>
+
 HuecalcAccess* HuecalcAccess::Instance()
 {
     // Initialised once, under the runtime's guard; lives until the process ends.
@@ -15,6 +17,8 @@ bool HuecalcAccess::LabToRGB(const CIELABCOORD* lab, int illumObs, unsigned long
     if (!lab || !rgb)
         return false;
     const double labValues[3] = {lab->L, lab->a, lab->b};
+    if (!AreFinite(labValues, 3))
+        return false;
     double xyz[3];
     if (::LabToXYZ(labValues, illumObs, xyz) != HUECALC_SUCCESS)
         return false;
@@ -43,7 +47,7 @@ bool HuecalcAccess::ReflToCIELAB(const QVector<double>& reflectance, int illumOb
     if (!lab || !toPercent(reflectance, percent))
         return false;
     double values[3];
-    if (::ReflToCIELAB(percent, illumObs, values) != HUECALC_SUCCESS)
+    if (::ReflToCIELAB(percent, illumObs, values) != HUECALC_SUCCESS || !AreFinite(values, 3))
         return false;
     lab->L = values[0];
     lab->a = values[1];
@@ -61,11 +65,26 @@ int HuecalcAccess::DetermineDensityResponse(const QVector<double>& reflectance, 
     return ::DetermineDensityResponse(percent, status, paper ? paperPercent : nullptr);
 }
 
+bool HuecalcAccess::AreFinite(const double* values, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
+bool HuecalcAccess::AreFinite(const QVector<double>& values)
+{
+    return AreFinite(values.constData(), values.size());
+}
+
 bool HuecalcAccess::toPercent(const QVector<double>& reflectance, double percent[SpectrumSize])
 {
     if (reflectance.size() != SpectrumSize)
         return false;
     for (int i = 0; i < SpectrumSize; ++i)
         percent[i] = reflectance.at(i) * 100.0;
-    return true;
+    // Also refuses values so large that percent overflows to infinity.
+    return AreFinite(percent, SpectrumSize);
 }

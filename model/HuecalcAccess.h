@@ -8,7 +8,10 @@
 // library. The model holds reflectance as fractions (1.0 = white); the library
 // takes percent. The conversion happens here, exactly once, and a spectrum
 // that is not the library's 31 values (400..700 nm in 10 nm steps) is refused
-// rather than handed over, so the library never reads past the data.
+// rather than handed over, so the library never reads past the data. Values
+// that are not finite (not a number, infinite) are refused in both directions:
+// such a spectrum or L*a*b* value has no colour, and a result that is not
+// finite is a failure, never a colour.
 //
 // One process-wide instance, created on first use and never destroyed.
 class HuecalcAccess
@@ -39,11 +42,16 @@ public:
     int DetermineDensityResponse(const QVector<double>& reflectance, int status,
                                  const QVector<double>* paper = nullptr) const;
 
+    // True when every value is a finite number (not NaN, not infinite). Values
+    // that bypass the library (stored L*a*b*, L*C*h) pass this same test.
+    static bool AreFinite(const QVector<double>& values);
+    static bool AreFinite(const double* values, int count);
+
 private:
     HuecalcAccess() = default;
     ~HuecalcAccess() = default;
 
     // The spectrum in percent, as the library takes it; false when it does not
-    // hold exactly SpectrumSize values.
+    // hold exactly SpectrumSize values or one of them is not finite.
     static bool toPercent(const QVector<double>& reflectance, double percent[SpectrumSize]);
 };

@@ -48,10 +48,14 @@ QList<JobTemplateColor*> JobTemplate::patches() const
     return result;
 }
 
-void JobTemplate::AddColor(JobTemplateColor* patch)
+bool JobTemplate::AddColor(JobTemplateColor* patch)
 {
     if (!patch)
-        return;
+        return false;
+    for (const JobTemplateColor* held : patches()) {
+        if (held->IsOrHolds(patch) || patch->IsOrHolds(held))
+            return false;
+    }
     patch->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
         if (QSharedPointer<ColorSpecification> stored = storedSpecificationFor(filter)) {
             data->setSpecification(stored);
@@ -62,7 +66,7 @@ void JobTemplate::AddColor(JobTemplateColor* patch)
     });
     // Appends without touching the data again: the template already holds a
     // specification for every condition of this patch.
-    ColorLibrary::AddColor(patch);
+    return ColorLibrary::AddColor(patch);
 }
 
 void JobTemplate::RebuildColorSpecifications()

@@ -45,8 +45,10 @@ public:
     // measurement condition the template already has a specification for is
     // pointed at that specification; data under a new condition brings its own,
     // with the configured illuminant/observer, as the template's. Children of
-    // the patch are not visited. Null is ignored.
-    void AddColor(JobTemplateColor* patch);
+    // the patch are not visited. False, with nothing changed, for null and for
+    // a patch the template already holds, at the top or below another patch,
+    // or one that holds a patch of the template: it would be deleted twice.
+    bool AddColor(JobTemplateColor* patch);
 
     // Rebuilds the collection from the patches' data: each top-level patch's
     // data gets a specification with the condition under which it is stored and

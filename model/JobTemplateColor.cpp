@@ -48,11 +48,23 @@ void JobTemplateColor::appendClonesOfChildren(const JobTemplateColor& other)
         m_children.append(child->clone());
 }
 
-void JobTemplateColor::AddChildPatch(JobTemplateColor* child)
+bool JobTemplateColor::AddChildPatch(JobTemplateColor* child)
 {
-    if (!child || child == this || m_children.contains(child))
-        return;
+    if (!child || IsOrHolds(child) || child->IsOrHolds(this))
+        return false;
     m_children.append(child);
+    return true;
+}
+
+bool JobTemplateColor::IsOrHolds(const JobTemplateColor* patch) const
+{
+    if (patch == this)
+        return true;
+    for (const JobTemplateColor* child : m_children) {
+        if (child->IsOrHolds(patch))
+            return true;
+    }
+    return false;
 }
 
 JobTemplateColor* JobTemplateColor::TakeChildPatch(JobTemplateColor* child)

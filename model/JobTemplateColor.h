@@ -40,9 +40,13 @@ public:
     // --- child patches (owned) --------------------------------------------------
 
     const QList<JobTemplateColor*>& childPatches() const { return m_children; }
-    // Appends `child` and takes ownership. Null, this patch itself and a patch
-    // already held are ignored.
-    void AddChildPatch(JobTemplateColor* child);
+    // Appends `child` and takes ownership. False, with nothing changed, for
+    // null, for a patch already held anywhere below this one, and for a patch
+    // that holds this one (itself included): the tree would own a patch twice
+    // or own itself.
+    bool AddChildPatch(JobTemplateColor* child);
+    // True when `patch` is this patch or one held anywhere below it.
+    bool IsOrHolds(const JobTemplateColor* patch) const;
     // Removes `child` from the list and hands it to the caller; null when it is
     // not a child of this patch.
     JobTemplateColor* TakeChildPatch(JobTemplateColor* child);

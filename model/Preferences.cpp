@@ -74,8 +74,12 @@ void Preferences::Save()
     settings.setValue(QLatin1String(CheckForSWUpdatesKey), m_CheckForSWUpdates);
     settings.setValue(QLatin1String(CheckForFWUpdatesKey), m_CheckForFWUpdates);
     settings.setValue(QLatin1String(UserKey), m_KolvaneUser);
-    // Never in clear: without a key the cipher refuses, and an empty text is stored.
-    settings.setValue(QLatin1String(PasswordKey), m_Cipher.encryptToString(m_KolvanePassword));
+    // Never in clear, and never erased for want of a key: without the
+    // deployment's password-store key the stored text stays as it is.
+    if (m_Cipher.hasKey())
+        settings.setValue(QLatin1String(PasswordKey), m_Cipher.encryptToString(m_KolvanePassword));
+    else
+        qWarning("Cloud password not saved: no password-store key is configured; the stored password is kept.");
     settings.setValue(QLatin1String(ServerKey), m_KolvaneServer);
 }
 

@@ -20,6 +20,9 @@ public:
     Preferences();
 
     void Load();
+    // Writes every field. The password is stored enciphered; without a
+    // password-store key it is not written at all (a warning says so), so the
+    // password stored before is kept.
     void Save();
 
     // The server without its scheme: the text after the first "//" (the whole

@@ -212,6 +212,10 @@ private slots:
         const double c = 10.0 * std::cos(10.0 * M_PI / 180), s = 10.0 * std::sin(10.0 * M_PI / 180);
         QTest::newRow("350 -> 10") << c << -s << c << s << 2.0 * s;
         QTest::newRow("10 -> 350") << c << s << c << -s << -2.0 * s;
+        // Exactly half a turn keeps the sign of the plain difference: 180 -> 0
+        // is -180 degrees, 0 -> 180 is +180.
+        QTest::newRow("180 -> 0, half a turn back") << -10.0 << 0.0 << 10.0 << 0.0 << -20.0;
+        QTest::newRow("0 -> 180, half a turn on") << 10.0 << 0.0 << -10.0 << 0.0 << 20.0;
     }
     void signedHueDifference()
     {
@@ -301,6 +305,35 @@ private slots:
                                                << "Too Green" << "Too Blue";
         QTest::newRow("a*, b* redder, yellower") << 60.0 << 20.0 << 45.0 << 60.0 << 25.0 << 45.0 << 0
                                                  << "On Target" << "Too Red" << "Too Yellow";
+        // The tolerance 0.5 of every word, just inside and just outside.
+        QTest::newRow("dL +0.49") << 60.0 << 30.0 << 120.0 << 60.49 << 30.0 << 120.0 << 1 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dL +0.51") << 60.0 << 30.0 << 120.0 << 60.51 << 30.0 << 120.0 << 1 << "Too Light"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dL -0.49") << 60.0 << 30.0 << 120.0 << 59.51 << 30.0 << 120.0 << 1 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dL -0.51") << 60.0 << 30.0 << 120.0 << 59.49 << 30.0 << 120.0 << 1 << "Too Dark"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dC -0.49") << 60.0 << 30.0 << 120.0 << 60.0 << 29.51 << 120.0 << 1 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dC -0.51") << 60.0 << 30.0 << 120.0 << 60.0 << 29.49 << 120.0 << 1 << "On Target"
+                                  << "Too Dull" << "On Target";
+        QTest::newRow("dC +0.51") << 60.0 << 30.0 << 120.0 << 60.0 << 30.51 << 120.0 << 1 << "On Target"
+                                  << "Too Bright" << "On Target";
+        QTest::newRow("dh +0.49") << 60.0 << 30.0 << 120.0 << 60.0 << 30.0 << 120.49 << 1 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("dh +0.51") << 60.0 << 30.0 << 120.0 << 60.0 << 30.0 << 120.51 << 1 << "On Target"
+                                  << "On Target" << "Too Green";
+        QTest::newRow("dh -0.51") << 60.0 << 30.0 << 120.0 << 60.0 << 30.0 << 119.49 << 1 << "On Target"
+                                  << "On Target" << "Too Red";
+        QTest::newRow("da +0.49") << 60.0 << 30.0 << 0.0 << 60.0 << 30.49 << 0.0 << 0 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("da +0.51") << 60.0 << 30.0 << 0.0 << 60.0 << 30.51 << 0.0 << 0 << "On Target"
+                                  << "Too Red" << "On Target";
+        QTest::newRow("db -0.49") << 60.0 << 30.0 << 90.0 << 60.0 << 29.51 << 90.0 << 0 << "On Target"
+                                  << "On Target" << "On Target";
+        QTest::newRow("db -0.51") << 60.0 << 30.0 << 90.0 << 60.0 << 29.49 << 90.0 << 0 << "On Target"
+                                  << "On Target" << "Too Blue";
         QTest::newRow("mode 2: lightness only") << 60.0 << 30.0 << 30.0 << 55.0 << 10.0 << 200.0 << 2 << "Too Dark"
                                                 << "" << "";
     }

@@ -79,33 +79,64 @@ bool statusHasResponse(int status, int response)
     return false;
 }
 
-// Corrected densities of a sample whose three weighted reflectances equal r,
-// computed from the correction factors of statuses 8 and 9.
-void flatCorrected(int status, double r, double d[4])
+// Corrected densities D0..D3 of statuses 8 and 9 from the three weighted
+// reflectances R1, R2, R3 (fractions), written out from the correction table.
+void corrected(int status, double R1, double R2, double R3, double d[4])
 {
     const double T = 0.794328234;
+    const double third = 0.33333333;
     double k1, k2, k3;
     if (status == 8) {
-        k1 = double(0.8368225f) + 0.1 + double(0.06171608f);
-        k2 = double(0.97772217f) + double(0.05f) / 2 + double(0.001581192f);
-        k3 = double(0.9998779f) + double(0.000102996f);
+        k1 = double(0.8368225f) + 0.1 * std::pow(R1 / R2, third) + double(0.06171608f) * std::pow(R2 / R1, third);
+        k2 = double(0.97772217f) + double(0.05f) * R3 / (R1 + R2) + double(0.001581192f) * (R1 / R2);
+        k3 = double(0.9998779f) + double(0.000102996f) * (R2 / R3);
     } else {
-        k1 = double(0.9293f) - 0.003 + double(0.01002f);
-        k2 = double(0.952f) - double(0.0006f);
-        k3 = double(0.8988f) + double(0.05f) / 2 + double(0.02164f);
+        k1 = double(0.9293f) - 0.003 * (R1 / R2) + double(0.01002f) * (R2 / R1);
+        k2 = double(0.952f) - double(0.0006f) * (R1 / R2);
+        k3 = double(0.8988f) + double(0.05f) * R2 / (R1 + R3) + double(0.02164f) * (R2 / R3);
     }
-    if (r < T) {
-        const double t = std::pow(r / T, 8);
-        k1 += t * (1 - k1);
-        k2 += t * (1 - k2);
-        k3 += t * (1 - k3);
+    const double rMin = (R2 > R1 && R3 > R1) ? R1 : (R1 > R2 && R3 > R2) ? R2 : R3;
+    if (rMin < T) {
+        const double t = std::pow(1.0 - (T - rMin) / T, 8);
+        k1 = k1 - k1 * t + t;
+        k2 = k2 - k2 * t + t;
+        k3 = k3 - k3 * t + t;
     } else {
         k1 = k2 = k3 = 1.0;
     }
-    d[0] = status == 8 ? -std::log10(r) : -std::log10(0.763 * k2 * r + 0.237 * k1 * r);
-    d[1] = -std::log10(k1 * r);
-    d[2] = -std::log10(k2 * r);
-    d[3] = -std::log10(k3 * r);
+    d[0] = status == 8 ? -std::log10(0.75 * R2 + 0.25 * R1) : -std::log10(0.763 * k2 * R2 + 0.237 * k1 * R1);
+    d[1] = -std::log10(k1 * R1);
+    d[2] = -std::log10(k2 * R2);
+    d[3] = -std::log10(k3 * R3);
+}
+
+// Corrected densities of a sample whose three weighted reflectances equal r.
+void flatCorrected(int status, double r, double d[4])
+{
+    corrected(status, r, r, r, d);
+}
+
+// The status-1 hue error of a sample.
+double hueError(const Spectrum& s)
+{
+    double grayness = 0.0, error = 0.0;
+    if (ReflToHueGray(s.data(), nullptr, 1, &grayness, &error) != 1)
+        return std::nan("");
+    return error;
+}
+
+// A sample of the family `make(t)` whose status-1 hue error is `target`
+// (within 1e-6), found by bisection over t in 0..1; the hue error must rise
+// with t.
+template <typename Family>
+Spectrum withHueError(Family make, double target)
+{
+    double lo = 0.0, hi = 1.0;
+    for (int k = 0; k < 80; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (hueError(make(mid)) < target ? lo : hi) = mid;
+    }
+    return make(0.5 * (lo + hi));
 }
 
 }  // namespace
@@ -348,6 +379,87 @@ private slots:
         QVERIFY(ReflToReflDensity(nearT.data(), status, 1, &r1));
         QVERIFY(r1 / 100.0 < 0.794328234);
         QVERIFY(std::fabs(densities(nearT, nullptr, status).density[1] + std::log10(r1 / 100.0)) < 1e-5);
+    }
+
+    // Coloured samples, whose three weighted reflectances differ: every
+    // factor of the table with its own ratios, and the darkest band's fade-out.
+    void correctedColouredSample_data()
+    {
+        QTest::addColumn<Spectrum>("sample");
+        QTest::addColumn<int>("status");
+        const QList<QPair<const char*, Spectrum>> samples = {
+            {"cyan", cyan()},
+            {"magenta", magenta()},
+            {"yellow", yellow()},
+            {"red", ink({{530.0, 35.0, 1.3}, {445.0, 30.0, 1.1}})},
+            {"brown", ink({{450.0, 60.0, 1.6}, {560.0, 50.0, 1.0}, {640.0, 40.0, 0.5}}, 80.0)},
+            {"light green", ink({{620.0, 45.0, 0.25}, {445.0, 30.0, 0.2}})},
+        };
+        for (int status : {8, 9}) {
+            for (const auto& sample : samples)
+                QTest::addRow("%s, status %d", sample.first, status) << sample.second << status;
+        }
+    }
+    void correctedColouredSample()
+    {
+        QFETCH(Spectrum, sample);
+        QFETCH(int, status);
+        double R[4] = {};
+        for (int k = 1; k <= 3; ++k) {
+            QVERIFY(ReflToReflDensity(sample.data(), status, k, &R[k]));
+            R[k] /= 100.0;
+        }
+        // Not a flat sample: the ratios of the table matter.
+        QVERIFY(std::fabs(R[1] - R[2]) > 0.01 || std::fabs(R[2] - R[3]) > 0.01);
+        double expected[4];
+        corrected(status, R[1], R[2], R[3], expected);
+        const DENSITYSTRUCT d = densities(sample, nullptr, status);
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(std::fabs(d.density[k] - expected[k]) < 1e-6,
+                     qPrintable(QString("D%1 %2 against %3").arg(k).arg(d.density[k], 0, 'f', 8).arg(expected[k], 0, 'f', 8)));
+        for (int k = 4; k < 9; ++k)
+            QCOMPARE(d.density[k], 0.0);
+        // The correction is real for the dark ones.
+        if (std::fmin(R[1], std::fmin(R[2], R[3])) < 0.3)
+            QVERIFY(std::fabs(d.density[1] + std::log10(R[1])) > 1e-4 || std::fabs(d.density[3] + std::log10(R[3])) > 1e-4);
+    }
+
+    // The hue-error limits of the extra responses: status 6 tells its 620 nm
+    // response from the cyan one above a hue error of 39.5, status 7 its
+    // 440 nm response from the yellow one above 30. Samples just inside and
+    // just outside each limit.
+    void hueErrorLimits_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<double>("error");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("status 6, 39.45") << 6 << 39.45 << 1;
+        QTest::newRow("status 6, 39.55") << 6 << 39.55 << 6;
+        QTest::newRow("status 7, 29.95") << 7 << 29.95 << 3;
+        QTest::newRow("status 7, 30.05") << 7 << 30.05 << 7;
+    }
+    void hueErrorLimits()
+    {
+        QFETCH(int, status);
+        QFETCH(double, error);
+        QFETCH(int, expected);
+        // A cyan, respectively a yellow, with a growing magenta part.
+        auto family = [status](double t) {
+            return status == 6 ? ink({{620.0, 45.0, 1.4}, {530.0, 35.0, 1.4 * t}})
+                               : ink({{445.0, 30.0, 1.2}, {530.0, 35.0, 1.2 * t}});
+        };
+        QVERIFY(hueError(family(0.0)) < error && hueError(family(1.0)) > error);
+        const Spectrum sample = withHueError(family, error);
+        QVERIFY(std::fabs(hueError(sample) - error) < 1e-6);
+        // The choice is between the two responses of the limit.
+        DENSITYSTRUCT d = densities(sample, nullptr, status);
+        double max = 0.0;
+        int largest = -1;
+        FindDensityMax(&d, max, largest, 1);
+        const int extra = status == 6 ? 6 : 7;
+        const int process = status == 6 ? 1 : 3;
+        QVERIFY2(largest == extra || largest == process, qPrintable(QString::number(largest)));
+        QCOMPARE(DetermineDensityResponse(sample.data(), status, nullptr), expected);
     }
 
     void correctedWithPaperAndRefusals()

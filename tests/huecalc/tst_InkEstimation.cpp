@@ -8,6 +8,7 @@
 
 #include <QtTest>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -98,6 +99,35 @@ private slots:
             QVERIFY(out[i] <= paper[i] + 1e-9 && out[i] >= ink[i] - 1e-9);
     }
 
+    // A tint percentage outside 0..100 is refused by both models, before any
+    // arithmetic (100 - INT_MIN would overflow); nothing is written.
+    void tintPercentRange_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("INT_MIN") << INT_MIN << false;
+        QTest::newRow("INT_MIN + 1") << INT_MIN + 1 << false;
+        QTest::newRow("-1") << -1 << false;
+        QTest::newRow("0") << 0 << true;
+        QTest::newRow("100") << 100 << true;
+        QTest::newRow("101") << 101 << false;
+        QTest::newRow("INT_MAX") << INT_MAX << false;
+    }
+    void tintPercentRange()
+    {
+        QFETCH(int, percent);
+        QFETCH(bool, accepted);
+        double ink[31], paper[31], out[31];
+        cyanInk(ink);
+        paperWhite(paper);
+        fill(out, -1.0);
+        QCOMPARE(EstimateReflsForTintColor(ink, percent, paper, out), accepted ? 1 : 0);
+        QCOMPARE(out[0] >= 0.0, accepted);
+        fill(out, -1.0);
+        QCOMPARE(EstimateReflsForTintColorForBestVisualColor(ink, percent, paper, out), accepted ? 1 : 0);
+        QCOMPARE(out[0] >= 0.0, accepted);
+    }
+
     void thickness()
     {
         double ink[31], paper[31], out[31];
@@ -147,6 +177,37 @@ private slots:
         fill(black, 0.0);
         QVERIFY(CombineInkColors(black, ink, out));
         QVERIFY(out[3] < 1e-300);
+    }
+
+    // The weaker ink adds to the overprint only where its density exceeds 0.6:
+    // just below, the stronger ink alone; just above, its share 0.5 / M of it.
+    void overprintThreshold_data()
+    {
+        QTest::addColumn<double>("weakDensity");
+        QTest::addColumn<bool>("adds");
+        QTest::newRow("0.3") << 0.3 << false;
+        QTest::newRow("0.599") << 0.599 << false;
+        QTest::newRow("0.601") << 0.601 << true;
+        QTest::newRow("1.2") << 1.2 << true;
+    }
+    void overprintThreshold()
+    {
+        QFETCH(double, weakDensity);
+        QFETCH(bool, adds);
+        // The weak ink has its density at 550 nm only; the strong one has
+        // density 1.5 everywhere.
+        double strong[31], weak[31], out[31];
+        fill(strong, 100.0 / std::pow(10.0, 1.5));
+        fill(weak, 100.0);
+        weak[15] = 100.0 / std::pow(10.0, weakDensity);
+        QVERIFY(CombineInkColors(strong, weak, out));
+        const double weakD = std::log10(100.0 / weak[15]);
+        // The largest weaker density is the weak ink's own: the share 0.5 / M
+        // of it is 0.5.
+        const double expected = 1.5 + (adds ? 0.5 / weakD * weakD : 0.0);
+        QVERIFY2(std::fabs(-std::log10(out[15] / 100.0) - expected) < 1e-9,
+                 qPrintable(QString::number(-std::log10(out[15] / 100.0), 'g', 17)));
+        QVERIFY(std::fabs(out[10] - strong[10]) < 1e-9);
     }
 
     void combineThreeInks()

@@ -137,6 +137,36 @@ private slots:
         QVERIFY2(std::fabs(out - expected) < 5e-7, qPrintable(QString::number(out, 'f', 8)));
     }
 
+    // Both bounds of the valid range 40 < W < 5Y - 280, approached from
+    // either side with D65/2 samples whose y is chosen to give W.
+    void whitenessBounds_data()
+    {
+        QTest::addColumn<double>("Y");
+        QTest::addColumn<double>("W");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("W just above 40") << 90.0 << 40.01 << true;
+        QTest::newRow("W just below 40") << 90.0 << 39.99 << false;
+        QTest::newRow("W just below 5Y - 280") << 90.0 << 169.99 << true;
+        QTest::newRow("W just above 5Y - 280") << 90.0 << 170.01 << false;
+        // A neutral sample (W = Y) meets the upper bound at Y = 70.
+        QTest::newRow("neutral Y 70.01") << 70.01 << 70.01 << true;
+        QTest::newRow("neutral Y 69.99") << 69.99 << 69.99 << false;
+    }
+    void whitenessBounds()
+    {
+        QFETCH(double, Y);
+        QFETCH(double, W);
+        QFETCH(bool, valid);
+        const double xn = double(0.3127f), yn = double(0.329f);
+        const double yxy[3] = {Y, xn, yn - (W - Y) / 1700.0};
+        double out = 0.0;
+        QCOMPARE(CIEYxyToWhiteE313_98(yxy, ILLUM_D65_2, &out), valid ? 1 : 0);
+        if (valid)
+            QVERIFY2(std::fabs(out - W) < 1e-9, qPrintable(QString::number(out, 'f', 10)));
+        else
+            QCOMPARE(out, -999.0);
+    }
+
     void whitenessOfSpectrum()
     {
         double paper[31];

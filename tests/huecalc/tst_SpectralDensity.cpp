@@ -141,8 +141,16 @@ private slots:
         QVERIFY(std::isnan(CalculateSpecialDensity(s.data(), 10, nullptr, 5)));
         const double noWeight[3] = {1.0, -2.0, 1.0};
         QVERIFY(std::isnan(CalculateSpecialDensity(s.data(), 10, noWeight, 3)));
-        // An unlit window reads the density ceiling.
+        // An unlit window reads the density ceiling...
         QCOMPARE(CalculateSpecialDensity(flat(0.0).data(), 10, kKernel, 5), 5.0);
+        QCOMPARE(CalculateSpecialDensity(flat(-1.0).data(), 10, kKernel, 5), 5.0);
+        // ...a dark one its own density, however far beyond 5: the ceiling is
+        // the reporting callers' to apply.
+        QVERIFY(std::fabs(CalculateSpecialDensity(flat(1e-9).data(), 10, kKernel, 5) - 11.0) < 1e-9);
+        QVERIFY(std::fabs(CalculateSpecialDensity(flat(2e-4).data(), 10, kKernel, 5) + std::log10(2e-6)) < 1e-9);
+        double density = 0.0;
+        QVERIFY(ReflToDensity(flat(1e-9).data(), nullptr, 5, 15, &density));
+        QCOMPARE(density, 5.0);
         QVERIFY(std::fabs(CalculateSpecialDensity(s.data(), 12, kKernel, 5) - kernelDensity(s, 12)) < 1e-12);
     }
 
@@ -310,6 +318,58 @@ private slots:
         QCOMPARE(peaks[0].index, 12);
     }
 
+    // The blue crest search of the peak finder: a crest (both neighbours below
+    // its reflectance + 1 %) is looked for at 440..490 nm, the search then
+    // starts at the crest and follows a run of crests up to 490 nm, and only
+    // when the reflectance does not fall over 400..420 nm. The spectra are a
+    // rising ramp, a crest run at 70 % over indices a..b, 70 % + `after` at
+    // b + 1 and a rising tail, so the peak found is where the search starts
+    // (index 2 when no crest counts).
+    void blueCrestLimits_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<double>("after");
+        QTest::addColumn<double>("firstRise");
+        QTest::addColumn<int>("start");
+        QTest::newRow("crest at 440 nm, the first searched") << 4 << 4 << 0.5 << 5.0 << 4;
+        QTest::newRow("crest at 430 nm, not searched") << 3 << 3 << 0.5 << 5.0 << 2;
+        QTest::newRow("crest at 490 nm, the last searched") << 9 << 9 << 0.5 << 5.0 << 9;
+        QTest::newRow("crest at 500 nm, not searched") << 10 << 10 << 0.5 << 5.0 << 2;
+        QTest::newRow("run 450..470 nm") << 5 << 7 << 0.5 << 5.0 << 7;
+        QTest::newRow("run from 430 nm, found at 440 nm") << 3 << 6 << 0.5 << 5.0 << 6;
+        QTest::newRow("run 450..530 nm stops at 490 nm") << 5 << 13 << 0.5 << 5.0 << 9;
+        QTest::newRow("neighbour 0.99 % higher") << 6 << 6 << 0.99 << 5.0 << 6;
+        QTest::newRow("neighbour 1 % higher") << 6 << 6 << 1.0 << 5.0 << 2;
+        QTest::newRow("level over 400..410 nm") << 5 << 7 << 0.5 << 0.0 << 7;
+        QTest::newRow("falling over 400..410 nm") << 5 << 7 << 0.5 << -0.1 << 2;
+    }
+    void blueCrestLimits()
+    {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(double, after);
+        QFETCH(double, firstRise);
+        QFETCH(int, start);
+        Spectrum s;
+        for (int i = 0; i < 31; ++i) {
+            if (i < a)
+                s[i] = 70.0 - 5.0 * (a - i);
+            else if (i <= b)
+                s[i] = 70.0;
+            else if (i == b + 1)
+                s[i] = 70.0 + after;
+            else
+                s[i] = 75.0 + 5.0 * (i - b - 2);
+        }
+        s[0] = s[1] - firstRise;
+        DENSITYPEAK peaks[15];
+        int count = 0;
+        QVERIFY(FindMaxDensityPoints(s.data(), peaks, &count));
+        QCOMPARE(count, 1);
+        QCOMPARE(peaks[0].index, start);
+    }
+
     // Between two peaks the band with the most reflectance decides; its
     // reflectance maximum picks the nearer peak, the later one on a tie.
     void chooseBetweenPeaks_data()
@@ -331,8 +391,6 @@ private slots:
         QTest::newRow("widest band first") << flat(50.0) << QVector<int>{20, 24} << 0;
         QTest::newRow("widest band last") << flat(50.0) << QVector<int>{4, 6} << 1;
         QTest::newRow("three peaks") << withCrest(16) << QVector<int>{4, 10, 26} << 1;
-        // Bands are cut at 680 nm whatever the peaks say.
-        QTest::newRow("peak outside the spectrum") << flat(50.0) << QVector<int>{5, 40} << 0;
     }
     void chooseBetweenPeaks()
     {
@@ -343,6 +401,38 @@ private slots:
         for (int k = 0; k < peakIndices.size(); ++k)
             peaks[k] = {1.0, peakIndices[k]};
         QCOMPARE(ChooseBPWavelen(sample.data(), peaks, peakIndices.size()), expected);
+    }
+
+    // Peak indices outside 420..680 nm, where no peak can lie, are refused
+    // (result 0) before they enter any arithmetic; the same list with valid
+    // indices picks the second peak.
+    void choosePeakIndexRange_data()
+    {
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("680 nm") << 28 << true;
+        QTest::newRow("690 nm") << 29 << false;
+        QTest::newRow("700 nm") << 30 << false;
+        QTest::newRow("index 40") << 40 << false;
+        QTest::newRow("410 nm") << 1 << false;
+        QTest::newRow("INT_MIN") << INT_MIN << false;
+        QTest::newRow("INT_MAX") << INT_MAX << false;
+    }
+    void choosePeakIndexRange()
+    {
+        QFETCH(int, second);
+        QFETCH(bool, valid);
+        Spectrum s = flat(50.0);
+        s[26] = 90.0;  // in the widest band, from 4 to the second peak, nearer the second
+        DENSITYPEAK peaks[15] = {};
+        peaks[0] = {1.0, 4};
+        peaks[1] = {1.0, second};
+        QCOMPARE(ChooseBPWavelen(s.data(), peaks, 2), valid ? 1 : 0);
+        // The same for a bad first peak.
+        peaks[0] = {1.0, second};
+        peaks[1] = {1.0, 28};
+        if (!valid)
+            QCOMPARE(ChooseBPWavelen(s.data(), peaks, 2), 0);
     }
 
     void chooseRefusals()

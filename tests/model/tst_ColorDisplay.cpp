@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
+#include <memory>
 
 using namespace Ombrel;
 
@@ -123,6 +125,8 @@ private slots:
     void spectrumEntersLibraryInPercentOnce();
     void spectrumOfWrongLengthIsRefused_data();
     void spectrumOfWrongLengthIsRefused();
+    void nonFiniteValuesAreNoColour_data();
+    void nonFiniteValuesAreNoColour();
     void labOrLchOfWrongSizeIsRefused_data();
     void labOrLchOfWrongSizeIsRefused();
     void spectrumSlotOfWrongClassIsRefused();
@@ -223,6 +227,77 @@ void tst_ColorDisplay::spectrumOfWrongLengthIsRefused()
     QVector<double> lab;
     QVERIFY(color.DidGetLabValue(lab));
     QCOMPARE(lab, (QVector<double>{50.0, 0.0, 20.0}));
+}
+
+void tst_ColorDisplay::nonFiniteValuesAreNoColour_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QVector<double>>("values");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto spectrumWith = [](int at, double value) {
+        Spectrum s = ramp(0.6, 0.7);
+        s[at] = value;
+        return s;
+    };
+    QTest::newRow("spectrum, NaN at 400 nm") << int(ColorSpaceSpectral) << spectrumWith(0, nan);
+    QTest::newRow("spectrum, NaN at 700 nm") << int(ColorSpaceSpectral) << spectrumWith(30, nan);
+    QTest::newRow("spectrum, +inf at 550 nm") << int(ColorSpaceSpectral) << spectrumWith(15, inf);
+    QTest::newRow("spectrum, -inf at 450 nm") << int(ColorSpaceSpectral) << spectrumWith(5, -inf);
+    // Finite as a fraction, infinite in percent.
+    QTest::newRow("spectrum, 1e308 at 600 nm") << int(ColorSpaceSpectral) << spectrumWith(20, 1e308);
+    QTest::newRow("L*a*b*, NaN L*") << int(ColorSpaceLab) << QVector<double>{nan, 10.0, 10.0};
+    QTest::newRow("L*a*b*, inf b*") << int(ColorSpaceLab) << QVector<double>{50.0, 10.0, inf};
+    QTest::newRow("L*C*h, NaN h") << int(ColorSpaceLch) << QVector<double>{50.0, 20.0, nan};
+    QTest::newRow("L*C*h, -inf C*") << int(ColorSpaceLch) << QVector<double>{50.0, -inf, 90.0};
+}
+
+// A value that is not a number or infinite is no colour: no swatch, no
+// L*a*b*, no density response, and nothing written, so nothing downstream
+// (display, database, files) ever sees it.
+void tst_ColorDisplay::nonFiniteValuesAreNoColour()
+{
+    QFETCH(int, space);
+    QFETCH(QVector<double>, values);
+
+    ColorLibraryColor color;
+    if (space == ColorSpaceSpectral)
+        setSpectrum(color, values);
+    else
+        setLabLch(color, EColorSpace(space), values);
+    verifyNoSwatch(color);
+    verifyNoLab(color);
+
+    const HuecalcAccess* access = HuecalcAccess::Instance();
+    if (space == ColorSpaceSpectral) {
+        CIELABCOORD labOut{7.0, 7.0, 7.0};
+        unsigned long rgb = 42;
+        QVERIFY(!access->ReflToCIELAB(values, 4, &labOut));
+        QVERIFY(!access->ReflToRGB(values, 4, &rgb));
+        QCOMPARE(labOut.L, 7.0);
+        QCOMPARE(rgb, 42ul);
+        QCOMPARE(access->DetermineDensityResponse(values, 4), int(HUECALC_UNDETERMINED));
+        QCOMPARE(access->DetermineDensityResponse(ramp(0.6, 0.7), 1, &values), int(HUECALC_UNDETERMINED));
+    } else if (space == ColorSpaceLab) {
+        const CIELABCOORD lab{values[0], values[1], values[2]};
+        unsigned long rgb = 42;
+        QVERIFY(!access->LabToRGB(&lab, 4, &rgb));
+        QCOMPARE(rgb, 42ul);
+    }
+
+    // A tint over such a paper has no mixed colour either.
+    std::unique_ptr<JobTemplateColor> paper(new JobTemplateColor);
+    if (space == ColorSpaceSpectral)
+        setSpectrum(*paper, values);
+    else
+        setLabLch(*paper, EColorSpace(space), values);
+    std::unique_ptr<JobTemplateColor> solid(labPatch({50.0, -30.0, -40.0}, Patch::PatchTypeSolid));
+    JobTemplateColor tint;
+    tint.patch().percentage = 50;
+    QColor swatch = untouched;
+    QVERIFY(!tint.DidGetRGBForTintColor(swatch, solid.get(), paper.get()));
+    QVERIFY(!tint.DidGetRGBForGrayBalanceColor(swatch, paper.get()));
+    QCOMPARE(swatch, untouched);
 }
 
 void tst_ColorDisplay::labOrLchOfWrongSizeIsRefused_data()

@@ -106,6 +106,7 @@ private slots:
     void setColors();
     void setColorsWithItsOwnList();
     void takeAndRemoveColor();
+    void addingAHeldColourIsRefused();
     void kolvaneLibraryDeletesItsColours();
 };
 
@@ -358,9 +359,9 @@ void tst_ColorLibrary::takeAndRemoveColor()
     ColorLibrary library;
     CountedColor* a = makeColor("a", {});
     CountedColor* b = makeColor("b", {});
-    library.AddColor(a);
-    library.AddColor(b);
-    library.AddColor(nullptr);
+    QVERIFY(library.AddColor(a));
+    QVERIFY(library.AddColor(b));
+    QVERIFY(!library.AddColor(nullptr));
     QCOMPARE(library.colorCount(), 2);
 
     QScopedPointer<Color> taken(library.TakeColor(a));
@@ -370,6 +371,25 @@ void tst_ColorLibrary::takeAndRemoveColor()
     QVERIFY(!library.RemoveColor(b));
     QVERIFY(library.colors().isEmpty());
     QCOMPARE(CountedColor::live, 1);
+}
+
+void tst_ColorLibrary::addingAHeldColourIsRefused()
+{
+    const SpecPtr d65 = DefaultColorSpecification(FilterM0, "D65", 10);
+    {
+        ColorLibrary library;
+        CountedColor* a = makeColor("a", {{FilterM0, DefaultColorSpecification(FilterM0)}});
+        QVERIFY(library.AddColor(a));
+        QVERIFY(library.AddColor(makeColor("b", {{FilterM0, d65}})));
+        const SpecPtr before = specOf(a, FilterM0);
+
+        // Held once, deleted once: the second add changes nothing.
+        QVERIFY(!library.AddColor(a));
+        QCOMPARE(library.colorCount(), 2);
+        QCOMPARE(specOf(a, FilterM0), before);
+        QCOMPARE(CountedColor::live, 2);
+    }
+    QCOMPARE(CountedColor::live, 0);
 }
 
 void tst_ColorLibrary::kolvaneLibraryDeletesItsColours()

@@ -74,6 +74,7 @@ private slots:
     void assignmentFromLibraryColorKeepsPatchAndChildren();
     void assignmentFromPatchAppendsClonedChildren();
     void childPatchOwnership();
+    void patchTreesStayTrees();
     void copiedTemplateIsIndependentOfItsSource();
     void editingChildSpecificationOfCopyLeavesSourceAlone_data();
     void editingChildSpecificationOfCopyLeavesSourceAlone();
@@ -361,10 +362,10 @@ void tst_JobTemplate::childPatchOwnership()
 {
     JobTemplateColor solid;
     auto* tint = new JobTemplateColor;
-    solid.AddChildPatch(tint);
-    solid.AddChildPatch(tint);
-    solid.AddChildPatch(&solid);
-    solid.AddChildPatch(nullptr);
+    QVERIFY(solid.AddChildPatch(tint));
+    QVERIFY(!solid.AddChildPatch(tint));
+    QVERIFY(!solid.AddChildPatch(&solid));
+    QVERIFY(!solid.AddChildPatch(nullptr));
     QCOMPARE(solid.childPatches().size(), 1);
 
     std::unique_ptr<JobTemplateColor> taken(solid.TakeChildPatch(tint));
@@ -375,6 +376,44 @@ void tst_JobTemplate::childPatchOwnership()
     solid.AddChildPatch(taken.release());
     QVERIFY(solid.RemoveChildPatch(tint));
     QVERIFY(!solid.RemoveChildPatch(tint));
+}
+
+// Every patch of a tree has one owner: a patch that would be owned twice, or
+// would own itself through its children, is refused and nothing changes.
+void tst_JobTemplate::patchTreesStayTrees()
+{
+    // solid -> tint -> mark
+    auto* solid = new JobTemplateColor;
+    auto* tint = new JobTemplateColor;
+    auto* mark = new JobTemplateColor;
+    QVERIFY(solid->AddChildPatch(tint));
+    QVERIFY(tint->AddChildPatch(mark));
+
+    QVERIFY(!tint->AddChildPatch(solid));   // a cycle through the parent
+    QVERIFY(!mark->AddChildPatch(solid));   // a cycle through the grandparent
+    QVERIFY(!mark->AddChildPatch(mark));
+    QVERIFY(!solid->AddChildPatch(mark));   // already held below
+    QCOMPARE(solid->childPatches(), QList<JobTemplateColor*>{tint});
+    QCOMPARE(tint->childPatches(), QList<JobTemplateColor*>{mark});
+    QVERIFY(mark->childPatches().isEmpty());
+
+    // A template holds each patch once, at the top or below another patch.
+    JobTemplate jobTemplate;
+    QVERIFY(jobTemplate.AddColor(solid));
+    QVERIFY(!jobTemplate.AddColor(solid));
+    QVERIFY(!jobTemplate.AddColor(tint));
+    QVERIFY(!jobTemplate.AddColor(mark));
+    QVERIFY(!jobTemplate.AddColor(nullptr));
+    auto* other = new JobTemplateColor;
+    QVERIFY(jobTemplate.AddColor(other));
+    QVERIFY(!other->AddChildPatch(other));
+    std::unique_ptr<JobTemplateColor> wrapper(new JobTemplateColor);
+    QVERIFY(wrapper->AddChildPatch(other));
+    QVERIFY(!jobTemplate.AddColor(wrapper.get()));   // it holds a patch of the template
+    QCOMPARE(wrapper->TakeChildPatch(other), other);
+    QCOMPARE(jobTemplate.patches(), (QList<JobTemplateColor*>{solid, other}));
+    // The template deletes every patch once when it goes (checked by the
+    // sanitizer build).
 }
 
 void tst_JobTemplate::copiedTemplateIsIndependentOfItsSource()

@@ -2,6 +2,8 @@
 #include "Preferences.h"
 #include "SimpleCrypt.h"
 
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,7 +31,8 @@ private slots:
     void serverGetsScheme();
     void serverName_data();
     void serverName();
-    void withoutDeploymentKeyNothingIsStored();
+    void withoutDeploymentKeyStoredPasswordIsKept();
+    void logHoldsNeitherPasswordNorKey();
     void regionLabels();
 
 private:
@@ -232,18 +235,104 @@ void tst_Preferences::serverName()
     QCOMPARE(Preferences().ServerName(), name);
 }
 
-void tst_Preferences::withoutDeploymentKeyNothingIsStored()
+void tst_Preferences::withoutDeploymentKeyStoredPasswordIsKept()
 {
+    const QString password = QStringLiteral("kept-without-key");
+    {
+        Preferences preferences;
+        preferences.m_KolvanePassword = password;
+        preferences.Save();
+    }
+    const QString stored = QSettings().value(QStringLiteral("Kolvane/KV Password")).toString();
+    QVERIFY(!stored.isEmpty());
+
     QTemporaryDir dir;
     qputenv("OMBREL_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("absent.ini")).toLocal8Bit());
-
-    Preferences preferences;
-    QVERIFY(preferences.m_KolvaneServer.isEmpty());
-    preferences.m_KolvanePassword = QStringLiteral("would-be-clear");
-    QTest::ignoreMessage(QtWarningMsg, "No key set.");
-    preferences.Save();
-    QVERIFY(QSettings().value(QStringLiteral("Kolvane/KV Password")).toString().isEmpty());
+    {
+        // Without the key the stored password cannot be read...
+        QTest::ignoreMessage(QtWarningMsg, "No key set.");
+        Preferences preferences;
+        QVERIFY(preferences.m_KolvanePassword.isEmpty());
+        // ...nor replaced, neither by the clear text nor by an empty value; the
+        // other settings are saved as usual.
+        preferences.m_KolvanePassword = QStringLiteral("would-be-clear");
+        preferences.m_KolvaneUser = QStringLiteral("operator");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("password.*not saved.*kept")));
+        preferences.Save();
+    }
+    QCOMPARE(QSettings().value(QStringLiteral("Kolvane/KV Password")).toString(), stored);
+    QCOMPARE(QSettings().value(QStringLiteral("Kolvane/KV User")).toString(), QStringLiteral("operator"));
     QVERIFY(!settingsFileBytes().contains("would-be-clear"));
+
+    // With the key back the old password loads again.
+    qunsetenv("OMBREL_DEPLOYMENT_FILE");
+    QCOMPARE(Preferences().m_KolvanePassword, password);
+}
+
+namespace {
+
+QStringList* capturedLog = nullptr;
+
+void captureMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    capturedLog->append(message);
+    if (context.category)
+        capturedLog->append(QString::fromUtf8(context.category));
+}
+
+} // namespace
+
+void tst_Preferences::logHoldsNeitherPasswordNorKey()
+{
+    const QString password = QStringLiteral("Zebra-Quartz-4711");
+    const quint64 key = DeploymentSettings::passwordStoreKey();
+    QStringList secrets = {password,
+                           QString::fromLatin1(password.toUtf8().toBase64()),
+                           QString::number(key, 10),
+                           QString::number(key, 16),
+                           DeploymentSettings::text(QStringLiteral("Cipher/PasswordStoreKey"))};
+    secrets.removeAll(QString());
+
+    QStringList log;
+    capturedLog = &log;
+    QLoggingCategory::setFilterRules(QStringLiteral("*=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+
+    {
+        Preferences preferences;
+        preferences.m_KolvanePassword = password;
+        preferences.Save();
+    }
+    const QString loaded = Preferences().m_KolvanePassword;
+    SimpleCrypt cipher(key);
+    const QString roundTrip = cipher.decryptToString(cipher.encryptToString(password));
+    cipher.decryptToString(QStringLiteral("not a ciphertext"));
+    SimpleCrypt otherKey(Q_UINT64_C(0x0F0E0D0C0B0A0908));
+    cipher.decryptToString(otherKey.encryptToString(password));
+    SimpleCrypt noKey;
+    noKey.encryptToString(password);
+    // And the save without a key, which does log.
+    QTemporaryDir dir;
+    qputenv("OMBREL_DEPLOYMENT_FILE", dir.filePath(QStringLiteral("absent.ini")).toLocal8Bit());
+    {
+        Preferences preferences;
+        preferences.m_KolvanePassword = password;
+        preferences.Save();
+    }
+
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    capturedLog = nullptr;
+
+    QCOMPARE(loaded, password);
+    QCOMPARE(roundTrip, password);
+    // The paths above do log (the missing key, the refused texts), so the
+    // check below looks at real lines.
+    QVERIFY(log.size() >= 3);
+    for (const QString& line : qAsConst(log)) {
+        for (const QString& secret : qAsConst(secrets))
+            QVERIFY2(!line.contains(secret, Qt::CaseInsensitive), qPrintable(QStringLiteral("a secret in the log")));
+    }
 }
 
 void tst_Preferences::regionLabels()
