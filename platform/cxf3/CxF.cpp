@@ -34,6 +34,12 @@ public:
 private:
     static bool is(const XmlElement& e, std::string_view local) { return e.is(CoreNamespace, local); }
 
+    static std::wstring trimmedText(const XmlElement& e)
+    {
+        const std::string_view text = cxf3::trimmed(e.text());
+        return cxf3::fromUtf8(text);
+    }
+
     template <class Set>
     void text(const XmlElement& e, const char* attribute, Set set)
     {
@@ -250,9 +256,9 @@ private:
         readReference(density, element);
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "Filter"))
-                density.set_Filter(std::wstring(cxf3::readText(std::string(cxf3::trimmed(e.text())).c_str())));
+                density.set_Filter(trimmedText(e));
             else if (is(e, "Status"))
-                density.set_Status(std::wstring(cxf3::readText(std::string(cxf3::trimmed(e.text())).c_str())));
+                density.set_Status(trimmedText(e));
             else if (is(e, "Density"))
                 numberText(e, [&](double v) { density.set_Density(v); });
             else if (is(e, "WhiteBase"))
@@ -352,12 +358,6 @@ private:
             else if (is(e, "MeasurementSpec"))
                 read(spec.get_MeasurementSpec(), e);
         });
-    }
-
-    static std::wstring trimmedText(const XmlElement& e)
-    {
-        const std::string_view text = cxf3::trimmed(e.text());
-        return cxf3::fromUtf8(text);
     }
 
     void read(TristimulusSpec& spec, const XmlElement& element)

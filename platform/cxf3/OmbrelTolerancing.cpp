@@ -1,6 +1,6 @@
 #include "OmbrelTolerancing.h"
 
-#include "XmlText.h"
+#include "CieLabTolerancesXml.h"
 #include "XmlWriting.h"
 
 namespace et {
@@ -31,36 +31,18 @@ void read(CustomRangeToleranceType& range, const XmlElement& e, ReadContext& con
 
 void read(CIELabTolerances& tolerances, const XmlElement& element, ReadContext& context)
 {
-    const auto range = [&](const XmlElement& e, RangeToleranceType& r) {
-        cxf3::numberAttribute(e, "Limit1", context, [&](double v) { r.set_Limit1(v); });
-        cxf3::numberAttribute(e, "Limit2", context, [&](double v) { r.set_Limit2(v); });
-    };
-    const auto difference = [&](const XmlElement& e, DEToleranceType& d) {
-        cxf3::numberAttribute(e, "Limit", context, [&](double v) { d.set_Limit(v); });
-        cxf3::numberAttribute(e, "Weight1", context, [&](double v) { d.set_Weight1(v); });
-        cxf3::numberAttribute(e, "Weight2", context, [&](double v) { d.set_Weight2(v); });
-        cxf3::numberAttribute(e, "Weight3", context, [&](double v) { d.set_Weight3(v); });
-    };
-    element.forEachChild([&](const XmlElement& e) {
-        if (is(e, "DeltaL"))
-            range(e, tolerances.get_DeltaL());
-        else if (is(e, "DeltaA"))
-            range(e, tolerances.get_DeltaA());
-        else if (is(e, "DeltaB"))
-            range(e, tolerances.get_DeltaB());
-        else if (is(e, "DeltaC"))
-            range(e, tolerances.get_DeltaC());
-        else if (is(e, "DeltaH"))
-            range(e, tolerances.get_DeltaH());
-        else if (is(e, "DeltaE"))
-            difference(e, tolerances.get_DeltaE());
-        else if (is(e, "DeltaECMC"))
-            difference(e, tolerances.get_DeltaECMC());
-        else if (is(e, "DeltaE94"))
-            difference(e, tolerances.get_DeltaE94());
-        else if (is(e, "DeltaE2000"))
-            difference(e, tolerances.get_DeltaE2000());
-    });
+    cxf3::readCIELabTolerances(
+        tolerances, element, OmbrelTolerancingNamespace,
+        [&](const XmlElement& e, RangeToleranceType& r) {
+            cxf3::numberAttribute(e, "Limit1", context, [&](double v) { r.set_Limit1(v); });
+            cxf3::numberAttribute(e, "Limit2", context, [&](double v) { r.set_Limit2(v); });
+        },
+        [&](const XmlElement& e, DEToleranceType& d) {
+            cxf3::numberAttribute(e, "Limit", context, [&](double v) { d.set_Limit(v); });
+            cxf3::numberAttribute(e, "Weight1", context, [&](double v) { d.set_Weight1(v); });
+            cxf3::numberAttribute(e, "Weight2", context, [&](double v) { d.set_Weight2(v); });
+            cxf3::numberAttribute(e, "Weight3", context, [&](double v) { d.set_Weight3(v); });
+        });
 }
 
 void read(ToleranceSet& set, const XmlElement& element, ReadContext& context)
@@ -115,46 +97,29 @@ void writeText(pugi::xml_node e, const char* name, bool present, const std::wstr
         cxf3::setAttribute(e, name, value);
 }
 
-void writeNumber(pugi::xml_node e, const char* name, bool present, double value)
-{
-    if (present)
-        e.append_attribute(name).set_value(cxf3::formatNumber(value).c_str());
-}
+using cxf3::writeNumberAttribute;
 
 void write(const CustomRangeToleranceType& range, pugi::xml_node e)
 {
     writeText(e, "Name", range.isset_Name(), range.get_Name());
-    writeNumber(e, "Value1", range.isset_Value1(), range.get_Value1());
-    writeNumber(e, "Value2", range.isset_Value2(), range.get_Value2());
+    writeNumberAttribute(e, "Value1", range.isset_Value1(), range.get_Value1());
+    writeNumberAttribute(e, "Value2", range.isset_Value2(), range.get_Value2());
 }
 
 void write(const CIELabTolerances& tolerances, pugi::xml_node e)
 {
-    const auto range = [&](const char* name, bool present, const RangeToleranceType& r) {
-        if (!present)
-            return;
-        pugi::xml_node c = e.append_child(name);
-        writeNumber(c, "Limit1", r.isset_Limit1(), r.get_Limit1());
-        writeNumber(c, "Limit2", r.isset_Limit2(), r.get_Limit2());
-    };
-    const auto difference = [&](const char* name, bool present, const DEToleranceType& d) {
-        if (!present)
-            return;
-        pugi::xml_node c = e.append_child(name);
-        writeNumber(c, "Limit", d.isset_Limit(), d.get_Limit());
-        writeNumber(c, "Weight1", d.isset_Weight1(), d.get_Weight1());
-        writeNumber(c, "Weight2", d.isset_Weight2(), d.get_Weight2());
-        writeNumber(c, "Weight3", d.isset_Weight3(), d.get_Weight3());
-    };
-    range("et:DeltaL", tolerances.isset_DeltaL(), tolerances.get_DeltaL());
-    range("et:DeltaA", tolerances.isset_DeltaA(), tolerances.get_DeltaA());
-    range("et:DeltaB", tolerances.isset_DeltaB(), tolerances.get_DeltaB());
-    range("et:DeltaC", tolerances.isset_DeltaC(), tolerances.get_DeltaC());
-    range("et:DeltaH", tolerances.isset_DeltaH(), tolerances.get_DeltaH());
-    difference("et:DeltaE", tolerances.isset_DeltaE(), tolerances.get_DeltaE());
-    difference("et:DeltaECMC", tolerances.isset_DeltaECMC(), tolerances.get_DeltaECMC());
-    difference("et:DeltaE94", tolerances.isset_DeltaE94(), tolerances.get_DeltaE94());
-    difference("et:DeltaE2000", tolerances.isset_DeltaE2000(), tolerances.get_DeltaE2000());
+    cxf3::writeCIELabTolerances(
+        tolerances, e, "et",
+        [](pugi::xml_node c, const RangeToleranceType& r) {
+            writeNumberAttribute(c, "Limit1", r.isset_Limit1(), r.get_Limit1());
+            writeNumberAttribute(c, "Limit2", r.isset_Limit2(), r.get_Limit2());
+        },
+        [](pugi::xml_node c, const DEToleranceType& d) {
+            writeNumberAttribute(c, "Limit", d.isset_Limit(), d.get_Limit());
+            writeNumberAttribute(c, "Weight1", d.isset_Weight1(), d.get_Weight1());
+            writeNumberAttribute(c, "Weight2", d.isset_Weight2(), d.get_Weight2());
+            writeNumberAttribute(c, "Weight3", d.isset_Weight3(), d.get_Weight3());
+        });
 }
 
 void write(const ToleranceSet& set, pugi::xml_node e)

@@ -1,6 +1,6 @@
 #include "QualityControl.h"
 
-#include "XmlText.h"
+#include "CieLabTolerancesXml.h"
 #include "XmlWriting.h"
 
 namespace qc {
@@ -17,33 +17,15 @@ bool is(const XmlElement& e, std::string_view local)
 
 void read(c_CIELabTolerances& tolerances, const XmlElement& element, ReadContext& context)
 {
-    const auto range = [&](const XmlElement& e, c_RangeToleranceType& r) {
-        cxf3::numberAttribute(e, "Limit", context, [&](double v) { r.set_Limit(v); });
-    };
-    const auto difference = [&](const XmlElement& e, c_SingleDEToleranceType& d) {
-        cxf3::numberAttribute(e, "Coefficient", context, [&](double v) { d.set_Coefficient(v); });
-        cxf3::numberAttribute(e, "Limit", context, [&](double v) { d.set_Limit(v); });
-    };
-    element.forEachChild([&](const XmlElement& e) {
-        if (is(e, "DeltaL"))
-            range(e, tolerances.get_DeltaL());
-        else if (is(e, "DeltaA"))
-            range(e, tolerances.get_DeltaA());
-        else if (is(e, "DeltaB"))
-            range(e, tolerances.get_DeltaB());
-        else if (is(e, "DeltaC"))
-            range(e, tolerances.get_DeltaC());
-        else if (is(e, "DeltaH"))
-            range(e, tolerances.get_DeltaH());
-        else if (is(e, "DeltaE"))
-            difference(e, tolerances.get_DeltaE());
-        else if (is(e, "DeltaECMC"))
-            difference(e, tolerances.get_DeltaECMC());
-        else if (is(e, "DeltaE94"))
-            difference(e, tolerances.get_DeltaE94());
-        else if (is(e, "DeltaE2000"))
-            difference(e, tolerances.get_DeltaE2000());
-    });
+    cxf3::readCIELabTolerances(
+        tolerances, element, QualityControlNamespace,
+        [&](const XmlElement& e, c_RangeToleranceType& r) {
+            cxf3::numberAttribute(e, "Limit", context, [&](double v) { r.set_Limit(v); });
+        },
+        [&](const XmlElement& e, c_SingleDEToleranceType& d) {
+            cxf3::numberAttribute(e, "Coefficient", context, [&](double v) { d.set_Coefficient(v); });
+            cxf3::numberAttribute(e, "Limit", context, [&](double v) { d.set_Limit(v); });
+        });
 }
 
 void read(c_QualityControl& resource, const XmlElement& root, ReadContext& context)
@@ -77,34 +59,19 @@ void read(c_QualityControl& resource, const XmlElement& root, ReadContext& conte
     });
 }
 
-void writeNumber(pugi::xml_node e, const char* name, bool present, double value)
-{
-    if (present)
-        e.append_attribute(name).set_value(cxf3::formatNumber(value).c_str());
-}
+using cxf3::writeNumberAttribute;
 
 void write(const c_CIELabTolerances& tolerances, pugi::xml_node e)
 {
-    const auto range = [&](const char* name, bool present, const c_RangeToleranceType& r) {
-        if (present)
-            writeNumber(e.append_child(name), "Limit", r.isset_Limit(), r.get_Limit());
-    };
-    const auto difference = [&](const char* name, bool present, const c_SingleDEToleranceType& d) {
-        if (!present)
-            return;
-        pugi::xml_node c = e.append_child(name);
-        writeNumber(c, "Coefficient", d.isset_Coefficient(), d.get_Coefficient());
-        writeNumber(c, "Limit", d.isset_Limit(), d.get_Limit());
-    };
-    range("qc:DeltaL", tolerances.isset_DeltaL(), tolerances.get_DeltaL());
-    range("qc:DeltaA", tolerances.isset_DeltaA(), tolerances.get_DeltaA());
-    range("qc:DeltaB", tolerances.isset_DeltaB(), tolerances.get_DeltaB());
-    range("qc:DeltaC", tolerances.isset_DeltaC(), tolerances.get_DeltaC());
-    range("qc:DeltaH", tolerances.isset_DeltaH(), tolerances.get_DeltaH());
-    difference("qc:DeltaE", tolerances.isset_DeltaE(), tolerances.get_DeltaE());
-    difference("qc:DeltaECMC", tolerances.isset_DeltaECMC(), tolerances.get_DeltaECMC());
-    difference("qc:DeltaE94", tolerances.isset_DeltaE94(), tolerances.get_DeltaE94());
-    difference("qc:DeltaE2000", tolerances.isset_DeltaE2000(), tolerances.get_DeltaE2000());
+    cxf3::writeCIELabTolerances(
+        tolerances, e, "qc",
+        [](pugi::xml_node c, const c_RangeToleranceType& r) {
+            writeNumberAttribute(c, "Limit", r.isset_Limit(), r.get_Limit());
+        },
+        [](pugi::xml_node c, const c_SingleDEToleranceType& d) {
+            writeNumberAttribute(c, "Coefficient", d.isset_Coefficient(), d.get_Coefficient());
+            writeNumberAttribute(c, "Limit", d.isset_Limit(), d.get_Limit());
+        });
 }
 
 } // namespace
@@ -148,7 +115,7 @@ lmx::elmx_error c_QualityControl::marshal(std::string* xml) const
                     pugi::xml_node r = c.append_child("qc:CustomRange");
                     if (custom.isset_Name())
                         cxf3::setAttribute(r, "Name", custom.get_Name());
-                    writeNumber(r, "Value", custom.isset_Value(), custom.get_Value());
+                    writeNumberAttribute(r, "Value", custom.isset_Value(), custom.get_Value());
                 }
             }
         }

@@ -38,6 +38,12 @@ void setAttribute(pugi::xml_node element, const char* name, const std::string& u
     element.append_attribute(name).set_value(toXmlUtf8(fromUtf8(utf8)).c_str());
 }
 
+void writeNumberAttribute(pugi::xml_node e, const char* name, bool present, double value)
+{
+    if (present)
+        e.append_attribute(name).set_value(formatNumber(value).c_str());
+}
+
 std::string serialize(const pugi::xml_document& document)
 {
     std::ostringstream out;

@@ -17,6 +17,8 @@ void addText(pugi::xml_node parent, const char* qualifiedName, const std::wstrin
 void addNumber(pugi::xml_node parent, const char* qualifiedName, double value);
 void setAttribute(pugi::xml_node element, const char* name, const std::wstring& text);
 void setAttribute(pugi::xml_node element, const char* name, const std::string& utf8);
+// An optional number attribute, written when present.
+void writeNumberAttribute(pugi::xml_node element, const char* name, bool present, double value);
 
 // The document as text, beginning with XmlDeclaration and a line break.
 std::string serialize(const pugi::xml_document& document);
