@@ -499,15 +499,19 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QByteArray>("customContent");
-    QTest::newRow("malformed custom resource") << QString() << QByteArray("<et:Broken xmlns:et=\"urn:x\">");
-    QTest::newRow("custom resource of text only") << QString() << QByteArray("just text");
-    QTest::newRow("missing folder") << QString("missing/deeper") << QByteArray();
+    QTest::addColumn<QByteArray>("customName");
+    QTest::newRow("malformed custom resource") << QString() << QByteArray("<et:Broken xmlns:et=\"urn:x\">") << QByteArray();
+    QTest::newRow("custom resource of text only") << QString() << QByteArray("just text") << QByteArray();
+    QTest::newRow("control character by reference") << QString() << QByteArray("<x a=\"&#1;\"/>") << QByteArray();
+    QTest::newRow("custom name that is no XML name") << QString() << QByteArray() << QByteArray("a b><c");
+    QTest::newRow("missing folder") << QString("missing/deeper") << QByteArray() << QByteArray();
 }
 
 void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
 {
     QFETCH(QString, folder);
     QFETCH(QByteArray, customContent);
+    QFETCH(QByteArray, customName);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -520,8 +524,11 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
     }
 
     cc::CxF document = sampleDocument();
-    if (!customContent.isEmpty())
-        document.get_CustomResources().get_inner_CustomResources(0).set_Content(customContent.toStdString());
+    if (!customContent.isEmpty() || !customName.isEmpty()) {
+        cc::inner_CustomResources& custom = document.get_CustomResources().get_inner_CustomResources(0);
+        custom.set_Content(customContent.toStdString());
+        custom.set_Name(customName.toStdString());
+    }
     QCOMPARE(document.writeFile(target.toStdWString()), 0);
 
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
