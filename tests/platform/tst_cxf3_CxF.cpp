@@ -505,6 +505,8 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone_data()
     QTest::newRow("control character by reference") << QString() << QByteArray("<x a=\"&#1;\"/>") << QByteArray();
     QTest::newRow("custom name that is no XML name") << QString() << QByteArray() << QByteArray("a b><c");
     QTest::newRow("missing folder") << QString("missing/deeper") << QByteArray() << QByteArray();
+    // A folder nobody can write into, even the superuser: a path through a plain file.
+    QTest::newRow("folder that is a file") << QString("plain") << QByteArray() << QByteArray();
 }
 
 void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
@@ -517,8 +519,8 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(folder.isEmpty() ? QString("library.cxf") : folder + "/library.cxf");
     const QByteArray before = "previous content";
-    if (folder.isEmpty()) {
-        QFile file(target);
+    if (folder.isEmpty() || folder == "plain") {
+        QFile file(folder.isEmpty() ? target : dir.filePath(folder));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
@@ -536,7 +538,7 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
         QCOMPARE(left, QStringList{"library.cxf"});
         QCOMPARE(QByteArray::fromStdString(readBytes(target)), before);
     } else {
-        QVERIFY(left.isEmpty());
+        QCOMPARE(left, folder == "plain" ? QStringList{"plain"} : QStringList());
     }
 }
 
