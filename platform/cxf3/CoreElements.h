@@ -139,8 +139,11 @@ private:
     template <class T>
     T& choose(EChoice choice, T& member)
     {
+        // An entry that never had a choice holds only empty values: choosing
+        // on it needs no reset (the common case when reading).
         if (m_chosen != choice) {
-            *this = inner_ColorValues();
+            if (m_chosen != k_none)
+                *this = inner_ColorValues();
             m_chosen = choice;
         }
         return member;

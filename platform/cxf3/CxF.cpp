@@ -200,12 +200,9 @@ private:
                 return;
             }
             double value = 0.0;
-            const auto result = std::from_chars(p, tokenEnd, value);
-            if (result.ec != std::errc() || result.ptr != tokenEnd) {
-                if (!cxf3::parseNumber(std::string_view(p, std::size_t(tokenEnd - p)), value)) {
-                    m_context.fail(lmx::ELMX_VALUE_BAD_FORMAT, "not a number in a spectrum", e.node());
-                    return;
-                }
+            if (!cxf3::parseNumber(std::string_view(p, std::size_t(tokenEnd - p)), value)) {
+                m_context.fail(lmx::ELMX_VALUE_BAD_FORMAT, "not a number in a spectrum", e.node());
+                return;
             }
             values.push_back(value);
             p = tokenEnd;

@@ -66,11 +66,10 @@ public:
         return m_items[index];
     }
     const T& get(std::size_t index) const { return index < m_items.size() ? m_items[index] : emptyElement<T>(); }
-    T& append(T value = T{})
-    {
-        m_items.push_back(std::move(value));
-        return m_items.back();
-    }
+    // Constructs the new element in place: no temporary to build and move.
+    T& append() { return m_items.emplace_back(); }
+    T& append(const T& value) { return m_items.emplace_back(value); }
+    T& append(T&& value) { return m_items.emplace_back(std::move(value)); }
     T& back() { return m_items.empty() ? append() : m_items.back(); }
     T& assign(std::size_t index, const T& value) { return get(index) = value; }
     void erase(std::size_t index)
