@@ -120,6 +120,7 @@ private:
 
     void read(ObjectCollection& collection, const XmlElement& element)
     {
+        collection.reserve_Object(collection.size_Object() + element.countChildren(CoreNamespace, "Object"));
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "Object") && !m_context.failed())
                 read(collection.append_Object(), e);
@@ -341,6 +342,8 @@ private:
 
     void read(ColorSpecificationCollection& collection, const XmlElement& element)
     {
+        collection.reserve_ColorSpecification(collection.size_ColorSpecification()
+                                              + element.countChildren(CoreNamespace, "ColorSpecification"));
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "ColorSpecification"))
                 read(collection.append_ColorSpecification(), e);

@@ -76,6 +76,16 @@ public:
             }
     }
 
+    // The number of child elements named `local` in namespace `uri`, so that
+    // a list can take them all in one allocation instead of growing (and
+    // moving its elements) step by step.
+    std::size_t countChildren(std::string_view uri, std::string_view local) const
+    {
+        std::size_t count = 0;
+        forEachChild([&](const XmlElement& child) { count += child.is(uri, local) ? 1 : 0; });
+        return count;
+    }
+
     // The element as self-contained XML text: the namespace declarations in
     // scope that it does not make itself are added to its root.
     std::string xmlText() const;
