@@ -184,8 +184,10 @@ private:
         readReference(spectrum, e);
         numberAttribute(e, "StartWL", 0, std::numeric_limits<unsigned short>::max(),
                         [&](long long v) { spectrum.set_StartWL(static_cast<unsigned short>(v)); });
-        // Values straight from the parsed buffer, no copy of the text.
-        std::vector<double> values;
+        // Values straight from the parsed buffer, no copy of the text, into
+        // one buffer kept for every spectrum of the document.
+        std::vector<double>& values = m_spectrumValues;
+        values.clear();
         const char* p = e.text();
         const char* end = p + std::char_traits<char>::length(p);
         while (true) {
@@ -444,6 +446,7 @@ private:
     }
 
     ReadContext& m_context;
+    std::vector<double> m_spectrumValues;
 };
 
 // --- writing -------------------------------------------------------------------
