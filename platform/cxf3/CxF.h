@@ -1,0 +1,48 @@
+#pragma once
+
+// The CxF3 document (ISO 17972-1 core) with its file information, resources
+// and custom resources: loading from text, writing to a file.
+
+#include "CoreElements.h"
+#include "XmlReading.h"
+
+#include <string>
+
+namespace cc {
+
+// Namespace of the CxF3 core elements.
+constexpr const char* CoreNamespace = "http://colorexchangeformat.com/CxF3-core";
+
+class CxF {
+    CXF3_CHILD(FileInformation, FileInformation)
+    CXF3_CHILD(Resources, Resources)
+    CXF3_CHILD(CustomResources, CustomResources)
+
+public:
+    // Back to an empty document.
+    void reset();
+
+    // Loads a whole document; 0 when loaded. On refusal the document is empty
+    // and loadError() tells why and where. Elements and attributes that are
+    // not read are skipped; any prefix, or none, may stand for a namespace.
+    int loadString(const std::wstring& text);
+    // The same from UTF-8 bytes (a byte order mark is allowed); the text is
+    // parsed in place, so pass it with std::move where it is not needed after.
+    int loadString(std::string&& utf8);
+    int loadString(const std::string& utf8) { return loadString(std::string(utf8)); }
+    const cxf3::LoadError& loadError() const { return m_loadError; }
+
+    // The document as UTF-8 XML text; empty when a custom resource's content
+    // is not well-formed.
+    std::string writeString() const;
+    // Writes the document to a file (path in UTF-8 or as code points); non-zero
+    // when written. The file is replaced only once complete: a failure leaves
+    // an existing file as it was and no other file behind.
+    int writeFile(const std::wstring& path) const;
+    int writeFile(const std::string& path) const;
+
+private:
+    cxf3::LoadError m_loadError;
+};
+
+} // namespace cc
