@@ -3,6 +3,7 @@
 // cmsCIE94DeltaE on the same pairs. After the run each of ours is printed as
 // a ratio of its time per pair to the LittleCMS function's (below 1: faster).
 
+#include "BenchRatioReporter.h"
 #include "huecalc.h"
 
 #include <benchmark/benchmark.h>
@@ -125,24 +126,11 @@ BENCHMARK(BM_Baseline_cmsCMCdeltaE)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LabToDE94)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_cmsCIE94DeltaE)->Unit(benchmark::kMillisecond);
 
-// The console report, keeping each benchmark's CPU time per iteration.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        // One run, or the mean of repetitions when they are aggregated.
-        for (const Run& run : runs) {
-            if (run.error_occurred)
-                continue;
-            if ((run.run_type == Run::RT_Iteration && run.iterations > 0) ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
-                m_cpuTime[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
+}  // namespace
 
-    void printRatios() const
-    {
+int main(int argc, char** argv)
+{
+    return BenchRatioReporter::run(argc, argv, [](const BenchRatioReporter& reporter) {
         static const char* const comparisons[][2] = {
             {"BM_LabToDE2000", "BM_Baseline_cmsCIE2000DeltaE"},
             {"BM_LabToDEcmc", "BM_Baseline_cmsCMCdeltaE"},
@@ -150,28 +138,9 @@ public:
         };
         std::printf("\nTime per pair relative to LittleCMS (below 1: faster):\n");
         for (const auto& comparison : comparisons) {
-            const auto ours = m_cpuTime.find(comparison[0]);
-            const auto theirs = m_cpuTime.find(comparison[1]);
-            if (ours == m_cpuTime.end() || theirs == m_cpuTime.end() || theirs->second <= 0.0)
-                continue;
-            std::printf("  %-16s / %-30s %.3f\n", comparison[0] + 3, comparison[1] + 12, ours->second / theirs->second);
+            const double ratio = reporter.ratio(comparison[0], comparison[1]);
+            if (ratio >= 0.0)
+                std::printf("  %-16s / %-30s %.3f\n", comparison[0] + 3, comparison[1] + 12, ratio);
         }
-    }
-
-private:
-    std::map<std::string, double> m_cpuTime;
-};
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    benchmark::Shutdown();
-    return 0;
+    });
 }

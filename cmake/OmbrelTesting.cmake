@@ -9,6 +9,10 @@ function(_ombrel_register_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/.runtime;OMBREL_SIM_STATE=${home}/sim-state.json"
     TIMEOUT 300)
+  # Tests talk to servers on 127.0.0.1 only: no proxy of the machine applies.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "http_proxy=unset:" "https_proxy=unset:" "HTTP_PROXY=unset:" "HTTPS_PROXY=unset:"
+    "all_proxy=unset:" "ALL_PROXY=unset:" "no_proxy=unset:" "NO_PROXY=unset:")
   if(OMBREL_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")

@@ -60,4 +60,7 @@ quint64 DeploymentSettings::passwordStoreKey() { return number64(QStringLiteral(
 quint64 DeploymentSettings::paletteCacheKey() { return number64(QStringLiteral("Cipher/PaletteCacheKey")); }
 QString DeploymentSettings::cloudServer() { return text(QStringLiteral("Cloud/Server")); }
 QString DeploymentSettings::cloudApplicationId() { return text(QStringLiteral("Cloud/ApplicationId")); }
+QString DeploymentSettings::cloudServiceUser() { return text(QStringLiteral("Cloud/ServiceUser")); }
+QString DeploymentSettings::cloudServicePassword() { return text(QStringLiteral("Cloud/ServicePassword")); }
+QString DeploymentSettings::cloudPublicAddress() { return text(QStringLiteral("Cloud/PublicAddress")); }
 QByteArray DeploymentSettings::serviceKeyBlock() { return hexBytes(QStringLiteral("Instrument/ServiceKeyBlock")); }

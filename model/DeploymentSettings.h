@@ -24,5 +24,8 @@ public:
     static quint64 paletteCacheKey();      // light cipher key of the cloud palette cache
     static QString cloudServer();          // default address of the cloud service
     static QString cloudApplicationId();   // application id sent to the cloud service
+    static QString cloudServiceUser();     // service account for list requests without a user account
+    static QString cloudServicePassword(); // its password
+    static QString cloudPublicAddress();   // public web address of the cloud service (proxy lookup)
     static QByteArray serviceKeyBlock();   // 16 bytes of service-key material
 };

@@ -38,6 +38,9 @@ void tst_DeploymentSettings::buildWritesEveryKey()
     QVERIFY(DeploymentSettings::cloudServer().startsWith(QLatin1String("https://")));
     QVERIFY(!DeploymentSettings::cloudApplicationId().isEmpty());
     QCOMPARE(DeploymentSettings::serviceKeyBlock().size(), 16);
+    QVERIFY(!DeploymentSettings::cloudServiceUser().isEmpty());
+    QVERIFY(!DeploymentSettings::cloudServicePassword().isEmpty());
+    QVERIFY(DeploymentSettings::cloudPublicAddress().startsWith(QLatin1String("https://")));
 }
 
 void tst_DeploymentSettings::malformedValuesReadAsEmpty_data()

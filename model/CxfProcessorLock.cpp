@@ -1,0 +1,7 @@
+#include "CxfProcessorLock.h"
+
+QMutex& CxfProcessorLock::mutex()
+{
+    static QMutex lock;
+    return lock;
+}

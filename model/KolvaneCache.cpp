@@ -1,0 +1,51 @@
+#include "KolvaneCache.h"
+
+#include "Preferences.h"
+
+#include <QStandardPaths>
+
+QString KolvaneCache::rootFolder()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    const QString base = locations.isEmpty() ? QString() : locations.first();
+    return base + QStringLiteral("/Morvex/Ombrel Manager/Kolvane/");
+}
+
+QString KolvaneCache::folder(const QString& serverName, const QString& userName)
+{
+    return rootFolder() + pathSegment(serverName) + QLatin1Char('/') + pathSegment(userName) + QLatin1Char('/');
+}
+
+QString KolvaneCache::folder(const Preferences& preferences)
+{
+    return folder(preferences.ServerName(), preferences.m_KolvaneUser);
+}
+
+QString KolvaneCache::paletteFileName(const QString& paletteId)
+{
+    return QStringLiteral("Palettes/") + paletteId + QStringLiteral(".cxf");
+}
+
+QString KolvaneCache::pathSegment(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("_");
+    QString segment = name;
+    segment.replace(QLatin1Char('/'), QLatin1Char('_'));
+    segment.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    return segment;
+}
+
+bool KolvaneCache::isValidPaletteId(const QString& paletteId)
+{
+    if (paletteId.isEmpty() || paletteId.size() > 128 || paletteId.startsWith(QLatin1Char('.')))
+        return false;
+    for (const QChar c : paletteId) {
+        const ushort u = c.unicode();
+        const bool ok = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9')
+            || u == '.' || u == '_' || u == '-' || u == '{' || u == '}';
+        if (!ok)
+            return false;
+    }
+    return true;
+}

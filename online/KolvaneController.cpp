@@ -1,0 +1,178 @@
+#include "KolvaneController.h"
+
+#include "ColorLibraryColor.h"
+#include "KolvaneCache.h"
+
+#include <QDebug>
+
+KolvaneController* KolvaneController::_Instance = nullptr;
+
+namespace {
+
+// Where the CxF3 reader of cached palettes plugs in: it reads
+// "Palettes/<id>.cxf" of the current settings' cache folder under the CxF3
+// processor lock into the library. Until a reader is set, nothing loads.
+bool noPaletteReader(Ombrel::KolvaneColorLibrary&, const QString&)
+{
+    return false;
+}
+
+} // namespace
+
+bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b)
+{
+    if (a.text.size() != b.text.size())
+        return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
+    const QChar* x = a.text.constData();
+    const QChar* y = b.text.constData();
+    for (int i = 0, n = a.text.size(); i < n; ++i) {
+        ushort u = x[i].unicode();
+        ushort v = y[i].unicode();
+        if (u == v)
+            continue;
+        if (u >= 0x80 || v >= 0x80)   // beyond ASCII: the full comparison from here
+            return QStringView(x + i, n - i).compare(QStringView(y + i, n - i), Qt::CaseInsensitive) == 0;
+        if (u >= 'A' && u <= 'Z')
+            u = ushort(u + ('a' - 'A'));
+        if (v >= 'A' && v <= 'Z')
+            v = ushort(v + ('a' - 'A'));
+        if (u != v)
+            return false;
+    }
+    return true;
+}
+
+uint qHash(const KolvaneGuidKey& key, uint seed)
+{
+    // Over the case-folded text, as the comparison folds it; ASCII (every GUID
+    // in practice) is folded in place.
+    auto hashUnits = [seed](const QChar* units, int size) {
+        uint hash = seed ^ 0x9E3779B9u;
+        for (int i = 0; i < size; ++i) {
+            ushort u = units[i].unicode();
+            if (u >= 'A' && u <= 'Z')
+                u = ushort(u + ('a' - 'A'));
+            hash = hash * 31u + u;
+        }
+        return hash;
+    };
+    const QString& text = key.text;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            const QString folded = text.toCaseFolded();
+            return hashUnits(folded.constData(), folded.size());
+        }
+    }
+    return hashUnits(text.constData(), text.size());
+}
+
+KolvaneController::KolvaneController(QObject* parent)
+    : QObject(parent)
+    , _Loader(noPaletteReader)
+{
+    if (!_Instance)
+        _Instance = this;
+}
+
+KolvaneController::~KolvaneController()
+{
+    _ThreadPool.waitForDone();
+    QMutexLocker lock(&_LibrariesMutex);
+    _ByGuid.clear();
+    qDeleteAll(_Libraries);
+    _Libraries.clear();
+    if (_Instance == this)
+        _Instance = nullptr;
+}
+
+void KolvaneController::setPaletteLoader(const PaletteLoader& loader)
+{
+    QMutexLocker lock(&_LibrariesMutex);
+    _Loader = loader ? loader : PaletteLoader(noPaletteReader);
+}
+
+void KolvaneController::waitForLoads()
+{
+    _ThreadPool.waitForDone();
+}
+
+Ombrel::KolvaneColorLibrary* KolvaneController::ColorLibrary(const QString& rPaletteGUID)
+{
+    if (!KolvaneCache::isValidPaletteId(rPaletteGUID)) {
+        qDebug() << "Kolvane: palette id that cannot name a cache file skipped";
+        return nullptr;
+    }
+    PaletteLoader loader;
+    {
+        QMutexLocker lock(&_LibrariesMutex);
+        for (;;) {
+            if (Ombrel::KolvaneColorLibrary* cached = _Libraries.value(rPaletteGUID))
+                return cached;
+            if (!_Loading.contains(rPaletteGUID))
+                break;
+            _LoadDone.wait(&_LibrariesMutex);
+        }
+        _Loading.insert(rPaletteGUID);
+        loader = _Loader;
+    }
+
+    // Outside the lock: the load takes the CxF3 processor lock.
+    auto* library = new Ombrel::KolvaneColorLibrary;
+    const bool loaded = loader(*library, rPaletteGUID);
+
+    QMutexLocker lock(&_LibrariesMutex);
+    _Loading.remove(rPaletteGUID);
+    _LoadDone.wakeAll();
+    if (!loaded) {
+        delete library;
+        return nullptr;
+    }
+    _Libraries.insert(rPaletteGUID, library);
+    _Index(rPaletteGUID, library);
+    return library;
+}
+
+void KolvaneController::_Index(const QString& paletteId, Ombrel::KolvaneColorLibrary* library)
+{
+    for (Ombrel::ColorLibraryColor* color : library->colors()) {
+        if (color->guid().isEmpty())
+            continue;   // an empty GUID matches nothing
+        const KolvaneGuidKey key{color->guid()};
+        auto it = _ByGuid.find(key);
+        if (it == _ByGuid.end())
+            _ByGuid.insert(key, IndexEntry{paletteId, color});
+        else if (paletteId < it->paletteId)
+            *it = IndexEntry{paletteId, color};
+    }
+}
+
+Ombrel::ColorLibraryColor* KolvaneController::ColorLibraryColor(const QString& colorGuid)
+{
+    if (colorGuid.isEmpty())
+        return nullptr;
+    const KolvaneGuidKey key{colorGuid};
+    QMutexLocker lock(&_LibrariesMutex);
+    const auto it = _ByGuid.constFind(key);
+    return it == _ByGuid.constEnd() ? nullptr : it->color;
+}
+
+void KolvaneController::PaletteComplete(QString paletteId)
+{
+    auto* runner = new CachePopulationRunner(this, paletteId);
+    runner->setAutoDelete(true);
+    _ThreadPool.start(runner, 0);
+}
+
+CachePopulationRunner::CachePopulationRunner(KolvaneController* controller, const QString& paletteId)
+    : _Controller(controller)
+    , _PaletteId(paletteId)
+{
+}
+
+CachePopulationRunner::~CachePopulationRunner() = default;
+
+void CachePopulationRunner::run()
+{
+    // The controller waits for its pool before it goes, so it outlives the runner.
+    _Controller->ColorLibrary(_PaletteId);
+}
