@@ -1,7 +1,7 @@
 // The lists of the local pages on a database of 500 colour libraries, 500 job
 // templates and 500 jobs, and the colour table of a 10,000-colour library
-// fetched whole, each beside a plain SELECT of the same rows run in the same
-// process. After the run each list is printed as a ratio of its plain SELECT
+// fetched whole, each beside a plain SELECT of the same rows in the same order
+// run in the same process. After the run each list is printed as a ratio of its plain SELECT
 // (aim: at most 2) together with its time per call (aim: well under 100 ms).
 
 #include "BenchRatioReporter.h"
@@ -109,7 +109,7 @@ void BM_Baseline_ColorLibrarySelect(benchmark::State& state)
         return state.SkipWithError("no database");
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            plainSelect(QStringLiteral("SELECT name, versionDate, IsReadOnly FROM color_libraries ORDER BY name")));
+            plainSelect(QStringLiteral("SELECT name, versionDate, IsReadOnly FROM color_libraries ORDER BY name COLLATE NOCASE, name")));
 }
 
 void BM_getJobTemplateItems(benchmark::State& state)
@@ -128,7 +128,7 @@ void BM_Baseline_JobTemplateSelect(benchmark::State& state)
     if (!fixture().ready)
         return state.SkipWithError("no database");
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainSelect(QStringLiteral("SELECT name, IsReadOnly FROM job_templates ORDER BY name")));
+        benchmark::DoNotOptimize(plainSelect(QStringLiteral("SELECT name, IsReadOnly FROM job_templates ORDER BY name COLLATE NOCASE, name")));
 }
 
 void BM_GetJobNames(benchmark::State& state)
@@ -147,7 +147,7 @@ void BM_Baseline_JobSelect(benchmark::State& state)
     if (!fixture().ready)
         return state.SkipWithError("no database");
     for (auto _ : state)
-        benchmark::DoNotOptimize(plainSelect(QStringLiteral("SELECT name FROM jobs ORDER BY name")));
+        benchmark::DoNotOptimize(plainSelect(QStringLiteral("SELECT name FROM jobs ORDER BY name COLLATE NOCASE, name")));
 }
 
 void BM_ColorLibraryModel(benchmark::State& state)

@@ -2,6 +2,7 @@
 
 #include "ColorLibraryColor.h"
 #include "KolvaneController.h"
+#include "SqlTruth.h"
 #include "TableSet.h"
 
 #include <QDebug>
@@ -31,8 +32,11 @@ void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
     const std::unique_ptr<TableSet> tables(tableSet);
     QSqlQuery query;
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT c.name, c.guid FROM %1 c JOIN %2 l ON c.%3 = l.id WHERE l.name = :name")
-                      .arg(tables->colorTable(), tables->libraryTable(), tables->libraryIdColumn()));
+    // Only cloud colours are looked up by GUID, so only theirs are kept: a
+    // local colour of the same name cannot hide a cloud colour's GUID.
+    query.prepare(QStringLiteral("SELECT c.name, c.guid FROM %1 c JOIN %2 l ON c.%3 = l.id WHERE l.name = :name AND %4")
+                      .arg(tables->colorTable(), tables->libraryTable(), tables->libraryIdColumn(),
+                           SqlTruth::isTrue(QStringLiteral("c.IsKolvane"))));
     query.bindValue(QStringLiteral(":name"), name);
     if (!query.exec()) {
         qDebug().noquote() << "alQuery error: " << query.lastError().text();
