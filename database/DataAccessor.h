@@ -205,6 +205,10 @@ private:
     // Runs a one-statement delete of `table`'s rows of that name as a unit of
     // its own; false, with nothing deleted, when it fails.
     bool deleteNamedRows(const QString& table, const QString& name, const char* unitName);
+    // The read-only flag of the row of `table` (a library table) with that
+    // name, and setting it; an empty name sets nothing.
+    bool readOnlyFlag(const QString& table, const QString& name);
+    bool markReadOnly(const QString& table, const QString& name);
     bool _DidUpdateJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
     bool _DidAddJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
 

@@ -248,21 +248,31 @@ bool DataAccessor::renameColorLibrary(QList<QString> names)
 
 bool DataAccessor::markColorLibraryReadOnly(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    ensureOpen();
-    QSqlQuery query(_db);
-    query.prepare(QStringLiteral("UPDATE color_libraries SET IsReadOnly = 'true' WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec();
+    return markReadOnly(ColorLibraries, name);
 }
 
 bool DataAccessor::getColorLibraryReadOnly(const QString& name)
 {
     ensureOpen();
+    return readOnlyFlag(ColorLibraries, name);
+}
+
+bool DataAccessor::markReadOnly(const QString& table, const QString& name)
+{
+    ensureOpen();
+    if (name.isEmpty())
+        return false;
     QSqlQuery query(_db);
-    query.prepare(QStringLiteral("SELECT %1 FROM color_libraries WHERE name = :name")
-                      .arg(SqlTruth::isTrue(QStringLiteral("IsReadOnly"))));
+    query.prepare(QStringLiteral("UPDATE %1 SET IsReadOnly = 'true' WHERE name = :name").arg(table));
+    query.bindValue(QStringLiteral(":name"), name);
+    return query.exec();
+}
+
+bool DataAccessor::readOnlyFlag(const QString& table, const QString& name)
+{
+    QSqlQuery query(_db);
+    query.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE name = :name")
+                      .arg(SqlTruth::isTrue(QStringLiteral("IsReadOnly")), table));
     query.bindValue(QStringLiteral(":name"), name);
     return query.exec() && query.next() && query.value(0).toBool();
 }

@@ -103,22 +103,13 @@ bool DataAccessor::renameJobTemplate(QList<QString> names)
 
 bool DataAccessor::markJobTemplateReadOnly(const QString& name)
 {
-    ensureOpen();
-    if (name.isEmpty())
-        return false;
-    QSqlQuery query(_db);
-    query.prepare(QStringLiteral("UPDATE job_templates SET IsReadOnly = 'true' WHERE name = :name"));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec();
+    return markReadOnly(JobTemplates, name);
 }
 
 bool DataAccessor::getJobTemplateReadOnly(const QString& name)
 {
-    QSqlQuery query(_db);
-    query.prepare(QStringLiteral("SELECT %1 FROM job_templates WHERE name = :name")
-                      .arg(SqlTruth::isTrue(QStringLiteral("IsReadOnly"))));
-    query.bindValue(QStringLiteral(":name"), name);
-    return query.exec() && query.next() && query.value(0).toBool();
+    // The connection is open from start-up on.
+    return readOnlyFlag(JobTemplates, name);
 }
 
 bool DataAccessor::deleteJobLibrary(const QString& name)

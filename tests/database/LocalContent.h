@@ -10,10 +10,30 @@
 #include "SimpleCryptDevice.h"
 
 #include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QSqlQuery>
 #include <QVariantList>
 
 namespace LocalContent {
+
+// A fresh database of this release in a private folder, the program's database
+// while it lives, with an empty cloud cache beside it. Never the user's own.
+class TestDatabase
+{
+public:
+    TestDatabase() { QStandardPaths::setTestModeEnabled(true); }
+    ~TestDatabase() { DataAccessor::Instance()->setDatabasePath(QString()); }
+
+    bool open()
+    {
+        QDir(KolvaneCache::rootFolder()).removeRecursively();
+        return _dir.isValid() && DatabaseFixture::openNewDatabase(_dir.filePath(QStringLiteral("db.sqlite")));
+    }
+
+private:
+    QTemporaryDir _dir;
+};
 
 // Runs one statement with its values bound in order.
 inline bool run(const QString& statement, const QVariantList& values = {})

@@ -3,6 +3,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace LocalContent;
 
 class tst_ColorLibraryCatalogue : public QObject
@@ -10,7 +12,6 @@ class tst_ColorLibraryCatalogue : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -28,27 +29,19 @@ private slots:
 
 private:
     static QStringList itemTexts();
-    QTemporaryDir* _dir = nullptr;
+    std::unique_ptr<TestDatabase> _database;
     DataAccessor* _db = DataAccessor::Instance();
 };
 
-void tst_ColorLibraryCatalogue::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-}
-
 void tst_ColorLibraryCatalogue::init()
 {
-    _dir = new QTemporaryDir;
-    QVERIFY(DatabaseFixture::openNewDatabase(_dir->filePath(QStringLiteral("db.sqlite"))));
-    QDir(KolvaneCache::rootFolder()).removeRecursively();
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
 }
 
 void tst_ColorLibraryCatalogue::cleanup()
 {
-    DataAccessor::Instance()->setDatabasePath(QString());
-    delete _dir;
-    _dir = nullptr;
+    _database.reset();
 }
 
 // Each item as "type|name|description|readOnly".

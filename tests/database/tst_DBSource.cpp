@@ -20,7 +20,6 @@ class tst_DBSource : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -35,27 +34,20 @@ private slots:
     void copyFromASourceThatCannotReadWritesNothing();
 
 private:
-    QTemporaryDir* _dir = nullptr;
+    std::unique_ptr<TestDatabase> _database;
     DBSource _dbSource;
     DataSourceInterface* _source = &_dbSource;
 };
 
-void tst_DBSource::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-}
-
 void tst_DBSource::init()
 {
-    _dir = new QTemporaryDir;
-    QVERIFY(DatabaseFixture::openNewDatabase(_dir->filePath(QStringLiteral("db.sqlite"))));
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
 }
 
 void tst_DBSource::cleanup()
 {
-    DataAccessor::Instance()->setDatabasePath(QString());
-    delete _dir;
-    _dir = nullptr;
+    _database.reset();
 }
 
 void tst_DBSource::fixedAnswers_data()

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <memory>
+
 using namespace LocalContent;
 
 class tst_JobTemplateConfiguration : public QObject
@@ -25,21 +27,19 @@ private slots:
     void readOnlyFlag();
 
 private:
-    QTemporaryDir* _dir = nullptr;
+    std::unique_ptr<TestDatabase> _database;
     DBSource _source;
 };
 
 void tst_JobTemplateConfiguration::init()
 {
-    _dir = new QTemporaryDir;
-    QVERIFY(DatabaseFixture::openNewDatabase(_dir->filePath(QStringLiteral("db.sqlite"))));
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
 }
 
 void tst_JobTemplateConfiguration::cleanup()
 {
-    DataAccessor::Instance()->setDatabasePath(QString());
-    delete _dir;
-    _dir = nullptr;
+    _database.reset();
 }
 
 void tst_JobTemplateConfiguration::configurationRoundTrip_data()

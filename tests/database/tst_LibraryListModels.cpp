@@ -38,7 +38,6 @@ class tst_LibraryListModels : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -52,19 +51,14 @@ private slots:
     void tableModelAnnouncesEverySelection();
 
 private:
-    QTemporaryDir* _dir = nullptr;
+    std::unique_ptr<TestDatabase> _database;
     DataAccessor* _db = DataAccessor::Instance();
 };
 
-void tst_LibraryListModels::initTestCase()
-{
-    QStandardPaths::setTestModeEnabled(true);
-}
-
 void tst_LibraryListModels::init()
 {
-    _dir = new QTemporaryDir;
-    QVERIFY(DatabaseFixture::openNewDatabase(_dir->filePath(QStringLiteral("db.sqlite"))));
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
     const int library = addLibrary(QStringLiteral("Lib"));
     addLibraryColor(library, {QStringLiteral("beta"), {QStringLiteral("SPECTRAL"), QString(), QStringLiteral("LAB"), QString()}, 255});
     addLibraryColor(library, {QStringLiteral("Alpha"), {QStringLiteral("LAB"), QStringLiteral("LCH"), QString(), QString()}, 65280});
@@ -77,9 +71,7 @@ void tst_LibraryListModels::init()
 
 void tst_LibraryListModels::cleanup()
 {
-    DataAccessor::Instance()->setDatabasePath(QString());
-    delete _dir;
-    _dir = nullptr;
+    _database.reset();
 }
 
 void tst_LibraryListModels::colorLibraryRowsByFilter_data()
