@@ -210,6 +210,16 @@ void tst_LibraryListModels::cloudColorTakesTheCachedCopysKindsAndColour()
     QCOMPARE(displayRows(*model).replaceInStrings(QStringLiteral("NULL"), QString()),
              (QStringList{QStringLiteral("2|Cloud red|LCH|LAB|||%1").arg(cached.RGBValue()),
                           QStringLiteral("1|Plain|LAB||||9")}));
+
+    // A local colour of the same name, stored later, does not hide the cloud
+    // colour's GUID.
+    addLibraryColor(library, {QStringLiteral("Cloud red"), {QStringLiteral("LAB")}, 9, 0, QStringLiteral("OTHER")});
+    model.reset(_db->itemModelForColorLibraryWithName(QStringLiteral("With cloud colours"), Ombrel::FilterNone));
+    QStringList types;
+    for (int row = 0; row < model->rowCount(); ++row)
+        types.append(model->index(row, 0).data().toString() + model->index(row, 1).data().toString());
+    types.sort();
+    QCOMPARE(types, (QStringList{QStringLiteral("1Cloud red"), QStringLiteral("1Plain"), QStringLiteral("2Cloud red")}));
 }
 
 void tst_LibraryListModels::modelsPassTheModelTester()
