@@ -36,6 +36,13 @@ public:
         return a->second / b->second;
     }
 
+    // CPU time per iteration of a benchmark, in its own time unit; negative when it did not run.
+    double cpuTime(const std::string& name) const
+    {
+        const auto it = m_cpuTime.find(name);
+        return it == m_cpuTime.end() ? -1.0 : it->second;
+    }
+
     // Runs the registered benchmarks, then `printRatios` with the report.
     static int run(int argc, char** argv, const std::function<void(const BenchRatioReporter&)>& printRatios)
     {

@@ -8,7 +8,18 @@
 #include <QVariant>
 #include <QVector>
 
+#include "GeneralListItem.h"
+#include "MeasurementEnums.h"
+
 #include <optional>
+
+class QAbstractItemModel;
+class QSqlQuery;
+class TableSet;
+
+namespace Ombrel {
+class JobTemplateConfig;
+}
 
 // The one owner of the connection to the local database and the class in which
 // every query of the local side lives: a process-wide singleton, created on
@@ -19,8 +30,15 @@
 // The definitions are split by family: the connection and the generic queries
 // in DataAccessor.cpp; preparing, creating and converting the database file in
 // DataAccessorSchema.cpp; the migration of job templates older than release 1.4
-// in DataAccessorMigration.cpp. The query families of the other pages join this
-// class in files of their own.
+// in DataAccessorMigration.cpp; the colour-library catalogue and the registry
+// of cloud libraries in DataAccessorCatalogue.cpp; jobs and job templates in
+// DataAccessorJobs.cpp; the list models of one library's colours in
+// DataAccessorListModels.cpp.
+//
+// Name lists sort without case and then by the exact text, so names that
+// differ only in case ("Mix", "mix") are both listed, always in one order. A
+// name is looked up by exact comparison, so each of them is renamed and
+// deleted alone.
 //
 // Failures are reported by the result (false, 0, an invalid variant) with a
 // debug line holding the statement's error; nothing throws, nothing is shown.
@@ -85,6 +103,77 @@ public:
     bool writeConvertedJobTemplateConfig(const QString& templateName, QList<int>& tintPercentages,
                                          QList<int>& grayBalancePercentages, int templateId);
 
+    // --- Colour-library catalogue ---
+    // Local libraries (type 1, sorted by name), then the registered cloud
+    // libraries (type 2 when their cached palette file exists, else 3) with
+    // their revisions from the cached palette list. Empties the vector first.
+    void getColorLibraryItems(QVector<GeneralListItem>& items);
+    // The names of the registered cloud libraries, in byte order.
+    void getKolvaneColorLibraryItems(QList<QString>& names);
+    // Creates an empty library under the name made unique; the argument
+    // receives the stored name. False when nothing was stored (the argument
+    // then still holds a name, never a message).
+    bool addColorLibrary(QString& name);
+    // Makes `name` unique among the `name`s of `table` (a program constant) by
+    // appending "-" and a number: the number is one more than the names that
+    // begin with `name` (SQL LIKE), raised past any name already taken.
+    void checkDuplicates(QString& name, const QString& table);
+    bool deleteColor(QString library, QString color);
+    // Deletes the library with its colours (cascading), whole or not at all.
+    bool deleteColorLibrary(const QString& name);
+    // Removes a cloud library's registration only; its cached file stays.
+    bool deleteKVColorLibrary(const QString& name);
+    // Registers a subscribed cloud library. False (nothing stored) when the
+    // palette id cannot name a cache file or the insert fails.
+    bool addKolvaneLibrary(const QString& name, const QString& paletteId);
+    // The palette id registered for a cloud library. False with an empty id
+    // when there is none or the stored id cannot name a cache file. This is
+    // the name -> palette-id look-up of the CxF3 reader of cached palettes.
+    bool DidGetPaletteOIDWithName(QString& paletteId, QString name);
+    bool doesColorLibraryExist(const QString& name);
+    // Old name, then new name. False, with nothing changed, for fewer than two
+    // entries, an unknown old name or a new name another library has.
+    bool renameColorLibrary(QList<QString> names);
+    bool markColorLibraryReadOnly(const QString& name);
+    bool getColorLibraryReadOnly(const QString& name);
+    // Whether the library's colours were already marked as cloud colours on
+    // an instrument, and recording that they were.
+    bool DidGetKolvaneColorLibraryDesignationReset(const QString& name);
+    bool DidSetKolvaneColorLibraryDesignationReset(const QString& name);
+
+    // --- Library colour list models (owned by the caller) ---
+    // Filter M0..M3 lists the colours holding data for that condition,
+    // FilterNone all of them, any other value none.
+    QAbstractItemModel* itemModelForColorLibraryWithName(QString name, Ombrel::EFilter filter);
+    // One row per patch; without tints, patch types 1, 2, 4 and 5 only.
+    QAbstractItemModel* itemModelForJobTemplateWithName(QString name, bool includeTints, Ombrel::EFilter filter);
+    // The preview of a cached cloud library; comes with the CxF3 reader of
+    // cached palettes (null until then).
+    QAbstractItemModel* itemModelForKolvaneColorLibraryWithName(QString name, Ombrel::EFilter filter);
+
+    // --- Jobs ---
+    void GetJobNames(QStringList& names);
+    // Stores the job under the name made unique; the argument receives it.
+    bool addJob(QString& name);
+    bool renameJob(QList<QString> names);
+    bool deleteJob(const QString& name);
+
+    // --- Job templates ---
+    virtual void getJobTemplateItems(QVector<GeneralListItem>& items);
+    bool doesJobTemplateExist(const QString& name);
+    bool renameJobTemplate(QList<QString> names);
+    bool markJobTemplateReadOnly(const QString& name);
+    bool getJobTemplateReadOnly(const QString& name);
+    bool deleteJobLibrary(const QString& name);
+    // The wavelength to propose for a new solid: 10 nm above the template's
+    // largest spectral wavelength, starting again at 420 past 700.
+    int findNextSpectralWaveLength(const QString& name);
+    // False, with the object untouched, when the template has no configuration.
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString& name);
+    // Inserts the template's configuration row or updates it; false when no
+    // template has that name.
+    bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name);
+
 signals:
     void setProgressDialogLabelText(QString text);
     void progressChanged(int value);
@@ -105,6 +194,23 @@ private:
     bool checkDatabase(QString* reason);
     bool upgradeToCurrent(QString* reason);
     bool migrateJobTemplates(QString* error);
+
+    // Renames the row of `table` named names[0] to names[1] unless another row
+    // has that name; true when a row was renamed.
+    bool renameUniqueName(const QString& table, const QList<QString>& names);
+    // Whether a row of `table` has exactly this name.
+    bool nameExists(const QString& table, const QString& name);
+    // The names of `table` in list order.
+    QStringList sortedNames(const QString& table);
+    // Runs a one-statement delete of `table`'s rows of that name as a unit of
+    // its own; false, with nothing deleted, when it fails.
+    bool deleteNamedRows(const QString& table, const QString& name, const char* unitName);
+    // The read-only flag of the row of `table` (a library table) with that
+    // name, and setting it; an empty name sets nothing.
+    bool readOnlyFlag(const QString& table, const QString& name);
+    bool markReadOnly(const QString& table, const QString& name);
+    bool _DidUpdateJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
+    bool _DidAddJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
 
     static DataAccessor* _pInstance;
 

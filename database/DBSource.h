@@ -1,0 +1,144 @@
+#pragma once
+
+#include "DataSourceInterface.h"
+
+namespace Ombrel {
+class JobTemplateColor;
+}
+
+// The local database as a data source: every page, editor and copy operation of
+// the local side works on one of these, the same way as on the instrument. It
+// keeps no state; nearly every operation forwards to DataAccessor. Several may
+// exist at once (the main window's, the colour-entry dialog's, one in each
+// library reader); all reach the one connection.
+//
+// Not yet wired (each answers its failure value until its part lands):
+// - whole-library reads and writes and the colour-by-name reads, which run
+//   through the library read and write accessors;
+// - user profiles, tools and their settings rows;
+// - the job-template transfer file (writeJobTemplateExport);
+// - colours of cached cloud libraries by name, which come from the CxF3 reader
+//   of cached palettes.
+class DBSource : public DataSourceInterface
+{
+    Q_OBJECT
+
+public:
+    explicit DBSource(QObject* parent = nullptr);
+    ~DBSource() override;
+
+    // "Database".
+    QString SourceName() const override;
+
+    // --- User profiles and tools ---
+    QAbstractItemModel* UserProfilesDetailItemModel(QVariant userId) override;
+    QAbstractItemModel* UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId) override;
+    QAbstractItemModel* UserProfilesDefaultColorSettingsModelForUser(QVariant userId) override;
+    QMap<QString, int>* UserProfileMap() override;
+    bool DidCreateUserProfile(QVariant& userId, UserProfile& profile) override;
+    bool storeNewToolWidget(Tool& tool, int position, QVariant userName) override;
+    bool DidSelectUserProfileWithName(QString name) override;
+    bool deleteUserProfile(const QString& name) override;
+    bool deleteAllUserProfiles() override;
+    bool DidDeleteTool(int toolId) override;
+    bool DidGetToolsForUser(QMap<int, Tool>& tools, QString* userName) override;
+    bool DidUpdateTool(int toolId, const Tool& tool) override;
+    bool DidUpdatePosition(Tool& tool, int position) override;
+    bool renameUserProfile(QList<QString> names) override;
+    void GetUserProfileNames(QStringList& names) override;
+    // The database's capacities: the largest 16-bit value.
+    quint16 MaxNumberOfUserProfiles() override;
+    quint16 MaxNumberOfLibraries() override;
+    bool writeJobTemplateExport(QString& name) override;
+    QString GetToolActiveFunctionsSettings(int toolId) override;
+    bool DidGetUserProfile(UserProfile& profile, const QString& name) override;
+    bool DidSetUserProfile(UserProfile& profile, QString& name) override;
+    bool DidGetTools(QString& name, QMap<int, Tool>& tools, QMap<QString, QVariant>& values) override;
+    bool DidSetTools(QMap<int, Tool>& tools) override;
+
+    // --- Colour libraries ---
+    bool DidCreateColorLibrary(QString& name) override;
+    // Type 1: the local library's colours; type 2: the cached cloud library's
+    // preview; any other type: null.
+    QAbstractItemModel* itemModelForColorLibraryWithName(const QString& name, GeneralListItem::EListItemType type,
+                                                         Ombrel::EFilter filter) override;
+    // Type 1 deletes the library with its colours; the cloud kinds remove only
+    // their registration.
+    bool deleteColorLibrary(const GeneralListItem& item) override;
+    bool deleteAllColorLibraries() override;
+    bool deleteColor(QString library, QString color) override;
+    void getColorLibraryItems(QVector<GeneralListItem>& items) override;
+    bool doesColorLibraryExist(const QString& name) override;
+    bool isColorLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
+    bool renameColorLibrary(QList<QString> names) override;
+    bool markColorLibraryReadOnly(const QString& name) override;
+    bool setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& library) override;
+    bool DidGetKolvaneColorLibraryDesignationReset(const QString& name) override;
+    bool DidSetKolvaneColorLibraryDesignationReset(const QString& name) override;
+    bool getColorLibraryReadOnly(const QString& name) override;
+    bool DidGetColorLibrary(Ombrel::ColorLibrary& library, const QString& name) override;
+    bool DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name) override;
+    bool DidGetColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
+                                         const QString& colorName) override;
+    bool DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color) override;
+
+    // --- Job templates ---
+    QAbstractItemModel* itemModelForJobTemplateWithName(const QString& name, bool includeTints,
+                                                        Ombrel::EFilter filter) override;
+    bool deleteJobTemplate(const QString& name) override;
+    bool deleteAllJobLibraries() override;
+    void getJobTemplateItems(QVector<GeneralListItem>& items) override;
+    bool doesJobTemplateExist(const QString& name) override;
+    bool isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message) override;
+    // Reads the template from `source`, stores it here under a name made
+    // unique and stores its configuration with it. The caller's name stays.
+    bool copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                      GeneralListItem::EListItemType type) override;
+    bool renameJobTemplate(QList<QString> names) override;
+    bool markJobTemplateReadOnly(const QString& name) override;
+    bool storeJobTemplate(const QString& name) override;
+    bool DidGetJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name) override;
+    bool DidSetJobTemplate(Ombrel::JobTemplate& jobTemplate, QString& name) override;
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString& name) override;
+    bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name) override;
+    bool getJobTemplateReadOnly(const QString& name) override;
+
+    // --- Jobs ---
+    // Stores the job under the name made unique; the caller's text stays.
+    bool addJob(const QString& name) override;
+    bool renameJob(QList<QString> names) override;
+    bool deleteJob(const QString& name) override;
+    bool deleteAllJobs() override;
+    void GetJobNames(QStringList& names) override;
+
+    // --- Store and measurements ---
+    bool doesTableExist(const QString& name) override;
+    bool isValidVersion(const double& version, double& stored) override;
+    bool DidGetScanData(QVector<double>& values) override;
+    bool DidSetScanData(QVector<double>& values) override;
+    bool DidGetSpotData(QVector<double>& values) override;
+    bool DidSetSpotData(QVector<double>& values) override;
+
+    // --- Operations of the database alone ---
+    // The id given to the user profile inserted last; invalid when none was.
+    virtual QVariant NextFreeUserProfileSequenceNumber();
+    virtual void getKolvaneColorLibraryItems(QList<QString>& names);
+    // The last id handed out to the table; invalid when it never had one.
+    virtual QVariant NextAvailableSequenceNumber(QString table);
+    virtual int findNextSpectralWaveLength(const QString& name);
+    // The database takes tools of every type.
+    bool AcceptsToolType(Tool::EToolType type) override;
+    virtual bool upgradeDatabase(QString& scriptName);
+    virtual bool transposeJobTemplates();
+    virtual bool addDefaultQuickTools();
+
+    // Registers a cloud library the user picked; false, with nothing stored,
+    // when its palette id cannot name a cache file or the insert fails.
+    bool addKolvaneLibrary(const QString& name, const QString& paletteId);
+    // The colour of that name in a cached cloud library, marked as a cloud colour.
+    bool DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
+                                           const QString& colorName);
+    // A patch colour of a local job template by name.
+    bool DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
+                                        const QString& colorName);
+};

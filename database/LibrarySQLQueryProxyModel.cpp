@@ -1,0 +1,90 @@
+#include "LibrarySQLQueryProxyModel.h"
+
+#include "ColorLibraryColor.h"
+#include "KolvaneController.h"
+#include "SqlTruth.h"
+#include "TableSet.h"
+
+#include <QDebug>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace {
+
+enum Column { TypeColumn = 0, NameColumn = 1, FirstKindColumn = 2, LastKindColumn = 5, ColorColumn = 6,
+              PatchTypeColumn = 8 };
+
+enum RowType { OrdinaryColor = 1, CachedCloudColor = 2, MissingCloudColor = 3 };
+
+} // namespace
+
+LibrarySQLQueryProxyModel::LibrarySQLQueryProxyModel(QObject* parent)
+    : QSqlQueryModel(parent)
+{
+}
+
+LibrarySQLQueryProxyModel::~LibrarySQLQueryProxyModel() = default;
+
+void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
+{
+    const std::unique_ptr<TableSet> tables(tableSet);
+    QSqlQuery query;
+    query.setForwardOnly(true);
+    // Only cloud colours are looked up by GUID, so only theirs are kept: a
+    // local colour of the same name cannot hide a cloud colour's GUID.
+    query.prepare(QStringLiteral("SELECT c.name, c.guid FROM %1 c JOIN %2 l ON c.%3 = l.id WHERE l.name = :name AND %4")
+                      .arg(tables->colorTable(), tables->libraryTable(), tables->libraryIdColumn(),
+                           SqlTruth::isTrue(QStringLiteral("c.IsKolvane"))));
+    query.bindValue(QStringLiteral(":name"), name);
+    if (!query.exec()) {
+        qDebug().noquote() << "alQuery error: " << query.lastError().text();
+        return;
+    }
+    while (query.next())
+        _guidByName.insert(query.value(0).toString(), query.value(1).toString());
+}
+
+QVariant LibrarySQLQueryProxyModel::data(const QModelIndex& index, int role) const
+{
+    const QVariant base = QSqlQueryModel::data(index, role);
+    if (role == Qt::ToolTipRole) {
+        if (index.column() == PatchTypeColumn)
+            return QSqlQueryModel::data(index, Qt::DisplayRole);
+        return base;
+    }
+    if (role != Qt::DisplayRole)
+        return base;
+
+    const int column = index.column();
+    const int row = index.row();
+    if (column == TypeColumn) {
+        if (base.toInt() != 1)
+            return OrdinaryColor;
+        const QString colorName = QSqlQueryModel::data(index.siblingAtColumn(NameColumn), Qt::DisplayRole).toString();
+        Ombrel::ColorLibraryColor* cloudColor = KolvaneController::_Instance
+            ? KolvaneController::_Instance->ColorLibraryColor(_guidByName.value(colorName))
+            : nullptr;
+        if (!cloudColor)
+            return MissingCloudColor;
+        _cloudColorByRow.insert(row, cloudColor);
+        return CachedCloudColor;
+    }
+    if (column >= FirstKindColumn && column <= LastKindColumn) {
+        const Ombrel::ColorLibraryColor* cloudColor = _cloudColorByRow.value(row);
+        if (!cloudColor)
+            return base;
+        const auto filter = static_cast<Ombrel::EFilter>(column - FirstKindColumn);
+        if (cloudColor->HasReflectanceData(filter))
+            return QStringLiteral("SPECTRAL");
+        if (cloudColor->HasLabData(filter))
+            return QStringLiteral("LAB");
+        return base;
+    }
+    if (column == ColorColumn) {
+        const Ombrel::ColorLibraryColor* cloudColor = _cloudColorByRow.value(row);
+        return cloudColor ? QVariant(cloudColor->RGBValue()) : base;
+    }
+    return base;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QMap>
+#include <QSqlQueryModel>
+#include <QString>
+
+class TableSet;
+
+namespace Ombrel {
+class ColorLibraryColor;
+}
+
+// The read-only table of one local library's colours (or a job template's
+// patches) that the library pages show. It adds the cloud-colour state to the
+// stored rows: column 0 shows 1 for an ordinary colour, 2 for a cloud colour
+// the cloud-library cache holds and 3 for one it does not hold; once column 0 of
+// a cloud colour has been shown, columns 2 to 6 show the data kinds and the
+// display colour of the cached copy.
+//
+// Column layout: 0 type, 1 name, 2..5 data kind for M0..M3, 6 packed display
+// colour; job templates add 7 tolerance flag and 8 patch type.
+class LibrarySQLQueryProxyModel : public QSqlQueryModel
+{
+    Q_OBJECT
+
+public:
+    explicit LibrarySQLQueryProxyModel(QObject* parent = nullptr);
+    // The cached colours belong to the cloud-library cache and stay there.
+    ~LibrarySQLQueryProxyModel() override;
+
+    // Reads the GUID of every colour of the named library from the tables the
+    // table set names (the last of equal names wins). Takes and deletes the
+    // table set.
+    void Initialize(QString name, TableSet* tableSet);
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+
+private:
+    QMap<QString, QString> _guidByName;
+    // Row -> the cached cloud colour found when the row's type was shown.
+    mutable QMap<int, Ombrel::ColorLibraryColor*> _cloudColorByRow;
+};

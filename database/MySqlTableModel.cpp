@@ -1,0 +1,10 @@
+#include "MySqlTableModel.h"
+
+MySqlTableModel::~MySqlTableModel() = default;
+
+bool MySqlTableModel::select()
+{
+    const bool selectedRows = QSqlTableModel::select();
+    emit selected();
+    return selectedRows;
+}

@@ -1,0 +1,252 @@
+#include "DataAccessor.h"
+#include "LocalContent.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace LocalContent;
+
+class tst_ColorLibraryCatalogue : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void checkDuplicatesMakesNamesUnique_data();
+    void checkDuplicatesMakesNamesUnique();
+    void addColorLibraryStoresTheUniqueNameAndNeverAMessage();
+    void localLibrariesThenCloudLibrariesWithTheirDescriptions();
+    void namesDifferingInCaseAreListedRenamedAndDeletedApart();
+    void cachedPaletteFileDecidesTheCloudType();
+    void paletteIdsThatCannotNameAFileAreRefused_data();
+    void paletteIdsThatCannotNameAFileAreRefused();
+    void failedDeleteRollsBackAndReportsFalse();
+    void readOnlyFlagAndDesignationRecords();
+    void deleteColorRemovesOnlyThatLibrarysColor();
+
+private:
+    static QStringList itemTexts();
+    std::unique_ptr<TestDatabase> _database;
+    DataAccessor* _db = DataAccessor::Instance();
+};
+
+void tst_ColorLibraryCatalogue::init()
+{
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
+}
+
+void tst_ColorLibraryCatalogue::cleanup()
+{
+    _database.reset();
+}
+
+// Each item as "type|name|description|readOnly".
+QStringList tst_ColorLibraryCatalogue::itemTexts()
+{
+    QVector<GeneralListItem> items{GeneralListItem{QStringLiteral("left over"), {}, GeneralListItem::E_Job, false}};
+    DataAccessor::Instance()->getColorLibraryItems(items);
+    QStringList texts;
+    for (const GeneralListItem& item : items)
+        texts.append(QStringLiteral("%1|%2|%3|%4").arg(item.type).arg(item.name, item.description).arg(item.readOnly));
+    return texts;
+}
+
+void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("free name") << QStringList{QStringLiteral("Beta")} << "Alpha" << "Alpha";
+    QTest::newRow("taken, one more begins with it")
+        << QStringList{QStringLiteral("Alpha"), QStringLiteral("Alpha-2")} << "Alpha" << "Alpha-3";
+    QTest::newRow("longer name counts") << QStringList{QStringLiteral("Alpha"), QStringLiteral("Alphabet")} << "Alpha"
+                                        << "Alpha-3";
+    QTest::newRow("candidate taken") << QStringList{QStringLiteral("Gray-A"), QStringLiteral("Gray-A-3")} << "Gray-A"
+                                     << "Gray-A-4";
+    QTest::newRow("other case only: exact test first") << QStringList{QStringLiteral("mix")} << "Mix" << "Mix";
+    QTest::newRow("both cases taken") << QStringList{QStringLiteral("Mix"), QStringLiteral("mix")} << "Mix" << "Mix-3";
+    QTest::newRow("apostrophe") << QStringList{QStringLiteral("O'Neil")} << "O'Neil" << "O'Neil-2";
+    QTest::newRow("percent is a wildcard")
+        << QStringList{QStringLiteral("50%"), QStringLiteral("50 Red")} << "50%" << "50%-3";
+    QTest::newRow("underscore is a wildcard")
+        << QStringList{QStringLiteral("A_B"), QStringLiteral("AxB")} << "A_B" << "A_B-3";
+}
+
+void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    for (const QString& library : existing)
+        addLibrary(library);
+    _db->checkDuplicates(name, QStringLiteral("color_libraries"));
+    QCOMPARE(name, expected);
+}
+
+void tst_ColorLibraryCatalogue::addColorLibraryStoresTheUniqueNameAndNeverAMessage()
+{
+    QString name = QStringLiteral("Spot");
+    QVERIFY(_db->addColorLibrary(name));
+    QCOMPARE(name, QStringLiteral("Spot"));
+    QVERIFY(_db->addColorLibrary(name));
+    QCOMPARE(name, QStringLiteral("Spot-2"));
+    QVERIFY(!_db->getColorLibraryReadOnly(name));
+
+    // An insert the database refuses: false, and the argument still a name.
+    QVERIFY(DatabaseFixture::exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON color_libraries BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QString refused = QStringLiteral("Spot");
+    QVERIFY(!_db->addColorLibrary(refused));
+    QCOMPARE(refused, QStringLiteral("Spot-3"));
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM color_libraries ORDER BY id")),
+             (QStringList{QStringLiteral("Spot"), QStringLiteral("Spot-2")}));
+}
+
+void tst_ColorLibraryCatalogue::localLibrariesThenCloudLibrariesWithTheirDescriptions()
+{
+    QCOMPARE(itemTexts(), QStringList());   // an empty database empties the vector
+
+    addLibrary(QStringLiteral("beta"), QStringLiteral("2026-03-04T05:06:07"), QStringLiteral("true"));
+    addLibrary(QStringLiteral("Alpha"), QStringLiteral("2025-12-31"), 0);
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("alpha cloud"), QStringLiteral("P-2")));
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Zeta cloud"), QStringLiteral("P-1")));
+    QVERIFY(writePaletteList({{QStringLiteral("P-1"), QStringLiteral("7")}}));
+    QVERIFY(writePaletteFile(QStringLiteral("P-1")));
+
+    QCOMPARE(itemTexts(), (QStringList{
+                              QStringLiteral("1|Alpha|Alpha - 2025-12-31|0"),
+                              QStringLiteral("1|beta|beta - 2026-03-04T05:06:07|1"),
+                              // Cloud libraries in byte order; a palette the list lacks has no revision.
+                              QStringLiteral("2|Zeta cloud|Zeta cloud - Revision 7|1"),
+                              QStringLiteral("3|alpha cloud|alpha cloud - Revision |1"),
+                          }));
+    QList<QString> names;
+    _db->getKolvaneColorLibraryItems(names);
+    QCOMPARE(names, (QList<QString>{QStringLiteral("Zeta cloud"), QStringLiteral("alpha cloud")}));
+}
+
+void tst_ColorLibraryCatalogue::namesDifferingInCaseAreListedRenamedAndDeletedApart()
+{
+    const int upper = addLibrary(QStringLiteral("Mix"));
+    const int lower = addLibrary(QStringLiteral("mix"));
+    addLibraryColor(upper, {QStringLiteral("upper colour")});
+    addLibraryColor(lower, {QStringLiteral("lower colour")});
+    QCOMPARE(itemTexts().size(), 2);
+    QVERIFY(itemTexts().at(0).startsWith(QStringLiteral("1|Mix|")));
+    QVERIFY(itemTexts().at(1).startsWith(QStringLiteral("1|mix|")));
+
+    QVERIFY(_db->renameColorLibrary({QStringLiteral("mix"), QStringLiteral("mix 2")}));
+    QVERIFY(_db->doesColorLibraryExist(QStringLiteral("Mix")));
+    QVERIFY(!_db->doesColorLibraryExist(QStringLiteral("mix")));
+    QVERIFY(_db->deleteColorLibrary(QStringLiteral("Mix")));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT l.name, c.name FROM color_libraries l "
+                                                  "JOIN colors c ON c.color_library_id = l.id")),
+             QStringList{QStringLiteral("mix 2|lower colour")});
+}
+
+void tst_ColorLibraryCatalogue::cachedPaletteFileDecidesTheCloudType()
+{
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("{P-9}")));
+    QVERIFY(writePaletteFile(QStringLiteral("{P-9}")));
+    QCOMPARE(itemTexts().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
+    QVERIFY(QFile::remove(paletteFile(QStringLiteral("{P-9}"))));
+    QCOMPARE(itemTexts().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("3"));
+    QVERIFY(writePaletteFile(QStringLiteral("{P-9}")));
+    QCOMPARE(itemTexts().value(0).section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
+}
+
+void tst_ColorLibraryCatalogue::paletteIdsThatCannotNameAFileAreRefused_data()
+{
+    QTest::addColumn<QString>("paletteId");
+    QTest::newRow("parent") << "../x";
+    QTest::newRow("slash") << "a/b";
+    QTest::newRow("dot file") << ".hidden";
+    QTest::newRow("empty") << "";
+}
+
+void tst_ColorLibraryCatalogue::paletteIdsThatCannotNameAFileAreRefused()
+{
+    QFETCH(QString, paletteId);
+    QVERIFY(!_db->addKolvaneLibrary(QStringLiteral("Cloud"), paletteId));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM KV_color_libraries")).toInt(), 0);
+
+    // A row stored by other means: listed as a missing palette, never looked for,
+    // and its id is not handed out.
+    QVERIFY(run(QStringLiteral("INSERT INTO KV_color_libraries (name, PaletteOID) VALUES (?, ?)"),
+                {QStringLiteral("Cloud"), paletteId}));
+    QDir().mkpath(cacheFolder() + QStringLiteral("Palettes"));
+    DatabaseFixture::writeFile(cacheFolder() + QStringLiteral("x.cxf"), "outside the palette folder");
+    QCOMPARE(itemTexts(), QStringList{QStringLiteral("3|Cloud|Cloud - Revision |1")});
+    QString found = QStringLiteral("previous");
+    QVERIFY(!_db->DidGetPaletteOIDWithName(found, QStringLiteral("Cloud")));
+    QCOMPARE(found, QString());
+}
+
+void tst_ColorLibraryCatalogue::failedDeleteRollsBackAndReportsFalse()
+{
+    const int library = addLibrary(QStringLiteral("Kept"));
+    addLibraryColor(library, {QStringLiteral("Red")});
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("P1")));
+    // The library goes, then its colours by cascade: a refusal of the cascade
+    // must leave the library in place.
+    QVERIFY(DatabaseFixture::exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE DELETE ON colors BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(DatabaseFixture::exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse_cloud BEFORE DELETE ON KV_color_libraries BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    QVERIFY(!_db->deleteColorLibrary(QStringLiteral("Kept")));
+    QVERIFY(!_db->deleteKVColorLibrary(QStringLiteral("Cloud")));
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse_cloud")));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM colors")).toInt(), 1);
+    QVERIFY(_db->doesColorLibraryExist(QStringLiteral("Kept")));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM KV_color_libraries")).toInt(), 1);
+
+    // No transaction is left open: the next delete goes through.
+    QVERIFY(_db->deleteColorLibrary(QStringLiteral("Kept")));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM colors")).toInt(), 0);
+    QVERIFY(_db->deleteColorLibrary(QStringLiteral("never there")));
+}
+
+void tst_ColorLibraryCatalogue::readOnlyFlagAndDesignationRecords()
+{
+    QString name = QStringLiteral("Lib");
+    QVERIFY(_db->addColorLibrary(name));
+    QVERIFY(!_db->getColorLibraryReadOnly(name));
+    QVERIFY(!_db->markColorLibraryReadOnly(QString()));
+    QVERIFY(_db->markColorLibraryReadOnly(name));
+    QVERIFY(_db->getColorLibraryReadOnly(name));
+    QVERIFY(!_db->getColorLibraryReadOnly(QStringLiteral("absent")));
+
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("P1")));
+    QString paletteId;
+    QVERIFY(_db->DidGetPaletteOIDWithName(paletteId, QStringLiteral("Cloud")));
+    QCOMPARE(paletteId, QStringLiteral("P1"));
+    QVERIFY(!_db->DidGetKolvaneColorLibraryDesignationReset(QStringLiteral("Cloud")));
+    QVERIFY(_db->DidSetKolvaneColorLibraryDesignationReset(QStringLiteral("Cloud")));
+    QVERIFY(_db->DidSetKolvaneColorLibraryDesignationReset(QStringLiteral("Unregistered")));
+    QVERIFY(_db->DidGetKolvaneColorLibraryDesignationReset(QStringLiteral("Cloud")));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral(
+                 "SELECT name, PaletteOID FROM KV_color_libraries_KV_designation_reset ORDER BY id")),
+             (QStringList{QStringLiteral("Cloud|P1"), QStringLiteral("Unregistered|")}));
+}
+
+void tst_ColorLibraryCatalogue::deleteColorRemovesOnlyThatLibrarysColor()
+{
+    const int first = addLibrary(QStringLiteral("First"));
+    const int second = addLibrary(QStringLiteral("Second"));
+    addLibraryColor(first, {QStringLiteral("Red")});
+    addLibraryColor(second, {QStringLiteral("Red")});
+    QVERIFY(_db->deleteColor(QStringLiteral("First"), QStringLiteral("Red")));
+    QVERIFY(_db->deleteColor(QStringLiteral("First"), QStringLiteral("Blue")));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT color_library_id FROM colors")),
+             QStringList{QString::number(second)});
+}
+
+QTEST_GUILESS_MAIN(tst_ColorLibraryCatalogue)
+#include "tst_ColorLibraryCatalogue.moc"

@@ -1,0 +1,256 @@
+#include "DBSource.h"
+#include "DataAccessor.h"
+#include "LocalContent.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+using namespace LocalContent;
+
+using Ask = std::function<QVariant(DataSourceInterface*)>;
+using Rename = std::function<bool(DataSourceInterface*, QList<QString>)>;
+Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(Rename)
+
+// Tests the local data source as the pages see it: through DataSourceInterface*.
+class tst_DBSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fixedAnswers_data();
+    void fixedAnswers();
+    void renamesRefuseWhatWouldLoseOrMergeNames_data();
+    void renamesRefuseWhatWouldLoseOrMergeNames();
+    void deleteColorLibraryByItemType();
+    void colorLibraryModelsByItemType();
+    void addJobMakesTheNameUniqueAndLeavesTheCallersText();
+    void jobsAndTemplatesListWithoutCaseThenExactly();
+    void copyFromASourceThatCannotReadWritesNothing();
+
+private:
+    std::unique_ptr<TestDatabase> _database;
+    DBSource _dbSource;
+    DataSourceInterface* _source = &_dbSource;
+};
+
+void tst_DBSource::init()
+{
+    _database.reset(new TestDatabase);
+    QVERIFY(_database->open());
+}
+
+void tst_DBSource::cleanup()
+{
+    _database.reset();
+}
+
+void tst_DBSource::fixedAnswers_data()
+{
+    QTest::addColumn<Ask>("ask");
+    QTest::addColumn<QVariant>("answer");
+
+    QTest::newRow("SourceName") << Ask([](DataSourceInterface* s) { return QVariant(s->SourceName()); })
+                                << QVariant(QStringLiteral("Database"));
+    QTest::newRow("MaxNumberOfUserProfiles")
+        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfUserProfiles())); }) << QVariant(65535);
+    QTest::newRow("MaxNumberOfLibraries")
+        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfLibraries())); }) << QVariant(65535);
+    QTest::newRow("deleteAllJobs") << Ask([](DataSourceInterface* s) { return QVariant(s->deleteAllJobs()); })
+                                   << QVariant(false);
+    QTest::newRow("deleteAllJobLibraries")
+        << Ask([](DataSourceInterface* s) { return QVariant(s->deleteAllJobLibraries()); }) << QVariant(false);
+    QTest::newRow("deleteAllColorLibraries")
+        << Ask([](DataSourceInterface* s) { return QVariant(s->deleteAllColorLibraries()); }) << QVariant(false);
+    QTest::newRow("deleteAllUserProfiles")
+        << Ask([](DataSourceInterface* s) { return QVariant(s->deleteAllUserProfiles()); }) << QVariant(false);
+    QTest::newRow("isColorLibraryValid") << Ask([](DataSourceInterface* s) {
+        QString m;
+        return QVariant(s->isColorLibraryValid(QStringLiteral("x"), nullptr, m));
+    }) << QVariant(true);
+    QTest::newRow("isJobTemplateValid") << Ask([](DataSourceInterface* s) {
+        QString m;
+        return QVariant(s->isJobTemplateValid(QStringLiteral("x"), nullptr, m));
+    }) << QVariant(true);
+    QTest::newRow("storeJobTemplate")
+        << Ask([](DataSourceInterface* s) { return QVariant(s->storeJobTemplate(QStringLiteral("T"))); })
+        << QVariant(false);
+    QTest::newRow("DidSelectUserProfileWithName")
+        << Ask([](DataSourceInterface* s) { return QVariant(s->DidSelectUserProfileWithName(QStringLiteral("U"))); })
+        << QVariant(true);
+    QTest::newRow("DidGetScanData") << Ask([](DataSourceInterface* s) {
+        QVector<double> v;
+        return QVariant(s->DidGetScanData(v));
+    }) << QVariant(false);
+    QTest::newRow("DidSetSpotData") << Ask([](DataSourceInterface* s) {
+        QVector<double> v{1.0};
+        return QVariant(s->DidSetSpotData(v));
+    }) << QVariant(false);
+    for (int type : {0, 1, 256, 512, 0x7fffffff, -1})
+        QTest::newRow(qPrintable(QStringLiteral("AcceptsToolType %1").arg(type)))
+            << Ask([type](DataSourceInterface* s) {
+                   return QVariant(static_cast<CopyToolValidator*>(s)->AcceptsToolType(static_cast<Tool::EToolType>(type)));
+               })
+            << QVariant(true);
+}
+
+void tst_DBSource::fixedAnswers()
+{
+    QFETCH(Ask, ask);
+    QFETCH(QVariant, answer);
+    QVERIFY(run(QStringLiteral("INSERT INTO jobs (name) VALUES ('Job')")));
+    addTemplate(QStringLiteral("T"));
+    QCOMPARE(ask(_source), answer);
+    // None of them touches the stored content.
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM jobs UNION ALL SELECT name FROM job_templates")),
+             (QStringList{QStringLiteral("Job"), QStringLiteral("T")}));
+}
+
+void tst_DBSource::renamesRefuseWhatWouldLoseOrMergeNames_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Rename>("rename");
+    QTest::addColumn<QList<QString>>("names");
+    QTest::addColumn<bool>("renamed");
+    QTest::addColumn<QStringList>("after");
+
+    const struct
+    {
+        const char* kind;
+        const char* table;
+        Rename rename;
+    } kinds[] = {
+        {"library", "color_libraries", [](DataSourceInterface* s, QList<QString> n) { return s->renameColorLibrary(n); }},
+        {"template", "job_templates", [](DataSourceInterface* s, QList<QString> n) { return s->renameJobTemplate(n); }},
+        {"job", "jobs", [](DataSourceInterface* s, QList<QString> n) { return s->renameJob(n); }},
+    };
+    const QStringList before{QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("Other")};
+    for (const auto& kind : kinds) {
+        auto row = [&](const char* name, QList<QString> names, bool renamed, QStringList after) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(kind.kind), QLatin1String(name))))
+                << QString::fromLatin1(kind.table) << kind.rename << names << renamed << after;
+        };
+        row("one entry", {QStringLiteral("Mix")}, false, before);
+        row("onto an existing name", {QStringLiteral("Mix"), QStringLiteral("Other")}, false, before);
+        row("onto the other case", {QStringLiteral("Mix"), QStringLiteral("mix")}, false, before);
+        row("unknown old name", {QStringLiteral("Absent"), QStringLiteral("New")}, false, before);
+        row("free new name", {QStringLiteral("mix"), QStringLiteral("Blend"), QStringLiteral("ignored")}, true,
+            {QStringLiteral("Blend"), QStringLiteral("Mix"), QStringLiteral("Other")});
+        row("case change to a free name", {QStringLiteral("Other"), QStringLiteral("OTHER")}, true,
+            {QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("OTHER")});
+        row("apostrophe", {QStringLiteral("Other"), QStringLiteral("O'Neil")}, true,
+            {QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("O'Neil")});
+    }
+}
+
+void tst_DBSource::renamesRefuseWhatWouldLoseOrMergeNames()
+{
+    QFETCH(QString, table);
+    QFETCH(Rename, rename);
+    QFETCH(QList<QString>, names);
+    QFETCH(bool, renamed);
+    QFETCH(QStringList, after);
+    for (const QString& name : {QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("Other")})
+        QVERIFY(run(QStringLiteral("INSERT INTO %1 (name) VALUES (?)").arg(table), {name}));
+    QCOMPARE(rename(_source, names), renamed);
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM %1 ORDER BY name COLLATE NOCASE, name").arg(table)),
+             after);
+}
+
+void tst_DBSource::deleteColorLibraryByItemType()
+{
+    const int library = addLibrary(QStringLiteral("Shared"));
+    addLibraryColor(library, {QStringLiteral("Red")});
+    QVERIFY(DataAccessor::Instance()->addKolvaneLibrary(QStringLiteral("Shared"), QStringLiteral("P1")));
+    QVERIFY(DataAccessor::Instance()->DidSetKolvaneColorLibraryDesignationReset(QStringLiteral("Shared")));
+    QVERIFY(writePaletteFile(QStringLiteral("P1")));
+
+    // A missing palette (type 3) goes from the registry only.
+    QVERIFY(_source->deleteColorLibrary({QStringLiteral("Shared"), {}, GeneralListItem::E_KolvaneLibraryMissing, false}));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM KV_color_libraries")).toInt(), 0);
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM KV_color_libraries_KV_designation_reset")).toInt(), 1);
+    QVERIFY(QFile::exists(paletteFile(QStringLiteral("P1"))));
+    QVERIFY(_source->doesColorLibraryExist(QStringLiteral("Shared")));
+
+    // A local library (type 1) goes with its colours.
+    QVERIFY(_source->deleteColorLibrary({QStringLiteral("Shared"), {}, GeneralListItem::E_ColorLibrary, false}));
+    QVERIFY(!_source->doesColorLibraryExist(QStringLiteral("Shared")));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM colors")).toInt(), 0);
+}
+
+void tst_DBSource::colorLibraryModelsByItemType()
+{
+    const int library = addLibrary(QStringLiteral("Lib"));
+    addLibraryColor(library, {QStringLiteral("Red")});
+    addTemplate(QStringLiteral("Lib"));
+    std::unique_ptr<QAbstractItemModel> local(
+        _source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_ColorLibrary, Ombrel::FilterNone));
+    QVERIFY(local);
+    QCOMPARE(local->rowCount(), 1);
+    QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_JobTemplate,
+                                                       Ombrel::FilterNone));
+    QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_KolvaneLibraryMissing,
+                                                       Ombrel::FilterNone));
+}
+
+void tst_DBSource::addJobMakesTheNameUniqueAndLeavesTheCallersText()
+{
+    const QString name = QStringLiteral("Job");
+    QVERIFY(_source->addJob(name));
+    QVERIFY(_source->addJob(name));
+    QCOMPARE(name, QStringLiteral("Job"));
+    QStringList names;
+    _source->GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Job"), QStringLiteral("Job-2")}));
+    QVERIFY(_source->deleteJob(QStringLiteral("Job")));
+    _source->GetJobNames(names);
+    QCOMPARE(names, QStringList{QStringLiteral("Job-2")});
+}
+
+void tst_DBSource::jobsAndTemplatesListWithoutCaseThenExactly()
+{
+    for (const QString& name : {QStringLiteral("beta"), QStringLiteral("mix"), QStringLiteral("Alpha"), QStringLiteral("Mix")}) {
+        QVERIFY(run(QStringLiteral("INSERT INTO jobs (name) VALUES (?)"), {name}));
+        addTemplate(name, name == QLatin1String("mix") ? QVariant(QStringLiteral("TRUE")) : QVariant(0));
+    }
+    const QStringList expected{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Mix"),
+                               QStringLiteral("mix")};
+    QStringList jobs{QStringLiteral("left over")};
+    _source->GetJobNames(jobs);
+    QCOMPARE(jobs, expected);
+
+    QVector<GeneralListItem> items(1);
+    _source->getJobTemplateItems(items);
+    QStringList texts;
+    for (const GeneralListItem& item : items)
+        texts.append(QStringLiteral("%1|%2|%3|%4").arg(item.name, item.description).arg(item.type).arg(item.readOnly));
+    QCOMPARE(texts, (QStringList{QStringLiteral("Alpha|Alpha|4|0"), QStringLiteral("beta|beta|4|0"),
+                                 QStringLiteral("Mix|Mix|4|0"), QStringLiteral("mix|mix|4|1")}));
+
+    // Each of "Mix" and "mix" is deleted alone.
+    QVERIFY(_source->deleteJobTemplate(QStringLiteral("Mix")));
+    QVERIFY(_source->doesJobTemplateExist(QStringLiteral("mix")));
+    QVERIFY(_source->getJobTemplateReadOnly(QStringLiteral("mix")));
+    QVERIFY(!_source->doesJobTemplateExist(QStringLiteral("Mix")));
+    QVERIFY(_source->deleteJob(QStringLiteral("mix")));
+    _source->GetJobNames(jobs);
+    QCOMPARE(jobs, (QStringList{QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("Mix")}));
+}
+
+void tst_DBSource::copyFromASourceThatCannotReadWritesNothing()
+{
+    DBSource other;
+    QString name = QStringLiteral("Absent");
+    QVERIFY(!_source->copyJobLibraryFromDataSource(name, &other, GeneralListItem::E_JobTemplate));
+    QVERIFY(!_source->copyJobLibraryFromDataSource(name, nullptr, GeneralListItem::E_JobTemplate));
+    QCOMPARE(name, QStringLiteral("Absent"));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM job_templates")).toInt(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_DBSource)
+#include "tst_DBSource.moc"
