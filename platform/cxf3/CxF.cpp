@@ -3,6 +3,7 @@
 #include "XmlText.h"
 #include "XmlWriting.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -707,6 +708,40 @@ private:
         }
     }
 
+    // An element name we can write as it stands: no white space, no markup,
+    // not starting like a number, at most one colon and not at either end.
+    static bool isWritableName(const std::string& name)
+    {
+        if (name.empty() || (name.front() >= '0' && name.front() <= '9') || name.front() == '-'
+            || name.front() == '.' || name.front() == ':' || name.back() == ':'
+            || name.find_first_of(" \t\r\n<>&\"'=/?!;,()[]{}") != std::string::npos
+            || std::count(name.begin(), name.end(), ':') > 1)
+            return false;
+        std::size_t bad = 0;
+        return cxf3::isValidUtf8(name, bad) && cxf3::isXmlText(name);
+    }
+
+    // True when every name and value in the parsed fragment is text XML 1.0
+    // can carry (character references may have put controls there).
+    static bool isXmlFragment(pugi::xml_node root)
+    {
+        for (pugi::xml_node node = root.first_child(); node;) {
+            if (!cxf3::isXmlText(node.name()) || !cxf3::isXmlText(node.value()))
+                return false;
+            for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+                if (!cxf3::isXmlText(a.name()) || !cxf3::isXmlText(a.value()))
+                    return false;
+            if (node.first_child()) {
+                node = node.first_child();
+                continue;
+            }
+            while (node && node != root && !node.next_sibling())
+                node = node.parent();
+            node = node == root ? pugi::xml_node() : node.next_sibling();
+        }
+        return true;
+    }
+
     bool write(const CustomResources& resources, pugi::xml_node e)
     {
         for (const inner_CustomResources& entry : resources.list_inner_CustomResources()) {
@@ -714,7 +749,9 @@ private:
             if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
                 if (entry.get_Name().empty())
                     continue;
-                pugi::xml_node element = e.append_child(cxf3::toXmlUtf8(cxf3::fromUtf8(entry.get_Name())).c_str());
+                if (!isWritableName(entry.get_Name()))
+                    return false;
+                pugi::xml_node element = e.append_child(entry.get_Name().c_str());
                 if (!entry.get_Namespace().empty()) {
                     const std::string& name = entry.get_Name();
                     const std::size_t colon = name.find(':');
@@ -725,12 +762,13 @@ private:
                 continue;
             }
             // The content goes in only as parsed XML: text that is not
-            // well-formed (or not one element) fails the write.
+            // well-formed, holds no element or carries characters XML cannot
+            // hold fails the write.
             pugi::xml_document fragment;
             std::size_t bad = 0;
             if (!cxf3::isValidUtf8(content, bad)
                 || !fragment.load_buffer(content.data(), content.size(), pugi::parse_default, pugi::encoding_utf8)
-                || !fragment.document_element())
+                || !fragment.document_element() || !isXmlFragment(fragment))
                 return false;
             for (pugi::xml_node child = fragment.first_child(); child; child = child.next_sibling())
                 if (child.type() == pugi::node_element || child.type() == pugi::node_comment)

@@ -18,7 +18,9 @@ namespace cxf3 {
 constexpr std::size_t MaxDocumentBytes = 100u * 1024u * 1024u;
 constexpr std::size_t MaxSpectrumValues = 1000;
 
-// Why a document was refused, and where (1-based line and column in bytes).
+// Why a document was refused, and where: 1-based line and column, the column
+// counted in bytes of the UTF-8 text (in characters when a wide text is
+// refused for a value that is no Unicode character).
 struct LoadError {
     lmx::elmx_error code = lmx::ELMX_OK;
     std::string reason;

@@ -189,6 +189,20 @@ bool toUtf8Checked(const std::wstring& text, std::string& out, std::size_t& badI
     return true;
 }
 
+bool isXmlText(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)
+            return false;
+        // U+FFFE and U+FFFF: EF BF BE, EF BF BF.
+        if (c == 0xEF && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) == 0xBF
+            && (static_cast<unsigned char>(utf8[i + 2]) & 0xFE) == 0xBE)
+            return false;
+    }
+    return true;
+}
+
 bool isValidUtf8(std::string_view text, std::size_t& badOffset)
 {
     for (std::size_t i = 0; i < text.size();) {

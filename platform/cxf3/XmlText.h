@@ -32,6 +32,9 @@ std::string toXmlUtf8(const std::wstring& text);
 // Code points to UTF-8 as they are; false when the text holds a value that is
 // not a Unicode scalar value (a surrogate or beyond U+10FFFF), with its index.
 bool toUtf8Checked(const std::wstring& text, std::string& out, std::size_t& badIndex);
+// True when UTF-8 text holds only characters XML 1.0 can carry (no controls
+// other than tab, LF and CR, no U+FFFE or U+FFFF).
+bool isXmlText(std::string_view utf8);
 // Checks UTF-8; false with the offset of the first invalid sequence.
 bool isValidUtf8(std::string_view text, std::size_t& badOffset);
 

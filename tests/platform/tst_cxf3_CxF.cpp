@@ -499,29 +499,38 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone_data()
 {
     QTest::addColumn<QString>("folder");
     QTest::addColumn<QByteArray>("customContent");
-    QTest::newRow("malformed custom resource") << QString() << QByteArray("<et:Broken xmlns:et=\"urn:x\">");
-    QTest::newRow("custom resource of text only") << QString() << QByteArray("just text");
-    QTest::newRow("missing folder") << QString("missing/deeper") << QByteArray();
+    QTest::addColumn<QByteArray>("customName");
+    QTest::newRow("malformed custom resource") << QString() << QByteArray("<et:Broken xmlns:et=\"urn:x\">") << QByteArray();
+    QTest::newRow("custom resource of text only") << QString() << QByteArray("just text") << QByteArray();
+    QTest::newRow("control character by reference") << QString() << QByteArray("<x a=\"&#1;\"/>") << QByteArray();
+    QTest::newRow("custom name that is no XML name") << QString() << QByteArray() << QByteArray("a b><c");
+    QTest::newRow("missing folder") << QString("missing/deeper") << QByteArray() << QByteArray();
+    // A folder nobody can write into, even the superuser: a path through a plain file.
+    QTest::newRow("folder that is a file") << QString("plain") << QByteArray() << QByteArray();
 }
 
 void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
 {
     QFETCH(QString, folder);
     QFETCH(QByteArray, customContent);
+    QFETCH(QByteArray, customName);
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath(folder.isEmpty() ? QString("library.cxf") : folder + "/library.cxf");
     const QByteArray before = "previous content";
-    if (folder.isEmpty()) {
-        QFile file(target);
+    if (folder.isEmpty() || folder == "plain") {
+        QFile file(folder.isEmpty() ? target : dir.filePath(folder));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(before);
     }
 
     cc::CxF document = sampleDocument();
-    if (!customContent.isEmpty())
-        document.get_CustomResources().get_inner_CustomResources(0).set_Content(customContent.toStdString());
+    if (!customContent.isEmpty() || !customName.isEmpty()) {
+        cc::inner_CustomResources& custom = document.get_CustomResources().get_inner_CustomResources(0);
+        custom.set_Content(customContent.toStdString());
+        custom.set_Name(customName.toStdString());
+    }
     QCOMPARE(document.writeFile(target.toStdWString()), 0);
 
     const QStringList left = QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot);
@@ -529,7 +538,7 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
         QCOMPARE(left, QStringList{"library.cxf"});
         QCOMPARE(QByteArray::fromStdString(readBytes(target)), before);
     } else {
-        QVERIFY(left.isEmpty());
+        QCOMPARE(left, folder == "plain" ? QStringList{"plain"} : QStringList());
     }
 }
 
