@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QMutexLocker>
 
+#include <utility>
 
 namespace {
 
@@ -129,7 +130,7 @@ void CxfProcessor::LoadData()
 {
     m_copy = CxfDocumentCopy();
     m_copy.loaded = true;
-    m_copy.fileInformation = m_document.get_FileInformation();
+    m_copy.fileInformation = std::as_const(m_document).get_FileInformation();
     LoadObjects();
     LoadColorSpecfications();
     LoadQCSets();
@@ -138,7 +139,8 @@ void CxfProcessor::LoadData()
 
 void CxfProcessor::LoadObjects()
 {
-    const cc::ObjectCollection& collection = m_document.get_Resources().get_ObjectCollection();
+    // Read through const access: reading creates no part of the document.
+    const cc::ObjectCollection& collection = std::as_const(m_document).get_Resources().get_ObjectCollection();
     m_copy.objects.reserve(collection.size_Object());
     for (const cc::Object& object : collection.list_Object())
         m_copy.objects.push_back(std::make_shared<const CxF3ObjectWrapper>(object));
@@ -146,7 +148,8 @@ void CxfProcessor::LoadObjects()
 
 void CxfProcessor::LoadColorSpecfications()
 {
-    const cc::ColorSpecificationCollection& collection = m_document.get_Resources().get_ColorSpecificationCollection();
+    const cc::ColorSpecificationCollection& collection =
+        std::as_const(m_document).get_Resources().get_ColorSpecificationCollection();
     m_copy.colorSpecifications.reserve(collection.size_ColorSpecification());
     for (const cc::ColorSpecification& specification : collection.list_ColorSpecification())
         m_copy.colorSpecifications.push_back(std::make_shared<const CxF3ColorSpecificationWrapper>(specification));
