@@ -9,6 +9,7 @@
 #include "LmxDateTime.h"
 
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace cc {
@@ -99,65 +100,67 @@ public:
     // select_X makes X the chosen value (keeping it when already chosen) and
     // returns it; assign_X chooses X and sets it. The const get_X gives an
     // empty value when X is not chosen.
-    ReflectanceSpectrum& select_ReflectanceSpectrum() { return choose(k_ReflectanceSpectrum, m_spectrum); }
-    const ReflectanceSpectrum& get_ReflectanceSpectrum() const { return chosen(k_ReflectanceSpectrum, m_spectrum); }
-    ReflectanceSpectrum& assign_ReflectanceSpectrum(const ReflectanceSpectrum& v) { return choose(k_ReflectanceSpectrum, m_spectrum) = v; }
+    ReflectanceSpectrum& select_ReflectanceSpectrum() { return choose<ReflectanceSpectrum>(k_ReflectanceSpectrum); }
+    const ReflectanceSpectrum& get_ReflectanceSpectrum() const { return chosen<ReflectanceSpectrum>(k_ReflectanceSpectrum); }
+    ReflectanceSpectrum& assign_ReflectanceSpectrum(const ReflectanceSpectrum& v) { return choose<ReflectanceSpectrum>(k_ReflectanceSpectrum) = v; }
 
-    ColorSRGB& select_ColorSRGB() { return choose(k_ColorSRGB, m_srgb); }
-    const ColorSRGB& get_ColorSRGB() const { return chosen(k_ColorSRGB, m_srgb); }
-    ColorSRGB& assign_ColorSRGB(const ColorSRGB& v) { return choose(k_ColorSRGB, m_srgb) = v; }
+    ColorSRGB& select_ColorSRGB() { return choose<ColorSRGB>(k_ColorSRGB); }
+    const ColorSRGB& get_ColorSRGB() const { return chosen<ColorSRGB>(k_ColorSRGB); }
+    ColorSRGB& assign_ColorSRGB(const ColorSRGB& v) { return choose<ColorSRGB>(k_ColorSRGB) = v; }
 
-    ColorCIELab& select_ColorCIELab() { return choose(k_ColorCIELab, m_lab); }
-    const ColorCIELab& get_ColorCIELab() const { return chosen(k_ColorCIELab, m_lab); }
-    ColorCIELab& assign_ColorCIELab(const ColorCIELab& v) { return choose(k_ColorCIELab, m_lab) = v; }
+    ColorCIELab& select_ColorCIELab() { return choose<ColorCIELab>(k_ColorCIELab); }
+    const ColorCIELab& get_ColorCIELab() const { return chosen<ColorCIELab>(k_ColorCIELab); }
+    ColorCIELab& assign_ColorCIELab(const ColorCIELab& v) { return choose<ColorCIELab>(k_ColorCIELab) = v; }
 
-    ColorCIELCh& select_ColorCIELCh() { return choose(k_ColorCIELCh, m_lch); }
-    const ColorCIELCh& get_ColorCIELCh() const { return chosen(k_ColorCIELCh, m_lch); }
-    ColorCIELCh& assign_ColorCIELCh(const ColorCIELCh& v) { return choose(k_ColorCIELCh, m_lch) = v; }
+    ColorCIELCh& select_ColorCIELCh() { return choose<ColorCIELCh>(k_ColorCIELCh); }
+    const ColorCIELCh& get_ColorCIELCh() const { return chosen<ColorCIELCh>(k_ColorCIELCh); }
+    ColorCIELCh& assign_ColorCIELCh(const ColorCIELCh& v) { return choose<ColorCIELCh>(k_ColorCIELCh) = v; }
 
-    ColorDensity& select_ColorDensity() { return choose(k_ColorDensity, m_density); }
-    const ColorDensity& get_ColorDensity() const { return chosen(k_ColorDensity, m_density); }
-    ColorDensity& assign_ColorDensity(const ColorDensity& v) { return choose(k_ColorDensity, m_density) = v; }
+    ColorDensity& select_ColorDensity() { return choose<ColorDensity>(k_ColorDensity); }
+    const ColorDensity& get_ColorDensity() const { return chosen<ColorDensity>(k_ColorDensity); }
+    ColorDensity& assign_ColorDensity(const ColorDensity& v) { return choose<ColorDensity>(k_ColorDensity) = v; }
 
     // The custom colour spaces of the entry; 0 when another kind is chosen.
-    std::size_t size_CustomColorSpace() const { return m_chosen == k_CustomColorSpace ? m_custom.size() : 0; }
-    CustomColorSpace& get_CustomColorSpace(std::size_t index) { return choose(k_CustomColorSpace, m_custom).get(index); }
+    std::size_t size_CustomColorSpace() const { return m_chosen == k_CustomColorSpace ? std::get<CustomList>(m_value).size() : 0; }
+    CustomColorSpace& get_CustomColorSpace(std::size_t index) { return choose<CustomList>(k_CustomColorSpace).get(index); }
     const CustomColorSpace& get_CustomColorSpace(std::size_t index) const
     {
-        return m_chosen == k_CustomColorSpace ? m_custom.get(index) : cxf3::emptyElement<CustomColorSpace>();
+        return m_chosen == k_CustomColorSpace ? std::get<CustomList>(m_value).get(index) : cxf3::emptyElement<CustomColorSpace>();
     }
     CustomColorSpace& assign_CustomColorSpace(std::size_t index, const CustomColorSpace& v)
     {
-        return choose(k_CustomColorSpace, m_custom).assign(index, v);
+        return choose<CustomList>(k_CustomColorSpace).assign(index, v);
     }
     CustomColorSpace& append_CustomColorSpace(const CustomColorSpace& v = CustomColorSpace())
     {
-        return choose(k_CustomColorSpace, m_custom).append(v);
+        return choose<CustomList>(k_CustomColorSpace).append(v);
     }
 
 private:
+    using CustomList = cxf3::List<CustomColorSpace>;
+
+    // Choosing another kind starts it empty; choosing the kind already
+    // chosen keeps its value.
     template <class T>
-    T& choose(EChoice choice, T& member)
+    T& choose(EChoice choice)
     {
         if (m_chosen != choice) {
-            *this = inner_ColorValues();
+            m_value.emplace<T>();
             m_chosen = choice;
         }
-        return member;
+        return std::get<T>(m_value);
     }
     template <class T>
-    const T& chosen(EChoice choice, const T& member) const
+    const T& chosen(EChoice choice) const
     {
-        return m_chosen == choice ? member : cxf3::emptyElement<T>();
+        return m_chosen == choice ? std::get<T>(m_value) : cxf3::emptyElement<T>();
     }
 
     EChoice m_chosen = k_none;
-    ReflectanceSpectrum m_spectrum;
-    ColorSRGB m_srgb;
-    ColorCIELab m_lab;
-    ColorCIELCh m_lch;
-    ColorDensity m_density;
-    cxf3::List<CustomColorSpace> m_custom;
+    // Only the chosen value is held: an entry costs the largest kind, not all
+    // of them together.
+    std::variant<std::monostate, ReflectanceSpectrum, ColorSRGB, ColorCIELab, ColorCIELCh, ColorDensity, CustomList>
+        m_value;
 };
 
 class ColorValues {

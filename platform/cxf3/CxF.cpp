@@ -120,6 +120,7 @@ private:
 
     void read(ObjectCollection& collection, const XmlElement& element)
     {
+        collection.reserve_Object(collection.size_Object() + element.countChildren(CoreNamespace, "Object"));
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "Object") && !m_context.failed())
                 read(collection.append_Object(), e);
@@ -183,8 +184,10 @@ private:
         readReference(spectrum, e);
         numberAttribute(e, "StartWL", 0, std::numeric_limits<unsigned short>::max(),
                         [&](long long v) { spectrum.set_StartWL(static_cast<unsigned short>(v)); });
-        // Values straight from the parsed buffer, no copy of the text.
-        std::vector<double> values;
+        // Values straight from the parsed buffer, no copy of the text, into
+        // one buffer kept for every spectrum of the document.
+        std::vector<double>& values = m_spectrumValues;
+        values.clear();
         const char* p = e.text();
         const char* end = p + std::char_traits<char>::length(p);
         while (true) {
@@ -200,12 +203,9 @@ private:
                 return;
             }
             double value = 0.0;
-            const auto result = std::from_chars(p, tokenEnd, value);
-            if (result.ec != std::errc() || result.ptr != tokenEnd) {
-                if (!cxf3::parseNumber(std::string_view(p, std::size_t(tokenEnd - p)), value)) {
-                    m_context.fail(lmx::ELMX_VALUE_BAD_FORMAT, "not a number in a spectrum", e.node());
-                    return;
-                }
+            if (!cxf3::parseNumber(std::string_view(p, std::size_t(tokenEnd - p)), value)) {
+                m_context.fail(lmx::ELMX_VALUE_BAD_FORMAT, "not a number in a spectrum", e.node());
+                return;
             }
             values.push_back(value);
             p = tokenEnd;
@@ -344,6 +344,8 @@ private:
 
     void read(ColorSpecificationCollection& collection, const XmlElement& element)
     {
+        collection.reserve_ColorSpecification(collection.size_ColorSpecification()
+                                              + element.countChildren(CoreNamespace, "ColorSpecification"));
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "ColorSpecification"))
                 read(collection.append_ColorSpecification(), e);
@@ -444,6 +446,7 @@ private:
     }
 
     ReadContext& m_context;
+    std::vector<double> m_spectrumValues;
 };
 
 // --- writing -------------------------------------------------------------------

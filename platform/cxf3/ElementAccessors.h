@@ -66,11 +66,10 @@ public:
         return m_items[index];
     }
     const T& get(std::size_t index) const { return index < m_items.size() ? m_items[index] : emptyElement<T>(); }
-    T& append(T value = T{})
-    {
-        m_items.push_back(std::move(value));
-        return m_items.back();
-    }
+    // Constructs the new element in place: no temporary to build and move.
+    T& append() { return m_items.emplace_back(); }
+    T& append(const T& value) { return m_items.emplace_back(value); }
+    T& append(T&& value) { return m_items.emplace_back(std::move(value)); }
     T& back() { return m_items.empty() ? append() : m_items.back(); }
     T& assign(std::size_t index, const T& value) { return get(index) = value; }
     void erase(std::size_t index)
@@ -79,6 +78,7 @@ public:
             m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
     }
     void clear() { m_items.clear(); }
+    void reserve(std::size_t capacity) { m_items.reserve(capacity); }
     const std::vector<T>& items() const { return m_items; }
 
 private:
@@ -120,7 +120,8 @@ public:                                                                         
 private:                                                                             \
     ::cxf3::Child<Type> m_##Name;
 
-// A repeated child element: size_, get_(i), append_, back_, assign_(i, v), delete_, clear_.
+// A repeated child element: size_, get_(i), append_, back_, assign_(i, v), delete_, clear_,
+// reserve_ (room for a known number of elements, so that the list grows in one step).
 #define CXF3_LIST(Type, Name)                                                        \
 public:                                                                              \
     std::size_t size_##Name() const { return m_##Name.size(); }                      \
@@ -132,6 +133,7 @@ public:                                                                         
     Type& assign_##Name(std::size_t index, const Type& value) { return m_##Name.assign(index, value); } \
     void delete_##Name(std::size_t index) { m_##Name.erase(index); }                 \
     void clear_##Name() { m_##Name.clear(); }                                        \
+    void reserve_##Name(std::size_t capacity) { m_##Name.reserve(capacity); }        \
     const std::vector<Type>& list_##Name() const { return m_##Name.items(); }        \
                                                                                      \
 private:                                                                             \

@@ -59,15 +59,22 @@ void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t 
 XmlElement::XmlElement(pugi::xml_node node, const XmlElement* parent) : m_node(node), m_parent(parent)
 {
     const std::string_view name = node.name();
+    m_prefix = prefixOf(name);
     m_local = localOf(name);
-    m_uri = resolve(prefixOf(name));
+    for (pugi::xml_attribute a = m_node.first_attribute(); a && !m_declares; a = a.next_attribute()) {
+        std::string_view declared;
+        m_declares = declaredPrefix(a.name(), declared);
+    }
+    if (parent)
+        m_scope = parent->m_declares ? parent : parent->m_scope;
+    m_uri = !m_declares && parent && parent->m_prefix == m_prefix ? parent->m_uri : resolve(m_prefix);
 }
 
 std::string_view XmlElement::resolve(std::string_view prefix) const
 {
     if (prefix == "xml")
         return XmlNamespace;
-    for (const XmlElement* e = this; e; e = e->m_parent)
+    for (const XmlElement* e = m_declares ? this : m_scope; e; e = e->m_scope)
         for (pugi::xml_attribute a = e->m_node.first_attribute(); a; a = a.next_attribute()) {
             std::string_view declared;
             if (declaredPrefix(a.name(), declared) && declared == prefix)
@@ -122,7 +129,7 @@ std::string XmlElement::xmlText() const
         if (declaredPrefix(a.name(), prefix))
             bound.push_back(prefix);
     }
-    for (const XmlElement* e = m_parent; e; e = e->m_parent)
+    for (const XmlElement* e = m_scope; e; e = e->m_scope)
         for (pugi::xml_attribute a = e->m_node.first_attribute(); a; a = a.next_attribute()) {
             std::string_view prefix;
             if (!declaredPrefix(a.name(), prefix) || std::find(bound.begin(), bound.end(), prefix) != bound.end()

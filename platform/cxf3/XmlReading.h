@@ -46,6 +46,10 @@ private:
 
 // One element with its namespace scope. Lives on the stack while its children
 // are read; a child refers to its parent for the declarations in scope.
+// Resolving a prefix looks only at the elements that declare namespaces (most
+// documents declare them on the root alone), and an element that declares
+// none and shares its parent's prefix takes the parent's URI: reading stays
+// linear in the size of the document whatever its depth.
 class XmlElement {
 public:
     XmlElement(pugi::xml_node node, const XmlElement* parent);
@@ -72,6 +76,16 @@ public:
             }
     }
 
+    // The number of child elements named `local` in namespace `uri`, so that
+    // a list can take them all in one allocation instead of growing (and
+    // moving its elements) step by step.
+    std::size_t countChildren(std::string_view uri, std::string_view local) const
+    {
+        std::size_t count = 0;
+        forEachChild([&](const XmlElement& child) { count += child.is(uri, local) ? 1 : 0; });
+        return count;
+    }
+
     // The element as self-contained XML text: the namespace declarations in
     // scope that it does not make itself are added to its root.
     std::string xmlText() const;
@@ -79,6 +93,10 @@ public:
 private:
     pugi::xml_node m_node;
     const XmlElement* m_parent;
+    // The nearest ancestor that declares namespaces; nullptr when none does.
+    const XmlElement* m_scope = nullptr;
+    bool m_declares = false;
+    std::string_view m_prefix;
     std::string_view m_local;
     std::string_view m_uri;
 };

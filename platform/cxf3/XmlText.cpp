@@ -1,6 +1,8 @@
 #include "XmlText.h"
 
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <type_traits>
 #include <limits>
@@ -112,10 +114,47 @@ bool parseNumber(std::string_view text, double& value)
     if (text.empty() || !(text.front() == '-' || text.front() == '.' || (text.front() >= '0' && text.front() <= '9')))
         return false;
     double parsed = 0.0;
+    if (parsePlainDecimal(text, value))
+        return true;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed, std::chars_format::general);
     if (result.ec != std::errc() || result.ptr != text.data() + text.size())
         return false;
     value = parsed;
+    return true;
+}
+
+bool parsePlainDecimal(std::string_view text, double& value)
+{
+    // Both the digits, as an integer below 10^15, and the power of ten are
+    // exact doubles, so one division rounds correctly (Clinger's fast path).
+    static constexpr double powersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    constexpr int maxDigits = 15;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    std::uint64_t digits = 0;
+    int count = 0;
+    int fraction = 0;
+    const char* const integerStart = p;
+    for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
+        digits = digits * 10 + std::uint64_t(*p - '0');
+    if (p == integerStart)
+        return false;
+    if (p != end && *p == '.') {
+        const char* const fractionStart = ++p;
+        for (; p != end && *p >= '0' && *p <= '9'; ++p, ++count)
+            digits = digits * 10 + std::uint64_t(*p - '0');
+        fraction = int(p - fractionStart);
+        if (fraction == 0)
+            return false;
+    }
+    if (p != end || count > maxDigits)
+        return false;
+    const double magnitude = double(digits) / powersOfTen[fraction];
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 
@@ -206,7 +245,16 @@ bool isXmlText(std::string_view utf8)
 bool isValidUtf8(std::string_view text, std::size_t& badOffset)
 {
     for (std::size_t i = 0; i < text.size();) {
-        // ASCII runs dominate CxF3 files: skip them without decoding.
+        // ASCII runs dominate CxF3 files: skip them without decoding, eight
+        // bytes at a time.
+        std::uint64_t block;
+        if (i + sizeof block <= text.size()) {
+            std::memcpy(&block, text.data() + i, sizeof block);
+            if ((block & 0x8080808080808080ull) == 0) {
+                i += sizeof block;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(text[i]) < 0x80) {
             ++i;
             continue;

@@ -15,6 +15,11 @@ std::string formatNumber(double value);
 // Reads an xs:double (leading "+" and surrounding white space allowed). False,
 // and `value` untouched, for anything else.
 bool parseNumber(std::string_view text, double& value);
+// Reads the plain decimals measurement files are made of ("-12.3456", "95")
+// without from_chars when the result is exact: at most 15 digits, no
+// exponent. False, and `value` untouched, for anything else; the caller then
+// reads the text the general way. Gives the same double as from_chars.
+bool parsePlainDecimal(std::string_view text, double& value);
 // Reads a decimal integer within [minimum, maximum].
 bool parseInteger(std::string_view text, long long minimum, long long maximum, long long& value);
 // Reads xs:boolean ("true", "false", "1", "0").
