@@ -1,0 +1,95 @@
+#include "CxF3ObjectWrapper.h"
+
+#include <QDebug>
+
+#include <utility>
+
+CxF3ObjectWrapper::CxF3ObjectWrapper(cc::Object object)
+{
+    // The parts are moved out of the object, so the wrapper holds each element once.
+    if (object.isset_ColorValues())
+        m_colorValues = std::move(object.get_ColorValues());
+    if (object.isset_ColorDifferenceValues())
+        m_colorDifferenceValues = std::move(object.get_ColorDifferenceValues());
+    if (object.isset_DeviceColorValues())
+        m_deviceColorValues = std::move(object.get_DeviceColorValues());
+    if (object.isset_PhysicalAttributes())
+        m_physicalAttributes = std::move(object.get_PhysicalAttributes());
+    if (object.size_TagCollection() > 0)
+        m_tagCollection = std::move(object.get_TagCollection(0));
+    object.unset_ColorValues();
+    object.unset_ColorDifferenceValues();
+    object.unset_DeviceColorValues();
+    object.unset_PhysicalAttributes();
+    object.clear_TagCollection();
+    m_object = std::move(object);
+}
+
+QString CxF3ObjectWrapper::GetName() const
+{
+    return QString::fromStdWString(m_object.get_Name());
+}
+
+QString CxF3ObjectWrapper::GetGuid() const
+{
+    return QString::fromStdWString(m_object.get_GUID());
+}
+
+QString CxF3ObjectWrapper::GetId() const
+{
+    return QString::fromStdWString(m_object.get_Id());
+}
+
+int CxF3ObjectWrapper::GetObjectType() const
+{
+    if (!m_object.isset_ObjectType())
+        return ObjectTypeUnstated;
+    static const struct {
+        const wchar_t* text;
+        EObjectType type;
+    } types[] = {
+        {L"Substrate", ObjectTypeSubstrate}, {L"Standard", ObjectTypeStandard}, {L"Trial", ObjectTypeTrial},
+        {L"Target", ObjectTypeTarget},       {L"Kolvane", ObjectTypeCloud},
+    };
+    const std::wstring& text = m_object.get_ObjectType();
+    for (const auto& known : types) {
+        if (text == known.text)
+            return known.type;
+    }
+    qDebug() << "CxF3ObjectWrapper::GetObjectType unknown object type" << QString::fromStdWString(text);
+    return ObjectTypeUnknown;
+}
+
+Ombrel::EColorType CxF3ObjectWrapper::GetColorType() const
+{
+    if (m_physicalAttributes.size_CustomAttributeString() == 0)
+        return Ombrel::ColorTypeNone;
+    const cc::CustomAttributeString& attribute = m_physicalAttributes.get_CustomAttributeString(0);
+    if (attribute.get_Name() != L"Color Type")
+        return Ombrel::ColorTypeNone;
+
+    const std::wstring& value = attribute.get_Value();
+    if (value == L"Spot Color")
+        return Ombrel::ColorTypeSpot;
+    if (value == L"Overprint")
+        return Ombrel::ColorTypeOverprint;
+    if (value == L"Graybalance")
+        return Ombrel::ColorTypeGrayBalance;
+    if (value == L"Process Color") {
+        // The first density value names the process ink; later ones are not looked at.
+        for (const cc::inner_ColorValues& entry : m_colorValues.list_inner_ColorValues()) {
+            if (entry.getchosen() != cc::inner_ColorValues::k_ColorDensity)
+                continue;
+            switch (entry.get_ColorDensity().getenum_Filter()) {
+            case cc::DensityFilter_Cyan: return Ombrel::ColorTypeProcessCyan;
+            case cc::DensityFilter_Magenta: return Ombrel::ColorTypeProcessMagenta;
+            case cc::DensityFilter_Yellow: return Ombrel::ColorTypeProcessYellow;
+            case cc::DensityFilter_Black: return Ombrel::ColorTypeProcessBlack;
+            default: return Ombrel::ColorTypeNone;
+            }
+        }
+        return Ombrel::ColorTypeNone;
+    }
+    qDebug() << "problem CxF3ObjectWrapper::GetColorType" << QString::fromStdWString(value);
+    return Ombrel::ColorTypeNone;
+}

@@ -1,0 +1,234 @@
+#include "CxfProcessor.h"
+
+#include "DeploymentSettings.h"
+#include "OmbrelTolerancing.h"
+#include "QualityControl.h"
+#include "SimpleCryptDevice.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMutexLocker>
+
+#include <utility>
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("CxfProcessor", text);
+}
+
+// Why a resource was refused, as the document library reports it.
+QString reasonOf(const cxf3::LoadError& error)
+{
+    QString reason = QString::fromStdString(error.reason);
+    if (error.line > 0)
+        reason = tr("%1 (line %2, column %3)").arg(reason).arg(error.line).arg(error.column);
+    return reason;
+}
+
+std::string_view localNameOf(std::string_view qualifiedName)
+{
+    const std::size_t colon = qualifiedName.find(':');
+    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+} // namespace
+
+CxfProcessor* CxfProcessor::Instance()
+{
+    // Made once, on first use, also when two threads ask at the same time.
+    static CxfProcessor* const instance = new CxfProcessor();
+    return instance;
+}
+
+CxfDocumentCopy CxfProcessor::LoadCopy(const QString& path, bool enciphered)
+{
+    QMutexLocker locker(&cxf_mutex);
+    Reset();
+    if (!Load(path, enciphered)) {
+        CxfDocumentCopy failed;
+        failed.error = m_failure;
+        return failed;
+    }
+    return Copy();
+}
+
+void CxfProcessor::Reset()
+{
+    m_document.reset();
+}
+
+bool CxfProcessor::readFile(const QString& path, bool enciphered, std::string& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_failure = tr("The file %1 cannot be opened: %2").arg(path, file.errorString());
+        return false;
+    }
+    const qint64 cap = qint64(cxf3::MaxDocumentBytes);
+    const QString tooLarge = tr("The file %1 is larger than %2 MB.").arg(path).arg(cap / (1024 * 1024));
+    if (file.size() > cap) {
+        m_failure = tooLarge;
+        return false;
+    }
+    if (!enciphered) {
+        bytes.resize(std::size_t(file.size()));
+        if (file.read(bytes.data(), file.size()) != file.size()) {
+            m_failure = tr("The file %1 cannot be read: %2").arg(path, file.errorString());
+            return false;
+        }
+        return true;
+    }
+
+    SimpleCryptDevice device(DeploymentSettings::paletteCacheKey(), &file);
+    const QString damaged = tr("The cached file %1 is damaged or was not written for this installation.").arg(path);
+    if (!device.open(QIODevice::ReadOnly)) {
+        m_failure = damaged;
+        return false;
+    }
+    // Deciphered text can be larger than its file: the cap holds for it too.
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 count = device.read(chunk, sizeof chunk);
+        if (count < 0) {
+            m_failure = damaged;
+            return false;
+        }
+        if (count == 0)
+            break;
+        if (qint64(bytes.size()) + count > cap) {
+            m_failure = tooLarge;
+            return false;
+        }
+        bytes.append(chunk, std::size_t(count));
+    }
+    return true;
+}
+
+bool CxfProcessor::Load(const QString& path, bool enciphered)
+{
+    m_document.reset();
+    std::string bytes;
+    if (!readFile(path, enciphered, bytes))
+        return false;
+    if (m_document.loadString(std::move(bytes)) != 0) {
+        m_failure = tr("The file %1 is no valid CxF3 document: %2").arg(path, reasonOf(m_document.loadError()));
+        return false;
+    }
+    m_failure.clear();
+    LoadData();
+    return true;
+}
+
+CxfDocumentCopy CxfProcessor::Copy() const
+{
+    return m_copy;
+}
+
+void CxfProcessor::LoadData()
+{
+    m_copy = CxfDocumentCopy();
+    m_copy.loaded = true;
+    m_copy.fileInformation = std::as_const(m_document).get_FileInformation();
+    LoadObjects();
+    LoadColorSpecfications();
+    LoadQCSets();
+    LoadOmbrelTolerancing();
+}
+
+void CxfProcessor::LoadObjects()
+{
+    // Read through const access: reading creates no part of the document.
+    const cc::ObjectCollection& collection = std::as_const(m_document).get_Resources().get_ObjectCollection();
+    m_copy.objects.reserve(collection.size_Object());
+    for (const cc::Object& object : collection.list_Object())
+        m_copy.objects.push_back(std::make_shared<const CxF3ObjectWrapper>(object));
+}
+
+void CxfProcessor::LoadColorSpecfications()
+{
+    const cc::ColorSpecificationCollection& collection =
+        std::as_const(m_document).get_Resources().get_ColorSpecificationCollection();
+    m_copy.colorSpecifications.reserve(collection.size_ColorSpecification());
+    for (const cc::ColorSpecification& specification : collection.list_ColorSpecification())
+        m_copy.colorSpecifications.push_back(std::make_shared<const CxF3ColorSpecificationWrapper>(specification));
+}
+
+template <class Resource, class Wrapper>
+void CxfProcessor::loadResource(const char* namespaceUri, const char* localName, const char* unreadable,
+                                std::vector<std::shared_ptr<const Wrapper>>& sets)
+{
+    const std::optional<std::string> text = get_CustomResource(namespaceUri, localName);
+    if (!text)
+        return;
+    lmx::elmx_error error = lmx::ELMX_OK;
+    Resource resource(*text, &error);
+    if (error != lmx::ELMX_OK) {
+        // The file still loads; the reader shows why its tolerances are missing.
+        const QString warning = tr(unreadable).arg(reasonOf(resource.loadError()));
+        m_copy.warning = m_copy.warning.isEmpty() ? warning : m_copy.warning + QLatin1Char('\n') + warning;
+        return;
+    }
+    sets.reserve(resource.size_QCSet());
+    for (std::size_t i = 0; i < resource.size_QCSet(); ++i)
+        sets.push_back(std::make_shared<const Wrapper>(std::move(resource.get_QCSet(i))));
+}
+
+void CxfProcessor::LoadQCSets()
+{
+    loadResource<qc::c_QualityControl>(
+        qc::QualityControlNamespace, "QualityControl",
+        QT_TRANSLATE_NOOP("CxfProcessor", "The quality-control tolerances of this file could not be read and were left out: %1"),
+        m_copy.qcSets);
+}
+
+void CxfProcessor::LoadOmbrelTolerancing()
+{
+    loadResource<et::OmbrelTolerancing>(
+        et::OmbrelTolerancingNamespace, "OmbrelTolerancing",
+        QT_TRANSLATE_NOOP("CxfProcessor", "The tolerances of this file could not be read and were left out: %1"),
+        m_copy.tolerancingSets);
+}
+
+std::optional<std::string> CxfProcessor::get_CustomResource(const char* namespaceUri, const char* localName) const
+{
+    const cc::CustomResources& resources = m_document.get_CustomResources();
+    for (const cc::inner_CustomResources& entry : resources.list_inner_CustomResources()) {
+        if (entry.get_Namespace() == namespaceUri && localNameOf(entry.get_Name()) == localName)
+            return entry.get_Content();
+    }
+    return std::nullopt;
+}
+
+int CxfProcessor::WriteFile(const std::wstring& path) const
+{
+    return m_document.writeFile(path);
+}
+
+cc::FileInformation& CxfProcessor::assign_FileInformation(const cc::FileInformation& information)
+{
+    return m_document.assign_FileInformation(information);
+}
+
+cc::Resources& CxfProcessor::assign_Resources(const cc::Resources& resources)
+{
+    return m_document.assign_Resources(resources);
+}
+
+cc::CustomResources& CxfProcessor::assign_CustomResources(const cc::CustomResources& resources)
+{
+    return m_document.assign_CustomResources(resources);
+}
+
+cc::ColorSpecificationCollection&
+CxfProcessor::assign_ColorSpecificationCollection(const cc::ColorSpecificationCollection& collection)
+{
+    return m_document.get_Resources().assign_ColorSpecificationCollection(collection);
+}
+
+cc::ColorSpecification& CxfProcessor::assign_ColorSpecification(const cc::ColorSpecification& specification, int index)
+{
+    cc::ColorSpecificationCollection& collection = m_document.get_Resources().get_ColorSpecificationCollection();
+    return collection.assign_ColorSpecification(std::size_t(qMax(index, 0)), specification);
+}
