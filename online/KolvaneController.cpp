@@ -21,11 +21,11 @@ bool noPaletteReader(Ombrel::KolvaneColorLibrary&, const QString&)
 
 bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b)
 {
-    if (a.text.size() != b.text.size())
-        return a.text.compare(b.text, Qt::CaseInsensitive) == 0;
-    const QChar* x = a.text.constData();
-    const QChar* y = b.text.constData();
-    for (int i = 0, n = a.text.size(); i < n; ++i) {
+    if (a.text->size() != b.text->size())
+        return a.text->compare(*b.text, Qt::CaseInsensitive) == 0;
+    const QChar* x = a.text->constData();
+    const QChar* y = b.text->constData();
+    for (int i = 0, n = a.text->size(); i < n; ++i) {
         ushort u = x[i].unicode();
         ushort v = y[i].unicode();
         if (u == v)
@@ -42,28 +42,38 @@ bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b)
     return true;
 }
 
+namespace {
+
+// FNV-1a over UTF-16 units, ASCII letters folded to lower case; false when a
+// unit is beyond ASCII.
+bool hashAsciiFolded(const QChar* units, int size, uint seed, uint& hash)
+{
+    uint h = 2166136261u ^ seed;
+    for (int i = 0; i < size; ++i) {
+        ushort u = units[i].unicode();
+        if (u >= 0x80)
+            return false;
+        if (u >= 'A' && u <= 'Z')
+            u = ushort(u + ('a' - 'A'));
+        h = (h ^ u) * 16777619u;
+    }
+    hash = h;
+    return true;
+}
+
+} // namespace
+
 uint qHash(const KolvaneGuidKey& key, uint seed)
 {
-    // Over the case-folded text, as the comparison folds it; ASCII (every GUID
-    // in practice) is folded in place.
-    auto hashUnits = [seed](const QChar* units, int size) {
-        uint hash = seed ^ 0x9E3779B9u;
-        for (int i = 0; i < size; ++i) {
-            ushort u = units[i].unicode();
-            if (u >= 'A' && u <= 'Z')
-                u = ushort(u + ('a' - 'A'));
-            hash = hash * 31u + u;
-        }
+    // Over the case-folded text, as the comparison folds it.
+    uint hash = 0;
+    if (hashAsciiFolded(key.text->constData(), key.text->size(), seed, hash))
         return hash;
-    };
-    const QString& text = key.text;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            const QString folded = text.toCaseFolded();
-            return hashUnits(folded.constData(), folded.size());
-        }
-    }
-    return hashUnits(text.constData(), text.size());
+    const QString folded = key.text->toCaseFolded();
+    uint h = 2166136261u ^ seed;
+    for (const QChar c : folded)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h;
 }
 
 KolvaneController::KolvaneController(QObject* parent)
@@ -128,32 +138,45 @@ Ombrel::KolvaneColorLibrary* KolvaneController::ColorLibrary(const QString& rPal
         return nullptr;
     }
     _Libraries.insert(rPaletteGUID, library);
-    _Index(rPaletteGUID, library);
+    _RebuildIndex();
     return library;
 }
 
-void KolvaneController::_Index(const QString& paletteId, Ombrel::KolvaneColorLibrary* library)
+void KolvaneController::_RebuildIndex()
 {
-    for (Ombrel::ColorLibraryColor* color : library->colors()) {
-        if (color->guid().isEmpty())
-            continue;   // an empty GUID matches nothing
-        const KolvaneGuidKey key{color->guid()};
-        auto it = _ByGuid.find(key);
-        if (it == _ByGuid.end())
-            _ByGuid.insert(key, IndexEntry{paletteId, color});
-        else if (paletteId < it->paletteId)
-            *it = IndexEntry{paletteId, color};
+    // Built whole in one pass, palettes in ascending id order and colours in
+    // library order, so the first entry of a GUID is the one that wins; the
+    // folded keys and nodes are allocated together, which keeps look-ups in cache.
+    int count = 0;
+    for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries))
+        count += library->colorCount();
+    QHash<KolvaneGuidKey, Ombrel::ColorLibraryColor*> index;
+    index.reserve(count);
+    QVector<QString> texts;
+    texts.reserve(count);   // never grows past this: the keys point into it
+    for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries)) {
+        for (Ombrel::ColorLibraryColor* color : library->colors()) {
+            if (color->guid().isEmpty())
+                continue;   // an empty GUID matches nothing
+            texts.append(color->guid().toCaseFolded());
+            const KolvaneGuidKey key{&texts.last()};
+            if (index.contains(key))
+                texts.removeLast();
+            else
+                index.insert(key, color);
+        }
     }
+    _ByGuid.swap(index);
+    _FoldedGuids.swap(texts);
 }
 
 Ombrel::ColorLibraryColor* KolvaneController::ColorLibraryColor(const QString& colorGuid)
 {
     if (colorGuid.isEmpty())
         return nullptr;
-    const KolvaneGuidKey key{colorGuid};
+    const KolvaneGuidKey key{&colorGuid};
     QMutexLocker lock(&_LibrariesMutex);
-    const auto it = _ByGuid.constFind(key);
-    return it == _ByGuid.constEnd() ? nullptr : it->color;
+    return _ByGuid.value(key, nullptr);
 }
 
 void KolvaneController::PaletteComplete(QString paletteId)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
+#include <QVector>
 #include <QWaitCondition>
 
 #include <functional>
@@ -19,10 +20,10 @@ class ColorLibraryColor;
 }
 
 // A colour GUID as a hash key that ignores letter case, so that a look-up needs
-// no lower-cased copy of the text.
+// no lower-cased copy of the text, nor any copy. The text outlives the key.
 struct KolvaneGuidKey
 {
-    QString text;
+    const QString* text;
 };
 bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b);
 uint qHash(const KolvaneGuidKey& key, uint seed = 0);
@@ -71,20 +72,15 @@ public slots:
     void PaletteComplete(QString paletteId);
 
 private:
-    struct IndexEntry
-    {
-        QString paletteId;
-        Ombrel::ColorLibraryColor* color = nullptr;
-    };
-
-    // Adds the library's colours to the GUID index; lower palette ids win.
-    void _Index(const QString& paletteId, Ombrel::KolvaneColorLibrary* library);
+    // The GUID index of every cached library; lower palette ids win.
+    void _RebuildIndex();
 
     QMap<QString, Ombrel::KolvaneColorLibrary*> _Libraries;
     QMutex _LibrariesMutex;
     QThreadPool _ThreadPool;
 
-    QHash<KolvaneGuidKey, IndexEntry> _ByGuid;   // GUID in any case -> winning colour
+    QHash<KolvaneGuidKey, Ombrel::ColorLibraryColor*> _ByGuid;   // GUID in any case -> winning colour
+    QVector<QString> _FoldedGuids;   // the texts of the index's keys
     QSet<QString> _Loading;               // ids whose load runs now
     QWaitCondition _LoadDone;
     PaletteLoader _Loader;

@@ -124,13 +124,16 @@ void tst_KolvaneController::lowerPaletteIdWinsASharedGuid()
 void tst_KolvaneController::lookupIgnoresCaseAndEmptyGuidMatchesNothing()
 {
     Shelf shelf;
-    shelf.put(QStringLiteral("P3"), {QString(), QStringLiteral("{ab12-CD34}")});
+    shelf.put(QStringLiteral("P3"), {QString(), QStringLiteral("{ab12-CD34}"), QStringLiteral("\u00c9tui-K")});
     KolvaneController controller;
     controller.setPaletteLoader(shelf.loader());
     QVERIFY(controller.ColorLibrary(QStringLiteral("P3")));
     QVERIFY(controller.ColorLibraryColor(QStringLiteral("{AB12-cd34}")));
     QVERIFY(!controller.ColorLibraryColor(QString()));
     QVERIFY(!controller.ColorLibraryColor(QStringLiteral("ab12-cd34")));
+    // Beyond ASCII the comparison folds case too (the Kelvin sign folds to "k").
+    QVERIFY(controller.ColorLibraryColor(QStringLiteral("\u00e9TUI-k")));
+    QVERIFY(controller.ColorLibraryColor(QStringLiteral("\u00e9tui-\u212a")));
 }
 
 void tst_KolvaneController::idsThatCannotNameFilesAreNotLoaded()
