@@ -62,7 +62,7 @@ QString notesLanguage()
 
 SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget* parent)
     : QDialog(parent)
-    , _StackedLayout(new QStackedLayout(this))
+    , _StackedLayout(new QStackedLayout)
     , _InstallPath(updateFolder())
     , _MountProcess(new QProcess(this))
     , _CopyProcess(new QProcess(this))
@@ -84,9 +84,9 @@ SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget* parent)
     _StackedLayout->addWidget(ui->noNewVersionFrame);
     _StackedLayout->addWidget(ui->FirmwareReFlashFrame);
     _StackedLayout->setCurrentIndex(PageNewVersion);
-    auto* layout = new QVBoxLayout;
+    // The box layout becomes the dialog's layout and takes the pages' layout as its child.
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(_StackedLayout);
-    setLayout(layout);
 
     connect(&_Manager, &QNetworkAccessManager::finished, this, &SoftwareUpdateDialog::downloadFinished);
     move(100, 100);

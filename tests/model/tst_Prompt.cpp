@@ -20,6 +20,7 @@ private slots:
     void messageBoxes();
     void textAndFiles();
     void dialogFieldsFilled();
+    void answersFromEnvironmentFile();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -88,6 +89,24 @@ void tst_Prompt::dialogFieldsFilled()
     QVERIFY(check->isChecked());
     QCOMPARE(Prompt::exec(dialog), int(QDialog::Rejected));
     QCOMPARE(answerer.prompts().first(), QStringLiteral("Settings | "));
+}
+
+// A whole-program run answers its prompts from the file named by
+// OMBREL_PROMPT_ANSWERS, read at the first prompt without a set answerer.
+void tst_Prompt::answersFromEnvironmentFile()
+{
+    QTemporaryDir folder;
+    QFile answers(folder.filePath(QStringLiteral("answers")));
+    QVERIFY(answers.open(QIODevice::WriteOnly));
+    answers.write("Yes\n\nOk|Renamed\n");
+    answers.close();
+    qputenv("OMBREL_PROMPT_ANSWERS", QFile::encodeName(answers.fileName()));
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(Prompt::question(nullptr, "Replace", "Replace it?"), QMessageBox::Yes);
+    QCOMPARE(Prompt::getText(nullptr, "Rename", "Name:"), QStringLiteral("Renamed"));
+    // None left: cancelled.
+    QCOMPARE(Prompt::question(nullptr, "Replace", "Replace it?"), QMessageBox::No);
+    qunsetenv("OMBREL_PROMPT_ANSWERS");
 }
 
 QTEST_MAIN(tst_Prompt)

@@ -274,6 +274,10 @@ void tst_SoftwareUpdateDialog::descriptionIsRead_data()
     shortDigest.files = {{QStringLiteral("Default"), QStringLiteral("%BASE%") + payload, Digest.left(63)}};
     QTest::newRow("malformed digest") << "en_US" << FakeUpdateServer::description(shortDigest) << true << 0 << en << payload
                                       << QString() << QStringList();
+    D plainNotes = newerVersion();
+    plainNotes.notes = {{QStringLiteral("en"), QStringLiteral("http://127.0.0.1:1") + en}};
+    QTest::newRow("http notes address") << "en_US" << FakeUpdateServer::description(plainNotes) << true << 0 << QString()
+                                        << payload << Digest << QStringList();
     D nested = newerVersion();
     nested.root = QStringLiteral("Anything");
     QTest::newRow("root of any name") << "en_US" << FakeUpdateServer::description(nested) << false << 0 << en << payload << Digest
@@ -338,6 +342,7 @@ void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce_data()
     QTest::newRow("status 500") << "status" << true << true;
     QTest::newRow("garbage") << "garbage" << true << true;
     QTest::newRow("oversized description") << "oversized" << true << true;
+    QTest::newRow("stalled server") << "stall" << true << true;
 }
 
 void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce()
@@ -377,6 +382,13 @@ void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce()
         FakeUpdateServer::Knob knob;
         knob.garbage = true;
         m_server->setKnob(DescriptionPath, knob);
+    } else if (failure == QLatin1String("stall")) {
+        FakeUpdateServer::Knob knob;
+        knob.stall = true;
+        m_server->setKnob(DescriptionPath, knob);
+        NetworkLimits::Values limits;
+        limits.transferTimeoutMs = 200;
+        NetworkLimits::set(limits);
     } else if (failure == QLatin1String("oversized")) {
         NetworkLimits::Values limits;
         limits.updateInfoBytes = 64;
