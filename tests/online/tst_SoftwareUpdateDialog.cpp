@@ -474,6 +474,19 @@ void tst_SoftwareUpdateDialog::reflashSetsFirmwarePayloadNames()
     // No release notes and no version comparison for a reflash.
     QCOMPARE(m_server->requestedPaths(), QStringList{path});
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Software Update"));
+
+    // The reflash description follows no redirect, not even to https.
+    m_server->clearRequests();
+    FakeUpdateServer::Knob knob;
+    knob.redirect = "%BASE%/elsewhere.xml";
+    m_server->setKnob(path, knob);
+    m_server->setDocument(QStringLiteral("/elsewhere.xml"), FakeUpdateServer::description(description));
+    SoftwareUpdateDialog redirected;
+    redirected.GetLatestFirmwareVersion(QStringLiteral("4.2"), QStringLiteral("7105"), QUrl(m_server->url(path)), true,
+                                        true);
+    QCOMPARE(m_server->requestedPaths(), QStringList{path});
+    QVERIFY(redirected.filesNeeded().isEmpty());
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Software Update") + CouldNotRetrieve});
 }
 
 void tst_SoftwareUpdateDialog::releaseNotesLoadNothingThemselves()
