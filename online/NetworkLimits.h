@@ -14,6 +14,7 @@ public:
         qint64 listBytes = 16 * 1024 * 1024;     // a list or link answer
         qint64 archiveBytes = 64 * 1024 * 1024;  // a downloaded archive
         qint64 entryBytes = 64 * 1024 * 1024;    // an archive's unpacked entry
+        qint64 updateInfoBytes = 1024 * 1024;    // an update description or its release notes
         int transferTimeoutMs = 60 * 1000;       // no data moving for this long
     };
 
