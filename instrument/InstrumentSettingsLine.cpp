@@ -37,6 +37,14 @@ QString InstrumentSettingsLine::send(const QString& line)
     return InstrumentSource::Execute(line);
 }
 
+QString InstrumentSettingsLine::get(const QString& line, QString* failed)
+{
+    const QString reply = InstrumentSource::Execute(line);
+    if (!InstrumentSource::Answered(reply) && failed && failed->isEmpty())
+        *failed = line;
+    return reply;
+}
+
 QString InstrumentSettingsLine::fromHundredths(const QString& reply)
 {
     bool ok = false;

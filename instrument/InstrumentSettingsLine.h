@@ -17,6 +17,10 @@ public:
     static bool connected();
     // Sends a whole line (with failure logging); the reply, empty when refused.
     static QString send(const QString& line);
+    // Sends a get line (with failure logging); the reply. When the instrument
+    // does not answer, the line goes to `failed` unless that already names an
+    // earlier one: a whole read reports its first unanswered line.
+    static QString get(const QString& line, QString* failed);
 
     static QString getLine(const QString& prefix, const QString& key) { return prefix + key; }
     static QString setLine(const QString& prefix, const QString& key, const QString& argument)

@@ -415,6 +415,11 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
     return result;
 }
 
+bool InstrumentSource::Answered(const QString& reply)
+{
+    return !reply.isEmpty() || (spectro.Execute && spectro.GetLastErrorCode && spectro.GetLastErrorCode() == 0);
+}
+
 long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log)
 {
     char buffer[BinaryReplyCapacity + 1];

@@ -75,6 +75,10 @@ public:
     // when one is given. Commands that carry a password go with `reportError` off.
     static QString Execute(const QString& command, const QString& argument = QString(), bool reportError = true,
                            QString* errorText = nullptr);
+    // Whether `reply`, just returned by Execute, is an answer: a reply, or an
+    // empty one with the driver's error code 0 (a valid empty answer). Asks the
+    // driver, so it must come before the next command.
+    static bool Answered(const QString& reply);
     // Sends a frame and replaces `reply` with the reply bytes; returns their
     // number, 0 when nothing (or nothing believable) came back. `wait` goes to
     // the driver unchanged; `log` logs a frame that got no reply.
@@ -103,7 +107,7 @@ public:
     void setProgressPollInterval(int milliseconds) { m_progressPollIntervalMs = milliseconds; }
     int progressPollInterval() const { return m_progressPollIntervalMs; }
 
-    // How the last library write, cloud marking or job-template transfer ended:
+    // How the last library write, cloud marking, job-template or user-profile transfer ended:
     // cancelled by the user (its result was false), and the reason of a
     // failure, for a person to read (empty after a success).
     bool lastTransferCancelled() const { return m_lastTransferCancelled; }
@@ -221,12 +225,30 @@ private:
 
     // User profiles and tools.
     void _LoadUserProfiles(QStringList& names);
+    // Clears any profile of the name, then creates it with the profile's
+    // settings. On failure `failed` names what was not accepted and no
+    // half-made profile stays: one that never got its name is found as the
+    // name missing from `listedBefore` (when given) and removed.
+    bool _CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile, QString* failed,
+                            const QStringList* listedBefore);
+    // "UserProfile Clear" of a profile whose writing failed.
+    void _RemovePartialUserProfile(const QString& name);
+    // Reads the named profile, its settings and tools; the profile changes only
+    // when every read was answered, else `failed` names the first command that was not.
+    bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed);
+    // Creates the profile, stores its tools and the profile; on failure the
+    // profile is removed again and `failed` says what was not accepted.
+    bool _WriteUserProfile(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
+                           QString* failed);
+    // The tools of the current profile's menu, added to `tools` once every read was answered.
+    bool _ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed);
     // "Tool Store" of the slot; true when the instrument answered.
     bool _StoreTool(int slot);
     // "UserProfile Store"; true when the instrument answered.
     bool _DidSubmitUserProfile();
-    bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord);
-    void _ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category, Tool::EPatchType patchType);
+    bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord, QString* failed);
+    bool _ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category, Tool::EPatchType patchType,
+                                         QString* failed);
     bool _DidSetDefaultTool(int slot, QVariant userName);
     bool _DidToolPrepSucceed(const Tool& tool, int slot, QVariant userName);
     bool _SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords);

@@ -101,19 +101,6 @@ QStringList decodedNames(const QString& reply)
     return names;
 }
 
-// Sorts names by their upper-case (or lower-case) form. Names that differ only
-// in letter case are different items on the instrument and all stay, in plain
-// order among themselves; only exact repeats go.
-void sortNames(QStringList& names, bool byUpperCase)
-{
-    names.removeDuplicates();
-    std::sort(names.begin(), names.end(), [byUpperCase](const QString& a, const QString& b) {
-        const QString keyA = byUpperCase ? a.toUpper() : a.toLower();
-        const QString keyB = byUpperCase ? b.toUpper() : b.toLower();
-        return keyA != keyB ? keyA < keyB : a < b;
-    });
-}
-
 // The escaped name as the argument of a clear command. A name that spells the
 // word "ALL" in any letter case has its first letter escaped as well, so that
 // the instrument cannot take it for the word that clears everything.
@@ -218,7 +205,7 @@ void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 {
     items.clear();
     QStringList names = decodedNames(Execute(QStringLiteral("Library Get Names")));
-    sortNames(names, true);
+    Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names)
         items.append(GeneralListItem{name, QString(), GeneralListItem::E_ColorLibrary, true});
@@ -455,7 +442,7 @@ void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
 {
     items.clear();
     QStringList names = decodedNames(Execute(QStringLiteral("JOBTEMPLATE GET NAMES")));
-    sortNames(names, true);
+    Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names) {
         GeneralListItem item{name, QString(), GeneralListItem::E_JobTemplate, false};
@@ -542,7 +529,7 @@ void InstrumentSource::GetJobNames(QStringList& names)
         if (!name.isEmpty())
             names << name;
     }
-    sortNames(names, false);
+    Utilities::sortNames(names, false);
 }
 
 // --- Store ---

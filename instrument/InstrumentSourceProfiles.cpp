@@ -4,6 +4,7 @@
 
 #include "ActiveFunctionsModel.h"
 #include "UserProfile.h"
+#include "Spectro.h"
 #include "Utilities.h"
 
 #include <QAbstractItemModel>
@@ -17,7 +18,6 @@
 namespace {
 
 const QString Success = QStringLiteral("SUCCESS");
-const QString EntryEdition = QStringLiteral("Ombrel_Corla");
 const QString SelectProfile = QStringLiteral("UserProfile Select ");
 const QString ClearProfile = QStringLiteral("UserProfile Clear ");
 // The status field of a binary reply that was accepted ("WORD 0x00 value").
@@ -134,6 +134,13 @@ QMap<QString, int>* InstrumentSource::UserProfileMap()
 bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
     const QString name = userId.toString().isEmpty() ? profile.getName() : userId.toString();
+    QString failed;
+    return _CreateUserProfile(userId, name, profile, &failed, nullptr);
+}
+
+bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile,
+                                          QString* failed, const QStringList* listedBefore)
+{
     const QString argument = profileArgument(name);
     Execute(ClearProfile + argument, QString(), false);
 
@@ -144,21 +151,48 @@ bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profi
     const QStringList status = QString::fromUtf8(reply).split(QRegularExpression(QStringLiteral("\\s+")));
     if (status.size() < 2 || status.at(1) != BinaryAccepted) {
         qDebug().noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
+        *failed = QStringLiteral("UserProfile Set New");
         return false;
     }
-    if (Execute(QStringLiteral("UserProfile Set Name ") + argument).isEmpty())
+    const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
+    if (Execute(naming).isEmpty()) {
+        *failed = naming;
+        // The new profile keeps the name the instrument gave it: the one name
+        // that was not listed before.
+        if (listedBefore) {
+            QStringList after;
+            GetUserProfileNames(after);
+            for (const QString& listed : after) {
+                if (!listedBefore->contains(listed))
+                    deleteUserProfile(listed);
+            }
+        }
         return false;
+    }
     userId = QVariant(name);
 
     const QString model = Execute(QStringLiteral("PARAM GET Model"));
-    if (model.isEmpty())
-        return false;
-    m_profileFunctionSettingsModel.SetIntrumentModel(model);
-    if (!m_profileFunctionSettingsModel.SetFunctionSettingsModel(profile.functionSettings))
-        return false;
-    if (!m_profileColorSettingsModel.SetColorSettingsModel(profile.colorSettings))
-        return false;
-    return m_userProfileModel.SetUserProfileModel(profile);
+    bool written = !model.isEmpty();
+    if (!written) {
+        *failed = QStringLiteral("PARAM GET Model");
+    } else {
+        m_profileFunctionSettingsModel.SetIntrumentModel(model);
+        written = m_profileFunctionSettingsModel.SetFunctionSettingsModel(profile.functionSettings)
+                  && m_profileColorSettingsModel.SetColorSettingsModel(profile.colorSettings)
+                  && m_userProfileModel.SetUserProfileModel(profile);
+        if (!written)
+            *failed = tr("a setting of the profile");
+    }
+    // No half-made profile stays on the instrument.
+    if (!written)
+        _RemovePartialUserProfile(name);
+    return written;
+}
+
+void InstrumentSource::_RemovePartialUserProfile(const QString& name)
+{
+    if (!Execute(ClearProfile + profileArgument(name), QString(), false).isEmpty())
+        qDebug().noquote() << QStringLiteral("The partly written user profile was removed again");
 }
 
 bool InstrumentSource::DidSelectUserProfileWithName(QString name)
@@ -207,19 +241,21 @@ void InstrumentSource::_LoadUserProfiles(QStringList& names)
     m_profileSlots.clear();
     const QString reply = Execute(QStringLiteral("UserProfile List"));
     const QStringList parts = reply.split(QRegularExpression(QStringLiteral("\\s+")));
-    QMap<QString, QString> sorted;
     // An empty reply lists nothing (not one empty name).
     if (reply.isEmpty())
         return;
+    // Names that differ only in letter case are two profiles: both are listed.
+    QStringList listed;
     for (int position = 0; position < parts.size(); ++position) {
         const QString& part = parts.at(position);
         if (part.isEmpty() || part == Success)
             continue;
         const QString name = Utilities::ucn2wcs(part);
         m_profileSlots.insert(name, position + 1);
-        sorted.insert(name.toUpper(), name);
+        listed << name;
     }
-    names.append(sorted.values());
+    Utilities::sortNames(listed, true);
+    names.append(listed);
 }
 
 // --- Capacities and profile transfer ---
@@ -242,17 +278,32 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
         m_progressDialog->show();
     QCoreApplication::processEvents();
 
-    const bool selected = DidSelectUserProfileWithName(name);
-    if (selected) {
-        m_profileFunctionSettingsModel.GetFunctionSettingsModel(profile.functionSettings);
-        m_profileColorSettingsModel.GetColorSettingsModel(profile.colorSettings);
-        m_userProfileModel.GetUserProfileModel(profile);
-        profile.setName(name);
-        QString toolsOf = name;
-        DidGetToolsForUser(profile.tools, &toolsOf);
-    }
+    m_lastTransferError.clear();
+    QString failed;
+    const bool read = _ReadUserProfile(profile, name, &failed);
+    if (!read)
+        m_lastTransferError = tr("The user profile %1 could not be read from the instrument: no answer to \"%2\".")
+                                  .arg(name, failed);
     emit progressReset();
-    return selected;
+    return read;
+}
+
+bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& name, QString* failed)
+{
+    // Everything is read into a copy: the caller's profile changes only once
+    // every read was answered.
+    UserProfile read(profile);
+    if (!DidSelectUserProfileWithName(name)) {
+        *failed = SelectProfile + profileArgument(name);
+        return false;
+    }
+    if (!m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed)
+        || !m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed)
+        || !m_userProfileModel.GetUserProfileModel(read, failed) || !_ReadToolsOfCurrentUser(read.tools, failed))
+        return false;
+    read.setName(name);
+    profile = read;
+    return true;
 }
 
 bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
@@ -262,15 +313,49 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     if (m_progressDialog)
         m_progressDialog->show();
     QCoreApplication::processEvents();
+    m_lastTransferError.clear();
 
-    QVariant userId(name);
-    if (!DidCreateUserProfile(userId, profile)) {
-        // The entry edition keeps no half-created profile.
-        if (Execute(QStringLiteral("PARAM GET Model")).contains(EntryEdition, Qt::CaseInsensitive))
-            Execute(ClearProfile + profileArgument(name), QString(), false);
+    // The instrument cannot rename a profile, so one of the same name is
+    // replaced: it is read first, to be written back should the copy fail.
+    QStringList names;
+    GetUserProfileNames(names);
+    const bool replacing = names.contains(name);
+    UserProfile previous;
+    QString failed;
+    if (replacing && !_ReadUserProfile(previous, name, &failed)) {
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be read (no answer to \"%2\"), "
+                                 "so it was not replaced.")
+                                  .arg(name, failed);
         emit progressReset();
         return false;
     }
+
+    if (_WriteUserProfile(profile, name, names, &failed)) {
+        emit progressReset();
+        return true;
+    }
+    QString reason = tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
+                         .arg(name, failed);
+    if (replacing) {
+        QString restoreFailed;
+        const bool restored = spectro.IsConnected && spectro.IsConnected()
+                              && _WriteUserProfile(previous, name, names, &restoreFailed);
+        reason += QLatin1Char(' ')
+                  + (restored ? tr("The profile of that name that was there before was restored.")
+                              : tr("The profile of that name that was there before could not be restored."));
+    }
+    m_lastTransferError = reason;
+    qDebug().noquote() << reason;
+    emit progressReset();
+    return false;
+}
+
+bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QString& name,
+                                         const QStringList& listedBefore, QString* failed)
+{
+    QVariant userId(name);
+    if (!_CreateUserProfile(userId, name, profile, failed, &listedBefore))
+        return false;
 
     // The stores work on copies: the caller's profile keeps its ids and settings.
     QMap<int, Tool> tools = profile.tools;
@@ -283,13 +368,17 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         ++stored;
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
-            emit progressReset();
+            *failed = tr("the tool %1").arg(it.value().getLabel());
+            _RemovePartialUserProfile(name);
             return false;
         }
     }
-    const bool submitted = _DidSubmitUserProfile();
-    emit progressReset();
-    return submitted;
+    if (!_DidSubmitUserProfile()) {
+        *failed = QStringLiteral("UserProfile Store");
+        _RemovePartialUserProfile(name);
+        return false;
+    }
+    return true;
 }
 
 // --- Tools of a user ---
@@ -319,9 +408,21 @@ bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userN
     // another user's tools.
     if (!DidSelectUserProfileWithName(*userName))
         return false;
+    QString failed;
+    return _ReadToolsOfCurrentUser(tools, &failed);
+}
 
-    const QStringList lines = Execute(QStringLiteral("Tool List Menu")).split(QRegularExpression(QStringLiteral("\n+")));
+bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
+{
+    const QString menuCommand = QStringLiteral("Tool List Menu");
+    const QString menu = Execute(menuCommand);
+    if (!Answered(menu)) {
+        *failed = menuCommand;
+        return false;
+    }
+    const QStringList lines = menu.split(QRegularExpression(QStringLiteral("\n+")));
     const int count = lines.size();
+    QMap<int, Tool> read;
     int slot = 1;
     int progress = 0;
     for (const QString& line : lines) {
@@ -332,13 +433,15 @@ bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userN
         // told by their type field; a label may be any text.
         if (fields.size() >= 3 && isToolEntry(fields.at(2))) {
             Tool tool;
-            if (_DidGetToolForCurrentUser(tool, slot, Utilities::ucn2wcs(fields.at(1)), fields.at(2))) {
-                if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
-                    tools.insert(slot - 1, tool);
-            }
+            if (!_DidGetToolForCurrentUser(tool, slot, Utilities::ucn2wcs(fields.at(1)), fields.at(2), failed))
+                return false;
+            if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
+                read.insert(slot - 1, tool);
         }
         ++slot;
     }
+    for (auto it = read.cbegin(); it != read.cend(); ++it)
+        tools.insert(it.key(), it.value());
     return true;
 }
 
@@ -347,36 +450,50 @@ QString InstrumentSource::GetToolActiveFunctionsSettings(int)
     return QString();
 }
 
-bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord)
+bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord,
+                                                 QString* failed)
 {
-    if (Execute(QStringLiteral("TOOL GET %1").arg(slot)).isEmpty())
+    const QString open = QStringLiteral("TOOL GET %1").arg(slot);
+    if (!Answered(Execute(open))) {
+        *failed = open;
         return false;
+    }
 
     FunctionSettingsModel functionSettings;
     ColorSettingsModel colorSettings;
     ActiveFunctionsModel activeFunctions;
-    m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings);
+    if (!m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings, failed))
+        return false;
     // A tool's density filter is the density-all setting.
     functionSettings.setDensityFilter(functionSettings.getDensityAllSetting());
-    m_toolColorSettingsModel.GetColorSettingsModel(colorSettings);
+    if (!m_toolColorSettingsModel.GetColorSettingsModel(colorSettings, failed))
+        return false;
 
-    if (typeWord == QLatin1String("BASIC") || typeWord == QLatin1String("COMPARE")
-        || typeWord == QLatin1String("SEARCH")) {
-        _ReadActiveFunctionsForCategory(activeFunctions, QStringLiteral("NA"), Tool::E_NoPatchType);
-    } else {
-        for (const Tool::EPatchType patchType : {Tool::E_Paper, Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
-                                                 Tool::E_GrayBalance})
-            _ReadActiveFunctionsForCategory(activeFunctions, categoryWord(patchType), patchType);
-    }
     const Tool::EToolType type = toolTypeByWord().value(typeWord, Tool::E_NoTool);
+    // A patch tool keeps its functions per patch kind; every other tool, the
+    // quick tools among them, in the one list "NA", where they are stored.
+    if (Tool::IsPatchTool(type)) {
+        for (const Tool::EPatchType patchType : {Tool::E_Paper, Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
+                                                 Tool::E_GrayBalance}) {
+            if (!_ReadActiveFunctionsForCategory(activeFunctions, categoryWord(patchType), patchType, failed))
+                return false;
+        }
+    } else if (!_ReadActiveFunctionsForCategory(activeFunctions, QStringLiteral("NA"), Tool::E_NoPatchType, failed)) {
+        return false;
+    }
     tool = Tool(slot, type, label, colorSettings, functionSettings, activeFunctions);
     return true;
 }
 
-void InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category,
-                                                       Tool::EPatchType patchType)
+bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category,
+                                                       Tool::EPatchType patchType, QString* failed)
 {
-    const QString reply = Execute(QStringLiteral("TOOL GET FUNCTIONLIST ") + category);
+    const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
+    const QString reply = Execute(command);
+    if (!Answered(reply)) {
+        *failed = command;
+        return false;
+    }
     for (const QString& part : reply.split(QRegularExpression(QStringLiteral("\\s+")))) {
         if (part.isEmpty() || part == QLatin1String("EMPTY"))
             continue;
@@ -387,6 +504,7 @@ void InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& fun
             }
         }
     }
+    return true;
 }
 
 // --- Storing tools ---

@@ -2,6 +2,7 @@
 
 #include "ColorSettingsModel.h"
 #include "InstrumentSettingsLine.h"
+#include "MeasurementEnums.h"
 
 #include <QDebug>
 #include <QSet>
@@ -41,10 +42,21 @@ const QString Absolute = QStringLiteral("ABSOLUTE");
 const QString MinusPaper = QStringLiteral("MINUSPAPER");
 const QString Individual = QStringLiteral("INDIVIDUAL");
 const QString ToleranceTypeQuery = QStringLiteral("# TolTypeDefault");
+const QString VersionGet = QStringLiteral("VERSION GET");
 constexpr int MaximumAveragingCount = 99;
 
 // The eleven white-base columns, in the order they are read and written.
 const int WhiteBaseColumns[] = {26, 27, 28, 29, 53, 30, 31, 32, 33, 34, 52};
+
+// The density statuses a setting takes: the letters of Ombrel::EDensitySts,
+// "A" to "G" (a spectral density is a standard's, not a setting).
+QStringList densityStatusLetters()
+{
+    QStringList letters;
+    for (int status = Ombrel::DensityStatusA; status <= Ombrel::DensityStatusG; ++status)
+        letters << Ombrel::DensityStatusName(Ombrel::EDensitySts(status));
+    return letters;
+}
 
 QVector<Column> buildColumns()
 {
@@ -61,8 +73,7 @@ QVector<Column> buildColumns()
     set(2, " ActiveDeltaE", Family::Text,
         {QStringLiteral("DE"), QStringLiteral("DE94"), QStringLiteral("DECMC"), QStringLiteral("DE00")});
     set(3, " DensityIllumFilter", Family::M3Text, conditions);
-    set(4, " DensityStatus", Family::Text,
-        {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("T"), QStringLiteral("G")});
+    set(4, " DensityStatus", Family::Text, densityStatusLetters());
     set(5, " IllumObs", Family::Text, Line::illuminantObserverWords());
     set(6, " PassFail", Family::Flag);
     set(7, " AllowStdAuto", Family::Flag);
@@ -163,7 +174,7 @@ QVariant InstrumentUserProfileColorSettingsModel::fmtBoolText(const QVariant& va
 
 int InstrumentUserProfileColorSettingsModel::_queryToleranceType() const
 {
-    const QString reply = Line::send(m_getPrefix + ToleranceTypeQuery);
+    const QString reply = Line::get(m_getPrefix + ToleranceTypeQuery, &m_failedRead);
     bool ok = false;
     const int type = reply.trimmed().toInt(&ok);
     if (!ok)
@@ -174,9 +185,12 @@ int InstrumentUserProfileColorSettingsModel::_queryToleranceType() const
 
 QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index, int role) const
 {
-    if (!Line::connected())
+    if (!Line::connected()) {
+        if (m_failedRead.isEmpty())
+            m_failedRead = VersionGet;
         return QVariant();
-    const QString version = Line::send(QStringLiteral("VERSION GET"));
+    }
+    const QString version = Line::get(VersionGet, &m_failedRead);
     const Column* column = columnAt(index.column());
     if (!column)
         return QVariant();
@@ -202,7 +216,7 @@ QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index,
             return QVariant();
     }
 
-    const QString reply = Line::send(Line::getLine(m_getPrefix, QLatin1String(column->key)));
+    const QString reply = Line::get(Line::getLine(m_getPrefix, QLatin1String(column->key)), &m_failedRead);
     switch (column->family) {
     case Family::Text:
     case Family::WhiteBase:
@@ -360,13 +374,19 @@ bool InstrumentUserProfileColorSettingsModel::setData(const QModelIndex& index, 
     return true;
 }
 
-void InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSettingsModel& s)
+bool InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSettingsModel& settings,
+                                                                   QString* failedCommand)
 {
+    // Read into a copy: a read that fails part-way leaves the settings as they were.
+    ColorSettingsModel s(settings);
+    m_failedRead.clear();
     static const int order[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                                 18, 19, 20, 21, 26, 27, 28, 29, 53, 30, 31, 32, 33, 34, 52, 22, 23,
                                 24, 25, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51};
     for (const int n : order) {
         const QVariant v = data(index(0, n), Qt::EditRole);
+        if (!m_failedRead.isEmpty())
+            break;
         const QString text = v.toString();
         const bool on = Line::isOn(v);
         double real = 0.0;
@@ -428,6 +448,13 @@ void InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSetting
         default: break;
         }
     }
+    if (!m_failedRead.isEmpty()) {
+        if (failedCommand)
+            *failedCommand = m_failedRead;
+        return false;
+    }
+    settings = s;
+    return true;
 }
 
 bool InstrumentUserProfileColorSettingsModel::SetColorSettingsModel(const ColorSettingsModel& s)

@@ -45,8 +45,10 @@ public:
     // other text gives an empty one.
     static QVariant fmtBoolText(const QVariant& value);
 
-    // Fills every field from the instrument, one read per column.
-    void GetColorSettingsModel(ColorSettingsModel& settings);
+    // Fills every field from the instrument, one read per column. False, with
+    // the first line that was not answered in `failedCommand` (when given) and
+    // the settings left as they were, when any read failed.
+    bool GetColorSettingsModel(ColorSettingsModel& settings, QString* failedCommand = nullptr);
     // Writes every field in column order; false when any write that took place
     // (the limits of the current default-tolerance type included) was refused
     // or failed its check.
@@ -79,4 +81,6 @@ private:
     mutable int m_averaging = -1;
     // -1: not known yet.
     mutable int m_toleranceType = -1;
+    // The first line not answered since the last whole read began.
+    mutable QString m_failedRead;
 };

@@ -232,13 +232,17 @@ int InstrumentUserProfileFunctionSettingsModel::columnCount(const QModelIndex&) 
 
 QVariant InstrumentUserProfileFunctionSettingsModel::data(const QModelIndex& index, int) const
 {
-    if (!Line::connected())
-        return QVariant();
     const Column* column = columnAt(index.column());
     if (!column || column->read == Read::None)
         return QVariant();
+    const QString line = Line::getLine(m_getPrefix, QLatin1String(column->key));
+    if (!Line::connected()) {
+        if (m_failedRead.isEmpty())
+            m_failedRead = line;
+        return QVariant();
+    }
 
-    const QString reply = Line::send(Line::getLine(m_getPrefix, QLatin1String(column->key)));
+    const QString reply = Line::get(line, &m_failedRead);
     switch (column->read) {
     case Read::Text:
         return reply;
@@ -376,10 +380,16 @@ bool InstrumentUserProfileFunctionSettingsModel::setData(const QModelIndex& inde
     return true;
 }
 
-void InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(FunctionSettingsModel& s)
+bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(FunctionSettingsModel& settings,
+                                                                         QString* failedCommand)
 {
+    // Read into a copy: a read that fails part-way leaves the settings as they were.
+    FunctionSettingsModel s(settings);
+    m_failedRead.clear();
     for (const int n : SettingsOrder) {
         const QVariant v = data(index(0, n), Qt::EditRole);
+        if (!m_failedRead.isEmpty())
+            break;
         const QString text = v.toString();
         const int number = v.toInt();
         const float real = v.toFloat();
@@ -431,6 +441,13 @@ void InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(Functi
             break;
         }
     }
+    if (!m_failedRead.isEmpty()) {
+        if (failedCommand)
+            *failedCommand = m_failedRead;
+        return false;
+    }
+    settings = s;
+    return true;
 }
 
 bool InstrumentUserProfileFunctionSettingsModel::SetFunctionSettingsModel(const FunctionSettingsModel& s)

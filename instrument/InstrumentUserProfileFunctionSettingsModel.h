@@ -47,8 +47,10 @@ public:
     // columns only keep their switch and answer false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // Fills every field of the column table from the instrument.
-    void GetFunctionSettingsModel(FunctionSettingsModel& settings);
+    // Fills every field of the column table from the instrument. False, with
+    // the first get line that was not answered in `failedCommand` (when given)
+    // and the settings left as they were, when any read failed.
+    bool GetFunctionSettingsModel(FunctionSettingsModel& settings, QString* failedCommand = nullptr);
     // Writes every field in column order (empty texts skipped, switches kept);
     // false when any write that took place was refused or failed its check.
     bool SetFunctionSettingsModel(const FunctionSettingsModel& settings);
@@ -81,4 +83,6 @@ private:
     QString m_getPrefix;
     QString m_instrumentModel;
     mutable std::array<SwitchState, SwitchCount> m_switches;
+    // The first get line not answered since the last whole read began.
+    mutable QString m_failedRead;
 };

@@ -6,6 +6,7 @@
 #include "UserProfile.h"
 
 #include <QDebug>
+#include <QLocale>
 
 namespace {
 
@@ -35,11 +36,6 @@ const QString NoPassword = QStringLiteral("EMPTY");
 bool instrumentConnected()
 {
     return spectro.IsConnected && spectro.IsConnected();
-}
-
-QString get(const QString& command)
-{
-    return InstrumentSource::Execute(command);
 }
 
 // The integer a reply stands for; 0 when it is none.
@@ -181,29 +177,60 @@ int InstrumentUserProfileModel::_readLevel(const QString& reply)
 
 QVariant InstrumentUserProfileModel::data(const QModelIndex& index, int) const
 {
+    static const QString getCommands[ColumnCount] = {QString(),  PasswordGet, SecurityLevelGet,
+                                                     HandPreferenceGet, BluetoothGet, VolumeGet,
+                                                     PowerGet,   LanguageGet, IconGet};
     const int column = index.column();
-    if (column < PasswordColumn || column > IconColumn || !instrumentConnected())
+    if (column < PasswordColumn || column > IconColumn)
         return QVariant();
+    const QString& command = getCommands[column];
+    if (!instrumentConnected()) {
+        if (m_failedRead.isEmpty())
+            m_failedRead = command;
+        return QVariant();
+    }
 
+    const QString reply = InstrumentSettingsLine::get(command, &m_failedRead);
     switch (column) {
     case PasswordColumn:
-        return _readPassword(get(PasswordGet));
+        return _readPassword(reply);
     case SecurityLevelColumn:
-        return _readLevel(get(SecurityLevelGet));
-    case HandPreferenceColumn:
-        return replyNumber(get(HandPreferenceGet));
-    case BluetoothColumn:
-        return fmtBoolText(get(BluetoothGet)).toBool();
     case BeeperVolumeColumn:
-        return _readLevel(get(VolumeGet));
-    case PowerTimeoutColumn:
-        return keyOf(_PowerTimeoutStrings, get(PowerGet), 0);
-    case LanguageColumn:
-        return keyOf(_LanguageStrings, get(LanguageGet), QString(QLatin1String("")));
+        return _readLevel(reply);
+    case HandPreferenceColumn:
     case IconColumn:
-        return replyNumber(get(IconGet));
+        return replyNumber(reply);
+    case BluetoothColumn:
+        return fmtBoolText(reply).toBool();
+    case PowerTimeoutColumn:
+        return keyOf(_PowerTimeoutStrings, reply, 0);
+    case LanguageColumn:
+        return keyOf(_LanguageStrings, reply, QString(QLatin1String("")));
     }
     return QVariant();
+}
+
+QString InstrumentUserProfileModel::languageKeyword(const QString& localeName)
+{
+    const auto exact = _LanguageStrings.constFind(localeName);
+    if (exact != _LanguageStrings.cend())
+        return exact.value();
+    // Another country's variant of a language the instrument speaks: the
+    // entry of that language, of the same script where the language has two.
+    const QLocale locale(localeName);
+    if (locale.language() == QLocale::C)
+        return QString();
+    QString sameLanguage;
+    for (auto it = _LanguageStrings.cbegin(); it != _LanguageStrings.cend(); ++it) {
+        const QLocale entry(it.key());
+        if (entry.language() != locale.language())
+            continue;
+        if (entry.script() == locale.script())
+            return it.value();
+        if (sameLanguage.isEmpty())
+            sameLanguage = it.value();
+    }
+    return sameLanguage;
 }
 
 bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVariant& value, int)
@@ -226,7 +253,7 @@ bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVarian
     case PowerTimeoutColumn:
         return _send(PowerSet, numberText(value, UserProfile::PowerTimeoutFirst, UserProfile::PowerTimeoutLast), value);
     case LanguageColumn: {
-        const QString keyword = _LanguageStrings.value(value.toString());
+        const QString keyword = languageKeyword(value.toString());
         const bool done = _send(LanguageSet, keyword, value);
         if (!keyword.isEmpty()) {
             // The instrument takes a new language only through its sync screen.
@@ -286,17 +313,26 @@ bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
     return false;
 }
 
-void InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile)
+bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QString* failedCommand)
 {
-    const auto cell = [this](int column) { return data(this->index(0, column), Qt::EditRole); };
-    profile.setLoginPw(cell(PasswordColumn).toString());
-    profile.setSecurityLevel(UserProfile::Level(cell(SecurityLevelColumn).toInt()));
-    profile.setHandPref(UserProfile::Handedness(cell(HandPreferenceColumn).toInt()));
-    profile.setBlueToothActive(cell(BluetoothColumn).toBool());
-    profile.setBeeperVolume(UserProfile::Level(cell(BeeperVolumeColumn).toInt()));
-    profile.setPowerMode(UserProfile::PowerTimeout(cell(PowerTimeoutColumn).toInt()));
-    profile.setLanguage(cell(LanguageColumn).toString());
-    profile.setAvatar(UserProfile::Avatar(cell(IconColumn).toInt()));
+    m_failedRead.clear();
+    QVariant cells[ColumnCount];
+    for (int column = PasswordColumn; column <= IconColumn && m_failedRead.isEmpty(); ++column)
+        cells[column] = data(index(0, column), Qt::EditRole);
+    if (!m_failedRead.isEmpty()) {
+        if (failedCommand)
+            *failedCommand = m_failedRead;
+        return false;
+    }
+    profile.setLoginPw(cells[PasswordColumn].toString());
+    profile.setSecurityLevel(UserProfile::Level(cells[SecurityLevelColumn].toInt()));
+    profile.setHandPref(UserProfile::Handedness(cells[HandPreferenceColumn].toInt()));
+    profile.setBlueToothActive(cells[BluetoothColumn].toBool());
+    profile.setBeeperVolume(UserProfile::Level(cells[BeeperVolumeColumn].toInt()));
+    profile.setPowerMode(UserProfile::PowerTimeout(cells[PowerTimeoutColumn].toInt()));
+    profile.setLanguage(cells[LanguageColumn].toString());
+    profile.setAvatar(UserProfile::Avatar(cells[IconColumn].toInt()));
+    return true;
 }
 
 bool InstrumentUserProfileModel::SetUserProfileModel(const UserProfile& profile)
@@ -310,7 +346,13 @@ bool InstrumentUserProfileModel::SetUserProfileModel(const UserProfile& profile)
     all = write(BluetoothColumn, profile.getBlueToothActive()) && all;
     all = write(BeeperVolumeColumn, int(profile.getBeeperVolume())) && all;
     all = write(PowerTimeoutColumn, int(profile.getPowerMode())) && all;
-    all = write(LanguageColumn, profile.getLanguage()) && all;
+    // A locale the instrument has no language for (the "C" locale, say) is
+    // not sent: the instrument keeps the language it has.
+    if (!languageKeyword(profile.getLanguage()).isEmpty())
+        all = write(LanguageColumn, profile.getLanguage()) && all;
+    else
+        qDebug().noquote() << QStringLiteral("No instrument language for the locale \"%1\": the language is kept")
+                                  .arg(profile.getLanguage().left(40));
     all = write(IconColumn, int(profile.getAvatar())) && all;
     return all;
 }

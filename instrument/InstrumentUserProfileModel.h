@@ -46,9 +46,12 @@ public:
     // value outside the setting's vocabulary is refused (false, nothing sent).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    // Reads columns 1 to 8 into the profile's own settings.
-    void GetUserProfileModel(UserProfile& profile);
-    // Writes the profile's own settings, columns 1 to 8; false when any write failed.
+    // Reads columns 1 to 8 into the profile's own settings. False, with the
+    // first Get command that was not answered in `failedCommand` (when given)
+    // and the profile left as it was, when any read failed.
+    bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr);
+    // Writes the profile's own settings, columns 1 to 8; false when any write
+    // failed. A language the instrument has no entry for is not written.
     bool SetUserProfileModel(const UserProfile& profile);
 
     // Sends a whole command line; on an empty reply also logs the line. True when answered.
@@ -62,6 +65,10 @@ public:
     // Locale name -> instrument language keyword.
     static const QMap<QString, QString> _LanguageStrings;
     static QMap<QString, QString> LanguageStrings();
+    // The instrument language keyword of a locale name: its entry in the
+    // table, else the entry of its language ("en_GB" gives "ENGLISH"); empty
+    // when the instrument has no such language ("C").
+    static QString languageKeyword(const QString& localeName);
     // 0 "OFF", 1 "LOW", 2 "HIGH": the security level and the beeper volume.
     static const QStringList& LevelWords();
 
@@ -78,4 +85,7 @@ private:
     // Sends the command with the word; an empty word is a value outside the
     // setting: refused and logged, nothing sent.
     bool _send(const QString& command, const QString& word, const QVariant& value);
+
+    // The first Get command not answered since the last whole read began.
+    mutable QString m_failedRead;
 };

@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <string.h>
 
@@ -237,4 +238,14 @@ QString Utilities::ExecuteServiceCommand(const QString& command, long wait)
     const QString value = FormatCommandReturn(plain);
     explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
     return value;
+}
+
+void Utilities::sortNames(QStringList& names, bool byUpperCase)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [byUpperCase](const QString& a, const QString& b) {
+        const QString keyA = byUpperCase ? a.toUpper() : a.toLower();
+        const QString keyB = byUpperCase ? b.toUpper() : b.toLower();
+        return keyA != keyB ? keyA < keyB : a < b;
+    });
 }

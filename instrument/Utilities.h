@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <string>
@@ -34,6 +35,11 @@ public:
     static float calcAvg(const QVector<float>& values);
     // CIE76 colour difference of two L*a*b* triples.
     static double dELab(const double* lab1, const double* lab2);
+    // Sorts names of instrument items by their upper-case (or lower-case)
+    // form. Names that differ only in letter case are different items on the
+    // instrument and all stay, in plain order among themselves; only exact
+    // repeats go.
+    static void sortNames(QStringList& names, bool byUpperCase);
 
     // The service frame.
     static const QString FormatCommandError;

@@ -37,6 +37,19 @@ private slots:
     void profileRoundTrip();
     void profileValuesNeverReachTheCommandLine();
     void failedToolStoreFailsTheTransfer();
+    void namesDifferingInCaseAreTwoProfiles();
+    void readUnpluggedPartWay_data();
+    void readUnpluggedPartWay();
+    void readWithARefusedCommand_data();
+    void readWithARefusedCommand();
+    void languages_data();
+    void languages();
+    void refusedWriteLeavesNoHalfProfile_data();
+    void refusedWriteLeavesNoHalfProfile();
+    void replacedProfileComesBackWhenTheCopyFails();
+    void replacedProfileThatCannotBeReadIsKept();
+    void quickToolsKeepTheirFunctions();
+    void densityStatusM();
 
 private:
     QStringList log() { return SimulatedInstrument::commands(m_sim); }
@@ -55,6 +68,17 @@ private:
         return names;
     }
     static void compareProfiles(const UserProfile& actual, const UserProfile& expected);
+    // A profile as the application makes one: region defaults, the language
+    // given, no tools.
+    static UserProfile newProfile(const QString& language);
+    // Reads the named profile, which must succeed.
+    UserProfile readProfile(const QString& name)
+    {
+        UserProfile profile;
+        if (!m_source->DidGetUserProfile(profile, name))
+            qWarning() << "not read:" << name << m_source->lastTransferError();
+        return profile;
+    }
 
     OmbrelSimControl m_sim;
     std::unique_ptr<InstrumentSource> m_source;
@@ -95,8 +119,8 @@ void tst_InstrumentProfiles::slotNumbering_data()
     QTest::newRow("leading line break") << "\nalpha" << QStringList{"alpha"} << QVariantMap{{"alpha", 2}};
     QTest::newRow("only SUCCESS") << "SUCCESS" << QStringList() << QVariantMap();
     QTest::newRow("refused") << QString() << QStringList() << QVariantMap();
-    QTest::newRow("same name in two cases") << "Alpha ALPHA SUCCESS" << QStringList{"ALPHA"}
-                                            << QVariantMap{{"Alpha", 1}, {"ALPHA", 2}};
+    QTest::newRow("same name in two cases") << "Alpha beta ALPHA SUCCESS" << QStringList{"ALPHA", "Alpha", "beta"}
+                                            << QVariantMap{{"Alpha", 1}, {"beta", 2}, {"ALPHA", 3}};
     QTest::newRow("escaped") << "Press\\u0020Room gr\\u00FCn" << QStringList{"gr\u00fcn", "Press Room"}
                              << QVariantMap{{"Press Room", 1}, {"gr\u00fcn", 2}};
 }
@@ -521,6 +545,280 @@ void tst_InstrumentProfiles::failedToolStoreFailsTheTransfer()
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 7")));
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 18")));
     QVERIFY(!log().contains(QStringLiteral("Tool Set Edit 19")));
+}
+
+UserProfile tst_InstrumentProfiles::newProfile(const QString& language)
+{
+    UserProfile profile;
+    profile.setDefaultForRegion(Preferences::Europe);
+    profile.setLanguage(language);
+    return profile;
+}
+
+void tst_InstrumentProfiles::namesDifferingInCaseAreTwoProfiles()
+{
+    for (const char* text : {"Alpha", "ALPHA"}) {
+        UserProfile profile = newProfile(QStringLiteral("en_US"));
+        QString name = QLatin1String(text);
+        QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    }
+    QCOMPARE(profileNames(), (QStringList{"ALPHA", "Alpha", "Default", "Press Room"}));
+    const QMap<QString, int>& slotOf = *m_source->UserProfileMap();
+    QVERIFY(slotOf.value(QStringLiteral("Alpha")) > 0 && slotOf.value(QStringLiteral("ALPHA")) > 0);
+    QVERIFY(slotOf.value(QStringLiteral("Alpha")) != slotOf.value(QStringLiteral("ALPHA")));
+    QCOMPARE(readProfile(QStringLiteral("ALPHA")).getName(), QStringLiteral("ALPHA"));
+
+    QVERIFY(m_source->deleteUserProfile(QStringLiteral("Alpha")));
+    QCOMPARE(profileNames(), (QStringList{"ALPHA", "Default", "Press Room"}));
+}
+
+void tst_InstrumentProfiles::readUnpluggedPartWay_data()
+{
+    // Where the cable is pulled: after the first command of the full read that
+    // equals `at`, moved on by `offset` commands (from the end when `at` is empty).
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<int>("offset");
+
+    QTest::newRow("before the selection") << "UserProfile Select Press\\u0020Room" << 0;
+    QTest::newRow("first function setting") << "PARAM GET BestMatchSubstrate" << 0;
+    QTest::newRow("among the function settings") << "PARAM GET BestMatchSubstrate" << 17;
+    QTest::newRow("first colour setting") << "VERSION GET" << 0;
+    QTest::newRow("after a version query") << "VERSION GET" << 1;
+    QTest::newRow("password") << "USERPROFILE Get PASSWORD" << 0;
+    QTest::newRow("language") << "PARAM Get Language" << 0;
+    QTest::newRow("tool menu") << "Tool List Menu" << 0;
+    QTest::newRow("opening a tool") << "TOOL GET 1" << 0;
+    QTest::newRow("a tool's settings") << "TOOL GET 1" << 40;
+    QTest::newRow("a tool's functions") << "TOOL GET FUNCTIONLIST NA" << 0;
+    QTest::newRow("last command") << "" << 1;
+}
+
+void tst_InstrumentProfiles::readUnpluggedPartWay()
+{
+    QFETCH(QString, at);
+    QFETCH(int, offset);
+    const QString name = QStringLiteral("Press Room");
+    const UserProfile full = readProfile(name);
+    QCOMPARE(full.tools.size(), 2);
+    const QStringList sequence = log();
+    const int pull = at.isEmpty() ? sequence.size() - offset : sequence.indexOf(at) + offset;
+    QVERIFY2(sequence.indexOf(at) >= 0 || at.isEmpty(), qPrintable(at));
+    QVERIFY(pull >= 0 && pull < sequence.size());
+
+    // The caller's profile holds something of its own, which must survive.
+    UserProfile profile = newProfile(QStringLiteral("fr_FR"));
+    profile.setName(QStringLiteral("Mine"));
+    profile.setLoginPw(QStringLiteral("1234"));
+    profile.colorSettings.setDsValue(QStringLiteral("A"));
+    profile.tools.insert(7, Tool());
+    const UserProfile before = profile;
+
+    // The simulator counts a command before it pulls the cable: none at all
+    // means unplugging now.
+    if (pull == 0)
+        m_sim.SetAttached(0);
+    else
+        m_sim.DisconnectAfter(pull);
+    QVERIFY(!m_source->DidGetUserProfile(profile, name));
+    const QString error = m_source->lastTransferError();
+    QVERIFY2(error.contains(QLatin1Char('"') + sequence.at(pull) + QLatin1Char('"')), qPrintable(error));
+    QVERIFY(error.contains(name));
+    QCOMPARE(profile.getName(), before.getName());
+    compareProfiles(profile, before);
+
+    // Plugged in again, the same read goes through.
+    m_sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    UserProfile again;
+    QVERIFY(m_source->DidGetUserProfile(again, name));
+    QVERIFY(m_source->lastTransferError().isEmpty());
+    compareProfiles(again, full);
+}
+
+void tst_InstrumentProfiles::readWithARefusedCommand_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("emptyAnswer"); // an empty reply without an error code
+    QTest::addColumn<bool>("read");
+
+    QTest::newRow("profile setting refused") << "PARAM GET ColorSpace" << false << false;
+    QTest::newRow("colour setting refused") << "PARAM GET DensityStatus" << false << false;
+    QTest::newRow("own setting refused") << "PARAM Get Language" << false << false;
+    QTest::newRow("tool menu refused") << "Tool List Menu" << false << false;
+    QTest::newRow("tool setting refused") << "TOOL GET PARAM ColorSpace" << false << false;
+    QTest::newRow("function list refused") << "TOOL GET FUNCTIONLIST NA" << false << false;
+    QTest::newRow("empty answer is an answer") << "PARAM Get Language" << true << true;
+}
+
+void tst_InstrumentProfiles::readWithARefusedCommand()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, emptyAnswer);
+    QFETCH(bool, read);
+    answer(command.toLatin1().constData(), emptyAnswer ? QStringLiteral("") : QString());
+    UserProfile profile;
+    QCOMPARE(m_source->DidGetUserProfile(profile, QStringLiteral("Press Room")), read);
+    if (read) {
+        QCOMPARE(profile.getName(), QStringLiteral("Press Room"));
+        QVERIFY(m_source->lastTransferError().isEmpty());
+    } else {
+        QVERIFY2(m_source->lastTransferError().contains(command), qPrintable(m_source->lastTransferError()));
+        QVERIFY(profile.getName().isEmpty());
+        QVERIFY(profile.tools.isEmpty());
+    }
+}
+
+void tst_InstrumentProfiles::languages_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("sent"); // empty: no language command
+    QTest::addColumn<QString>("readBack");
+
+    QTest::newRow("en_GB") << "en_GB" << "ENGLISH" << "en_US";
+    QTest::newRow("C") << "C" << "" << "en_US";
+    QTest::newRow("de_AT") << "de_AT" << "GERMAN" << "de_DE";
+    QTest::newRow("in the table") << "fr_FR" << "FRENCH" << "fr_FR";
+    QTest::newRow("cs_CZ") << "cs_CZ" << "CZECH" << "cs_CS";
+    QTest::newRow("zh_HK") << "zh_HK" << "CHINESE_TRADITIONAL" << "zh_TW";
+    QTest::newRow("no language") << "" << "" << "en_US";
+    QTest::newRow("unknown") << "xx_YY" << "" << "en_US";
+}
+
+void tst_InstrumentProfiles::languages()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, sent);
+    QFETCH(QString, readBack);
+    UserProfile profile = newProfile(locale);
+    QString name = QStringLiteral("Lang");
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    QStringList languageLines;
+    for (const QString& line : log()) {
+        if (line.startsWith(QLatin1String("PARAM Set Language")))
+            languageLines << line;
+    }
+    QCOMPARE(languageLines, sent.isEmpty() ? QStringList() : QStringList{"PARAM Set Language " + sent});
+    QCOMPARE(readProfile(name).getLanguage(), readBack);
+}
+
+void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("named"); // what the error text names
+
+    QTest::newRow("naming") << "^UserProfile Set Name" << "UserProfile Set Name";
+    QTest::newRow("model query") << "^PARAM GET Model$" << "PARAM GET Model";
+    QTest::newRow("function setting") << "^PARAM SET ColorSpace" << "setting";
+    QTest::newRow("colour setting") << "^PARAM SET DensityStatus" << "setting";
+    QTest::newRow("own setting") << "^USERPROFILE SET ICON" << "setting";
+    QTest::newRow("tool") << "^Tool Store 2$" << "Search";
+    QTest::newRow("final store") << "^UserProfile Store$" << "UserProfile Store";
+}
+
+void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, named);
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    QCOMPARE(profile.tools.size(), 2);
+    // Not the entry edition: the half profile goes on every edition.
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("PARAM GET Model")).contains(QLatin1String("Corla")));
+    m_sim.FailCommands(refused.toLatin1().constData(), 5);
+    QString name = QStringLiteral("Half");
+    QVERIFY(!m_source->DidSetUserProfile(profile, name));
+    m_sim.FailCommands(nullptr, 0);
+    QVERIFY2(m_source->lastTransferError().contains(named), qPrintable(m_source->lastTransferError()));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+}
+
+void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
+{
+    const UserProfile old = readProfile(QStringLiteral("Press Room"));
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    QCOMPARE(replacement.tools.size(), 5);
+
+    // Refused at the third tool: the old profile (two tools) is written back.
+    m_sim.FailCommands("^Tool Store 3$", 5);
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    m_sim.FailCommands(nullptr, 0);
+    QVERIFY2(m_source->lastTransferError().contains(QLatin1String("was restored")),
+             qPrintable(m_source->lastTransferError()));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    compareProfiles(readProfile(name), old);
+
+    // Unplugged part-way through the copy, nothing can be written back, and the text says so.
+    m_sim.ClearCommandLog();
+    QVERIFY(m_source->DidSetUserProfile(replacement, name));
+    const int copyLength = log().size();
+    m_sim.ClearCommandLog();
+    compareProfiles(readProfile(name), replacement);
+    // The copy lists the profiles, reads the one it replaces, then writes:
+    // the cable goes half-way through the writing.
+    const int readLength = log().size();
+    QVERIFY(copyLength > 1 + readLength);
+    m_sim.ClearCommandLog();
+    m_sim.DisconnectAfter(1 + readLength + (copyLength - 1 - readLength) / 2);
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    QVERIFY2(m_source->lastTransferError().contains(QLatin1String("could not be restored")),
+             qPrintable(m_source->lastTransferError()));
+}
+
+void tst_InstrumentProfiles::replacedProfileThatCannotBeReadIsKept()
+{
+    const UserProfile old = readProfile(QStringLiteral("Press Room"));
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    m_sim.FailCommands("^TOOL GET FUNCTIONLIST", 5);
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    m_sim.FailCommands(nullptr, 0);
+    QVERIFY(m_source->lastTransferError().contains(QLatin1String("not replaced")));
+    QVERIFY(!log().contains(QStringLiteral("UserProfile Clear Press\\u0020Room")));
+    QVERIFY(!log().contains(QStringLiteral("UserProfile Set New")));
+    compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::quickToolsKeepTheirFunctions()
+{
+    UserProfile profile = newProfile(QStringLiteral("en_US"));
+    ColorSettingsModel colors;
+    colors.setDefaultForRegion(Preferences::Europe);
+    FunctionSettingsModel functions;
+    functions.setDefaultForRegion(Preferences::Europe);
+    ActiveFunctionsModel density(Tool::E_QuickDensityTV);
+    density.setActiveSetting(true, Tool::E_Density, Tool::E_NoPatchType);
+    density.setActiveSetting(true, Tool::E_AllDensities, Tool::E_NoPatchType);
+    ActiveFunctionsModel lab(Tool::E_QuickCIELab);
+    lab.setActiveSetting(true, Tool::E_QuickCIELabMeasurement, Tool::E_NoPatchType);
+    profile.tools.insert(0, Tool(0, Tool::E_QuickDensityTV, QStringLiteral("Dens"), colors, functions, density));
+    profile.tools.insert(1, Tool(0, Tool::E_QuickCIELab, QStringLiteral("Lab"), colors, functions, lab));
+
+    QString name = QStringLiteral("Quick");
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    QVERIFY(log().contains(QStringLiteral("TOOL SET FUNCTIONLIST NA DENSITY DENSITYALL")));
+
+    const UserProfile read = readProfile(name);
+    QCOMPARE(read.tools.size(), 2);
+    int found = 0;
+    for (const Tool& tool : read.tools) {
+        const ActiveFunctionsModel& expected = tool.getToolType() == Tool::E_QuickDensityTV ? density : lab;
+        QVERIFY(tool.getToolType() == Tool::E_QuickDensityTV || tool.getToolType() == Tool::E_QuickCIELab);
+        QCOMPARE(tool.getActiveFunctions().getActiveSettings(), expected.getActiveSettings());
+        ++found;
+    }
+    QCOMPARE(found, 2);
+}
+
+void tst_InstrumentProfiles::densityStatusM()
+{
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    profile.colorSettings.setDsValue(QStringLiteral("M"));
+    profile.tools[0].getColorSettings().setDsValue(QStringLiteral("M"));
+    QString name = QStringLiteral("Status M");
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    const UserProfile read = readProfile(name);
+    QCOMPARE(read.colorSettings.getDsValue(), QStringLiteral("M"));
+    QCOMPARE(read.tools.value(0).getColorSettings().getDsValue(), QStringLiteral("M"));
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentProfiles)

@@ -359,6 +359,8 @@ void tst_InstrumentSettingsModels::colorWrite_data()
     QTest::newRow("ink not known") << 22 << QVariant("K") << QString();
     QTest::newRow("condition") << 3 << QVariant("m2") << "TOOL SET PARAM DensityIllumFilter M2";
     QTest::newRow("method") << 2 << QVariant("DE00") << "TOOL SET PARAM ActiveDeltaE DE00";
+    QTest::newRow("density status M") << 4 << QVariant("M") << "TOOL SET PARAM DensityStatus M";
+    QTest::newRow("density status spectral") << 4 << QVariant("Spectral") << QString();
     QTest::newRow("column 35") << 35 << QVariant(1) << QString();
     QTest::newRow("column 54") << 54 << QVariant(1) << QString();
 }
@@ -540,6 +542,18 @@ void tst_InstrumentSettingsModels::withoutInstrumentNothingIsSent()
     ColorSettingsModel c;
     c.setDefaultForRegion(Preferences::Americas);
     QVERIFY(!colors.SetColorSettingsModel(c));
+
+    // Whole reads fail at their first line and leave the settings as they were.
+    const FunctionSettingsModel functionsBefore = f;
+    QString failed;
+    QVERIFY(!functions.GetFunctionSettingsModel(f, &failed));
+    QCOMPARE(failed, QStringLiteral("PARAM GET BestMatchSubstrate"));
+    QVERIFY(f == functionsBefore);
+    const ColorSettingsModel colorsBefore = c;
+    failed.clear();
+    QVERIFY(!colors.GetColorSettingsModel(c, &failed));
+    QCOMPARE(failed, QStringLiteral("VERSION GET"));
+    QVERIFY(c == colorsBefore);
     QVERIFY(log().isEmpty());
 }
 

@@ -303,11 +303,14 @@ void tst_InstrumentUserProfileModel::withoutInstrumentNothingIsSent()
     profile.setLanguage(QStringLiteral("fr_FR"));
     profile.setAvatar(UserProfile::DefaultAvatar);
     profile.setBlueToothActive(true);
-    m_model.GetUserProfileModel(profile);
-    QCOMPARE(profile.getLoginPw(), QString());
-    QCOMPARE(profile.getLanguage(), QString());
-    QCOMPARE(int(profile.getAvatar()), 0);
-    QVERIFY(!profile.getBlueToothActive());
+    // The read fails at its first command and the profile keeps what it held.
+    QString failed;
+    QVERIFY(!m_model.GetUserProfileModel(profile, &failed));
+    QCOMPARE(failed, QStringLiteral("USERPROFILE Get PASSWORD"));
+    QCOMPARE(profile.getLoginPw(), QStringLiteral("stale"));
+    QCOMPARE(profile.getLanguage(), QStringLiteral("fr_FR"));
+    QCOMPARE(profile.getAvatar(), UserProfile::DefaultAvatar);
+    QVERIFY(profile.getBlueToothActive());
     QVERIFY(!m_model.SetUserProfileModel(profile));
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList());
 }

@@ -81,8 +81,8 @@ QList<SettingParameters::Parameter> build()
     words("ActiveDeltaE", {QStringLiteral("DE"), QStringLiteral("DE94"), QStringLiteral("DECMC"), QStringLiteral("DE00")},
           "DE");
     words("DensityIllumFilter", conditions, "M0");
-    words("DensityStatus", {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("T"),
-                            QStringLiteral("G")}, "T");
+    words("DensityStatus", {QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("I"), QStringLiteral("M"),
+                            QStringLiteral("T"), QStringLiteral("G")}, "T");
     words("IllumObs", illuminants, "D50/2");
     number("PassFail", 0, 1, 1);
     number("AllowStdAuto", 0, 1, 1);
