@@ -17,6 +17,8 @@ set(OMBREL_CLOUD_SERVICE_PASSWORD "devpass1" CACHE STRING
     "Service account password for the cloud list requests when the user has set no account")
 set(OMBREL_CLOUD_PUBLIC_ADDRESS "https://www.kolvane.example" CACHE STRING
     "Public web address of the cloud service, used to look up the system proxy")
+set(OMBREL_UPDATE_SERVER "" CACHE STRING
+    "The maker's download server for application and firmware updates (https); empty: no update check")
 set(OMBREL_SERVICE_KEY_BLOCK "4f6d6272656c53696d4b657931323334" CACHE STRING
     "16 bytes (hex) of service-key material; the first 12 key the instrument's service channel")
 

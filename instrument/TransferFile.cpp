@@ -1,14 +1,12 @@
 #include "TransferFile.h"
 
+#include "PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <cerrno>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,49 +23,16 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
-// A folder of this user that nobody else may enter, not reached through a link.
-bool isPrivateFolder(const QString& path)
-{
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return false;
-    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
-}
-
-bool isPlainName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
 } // namespace
 
 QString TransferFile::folder(QString* error)
 {
-    QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (base.isEmpty())
-        base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (base.isEmpty()) {
-        setError(error, translate("There is no private folder for the transfer file."));
-        return QString();
-    }
-    const QString path = base + QLatin1Char('/') + FolderName;
-    const QByteArray encoded = QFile::encodeName(path);
-    if (!QDir().mkpath(base) || (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)) {
-        setError(error, translate("The folder %1 could not be made.").arg(QDir::toNativeSeparators(path)));
-        return QString();
-    }
-    if (!isPrivateFolder(path)) {
-        setError(error, translate("The folder %1 is not a private folder of this user.")
-                            .arg(QDir::toNativeSeparators(path)));
-        return QString();
-    }
-    return path;
+    return PrivateFolder::make({QStandardPaths::RuntimeLocation, QStandardPaths::CacheLocation}, FolderName, error);
 }
 
 QString TransferFile::path(const QString& name, QString* error)
 {
-    if (!isPlainName(name)) {
+    if (!PrivateFolder::isSegment(name)) {
         setError(error, translate("\"%1\" is not a file name.").arg(name));
         return QString();
     }

@@ -64,3 +64,4 @@ QString DeploymentSettings::cloudServiceUser() { return text(QStringLiteral("Clo
 QString DeploymentSettings::cloudServicePassword() { return text(QStringLiteral("Cloud/ServicePassword")); }
 QString DeploymentSettings::cloudPublicAddress() { return text(QStringLiteral("Cloud/PublicAddress")); }
 QByteArray DeploymentSettings::serviceKeyBlock() { return hexBytes(QStringLiteral("Instrument/ServiceKeyBlock")); }
+QString DeploymentSettings::updateServer() { return text(QStringLiteral("Update/Server")); }

@@ -27,5 +27,6 @@ public:
     static QString cloudServiceUser();     // service account for list requests without a user account
     static QString cloudServicePassword(); // its password
     static QString cloudPublicAddress();   // public web address of the cloud service (proxy lookup)
+    static QString updateServer();         // the maker's download server (https); empty: no update check
     static QByteArray serviceKeyBlock();   // 16 bytes of service-key material
 };

@@ -41,6 +41,8 @@ void tst_DeploymentSettings::buildWritesEveryKey()
     QVERIFY(!DeploymentSettings::cloudServiceUser().isEmpty());
     QVERIFY(!DeploymentSettings::cloudServicePassword().isEmpty());
     QVERIFY(DeploymentSettings::cloudPublicAddress().startsWith(QLatin1String("https://")));
+    // Development builds name no update server: nothing is checked.
+    QVERIFY(DeploymentSettings::updateServer().isEmpty());
 }
 
 void tst_DeploymentSettings::malformedValuesReadAsEmpty_data()

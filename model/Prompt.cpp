@@ -1,0 +1,234 @@
+#include "Prompt.h"
+
+#include "ScriptedPromptAnswerer.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMetaEnum>
+#include <QSpinBox>
+
+#include <memory>
+
+namespace {
+
+PromptAnswerer* g_answerer = nullptr;
+
+// The answerer of OMBREL_PROMPT_ANSWERS, read once.
+PromptAnswerer* environmentAnswerer()
+{
+    static std::unique_ptr<ScriptedPromptAnswerer> scripted = []() {
+        std::unique_ptr<ScriptedPromptAnswerer> result;
+        const QString path = qEnvironmentVariable("OMBREL_PROMPT_ANSWERS");
+        if (path.isEmpty())
+            return result;
+        result.reset(new ScriptedPromptAnswerer);
+        result->setEcho(true);
+        if (!result->load(path))
+            qWarning("The prompt answers file cannot be read; every prompt is cancelled.");
+        return result;
+    }();
+    return scripted.get();
+}
+
+// What a box answers when its answer is missing or names a button it has not:
+// the button that declines, else the default, else its first button.
+QMessageBox::StandardButton declined(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    for (const QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Close,
+                                               QMessageBox::Abort, QMessageBox::Ignore, QMessageBox::NoToAll}) {
+        if (buttons.testFlag(b))
+            return b;
+    }
+    if (defaultButton != QMessageBox::NoButton)
+        return defaultButton;
+    for (int bit = 0; bit < 32; ++bit) {
+        const auto b = QMessageBox::StandardButton(1u << bit);
+        if (buttons.testFlag(b))
+            return b;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                       const QString& text, QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton)
+{
+    if (PromptAnswerer* answerer = Prompt::answerer()) {
+        PromptAnswerer::Answer answer;
+        if (!answerer->answer(title, text, answer))
+            return declined(buttons, defaultButton);
+        const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
+        return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
+    }
+    QMessageBox box(icon, title, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    if (box.exec() == -1)
+        return QMessageBox::Cancel;
+    return box.standardButton(box.clickedButton());
+}
+
+bool accepts(const QString& button)
+{
+    const QMessageBox::StandardButton b = Prompt::buttonOfName(button);
+    return b == QMessageBox::Ok || b == QMessageBox::Yes || b == QMessageBox::Save || b == QMessageBox::Apply
+        || b == QMessageBox::Open;
+}
+
+// The answer's fields when it accepts the prompt, else nothing.
+bool acceptedFields(const QString& title, const QString& text, QStringList& fields)
+{
+    PromptAnswerer::Answer answer;
+    if (!Prompt::answerer()->answer(title, text, answer) || !accepts(answer.button))
+        return false;
+    fields = answer.fields;
+    return true;
+}
+
+QString firstFileAnswer(const QString& caption, const QString& folder)
+{
+    QStringList fields;
+    return acceptedFields(caption, folder, fields) && !fields.isEmpty() ? fields.first() : QString();
+}
+
+void fill(QDialog& dialog, const QStringList& values)
+{
+    int next = 0;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (next >= values.size())
+            return;
+        const QString& value = values.at(next);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            if (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget())
+                || qobject_cast<QComboBox*>(edit->parentWidget()))
+                continue;
+            edit->setText(value);
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            const int index = combo->findText(value);
+            if (index >= 0)
+                combo->setCurrentIndex(index);
+            else if (combo->isEditable())
+                combo->setCurrentText(value);
+        } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+            spin->setValue(value.toInt());
+        } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
+            doubleSpin->setValue(value.toDouble());
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+            button->setChecked(value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+        } else {
+            continue;
+        }
+        ++next;
+    }
+}
+
+} // namespace
+
+void Prompt::setAnswerer(PromptAnswerer* answerer)
+{
+    g_answerer = answerer;
+}
+
+PromptAnswerer* Prompt::answerer()
+{
+    return g_answerer ? g_answerer : environmentAnswerer();
+}
+
+QMessageBox::StandardButton Prompt::buttonOfName(const QString& name)
+{
+    const QMetaObject& box = QMessageBox::staticMetaObject;
+    const QMetaEnum meta = box.enumerator(box.indexOfEnumerator("StandardButtons"));
+    bool ok = false;
+    const int value = meta.keyToValue(name.trimmed().toLatin1().constData(), &ok);
+    return ok ? QMessageBox::StandardButton(value) : QMessageBox::NoButton;
+}
+
+QMessageBox::StandardButton Prompt::information(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons,
+                                                QMessageBox::StandardButton defaultButton)
+{
+    return messageBox(QMessageBox::Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::warning(QWidget* parent, const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    return messageBox(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::critical(QWidget* parent, const QString& title, const QString& text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    return messageBox(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::question(QWidget* parent, const QString& title, const QString& text,
+                                             QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton)
+{
+    return messageBox(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+QString Prompt::getText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode mode,
+                        const QString& text, bool* ok)
+{
+    if (answerer()) {
+        QStringList fields;
+        const bool accepted = acceptedFields(title, label, fields);
+        if (ok)
+            *ok = accepted;
+        return accepted ? (fields.isEmpty() ? text : fields.first()) : QString();
+    }
+    return QInputDialog::getText(parent, title, label, mode, text, ok);
+}
+
+QString Prompt::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    if (answerer())
+        return firstFileAnswer(caption, folder);
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
+QStringList Prompt::getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter)
+{
+    if (answerer()) {
+        QStringList fields;
+        return acceptedFields(caption, folder, fields) ? fields : QStringList();
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
+}
+
+QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+{
+    if (answerer())
+        return firstFileAnswer(caption, folder);
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+}
+
+QString Prompt::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)
+{
+    if (answerer())
+        return firstFileAnswer(caption, folder);
+    return QFileDialog::getExistingDirectory(parent, caption, folder);
+}
+
+int Prompt::exec(QDialog& dialog)
+{
+    if (!answerer())
+        return dialog.exec();
+    PromptAnswerer::Answer answer;
+    if (!answerer()->answer(dialog.windowTitle(), QString(), answer) || !accepts(answer.button)) {
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    fill(dialog, answer.fields);
+    dialog.accept();
+    return QDialog::Accepted;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+class QWidget;
+
+// Answers prompts in place of a person (tests, scripted whole-program runs).
+class PromptAnswerer
+{
+public:
+    // One answer: an English standard-button name ("Ok", "Cancel", "Yes", ...)
+    // and the values of the prompt's fields.
+    struct Answer
+    {
+        QString button;
+        QStringList fields;
+    };
+
+    virtual ~PromptAnswerer() = default;
+    // The answer to the prompt with this title and text; false when there is
+    // none left (the prompt is then cancelled).
+    virtual bool answer(const QString& title, const QString& text, Answer& answer) = 0;
+};
+
+// The one seam through which the program asks a person: message boxes, text
+// input, file dialogs and its own modal dialogs. Without an answerer they are
+// the ordinary Qt dialogs. With one (set by a test, or the file named by the
+// environment variable OMBREL_PROMPT_ANSWERS, one answer a line), no window
+// opens and each prompt takes the next answer; with the file each prompt is
+// also written to stderr as "prompt: <title> | <text>".
+class Prompt
+{
+public:
+    // The answerer for every later prompt (not owned; null: the default).
+    static void setAnswerer(PromptAnswerer* answerer);
+    static PromptAnswerer* answerer();
+
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+                                                   QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                   QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // QInputDialog::getText; `ok` false when cancelled.
+    static QString getText(QWidget* parent, const QString& title, const QString& label,
+                           QLineEdit::EchoMode mode = QLineEdit::Normal, const QString& text = QString(),
+                           bool* ok = nullptr);
+
+    // The file dialogs; empty when cancelled. An answer gives the path as its
+    // first field (several paths as several fields for getOpenFileNames).
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),
+                                   const QString& filter = QString());
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder = QString(),
+                                        const QString& filter = QString());
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),
+                                   const QString& filter = QString());
+    static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());
+
+    // Runs a dialog of the program modally. An answer fills the dialog's
+    // editable fields in their order of creation (line edits, combo boxes,
+    // spin boxes, check boxes: "true"/"false") with its field values, then
+    // accepts the dialog for "Ok", "Yes", "Save", "Apply" or "Open" and rejects
+    // it for anything else.
+    static int exec(QDialog& dialog);
+
+    // The standard button of an English name ("Ok", "Cancel", ...); NoButton
+    // for an unknown name.
+    static QMessageBox::StandardButton buttonOfName(const QString& name);
+};
