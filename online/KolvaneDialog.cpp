@@ -183,19 +183,20 @@ void KolvaneDialog::_UpdatePaletteListWidget(PaletteList* list)
     list->DidGetPaletteConditionsWithFilter(palettes, filterOf(ui->brandOwnerComboBox),
                                             filterOf(ui->substrateComboBox), filterOf(ui->finishComboBox),
                                             filterOf(ui->printingProcessComboBox), filterOf(ui->workflowComboBox));
+    const QString cacheFolder = KolvaneCache::folder(Preferences());
     for (const PaletteList::PaletteCondition& palette : qAsConst(palettes)) {
         auto* item = new QListWidgetItem(palette.Name);
         item->setData(PaletteIdRole, palette.PaletteOID);
-        _ApplyCacheMark(item, palette.PaletteOID);
+        _ApplyCacheMark(item, palette.PaletteOID, cacheFolder);
         ui->PaletteListWidget->addItem(item);
     }
 }
 
-void KolvaneDialog::_ApplyCacheMark(QListWidgetItem* item, const QString& paletteId) const
+void KolvaneDialog::_ApplyCacheMark(QListWidgetItem* item, const QString& paletteId, const QString& cacheFolder)
 {
     // Only an id that can name a cache file is looked up; nothing outside the cache is probed.
     const bool cached = KolvaneCache::isValidPaletteId(paletteId)
-        && QFileInfo::exists(KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId));
+        && QFileInfo::exists(cacheFolder + KolvaneCache::paletteFileName(paletteId));
     if (cached) {
         item->setIcon(QIcon(QStringLiteral(":Images/Images/Kolvane logo-tiny-30px.png")));
         item->setToolTip(QStringLiteral("Kolvane") + QChar(0x2122));
@@ -212,10 +213,11 @@ void KolvaneDialog::UpdatePaletteListWidget(QString paletteId)
 
 void KolvaneDialog::_UpdateSinglePaletteInListWidget(QString paletteId)
 {
+    const QString cacheFolder = KolvaneCache::folder(Preferences());
     for (int row = 0; row < ui->PaletteListWidget->count(); ++row) {
         QListWidgetItem* item = ui->PaletteListWidget->item(row);
         if (item->data(PaletteIdRole).toString() == paletteId)
-            _ApplyCacheMark(item, paletteId);
+            _ApplyCacheMark(item, paletteId, cacheFolder);
     }
 }
 

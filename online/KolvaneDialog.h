@@ -70,8 +70,8 @@ private:
     void _RebuildPaletteList();
     // Stops the running task, then starts a new one (clearing the cache first when asked).
     void _StartDownload(bool clearCacheFirst);
-    // The mark and tooltip of a palette by whether its file is in the cache.
-    void _ApplyCacheMark(QListWidgetItem* item, const QString& paletteId) const;
+    // The mark and tooltip of a palette by whether its file is in the cache folder.
+    static void _ApplyCacheMark(QListWidgetItem* item, const QString& paletteId, const QString& cacheFolder);
     bool _ServiceConfigured() const;
 
     KolvaneList* _BrandOwnerList = nullptr;

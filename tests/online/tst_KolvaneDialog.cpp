@@ -79,6 +79,7 @@ private slots:
     void initializeFillsFiltersAndList();
     void filtersWaitForAllListsAndRefillResets();
     void subscribeReturnsTheChosenPalettes();
+    void paletteIdThatCannotNameAFileIsNeverLookedUp();
     void clearCacheDuringASlowRefresh();
     void pickerDeletedWhileItsTaskWaits();
     void serverDownShowsOneBox();
@@ -359,6 +360,22 @@ void tst_KolvaneDialog::subscribeReturnsTheChosenPalettes()
     QSignalSpy accepted(&picker, &QDialog::accepted);
     subscribe->click();
     QCOMPARE(accepted.count(), 1);
+}
+
+void tst_KolvaneDialog::paletteIdThatCannotNameAFileIsNeverLookedUp()
+{
+    m_service->setPalettes({palette(QStringLiteral("../outside"), QStringLiteral("Zeta"), QString())});
+    KolvaneDialog picker;
+    initializeAndWait(picker);
+    // A file where the id would lead outside the palette folder.
+    QFile planted(KolvaneCache::folder(Preferences()) + QStringLiteral("outside.cxf"));
+    QVERIFY(planted.open(QIODevice::WriteOnly));
+    planted.close();
+    picker.LoadComboBox(7);
+    picker.UpdatePaletteListWidget(QStringLiteral("../outside"));
+    QCOMPARE(listedNames(picker), QStringList{"Zeta"});
+    QVERIFY(sameImage(list(picker)->item(0)->icon(), GreyMark));
+    QVERIFY(list(picker)->item(0)->toolTip().isEmpty());
 }
 
 void tst_KolvaneDialog::clearCacheDuringASlowRefresh()
