@@ -2,6 +2,11 @@
 
 #include "Preferences.h"
 
+#include <QDebug>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 QString KolvaneCache::rootFolder()
@@ -46,6 +51,29 @@ bool KolvaneCache::isValidPaletteId(const QString& paletteId)
             || u == '.' || u == '_' || u == '-' || u == '{' || u == '}';
         if (!ok)
             return false;
+    }
+    return true;
+}
+
+bool KolvaneCache::removeAllFiles()
+{
+    const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (locations.isEmpty() || locations.first().isEmpty() || !QDir::isAbsolutePath(locations.first())) {
+        qDebug() << "Kolvane cache: no data location, nothing removed";
+        return false;
+    }
+    const QString root = rootFolder();
+    if (QFileInfo(QDir::cleanPath(root)).isSymLink())
+        return false;   // the cache root itself is never followed elsewhere
+    // Without FollowSymlinks the walk does not enter linked folders; a link,
+    // to a file or a folder, is listed as an entry and removed as a link.
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink() || !info.isDir())
+            QFile::remove(info.filePath());
     }
     return true;
 }

@@ -27,6 +27,13 @@ public:
     // A name as one path segment: "/" and "\" become "_"; an empty name, "."
     // and ".." become "_". Ordinary names are kept as they are.
     static QString pathSegment(const QString& name);
+    // Removes every file under the cache root (the caches of all servers and
+    // users), keeping the folders. Symbolic links are removed as links, never
+    // followed. Without a usable data location (none, or not absolute) nothing
+    // is removed. A file that cannot be removed stays. Returns false when
+    // nothing could be looked at.
+    static bool removeAllFiles();
+
     // 1 to 128 ASCII letters, digits and "._-{}", not starting with ".".
     static bool isValidPaletteId(const QString& paletteId);
 };

@@ -3,6 +3,7 @@
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
 #include "KolvaneController.h"
+#include "KolvaneRefreshGuard.h"
 #include "NetworkLimits.h"
 #include "SimpleCryptDevice.h"
 #include "ZipReader.h"
@@ -127,6 +128,8 @@ QString KolvaneDownloader::_Digest(const QString& password)
 
 void KolvaneDownloader::Start()
 {
+    // A second refresh of the same folder waits here until the first has ended.
+    KolvaneRefreshGuard guard(_CacheFolder());
     _IsActive = true;
     _AllPalettesArrived = true;
     _NewListWaiting = false;
@@ -332,11 +335,15 @@ QString KolvaneDownloader::_ErrorText(QNetworkReply* reply) const
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid())
         return translated("%1 answered with status %2.").arg(address).arg(status.toInt());
-    // Qt's own texts may quote the address: replace every form of it, then any
-    // trace of its query.
+    // The server could not be reached (refused, unknown host, TLS): the text
+    // names the server, not the request, so one outage reads the same for
+    // every request. Qt's own texts may quote the address: replace every form
+    // of it, then any trace of its query.
+    const QString server = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery
+                                        | QUrl::RemoveFragment).toString();
     QString text = reply->errorString();
     for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded})
-        text.replace(url.toString(form), address);
+        text.replace(url.toString(form), server);
     for (const QUrl::ComponentFormattingOptions form : {QUrl::FullyEncoded, QUrl::PrettyDecoded, QUrl::FullyDecoded}) {
         const QString query = url.query(form);
         if (!query.isEmpty())
@@ -347,8 +354,8 @@ QString KolvaneDownloader::_ErrorText(QNetworkReply* reply) const
         if (!userInfo.isEmpty())
             text.replace(userInfo, QString());
     }
-    if (!text.contains(address))
-        text += QStringLiteral(" (") + address + QLatin1Char(')');
+    if (!text.contains(server))
+        text += QStringLiteral(" (") + server + QLatin1Char(')');
     return text;
 }
 

@@ -62,7 +62,8 @@ public:
     static QString storageLocation(const Preferences& preferences);
 
 public slots:
-    // Runs one refresh and returns when it is over.
+    // Runs one refresh and returns when it is over; waits first while another
+    // refresh of the same cache folder runs.
     void Start();
     // Stops the refresh: no further request; pending ones are aborted.
     void abort();

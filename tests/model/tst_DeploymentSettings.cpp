@@ -35,7 +35,8 @@ void tst_DeploymentSettings::buildWritesEveryKey()
     QVERIFY(DeploymentSettings::passwordStoreKey() != 0);
     QVERIFY(DeploymentSettings::paletteCacheKey() != 0);
     QVERIFY(DeploymentSettings::passwordStoreKey() != DeploymentSettings::paletteCacheKey());
-    QVERIFY(DeploymentSettings::cloudServer().startsWith(QLatin1String("https://")));
+    // Development builds name no cloud service: nothing is requested.
+    QVERIFY(DeploymentSettings::cloudServer().isEmpty());
     QVERIFY(!DeploymentSettings::cloudApplicationId().isEmpty());
     QCOMPARE(DeploymentSettings::serviceKeyBlock().size(), 16);
     QVERIFY(!DeploymentSettings::cloudServiceUser().isEmpty());

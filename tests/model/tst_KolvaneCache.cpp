@@ -1,6 +1,9 @@
 #include "KolvaneCache.h"
 #include "Preferences.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -14,6 +17,7 @@ private slots:
     void namesBecomeOnePathSegment_data();
     void namesBecomeOnePathSegment();
     void folderPerServerAndUser();
+    void removeAllFilesKeepsFoldersAndFollowsNoLink();
 };
 
 void tst_KolvaneCache::paletteIds_data()
@@ -76,6 +80,40 @@ void tst_KolvaneCache::folderPerServerAndUser()
     preferences.m_KolvaneServer = QStringLiteral("https://cloud.example");
     preferences.m_KolvaneUser = QStringLiteral("anna");
     QCOMPARE(KolvaneCache::folder(preferences), root + QStringLiteral("cloud.example/anna/"));
+}
+
+void tst_KolvaneCache::removeAllFilesKeepsFoldersAndFollowsNoLink()
+{
+    const QString data = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).first();
+    const QString root = KolvaneCache::rootFolder();
+    QDir(root).removeRecursively();
+    const QString palettes = root + QStringLiteral("cloud.example/anna/Palettes/");
+    const QString outside = data + QStringLiteral("/outside/");
+    QVERIFY(QDir().mkpath(palettes));
+    QVERIFY(QDir().mkpath(outside));
+    const auto write = [](const QString& path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("x");
+    };
+    write(palettes + QStringLiteral("P1.cxf"));
+    write(root + QStringLiteral("cloud.example/anna/BrandOwner.xml"));
+    write(root + QStringLiteral("cloud.example/.hidden"));
+    write(outside + QStringLiteral("keep.txt"));
+    QVERIFY(QFile::link(outside + QStringLiteral("keep.txt"), root + QStringLiteral("cloud.example/file-link")));
+    QVERIFY(QFile::link(QDir::cleanPath(outside), root + QStringLiteral("cloud.example/folder-link")));
+
+    QVERIFY(KolvaneCache::removeAllFiles());
+
+    QDirIterator left(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    QStringList entries;
+    while (left.hasNext())
+        entries << left.next().mid(root.size());
+    entries.sort();
+    QCOMPARE(entries, (QStringList{"cloud.example", "cloud.example/anna", "cloud.example/anna/Palettes"}));
+    // What the links pointed at is untouched.
+    QVERIFY(QFileInfo::exists(outside + QStringLiteral("keep.txt")));
 }
 
 QTEST_GUILESS_MAIN(tst_KolvaneCache)

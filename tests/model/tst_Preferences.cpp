@@ -76,8 +76,9 @@ void tst_Preferences::freshStoreGivesDefaults()
     QVERIFY(preferences.m_CheckForFWUpdates);
     QVERIFY(preferences.m_KolvaneUser.isEmpty());
     QVERIFY(preferences.m_KolvanePassword.isEmpty());
+    // The development deployment names no cloud service.
     QCOMPARE(preferences.m_KolvaneServer, DeploymentSettings::cloudServer());
-    QVERIFY(preferences.m_KolvaneServer.startsWith(QLatin1String("https://")));
+    QVERIFY(preferences.m_KolvaneServer.isEmpty());
     // Reading writes nothing.
     QVERIFY(QSettings().allKeys().isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "FakeCloudService.h"
 #include "KolvaneController.h"
 #include "KolvaneDownloader.h"
+#include "LogCapture.h"
 #include "NetworkLimits.h"
 #include "TestCertificates.h"
 #include "TestPaletteReader.h"
@@ -19,15 +20,6 @@ const QString User = QStringLiteral("operator");
 // Its digest holds "+", "/" or "=", which the file query must percent-encode.
 const QString Password = QStringLiteral("Secr3t pass");
 
-QStringList g_messages;
-QtMessageHandler g_previousHandler = nullptr;
-
-void captureMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    g_messages.append(message);
-    if (g_previousHandler)
-        g_previousHandler(type, context, message);
-}
 
 QByteArray decipheredFile(const QString& path)
 {
@@ -130,12 +122,12 @@ void tst_KolvaneDownloader::initTestCase()
     const QString digest = FakeCloudService::digest(Password);
     QVERIFY2(digest.contains(QLatin1Char('+')) || digest.contains(QLatin1Char('/')) || digest.contains(QLatin1Char('=')),
              "the password must give a digest that needs percent-encoding");
-    g_previousHandler = qInstallMessageHandler(captureMessages);
+    LogCapture::start();
 }
 
 void tst_KolvaneDownloader::cleanupTestCase()
 {
-    qInstallMessageHandler(g_previousHandler);
+    LogCapture::stop();
 }
 
 void tst_KolvaneDownloader::init()
@@ -147,7 +139,7 @@ void tst_KolvaneDownloader::init()
     m_service->setPalettes(standardPalettes());
     NetworkLimits::reset();
     setServer(m_service->address());
-    g_messages.clear();
+    LogCapture::clear();
     m_controller.reset(new KolvaneController);
     m_controller->setPaletteLoader(readTestPalette);
 }
@@ -157,7 +149,7 @@ void tst_KolvaneDownloader::cleanup()
     m_controller.reset();
     NetworkLimits::reset();
     // No password, digest or query in any log line.
-    for (const QString& message : qAsConst(g_messages)) {
+    for (const QString& message : LogCapture::lines()) {
         for (const QString& secret : secrets())
             QVERIFY2(!message.contains(secret), qPrintable(QStringLiteral("log line holds a secret: ") + message));
     }
@@ -193,7 +185,7 @@ Refresh tst_KolvaneDownloader::refresh()
             [&](const QString& id) { result.completes << id; });
     downloader.Start();
     m_controller->waitForLoads();
-    g_messages << result.errors;   // error texts are checked like log lines
+    LogCapture::append(result.errors);   // error texts are checked like log lines
     return result;
 }
 

@@ -119,7 +119,11 @@ QByteArray FakeCloudService::paletteList() const
         list += "<Palette><PaletteOID>" + palette.id.toHtmlEscaped().toUtf8() + "</PaletteOID><Name>"
             + palette.name.toHtmlEscaped().toUtf8() + "</Name><LibraryRevisionNumber>"
             + palette.revision.toHtmlEscaped().toUtf8() + "</LibraryRevisionNumber><Status>"
-            + QByteArray::number(palette.status) + "</Status><BrandOwnerOID>brandowner-1</BrandOwnerOID></Palette>";
+            + QByteArray::number(palette.status) + "</Status>"
+            + (palette.brandOwner.isEmpty()
+                   ? QByteArray()
+                   : "<BrandOwnerOID>" + palette.brandOwner.toHtmlEscaped().toUtf8() + "</BrandOwnerOID>")
+            + "</Palette>";
     return list + "</DbObject>";
 }
 

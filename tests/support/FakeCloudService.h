@@ -37,6 +37,7 @@ public:
         QString name;
         QString revision;
         int status = 1;
+        QString brandOwner = QStringLiteral("brandowner-1");   // its BrandOwnerOID; empty: none
         QByteArray document;   // the CxF3 document zipped into the palette file
     };
 

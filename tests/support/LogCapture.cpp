@@ -1,0 +1,60 @@
+#include "LogCapture.h"
+
+namespace {
+
+QMutex g_mutex;
+QStringList g_lines;
+std::function<void(const QString&)> g_observer;
+QtMessageHandler g_previous = nullptr;
+
+} // namespace
+
+void LogCapture::start()
+{
+    g_previous = qInstallMessageHandler(&LogCapture::handle);
+}
+
+void LogCapture::stop()
+{
+    qInstallMessageHandler(g_previous);
+    QMutexLocker lock(&g_mutex);
+    g_observer = nullptr;
+}
+
+QStringList LogCapture::lines()
+{
+    QMutexLocker lock(&g_mutex);
+    return g_lines;
+}
+
+void LogCapture::clear()
+{
+    QMutexLocker lock(&g_mutex);
+    g_lines.clear();
+}
+
+void LogCapture::append(const QStringList& lines)
+{
+    QMutexLocker lock(&g_mutex);
+    g_lines << lines;
+}
+
+void LogCapture::setObserver(const std::function<void(const QString&)>& observer)
+{
+    QMutexLocker lock(&g_mutex);
+    g_observer = observer;
+}
+
+void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    std::function<void(const QString&)> observer;
+    {
+        QMutexLocker lock(&g_mutex);
+        g_lines.append(message);
+        observer = g_observer;
+    }
+    if (observer)
+        observer(message);   // outside the lock: it may take locks of its own
+    if (g_previous)
+        g_previous(type, context, message);
+}
