@@ -1,0 +1,89 @@
+#pragma once
+
+#include "ColorLibraryImportExport.h"
+#include "ColorSpecification.h"
+#include "MeasurementEnums.h"
+
+#include "CoreElements.h"
+#include "LmxDateTime.h"
+
+#include <QMap>
+#include <QObject>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+namespace Ombrel {
+
+class ColorLibrary;
+class ColorLibraryColor;
+
+// A colour library as a CxF3 file: the file side of copying colour libraries.
+// One object serves one call (built on the stack by its user).
+//
+// Writing builds the whole document under the holder's lock. Colour values
+// refer to their colour specification by an identifier "CS<condition><illuminant>
+// <observer>" (with "-2", "-3", ... for further specifications that share those
+// three), kept in `_colorSpecificationIDs` for the document being written.
+class ColorLibraryFile : public QObject, public ColorLibraryImportExport
+{
+    Q_OBJECT
+    Q_INTERFACES(Ombrel::ColorLibraryImportExport)
+
+public:
+    // `path`: the file to read or write. `askCalibrationStandard`: reading may
+    // ask the user for the calibration standard of spectra whose specification
+    // states none. The parent is not used: the object lives on its user's stack.
+    explicit ColorLibraryFile(const QString& path, bool askCalibrationStandard = false, QObject* parent = nullptr);
+    ~ColorLibraryFile() override;
+
+public slots:
+    // Reading is not yet available here: always false, with a message.
+    virtual bool DidGetColorLibrary(ColorLibrary& library, const QString& name) override;
+    // Writes `library` to the constructor's path; `description` is not changed
+    // (only its file name is written). True when the file was written.
+    virtual bool DidSetColorLibrary(ColorLibrary& library, QString& description) override;
+
+signals:
+    void progressChanged(int percent);
+    void sgError(QString sText);
+    void progressReset();
+
+public:
+    // Appends one object for `color` at `index` ("R<index>") to `objects`.
+    // Only values of the expected kind and length are written; each refers to
+    // its specification by the identifier registered for it.
+    void _processColorExportObject(cc::ObjectCollection& objects, lmx::c_datetime date,
+                                   const ColorLibraryColor& color, int index);
+
+    // --- colour-specification identifiers -------------------------------------
+    // Empties the map and registers every specification, in order.
+    void _PrepareIDsForColorSpecifications(const QVector<QSharedPointer<ColorSpecification>>& specifications);
+    // Registers one specification unless this very instance is registered already.
+    void _PrepareIDForSingleColorSpecification(QSharedPointer<ColorSpecification> specification);
+    // The identifier of this instance (the first in key order); empty when unregistered.
+    QString _getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const;
+    // The CxF3 device-filter text of a measurement condition: "Filter_None"
+    // for M0 and M3, "Filter_UVD65", "Filter_UVExcluded"; empty otherwise.
+    static QString _getFilter(EFilter filter);
+
+    // The date written for a library date: the date itself, or the time of
+    // writing when it is not valid.
+    static lmx::c_datetime _exportDate(const QDateTime& date);
+
+protected:
+    QString _filePath;
+    bool _askCalibrationStandard = false;
+    QMap<QString, QSharedPointer<ColorSpecification>> _colorSpecificationIDs;
+
+private:
+    // Fills one CxF3 colour specification from `spec` under `id`.
+    void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,
+                                 const QString& id) const;
+    // Appends one colour value for the data of (filter, space); false, with
+    // nothing appended, when the data are missing, of another kind or short.
+    bool _appendColorValue(cc::ColorValues& values, const ColorLibraryColor& color, EFilter filter,
+                           EColorSpace space, const lmx::c_datetime& date) const;
+};
+
+} // namespace Ombrel
