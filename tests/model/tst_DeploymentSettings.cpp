@@ -35,6 +35,9 @@ void tst_DeploymentSettings::buildWritesEveryKey()
     QVERIFY(DeploymentSettings::passwordStoreKey() != 0);
     QVERIFY(DeploymentSettings::paletteCacheKey() != 0);
     QVERIFY(DeploymentSettings::passwordStoreKey() != DeploymentSettings::paletteCacheKey());
+    QVERIFY(DeploymentSettings::profilePasswordKey() != 0);
+    QVERIFY(DeploymentSettings::profilePasswordKey() != DeploymentSettings::passwordStoreKey());
+    QVERIFY(DeploymentSettings::profilePasswordKey() != DeploymentSettings::paletteCacheKey());
     QVERIFY(DeploymentSettings::cloudServer().startsWith(QLatin1String("https://")));
     QVERIFY(!DeploymentSettings::cloudApplicationId().isEmpty());
     QCOMPARE(DeploymentSettings::serviceKeyBlock().size(), 16);
