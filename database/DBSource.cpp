@@ -29,8 +29,8 @@ QString DBSource::SourceName() const
     return QStringLiteral("Database");
 }
 
-// --- User profiles and tools: the tools and their settings rows are stored;
-// the profile operations still answer their failure values.
+// --- User profiles and tools: tools, their settings rows and the profile names
+// are stored; reading and writing whole profiles still answers failure values.
 
 QAbstractItemModel* DBSource::UserProfilesDetailItemModel(QVariant)
 {
@@ -68,9 +68,9 @@ bool DBSource::DidSelectUserProfileWithName(QString)
     return true;
 }
 
-bool DBSource::deleteUserProfile(const QString&)
+bool DBSource::deleteUserProfile(const QString& name)
 {
-    return NotAvailable;
+    return db()->deleteUserProfile(name);
 }
 
 bool DBSource::deleteAllUserProfiles()
@@ -98,14 +98,14 @@ bool DBSource::DidUpdatePosition(Tool& tool, int position)
     return db()->DidUpdatePosition(tool, position);
 }
 
-bool DBSource::renameUserProfile(QList<QString>)
+bool DBSource::renameUserProfile(QList<QString> names)
 {
-    return NotAvailable;
+    return db()->renameUserProfile(names);
 }
 
 void DBSource::GetUserProfileNames(QStringList& names)
 {
-    names.clear();
+    db()->GetUserProfileNames(names);
 }
 
 quint16 DBSource::MaxNumberOfUserProfiles()

@@ -19,7 +19,7 @@ class JobTemplateColor;
 // Not yet wired (each answers its failure value until its part lands):
 // - whole-library reads and writes and the colour-by-name reads, which run
 //   through the library read and write accessors;
-// - user profiles (the tools and their settings rows are wired);
+// - whole user profiles and their editor models (tools, settings rows and profile names are wired);
 // - the job-template transfer file (writeJobTemplateExport);
 // - colours of cached cloud libraries by name, which come from the CxF3 reader
 //   of cached palettes.

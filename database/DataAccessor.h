@@ -178,6 +178,14 @@ public:
     // template has that name.
     bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name);
 
+    // --- User profiles ---
+    void GetUserProfileNames(QStringList& names);
+    // Old name, then new name; refused (false) when another profile has the
+    // new name, compared exactly.
+    bool renameUserProfile(QList<QString> names);
+    // Deletes the profile with its tools and settings rows, whole or not at all.
+    bool deleteUserProfile(const QString& name);
+
     // --- Tools (user_profiles_tools with their active-settings and settings rows) ---
     // Stores the tool at `position` for the profile of that name, or in the
     // tool box for a null name: the tool row, both settings rows and the

@@ -73,6 +73,7 @@ private slots:
     void importIntoToolBoxFollowsItsLastPosition();
     void failedImportStoresNoTool();
     void quickToolsOnlyForProfilesWithoutOne();
+    void deletingAProfileTakesItsToolsAndKeepsTheToolBox();
 
 private:
     int addProfile(const QString& name, int id = 0);
@@ -305,6 +306,29 @@ void tst_Tools::quickToolsOnlyForProfilesWithoutOne()
     // A second run changes nothing.
     QVERIFY(_source.addDefaultQuickTools());
     QCOMPARE(dump(), after);
+}
+
+void tst_Tools::deletingAProfileTakesItsToolsAndKeepsTheToolBox()
+{
+    for (const QString& name : {QStringLiteral("Gone"), QStringLiteral("Stays")}) {
+        addProfile(name);
+        Tool tool = makeTool(Tool::E_Basic, name, 1);
+        QVERIFY(_source.storeNewToolWidget(tool, 1, QVariant(name)));
+    }
+    Tool boxed = makeTool(Tool::E_Basic, QStringLiteral("Box"), 2);
+    QVERIFY(_source.storeNewToolWidget(boxed, 1, QVariant()));
+    // A rename onto another profile's name is refused.
+    QVERIFY(!_source.renameUserProfile({QStringLiteral("Gone"), QStringLiteral("Stays")}));
+
+    QVERIFY(_source.deleteUserProfile(QStringLiteral("Gone")));
+    QStringList names;
+    _source.GetUserProfileNames(names);
+    QCOMPARE(names, QStringList{QStringLiteral("Stays")});
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT label FROM user_profiles_tools ORDER BY label")),
+             (QStringList{"Box", "Stays"}));
+    for (const QString& table : {QStringLiteral("user_profiles_tools_active_settings"),
+                                 QStringLiteral("color_settings"), QStringLiteral("function_settings")})
+        QCOMPARE(count(table), 2);
 }
 
 QTEST_GUILESS_MAIN(tst_Tools)
