@@ -7,6 +7,8 @@ set(OMBREL_PASSWORD_STORE_KEY "0x3A7C91E5D2084F6B" CACHE STRING
     "64-bit key of the light cipher that protects the stored cloud password")
 set(OMBREL_PALETTE_CACHE_KEY "0x5E21B7C40F9D63A8" CACHE STRING
     "64-bit key of the light cipher of the cloud palette cache files")
+set(OMBREL_PROFILE_PASSWORD_KEY "0x6C19E3A74B02D58F" CACHE STRING
+    "64-bit key of the light cipher of the user profiles' login passwords in the local database")
 set(OMBREL_CLOUD_SERVER "" CACHE STRING
     "Default address of the cloud colour-library service (https); empty: no cloud service, nothing is requested")
 set(OMBREL_CLOUD_APPLICATION_ID "ombrel-manager-dev" CACHE STRING

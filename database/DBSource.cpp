@@ -29,8 +29,8 @@ QString DBSource::SourceName() const
     return QStringLiteral("Database");
 }
 
-// --- User profiles and tools: the profile, tool and settings rows are not yet
-// part of this source; every operation answers its failure value.
+// --- User profiles and tools: tools, their settings rows and the profile names
+// are stored; reading and writing whole profiles still answers failure values.
 
 QAbstractItemModel* DBSource::UserProfilesDetailItemModel(QVariant)
 {
@@ -57,9 +57,10 @@ bool DBSource::DidCreateUserProfile(QVariant&, UserProfile&)
     return NotAvailable;
 }
 
-bool DBSource::storeNewToolWidget(Tool&, int, QVariant)
+bool DBSource::storeNewToolWidget(Tool& tool, int position, QVariant userName)
 {
-    return NotAvailable;
+    const QString name = userName.toString();
+    return db()->storeNewToolWidget(tool, position, name.isEmpty() ? nullptr : &name);
 }
 
 bool DBSource::DidSelectUserProfileWithName(QString)
@@ -67,9 +68,9 @@ bool DBSource::DidSelectUserProfileWithName(QString)
     return true;
 }
 
-bool DBSource::deleteUserProfile(const QString&)
+bool DBSource::deleteUserProfile(const QString& name)
 {
-    return NotAvailable;
+    return db()->deleteUserProfile(name);
 }
 
 bool DBSource::deleteAllUserProfiles()
@@ -77,34 +78,34 @@ bool DBSource::deleteAllUserProfiles()
     return false;
 }
 
-bool DBSource::DidDeleteTool(int)
+bool DBSource::DidDeleteTool(int toolId)
 {
-    return NotAvailable;
+    return db()->DidDeleteTool(toolId);
 }
 
-bool DBSource::DidGetToolsForUser(QMap<int, Tool>&, QString*)
+bool DBSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userName)
 {
-    return NotAvailable;
+    return db()->readTools(tools, userName);
 }
 
-bool DBSource::DidUpdateTool(int, const Tool&)
+bool DBSource::DidUpdateTool(int toolId, const Tool& tool)
 {
-    return NotAvailable;
+    return db()->DidUpdateTool(toolId, tool);
 }
 
-bool DBSource::DidUpdatePosition(Tool&, int)
+bool DBSource::DidUpdatePosition(Tool& tool, int position)
 {
-    return NotAvailable;
+    return db()->DidUpdatePosition(tool, position);
 }
 
-bool DBSource::renameUserProfile(QList<QString>)
+bool DBSource::renameUserProfile(QList<QString> names)
 {
-    return NotAvailable;
+    return db()->renameUserProfile(names);
 }
 
 void DBSource::GetUserProfileNames(QStringList& names)
 {
-    names.clear();
+    db()->GetUserProfileNames(names);
 }
 
 quint16 DBSource::MaxNumberOfUserProfiles()
@@ -123,9 +124,9 @@ bool DBSource::writeJobTemplateExport(QString&)
     return NotAvailable;
 }
 
-QString DBSource::GetToolActiveFunctionsSettings(int)
+QString DBSource::GetToolActiveFunctionsSettings(int toolId)
 {
-    return QString();
+    return db()->GetToolActiveFunctionsSettings(toolId);
 }
 
 bool DBSource::DidGetUserProfile(UserProfile&, const QString&)
@@ -140,12 +141,13 @@ bool DBSource::DidSetUserProfile(UserProfile&, QString&)
 
 bool DBSource::DidGetTools(QString&, QMap<int, Tool>&, QMap<QString, QVariant>&)
 {
+    // Reading a tool file is not something the database serves.
     return false;
 }
 
-bool DBSource::DidSetTools(QMap<int, Tool>&)
+bool DBSource::DidSetTools(QMap<int, Tool>& tools)
 {
-    return NotAvailable;
+    return db()->storeToolsInToolBox(tools);
 }
 
 // --- Colour libraries
@@ -441,8 +443,7 @@ bool DBSource::transposeJobTemplates()
 
 bool DBSource::addDefaultQuickTools()
 {
-    // The default quick tools come with the tool rows.
-    return NotAvailable;
+    return db()->addDefaultQuickTools();
 }
 
 bool DBSource::addKolvaneLibrary(const QString& name, const QString& paletteId)
@@ -459,4 +460,14 @@ bool DBSource::DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor&, con
 bool DBSource::DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor&, const QString&, const QString&)
 {
     return NotAvailable;
+}
+
+bool DBSource::_DidGetColorSettings(ColorSettingsModel& settings, DataAccessor::SettingsOwner owner, int id)
+{
+    return db()->readColorSettings(settings, owner, id);
+}
+
+bool DBSource::_DidGetFunctionSettings(FunctionSettingsModel& settings, DataAccessor::SettingsOwner owner, int id)
+{
+    return db()->readFunctionSettings(settings, owner, id);
 }

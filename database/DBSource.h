@@ -1,6 +1,10 @@
 #pragma once
 
+#include "DataAccessor.h"
 #include "DataSourceInterface.h"
+
+class ColorSettingsModel;
+class FunctionSettingsModel;
 
 namespace Ombrel {
 class JobTemplateColor;
@@ -15,7 +19,7 @@ class JobTemplateColor;
 // Not yet wired (each answers its failure value until its part lands):
 // - whole-library reads and writes and the colour-by-name reads, which run
 //   through the library read and write accessors;
-// - user profiles, tools and their settings rows;
+// - whole user profiles and their editor models (tools, settings rows and profile names are wired);
 // - the job-template transfer file (writeJobTemplateExport);
 // - colours of cached cloud libraries by name, which come from the CxF3 reader
 //   of cached palettes.
@@ -131,6 +135,12 @@ public:
     virtual bool upgradeDatabase(QString& scriptName);
     virtual bool transposeJobTemplates();
     virtual bool addDefaultQuickTools();
+
+    // Fills the model from the settings row of a tool or a user profile; false,
+    // with the model left as it was, when the owner has no row. Callers check:
+    // a model of empty values must never reach the instrument or a file.
+    bool _DidGetColorSettings(ColorSettingsModel& settings, DataAccessor::SettingsOwner owner, int id);
+    bool _DidGetFunctionSettings(FunctionSettingsModel& settings, DataAccessor::SettingsOwner owner, int id);
 
     // Registers a cloud library the user picked; false, with nothing stored,
     // when its palette id cannot name a cache file or the insert fails.

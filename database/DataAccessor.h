@@ -13,6 +13,9 @@
 
 #include <optional>
 
+class ColorSettingsModel;
+class Tool;
+class FunctionSettingsModel;
 class QAbstractItemModel;
 class QSqlQuery;
 class TableSet;
@@ -33,7 +36,8 @@ class JobTemplateConfig;
 // in DataAccessorMigration.cpp; the colour-library catalogue and the registry
 // of cloud libraries in DataAccessorCatalogue.cpp; jobs and job templates in
 // DataAccessorJobs.cpp; the list models of one library's colours in
-// DataAccessorListModels.cpp.
+// DataAccessorListModels.cpp; the settings rows of user profiles and tools in
+// DataAccessorSettingsRows.cpp.
 //
 // Name lists sort without case and then by the exact text, so names that
 // differ only in case ("Mix", "mix") are both listed, always in one order. A
@@ -173,6 +177,62 @@ public:
     // Inserts the template's configuration row or updates it; false when no
     // template has that name.
     bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name);
+
+    // --- User profiles ---
+    void GetUserProfileNames(QStringList& names);
+    // Old name, then new name; refused (false) when another profile has the
+    // new name, compared exactly.
+    bool renameUserProfile(QList<QString> names);
+    // Deletes the profile with its tools and settings rows, whole or not at all.
+    bool deleteUserProfile(const QString& name);
+
+    // --- Tools (user_profiles_tools with their active-settings and settings rows) ---
+    // Stores the tool at `position` for the profile of that name, or in the
+    // tool box for a null name: the tool row, both settings rows and the
+    // active-settings row, whole or not at all. On success the tool carries
+    // its new id. False, with nothing stored, for an unknown profile name.
+    bool storeNewToolWidget(Tool& tool, int position, const QString* userName);
+    // Adds the tools of the named profile (the tool box for a null name) to
+    // the map under their positions. A tool without a settings row keeps the
+    // model's defaults for it. False when the tools cannot be read.
+    bool readTools(QMap<int, Tool>& tools, const QString* userName);
+    // The tool's active-functions text; empty when it has none.
+    QString GetToolActiveFunctionsSettings(int toolId);
+    // Writes the tool's type, label, settings and active functions over its
+    // rows, whole or not at all. `toolId` must be the tool's own id (false
+    // otherwise, with nothing written).
+    bool DidUpdateTool(int toolId, const Tool& tool);
+    bool DidUpdatePosition(Tool& tool, int position);
+    // Deletes the tool; its other rows go with it (foreign keys).
+    bool DidDeleteTool(int toolId);
+    // The largest position in the tool box; 0 when it is empty.
+    int findNextToolboxPosition();
+    // Stores the tools, in key order, in the tool box after its largest
+    // position, whole or not at all.
+    bool storeToolsInToolBox(QMap<int, Tool>& tools);
+    // Gives every profile that owns no quick tool the two default ones,
+    // "Density/TV" at 1 and "CIEL*a*b*" at 2, each with a copy of the
+    // profile's default settings rows (spot wavelength 400). Each profile is
+    // one unit of work; a profile that has quick tools is left alone, so
+    // running it again changes nothing. False when any profile failed.
+    bool addDefaultQuickTools();
+
+    // --- Settings rows (color_settings, function_settings) ---
+    // The owner a settings row belongs to: a tool (tool_id) or the default
+    // settings of a user profile (user_profile_user_id).
+    enum class SettingsOwner { Tool, UserProfile };
+    // Inserts the row of a new owner with every setting column; a null id
+    // pointer stores NULL in its owner column. True when the row was inserted.
+    bool _insertIntoColorSettings(const ColorSettingsModel& settings, int* userProfileId, int* toolId);
+    bool _insertIntoFunctionSettings(const FunctionSettingsModel& settings, int* userProfileId, int* toolId);
+    // Rewrites every setting column of the tool's row; true when the
+    // statement ran (also when the tool has no row).
+    bool _DidUpdateColorSettingsForTool(const ColorSettingsModel& settings, int toolId);
+    bool _DidUpdateFunctionSettingsForTool(const FunctionSettingsModel& settings, int toolId);
+    // Fills every field of the model from the owner's row. False, with the
+    // model untouched, when the owner has no row or the read fails.
+    bool readColorSettings(ColorSettingsModel& settings, SettingsOwner owner, int id);
+    bool readFunctionSettings(FunctionSettingsModel& settings, SettingsOwner owner, int id);
 
 signals:
     void setProgressDialogLabelText(QString text);

@@ -93,8 +93,10 @@ bool DataAccessor::prepareDatabase(QString* reason)
         return false;
     if (!checkDatabase(message) || !upgradeToCurrent(message))
         return false;
-    // The two default quick tools of every user profile without one are added
-    // here, once the schema is current (with the user profiles and tools).
+    // The two default quick tools of every user profile without one, once the
+    // schema is current. A profile whose pass fails is logged and keeps its
+    // tools as they were; the program can still start.
+    addDefaultQuickTools();
     return true;
 }
 

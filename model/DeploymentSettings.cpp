@@ -58,6 +58,10 @@ QByteArray DeploymentSettings::hexBytes(const QString& key)
 
 quint64 DeploymentSettings::passwordStoreKey() { return number64(QStringLiteral("Cipher/PasswordStoreKey")); }
 quint64 DeploymentSettings::paletteCacheKey() { return number64(QStringLiteral("Cipher/PaletteCacheKey")); }
+quint64 DeploymentSettings::profilePasswordKey()
+{
+    return number64(QStringLiteral("Cipher/ProfilePasswordKey"));
+}
 QString DeploymentSettings::cloudServer() { return text(QStringLiteral("Cloud/Server")); }
 QString DeploymentSettings::cloudApplicationId() { return text(QStringLiteral("Cloud/ApplicationId")); }
 QString DeploymentSettings::cloudServiceUser() { return text(QStringLiteral("Cloud/ServiceUser")); }

@@ -22,6 +22,7 @@ public:
 
     static quint64 passwordStoreKey();     // light cipher key of the stored cloud password
     static quint64 paletteCacheKey();      // light cipher key of the cloud palette cache
+    static quint64 profilePasswordKey();   // light cipher key of the profiles' stored login passwords
     static QString cloudServer();          // default address of the cloud service
     static QString cloudApplicationId();   // application id sent to the cloud service
     static QString cloudServiceUser();     // service account for list requests without a user account

@@ -213,8 +213,15 @@ void tst_PrepareDatabase::recordedReleaseIsConvertedToTheCurrentLayout()
     QCOMPARE(schemaDump(), current);
     // Rows written before the newest columns existed take a new profile's defaults.
     QCOMPARE(rows(QStringLiteral("SELECT c.whiteBase, c.densityLchWhiteBase, f.printingPress "
-                                 "FROM color_settings c, function_settings f")),
+                                 "FROM color_settings c, function_settings f "
+                                 "WHERE c.user_profile_user_id = 1 AND f.user_profile_user_id = 1")),
              QStringList{"MINUSPAPER|ABSOLUTE|0"});
+    // Start-up gave the profile its two default quick tools, with copies of those rows.
+    QCOMPARE(rows(QStringLiteral("SELECT t.toolType, t.position, c.whiteBase, c.DefaultTolDDensitySpotWavelength "
+                                 "FROM user_profiles_tools t JOIN color_settings c ON c.tool_id = t.id "
+                                 "JOIN function_settings f ON f.tool_id = t.id "
+                                 "WHERE t.user_profile_user_id = 1 ORDER BY t.position")),
+             (QStringList{"256|1|MINUSPAPER|400", "512|2|MINUSPAPER|400"}));
 }
 
 QTEST_GUILESS_MAIN(tst_PrepareDatabase)

@@ -37,6 +37,9 @@ void tst_DeploymentSettings::buildWritesEveryKey()
     QVERIFY(DeploymentSettings::passwordStoreKey() != DeploymentSettings::paletteCacheKey());
     // Development builds name no cloud service: nothing is requested.
     QVERIFY(DeploymentSettings::cloudServer().isEmpty());
+    QVERIFY(DeploymentSettings::profilePasswordKey() != 0);
+    QVERIFY(DeploymentSettings::profilePasswordKey() != DeploymentSettings::passwordStoreKey());
+    QVERIFY(DeploymentSettings::profilePasswordKey() != DeploymentSettings::paletteCacheKey());
     QVERIFY(!DeploymentSettings::cloudApplicationId().isEmpty());
     QCOMPARE(DeploymentSettings::serviceKeyBlock().size(), 16);
     QVERIFY(!DeploymentSettings::cloudServiceUser().isEmpty());
