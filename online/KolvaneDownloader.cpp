@@ -5,6 +5,7 @@
 #include "KolvaneController.h"
 #include "KolvaneRefreshGuard.h"
 #include "NetworkLimits.h"
+#include "ReplySizeCap.h"
 #include "SimpleCryptDevice.h"
 #include "ZipReader.h"
 
@@ -32,7 +33,6 @@ const int AttributeAsynchronous = QNetworkRequest::User + 1;
 const int AttributeKind = QNetworkRequest::User + 2;
 const int AttributeFileName = QNetworkRequest::User + 3;
 
-const char* const PropertyOversize = "ombrelOversize";
 const char* const PropertyCap = "ombrelCap";
 const char* const PropertyAborted = "ombrelAborted";
 
@@ -210,21 +210,7 @@ QByteArray KolvaneDownloader::_Body(const Credentials& credentials) const
 void KolvaneDownloader::_Track(QNetworkReply* reply, qint64 cap)
 {
     reply->setProperty(PropertyCap, cap);
-    auto tooLarge = [reply]() {
-        if (reply->property(PropertyOversize).toBool())
-            return;
-        reply->setProperty(PropertyOversize, true);
-        reply->abort();
-    };
-    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, cap, tooLarge]() {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap)
-            tooLarge();
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [cap, tooLarge](qint64 received, qint64) {
-        if (received > cap)
-            tooLarge();
-    });
+    ReplySizeCap::apply(reply, cap);
     QMutexLocker lock(&_Mutex);
     _PendingReplies.append(reply);
 }
@@ -325,7 +311,7 @@ QString KolvaneDownloader::_ErrorText(QNetworkReply* reply) const
 {
     const QUrl url = reply->request().url();
     const QString address = shownAddress(url);
-    if (reply->property(PropertyOversize).toBool())
+    if (ReplySizeCap::exceeded(reply))
         return translated("The answer of %1 is larger than %2 bytes.")
             .arg(address)
             .arg(reply->property(PropertyCap).toLongLong());
@@ -374,7 +360,7 @@ void KolvaneDownloader::finished(QNetworkReply* reply)
     // A redirect or another answer outside 2xx is not an answer to store.
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool badStatus = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
-    if (reply->error() != QNetworkReply::NoError || badStatus || reply->property(PropertyOversize).toBool()) {
+    if (reply->error() != QNetworkReply::NoError || badStatus || ReplySizeCap::exceeded(reply)) {
         const QString text = _ErrorText(reply);
         qDebug() << text;
         emit sgError(text);
