@@ -1,5 +1,7 @@
 #include "InstrumentSource.h"
 
+#include "InstrumentLibraryProvider.h"
+
 #include "BackupFile.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
@@ -333,16 +335,22 @@ bool InstrumentSource::isColorLibraryValid(const QString&, DataSourceInterface*,
     return true;
 }
 
-// Filled by the instrument read accessors of the library reading; fails plainly until then.
-bool InstrumentSource::DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&)
+bool InstrumentSource::DidGetColorLibrary(Ombrel::ColorLibrary& library, const QString& name)
 {
-    return false;
+    if (!m_libraryProvider) {
+        m_lastTransferError = tr("Colour libraries cannot be read from the instrument here.");
+        return false;
+    }
+    return m_libraryProvider->readColorLibrary(*this, library, name);
 }
 
-// Filled by the instrument read accessors of the library reading; fails plainly until then.
-bool InstrumentSource::DidGetJobTemplate(Ombrel::JobTemplate&, const QString&)
+bool InstrumentSource::DidGetJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name)
 {
-    return false;
+    if (!m_libraryProvider) {
+        m_lastTransferError = tr("Job templates cannot be read from the instrument here.");
+        return false;
+    }
+    return m_libraryProvider->readJobTemplate(*this, jobTemplate, name);
 }
 
 // --- Operations the instrument does not offer: false at once, nothing sent ---

@@ -16,6 +16,7 @@
 #include <memory>
 
 class ActiveFunctionsModel;
+class InstrumentLibraryProvider;
 class QAbstractItemModel;
 class QProgressDialog;
 
@@ -110,6 +111,11 @@ public:
     // How long a long job may go without progress before it is given up
     // (ProgressPoll::DefaultStallLimitMs unless changed), and the wait between
     // two progress polls.
+    // The maker of the library list models and the whole-library reads; not
+    // owned. Without one the models are null and the reads fail.
+    void setLibraryProvider(InstrumentLibraryProvider* provider) { m_libraryProvider = provider; }
+    InstrumentLibraryProvider* libraryProvider() const { return m_libraryProvider; }
+
     void setProgressStallLimit(int milliseconds) { m_progressStallLimitMs = milliseconds; }
     int progressStallLimit() const { return m_progressStallLimitMs; }
     void setProgressPollInterval(int milliseconds) { m_progressPollIntervalMs = milliseconds; }
@@ -276,6 +282,7 @@ private:
     // previous one.
     std::unique_ptr<QAbstractItemModel> m_colorLibraryItemModel;
     std::unique_ptr<QAbstractItemModel> m_jobTemplateItemModel;
+    InstrumentLibraryProvider* m_libraryProvider = nullptr;
     // Profile name -> slot, refilled by every listing of the user profiles.
     QMap<QString, int> m_profileSlots;
     // Raised by the colour-library writing and marking loops, cleared by cancel().

@@ -2,6 +2,8 @@
 
 #include "InstrumentSource.h"
 
+#include "InstrumentLibraryProvider.h"
+
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
@@ -177,10 +179,14 @@ bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions
 // --- Colour libraries ---
 
 // The list model of one instrument library comes with the library-reading side.
-QAbstractItemModel* InstrumentSource::itemModelForColorLibraryWithName(const QString&, GeneralListItem::EListItemType,
-                                                                       Ombrel::EFilter)
+QAbstractItemModel* InstrumentSource::itemModelForColorLibraryWithName(const QString& name,
+                                                                       GeneralListItem::EListItemType type,
+                                                                       Ombrel::EFilter filter)
 {
-    return nullptr;
+    m_colorLibraryItemModel.reset();
+    if (m_libraryProvider)
+        m_colorLibraryItemModel = m_libraryProvider->makeColorLibraryModel(*this, name, type, filter);
+    return m_colorLibraryItemModel.get();
 }
 
 bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
@@ -419,9 +425,13 @@ QString InstrumentSource::_getFilter(Ombrel::EFilter filter)
 // --- Job templates ---
 
 // The list model of one instrument job template comes with the library-reading side.
-QAbstractItemModel* InstrumentSource::itemModelForJobTemplateWithName(const QString&, bool, Ombrel::EFilter)
+QAbstractItemModel* InstrumentSource::itemModelForJobTemplateWithName(const QString& name, bool includeTints,
+                                                                      Ombrel::EFilter filter)
 {
-    return nullptr;
+    m_jobTemplateItemModel.reset();
+    if (m_libraryProvider)
+        m_jobTemplateItemModel = m_libraryProvider->makeJobTemplateModel(*this, name, includeTints, filter);
+    return m_jobTemplateItemModel.get();
 }
 
 bool InstrumentSource::deleteJobTemplate(const QString& name)
