@@ -3,7 +3,6 @@
 #include "DataAccessor.h"
 #include "JobTemplate.h"
 #include "MySqlTableModel.h"
-#include "SqlSavepoint.h"
 #include "UserProfile.h"
 
 #include <limits>
@@ -56,17 +55,10 @@ QMap<QString, int>* DBSource::UserProfileMap()
 
 bool DBSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
-    SqlSavepoint unit(QStringLiteral("ombrel_create_user_profile"));
-    if (!unit.begin())
-        return false;
     QString name = profile.getName();
-    bool ok = db()->addUserProfile(name);
-    const int id = ok ? NextFreeUserProfileSequenceNumber().toInt() : 0;
-    ok = ok && id != 0 && db()->createUserProfileDetail(id, profile);
-    if (!ok || !unit.release()) {
-        unit.rollback();
+    int id = 0;
+    if (!db()->storeUserProfile(name, profile, nullptr, &id))
         return false;
-    }
     profile.setName(name);
     userId = id;
     return true;
@@ -158,24 +150,7 @@ bool DBSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 
 bool DBSource::DidSetUserProfile(UserProfile& profile, QString& name)
 {
-    SqlSavepoint unit(QStringLiteral("ombrel_store_user_profile"));
-    if (!unit.begin())
-        return false;
-    QString stored = name;
-    bool ok = db()->addUserProfile(stored);
-    const int id = ok ? NextFreeUserProfileSequenceNumber().toInt() : 0;
-    ok = ok && id != 0 && db()->createUserProfileDetail(id, profile);
-    // The tools take their new ids only once the whole profile is stored.
-    QMap<int, Tool> tools = profile.tools;
-    for (auto it = tools.begin(); ok && it != tools.end(); ++it)
-        ok = db()->storeNewToolWidget(it.value(), it.key(), &stored);
-    if (!ok || !unit.release()) {
-        unit.rollback();
-        return false;
-    }
-    profile.tools = tools;
-    name = stored;
-    return true;
+    return db()->storeUserProfile(name, profile, &profile.tools, nullptr);
 }
 
 bool DBSource::DidGetTools(QString&, QMap<int, Tool>&, QMap<QString, QVariant>&)

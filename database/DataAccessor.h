@@ -200,6 +200,12 @@ public:
     // or not at all. False, with nothing written, when any row fails or the
     // password cannot be enciphered.
     bool createUserProfileDetail(int userId, const UserProfile& profile);
+    // Stores a whole new profile as one unit: the profile row under `name`
+    // made unique, its single values and default settings rows, and, when
+    // `tools` is given, those tools at their keys (each then carries its new
+    // id). On success `name` holds the stored name and `userId` the new id;
+    // on failure nothing is stored and neither changes.
+    bool storeUserProfile(QString& name, const UserProfile& profile, QMap<int, Tool>* tools, int* userId);
     // Fills the profile's name and single values (login password deciphered)
     // from the profile of that name; `userId` receives its id. False, with the
     // profile untouched, when there is no such profile.

@@ -11,6 +11,7 @@
 #include "ProfilePasswordCipher.h"
 #include "SettingsRowColumns.h"
 #include "SqlSavepoint.h"
+#include "Tool.h"
 #include "UserProfile.h"
 #include "UserProfileSingleValuesModel.h"
 
@@ -85,6 +86,32 @@ bool DataAccessor::createUserProfileDetail(int userId, const UserProfile& profil
         unit.rollback();
         return false;
     }
+    return true;
+}
+
+bool DataAccessor::storeUserProfile(QString& name, const UserProfile& profile, QMap<int, Tool>* tools, int* userId)
+{
+    ensureOpen();
+    SqlSavepoint unit(QStringLiteral("ombrel_store_user_profile"), _db);
+    if (!unit.begin())
+        return false;
+    QString stored = name;
+    bool ok = addUserProfile(stored);
+    const int id = ok ? findSequenceNumber(UserProfiles).toInt() : 0;
+    ok = ok && id != 0 && createUserProfileDetail(id, profile);
+    // The tools take their new ids only once the whole profile is stored.
+    QMap<int, Tool> storedTools = tools ? *tools : QMap<int, Tool>();
+    for (auto it = storedTools.begin(); ok && it != storedTools.end(); ++it)
+        ok = storeNewToolWidget(it.value(), it.key(), &stored);
+    if (!ok || !unit.release()) {
+        unit.rollback();
+        return false;
+    }
+    if (tools)
+        *tools = storedTools;
+    name = stored;
+    if (userId)
+        *userId = id;
     return true;
 }
 
