@@ -2,6 +2,8 @@
 
 #include "DataAccessor.h"
 #include "JobTemplate.h"
+#include "MySqlTableModel.h"
+#include "UserProfile.h"
 
 #include <limits>
 
@@ -29,32 +31,37 @@ QString DBSource::SourceName() const
     return QStringLiteral("Database");
 }
 
-// --- User profiles and tools: tools, their settings rows and the profile names
-// are stored; reading and writing whole profiles still answers failure values.
+// --- User profiles and tools
 
-QAbstractItemModel* DBSource::UserProfilesDetailItemModel(QVariant)
+QAbstractItemModel* DBSource::UserProfilesDetailItemModel(QVariant userId)
 {
-    return nullptr;
+    return db()->UserProfileTableModel(userId.toInt());
 }
 
-QAbstractItemModel* DBSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant)
+QAbstractItemModel* DBSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId)
 {
-    return nullptr;
+    return db()->UserProfilesDefaultFunctionSettingsModelForUser(userId.toInt());
 }
 
-QAbstractItemModel* DBSource::UserProfilesDefaultColorSettingsModelForUser(QVariant)
+QAbstractItemModel* DBSource::UserProfilesDefaultColorSettingsModelForUser(QVariant userId)
 {
-    return nullptr;
+    return db()->UserProfilesDefaultColorSettingsModelForUser(userId.toInt());
 }
 
 QMap<QString, int>* DBSource::UserProfileMap()
 {
-    return nullptr;
+    return &db()->getUserProfileMap();
 }
 
-bool DBSource::DidCreateUserProfile(QVariant&, UserProfile&)
+bool DBSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
-    return NotAvailable;
+    QString name = profile.getName();
+    int id = 0;
+    if (!db()->storeUserProfile(name, profile, nullptr, &id))
+        return false;
+    profile.setName(name);
+    userId = id;
+    return true;
 }
 
 bool DBSource::storeNewToolWidget(Tool& tool, int position, QVariant userName)
@@ -129,14 +136,21 @@ QString DBSource::GetToolActiveFunctionsSettings(int toolId)
     return db()->GetToolActiveFunctionsSettings(toolId);
 }
 
-bool DBSource::DidGetUserProfile(UserProfile&, const QString&)
+bool DBSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 {
-    return NotAvailable;
+    int id = 0;
+    if (!db()->readUserProfileSingleValues(profile, name, &id))
+        return false;
+    // A profile without a settings row keeps the model's defaults for it.
+    _DidGetColorSettings(profile.colorSettings, DataAccessor::SettingsOwner::UserProfile, id);
+    _DidGetFunctionSettings(profile.functionSettings, DataAccessor::SettingsOwner::UserProfile, id);
+    QString toolOwner = name;
+    return DidGetToolsForUser(profile.tools, &toolOwner);
 }
 
-bool DBSource::DidSetUserProfile(UserProfile&, QString&)
+bool DBSource::DidSetUserProfile(UserProfile& profile, QString& name)
 {
-    return NotAvailable;
+    return db()->storeUserProfile(name, profile, &profile.tools, nullptr);
 }
 
 bool DBSource::DidGetTools(QString&, QMap<int, Tool>&, QMap<QString, QVariant>&)

@@ -19,7 +19,6 @@ class JobTemplateColor;
 // Not yet wired (each answers its failure value until its part lands):
 // - whole-library reads and writes and the colour-by-name reads, which run
 //   through the library read and write accessors;
-// - whole user profiles and their editor models (tools, settings rows and profile names are wired);
 // - the job-template transfer file (writeJobTemplateExport);
 // - colours of cached cloud libraries by name, which come from the CxF3 reader
 //   of cached palettes.
@@ -35,10 +34,17 @@ public:
     QString SourceName() const override;
 
     // --- User profiles and tools ---
+    // The profile editor's table models, re-pointed at the profile of that id
+    // by each call; owned by DataAccessor, never by the caller.
     QAbstractItemModel* UserProfilesDetailItemModel(QVariant userId) override;
     QAbstractItemModel* UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId) override;
     QAbstractItemModel* UserProfilesDefaultColorSettingsModelForUser(QVariant userId) override;
+    // Name -> id of the profiles as last listed.
     QMap<QString, int>* UserProfileMap() override;
+    // Stores a new profile (single values and default settings, no tools)
+    // under its name made unique, as one unit. On success the profile carries
+    // the stored name and `userId` the new id; on failure nothing is stored
+    // and neither changes.
     bool DidCreateUserProfile(QVariant& userId, UserProfile& profile) override;
     bool storeNewToolWidget(Tool& tool, int position, QVariant userName) override;
     bool DidSelectUserProfileWithName(QString name) override;
@@ -55,7 +61,13 @@ public:
     quint16 MaxNumberOfLibraries() override;
     bool writeJobTemplateExport(QString& name) override;
     QString GetToolActiveFunctionsSettings(int toolId) override;
+    // Fills the profile (single values, default settings, tools added to its
+    // map) from the profile of that name; false when there is none.
     bool DidGetUserProfile(UserProfile& profile, const QString& name) override;
+    // Stores the profile with its tools (at their keys) as a new profile under
+    // `name` made unique, whole or not at all; `name` receives the stored name
+    // on success and stays as it was on failure. The profile's own name field
+    // is not used.
     bool DidSetUserProfile(UserProfile& profile, QString& name) override;
     bool DidGetTools(QString& name, QMap<int, Tool>& tools, QMap<QString, QVariant>& values) override;
     bool DidSetTools(QMap<int, Tool>& tools) override;

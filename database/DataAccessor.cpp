@@ -1,5 +1,7 @@
 #include "DataAccessor.h"
 
+#include "UserProfileSingleValuesModel.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -35,6 +37,9 @@ DataAccessor* DataAccessor::Instance()
 
 DataAccessor::DataAccessor()
     : _db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")))
+    , _profileValuesModel(new UserProfileSingleValuesModel(this, _db))
+    , _profileFunctionSettingsModel(new MySqlTableModel(this, _db))
+    , _profileColorSettingsModel(new MySqlTableModel(this, _db))
     , _databasePath(defaultDatabasePath())
 {
 }
@@ -47,6 +52,11 @@ QString DataAccessor::defaultDatabasePath()
 
 void DataAccessor::setDatabasePath(const QString& path)
 {
+    // The editor models hold rows of the file being left.
+    _profileValuesModel->clear();
+    _profileFunctionSettingsModel->clear();
+    _profileColorSettingsModel->clear();
+    _userProfiles.clear();
     _db.close();
     _fkOn = false;
     _databasePath = path;

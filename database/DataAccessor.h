@@ -16,9 +16,12 @@
 class ColorSettingsModel;
 class Tool;
 class FunctionSettingsModel;
+class MySqlTableModel;
 class QAbstractItemModel;
 class QSqlQuery;
 class TableSet;
+class UserProfile;
+class UserProfileSingleValuesModel;
 
 namespace Ombrel {
 class JobTemplateConfig;
@@ -36,8 +39,9 @@ class JobTemplateConfig;
 // in DataAccessorMigration.cpp; the colour-library catalogue and the registry
 // of cloud libraries in DataAccessorCatalogue.cpp; jobs and job templates in
 // DataAccessorJobs.cpp; the list models of one library's colours in
-// DataAccessorListModels.cpp; the settings rows of user profiles and tools in
-// DataAccessorSettingsRows.cpp.
+// DataAccessorListModels.cpp; user profiles and their editor models in
+// DataAccessorProfiles.cpp; tools in DataAccessorTools.cpp; the settings rows
+// of user profiles and tools in DataAccessorSettingsRows.cpp.
 //
 // Name lists sort without case and then by the exact text, so names that
 // differ only in case ("Mix", "mix") are both listed, always in one order. A
@@ -179,12 +183,52 @@ public:
     bool DidSetJobTemplateConfig(const Ombrel::JobTemplateConfig& config, const QString& name);
 
     // --- User profiles ---
+    // Rebuilds the profile map (name -> id, names compared exactly) from the
+    // database and appends the names to the list in list order; the list is
+    // not emptied first.
+    void LoadUserProfiles(QStringList& names);
+    // Empties the list, then loads the names into it.
     void GetUserProfileNames(QStringList& names);
+    // The profile map as last loaded.
+    QMap<QString, int>& getUserProfileMap() { return _userProfiles; }
+    // Inserts a profile row under the name made unique (checkDuplicates); the
+    // argument receives the stored name. The new id is the table's sequence
+    // number. False when the insert failed.
+    bool addUserProfile(QString& name);
+    // Writes the profile's single values (login password enciphered) and its
+    // default function and colour settings rows for the profile `userId`, whole
+    // or not at all. False, with nothing written, when any row fails or the
+    // password cannot be enciphered.
+    bool createUserProfileDetail(int userId, const UserProfile& profile);
+    // Stores a whole new profile as one unit: the profile row under `name`
+    // made unique, its single values and default settings rows, and, when
+    // `tools` is given, those tools at their keys (each then carries its new
+    // id). On success `name` holds the stored name and `userId` the new id;
+    // on failure nothing is stored and neither changes.
+    bool storeUserProfile(QString& name, const UserProfile& profile, QMap<int, Tool>* tools, int* userId);
+    // Fills the profile's name and single values (login password deciphered)
+    // from the profile of that name; `userId` receives its id. False, with the
+    // profile untouched, when there is no such profile.
+    bool readUserProfileSingleValues(UserProfile& profile, const QString& name, int* userId);
     // Old name, then new name; refused (false) when another profile has the
     // new name, compared exactly.
     bool renameUserProfile(QList<QString> names);
     // Deletes the profile with its tools and settings rows, whole or not at all.
     bool deleteUserProfile(const QString& name);
+    // Adds a locale name to the languages offered for profiles.
+    bool setUserProfileLang(const QString& language);
+    // The languages offered for profiles, in stored order; empty when none.
+    QStringList getSupportedLanguages();
+
+    // --- The profile editor's table models ---
+    // Each is one object owned here for the whole run and re-pointed at the
+    // profile `userId` by every call (callers never delete it; a view on it
+    // follows it). Edits are written field by field as they are made. The
+    // single-values model shows the login password in clear and stores it
+    // enciphered.
+    MySqlTableModel* UserProfileTableModel(int userId);
+    MySqlTableModel* UserProfilesDefaultFunctionSettingsModelForUser(int userId);
+    MySqlTableModel* UserProfilesDefaultColorSettingsModelForUser(int userId);
 
     // --- Tools (user_profiles_tools with their active-settings and settings rows) ---
     // Stores the tool at `position` for the profile of that name, or in the
@@ -272,9 +316,16 @@ private:
     bool _DidUpdateJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
     bool _DidAddJobTemplateConfig(const Ombrel::JobTemplateConfig& config, int templateId);
 
+    // Points a profile editor model at the rows of `table` owned by the profile.
+    MySqlTableModel* pointAtProfile(MySqlTableModel* model, const QString& table, int userId);
+
     static DataAccessor* _pInstance;
 
     QSqlDatabase _db;
+    UserProfileSingleValuesModel* _profileValuesModel;
+    MySqlTableModel* _profileFunctionSettingsModel;
+    MySqlTableModel* _profileColorSettingsModel;
+    QMap<QString, int> _userProfiles;
     bool _fkOn = false;
     QString _databasePath;
     QString _scriptFolder;

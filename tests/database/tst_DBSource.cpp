@@ -128,6 +128,8 @@ void tst_DBSource::renamesRefuseWhatWouldLoseOrMergeNames_data()
         {"library", "color_libraries", [](DataSourceInterface* s, QList<QString> n) { return s->renameColorLibrary(n); }},
         {"template", "job_templates", [](DataSourceInterface* s, QList<QString> n) { return s->renameJobTemplate(n); }},
         {"job", "jobs", [](DataSourceInterface* s, QList<QString> n) { return s->renameJob(n); }},
+        {"profile", "user_profiles_users",
+         [](DataSourceInterface* s, QList<QString> n) { return s->renameUserProfile(n); }},
     };
     const QStringList before{QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("Other")};
     for (const auto& kind : kinds) {

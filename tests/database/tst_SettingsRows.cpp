@@ -1,6 +1,7 @@
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "LocalContent.h"
+#include "SettingsContent.h"
 #include "SettingsRowColumns.h"
 
 #include <QSqlRecord>
@@ -9,52 +10,10 @@
 #include <memory>
 
 using namespace LocalContent;
+using namespace SettingsContent;
 using Owner = DataAccessor::SettingsOwner;
 
 Q_DECLARE_METATYPE(DataAccessor::SettingsOwner)
-
-namespace {
-
-// Every setting field set to a value of its own, away from the model's
-// defaults: texts with quotes, a slash and a non-ASCII letter, toggled truth
-// values, numbers that differ per column and per seed.
-template <class Model>
-Model distinctive(const QVector<SettingsColumn<Model>>& columns, int seed)
-{
-    Model model;
-    for (const auto& column : columns) {
-        const QVariant current = column.get(model);
-        const int n = seed * 100 + column.position;
-        switch (current.userType()) {
-        case QMetaType::Bool:
-            column.set(model, seed % 2 ? !current.toBool() : current.toBool());
-            break;
-        case QMetaType::Int:
-            column.set(model, n);
-            break;
-        case QMetaType::Double:
-            column.set(model, n + 0.25);
-            break;
-        default:
-            column.set(model, QStringLiteral("%1 \"D50/2\" 'é' %2").arg(column.name).arg(seed));
-            break;
-        }
-    }
-    return model;
-}
-
-template <class Model>
-void compareEveryField(const QVector<SettingsColumn<Model>>& columns, const Model& actual, const Model& expected)
-{
-    for (const auto& column : columns) {
-        if (column.get(actual) != column.get(expected))
-            QFAIL(qPrintable(QStringLiteral("%1: %2 != %3")
-                                 .arg(column.name, column.get(actual).toString(), column.get(expected).toString())));
-    }
-    QVERIFY(actual == expected);
-}
-
-} // namespace
 
 // The settings rows of user profiles and tools: every setting column in its
 // fixed position, written and read whole.

@@ -1,14 +1,15 @@
-#include "ActiveFunctionsModel.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "LocalContent.h"
 #include "SettingsRowColumns.h"
+#include "SettingsContent.h"
 
 #include <QtTest>
 
 #include <memory>
 
 using namespace LocalContent;
+using namespace SettingsContent;
 
 namespace {
 
@@ -27,30 +28,6 @@ QStringList dump(const QStringList& tables = AllTables)
 int count(const QString& table)
 {
     return DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM %1").arg(table)).toInt();
-}
-
-Tool makeTool(Tool::EToolType type, const QString& label, int seed)
-{
-    ColorSettingsModel color;
-    color.setCifValue(QStringLiteral("M%1").arg(seed % 4));
-    color.setDe2000L(seed + 0.5);
-    color.setDensityLchWhiteBase(QStringLiteral("MINUSPAPER"));
-    FunctionSettingsModel function;
-    function.setGrayBalanceQC(FunctionSettingsModel::GrayBalanceQCLECh);
-    function.setToneValueCyan(QStringLiteral("cyan %1").arg(seed));
-    function.setPrintingPress(FunctionSettingsModel::PressFlexoGravure);
-    ActiveFunctionsModel active(type);
-    active.setActiveSetting(seed % 2, Tool::EActiveFunctions(1), Tool::EPatchType(0));
-    return Tool(0, type, label, color, function, active);
-}
-
-void compareTools(const Tool& actual, const Tool& expected)
-{
-    QCOMPARE(actual.getToolType(), expected.getToolType());
-    QCOMPARE(actual.getLabel(), expected.getLabel());
-    QVERIFY(actual.getColorSettings() == expected.getColorSettings());
-    QVERIFY(actual.getFunctionSettings() == expected.getFunctionSettings());
-    QCOMPARE(actual.getActiveFunctions().getActiveSettings(), expected.getActiveFunctions().getActiveSettings());
 }
 
 } // namespace
