@@ -440,10 +440,13 @@ void SoftwareUpdateDialog::on_reflashAbortButton_clicked()
 
 QString SoftwareUpdateDialog::storedFileName(const QUrl& address) const
 {
+    const QString folder = updateFolder();
+    if (folder.isEmpty())
+        return QString();
     const QString name = address.path().section(QLatin1Char('/'), -1);
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     const QString extension = dot < 0 ? QString() : fileNamePart(name.mid(dot + 1));
-    return updateFolder() + QStringLiteral("/KSVTrovamatic_r") + fileNamePart(ui->newVersionField->text())
+    return folder + QStringLiteral("/KSVTrovamatic_r") + fileNamePart(ui->newVersionField->text())
         + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
 }
 

@@ -67,7 +67,8 @@ public:
     QString installPath() const { return _InstallPath; }
     // Where the downloaded payload is stored: the update folder +
     // "/KSVTrovamatic_r" + the new version field (anything but letters,
-    // digits, "-" and "_" becoming "_") + the address's extension.
+    // digits, "-" and "_" becoming "_") + the address's extension; empty
+    // when the update folder is not usable.
     QString storedFileName(const QUrl& address) const;
     QString volumePath() const { return _VolumePath; }
     QString volumePayloadPath() const { return _VolumePayloadPath; }

@@ -90,6 +90,8 @@ private slots:
     void reflashAbortQuitsWithoutDownload();
     void nextCheckResetsButtonsAfterFailedTransfer();
     void progressBarFollowsKnownTotalOnly();
+    void storedFileNameStaysInUpdateFolder_data();
+    void storedFileNameStaysInUpdateFolder();
 
 private:
     // Serves `payload` at `path` with its description; runs a manual check of
@@ -946,6 +948,27 @@ void tst_SoftwareUpdateDialog::progressBarFollowsKnownTotalOnly()
     dialog.reflashDownloadProgress(3, 4);
     QCOMPARE(reflashBar->value(), 75);
     QCOMPARE(bar->value(), 33);
+}
+
+void tst_SoftwareUpdateDialog::storedFileNameStaysInUpdateFolder_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("version and build") << "1.8 3900" << "https://h/p/ombrel.zip" << "KSVTrovamatic_r1_8_3900.zip";
+    QTest::newRow("reflash, no version") << "" << "https://h/p/fw.ZIP" << "KSVTrovamatic_r.ZIP";
+    QTest::newRow("no extension") << "1.8 3900" << "https://h/p/ombrel" << "KSVTrovamatic_r1_8_3900";
+    QTest::newRow("slashes from the server") << "1.8/../../x 1" << "https://h/p/a.zip" << "KSVTrovamatic_r1_8_______x_1.zip";
+}
+
+void tst_SoftwareUpdateDialog::storedFileNameStaysInUpdateFolder()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    SoftwareUpdateDialog dialog;
+    dialog.findChild<QLabel*>(QStringLiteral("newVersionField"))->setText(field);
+    QCOMPARE(dialog.storedFileName(QUrl(address)), SoftwareUpdateDialog::updateFolder() + QLatin1Char('/') + name);
 }
 
 QTEST_MAIN(tst_SoftwareUpdateDialog)
