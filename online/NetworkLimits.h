@@ -15,6 +15,10 @@ public:
         qint64 archiveBytes = 64 * 1024 * 1024;  // a downloaded archive
         qint64 entryBytes = 64 * 1024 * 1024;    // an archive's unpacked entry
         qint64 updateInfoBytes = 1024 * 1024;    // an update description or its release notes
+        qint64 updatePayloadBytes = 512LL * 1024 * 1024;    // a downloaded update (installer or firmware loader)
+        qint64 updateUnpackedBytes = 1024LL * 1024 * 1024;  // what an update archive unpacks to, in all
+        qint64 jobTemplateArchiveBytes = 64 * 1024 * 1024;     // the job-template collection
+        qint64 jobTemplateUnpackedBytes = 256 * 1024 * 1024;   // what it unpacks to, in all
         int transferTimeoutMs = 60 * 1000;       // no data moving for this long
     };
 

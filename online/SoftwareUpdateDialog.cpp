@@ -1,25 +1,46 @@
 #include "SoftwareUpdateDialog.h"
 
 #include "InstrumentSource.h"
+#include "Launcher.h"
 #include "NetworkLimits.h"
 #include "PrivateFolder.h"
 #include "Prompt.h"
-#include "ReplySizeCap.h"
 #include "UpdateDescription.h"
+#include "UpdateInstallation.h"
+#include "UpdateRequest.h"
 #include "VersionNumber.h"
 #include "ui_SoftwareUpdateDialog.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QEvent>
+#include <QEventLoop>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <QtConcurrent>
 
 #include <cstdio>
 
 namespace {
+
+qint64 sizeCap(int kind)
+{
+    return kind == SoftwareUpdateDialog::E_PAYLOAD ? NetworkLimits::current().updatePayloadBytes
+                                                   : NetworkLimits::current().updateInfoBytes;
+}
+
+// Digits, letters, "-" and "_" of a text from the server, the rest "_": a
+// safe part of a file name.
+QString fileNamePart(const QString& text)
+{
+    static const QRegularExpression other(QStringLiteral("[^A-Za-z0-9_-]"));
+    return QString(text).replace(other, QStringLiteral("_"));
+}
 
 const auto AttributeKind = QNetworkRequest::User;
 const auto AttributeVersion = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
@@ -45,12 +66,6 @@ PayloadNames payloadNames(SoftwareUpdateDialog::EUpdateType type)
     return {"OmbrelManager/", "Ombrel Manager.deb"};
 }
 
-// An address as it may appear in a log: no user information, no query.
-QString logged(const QUrl& address)
-{
-    return address.toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment);
-}
-
 // The first part of the language setting ("de" of de_DE).
 QString notesLanguage()
 {
@@ -64,9 +79,6 @@ SoftwareUpdateDialog::SoftwareUpdateDialog(QWidget* parent)
     : QDialog(parent)
     , _StackedLayout(new QStackedLayout)
     , _InstallPath(updateFolder())
-    , _MountProcess(new QProcess(this))
-    , _CopyProcess(new QProcess(this))
-    , _UnmountProcess(new QProcess(this))
     , ui(new Ui_SoftwareUpdateDialog)
 {
     ui->setupUi(this);
@@ -109,6 +121,7 @@ void SoftwareUpdateDialog::setSwitches(QString switches)
 
 void SoftwareUpdateDialog::setPayloadNames(EUpdateType type)
 {
+    _PayloadType = type;
     const PayloadNames names = payloadNames(type);
     _VolumePath = QLatin1String(names.volumeFolder);
     _VolumePayloadPath = QLatin1String(names.payload);
@@ -150,29 +163,16 @@ void SoftwareUpdateDialog::requestDescription(const QUrl& address, ERequestKind 
 bool SoftwareUpdateDialog::get(const QUrl& address, ERequestKind kind, bool followRedirects, const QString& version,
                                const QString& build)
 {
-    if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
-        qDebug() << "Update request not sent: not an https address:" << logged(address);
-        return false;
-    }
     QNetworkRequest request(address);
     request.setAttribute(AttributeKind, int(kind));
     if (kind == E_DESCRIPTION || kind == E_REFLASH_DESCRIPTION) {
         request.setAttribute(AttributeVersion, version);
         request.setAttribute(AttributeBuild, build);
     }
-    // A redirect is followed only to another https address.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         followRedirects ? QNetworkRequest::NoLessSafeRedirectPolicy
-                                         : QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(NetworkLimits::current().transferTimeoutMs);
-    QNetworkReply* reply = _Manager.get(request);
-    if (kind != E_PAYLOAD)
-        ReplySizeCap::apply(reply, NetworkLimits::current().updateInfoBytes);
-    connect(reply, &QNetworkReply::sslErrors, reply, [](const QList<QSslError>& errors) {
-        for (const QSslError& error : errors)
-            qDebug() << "Update server TLS error" << int(error.error()) << error.errorString();
-    });
-    return true;
+    QNetworkReply* reply = UpdateRequest::get(_Manager, request, followRedirects, sizeCap(kind));
+    if (kind == E_PAYLOAD)
+        _DownloadReply = reply;
+    return reply;
 }
 
 void SoftwareUpdateDialog::CheckForUpdate(EUpdateType type, QString title, QString version, QString build,
@@ -185,6 +185,7 @@ void SoftwareUpdateDialog::CheckForUpdate(EUpdateType type, QString title, QStri
     _Title = title;
     _UpdateType = type;
     setPayloadNames(type);
+    resetButtons();
 
     if (networkNotAccessible(true))
         return;
@@ -197,6 +198,7 @@ void SoftwareUpdateDialog::GetLatestFirmwareVersion(QString version, QString bui
     _AskBeforeInstall = askBeforeInstall;
     // The reflash installs the firmware loader as a firmware update does.
     setPayloadNames(E_FIRMWARE_UPDATE);
+    resetButtons();
     if (networkNotAccessible(false))
         return;
     requestDescription(address, E_REFLASH_DESCRIPTION, version, build, show);
@@ -208,21 +210,17 @@ void SoftwareUpdateDialog::downloadFinished(QNetworkReply* reply)
     if (reply == _DownloadReply)
         _DownloadReply = nullptr;
     const int kind = reply->request().attribute(AttributeKind).toInt();
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const bool answered = status.isValid() && status.toInt() >= 200 && status.toInt() < 300;
 
-    if (reply->error() != QNetworkReply::NoError || !answered) {
-        const QString address = logged(reply->request().url());
-        QString reason = reply->error() != QNetworkReply::NoError ? reply->errorString()
-                                                                  : QStringLiteral("HTTP status %1").arg(status.toInt());
-        if (ReplySizeCap::exceeded(reply))
-            reason = QStringLiteral("the answer is larger than %1 bytes").arg(NetworkLimits::current().updateInfoBytes);
-        std::fprintf(stderr, "Download of %s failed: %s\n", QUrl(address).toEncoded().constData(),
-                     qPrintable(reason));
-        qDebug().noquote() << QStringLiteral("Download of %1 failed").arg(address) + QStringLiteral(" due to following error: ")
-                + reason;
+    if (!UpdateRequest::answered(reply)) {
+        UpdateRequest::logFailure(reply, sizeCap(kind));
         if (kind == E_DESCRIPTION || kind == E_REFLASH_DESCRIPTION)
             descriptionFailed();
+        // A payload answer with a status but without a network error (a
+        // redirect, which is not followed): nothing of it is stored.
+        if (kind == E_PAYLOAD && reply->error() == QNetworkReply::NoError) {
+            QFile::remove(storedFileName(reply->url()));
+            payloadFailed();
+        }
         return;
     }
 
@@ -232,6 +230,9 @@ void SoftwareUpdateDialog::downloadFinished(QNetworkReply* reply)
         break;
     case E_RELEASE_NOTES:
         processReleaseNotes(reply);
+        break;
+    case E_PAYLOAD:
+        processSoftware(reply, reply->url().toString().endsWith(QLatin1String(".zip")));
         break;
     case E_REFLASH_DESCRIPTION:
         processFirmwareReflash(reply);
@@ -345,4 +346,201 @@ void SoftwareUpdateDialog::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         ui->retranslateUi(this);
+}
+
+// --- the payload ------------------------------------------------------------
+
+void SoftwareUpdateDialog::showTransfer(bool reflash, bool running)
+{
+    (reflash ? ui->reflashOkButton : ui->updateButton)->setHidden(running);
+    (reflash ? ui->reflashAbortButton : ui->notNowButton)->setHidden(running);
+    (reflash ? ui->reflashCancelButton : ui->cancelButton)->setHidden(!running);
+    QProgressBar* bar = reflash ? ui->reflashProgressBar : ui->progressBar;
+    bar->setHidden(!running);
+    if (!running)
+        bar->setValue(0);
+}
+
+void SoftwareUpdateDialog::resetButtons()
+{
+    showTransfer(false, false);
+    showTransfer(true, false);
+}
+
+void SoftwareUpdateDialog::on_updateButton_clicked()
+{
+    showTransfer(false, true);
+    startPayloadDownload(false);
+}
+
+void SoftwareUpdateDialog::on_reflashOkButton_clicked()
+{
+    showTransfer(true, true);
+    startPayloadDownload(true);
+}
+
+void SoftwareUpdateDialog::startPayloadDownload(bool reflash)
+{
+    _PayloadErrorShown = false;
+    if (!get(QUrl(QString::fromLatin1(_FilesNeeded.toLatin1()), QUrl::TolerantMode), E_PAYLOAD, false)) {
+        payloadFailed();
+        return;
+    }
+    connect(_DownloadReply, &QNetworkReply::errorOccurred, this, &SoftwareUpdateDialog::error);
+    connect(_DownloadReply, &QNetworkReply::downloadProgress, this,
+            reflash ? &SoftwareUpdateDialog::reflashDownloadProgress : &SoftwareUpdateDialog::downloadProgress);
+}
+
+void SoftwareUpdateDialog::downloadProgress(qint64 received, qint64 total)
+{
+    UpdateRequest::showProgress(ui->progressBar, received, total);
+}
+
+void SoftwareUpdateDialog::reflashDownloadProgress(qint64 received, qint64 total)
+{
+    UpdateRequest::showProgress(ui->reflashProgressBar, received, total);
+}
+
+void SoftwareUpdateDialog::error(QNetworkReply::NetworkError)
+{
+    payloadFailed();
+}
+
+void SoftwareUpdateDialog::payloadFailed()
+{
+    if (_PayloadErrorShown)
+        return;
+    _PayloadErrorShown = true;
+    Prompt::warning(this, tr("Download Error"),
+                    tr("A Firmware Download File was not found at the specified location. Contact Morvex Customer "
+                       "Support"));
+    reject();
+}
+
+void SoftwareUpdateDialog::on_cancelButton_clicked()
+{
+    // The abort reports the transfer's error: the "Download Error" box.
+    if (_DownloadReply)
+        _DownloadReply->abort();
+    showTransfer(false, false);
+    reject();
+}
+
+void SoftwareUpdateDialog::on_reflashCancelButton_clicked()
+{
+    if (_DownloadReply)
+        _DownloadReply->abort();
+    showTransfer(true, false);
+}
+
+void SoftwareUpdateDialog::on_reflashAbortButton_clicked()
+{
+    Launcher::current().quit();
+}
+
+QString SoftwareUpdateDialog::storedFileName(const QUrl& address) const
+{
+    const QString folder = updateFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString name = address.path().section(QLatin1Char('/'), -1);
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString extension = dot < 0 ? QString() : fileNamePart(name.mid(dot + 1));
+    return folder + QStringLiteral("/KSVTrovamatic_r") + fileNamePart(ui->newVersionField->text())
+        + (extension.isEmpty() ? QString() : QLatin1Char('.') + extension);
+}
+
+void SoftwareUpdateDialog::processSoftware(QIODevice* reply, bool archive)
+{
+    const QUrl address = static_cast<QNetworkReply*>(reply)->url();
+    const QString folder = updateFolder();
+    const QString stored = storedFileName(address);
+    const QByteArray body = reply->readAll();
+
+    // Nothing is stored, unpacked or opened that the description does not vouch for.
+    const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
+    if (_FilesNeededSha256.isEmpty() || digest != _FilesNeededSha256.toLatin1()) {
+        qDebug() << "The downloaded update does not match the digest of the update description:"
+                 << UpdateRequest::logged(address);
+        QFile::remove(stored);
+        payloadFailed();
+        return;
+    }
+
+    const bool program = _PayloadType == E_FIRMWARE_UPDATE;
+    const QFileDevice::Permissions readWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions runnable = readWrite | QFileDevice::ExeOwner;
+    QSaveFile file(stored);
+    if (folder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(body) != body.size()
+        || !file.setPermissions(!archive && program ? runnable : readWrite) || !file.commit()) {
+        std::fprintf(stderr, "Could not open file for writing: %s\n", qPrintable(file.errorString()));
+        installationFailed(tr("The download could not be stored as %1: %2").arg(stored, file.errorString()));
+        reject();
+        return;
+    }
+
+    delete _Installation;
+    _Installation = nullptr;
+    if (archive) {
+        _InstallTarget = _InstallPath;
+        UpdateInstallation::Request request;
+        request.archive = stored;
+        request.updateFolder = folder;
+        request.payload = _VolumePath + _VolumePayloadPath;
+        request.installPath = _InstallPath;
+        request.permissions = program ? runnable : readWrite;
+        _Installation = new QFutureWatcher<QString>(this);
+        _Installation->setFuture(QtConcurrent::run(&UpdateInstallation::run, request));
+    } else {
+        _InstallTarget = stored;
+    }
+    accept();
+
+    if (!_AskBeforeInstall) {
+        install();
+        return;
+    }
+    const QMessageBox::StandardButton answer = Prompt::warning(
+        this, tr("Download Complete"), tr("Morvex Ombrel Manager will be closed and the new version will be installed."),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        if (install())
+            Launcher::current().quit();
+    } else if (!_InstallOptional) {
+        Launcher::current().quit();
+    }
+}
+
+bool SoftwareUpdateDialog::install()
+{
+    if (_Installation) {
+        if (!_Installation->isFinished()) {
+            QEventLoop wait;
+            connect(_Installation, &QFutureWatcher<QString>::finished, &wait, &QEventLoop::quit);
+            if (!_Installation->isFinished())
+                wait.exec();
+        }
+        const QString failure = _Installation->result();
+        if (!failure.isEmpty()) {
+            installationFailed(failure);
+            return false;
+        }
+    }
+    const bool program = _PayloadType == E_FIRMWARE_UPDATE;
+    const bool started = program ? Launcher::current().startDetached(_InstallTarget)
+                                 : Launcher::current().openUrl(QUrl::fromLocalFile(_InstallTarget));
+    if (!started) {
+        qDebug().noquote() << QStringLiteral("QDesktopServices::openUrl(QUrl::fromLocalFile() for ") + _InstallTarget
+                + QStringLiteral(" failed!");
+        installationFailed(program ? tr("The firmware loader %1 could not be started.").arg(_InstallTarget)
+                                   : tr("The installer package %1 could not be opened.").arg(_InstallTarget));
+        return false;
+    }
+    SetFirmwareVersionInSettings();
+    return true;
+}
+
+void SoftwareUpdateDialog::installationFailed(const QString& what)
+{
+    Prompt::warning(this, tr("Installation Error"), tr("The update was not installed.") + QLatin1Char('\n') + what);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +17,14 @@ class Ui_SoftwareUpdateDialog;
 // reflash reads the firmware's payload address and shows the reflash page
 // (page 2). Requests go over https only, each with a transfer time-out and a
 // size cap; TLS errors end them.
+//
+// "Update" (page 0) and "OK" (page 2) download the payload into the private
+// update folder and check it against the description's SHA-256 digest before
+// anything is unpacked or opened. An archive is unpacked and its payload
+// copied to the install path off the GUI thread while the user confirms; the
+// confirmed installer package is opened with the system's package installer,
+// the firmware loader started, and the application quits. Any failed step
+// shows one "Installation Error" box and the application goes on.
 class SoftwareUpdateDialog : public QDialog
 {
     Q_OBJECT
@@ -57,6 +65,11 @@ public:
     QString filesNeeded() const { return _FilesNeeded; }
     QString filesNeededSha256() const { return _FilesNeededSha256; }
     QString installPath() const { return _InstallPath; }
+    // Where the downloaded payload is stored: the update folder +
+    // "/KSVTrovamatic_r" + the new version field (anything but letters,
+    // digits, "-" and "_" becoming "_") + the address's extension; empty
+    // when the update folder is not usable.
+    QString storedFileName(const QUrl& address) const;
     QString volumePath() const { return _VolumePath; }
     QString volumePayloadPath() const { return _VolumePayloadPath; }
     bool installOptional() const { return _InstallOptional; }
@@ -71,8 +84,18 @@ signals:
 
 public slots:
     void downloadFinished(QNetworkReply* reply);
+    void downloadProgress(qint64 received, qint64 total);
+    void error(QNetworkReply::NetworkError code);
+    void reflashDownloadProgress(qint64 received, qint64 total);
     void slotError(QNetworkReply::NetworkError code);
     static void SetFirmwareVersionInSettings();
+
+private slots:
+    void on_updateButton_clicked();
+    void on_cancelButton_clicked();
+    void on_reflashOkButton_clicked();
+    void on_reflashCancelButton_clicked();
+    void on_reflashAbortButton_clicked();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -82,6 +105,21 @@ private:
     void processReleaseNotes(QIODevice* reply);
     void downloadReleaseNotes(QString address);
     void processFirmwareReflash(QNetworkReply* reply);
+    // Stores a finished payload, checks its digest and installs it; `archive`:
+    // the payload is a zip archive holding the installer or loader.
+    void processSoftware(QIODevice* reply, bool archive);
+    void startPayloadDownload(bool reflash);
+    // Update and Not now (reflash: OK and Abort) while no transfer runs, the
+    // progress bar and Cancel while one does.
+    void showTransfer(bool reflash, bool running);
+    void resetButtons();
+    // The "Download Error" box (once per transfer), then the dialog closes.
+    void payloadFailed();
+    // Waits for the unpack and copy steps, then opens the installer or starts
+    // the loader; records the firmware version only when that worked. False
+    // after the "Installation Error" box.
+    bool install();
+    void installationFailed(const QString& what);
 
     // Sends a GET of the given kind; false (with a debug line) when the
     // address is not an https address, and nothing is sent.
@@ -109,13 +147,14 @@ private:
     QString _InstallPath;
     QString _VolumePayloadPath;
     QString _VolumePath;
-    QProcess* _MountProcess;
-    QProcess* _CopyProcess;
-    QProcess* _UnmountProcess;
     bool _AskBeforeInstall = true;
     bool _InstallOptional = true;
     Ui_SoftwareUpdateDialog* ui;
     EUpdateType _UpdateType = E_SOFTWARE_UPDATE;
     QString _FilesNeededSha256;
     bool _ShowFailure = false;
+    EUpdateType _PayloadType = E_SOFTWARE_UPDATE;   // what setPayloadNames last named
+    bool _PayloadErrorShown = false;
+    QString _InstallTarget;                          // what OK opens or starts
+    QFutureWatcher<QString>* _Installation = nullptr;   // the unpack and copy steps
 };

@@ -34,6 +34,11 @@ QString UpdateAddresses::defaultFirmware()
     return onUpdateServer("/downloads/autoupdate/ombrel/FW_update_linux_info.xml");
 }
 
+QString UpdateAddresses::jobTemplates()
+{
+    return onUpdateServer("/downloads/Software/KSVMV/JobTemplateUpdates.zip");
+}
+
 UpdateAddresses UpdateAddresses::current()
 {
     return {settingOr(QStringLiteral("SW Update"), defaultSoftware()),

@@ -14,4 +14,7 @@ struct UpdateAddresses
     static UpdateAddresses current();
     static QString defaultSoftware();
     static QString defaultFirmware();
+    // The maker's collection of job templates (a zip archive); empty without
+    // an update server.
+    static QString jobTemplates();
 };

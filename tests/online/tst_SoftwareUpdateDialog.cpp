@@ -2,6 +2,7 @@
 #include "NetworkLimits.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
+#include "RecordingLauncher.h"
 #include "ReleaseNotesBrowser.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
@@ -10,6 +11,8 @@
 #include "UpdateAddresses.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QStackedLayout>
 #include <QTcpServer>
@@ -77,7 +80,28 @@ private slots:
     void addressesFromSettingOrServer();
     void firmwareVersionRecorded();
 
+    void payloadIsCheckedAndInstalled_data();
+    void payloadIsCheckedAndInstalled();
+    void sameVersionTwiceReplacesEarlierCopy();
+    void downloadCompleteCancel_data();
+    void downloadCompleteCancel();
+    void cancelDuringStalledTransfer();
+    void cancelAfterTransferEndedAbortsNothing();
+    void reflashAbortQuitsWithoutDownload();
+    void nextCheckResetsButtonsAfterFailedTransfer();
+    void progressBarFollowsKnownTotalOnly();
+    void storedFileNameStaysInUpdateFolder_data();
+    void storedFileNameStaysInUpdateFolder();
+
 private:
+    // Serves `payload` at `path` with its description; runs a manual check of
+    // `type` (or a reflash) and, once the description is read, `action` on the
+    // dialog (by default a click on Update or OK). Returns when the dialog's
+    // modal loop has ended.
+    void runInstall(SoftwareUpdateDialog& dialog, SoftwareUpdateDialog::EUpdateType type, bool reflash,
+                    const std::function<void(SoftwareUpdateDialog&)>& action = {});
+    void servePayload(SoftwareUpdateDialog::EUpdateType type, const QString& path, const QByteArray& body,
+                      const QString& digest);
     Outcome check(SoftwareUpdateDialog& dialog, bool show, const QString& address, bool waitForNotes = false);
     void serve(const FakeUpdateServer::Description& description);
     void serveNotes();
@@ -87,6 +111,7 @@ private:
     std::unique_ptr<FakeUpdateServer> m_server;
     std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
     OmbrelSimControl m_sim;
+    RecordingLauncher m_launcher;
 };
 
 void tst_SoftwareUpdateDialog::initTestCase()
@@ -112,11 +137,16 @@ void tst_SoftwareUpdateDialog::init()
     QSettings().setValue(QStringLiteral("Language"), QStringLiteral("en_US"));
     m_answerer.reset(new ScriptedPromptAnswerer({"Ok", "Ok", "Ok"}));
     Prompt::setAnswerer(m_answerer.get());
+    m_launcher.calls.clear();
+    m_launcher.succeed = true;
+    Launcher::set(&m_launcher);
+    QDir(SoftwareUpdateDialog::updateFolder()).removeRecursively();
 }
 
 void tst_SoftwareUpdateDialog::cleanup()
 {
     Prompt::setAnswerer(nullptr);
+    Launcher::set(nullptr);
 }
 
 void tst_SoftwareUpdateDialog::serve(const FakeUpdateServer::Description& description)
@@ -577,6 +607,368 @@ void tst_SoftwareUpdateDialog::firmwareVersionRecorded()
     SoftwareUpdateDialog::SetFirmwareVersionInSettings();
     QVERIFY(QSettings().contains(QStringLiteral("FirmwareVersion")));
     QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(), QString());
+}
+
+// --- the payload ------------------------------------------------------------
+
+namespace {
+
+const QString FirmwarePath = QStringLiteral("/downloads/autoupdate/ombrel/FW_update_linux_info.xml");
+
+QString titles(const QStringList& prompts)
+{
+    QStringList result;
+    for (const QString& prompt : prompts)
+        result << prompt.section(QStringLiteral(" | "), 0, 0);
+    return result.join(QLatin1Char(','));
+}
+
+int fileMode(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+// A payload archive holding `payload` at `name`, plus `extra` entries.
+QByteArray payloadArchive(const QString& name, const QByteArray& payload,
+                          const QList<FakeUpdateServer::Entry>& extra = {})
+{
+    return FakeUpdateServer::zip(QList<FakeUpdateServer::Entry>{{name, payload, false}} + extra);
+}
+
+QStringList stagingFolders()
+{
+    return QDir(SoftwareUpdateDialog::updateFolder()).entryList({QStringLiteral("staging-*")},
+                                                                 QDir::AllEntries | QDir::Hidden);
+}
+
+} // namespace
+
+void tst_SoftwareUpdateDialog::servePayload(SoftwareUpdateDialog::EUpdateType type, const QString& path,
+                                            const QByteArray& body, const QString& digest)
+{
+    FakeUpdateServer::Description description = newerVersion();
+    description.files = {{QStringLiteral("Default"), QStringLiteral("%BASE%") + path, digest}};
+    m_server->setDocument(type == SoftwareUpdateDialog::E_FIRMWARE_UPDATE ? FirmwarePath : DescriptionPath,
+                          FakeUpdateServer::description(description));
+    serveNotes();
+    m_server->setDocument(path, body, "application/octet-stream");
+}
+
+void tst_SoftwareUpdateDialog::runInstall(SoftwareUpdateDialog& dialog, SoftwareUpdateDialog::EUpdateType type,
+                                          bool reflash, const std::function<void(SoftwareUpdateDialog&)>& action)
+{
+    const auto connection = connect(&dialog, &SoftwareUpdateDialog::descriptionProcessed, &dialog, [&]() {
+        QTimer::singleShot(0, &dialog, [&]() {
+            if (action)
+                action(dialog);
+            else
+                dialog.findChild<QPushButton*>(QLatin1String(reflash ? "reflashOkButton" : "updateButton"))->click();
+        });
+    });
+    // Only a guard against a dialog that never closes.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &dialog, &QDialog::reject);
+    guard.start(60000);
+    const QUrl address(m_server->url(type == SoftwareUpdateDialog::E_FIRMWARE_UPDATE ? FirmwarePath : DescriptionPath));
+    if (reflash)
+        dialog.GetLatestFirmwareVersion(QStringLiteral("4.2"), QStringLiteral("7105"), address, true, true);
+    else
+        dialog.CheckForUpdate(type, QStringLiteral("Ombrel Manager"), Version, Build, address, true, true);
+    disconnect(connection);
+}
+
+void tst_SoftwareUpdateDialog::payloadIsCheckedAndInstalled_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("path");        // payload address
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("digest");      // "right": the body's
+    QTest::addColumn<bool>("redirect");
+    QTest::addColumn<bool>("launcherWorks");
+    QTest::addColumn<QString>("prompts");     // titles, in order
+    QTest::addColumn<QString>("launched");    // "open" / "start" of the target, or empty
+    QTest::addColumn<QString>("target");      // "install" or "stored"
+    QTest::addColumn<int>("mode");            // of the target, when installed
+
+    const int app = SoftwareUpdateDialog::E_SOFTWARE_UPDATE;
+    const int fw = SoftwareUpdateDialog::E_FIRMWARE_UPDATE;
+    const QString zipPath = QStringLiteral("/payload/ombrel.zip");
+    const QByteArray deb = "!<arch>\ndebian-binary";
+    const QByteArray appZip = payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), deb);
+    const QByteArray fwZip = payloadArchive(QStringLiteral("Trovamatic/Trovamatic"), "#!/bin/sh\n");
+    const QString ok = QStringLiteral("Download Complete");
+    const QString downloadError = QStringLiteral("Download Error");
+    const QString installError = QStringLiteral("Download Complete,Installation Error");
+
+    QTest::newRow("application zip") << app << zipPath << appZip << "right" << false << true << ok << "open"
+                                     << "install" << 0600;
+    QTest::newRow("firmware zip") << fw << QStringLiteral("/payload/fw.zip") << fwZip << "right" << false << true
+                                  << ok << "start" << "install" << 0700;
+    QTest::newRow("bare .deb") << app << QStringLiteral("/payload/ombrel.deb") << deb << "right" << false << true
+                               << ok << "open" << "stored" << 0600;
+    QTest::newRow("wrong digest") << app << zipPath << appZip << QString(Digest) << false << true << downloadError
+                                  << "" << "" << 0;
+    QTest::newRow("no digest") << app << zipPath << appZip << "" << false << true << downloadError << "" << "" << 0;
+    QTest::newRow("malformed digest") << app << zipPath << appZip << "abc" << false << true << downloadError << ""
+                                      << "" << 0;
+    QTest::newRow("redirect answer") << app << zipPath << appZip << "right" << true << true << downloadError << ""
+                                     << "" << 0;
+    QTest::newRow("entry leaving its folder")
+        << app << zipPath
+        << payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), deb, {{QStringLiteral("../x"), "x", false}})
+        << "right" << false << true << installError << "" << "" << 0;
+    QTest::newRow("link entry")
+        << app << zipPath
+        << payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), deb,
+                          {{QStringLiteral("OmbrelManager/link"), "/etc/passwd", true}})
+        << "right" << false << true << installError << "" << "" << 0;
+    QTest::newRow("payload missing") << app << zipPath << payloadArchive(QStringLiteral("Other/file"), deb) << "right"
+                                     << false << true << installError << "" << "" << 0;
+    QTest::newRow("unreadable archive") << app << zipPath << QByteArray("no zip at all") << "right" << false << true
+                                        << installError << "" << "" << 0;
+    QTest::newRow("launcher refuses") << app << zipPath << appZip << "right" << false << false << installError
+                                      << "open" << "install" << 0600;
+}
+
+void tst_SoftwareUpdateDialog::payloadIsCheckedAndInstalled()
+{
+    QFETCH(int, type);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, digest);
+    QFETCH(bool, redirect);
+    QFETCH(bool, launcherWorks);
+    QFETCH(QString, prompts);
+    QFETCH(QString, launched);
+    QFETCH(QString, target);
+    QFETCH(int, mode);
+    const auto updateType = SoftwareUpdateDialog::EUpdateType(type);
+    servePayload(updateType, path, body, digest == QLatin1String("right") ? FakeUpdateServer::sha256(body) : digest);
+    if (redirect) {
+        m_server->setDocument(QStringLiteral("/elsewhere.zip"), body);
+        FakeUpdateServer::Knob knob;
+        knob.redirect = "%BASE%/elsewhere.zip";
+        m_server->setKnob(path, knob);
+    }
+    m_launcher.succeed = launcherWorks;
+    const QString folder = SoftwareUpdateDialog::updateFolder();
+    const QString stored = folder + QStringLiteral("/KSVTrovamatic_r1_8_3900.") + path.section(QLatin1Char('.'), -1);
+    // An earlier file of the same name is no excuse for a bad download.
+    QFile earlier(stored);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier");
+    earlier.close();
+
+    SoftwareUpdateDialog dialog;
+    runInstall(dialog, updateType, false);
+
+    QCOMPARE(titles(m_answerer->prompts()), prompts);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/elsewhere.zip")));
+    const QString installed = target == QLatin1String("stored") ? stored : dialog.installPath();
+    const bool succeeded = prompts == QLatin1String("Download Complete");
+    QStringList calls;
+    if (!launched.isEmpty())
+        calls << launched + QLatin1Char(' ') + installed;
+    if (succeeded)
+        calls << QStringLiteral("quit");
+    QCOMPARE(m_launcher.calls, calls);
+    // The firmware version is recorded only for an installation that started.
+    QCOMPARE(QSettings().contains(QStringLiteral("FirmwareVersion")), succeeded);
+    QVERIFY(stagingFolders().isEmpty());
+    if (prompts == QLatin1String("Download Error")) {
+        QVERIFY(!QFile::exists(stored));
+        QVERIFY(!QFile::exists(dialog.installPath()));
+        return;
+    }
+    QFile storedFile(stored);
+    QVERIFY(storedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(storedFile.readAll(), body);
+    if (!target.isEmpty()) {
+        QCOMPARE(fileMode(installed), mode);
+        if (target == QLatin1String("install"))
+            QVERIFY(QFile::exists(dialog.installPath()));
+    } else {
+        QVERIFY(!QFile::exists(dialog.installPath()));
+    }
+}
+
+void tst_SoftwareUpdateDialog::sameVersionTwiceReplacesEarlierCopy()
+{
+    const QString path = QStringLiteral("/payload/ombrel.zip");
+    const QString folder = SoftwareUpdateDialog::updateFolder();
+    const QString stored = folder + QStringLiteral("/KSVTrovamatic_r1_8_3900.zip");
+    for (const QByteArray& content : {QByteArray("first"), QByteArray("second")}) {
+        const QByteArray archive = payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), content);
+        servePayload(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, path, archive, FakeUpdateServer::sha256(archive));
+        // A read-only copy from before stands in the way of neither file.
+        for (const QString& file : {stored, folder + QStringLiteral("/Ombrel Manager.deb")}) {
+            if (QFile::exists(file))
+                QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+        }
+        m_launcher.calls.clear();
+        m_answerer.reset(new ScriptedPromptAnswerer({"Ok"}));
+        Prompt::setAnswerer(m_answerer.get());
+        SoftwareUpdateDialog dialog;
+        runInstall(dialog, SoftwareUpdateDialog::E_SOFTWARE_UPDATE, false);
+        QCOMPARE(m_launcher.calls, (QStringList{QStringLiteral("open ") + dialog.installPath(), QStringLiteral("quit")}));
+        QFile installed(dialog.installPath());
+        QVERIFY(installed.open(QIODevice::ReadOnly));
+        QCOMPARE(installed.readAll(), content);
+        QFile storedFile(stored);
+        QVERIFY(storedFile.open(QIODevice::ReadOnly));
+        QCOMPARE(storedFile.readAll(), archive);
+    }
+}
+
+void tst_SoftwareUpdateDialog::downloadCompleteCancel_data()
+{
+    QTest::addColumn<bool>("reflash");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("application update goes on") << false << QStringList();
+    QTest::newRow("reflash quits") << true << QStringList{QStringLiteral("quit")};
+}
+
+void tst_SoftwareUpdateDialog::downloadCompleteCancel()
+{
+    QFETCH(bool, reflash);
+    QFETCH(QStringList, calls);
+    const auto type = reflash ? SoftwareUpdateDialog::E_FIRMWARE_UPDATE : SoftwareUpdateDialog::E_SOFTWARE_UPDATE;
+    const QByteArray archive = reflash ? payloadArchive(QStringLiteral("Trovamatic/Trovamatic"), "loader")
+                                       : payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), "deb");
+    servePayload(type, QStringLiteral("/payload/update.zip"), archive, FakeUpdateServer::sha256(archive));
+    m_answerer.reset(new ScriptedPromptAnswerer({"Cancel"}));
+    Prompt::setAnswerer(m_answerer.get());
+
+    SoftwareUpdateDialog dialog;
+    runInstall(dialog, type, reflash);
+
+    QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Complete"));
+    QCOMPARE(m_launcher.calls, calls);
+    QVERIFY(!QSettings().contains(QStringLiteral("FirmwareVersion")));
+    // The unpacking ends in the background all the same.
+    QTRY_VERIFY(stagingFolders().isEmpty());
+}
+
+void tst_SoftwareUpdateDialog::cancelDuringStalledTransfer()
+{
+    servePayload(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QStringLiteral("/payload/ombrel.zip"), "x",
+                 FakeUpdateServer::sha256("x"));
+    FakeUpdateServer::Knob knob;
+    knob.stall = true;
+    m_server->setKnob(QStringLiteral("/payload/ombrel.zip"), knob);
+
+    SoftwareUpdateDialog dialog;
+    bool cancelled = false;
+    runInstall(dialog, SoftwareUpdateDialog::E_SOFTWARE_UPDATE, false, [&](SoftwareUpdateDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("updateButton"))->click();
+        QTRY_VERIFY(m_server->requestedPaths().contains(QStringLiteral("/payload/ombrel.zip")));
+        QVERIFY(d.findChild<QPushButton*>(QStringLiteral("updateButton"))->isHidden());
+        QVERIFY(!d.findChild<QPushButton*>(QStringLiteral("cancelButton"))->isHidden());
+        d.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        cancelled = true;
+    });
+    QVERIFY(cancelled);
+    QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Error"));
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->isHidden());
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("notNowButton"))->isHidden());
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"))->isHidden());
+    QVERIFY(dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"))->isHidden());
+    QVERIFY(m_launcher.calls.isEmpty());
+}
+
+void tst_SoftwareUpdateDialog::cancelAfterTransferEndedAbortsNothing()
+{
+    const QByteArray archive = payloadArchive(QStringLiteral("OmbrelManager/Ombrel Manager.deb"), "deb");
+    servePayload(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QStringLiteral("/payload/ombrel.zip"), archive,
+                 FakeUpdateServer::sha256(archive));
+    m_answerer.reset(new ScriptedPromptAnswerer({"Cancel"}));
+    Prompt::setAnswerer(m_answerer.get());
+    SoftwareUpdateDialog dialog;
+    runInstall(dialog, SoftwareUpdateDialog::E_SOFTWARE_UPDATE, false);
+    QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Complete"));
+
+    dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    QTest::qWait(20);
+    QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Complete"));
+    QVERIFY(!dialog.findChild<QPushButton*>(QStringLiteral("updateButton"))->isHidden());
+    QVERIFY(dialog.findChild<QPushButton*>(QStringLiteral("cancelButton"))->isHidden());
+    QVERIFY(m_launcher.calls.isEmpty());
+}
+
+void tst_SoftwareUpdateDialog::reflashAbortQuitsWithoutDownload()
+{
+    servePayload(SoftwareUpdateDialog::E_FIRMWARE_UPDATE, QStringLiteral("/payload/fw.zip"), "x",
+                 FakeUpdateServer::sha256("x"));
+    SoftwareUpdateDialog dialog;
+    runInstall(dialog, SoftwareUpdateDialog::E_FIRMWARE_UPDATE, true, [&](SoftwareUpdateDialog& d) {
+        d.findChild<QPushButton*>(QStringLiteral("reflashAbortButton"))->click();
+        // The recording launcher quits nothing: close the dialog as the end of the program would.
+        d.reject();
+    });
+    QCOMPARE(m_launcher.calls, QStringList{QStringLiteral("quit")});
+    QCOMPARE(m_server->requestedPaths(), QStringList{FirmwarePath});
+}
+
+void tst_SoftwareUpdateDialog::nextCheckResetsButtonsAfterFailedTransfer()
+{
+    servePayload(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QStringLiteral("/payload/missing.zip"), "x",
+                 FakeUpdateServer::sha256("x"));
+    FakeUpdateServer::Knob knob;
+    knob.status = 404;
+    m_server->setKnob(QStringLiteral("/payload/missing.zip"), knob);
+    SoftwareUpdateDialog dialog;
+    runInstall(dialog, SoftwareUpdateDialog::E_SOFTWARE_UPDATE, false);
+    QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Error"));
+    auto* update = dialog.findChild<QPushButton*>(QStringLiteral("updateButton"));
+    QVERIFY(update->isHidden());
+
+    bool shown = false;
+    runInstall(dialog, SoftwareUpdateDialog::E_SOFTWARE_UPDATE, false, [&](SoftwareUpdateDialog& d) {
+        shown = update->isVisible() && d.findChild<QPushButton*>(QStringLiteral("notNowButton"))->isVisible();
+        d.reject();
+    });
+    QVERIFY(shown);
+}
+
+void tst_SoftwareUpdateDialog::progressBarFollowsKnownTotalOnly()
+{
+    SoftwareUpdateDialog dialog;
+    auto* bar = dialog.findChild<QProgressBar*>(QStringLiteral("progressBar"));
+    auto* reflashBar = dialog.findChild<QProgressBar*>(QStringLiteral("reflashProgressBar"));
+    dialog.downloadProgress(50, -1);
+    QCOMPARE(bar->value(), 0);
+    dialog.downloadProgress(1, 3);
+    QCOMPARE(bar->value(), 33);
+    dialog.downloadProgress(0, 3);
+    QCOMPARE(bar->value(), 33);
+    dialog.reflashDownloadProgress(3, 4);
+    QCOMPARE(reflashBar->value(), 75);
+    QCOMPARE(bar->value(), 33);
+}
+
+void tst_SoftwareUpdateDialog::storedFileNameStaysInUpdateFolder_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("version and build") << "1.8 3900" << "https://h/p/ombrel.zip" << "KSVTrovamatic_r1_8_3900.zip";
+    QTest::newRow("reflash, no version") << "" << "https://h/p/fw.ZIP" << "KSVTrovamatic_r.ZIP";
+    QTest::newRow("no extension") << "1.8 3900" << "https://h/p/ombrel" << "KSVTrovamatic_r1_8_3900";
+    QTest::newRow("slashes from the server") << "1.8/../../x 1" << "https://h/p/a.zip" << "KSVTrovamatic_r1_8_______x_1.zip";
+}
+
+void tst_SoftwareUpdateDialog::storedFileNameStaysInUpdateFolder()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    SoftwareUpdateDialog dialog;
+    dialog.findChild<QLabel*>(QStringLiteral("newVersionField"))->setText(field);
+    QCOMPARE(dialog.storedFileName(QUrl(address)), SoftwareUpdateDialog::updateFolder() + QLatin1Char('/') + name);
 }
 
 QTEST_MAIN(tst_SoftwareUpdateDialog)

@@ -2,6 +2,15 @@
 
 #include "TestCertificates.h"
 
+#include <quazip.h>
+#include <quazipfile.h>
+#include <quazipnewinfo.h>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+
+#include <sys/stat.h>
+
 namespace {
 
 QByteArray escaped(const QString& text)
@@ -144,4 +153,32 @@ QByteArray FakeUpdateServer::description(const Description& d)
     body += "<Body>" + (d.notesBeforeVersion ? notes + latest : latest + notes) + files + "</Body>";
     body += "</" + d.root.toUtf8() + ">\n";
     return body;
+}
+
+QByteArray FakeUpdateServer::zip(const QList<Entry>& entries)
+{
+    QByteArray archive;
+    QBuffer buffer(&archive);
+    QuaZip zip(&buffer);
+    if (!zip.open(QuaZip::mdCreate))
+        return QByteArray();
+    for (const Entry& entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        // Unix archivers keep the mode in the high half of the external attributes.
+        const quint32 mode = entry.link ? (S_IFLNK | 0777)
+                                        : entry.name.endsWith(QLatin1Char('/')) ? (S_IFDIR | 0755) : (S_IFREG | 0644);
+        info.externalAttr = mode << 16;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info))
+            return QByteArray();
+        file.write(entry.content);
+        file.close();
+    }
+    zip.close();
+    return archive;
+}
+
+QString FakeUpdateServer::sha256(const QByteArray& data)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
 }

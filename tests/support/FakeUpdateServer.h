@@ -3,6 +3,7 @@
 #include "HttpsTestServer.h"
 
 #include <QList>
+#include <QMetaType>
 #include <QMap>
 #include <QMutex>
 #include <QPair>
@@ -66,6 +67,19 @@ public:
 
     static QByteArray description(const Description& description);
 
+    // One entry of an archive built in a test: a file, a folder (name ending
+    // in "/") or a symbolic link whose content is the link's target.
+    struct Entry
+    {
+        QString name;
+        QByteArray content;
+        bool link = false;
+    };
+    // A zip archive of the entries, in their order, names as given.
+    static QByteArray zip(const QList<Entry>& entries);
+    // The SHA-256 digest as the update description writes it (lower-case hex).
+    static QString sha256(const QByteArray& data);
+
 private:
     HttpResponse handle(const HttpRequest& request);
 
@@ -74,3 +88,5 @@ private:
     QMap<QString, Knob> m_knobs;
     std::unique_ptr<HttpsTestServer> m_server;
 };
+
+Q_DECLARE_METATYPE(FakeUpdateServer::Entry)
