@@ -1,5 +1,7 @@
 #include "DataAccessor.h"
 
+#include "ColorLibraryFile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -37,6 +39,10 @@ DataAccessor::DataAccessor()
     : _db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")))
     , _databasePath(defaultDatabasePath())
 {
+    // The CxF3 reader of cloud palettes finds a library's palette id here.
+    Ombrel::ColorLibraryFile::setPaletteIdLookup([this](QString& paletteId, const QString& name) {
+        return DidGetPaletteOIDWithName(paletteId, name);
+    });
 }
 
 QString DataAccessor::defaultDatabasePath()

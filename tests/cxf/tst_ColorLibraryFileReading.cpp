@@ -7,11 +7,17 @@
 #include "ColorLibraryColor.h"
 #include "ColorLibraryFile.h"
 #include "CxfFixtures.h"
+#include "DeploymentSettings.h"
+#include "KolvaneCache.h"
+#include "KolvaneColorLibrary.h"
+#include "Preferences.h"
+#include "PaletteCacheFile.h"
 #include "MVCalTransformHelper.h"
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
 #include "Spectrum.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,6 +148,13 @@ QVector<double> extended36(const QVector<double>& values, int start)
     return out;
 }
 
+constexpr quint64 CacheKey = Q_UINT64_C(0x0123456789ABCDEF);
+
+bool writeEnciphered(const QString& path, const cc::CxF& d)
+{
+    return writePaletteCacheFile(path, QByteArray::fromStdString(d.writeString()), CacheKey);
+}
+
 struct Reading
 {
     bool ok = false;
@@ -192,6 +205,7 @@ private slots:
     void unreadableFiles();
     void objectsAndTags();
     void valuesAndSpecifications();
+    void cloudPalettes();
 
 private:
     QString path(const QString& name) const { return m_dir.filePath(name); }
@@ -207,10 +221,15 @@ private:
 void tst_ColorLibraryFileReading::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    const QString ini = path(QStringLiteral("deployment.ini"));
+    QVERIFY(fixtures::writeBytes(ini, QByteArray("[Cipher]\nPaletteCacheKey=0x0123456789ABCDEF\n")));
+    qputenv("OMBREL_DEPLOYMENT_FILE", ini.toLocal8Bit());
+    QCOMPARE(DeploymentSettings::paletteCacheKey(), CacheKey);
 }
 
 void tst_ColorLibraryFileReading::cleanup()
 {
+    ColorLibraryFile::setPaletteIdLookup(nullptr);
     Prompt::setAnswerer(nullptr);
     ColorLibraryFile::setCalibrationStandardChoiceDialog(nullptr);
     std::setlocale(LC_ALL, "C");
@@ -770,6 +789,66 @@ void tst_ColorLibraryFileReading::valuesAndSpecifications()
     QVERIFY(c->colorData(FilterNone, ColorSpaceLab));   // no device: no condition
 
     QCOMPARE(c->recipes().value(FilterM0).value(QStringLiteral("Cyan")), 40.0);
+}
+
+// Cloud palettes: enciphered cache files read by palette id and by name; a
+// colour with a value under another geometry is dropped, the others stay.
+void tst_ColorLibraryFileReading::cloudPalettes()
+{
+    cc::CxF d;   // no file-type tag: cloud palettes are not asked for one
+    addSpecification(d, L"CS45", L"VOKZ");
+    cc::ColorSpecification& sphere = addSpecification(d, L"CSd8", L"VOKZ");
+    sphere.get_MeasurementSpec().get_GeometryChoice().get_SingleAngle().set_SingleAngleConfiguration(L"d:8");
+    sphere.get_MeasurementSpec().get_GeometryChoice().get_SingleAngle().set_IlluminationAngle(0);
+    sphere.get_MeasurementSpec().get_GeometryChoice().get_SingleAngle().set_MeasurementAngle(8);
+    addLab(addObject(d, L"R0", L"Kept"), L"CS45");
+    cc::Object& dropped = addObject(d, L"R1", L"Sphere");
+    addLab(dropped, L"CS45");
+    addLab(dropped, L"CSd8");
+    addObject(d, L"R2", L"No data", L"Kolvane");
+
+    const QString folder = KolvaneCache::folder(Preferences());
+    const QString id = QStringLiteral("{5E1B-2024}.v2");
+    QVERIFY(writeEnciphered(folder + KolvaneCache::paletteFileName(id), d));
+    QVERIFY(writeEnciphered(folder + QStringLiteral("x.cxf"), d));   // where "Palettes/../x" would lead
+
+    {
+        KolvaneColorLibrary library;
+        QVERIFY(ColorLibraryFile(id).DidGetKolvaneColorLibraryWithGUID(library, id));
+        QCOMPARE(library.name(), id);
+        QCOMPARE(library.colorCount(), 2);
+        QCOMPARE(library.colors().at(0)->name(), QStringLiteral("Kept"));
+        QCOMPARE(library.colors().at(1)->name(), QStringLiteral("No data"));
+        for (const ColorLibraryColor* color : library.colors())
+            QVERIFY(color->isCloudColor());
+    }
+    {
+        KolvaneColorLibrary library;
+        QVERIFY(!ColorLibraryFile(QStringLiteral("x")).DidGetKolvaneColorLibraryWithGUID(library, QStringLiteral("../x")));
+        QVERIFY(!ColorLibraryFile(QStringLiteral("x")).DidGetKolvaneColorLibraryWithGUID(library, QStringLiteral("absent")));
+        QCOMPARE(library.colorCount(), 0);
+    }
+
+    const QString name = QStringLiteral("Solid.Coated");
+    {
+        KolvaneColorLibrary library;   // no lookup installed: nothing is found
+        QVERIFY(!ColorLibraryFile(name).DidGetKolvaneColorLibraryWithName(library, name));
+    }
+    QStringList asked;
+    ColorLibraryFile::setPaletteIdLookup([&](QString& paletteId, const QString& libraryName) {
+        asked << libraryName;
+        if (libraryName != name)
+            return false;
+        paletteId = id;
+        return true;
+    });
+    KolvaneColorLibrary library;
+    QVERIFY(ColorLibraryFile(name).DidGetKolvaneColorLibraryWithName(library, name));
+    QCOMPARE(library.name(), name);   // the given name, dots and all
+    QCOMPARE(library.colorCount(), 2);
+    KolvaneColorLibrary other;
+    QVERIFY(!ColorLibraryFile(QStringLiteral("Other")).DidGetKolvaneColorLibraryWithName(other, QStringLiteral("Other")));
+    QCOMPARE(asked, (QStringList{name, QStringLiteral("Other")}));
 }
 
 QTEST_MAIN(tst_ColorLibraryFileReading)
