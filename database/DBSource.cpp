@@ -1,7 +1,10 @@
 #include "DBSource.h"
 
+#include "ColorLibraryColor.h"
+#include "ColorLibraryFile.h"
 #include "DataAccessor.h"
 #include "JobTemplate.h"
+#include "KolvaneColorLibrary.h"
 #include "MySqlTableModel.h"
 #include "UserProfile.h"
 
@@ -465,10 +468,23 @@ bool DBSource::addKolvaneLibrary(const QString& name, const QString& paletteId)
     return db()->addKolvaneLibrary(name, paletteId);
 }
 
-bool DBSource::DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor&, const QString&, const QString&)
+bool DBSource::DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
+                                                 const QString& colorName)
 {
-    // Cached cloud libraries are loaded by the CxF3 reader of cached palettes.
-    return NotAvailable;
+    Ombrel::KolvaneColorLibrary cloudLibrary;
+    Ombrel::ColorLibraryFile file(library, false);
+    if (!file.DidGetKolvaneColorLibraryWithName(cloudLibrary, library))
+        return false;
+    for (const Ombrel::ColorLibraryColor* candidate : cloudLibrary.colors()) {
+        if (candidate->name() == colorName) {
+            // The copy's data keep the library's specifications alive.
+            color = *candidate;
+            color.setCloudColor(true);
+            return true;
+        }
+    }
+    // The callers go on to the next cloud library.
+    return false;
 }
 
 bool DBSource::DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor&, const QString&, const QString&)

@@ -157,7 +157,9 @@ public:
     // Registers a cloud library the user picked; false, with nothing stored,
     // when its palette id cannot name a cache file or the insert fails.
     bool addKolvaneLibrary(const QString& name, const QString& paletteId);
-    // The colour of that name in a cached cloud library, marked as a cloud colour.
+    // The colour of that name in a cached cloud library, marked as a cloud
+    // colour. False, with `color` unchanged, when the library cannot be read
+    // or holds no colour of that name.
     bool DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
                                            const QString& colorName);
     // A patch colour of a local job template by name.

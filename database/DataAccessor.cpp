@@ -1,5 +1,6 @@
 #include "DataAccessor.h"
 
+#include "ColorLibraryFile.h"
 #include "UserProfileSingleValuesModel.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,10 @@ DataAccessor::DataAccessor()
     , _profileColorSettingsModel(new MySqlTableModel(this, _db))
     , _databasePath(defaultDatabasePath())
 {
+    // The CxF3 reader of cloud palettes finds a library's palette id here.
+    Ombrel::ColorLibraryFile::setPaletteIdLookup([this](QString& paletteId, const QString& name) {
+        return DidGetPaletteOIDWithName(paletteId, name);
+    });
 }
 
 QString DataAccessor::defaultDatabasePath()

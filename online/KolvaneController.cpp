@@ -1,6 +1,7 @@
 #include "KolvaneController.h"
 
 #include "ColorLibraryColor.h"
+#include "ColorLibraryFile.h"
 #include "KolvaneCache.h"
 
 #include <QDebug>
@@ -9,12 +10,12 @@ KolvaneController* KolvaneController::_Instance = nullptr;
 
 namespace {
 
-// Where the CxF3 reader of cached palettes plugs in: it reads
-// "Palettes/<id>.cxf" of the current settings' cache folder under the CxF3
-// processor lock into the library. Until a reader is set, nothing loads.
-bool noPaletteReader(Ombrel::KolvaneColorLibrary&, const QString&)
+// The CxF3 reader of cached palettes: "Palettes/<id>.cxf" of the current
+// settings' cache folder, loaded under the CxF3 processor lock.
+bool paletteFileReader(Ombrel::KolvaneColorLibrary& library, const QString& paletteId)
 {
-    return false;
+    Ombrel::ColorLibraryFile file(paletteId, false);
+    return file.DidGetKolvaneColorLibraryWithGUID(library, paletteId);
 }
 
 } // namespace
@@ -78,7 +79,7 @@ uint qHash(const KolvaneGuidKey& key, uint seed)
 
 KolvaneController::KolvaneController(QObject* parent)
     : QObject(parent)
-    , _Loader(noPaletteReader)
+    , _Loader(paletteFileReader)
 {
     if (!_Instance)
         _Instance = this;
@@ -98,7 +99,7 @@ KolvaneController::~KolvaneController()
 void KolvaneController::setPaletteLoader(const PaletteLoader& loader)
 {
     QMutexLocker lock(&_LibrariesMutex);
-    _Loader = loader ? loader : PaletteLoader(noPaletteReader);
+    _Loader = loader ? loader : PaletteLoader(paletteFileReader);
 }
 
 void KolvaneController::waitForLoads()

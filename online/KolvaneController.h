@@ -54,7 +54,8 @@ public:
 
     static KolvaneController* _Instance;
 
-    // Replaces the palette loader (tests; the CxF3 reader of cached palettes).
+    // Replaces the palette loader (tests); the default, also for a null
+    // loader, reads the cached palette files through ColorLibraryFile.
     void setPaletteLoader(const PaletteLoader& loader);
 
     // The first cached colour whose GUID equals `colorGuid` ignoring case, in

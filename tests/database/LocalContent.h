@@ -6,6 +6,7 @@
 #include "DatabaseFixture.h"
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
+#include "PaletteCacheFile.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
 
@@ -145,6 +146,13 @@ inline bool writePaletteFile(const QString& paletteId)
 {
     QDir().mkpath(cacheFolder() + QStringLiteral("Palettes"));
     return DatabaseFixture::writeFile(paletteFile(paletteId), "cached palette");
+}
+
+// Writes a cached palette holding one L*a*b* colour (L* 50, 45/0) per name.
+inline bool writeCloudPalette(const QString& paletteId, const QStringList& colorNames)
+{
+    return writePaletteCacheFile(paletteFile(paletteId),
+                                 QByteArray::fromStdString(cloudPaletteDocument(colorNames).writeString()));
 }
 
 } // namespace LocalContent

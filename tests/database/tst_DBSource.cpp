@@ -1,3 +1,5 @@
+#include "ColorDataLabLch.h"
+#include "ColorLibraryColor.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "LocalContent.h"
@@ -32,6 +34,8 @@ private slots:
     void addJobMakesTheNameUniqueAndLeavesTheCallersText();
     void jobsAndTemplatesListWithoutCaseThenExactly();
     void copyFromASourceThatCannotReadWritesNothing();
+    void cloudColourByName_data();
+    void cloudColourByName();
 
 private:
     std::unique_ptr<TestDatabase> _database;
@@ -252,6 +256,47 @@ void tst_DBSource::copyFromASourceThatCannotReadWritesNothing()
     QVERIFY(!_source->copyJobLibraryFromDataSource(name, nullptr, GeneralListItem::E_JobTemplate));
     QCOMPARE(name, QStringLiteral("Absent"));
     QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM job_templates")).toInt(), 0);
+}
+
+void tst_DBSource::cloudColourByName_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("held") << "Solid Coated" << "Blue 072" << true;
+    QTest::newRow("same name, other case") << "Solid Coated" << "blue 072" << false;
+    QTest::newRow("not held") << "Solid Coated" << "Green" << false;
+    QTest::newRow("palette file missing") << "Gone" << "Blue 072" << false;
+    QTest::newRow("not registered") << "Unknown" << "Blue 072" << false;
+}
+
+// A cloud colour by library and colour name, read from the cached palette
+// through the palette id the database holds for the library.
+void tst_DBSource::cloudColourByName()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, color);
+    QFETCH(bool, found);
+
+    QVERIFY(_dbSource.addKolvaneLibrary(QStringLiteral("Solid Coated"), QStringLiteral("P-1")));
+    QVERIFY(_dbSource.addKolvaneLibrary(QStringLiteral("Gone"), QStringLiteral("P-2")));
+    QVERIFY(writeCloudPalette(QStringLiteral("P-1"), {QStringLiteral("Red 032"), QStringLiteral("Blue 072")}));
+
+    Ombrel::ColorLibraryColor out;
+    out.setName(QStringLiteral("before"));
+    QCOMPARE(_dbSource.DidGetKVColorLibraryColorWithName(out, library, color), found);
+    if (!found) {
+        QCOMPARE(out.name(), QStringLiteral("before"));
+        QVERIFY(out.colorDataMap().isEmpty());
+        return;
+    }
+    QCOMPARE(out.name(), color);
+    QVERIFY(out.isCloudColor());
+    const auto* lab = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataLabLch*>(
+        out.colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab));
+    QVERIFY(lab);
+    QCOMPARE(lab->values().first(), 50.0);
+    QVERIFY(lab->specification());   // kept alive beyond the library read
 }
 
 QTEST_GUILESS_MAIN(tst_DBSource)

@@ -1,6 +1,10 @@
 #include "ColorLibraryColor.h"
 #include "CxfProcessorLock.h"
+#include "KolvaneCache.h"
+#include "KolvaneColorLibrary.h"
 #include "KolvaneController.h"
+#include "PaletteCacheFile.h"
+#include "Preferences.h"
 
 #include <QAtomicInt>
 #include <QMutex>
@@ -62,6 +66,7 @@ private slots:
     void idsThatCannotNameFilesAreNotLoaded();
     void destructorDrainsTheQueue();
     void colorLookupAnswersWhileALoadWaitsForTheProcessorLock();
+    void defaultLoaderReadsTheCachedPaletteFile();
 };
 
 void tst_KolvaneController::twoCompletesForOneIdReadOnce()
@@ -194,6 +199,24 @@ void tst_KolvaneController::colorLookupAnswersWhileALoadWaitsForTheProcessorLock
     }
     controller.waitForLoads();
     QVERIFY(controller.ColorLibraryColor(QStringLiteral("slow-guid")));
+}
+
+// Without a loader of its own the controller reads "Palettes/<id>.cxf" of the
+// cache folder, enciphered under the palette-cache key.
+void tst_KolvaneController::defaultLoaderReadsTheCachedPaletteFile()
+{
+    const QString file = KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(QStringLiteral("P-cached"));
+    QVERIFY(writePaletteCacheFile(file, QByteArray::fromStdString(cloudPaletteDocument({"Cached"}).writeString())));
+
+    KolvaneController controller;
+    Ombrel::KolvaneColorLibrary* library = controller.ColorLibrary(QStringLiteral("P-cached"));
+    QVERIFY(library);
+    QCOMPARE(library->colorCount(), 1);
+    Ombrel::ColorLibraryColor* color = controller.ColorLibraryColor(QStringLiteral("0F0E0D0C-0000-4000-8000-000000000000"));
+    QVERIFY(color);
+    QCOMPARE(color->name(), QStringLiteral("Cached"));
+    QVERIFY(color->isCloudColor());
+    QVERIFY(!controller.ColorLibrary(QStringLiteral("P-absent")));
 }
 
 QTEST_GUILESS_MAIN(tst_KolvaneController)
