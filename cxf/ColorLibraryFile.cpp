@@ -117,6 +117,22 @@ void ColorLibraryFile::_PrepareIDForSingleColorSpecification(QSharedPointer<Colo
     _colorSpecificationIDs.insert(id, specification);
 }
 
+QVector<QSharedPointer<ColorSpecification>>
+ColorLibraryFile::_PrepareIDsForUnlistedSpecifications(const QList<ColorLibraryColor*>& colors)
+{
+    QVector<QSharedPointer<ColorSpecification>> added;
+    for (const ColorLibraryColor* color : colors) {
+        color->forEachColorData([&](EFilter, EColorSpace, const ColorLibraryColor::ColorData* data) {
+            const auto& spec = data->specification();
+            if (!spec.isNull() && _getIDForColorSpecification(spec).isEmpty()) {
+                _PrepareIDForSingleColorSpecification(spec);
+                added.append(spec);
+            }
+        });
+    }
+    return added;
+}
+
 QString ColorLibraryFile::_getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const
 {
     if (specification.isNull())
@@ -293,18 +309,8 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
     // Everything that needs no document is built before the lock.
     const lmx::c_datetime date = _exportDate(library.versionDate());
     _PrepareIDsForColorSpecifications(library.colorSpecifications().specifications());
-    // Every specification a value uses is written, also one the library's
-    // collection does not hold.
     QVector<QSharedPointer<ColorSpecification>> written = library.colorSpecifications().specifications();
-    for (const ColorLibraryColor* color : library.colors()) {
-        color->forEachColorData([&](EFilter, EColorSpace, const ColorLibraryColor::ColorData* data) {
-            const auto& spec = data->specification();
-            if (!spec.isNull() && _getIDForColorSpecification(spec).isEmpty()) {
-                _PrepareIDForSingleColorSpecification(spec);
-                written.append(spec);
-            }
-        });
-    }
+    written += _PrepareIDsForUnlistedSpecifications(library.colors());
 
     cc::ObjectCollection objects;
     const int count = library.colorCount();

@@ -5,13 +5,20 @@
 #include "MeasurementEnums.h"
 
 #include "CoreElements.h"
+#include "CxfDocumentCopy.h"
 #include "LmxDateTime.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
+
+#include <functional>
+#include <memory>
+
+class QStandardItemModel;
 
 namespace Ombrel {
 
@@ -61,11 +68,40 @@ public:
     void _PrepareIDsForColorSpecifications(const QVector<QSharedPointer<ColorSpecification>>& specifications);
     // Registers one specification unless this very instance is registered already.
     void _PrepareIDForSingleColorSpecification(QSharedPointer<ColorSpecification> specification);
+    // Registers every specification that data of `colors` uses and that has no
+    // identifier yet (one the collection does not hold), so that every value
+    // written names a specification that is written too. Returns them in order.
+    QVector<QSharedPointer<ColorSpecification>>
+    _PrepareIDsForUnlistedSpecifications(const QList<ColorLibraryColor*>& colors);
     // The identifier of this instance (the first in key order); empty when unregistered.
     QString _getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const;
     // The CxF3 device-filter text of a measurement condition: "Filter_None"
     // for M0 and M3, "Filter_UVD65", "Filter_UVExcluded"; empty otherwise.
     static QString _getFilter(EFilter filter);
+
+    // --- preview of a cached cloud library -------------------------------------
+    // The palette id of a cloud library's name (the local database's list);
+    // false when there is none. Installed by whoever owns that list.
+    using PaletteIdLookup = std::function<bool(const QString& name, QString* paletteId)>;
+    static void setPaletteIdLookup(PaletteIdLookup lookup);
+
+    // One row per listed object of the cached palette of the cloud library
+    // `name`: type, name, the data quality under M0..M3 for `filter` (4: every
+    // condition) and a swatch "r-g-b". A new model owned by the caller; null
+    // when the library has no palette id, or, with sgError, when its file does
+    // not load.
+    QStandardItemModel* ItemModelForKolvaneColorLibraryWithName(QString name, EFilter filter);
+    // Fills the empty `model` from a loaded document, outside the holder's lock.
+    void _PopulateItemModelForColorLibraryWithName(QStandardItemModel& model, const CxfDocumentCopy& document,
+                                                   EFilter filter);
+    // "SPECTRAL" for a reflectance spectrum, "LAB" for a CIELab value (by the
+    // alternative the document library reports), empty otherwise.
+    static QString _DataQualityString(int valueKind);
+    // A specification whose single-angle geometry is stated and 0° or 45° both ways.
+    static bool _IsGeometryOK(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification);
+    // The measurement condition of a specification: M3 when polarised, else by
+    // the device's filter type, 4 without one.
+    static EFilter _getFilter(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification);
 
     // The date written for a library date: the date itself, or the time of
     // writing when it is not valid.
@@ -76,10 +112,11 @@ protected:
     bool _askCalibrationStandard = false;
     QMap<QString, QSharedPointer<ColorSpecification>> _colorSpecificationIDs;
 
-private:
     // Fills one CxF3 colour specification from `spec` under `id`.
     void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,
                                  const QString& id) const;
+
+private:
     // Appends one colour value for the data of (filter, space); false, with
     // nothing appended, when the data are missing, of another kind or short.
     bool _appendColorValue(cc::ColorValues& values, const ColorLibraryColor& color, EFilter filter,
