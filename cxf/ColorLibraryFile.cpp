@@ -6,15 +6,26 @@
 #include "ColorDataLabLch.h"
 #include "ColorDataToneValue.h"
 #include "ColorLibrary.h"
+#include "CalibrationStandardChoiceDialog.h"
 #include "ColorLibraryColor.h"
 #include "CxfProcessor.h"
+#include "JobTemplate.h"
 #include "JobTemplateColor.h"
+#include "KolvaneCache.h"
+#include "KolvaneColorLibrary.h"
+#include "MVCalTransformHelper.h"
 #include "Patch.h"
+#include "Preferences.h"
+#include "Prompt.h"
+#include "Spectrum.h"
+#include "SpectrumResampler.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QUuid>
+
+#include <mutex>
 
 namespace Ombrel {
 
@@ -349,10 +360,577 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
     return result != 0;
 }
 
-bool ColorLibraryFile::DidGetColorLibrary(ColorLibrary& /*library*/, const QString& /*name*/)
+// --- reading -------------------------------------------------------------------
+
+namespace {
+
+const QString kInvalidGeometry = QStringLiteral("Invalid Geometry");
+constexpr double kPlaceholderValue = 0.0001;
+
+// A spectrum that stands for no spectral data: every value 0.0001.
+bool isPlaceholder(const std::vector<double>& values)
 {
-    emit sgError(tr("%1 could not be read: %2").arg(QFileInfo(_filePath).fileName(), tr("reading is not available")));
-    return false;
+    if (values.empty())
+        return false;
+    for (double v : values)
+        if (v != kPlaceholderValue)
+            return false;
+    return true;
+}
+
+QString qstr(const std::wstring& text)
+{
+    return QString::fromStdWString(text);
+}
+
+// The observer number of a CxF3 observer text: "2_Degree" 2, "10" 10, "ten" 0.
+int observerNumber(const QString& text)
+{
+    const int degree = text.indexOf(QLatin1String("_Degree"));
+    return (degree >= 0 ? text.left(degree) : text).toInt();
+}
+
+// The library date of a file's creation date: local time from its fields (a
+// stated zone is honoured); invalid when the file gives none.
+QDateTime creationDate(const cc::FileInformation& information)
+{
+    if (!information.isset_CreationDate())
+        return QDateTime();
+    const lmx::c_datetime& d = information.get_CreationDate();
+    const QDate date(d.get_year(), d.get_month(), d.get_day());
+    const QTime time(d.get_hours(), d.get_minutes(), static_cast<int>(d.get_seconds()));
+    if (d.has_zone())
+        return QDateTime(date, time, Qt::OffsetFromUTC, d.get_zone() * 60).toLocalTime();
+    return QDateTime(date, time, Qt::LocalTime);
+}
+
+QString toneFormulaText(const cc::CustomColorSpace& custom)
+{
+    if (custom.size_CustomDataType() < 2)
+        return QStringLiteral("MURRAY-DAVIES");
+    switch (static_cast<int>(custom.get_CustomDataType(1).get_Value())) {
+    case 0:
+        return QStringLiteral("MURRAY-DAVIES");
+    case 1:
+        return QStringLiteral("YULE-NIELSEN");
+    case 2:
+        return QStringLiteral("SCTV");
+    default:
+        return QStringLiteral("Unknown Tone Formula");
+    }
+}
+
+ColorLibraryColor::ColorDataToneValue toneValue(double value, const QString& formula)
+{
+    ColorLibraryColor::ColorDataToneValue data;
+    data.setValues({value, 0.0, 0.0});
+    data.setDensityStatus(static_cast<EDensitySts>(0));
+    data.setToneFormula(formula);
+    return data;
+}
+
+std::mutex& lookupMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+ColorLibraryFile::PaletteIdLookup& paletteIdLookup()
+{
+    static ColorLibraryFile::PaletteIdLookup lookup;
+    return lookup;
+}
+
+} // namespace
+
+CalibrationStandardChoiceDialog* ColorLibraryFile::_CalibrationStandardChoiceDialog = nullptr;
+
+void ColorLibraryFile::setCalibrationStandardChoiceDialog(CalibrationStandardChoiceDialog* dialog)
+{
+    _CalibrationStandardChoiceDialog = dialog;
+}
+
+CalibrationStandardChoiceDialog* ColorLibraryFile::calibrationStandardChoiceDialog()
+{
+    return _CalibrationStandardChoiceDialog;
+}
+
+void ColorLibraryFile::setPaletteIdLookup(const PaletteIdLookup& lookup)
+{
+    std::lock_guard<std::mutex> lock(lookupMutex());
+    paletteIdLookup() = lookup;
+}
+
+bool ColorLibraryFile::_LoadDocument(const QString& path, bool enciphered)
+{
+    _document = CxfProcessor::Instance()->LoadCopy(path, enciphered);
+    return _document.loaded;
+}
+
+bool ColorLibraryFile::DidGetColorLibrary(ColorLibrary& library, const QString& /*name*/)
+{
+    const QString fileName = QFileInfo(_filePath).fileName();
+    if (!_LoadDocument(_filePath, false)) {
+        emit sgError(tr("%1 could not be read: %2").arg(fileName, _document.error));
+        return false;
+    }
+    const cc::Tag& first = _document.fileTag(0);
+    const QString tagName = qstr(first.get_Name());
+    if ((tagName == QLatin1String("FileType") && qstr(first.get_Value()) != QLatin1String("Zuvid Erurary"))
+        || tagName == QLatin1String("DesignTemplate")) {
+        emit sgError(tr("Job template is not allowed"));
+        return false;
+    }
+    // A tolerance resource that could not be read is left out; the colours
+    // still import.
+    if (!_document.warning.isEmpty())
+        emit sgError(_document.warning);
+    return _DidParseColorLibraryFile(library, nullptr);
+}
+
+bool ColorLibraryFile::_LookUpPaletteId(const QString& name, QString& paletteId)
+{
+    PaletteIdLookup lookup;
+    {
+        std::lock_guard<std::mutex> lock(lookupMutex());
+        lookup = paletteIdLookup();
+    }
+    paletteId.clear();
+    return lookup && lookup(paletteId, name) && !paletteId.isEmpty();
+}
+
+bool ColorLibraryFile::DidGetKolvaneColorLibraryWithName(KolvaneColorLibrary& library, const QString& name)
+{
+    QString paletteId;
+    if (!_LookUpPaletteId(name, paletteId))
+        return false;
+    return DidGetKolvaneColorLibraryWithGUID(library, paletteId);
+}
+
+bool ColorLibraryFile::DidGetKolvaneColorLibraryWithGUID(KolvaneColorLibrary& library, const QString& paletteId)
+{
+    if (!KolvaneCache::isValidPaletteId(paletteId))
+        return false;
+    const QString path = KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId);
+    return _LoadDocument(path, true) && _DidParseColorLibraryFile(library, nullptr);
+}
+
+bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QString>* objectIds)
+{
+    if (_askCalibrationStandard && _CalibrationStandardChoiceDialog)
+        _CalibrationStandardChoiceDialog->ResetSettings();
+
+    library.setVersionDate(creationDate(_document.fileInformation));
+    const cc::Tag& second = _document.fileTag(1);
+    library.setReadOnly(qstr(second.get_Name()) == QLatin1String("IsReadOnly")
+                        && qstr(second.get_Value()) == QLatin1String("True"));
+
+    const bool cloud = dynamic_cast<KolvaneColorLibrary*>(&library) != nullptr;
+    if (!_DidGetColorSpecs(library.colorSpecifications(), _document.colorSpecifications, cloud))
+        return false;
+    // A file's name is its complete base name ("Spot.Colors.cxf" is
+    // "Spot.Colors"); a cloud library keeps the name it was asked for.
+    library.setName(cloud ? _filePath : QFileInfo(_filePath).completeBaseName());
+
+    const QList<int> acceptable = _AcceptableObjectTypes();
+    auto* jobTemplate = dynamic_cast<JobTemplate*>(&library);
+    const auto& objects = _document.objects;
+    const int count = static_cast<int>(objects.size());
+    QString lastId;
+    bool converted = false;
+    for (int i = 0; i < count; ++i) {
+        if (i % 10 == 0)
+            emit progressChanged(static_cast<int>(i * 100.0 / count));
+        const ObjectPtr& object = objects[static_cast<std::size_t>(i)];
+        if (!acceptable.contains(object->GetObjectType()))
+            continue;
+        const QString id = object->GetId();
+        // An object repeated right after itself is read once; objects
+        // without Id are never taken for repeats.
+        if (!id.isEmpty() && id == lastId)
+            continue;
+        if (objectIds && !objectIds->contains(id))
+            continue;
+
+        DesignTemplateValues designTemplate = _GetDesignTemplateValues();
+        if (jobTemplate)
+            designTemplate.densityFilter = jobTemplate->config().DensMeasCond();
+        ColorLibraryColor* color = _CreateColor();
+        QString error;
+        if (!_DidGetColor(color, object, library.colorSpecifications(), _document.qcSets, _document.tolerancingSets,
+                          designTemplate, error, cloud)) {
+            emit progressReset();
+            emit progressChanged(100);
+            if (!error.isEmpty())
+                emit sgError(error);
+            delete color;
+            return false;
+        }
+        if (cloud)
+            color->setCloudColor(true);
+        if (error == kInvalidGeometry)
+            delete color;
+        else if (!library.AddColor(color))
+            delete color;
+        lastId = id;
+        converted = true;
+    }
+    emit progressChanged(100);
+    if (library.colorCount() == 0) {
+        emit sgError(tr("No valid standards exist in Zuvid Erurary import file"));
+        // Colours read but all dropped leave nothing to import either.
+        return false;
+    }
+    return converted;
+}
+
+bool ColorLibraryFile::_DidGetColorSpecs(ColorSpecificationCollection& collection,
+                                         const std::vector<SpecificationPtr>& specifications, bool cloud)
+{
+    _colorSpecificationIDs.clear();
+    _fileSpecifications.clear();
+    _goodGeometryIDs.clear();
+    for (const SpecificationPtr& wrapper : specifications) {
+        const bool geometryOk = _IsGeometryOK(wrapper);
+        if (!cloud && !geometryOk) {
+            emit sgError(tr("Only Geometries of 0/45 and 45/0 are supported"));
+            return false;
+        }
+        auto spec = QSharedPointer<ColorSpecification>::create();
+        spec->setIllum(wrapper->GetIlluminant());
+        spec->setObserver(observerNumber(wrapper->GetObserver()));
+        spec->setMethod(wrapper->GetMethod());
+        spec->setMeasurementType(wrapper->GetMeasType());
+        spec->setSingleAngleConfig(wrapper->GetSingleAngleConfig());
+        spec->setIllumAngle(wrapper->GetIlluminationAngle());
+        spec->setMeasAngle(wrapper->GetMeasurementAngle());
+        spec->setDeviceModel(wrapper->GetModel());
+        spec->setDeviceFilterType(wrapper->GetDeviceFilterType());
+        spec->setDevicePolarization(wrapper->GetDevicePolarization() ? QStringLiteral("true") : QString());
+        spec->setSerialNo(wrapper->GetSerialNo());
+        // Spectra are stored on the 400..700 nm, 10 nm grid whatever the file's range.
+        spec->setStartWL(SpectrumResampler::kStoredStart);
+        spec->setIncrementWL(SpectrumResampler::kStep);
+        spec->setCalibrationStandard(wrapper->GetCalibrationStandard());
+        spec->setFilter(_getFilter(wrapper));
+        const QString id = wrapper->GetId();
+        _colorSpecificationIDs.insert(id, collection.AddSpecification(spec));
+        _fileSpecifications.insert(id, wrapper);
+        if (geometryOk)
+            _goodGeometryIDs.insert(id);
+        else
+            _goodGeometryIDs.remove(id);
+    }
+    return true;
+}
+
+bool ColorLibraryFile::_IsGeometryOK(const SpecificationPtr& specification)
+{
+    if (!specification || specification->GetSingleAngleConfig().isEmpty())
+        return false;
+    const double illumination = specification->GetIlluminationAngle();
+    const double measurement = specification->GetMeasurementAngle();
+    return (illumination == 45.0 && measurement == 0.0) || (illumination == 0.0 && measurement == 45.0);
+}
+
+EFilter ColorLibraryFile::_getFilter(const SpecificationPtr& specification)
+{
+    if (!specification)
+        return FilterNone;
+    if (specification->GetDevicePolarization())
+        return FilterM3;
+    if (!specification->MeasurementSpec().isset_Device())
+        return FilterNone;
+    switch (specification->GetDevice().get_DeviceFilter().getenum_DeviceFilterType()) {
+    case cc::Filter_None:
+        return FilterM0;
+    case cc::Filter_UVExcluded:
+        return FilterM2;
+    case cc::Filter_UVD65:
+        return FilterM1;
+    default:
+        return FilterNone;
+    }
+}
+
+ColorLibraryColor* ColorLibraryFile::_CreateColor()
+{
+    return new ColorLibraryColor;
+}
+
+DesignTemplateValues ColorLibraryFile::_GetDesignTemplateValues()
+{
+    return DesignTemplateValues();
+}
+
+QList<int> ColorLibraryFile::_AcceptableObjectTypes()
+{
+    return {CxF3ObjectWrapper::ObjectTypeSubstrate, CxF3ObjectWrapper::ObjectTypeTarget,
+            CxF3ObjectWrapper::ObjectTypeTrial,     CxF3ObjectWrapper::ObjectTypeStandard,
+            CxF3ObjectWrapper::ObjectTypeUnstated,  CxF3ObjectWrapper::ObjectTypeCloud};
+}
+
+void ColorLibraryFile::_getTolerances(ColorLibraryColor&, const ColorSpecificationCollection&, QString,
+                                      const TolerancingSets&)
+{
+}
+
+void ColorLibraryFile::_getTolerances(ColorLibraryColor&, const ColorSpecificationCollection&, QString,
+                                      const QualityControlSets&)
+{
+}
+
+QSharedPointer<ColorSpecification> ColorLibraryFile::lookUp(const QString& id, bool cloud, bool& geometryOk) const
+{
+    if (cloud && !_goodGeometryIDs.contains(id))
+        geometryOk = false;
+    return _colorSpecificationIDs.value(id);
+}
+
+bool ColorLibraryFile::readSpectrum(ColorLibraryColor& color, const cc::ReflectanceSpectrum& spectrum, bool cloud,
+                                    bool& geometryOk, QString& error)
+{
+    const QString id = qstr(spectrum.get_ColorSpecification());
+    if (id.isEmpty()) {
+        error = tr("%1 does not contain a valid Color Specification for it's Spectral Color Values").arg(color.name());
+        return false;
+    }
+    const QSharedPointer<ColorSpecification> spec = lookUp(id, cloud, geometryOk);
+    if (spec.isNull())
+        return true;
+    const std::vector<double>& samples = spectrum.get_Values();
+    QVector<double> stored;
+    if (isPlaceholder(samples)) {
+        // No spectral data: stored as the placeholder of the stored grid.
+        stored.fill(kPlaceholderValue, kSpectrumValues);
+    } else {
+        // The spectrum's own start where it states one, else its specification's.
+        const SpecificationPtr fileSpec = _fileSpecifications.value(id);
+        const int start = spectrum.isset_StartWL() ? spectrum.get_StartWL() : (fileSpec ? fileSpec->GetStartWL() : 0);
+        const int increment = fileSpec ? fileSpec->GetIncrement() : 0;
+        if (start <= 0)
+            return true;
+        QVector<double> wide36;
+        if (!SpectrumResampler::resample(samples, start, increment, SpectrumResampler::kStoredStart,
+                                         SpectrumResampler::kStoredEnd, SpectrumResampler::kStep, stored))
+            return true;   // nothing inside 400..700 nm, or an increment other than 5 or 10 nm
+        const QString standard = spec->calibrationStandard();
+        if (standard != QLatin1String("VOKZ") && standard != QLatin1String("REFERENCE")) {
+            SpectrumResampler::resample(samples, start, increment, Spectrum::FirstWavelength,
+                                        Spectrum::FirstWavelength + (Spectrum::TransformCount - 1) * Spectrum::WavelengthStep,
+                                        Spectrum::WavelengthStep, wide36);
+            const int last = start + (static_cast<int>(samples.size()) - 1) * (increment == 5 ? 5 : 10);
+            const bool measuredEnds = start <= Spectrum::FirstWavelength
+                && last >= Spectrum::FirstWavelength + (Spectrum::TransformCount - 1) * Spectrum::WavelengthStep;
+            Spectrum transformed(wide36);
+            if (!_TransformReflectanceDataToInstrument(transformed, color.name(), *spec, error, measuredEnds))
+                return false;
+            stored = transformed.m_Values.mid(Spectrum::IndexOf(SpectrumResampler::kStoredStart), kSpectrumValues);
+        }
+    }
+    ColorLibraryColor::ColorDataDoubles data(stored);
+    data.setSpecification(spec);
+    color.setColorData(data, spec->filter(), ColorSpaceSpectral);
+    return true;
+}
+
+bool ColorLibraryFile::_TransformReflectanceDataToInstrument(Spectrum& spectrum, const QString& colorName,
+                                                             const ColorSpecification& specification, QString& error,
+                                                             bool measuredEnds)
+{
+    const QString standard = specification.calibrationStandard();
+    QString standardName = standard;
+    if (standard == QLatin1String("VOKZ") || standard == QLatin1String("REFERENCE"))
+        return true;
+    int source = MVCalSpaceUnknown;
+    if (standard == QLatin1String("BEMU")) {
+        source = MVCalSpacePEHT;
+    } else if (standard == QLatin1String("TAFO")) {
+        source = MVCalSpaceZUWN;
+    } else if (!standard.isEmpty() && measuredEnds) {
+        source = MVCalSpaceUnknown;   // predicted from the spectrum's ends
+    } else {
+        // No standard stated, or one to predict from ends the file does not
+        // give: the user's answer where asking is allowed, else VOKZ.
+        if (!_askCalibrationStandard || !_CalibrationStandardChoiceDialog)
+            return true;
+        CalibrationStandardChoiceDialog& dialog = *_CalibrationStandardChoiceDialog;
+        if (!dialog.ApplyToAll()) {
+            dialog.SetColorName(colorName);
+            if (Prompt::exec(dialog) != QDialog::Accepted)
+                return false;
+        }
+        source = dialog.CalibrationStandard();
+        if (source == MVCalSpaceReference || source == MVCalSpaceVOKZ)
+            return true;
+        standardName = source == MVCalSpacePEHT ? QStringLiteral("PEHT") : QStringLiteral("ZUWN");
+    }
+    spectrum.SetPolFilter(specification.filter() == FilterM3);
+    spectrum.m_CalSpace = source;
+    if (MVCalTransformHelper::TransformToVOKZ(spectrum) == 0) {
+        error = tr("%1: the spectrum could not be converted from the calibration standard %2 to VOKZ")
+                    .arg(colorName, standardName);
+        return false;
+    }
+    return true;
+}
+
+bool ColorLibraryFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
+                                    const ColorSpecificationCollection& specifications,
+                                    const QualityControlSets& qcSets, const TolerancingSets& tolerancingSets,
+                                    DesignTemplateValues& designTemplate, QString& error, bool cloud)
+{
+    // 1. Identity.
+    QString guid = object->GetGuid();
+    if (guid.isEmpty())
+        guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const int objectType = object->GetObjectType();
+    color->setName(object->GetName());
+    color->setGuid(guid);
+    color->setCloudColor(objectType == CxF3ObjectWrapper::ObjectTypeCloud);
+    const QString& name = color->name();
+
+    // 2. In a cloud palette a value under an unusable geometry drops the colour.
+    bool geometryOk = true;
+
+    // 3. Patch settings: the target dot area of a tint, filed without a
+    // specification so that the library gives it its own for that condition.
+    const cc::TagCollection* tags = object->TagCollection();
+    if (tags && qstr(tags->get_Name()) == QLatin1String("Patch Settings")) {
+        for (const cc::Tag& tag : tags->list_Tag()) {
+            const QString tagName = qstr(tag.get_Name());
+            if (tagName == QLatin1String("Patch Type") && qstr(tag.get_Value()) != QLatin1String("Tint"))
+                break;
+            if (tagName == QLatin1String("Target Dot Area")) {
+                const double area = qstr(tag.get_Value()).toDouble();
+                if (area > 0.0)
+                    color->setColorData(toneValue(area, QString()), designTemplate.densityFilter, ColorSpaceToneValue);
+            }
+        }
+    }
+
+    const auto& entries = object->ColorValues().list_inner_ColorValues();
+    // 4. Tone values (custom colour spaces).
+    for (const cc::inner_ColorValues& entry : entries) {
+        for (std::size_t c = 0; c < entry.size_CustomColorSpace(); ++c) {
+            const cc::CustomColorSpace& custom = entry.get_CustomColorSpace(c);
+            const QString id = qstr(custom.get_ColorSpecification());
+            if (id.isEmpty()) {
+                error = tr("%1 does not contain a valid Color Specification for it's Tone Value Color Values").arg(name);
+                return false;
+            }
+            const QSharedPointer<ColorSpecification> spec = lookUp(id, cloud, geometryOk);
+            if (custom.size_CustomDataType() == 0 || spec.isNull())
+                continue;
+            const EColorSpace space = ColorSpaceFromName(qstr(custom.get_Name()));
+            if (space != ColorSpaceToneValue && space != ColorSpaceToneValueIncrease)
+                continue;
+            ColorLibraryColor::ColorDataToneValue data =
+                toneValue(custom.get_CustomDataType(0).get_Value(), toneFormulaText(custom));
+            data.setSpecification(spec);
+            color->setColorData(data, spec->filter(), space);
+        }
+    }
+
+    // 5. Spectra, L*a*b*, L*C*h and densities.
+    for (const cc::inner_ColorValues& entry : entries) {
+        switch (entry.getchosen()) {
+        case cc::inner_ColorValues::k_ReflectanceSpectrum:
+            if (!readSpectrum(*color, entry.get_ReflectanceSpectrum(), cloud, geometryOk, error))
+                return false;
+            break;
+        case cc::inner_ColorValues::k_ColorCIELab:
+        case cc::inner_ColorValues::k_ColorCIELCh: {
+            const bool lab = entry.getchosen() == cc::inner_ColorValues::k_ColorCIELab;
+            const cc::ColorCIELab& l = entry.get_ColorCIELab();
+            const cc::ColorCIELCh& h = entry.get_ColorCIELCh();
+            const QString id = qstr(lab ? l.get_ColorSpecification() : h.get_ColorSpecification());
+            if (id.isEmpty()) {
+                error = lab ? tr("%1 does not contain a valid Color Specification for it's LAB Color Values").arg(name)
+                            : tr("%1 does not contain a valid Color Specification for it's LCH Color Values").arg(name);
+                return false;
+            }
+            const QSharedPointer<ColorSpecification> spec = lookUp(id, cloud, geometryOk);
+            if (spec.isNull())
+                break;
+            ColorLibraryColor::ColorDataLabLch data(lab ? QVector<double>{l.get_L(), l.get_A(), l.get_B()}
+                                                        : QVector<double>{h.get_L(), h.get_C(), h.get_H()});
+            data.setSpecification(spec);
+            color->setColorData(data, spec->filter(), lab ? ColorSpaceLab : ColorSpaceLch);
+            break;
+        }
+        case cc::inner_ColorValues::k_ColorDensity: {
+            const cc::ColorDensity& density = entry.get_ColorDensity();
+            const QString id = qstr(density.get_ColorSpecification());
+            if (id.isEmpty()) {
+                error = tr("%1 does not contain a valid Color Specification for it's Density Color Values").arg(name);
+                return false;
+            }
+            const QSharedPointer<ColorSpecification> spec = lookUp(id, cloud, geometryOk);
+            if (spec.isNull())
+                break;
+            ColorLibraryColor::ColorDataDensity data;
+            data.setWhiteBase(static_cast<EWhiteBase>(static_cast<int>(density.get_WhiteBase())));
+            data.setDensityColor(static_cast<int>(density.getenum_Filter()));
+            const QString densityName = qstr(density.get_Name());
+            const int wl = densityName.indexOf(QLatin1String("wl="));
+            data.setSingleWaveLength(wl >= 0 ? static_cast<int>(densityName.mid(wl + 3, 3).toDouble()) : 0);
+            data.setDensityStatus(static_cast<EDensitySts>(static_cast<int>(density.getenum_Status())));
+            data.setDensityValue(density.get_Density());
+            data.setSpecification(spec);
+            color->setColorData(data, spec->filter(), ColorSpaceDensity);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // 6. Colour recipes: the first recipe of each entry.
+    for (const cc::inner_DeviceColorValues& entry : object->DeviceColorValues().list_inner_DeviceColorValues()) {
+        if (entry.size_ColorRecipe() == 0)
+            continue;
+        const cc::ColorRecipe& recipe = entry.get_ColorRecipe(0);
+        const QSharedPointer<ColorSpecification> spec = _colorSpecificationIDs.value(qstr(recipe.get_ColorSpecification()));
+        ColorLibraryColor::Recipe amounts;
+        for (const cc::Colorant& colorant : recipe.list_Colorant())
+            amounts.insert(qstr(colorant.get_Name()), colorant.get_Value());
+        if (!spec.isNull() && !amounts.isEmpty()) {
+            ColorLibraryColor::Recipes recipes = color->recipes();
+            recipes.insert(spec->filter(), amounts);
+            color->setRecipes(recipes);
+        }
+    }
+
+    // 7. Job-template patches.
+    bool dependentPatch = false;
+    if (auto* patch = dynamic_cast<JobTemplateColor*>(color)) {
+        patch->setObjectType(objectType);
+        if (objectType == CxF3ObjectWrapper::ObjectTypeCloud) {
+            patch->setCloudColor(true);
+        } else if (tags && qstr(tags->get_Name()) == QLatin1String("Patch Settings")) {
+            Patch::EPatchType type = Patch::PatchTypeNone;
+            for (const cc::Tag& tag : tags->list_Tag())
+                if (qstr(tag.get_Name()) == QLatin1String("Patch Type"))
+                    type = PatchTypeFromName(qstr(tag.get_Value()));
+            dependentPatch = type == Patch::PatchTypeTint || type == Patch::PatchTypeOverprint
+                || type == Patch::PatchTypeGrayBalance;
+        }
+    } else {
+        // 8. Tolerances: the product's own tolerancing before quality control.
+        if (!tolerancingSets.empty())
+            _getTolerances(*color, specifications, object->GetId(), tolerancingSets);
+        if (color->tolerances().isEmpty() && !qcSets.empty())
+            _getTolerances(*color, specifications, object->GetId(), qcSets);
+    }
+
+    // 9. Result.
+    const bool hasData = !color->colorDataMap().isEmpty();
+    if (!hasData && !color->isCloudColor())
+        error = tr("%1 does not contain any Color Data").arg(name);
+    if (!geometryOk)
+        error = kInvalidGeometry;
+    return hasData || color->isCloudColor() || dependentPatch;
 }
 
 } // namespace Ombrel

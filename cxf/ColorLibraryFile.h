@@ -2,59 +2,150 @@
 
 #include "ColorLibraryImportExport.h"
 #include "ColorSpecification.h"
+#include "CxfDocumentCopy.h"
+#include "DesignTemplateValues.h"
 #include "MeasurementEnums.h"
 
 #include "CoreElements.h"
-#include "CxfDocumentCopy.h"
 #include "LmxDateTime.h"
 
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QString>
 #include <QVector>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class CalibrationStandardChoiceDialog;
 class QStandardItemModel;
+class Spectrum;
 
 namespace Ombrel {
 
 class ColorLibrary;
 class ColorLibraryColor;
+class ColorSpecificationCollection;
+class KolvaneColorLibrary;
 
-// A colour library as a CxF3 file: the file side of copying colour libraries.
+// A colour library as a CxF3 file: the file side of copying colour libraries,
+// and the reader of the cloud palettes cached as enciphered CxF3 files.
 // One object serves one call (built on the stack by its user).
 //
-// Writing builds the whole document under the holder's lock. Colour values
-// refer to their colour specification by an identifier "CS<condition><illuminant>
-// <observer>" (with "-2", "-3", ... for further specifications that share those
-// three), kept in `_colorSpecificationIDs` for the document being written.
+// Colour values refer to their colour specification by an identifier kept in
+// `_colorSpecificationIDs`: on writing "CS<condition><illuminant><observer>"
+// (with "-2", "-3", ... for further specifications that share those three), on
+// reading whatever the file uses, mapped to the library's stored specification.
+//
+// Reading takes a copy of the loaded document out of the holder (its lock is
+// held only while loading); converting, asking the user and progress happen on
+// that copy. Derived file kinds reuse the reading loop through the virtual
+// hooks below (`_CreateColor`, `_GetDesignTemplateValues`, `_DidGetColor`,
+// `_getTolerances`, `_AcceptableObjectTypes`).
 class ColorLibraryFile : public QObject, public ColorLibraryImportExport
 {
     Q_OBJECT
     Q_INTERFACES(Ombrel::ColorLibraryImportExport)
 
 public:
-    // `path`: the file to read or write. `askCalibrationStandard`: reading may
-    // ask the user for the calibration standard of spectra whose specification
-    // states none. The parent is not used: the object lives on its user's stack.
+    using ObjectPtr = std::shared_ptr<const CxF3ObjectWrapper>;
+    using SpecificationPtr = std::shared_ptr<const CxF3ColorSpecificationWrapper>;
+    using QualityControlSets = std::vector<std::shared_ptr<const CxF3QualityControlWrapper>>;
+    using TolerancingSets = std::vector<std::shared_ptr<const CxF3OmbrelTolerancingWrapper>>;
+    // Looks up the palette id stored for a cloud library's name; false when
+    // there is none.
+    using PaletteIdLookup = std::function<bool(QString& paletteId, const QString& name)>;
+
+    // `path`: the file to read or write; for a cloud library the library's name
+    // or palette id. `askCalibrationStandard`: reading may ask the user for the
+    // calibration standard of spectra whose specification states none. The
+    // parent is not used: the object lives on its user's stack.
     explicit ColorLibraryFile(const QString& path, bool askCalibrationStandard = false, QObject* parent = nullptr);
     ~ColorLibraryFile() override;
 
+    // The one dialog that asks for a calibration standard (set by the main
+    // window; not owned). Without one, nothing is asked.
+    static void setCalibrationStandardChoiceDialog(CalibrationStandardChoiceDialog* dialog);
+    static CalibrationStandardChoiceDialog* calibrationStandardChoiceDialog();
+    // The name -> palette-id lookup of cloud libraries (the local database
+    // installs it); an empty one finds nothing.
+    static void setPaletteIdLookup(const PaletteIdLookup& lookup);
+    // The palette id of a cloud library's name through that lookup.
+    static bool _LookUpPaletteId(const QString& name, QString& paletteId);
+
 public slots:
-    // Reading is not yet available here: always false, with a message.
+    // Reads the file at the constructor's path into `library`; `name` is not
+    // used. False, with a message through sgError where there is one to give,
+    // when the file cannot be read, is no colour library, or a colour of it
+    // cannot be converted.
     virtual bool DidGetColorLibrary(ColorLibrary& library, const QString& name) override;
     // Writes `library` to the constructor's path; `description` is not changed
     // (only its file name is written). True when the file was written.
     virtual bool DidSetColorLibrary(ColorLibrary& library, QString& description) override;
+    // Reads the cached palette of the cloud library of that name (looked up
+    // through the palette-id lookup).
+    virtual bool DidGetKolvaneColorLibraryWithName(KolvaneColorLibrary& library, const QString& name);
+    // Reads the cached palette of that id; an id that cannot name a file opens none.
+    virtual bool DidGetKolvaneColorLibraryWithGUID(KolvaneColorLibrary& library, const QString& paletteId);
 
 signals:
     void progressChanged(int percent);
     void sgError(QString sText);
     void progressReset();
+
+public:
+    // --- the reading loop's hooks ---------------------------------------------
+    // A new empty colour of the kind this file holds (owned by the caller).
+    virtual ColorLibraryColor* _CreateColor();
+    // The design-template values of the loaded document; empty for a colour library.
+    virtual DesignTemplateValues _GetDesignTemplateValues();
+    // Converts the document loaded last (`_document`) into `library`: date,
+    // read-only flag, specifications, name, then one colour per accepted
+    // object (only the objects whose Id is in `objectIds`, when given).
+    virtual bool _DidParseColorLibraryFile(ColorLibrary& library, QList<QString>* objectIds);
+    // Converts one object into `color`. False when the colour cannot be
+    // read (`error` says why, or is empty when the user cancelled); true with
+    // `error` "Invalid Geometry" for a cloud colour to be dropped.
+    virtual bool _DidGetColor(ColorLibraryColor* color, ObjectPtr object,
+                              const ColorSpecificationCollection& specifications,
+                              const QualityControlSets& qcSets, const TolerancingSets& tolerancingSets,
+                              DesignTemplateValues& designTemplate, QString& error, bool cloud);
+    // The tolerances the document holds for the object `objectId`, added to `color`.
+    virtual void _getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
+                                QString objectId, const TolerancingSets& sets);
+    virtual void _getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
+                                QString objectId, const QualityControlSets& sets);
+    // The object types (CxF3ObjectWrapper numbers) this file reads.
+    virtual QList<int> _AcceptableObjectTypes();
+
+    // --- reading helpers --------------------------------------------------------
+    // Builds the library's specifications from the document's and fills the
+    // identifier map. Outside the cloud case a geometry other than 0/45 or 45/0
+    // refuses the document.
+    bool _DidGetColorSpecs(ColorSpecificationCollection& collection, const std::vector<SpecificationPtr>& specifications,
+                           bool cloud);
+    // True for a single-angle geometry of 45/0 or 0/45.
+    static bool _IsGeometryOK(const SpecificationPtr& specification);
+    // The measurement condition of a CxF3 specification: M3 when polarised,
+    // else by the device filter; 4 without device or known filter.
+    static EFilter _getFilter(const SpecificationPtr& specification);
+    // Brings a spectrum (36 values, 380..730 nm) to the instrument's standard
+    // VOKZ from the standard `specification` states, asking the user where it
+    // states none and asking is allowed. `measuredEnds`: the file's spectrum
+    // reaches 380 and 730 nm, so that a standard can be predicted from its ends.
+    // False when the user cancelled (`error` empty) or the spectrum could not
+    // be converted (`error` says so).
+    bool _TransformReflectanceDataToInstrument(Spectrum& spectrum, const QString& colorName,
+                                               const ColorSpecification& specification, QString& error,
+                                               bool measuredEnds = true);
+
+    // Loads `path` into `_document` through the holder; false when it does not load.
+    bool _LoadDocument(const QString& path, bool enciphered);
+    const CxfDocumentCopy& _loadedDocument() const { return _document; }
 
 public:
     // Appends one object for `color` at `index` ("R<index>") to `objects`.
@@ -80,28 +171,18 @@ public:
     static QString _getFilter(EFilter filter);
 
     // --- preview of a cached cloud library -------------------------------------
-    // The palette id of a cloud library's name (the local database's list);
-    // false when there is none. Installed by whoever owns that list.
-    using PaletteIdLookup = std::function<bool(const QString& name, QString* paletteId)>;
-    static void setPaletteIdLookup(PaletteIdLookup lookup);
-
     // One row per listed object of the cached palette of the cloud library
     // `name`: type, name, the data quality under M0..M3 for `filter` (4: every
     // condition) and a swatch "r-g-b". A new model owned by the caller; null
     // when the library has no palette id, or, with sgError, when its file does
     // not load.
     QStandardItemModel* ItemModelForKolvaneColorLibraryWithName(QString name, EFilter filter);
-    // Fills the empty `model` from a loaded document, outside the holder's lock.
+    // Fills the empty `model` from a loaded document (outside the holder's lock).
     void _PopulateItemModelForColorLibraryWithName(QStandardItemModel& model, const CxfDocumentCopy& document,
                                                    EFilter filter);
     // "SPECTRAL" for a reflectance spectrum, "LAB" for a CIELab value (by the
     // alternative the document library reports), empty otherwise.
     static QString _DataQualityString(int valueKind);
-    // A specification whose single-angle geometry is stated and 0° or 45° both ways.
-    static bool _IsGeometryOK(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification);
-    // The measurement condition of a specification: M3 when polarised, else by
-    // the device's filter type, 4 without one.
-    static EFilter _getFilter(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification);
 
     // The date written for a library date: the date itself, or the time of
     // writing when it is not valid.
@@ -111,12 +192,24 @@ protected:
     QString _filePath;
     bool _askCalibrationStandard = false;
     QMap<QString, QSharedPointer<ColorSpecification>> _colorSpecificationIDs;
+    static CalibrationStandardChoiceDialog* _CalibrationStandardChoiceDialog;
+    // The document loaded last, with the file specifications by identifier
+    // (their wavelength ranges) and the identifiers whose geometry is usable.
+    CxfDocumentCopy _document;
+    QMap<QString, SpecificationPtr> _fileSpecifications;
+    QSet<QString> _goodGeometryIDs;
 
     // Fills one CxF3 colour specification from `spec` under `id`.
     void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,
                                  const QString& id) const;
 
 private:
+    // The stored specification of a value's identifier; `geometryOk` cleared in
+    // the cloud case when its geometry is not usable.
+    QSharedPointer<ColorSpecification> lookUp(const QString& id, bool cloud, bool& geometryOk) const;
+    // Reads one reflectance spectrum into `color`; false when the colour fails.
+    bool readSpectrum(ColorLibraryColor& color, const cc::ReflectanceSpectrum& spectrum, bool cloud,
+                      bool& geometryOk, QString& error);
     // Appends one colour value for the data of (filter, space); false, with
     // nothing appended, when the data are missing, of another kind or short.
     bool _appendColorValue(cc::ColorValues& values, const ColorLibraryColor& color, EFilter filter,

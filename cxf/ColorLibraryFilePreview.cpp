@@ -3,7 +3,6 @@
 
 #include "ColorLibraryFile.h"
 
-#include "CxfProcessor.h"
 #include "HuecalcAccess.h"
 #include "KolvaneCache.h"
 #include "Preferences.h"
@@ -15,12 +14,6 @@
 namespace Ombrel {
 
 namespace {
-
-ColorLibraryFile::PaletteIdLookup& paletteIdLookup()
-{
-    static ColorLibraryFile::PaletteIdLookup lookup;
-    return lookup;
-}
 
 constexpr int kPreviewColumns = 7;
 constexpr int kSwatchIllumObs = 4;  // D50, 2° observer
@@ -37,11 +30,6 @@ QString swatchText(const cc::ColorCIELab& lab)
 
 } // namespace
 
-void ColorLibraryFile::setPaletteIdLookup(PaletteIdLookup lookup)
-{
-    paletteIdLookup() = std::move(lookup);
-}
-
 QString ColorLibraryFile::_DataQualityString(int valueKind)
 {
     switch (valueKind) {
@@ -54,46 +42,20 @@ QString ColorLibraryFile::_DataQualityString(int valueKind)
     }
 }
 
-bool ColorLibraryFile::_IsGeometryOK(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification)
-{
-    if (!specification || specification->GetSingleAngleConfig().isEmpty())
-        return false;
-    auto zeroOr45 = [](double angle) { return angle == 0.0 || angle == 45.0; };
-    return zeroOr45(specification->GetIlluminationAngle()) && zeroOr45(specification->GetMeasurementAngle());
-}
-
-EFilter ColorLibraryFile::_getFilter(const std::shared_ptr<const CxF3ColorSpecificationWrapper>& specification)
-{
-    if (!specification)
-        return FilterNone;
-    if (specification->GetDevicePolarization())
-        return FilterM3;
-    const cc::Device& device = specification->GetDevice();
-    if (!device.isset_DeviceFilter())
-        return FilterNone;
-    switch (device.get_DeviceFilter().getenum_DeviceFilterType()) {
-    case cc::Filter_None: return FilterM0;
-    case cc::Filter_UVExcluded: return FilterM2;
-    case cc::Filter_UVD65: return FilterM1;
-    default: return FilterNone;
-    }
-}
-
 QStandardItemModel* ColorLibraryFile::ItemModelForKolvaneColorLibraryWithName(QString name, EFilter filter)
 {
     QString paletteId;
-    const PaletteIdLookup& lookup = paletteIdLookup();
-    if (!lookup || !lookup(name, &paletteId) || !KolvaneCache::isValidPaletteId(paletteId))
+    if (!_LookUpPaletteId(name, paletteId))
         return nullptr;
-    const QString path = KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId);
     // The holder's lock covers the load only; the model is filled from the copy.
-    const CxfDocumentCopy document = CxfProcessor::Instance()->LoadCopy(path, true);
-    if (!document.loaded) {
+    // An id that cannot name a file in the cache opens none.
+    if (!KolvaneCache::isValidPaletteId(paletteId)
+        || !_LoadDocument(KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId), true)) {
         emit sgError(QObject::tr("No valid standards exist in Zuvid Erurary import file"));
         return nullptr;
     }
     auto* model = new QStandardItemModel;
-    _PopulateItemModelForColorLibraryWithName(*model, document, filter);
+    _PopulateItemModelForColorLibraryWithName(*model, _document, filter);
     return model;
 }
 

@@ -9,18 +9,22 @@
 
 namespace Ombrel {
 
-// What a quality-control design template says about a job: its id, the colour
-// difference formula, tint steps and percentages, target dot areas, tolerances
-// per kind of patch, the template type, and the objects that make up each
-// overprint and grey balance. A plain value; every field starts empty or 0.
+// What a quality-control design template says about a job: tint steps and
+// percentages, target dot areas, tolerances per kind of patch, and the
+// objects that make up each overprint and grey balance. A plain value: every
+// field starts empty, 0 or 0.0; the maps are ordered by key.
+//
+// `densityFilter` does not come from the template text: the colour-reading
+// loop sets it before each colour, and the colour reader files a patch's
+// target dot area as tone-value data under it (M0 for a colour library).
 struct DesignTemplateValues
 {
-    QString designId;        // empty: no design template
+    QString designId;
     QString deltaETypeName;
-    int processTintCount = 0;
-    int spotTintCount = 0;
-    int overprintCount = 0;
-    int grayBalanceCount = 0;
+    qint32 processTintCount = 0;
+    qint32 spotTintCount = 0;
+    qint32 overprintCount = 0;
+    qint32 grayBalanceCount = 0;
     float dotTolerance = 0.0f;
     float spotDeltaETolerance = 0.0f;
     float spotDensityTolerance = 0.0f;
@@ -29,20 +33,15 @@ struct DesignTemplateValues
     float overprintDeltaETolerance = 0.0f;
     float grayBalanceDeltaETolerance = 0.0f;
     float substrateDeltaETolerance = 0.0f;
-    std::array<float, 3> substrateLabTolerances{};  // ΔL*, Δa*, Δb*
-    // "tint1".."tint6" at [0]..[5]: [0]..[2] process tints, [3]..[5] spot tints.
-    std::array<int, 6> tintPercentages{};
-    // "area1".."area6": the target dot area of the tint with the same number.
-    std::array<int, 6> tintAreas{};
-    int templateType = 0;
-    // Keyed by the entry's key as written ("OP1", "OP1Inks", "GB2Value", ...).
+    std::array<float, 3> substrateLabTolerances{};
+    std::array<qint32, 6> tintPercentages{};
+    std::array<qint32, 6> tintAreas{};
+    qint32 templateType = 0;
     QMap<QString, QString> overprintNames;
-    QMap<QString, QString> overprintInks;     // object names joined by ","
+    QMap<QString, QString> overprintInks;
     QMap<QString, QString> grayBalanceNames;
     QMap<QString, QString> grayBalanceValues;
-    QMap<QString, QString> grayBalanceInks;   // object names joined by ","
-    // Not part of the text: the job template's density measurement condition,
-    // set by the reader before each colour.
+    QMap<QString, QString> grayBalanceInks;
     EFilter densityFilter = FilterM0;
 };
 

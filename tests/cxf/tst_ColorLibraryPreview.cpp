@@ -142,10 +142,10 @@ void tst_ColorLibraryPreview::initTestCase()
     palette.write(fixtures::enciphered(QByteArray::fromStdString(d.writeString()), CacheKey));
     palette.close();
 
-    ColorLibraryFile::setPaletteIdLookup([](const QString& name, QString* paletteId) {
+    ColorLibraryFile::setPaletteIdLookup([](QString& paletteId, const QString& name) {
         if (name == QLatin1String("Unknown"))
             return false;
-        *paletteId = name == QLatin1String("Cloud") ? QStringLiteral("pal-1") : QStringLiteral("pal-missing");
+        paletteId = name == QLatin1String("Cloud") ? QStringLiteral("pal-1") : QStringLiteral("pal-missing");
         return true;
     });
 }
