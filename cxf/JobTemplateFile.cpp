@@ -124,10 +124,9 @@ bool JobTemplateFile::DidGetJobTemplate(JobTemplate& jobTemplate, const QString&
 {
     _jobTemplate = &jobTemplate;
     // The holder's lock covers the load only; the parse works on the copy.
-    _loaded = CxfProcessor::Instance()->LoadCopy(_filePath, false);
-    if (!_loaded.loaded)
+    if (!_LoadDocument(_filePath, false))
         return false;
-    const cc::Tag& first = _loaded.fileTag(0);
+    const cc::Tag& first = _document.fileTag(0);
     const bool jobTemplateFile = first.get_Name() == L"FileType" && first.get_Value() == L"Job Template";
     if (!jobTemplateFile && first.get_Name() != L"DesignTemplate") {
         emit sgError(QObject::tr("Zuvid erurary is not allowed"));
@@ -136,14 +135,47 @@ bool JobTemplateFile::DidGetJobTemplate(JobTemplate& jobTemplate, const QString&
     return _DidParseJobTemplateFile(jobTemplate, name, nullptr);
 }
 
-bool JobTemplateFile::readPatchesOfDocument(JobTemplate& /*jobTemplate*/, QList<QString>* /*ids*/)
+ColorLibraryColor* JobTemplateFile::_CreateColor()
 {
-    return false;
+    return new JobTemplateColor;
+}
+
+QList<int> JobTemplateFile::_AcceptableObjectTypes()
+{
+    return {CxF3ObjectWrapper::ObjectTypeSubstrate, CxF3ObjectWrapper::ObjectTypeStandard,
+            CxF3ObjectWrapper::ObjectTypeCloud};
+}
+
+bool JobTemplateFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
+                                   const ColorSpecificationCollection& specifications, const QualityControlSets& qcSets,
+                                   const TolerancingSets& tolerancingSets, DesignTemplateValues& designTemplate,
+                                   QString& error, bool /*cloud*/)
+{
+    auto* patch = dynamic_cast<JobTemplateColor*>(color);
+    if (!patch)
+        return false;
+    const bool result = ColorLibraryFile::_DidGetColor(color, object, specifications, qcSets, tolerancingSets,
+                                                       designTemplate, error, false);
+    if (!designTemplate.designId.isEmpty()) {
+        _readPatches(patch, object, designTemplate);
+        _getTolerances(*color, specifications, object->GetId(), designTemplate);
+    } else {
+        _readPatches(patch, object);
+        // Patches never take the quality-control resource's tolerances.
+        if (!tolerancingSets.empty())
+            _getTolerances(*color, specifications, object->GetId(), tolerancingSets);
+    }
+    return result;
+}
+
+void JobTemplateFile::_getTolerances(ColorLibraryColor& /*color*/, const ColorSpecificationCollection& /*specifications*/,
+                                     QString /*objectId*/, DesignTemplateValues /*values*/)
+{
 }
 
 DesignTemplateValues JobTemplateFile::_GetDesignTemplateValues()
 {
-    _designTemplateValues = ParseDesignTemplate(_loaded.fileInformation, _loaded.objects);
+    _designTemplateValues = ParseDesignTemplate(_document.fileInformation, _document.objects);
     return _designTemplateValues;
 }
 
@@ -151,8 +183,8 @@ bool JobTemplateFile::_DidParseJobTemplateFile(JobTemplate& jobTemplate, const Q
 {
     JobTemplateConfig config;
     const DesignTemplateValues values = _GetDesignTemplateValues();
-    ReadConfigurationTags(_loaded, config);
-    if (_loaded.fileTag(7).get_Name() != L"Tint Percentages") {
+    ReadConfigurationTags(_document, config);
+    if (_document.fileTag(7).get_Name() != L"Tint Percentages") {
         // Process tints when the design counts any, else spot tints.
         const int first = values.processTintCount >= 1 ? 0 : 3;
         const int count = qMin(3, values.processTintCount >= 1 ? values.processTintCount : values.spotTintCount);
@@ -160,7 +192,7 @@ bool JobTemplateFile::_DidParseJobTemplateFile(JobTemplate& jobTemplate, const Q
             if (values.tintPercentages[k] > 0)
                 config.TintPercentages().append(values.tintPercentages[k]);
     }
-    if (_loaded.fileTag(8).get_Name() != L"Gray Balance Percentages") {
+    if (_document.fileTag(8).get_Name() != L"Gray Balance Percentages") {
         for (const QString& value : values.grayBalanceValues) {
             const int percentage = tagInteger(value);
             if (percentage > 0)
@@ -171,7 +203,7 @@ bool JobTemplateFile::_DidParseJobTemplateFile(JobTemplate& jobTemplate, const Q
     if (values.designId == InvalidDesignTemplate)
         return false;
 
-    const bool result = readPatchesOfDocument(jobTemplate, ids);
+    const bool result = _DidParseColorLibraryFile(jobTemplate, ids);
 
     if (!values.designId.isEmpty()) {
         const int type = values.templateType;
@@ -199,8 +231,8 @@ bool JobTemplateFile::_DidParseJobTemplateFile(JobTemplate& jobTemplate, const Q
                     configured.SetWhiteBase(density->whiteBase());
             }
         }
-    } else if (_loaded.fileTag(2).get_Name() == L"TemplateType") {
-        jobTemplate.setTemplateType(tagInteger(text(_loaded.fileTag(2).get_Value())));
+    } else if (_document.fileTag(2).get_Name() == L"TemplateType") {
+        jobTemplate.setTemplateType(tagInteger(text(_document.fileTag(2).get_Value())));
     }
     return result;
 }

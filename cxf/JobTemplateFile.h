@@ -87,12 +87,28 @@ public:
     // stand at their positions.
     static void ReadConfigurationTags(const CxfDocumentCopy& document, JobTemplateConfig& config);
 
+    const DesignTemplateValues& designTemplateValues() const { return _designTemplateValues; }
+
     // The parse of the loaded document: the configuration from the tags (or
     // the design-template values), then the patches. `name` is not used; with
     // `ids`, only the objects whose Id is listed are read.
     virtual bool _DidParseJobTemplateFile(JobTemplate& jobTemplate, const QString& name, QList<QString>* ids);
+    // --- the reading loop's hooks -------------------------------------------------
+    // A new, empty JobTemplateColor.
+    ColorLibraryColor* _CreateColor() override;
     // The values of the loaded document's design template, kept in this object.
-    DesignTemplateValues _GetDesignTemplateValues();
+    DesignTemplateValues _GetDesignTemplateValues() override;
+    // One object into one patch: the colour, then its description from the
+    // design template or from its "Patch Settings" tags.
+    bool _DidGetColor(ColorLibraryColor* color, ObjectPtr object, const ColorSpecificationCollection& specifications,
+                      const QualityControlSets& qcSets, const TolerancingSets& tolerancingSets,
+                      DesignTemplateValues& designTemplate, QString& error, bool cloud) override;
+    using ColorLibraryFile::_getTolerances;
+    // The tolerances a design template gives the patch of object `objectId`.
+    virtual void _getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
+                                QString objectId, DesignTemplateValues values);
+    // Substrate, Standard and Kolvane objects: 1, 2, 6.
+    QList<int> _AcceptableObjectTypes() override;
 
 protected:
     // Adds the patch's tolerances to the tolerancing resource as QC set
@@ -101,15 +117,12 @@ protected:
                                     et::OmbrelTolerancing& resource, int qcSetIndex, int objectNumber);
 
 private:
-    // The patches of the loaded document through the colour-reading loop.
-    bool readPatchesOfDocument(JobTemplate& jobTemplate, QList<QString>* ids);
     // Writes the object of `patch` and of every patch below it, depth first,
     // numbering them from `objectNumber` on; returns the next free number.
     int writePatchObjects(cc::ObjectCollection& objects, const lmx::c_datetime& date, JobTemplate& jobTemplate,
                           const JobTemplateColor& patch, et::OmbrelTolerancing& resource, int& qcSetCounter,
                           int objectNumber);
 
-    CxfDocumentCopy _loaded;
     DesignTemplateValues _designTemplateValues;
     JobTemplate* _jobTemplate = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "DataAccessor.h"
 
+#include "ColorLibraryFile.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -37,6 +39,9 @@ DataAccessor::DataAccessor()
     : _db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")))
     , _databasePath(defaultDatabasePath())
 {
+    // The CxF3 readers of cached cloud palettes find a library's palette id here.
+    ColorLibraryFile::setPaletteIdLookup(
+        [](QString& paletteId, const QString& name) { return Instance()->DidGetPaletteOIDWithName(paletteId, name); });
 }
 
 QString DataAccessor::defaultDatabasePath()
