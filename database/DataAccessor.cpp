@@ -40,7 +40,7 @@ DataAccessor::DataAccessor()
     , _databasePath(defaultDatabasePath())
 {
     // The CxF3 readers of cached cloud palettes find a library's palette id here.
-    ColorLibraryFile::setPaletteIdLookup(
+    Ombrel::ColorLibraryFile::setPaletteIdLookup(
         [](QString& paletteId, const QString& name) { return Instance()->DidGetPaletteOIDWithName(paletteId, name); });
 }
 
