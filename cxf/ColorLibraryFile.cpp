@@ -128,6 +128,22 @@ void ColorLibraryFile::_PrepareIDForSingleColorSpecification(QSharedPointer<Colo
     _colorSpecificationIDs.insert(id, specification);
 }
 
+QVector<QSharedPointer<ColorSpecification>>
+ColorLibraryFile::_PrepareIDsForUnlistedSpecifications(const QList<ColorLibraryColor*>& colors)
+{
+    QVector<QSharedPointer<ColorSpecification>> added;
+    for (const ColorLibraryColor* color : colors) {
+        color->forEachColorData([&](EFilter, EColorSpace, const ColorLibraryColor::ColorData* data) {
+            const auto& spec = data->specification();
+            if (!spec.isNull() && _getIDForColorSpecification(spec).isEmpty()) {
+                _PrepareIDForSingleColorSpecification(spec);
+                added.append(spec);
+            }
+        });
+    }
+    return added;
+}
+
 QString ColorLibraryFile::_getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const
 {
     if (specification.isNull())
@@ -304,18 +320,8 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
     // Everything that needs no document is built before the lock.
     const lmx::c_datetime date = _exportDate(library.versionDate());
     _PrepareIDsForColorSpecifications(library.colorSpecifications().specifications());
-    // Every specification a value uses is written, also one the library's
-    // collection does not hold.
     QVector<QSharedPointer<ColorSpecification>> written = library.colorSpecifications().specifications();
-    for (const ColorLibraryColor* color : library.colors()) {
-        color->forEachColorData([&](EFilter, EColorSpace, const ColorLibraryColor::ColorData* data) {
-            const auto& spec = data->specification();
-            if (!spec.isNull() && _getIDForColorSpecification(spec).isEmpty()) {
-                _PrepareIDForSingleColorSpecification(spec);
-                written.append(spec);
-            }
-        });
-    }
+    written += _PrepareIDsForUnlistedSpecifications(library.colors());
 
     cc::ObjectCollection objects;
     const int count = library.colorCount();
@@ -482,15 +488,21 @@ bool ColorLibraryFile::DidGetColorLibrary(ColorLibrary& library, const QString& 
     return _DidParseColorLibraryFile(library, nullptr);
 }
 
-bool ColorLibraryFile::DidGetKolvaneColorLibraryWithName(KolvaneColorLibrary& library, const QString& name)
+bool ColorLibraryFile::_LookUpPaletteId(const QString& name, QString& paletteId)
 {
     PaletteIdLookup lookup;
     {
         std::lock_guard<std::mutex> lock(lookupMutex());
         lookup = paletteIdLookup();
     }
+    paletteId.clear();
+    return lookup && lookup(paletteId, name) && !paletteId.isEmpty();
+}
+
+bool ColorLibraryFile::DidGetKolvaneColorLibraryWithName(KolvaneColorLibrary& library, const QString& name)
+{
     QString paletteId;
-    if (!lookup || !lookup(paletteId, name) || paletteId.isEmpty())
+    if (!_LookUpPaletteId(name, paletteId))
         return false;
     return DidGetKolvaneColorLibraryWithGUID(library, paletteId);
 }

@@ -9,6 +9,7 @@
 #include "CoreElements.h"
 #include "LmxDateTime.h"
 
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class CalibrationStandardChoiceDialog;
+class QStandardItemModel;
 class Spectrum;
 
 namespace Ombrel {
@@ -72,6 +74,8 @@ public:
     // The name -> palette-id lookup of cloud libraries (the local database
     // installs it); an empty one finds nothing.
     static void setPaletteIdLookup(const PaletteIdLookup& lookup);
+    // The palette id of a cloud library's name through that lookup.
+    static bool _LookUpPaletteId(const QString& name, QString& paletteId);
 
 public slots:
     // Reads the file at the constructor's path into `library`; `name` is not
@@ -155,11 +159,30 @@ public:
     void _PrepareIDsForColorSpecifications(const QVector<QSharedPointer<ColorSpecification>>& specifications);
     // Registers one specification unless this very instance is registered already.
     void _PrepareIDForSingleColorSpecification(QSharedPointer<ColorSpecification> specification);
+    // Registers every specification that data of `colors` uses and that has no
+    // identifier yet (one the collection does not hold), so that every value
+    // written names a specification that is written too. Returns them in order.
+    QVector<QSharedPointer<ColorSpecification>>
+    _PrepareIDsForUnlistedSpecifications(const QList<ColorLibraryColor*>& colors);
     // The identifier of this instance (the first in key order); empty when unregistered.
     QString _getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const;
     // The CxF3 device-filter text of a measurement condition: "Filter_None"
     // for M0 and M3, "Filter_UVD65", "Filter_UVExcluded"; empty otherwise.
     static QString _getFilter(EFilter filter);
+
+    // --- preview of a cached cloud library -------------------------------------
+    // One row per listed object of the cached palette of the cloud library
+    // `name`: type, name, the data quality under M0..M3 for `filter` (4: every
+    // condition) and a swatch "r-g-b". A new model owned by the caller; null
+    // when the library has no palette id, or, with sgError, when its file does
+    // not load.
+    QStandardItemModel* ItemModelForKolvaneColorLibraryWithName(QString name, EFilter filter);
+    // Fills the empty `model` from a loaded document (outside the holder's lock).
+    void _PopulateItemModelForColorLibraryWithName(QStandardItemModel& model, const CxfDocumentCopy& document,
+                                                   EFilter filter);
+    // "SPECTRAL" for a reflectance spectrum, "LAB" for a CIELab value (by the
+    // alternative the document library reports), empty otherwise.
+    static QString _DataQualityString(int valueKind);
 
     // The date written for a library date: the date itself, or the time of
     // writing when it is not valid.
@@ -176,6 +199,10 @@ protected:
     QMap<QString, SpecificationPtr> _fileSpecifications;
     QSet<QString> _goodGeometryIDs;
 
+    // Fills one CxF3 colour specification from `spec` under `id`.
+    void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,
+                                 const QString& id) const;
+
 private:
     // The stored specification of a value's identifier; `geometryOk` cleared in
     // the cloud case when its geometry is not usable.
@@ -183,9 +210,6 @@ private:
     // Reads one reflectance spectrum into `color`; false when the colour fails.
     bool readSpectrum(ColorLibraryColor& color, const cc::ReflectanceSpectrum& spectrum, bool cloud,
                       bool& geometryOk, QString& error);
-    // Fills one CxF3 colour specification from `spec` under `id`.
-    void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,
-                                 const QString& id) const;
     // Appends one colour value for the data of (filter, space); false, with
     // nothing appended, when the data are missing, of another kind or short.
     bool _appendColorValue(cc::ColorValues& values, const ColorLibraryColor& color, EFilter filter,

@@ -2,6 +2,8 @@
 
 #include "DataAccessor.h"
 
+#include "ColorLibraryFile.h"
+
 #include "ColorLibraryTableSet.h"
 #include "JobTemplateTableSet.h"
 #include "LibrarySQLQueryProxyModel.h"
@@ -104,9 +106,7 @@ QAbstractItemModel* DataAccessor::itemModelForJobTemplateWithName(QString name, 
 QAbstractItemModel* DataAccessor::itemModelForKolvaneColorLibraryWithName(QString name, Ombrel::EFilter filter)
 {
     // The preview of a cached cloud library is built by the CxF3 reader of
-    // cached palettes, which looks the palette id up here
-    // (DidGetPaletteOIDWithName); until it exists there is no preview.
-    Q_UNUSED(name)
-    Q_UNUSED(filter)
-    return nullptr;
+    // cached palettes, which looks the palette id up here (DidGetPaletteOIDWithName).
+    Ombrel::ColorLibraryFile file(name);
+    return file.ItemModelForKolvaneColorLibraryWithName(name, filter);
 }

@@ -6,6 +6,9 @@
 #include "OmbrelTolerancing.h"
 #include "QualityControl.h"
 
+#include "SimpleCryptDevice.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QString>
 
@@ -66,6 +69,19 @@ inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The bytes of a palette-cache file: `plaintext` enciphered under `key`.
+inline QByteArray enciphered(const QByteArray& plaintext, quint64 key)
+{
+    QByteArray stream;
+    QBuffer buffer(&stream);
+    SimpleCryptDevice device(key, &buffer);
+    if (!device.open(QIODevice::WriteOnly))
+        return QByteArray();
+    device.write(plaintext);
+    device.close();
+    return stream;
 }
 
 inline bool write(const QString& path, const cc::CxF& d)

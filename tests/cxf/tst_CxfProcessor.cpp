@@ -38,17 +38,7 @@ namespace {
 constexpr quint64 CacheKey = Q_UINT64_C(0x0123456789ABCDEF);
 constexpr quint64 OtherKey = Q_UINT64_C(0x0F1E2D3C4B5A6978);
 
-QByteArray enciphered(const QByteArray& plaintext, quint64 key)
-{
-    QByteArray stream;
-    QBuffer buffer(&stream);
-    SimpleCryptDevice device(key, &buffer);
-    if (!device.open(QIODevice::WriteOnly))
-        return QByteArray();
-    device.write(plaintext);
-    device.close();
-    return stream;
-}
+using fixtures::enciphered;
 
 QStringList names(const CxfDocumentCopy& copy)
 {

@@ -2,7 +2,15 @@
 #include "ColorLibraryColor.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
+#include "DeploymentSettings.h"
+#include "KolvaneCache.h"
 #include "LocalContent.h"
+#include "Preferences.h"
+#include "SimpleCryptDevice.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QtTest>
 
@@ -202,6 +210,27 @@ void tst_DBSource::colorLibraryModelsByItemType()
                                                        Ombrel::FilterNone));
     QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_KolvaneLibraryMissing,
                                                        Ombrel::FilterNone));
+
+    // A cloud library previews its cached palette, found by its palette id.
+    QVERIFY(DataAccessor::Instance()->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("P7")));
+    QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Cloud"), GeneralListItem::E_KolvaneLibrary,
+                                                       Ombrel::FilterNone));
+    const QString palette = KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(QStringLiteral("P7"));
+    QVERIFY(QDir().mkpath(QFileInfo(palette).path()));
+    QFile file(palette);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    SimpleCryptDevice cipher(DeploymentSettings::paletteCacheKey(), &file);
+    QVERIFY(cipher.open(QIODevice::WriteOnly));
+    cipher.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?><cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">"
+                 "<cc:Resources><cc:ObjectCollection/></cc:Resources></cc:CxF>");
+    cipher.close();
+    file.close();
+    std::unique_ptr<QAbstractItemModel> cloud(_source->itemModelForColorLibraryWithName(
+        QStringLiteral("Cloud"), GeneralListItem::E_KolvaneLibrary, Ombrel::FilterNone));
+    QVERIFY(cloud);
+    QCOMPARE(cloud->columnCount(), 7);
+    QCOMPARE(cloud->rowCount(), 0);
+    QFile::remove(palette);
 }
 
 void tst_DBSource::addJobMakesTheNameUniqueAndLeavesTheCallersText()
