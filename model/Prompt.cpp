@@ -55,16 +55,19 @@ QMessageBox::StandardButton declined(QMessageBox::StandardButtons buttons, QMess
 
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
-                                       QMessageBox::StandardButton defaultButton)
+                                       QMessageBox::StandardButton defaultButton,
+                                       const QString& informativeText = QString())
 {
     if (PromptAnswerer* answerer = Prompt::answerer()) {
         PromptAnswerer::Answer answer;
-        if (!answerer->answer(title, text, answer))
+        const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
+        if (!answerer->answer(title, shown, answer))
             return declined(buttons, defaultButton);
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
     }
     QMessageBox box(icon, title, text, buttons, parent);
+    box.setInformativeText(informativeText);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (box.exec() == -1)
@@ -173,6 +176,14 @@ QMessageBox::StandardButton Prompt::question(QWidget* parent, const QString& tit
                                              QMessageBox::StandardButton defaultButton)
 {
     return messageBox(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton Prompt::message(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                            const QString& text, const QString& informativeText,
+                                            QMessageBox::StandardButtons buttons,
+                                            QMessageBox::StandardButton defaultButton)
+{
+    return messageBox(icon, parent, title, text, buttons, defaultButton, informativeText);
 }
 
 QString Prompt::getText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode mode,

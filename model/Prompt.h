@@ -52,6 +52,13 @@ public:
                                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                                 QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+    // A message box with an informative text below its text (none when
+    // empty); an answerer sees the two texts joined by a line break.
+    static QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                               const QString& text, const QString& informativeText,
+                                               QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                               QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
     // QInputDialog::getText; `ok` false when cancelled.
     static QString getText(QWidget* parent, const QString& title, const QString& label,
                            QLineEdit::EchoMode mode = QLineEdit::Normal, const QString& text = QString(),

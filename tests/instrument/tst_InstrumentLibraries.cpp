@@ -1,4 +1,4 @@
-#include "../model/FakeDataSource.h"
+#include "FakeDataSource.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
 #include "ColorLibrary.h"

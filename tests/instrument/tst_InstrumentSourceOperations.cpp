@@ -1,4 +1,4 @@
-#include "../model/FakeDataSource.h"
+#include "FakeDataSource.h"
 #include "ColorLibrary.h"
 #include "InstrumentSource.h"
 #include "JobTemplate.h"

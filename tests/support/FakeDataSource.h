@@ -3,10 +3,15 @@
 #include "DataSourceInterface.h"
 #include "UserProfile.h"
 
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
 // A data source that answers every operation with its "not supported"
-// constant; tests give it a name and use it where a DataSourceInterface is
-// needed. Without a meta-object of its own: casts by name go through the
-// interface's.
+// constant, except the colour libraries, which it keeps in memory; tests give
+// it a name and use it where a DataSourceInterface is needed. Without a
+// meta-object of its own: casts by name go through the interface's.
 class FakeDataSource : public DataSourceInterface
 {
 public:
@@ -44,17 +49,73 @@ public:
 
     QAbstractItemModel* itemModelForColorLibraryWithName(const QString&, GeneralListItem::EListItemType,
                                                          Ombrel::EFilter) override { return nullptr; }
-    bool deleteColorLibrary(const GeneralListItem&) override { return false; }
-    bool deleteAllColorLibraries() override { return false; }
-    void getColorLibraryItems(QVector<GeneralListItem>& items) override { items.clear(); }
-    bool doesColorLibraryExist(const QString&) override { return false; }
+    // The colour libraries in memory: listed without case, then by the exact
+    // text; every change is logged in `calls` ("delete Reds", "rename
+    // Reds>Blues", "readonly Reds", "deleteall"); an operation on a name in
+    // `failing` fails without a change.
+    bool deleteColorLibrary(const GeneralListItem& item) override
+    {
+        calls << QStringLiteral("delete ") + item.name;
+        const int index = libraryIndex(item.name);
+        if (index < 0 || failing.contains(item.name))
+            return false;
+        colorLibraries.remove(index);
+        return true;
+    }
+    bool deleteAllColorLibraries() override
+    {
+        calls << QStringLiteral("deleteall");
+        if (!failing.isEmpty())
+            return false;
+        colorLibraries.clear();
+        return true;
+    }
+    void getColorLibraryItems(QVector<GeneralListItem>& items) override
+    {
+        items = colorLibraries;
+        std::sort(items.begin(), items.end(), [](const GeneralListItem& a, const GeneralListItem& b) {
+            const int folded = a.name.compare(b.name, Qt::CaseInsensitive);
+            return folded != 0 ? folded < 0 : a.name < b.name;
+        });
+    }
+    bool doesColorLibraryExist(const QString& name) override { return libraryIndex(name) >= 0; }
     bool isColorLibraryValid(const QString&, DataSourceInterface*, QString&) override { return true; }
-    bool renameColorLibrary(QList<QString>) override { return false; }
-    bool markColorLibraryReadOnly(const QString&) override { return false; }
+    bool renameColorLibrary(QList<QString> names) override
+    {
+        if (names.size() != 2)
+            return false;
+        calls << QStringLiteral("rename ") + names[0] + QLatin1Char('>') + names[1];
+        const int index = libraryIndex(names[0]);
+        if (index < 0 || libraryIndex(names[1]) >= 0 || failing.contains(names[0]))
+            return false;
+        colorLibraries[index].name = names[1];
+        return true;
+    }
+    bool markColorLibraryReadOnly(const QString& name) override
+    {
+        calls << QStringLiteral("readonly ") + name;
+        const int index = libraryIndex(name);
+        if (index < 0 || failing.contains(name))
+            return false;
+        colorLibraries[index].readOnly = true;
+        return true;
+    }
+    // Adds a colour library; false for a taken name.
+    bool addColorLibrary(const GeneralListItem& item)
+    {
+        if (libraryIndex(item.name) >= 0 || failing.contains(item.name))
+            return false;
+        colorLibraries.append(item);
+        return true;
+    }
     bool setColorsAsKolvane(const Ombrel::KolvaneColorLibrary&) override { return false; }
     bool DidGetKolvaneColorLibraryDesignationReset(const QString&) override { return false; }
     bool DidSetKolvaneColorLibraryDesignationReset(const QString&) override { return false; }
-    bool getColorLibraryReadOnly(const QString&) override { return false; }
+    bool getColorLibraryReadOnly(const QString& name) override
+    {
+        const int index = libraryIndex(name);
+        return index >= 0 && colorLibraries.at(index).readOnly;
+    }
     bool DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&) override { return false; }
     bool DidSetColorLibrary(Ombrel::ColorLibrary&, QString&) override { return false; }
 
@@ -89,7 +150,20 @@ public:
 
     bool AcceptsToolType(Tool::EToolType type) override { return type != Tool::E_QuickCIELab; }
 
+    QVector<GeneralListItem> colorLibraries;
+    QStringList calls;
+    QSet<QString> failing;
+
 private:
+    int libraryIndex(const QString& name) const
+    {
+        for (int i = 0; i < colorLibraries.size(); ++i) {
+            if (colorLibraries.at(i).name == name)
+                return i;
+        }
+        return -1;
+    }
+
     QString m_name;
     QMap<QString, int> m_profiles;
 };

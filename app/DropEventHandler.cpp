@@ -1,0 +1,103 @@
+#include "DropEventHandler.h"
+
+#include "DataSourceInterface.h"
+#include "DragOrigin.h"
+#include "FormListWidget.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
+#include <map>
+#include <typeindex>
+
+namespace {
+
+// Tokens handed out in order of first use, one per dynamic class.
+qint32 tokenOfClass(const std::type_index& type)
+{
+    static std::map<std::type_index, qint32> tokens;
+    const auto found = tokens.find(type);
+    if (found != tokens.end())
+        return found->second;
+    const qint32 token = qint32(tokens.size()) + 1;
+    tokens.emplace(type, token);
+    return token;
+}
+
+// The list widget that started a drag, from the drag's source object.
+FormListWidget* sourceList(QObject* origin)
+{
+    for (QObject* object = origin; object; object = object->parent()) {
+        if (auto* list = qobject_cast<FormListWidget*>(object))
+            return list;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DropEventHandler::externalDragEnterEvent(QDragEnterEvent* event)
+{
+    const QString extension = FileExtension();
+    for (const QUrl& url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (!path.isEmpty() && !extension.isEmpty() && path.contains(extension, Qt::CaseSensitive)) {
+            event->acceptProposedAction();
+            return;
+        }
+    }
+    event->ignore();
+}
+
+void DropEventHandler::internalDragEnterEvent(QDragEnterEvent* event)
+{
+    if (acceptsItemDrag(event))
+        event->acceptProposedAction();
+}
+
+void DropEventHandler::internalDragMoveEvent(QDragMoveEvent* event)
+{
+    if (acceptsItemDrag(event))
+        event->acceptProposedAction();
+}
+
+bool DropEventHandler::acceptsItemDrag(const QDropEvent* event)
+{
+    if (!DragOrigin::sourceOf(event))
+        return false;
+    const QMimeData* data = event->mimeData();
+    if (!data || !data->hasFormat(QStringLiteral("text/plain")) || data->text() != DataType())
+        return false;
+    bool ok = false;
+    const qint32 token = data->data(ClassTokenFormat()).toInt(&ok);
+    return ok && token == ClassToken();
+}
+
+qint32 DropEventHandler::ClassToken() const
+{
+    return tokenOfClass(std::type_index(typeid(*this)));
+}
+
+QVariant DropEventHandler::DragCargo(DataSourceInterface* source)
+{
+    return source ? QVariant::fromValue(static_cast<QObject*>(source)) : QVariant();
+}
+
+DataSourceInterface* DropEventHandler::CargoSource(const QVariant& cargo)
+{
+    return cargo.canConvert<QObject*>() ? qobject_cast<DataSourceInterface*>(cargo.value<QObject*>()) : nullptr;
+}
+
+bool DropEventHandler::ReadDraggedItems(const QDropEvent* event, DataSourceInterface*& source,
+                                        QVector<FormListDragData::Item>& items)
+{
+    source = nullptr;
+    items.clear();
+    FormListWidget* list = sourceList(DragOrigin::sourceOf(event));
+    DropEventHandler* handler = list ? list->dropEventHandler() : nullptr;
+    DataSourceInterface* origin = handler ? CargoSource(handler->FormWidgetDragCargo()) : nullptr;
+    if (!origin || !event->mimeData())
+        return false;
+    return FormListDragData::read(*event->mimeData(), {origin}, source, items);
+}

@@ -1,0 +1,577 @@
+#include "GeneralListDetailform.h"
+
+#include "FormListWidget.h"
+#include "GeneralListDetailJobDelegate.h"
+#include "InstrumentSource.h"
+#include "JobTemplatesUpdateDialog.h"
+#include "ListItemRoles.h"
+#include "PageSide.h"
+#include "Prompt.h"
+#include "Spectro.h"
+#include "WaitCursor.h"
+#include "ui_GeneralListDetailform.h"
+
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const char* const ImportDirectoryKey = "ImportDirectory";
+const char* const ExportDirectoryKey = "ExportDirectory";
+
+} // namespace
+
+GeneralListDetailform::GeneralListDetailform(QWidget* parent)
+    : QWidget(parent)
+    , ui(new Ui::GeneralListDetailform)
+{
+    Q_INIT_RESOURCE(images);
+    ui->setupUi(this);
+    m_detailLayout = new QVBoxLayout(ui->DetailViewCanvas);
+    m_detailLayout->setContentsMargins(0, 0, 0, 0);
+    m_delegate = new GeneralListDetailJobDelegate(ui->ListWidget);
+    ui->ListWidget->setItemDelegate(m_delegate);
+    ui->ListWidget->Initialize(this);
+    connect(ui->ListWidget, &FormListWidget::hideDetail, this, &GeneralListDetailform::HideDetail);
+}
+
+GeneralListDetailform::~GeneralListDetailform() = default;
+
+void GeneralListDetailform::Initialize(bool editable)
+{
+    m_editable = editable;
+    for (auto signal : {&GeneralListDetailform::ItemDeleted, &GeneralListDetailform::ItemRenamed,
+                        &GeneralListDetailform::ItemAdded, &GeneralListDetailform::ItemCopied,
+                        &GeneralListDetailform::ItemMarkedReadOnly})
+        connect(this, signal, this, &GeneralListDetailform::list_changed, Qt::DirectConnection);
+    setViewMode(DetailView);
+}
+
+// --- Defaults of the hooks ---
+
+bool GeneralListDetailform::_addDetailItem()
+{
+    return false;
+}
+
+bool GeneralListDetailform::_removeDetailItems()
+{
+    return false;
+}
+
+QString GeneralListDetailform::ExportFileFilter()
+{
+    return QString();
+}
+
+QString GeneralListDetailform::ImportFileFilter()
+{
+    return QString();
+}
+
+bool GeneralListDetailform::_isExportSupported(GeneralListItem::EListItemType)
+{
+    return true;
+}
+
+bool GeneralListDetailform::_duplicateItem(const QString&, QString)
+{
+    return false;
+}
+
+bool GeneralListDetailform::_verifyNewItem(const QString&, QString&)
+{
+    return false;
+}
+
+void GeneralListDetailform::_showDetail(bool show)
+{
+    ui->DetailViewCanvas->setVisible(show);
+}
+
+// --- The list ---
+
+QString GeneralListDetailform::ItemIconPath(GeneralListItem::EListItemType type, bool readOnly)
+{
+    switch (type) {
+    case GeneralListItem::E_ColorLibrary:
+        return readOnly ? QStringLiteral(":/Images/Images/Color_Libraries_button.png")
+                        : QStringLiteral(":/Images/Images/Color_Libraries_writeable_button.png");
+    case GeneralListItem::E_KolvaneLibrary:
+        return QStringLiteral(":/Images/Images/Kolvane logo-tiny-30px.png");
+    case GeneralListItem::E_KolvaneLibraryMissing:
+        return QStringLiteral(":/Images/Images/Kolvane logo-BW.png");
+    case GeneralListItem::E_JobTemplate:
+        return readOnly ? QStringLiteral(":/Images/Images/Job_Libraries_button.png")
+                        : QStringLiteral(":/Images/Images/Job_Libraries_writeable_button.png");
+    case GeneralListItem::E_Job:
+        return QStringLiteral(":/Images/Images/Jobs_writeable_button.png");
+    case GeneralListItem::E_UserProfile:
+        return QStringLiteral(":/Images/Images/User_Profiles_writeable_button.png");
+    }
+    return QString();
+}
+
+QListWidgetItem* GeneralListDetailform::CreateRow(const GeneralListItem& item, bool editable)
+{
+    const QString icon = ItemIconPath(item.type, item.readOnly);
+    auto* row = icon.isEmpty() ? new QListWidgetItem(item.name) : new QListWidgetItem(QIcon(icon), item.name);
+    const bool cloud = item.type == GeneralListItem::E_KolvaneLibrary;
+    row->setData(Qt::ToolTipRole, cloud ? QStringLiteral("Kolvane\u2122 - ") + item.description : item.description);
+    row->setData(ListItemRoles::Type, int(item.type));
+    row->setData(ListItemRoles::ReadOnlyOrCloud, item.readOnly || cloud);
+    row->setData(ListItemRoles::Cloud, cloud);
+    if (editable)
+        row->setFlags(row->flags() | Qt::ItemIsEditable);
+    return row;
+}
+
+void GeneralListDetailform::setListData()
+{
+    QVector<GeneralListItem> items;
+    GetListItems(items);
+    ui->ListWidget->clear();
+    HideDetail();
+    for (const GeneralListItem& item : qAsConst(items)) {
+        QListWidgetItem* row = CreateRow(item, m_editable);
+        ui->ListWidget->addItem(row);
+    }
+    ui->ListWidget->show();
+    ui->ListWidget->setCurrentRow(-1);
+}
+
+void GeneralListDetailform::list_changed()
+{
+    WaitCursor wait;
+    setListData();
+}
+
+void GeneralListDetailform::setViewMode(GeneralListDetailform::ViewMode mode)
+{
+    FormListWidget* list = ui->ListWidget;
+    list->setUniformItemSizes(true);
+    if (mode == GridView) {
+        _showDetail(false);
+        list->setGridSize(QSize(200, 50));
+        list->setViewMode(QListView::IconMode);
+        list->setResizeMode(QListView::Adjust);
+        list->setFlow(QListView::LeftToRight);
+    } else if (mode == DetailView) {
+        list->setGridSize(QSize());
+        list->setViewMode(QListView::ListMode);
+        list->setResizeMode(QListView::Fixed);
+        list->setFlow(QListView::TopToBottom);
+        // The canvas comes back with the mode, also when no row is current:
+        // otherwise a later selection would fill a detail that stays hidden.
+        _showDetail(true);
+        if (QListWidgetItem* current = list->currentItem())
+            setDetailData(current->text(), GeneralListItem::EListItemType(current->data(ListItemRoles::Type).toInt()));
+    }
+    list->setMovement(QListView::Snap);
+}
+
+void GeneralListDetailform::DisplayDetail()
+{
+    QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (!current)
+        return;
+    WaitCursor wait;
+    if (ui->DetailViewWidget->isVisible())
+        setDetailData(current->text(), GeneralListItem::EListItemType(current->data(ListItemRoles::Type).toInt()));
+    if (QWidget* content = DetailViewContent())
+        content->show();
+    m_currentName = current->text();
+}
+
+void GeneralListDetailform::HideDetail()
+{
+    if (QWidget* content = DetailViewContent()) {
+        content->hide();
+        ui->plusMinusDetailButtonBox->hide();
+    }
+}
+
+void GeneralListDetailform::keyPressEvent(QKeyEvent* event)
+{
+    if (ui->ListWidget->currentItem() && event->key() == Qt::Key_Delete) {
+        HideDetail();
+        ItemDeleteSelected();
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void GeneralListDetailform::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+// --- Rows and selection ---
+
+GeneralListItem GeneralListDetailform::itemOfRow(int row) const
+{
+    GeneralListItem item;
+    if (QListWidgetItem* listItem = ui->ListWidget->item(row)) {
+        item.name = listItem->text();
+        item.type = GeneralListItem::EListItemType(listItem->data(ListItemRoles::Type).toInt());
+    }
+    return item;
+}
+
+QVector<GeneralListItem> GeneralListDetailform::selectedItemsFromEnd() const
+{
+    const QModelIndexList rows = ui->ListWidget->selectionModel()->selectedRows();
+    QVector<GeneralListItem> items;
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        items.append(itemOfRow(it->row()));
+    return items;
+}
+
+QVector<GeneralListItem> GeneralListDetailform::selectedItemsDescending() const
+{
+    QVector<int> rows;
+    for (const QModelIndex& index : ui->ListWidget->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QVector<GeneralListItem> items;
+    for (int row : qAsConst(rows))
+        items.append(itemOfRow(row));
+    return items;
+}
+
+int GeneralListDetailform::rowOfItem(const GeneralListItem& item) const
+{
+    for (int row = 0; row < ui->ListWidget->count(); ++row) {
+        const QListWidgetItem* listItem = ui->ListWidget->item(row);
+        if (listItem->text() == item.name && listItem->data(ListItemRoles::Type).toInt() == int(item.type))
+            return row;
+    }
+    return -1;
+}
+
+void GeneralListDetailform::reportFailure(const QString& message)
+{
+    Prompt::warning(this, tr("Warning"), message);
+    list_changed();
+}
+
+void GeneralListDetailform::sendScreenCommand(const QString& command)
+{
+    if (PageSide::of(this) == PageSide::None || !spectro.IsConnected || !spectro.IsConnected())
+        return;
+    InstrumentSource::Execute(command, QString(), true);
+}
+
+void GeneralListDetailform::on_ListWidget_itemSelectionChanged()
+{
+    const bool selected = !ui->ListWidget->selectedItems().isEmpty();
+    ui->minusButton->setEnabled(selected);
+    ui->duplicateButton->setEnabled(selected);
+    ui->minusDetailButton->setEnabled(false);
+    sendScreenCommand(QStringLiteral("menu go sync"));
+    if (selected)
+        DisplayDetail();
+    else
+        HideDetail();
+    sendScreenCommand(QStringLiteral("menu go home"));
+}
+
+// --- Deleting ---
+
+void GeneralListDetailform::ItemDeleteSelected()
+{
+    const QVector<GeneralListItem> items = selectedItemsDescending();
+    if (items.isEmpty())
+        return;
+    const QString text = items.size() == 1 ? tr("Do you really want to delete this item?")
+                                           : tr("Do you really want to delete these items?");
+    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    for (const GeneralListItem& item : items)
+        ItemDelete(rowOfItem(item));
+}
+
+void GeneralListDetailform::ItemDelete(int row)
+{
+    HideDetail();
+    if (!ui->ListWidget->item(row))
+        return;
+    const GeneralListItem item = itemOfRow(row);
+    if (deleteItem(item))
+        emit ItemDeleted();
+    else
+        reportFailure(tr("%1 \"%2\" could not be deleted.").arg(ItemTypeDisplayName(), item.name));
+}
+
+void GeneralListDetailform::ItemDeleteAll()
+{
+    const QMessageBox::StandardButton answer =
+        Prompt::message(QMessageBox::Question, this, QString(), tr("All items have been selected for deletion"),
+                        tr("Do you really want to delete all items?"), QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        HideDetail();
+        if (!deleteAllItems())
+            Prompt::warning(this, tr("Warning"), tr("Not every %1 could be deleted.").arg(ItemTypeDisplayName()));
+    }
+    emit ItemDeleted();
+}
+
+// --- Renaming ---
+
+bool GeneralListDetailform::acceptDialogName(const QString& name, QString& message)
+{
+    if (name.size() > MaxDialogNameLength) {
+        message = tr("%1 name should not exceed 40 characters").arg(ItemTypeDisplayName());
+        return false;
+    }
+    message = tr("%1 with same name already exists").arg(ItemTypeDisplayName());
+    return _verifyNewItem(name, message);
+}
+
+bool GeneralListDetailform::askNewName(const QString& title, const QString& label, const QString& initial,
+                                       QString& name)
+{
+    for (;;) {
+        bool ok = false;
+        name = Prompt::getText(this, title, label, QLineEdit::Normal, initial, &ok);
+        if (!ok || name.isEmpty())
+            return false;
+        QString message;
+        if (acceptDialogName(name, message))
+            return true;
+        if (!message.isEmpty())
+            Prompt::warning(this, QString(), message);
+    }
+}
+
+void GeneralListDetailform::ItemRenameSelected()
+{
+    for (const GeneralListItem& item : selectedItemsFromEnd())
+        ItemRename(rowOfItem(item));
+}
+
+void GeneralListDetailform::ItemRename(int row)
+{
+    if (!ui->ListWidget->item(row))
+        return;
+    const QString oldName = ui->ListWidget->item(row)->text();
+    QString name;
+    if (!askNewName(tr("Rename Selected Item"), tr("Item Rename:"), oldName, name))
+        return;
+    HideDetail();
+    if (renameItem({oldName, name}))
+        emit ItemRenamed();
+    else
+        reportFailure(tr("%1 \"%2\" could not be renamed to \"%3\".").arg(ItemTypeDisplayName(), oldName, name));
+}
+
+void GeneralListDetailform::on_ListWidget_itemChanged(QListWidgetItem* item)
+{
+    QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (!current || item != current || m_currentName.isEmpty())
+        return;
+    const QString name = current->text();
+    if (name == m_currentName)
+        return;
+    QString error;
+    if (!_verifyNewItem(name, error)) {
+        if (!error.isEmpty())
+            Prompt::warning(this, QString(), error);
+        current->setText(m_currentName);
+        return;
+    }
+    HideDetail();
+    if (renameItem({m_currentName, name}))
+        emit ItemRenamed();
+    else
+        reportFailure(tr("%1 \"%2\" could not be renamed to \"%3\".").arg(ItemTypeDisplayName(), m_currentName, name));
+}
+
+// --- Duplicating ---
+
+void GeneralListDetailform::ItemCopySelected()
+{
+    for (const GeneralListItem& item : selectedItemsFromEnd())
+        ItemCopy(rowOfItem(item));
+}
+
+void GeneralListDetailform::ItemCopy(int row)
+{
+    if (!ui->ListWidget->item(row))
+        return;
+    const QString source = ui->ListWidget->item(row)->text();
+    QString name;
+    if (!askNewName(tr("Duplicate %1").arg(ItemTypeDisplayName()), CopyInstructions(source),
+                    source + QStringLiteral("copy"), name))
+        return;
+    HideDetail();
+    bool copied = false;
+    {
+        WaitCursor wait;
+        copied = _duplicateItem(source, name);
+    }
+    if (copied)
+        emit ItemCopied();
+    else
+        reportFailure(tr("%1 \"%2\" could not be duplicated as \"%3\".").arg(ItemTypeDisplayName(), source, name));
+}
+
+// --- Exporting and importing ---
+
+QString GeneralListDetailform::startFolder(const QString& key)
+{
+    const QVariant remembered = QSettings().value(key);
+    if (remembered.isValid())
+        return remembered.toString();
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
+    return folders.size() == 1 ? folders.first() : QString();
+}
+
+void GeneralListDetailform::ItemExportSelected()
+{
+    for (const GeneralListItem& item : selectedItemsFromEnd())
+        ItemExport(rowOfItem(item));
+}
+
+void GeneralListDetailform::ItemExport(int row)
+{
+    if (!ui->ListWidget->item(row))
+        return;
+    const GeneralListItem item = itemOfRow(row);
+    if (!_isExportSupported(item.type)) {
+        Prompt::critical(this, tr("Export failed"), tr("Export not supported!"));
+        return;
+    }
+    const QString folder = startFolder(QLatin1String(ExportDirectoryKey));
+    QString path = Prompt::getSaveFileName(this, tr("Export ") + ItemTypeDisplayName() + QLatin1Char(' ') + item.name,
+                                           folder + QLatin1Char('/') + item.name, ExportFileFilter());
+    if (path.isEmpty())
+        return;
+    QSettings().setValue(QLatin1String(ExportDirectoryKey), QFileInfo(path).absolutePath());
+    WaitCursor wait;
+    exportItem(item, path);
+}
+
+void GeneralListDetailform::ImportItem()
+{
+    const QString folder = startFolder(QLatin1String(ImportDirectoryKey));
+    const QString path =
+        Prompt::getOpenFileName(this, tr("Import %1").arg(ItemTypeDisplayName()), folder, ImportFileFilter());
+    if (path.isEmpty())
+        return;
+    QSettings().setValue(QLatin1String(ImportDirectoryKey), QFileInfo(path).absolutePath());
+    WaitCursor wait;
+    importItem(path);
+}
+
+// --- Marking read-only ---
+
+void GeneralListDetailform::ItemMarkReadOnlySelected()
+{
+    const QVector<GeneralListItem> items = selectedItemsDescending();
+    if (items.isEmpty())
+        return;
+    const QString kind = ItemTypeDisplayName();
+    const QString text = tr("Once read only is activated, it is not possible to go back. You will need to copy the %1 "
+                            "to make further changes. Do you want to set this %2 as read only?")
+                             .arg(kind, kind);
+    if (Prompt::warning(this, tr("Confirm Read Only"), text, QMessageBox::Ok | QMessageBox::Cancel,
+                        QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+    for (const GeneralListItem& item : items)
+        ItemMarkReadOnly(rowOfItem(item));
+}
+
+void GeneralListDetailform::ItemMarkReadOnly(int row)
+{
+    if (!ui->ListWidget->item(row))
+        return;
+    const GeneralListItem item = itemOfRow(row);
+    if (markReadOnlyItem(item))
+        emit ItemMarkedReadOnly();
+    else
+        reportFailure(tr("%1 \"%2\" could not be set read only.").arg(ItemTypeDisplayName(), item.name));
+}
+
+// --- Creating ---
+
+bool GeneralListDetailform::createItem()
+{
+    const QString kind = ItemTypeDisplayName();
+    QString entry;
+    for (;;) {
+        bool ok = false;
+        entry = Prompt::getText(this, kind, tr("Enter %1 Name (Maximum of 40 characters)").arg(kind),
+                                QLineEdit::Normal, entry, &ok);
+        if (!ok)
+            return true;
+        if (entry.isEmpty())
+            continue;
+        if (entry.size() > MaxDialogNameLength) {
+            Prompt::message(QMessageBox::NoIcon, this, QString(),
+                            tr("%1 name should not exceed 40 characters").arg(kind), QString());
+            continue;
+        }
+        QString text = entry;
+        if (_DidCreateItemWithName(text)) {
+            emit ItemAdded();
+            return true;
+        }
+        Prompt::warning(this, QString(), tr("Error occurred when attempting to add %1 %2: %3").arg(kind, entry, text));
+    }
+}
+
+// --- Buttons ---
+
+void GeneralListDetailform::on_detailViewPushButton_clicked()
+{
+    setViewMode(DetailView);
+}
+
+void GeneralListDetailform::on_listViewPushButton_clicked()
+{
+    setViewMode(GridView);
+}
+
+void GeneralListDetailform::on_plusButton_clicked()
+{
+    createItem();
+}
+
+void GeneralListDetailform::on_minusButton_clicked()
+{
+    ItemDeleteSelected();
+}
+
+void GeneralListDetailform::on_duplicateButton_clicked()
+{
+    ItemCopySelected();
+}
+
+void GeneralListDetailform::on_plusDetailButton_clicked()
+{
+    _addDetailItem();
+}
+
+void GeneralListDetailform::on_minusDetailButton_clicked()
+{
+    _removeDetailItems();
+    setViewMode(DetailView);
+}
+
+void GeneralListDetailform::on_jobTemplatesUpdatePushButton_clicked()
+{
+    // Runs modally until the user or the download closes it.
+    JobTemplatesUpdateDialog dialog;
+    dialog.initiateJobTemplateDownloads();
+}

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "GeneralListItem.h"
+
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <memory>
+
+class GeneralListDetailJobDelegate;
+class QListWidgetItem;
+class QVBoxLayout;
+
+namespace Ui {
+class GeneralListDetailform;
+}
+
+// The base of every list page: the items of one kind held by one data source
+// in a list on the left, the detail of the current item on the right, and the
+// dialogs of create, rename, duplicate, delete, delete all, export, import and
+// mark-read-only. The base owns the form, the list, the dialogs, the name
+// limits and the order of the steps; a page supplies the hooks that talk to its
+// data source.
+//
+// Every successful change emits one of the five item signals, each connected
+// to this page's list_changed(), so the list is rebuilt from the data source
+// before the operation goes on. Operations on several selected rows therefore
+// take the selected items first and find each item's row again by name when
+// its turn comes.
+class GeneralListDetailform : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum ViewMode { GridView = 0, DetailView = 1 };
+
+    // Longest name typed in the create, rename and duplicate dialogs.
+    static constexpr int MaxDialogNameLength = 40;
+
+    explicit GeneralListDetailform(QWidget* parent = nullptr);
+    ~GeneralListDetailform() override;
+
+    // The hooks, in this order.
+    virtual void Initialize(bool editable);
+    virtual void setDetailData(const QString& name, GeneralListItem::EListItemType type) = 0;
+    virtual bool deleteItem(const GeneralListItem& item) = 0;
+    virtual bool deleteAllItems() = 0;
+    virtual bool exportItem(const GeneralListItem& item, QString& path) = 0;
+    // Emits ItemAdded() when the file added something.
+    virtual bool importItem(const QString& path) = 0;
+    virtual void ImportItem();
+    // names = {old name, new name}
+    virtual bool renameItem(const QList<QString>& names) = 0;
+    virtual bool createItem();
+    virtual bool markReadOnlyItem(const GeneralListItem& item) = 0;
+    virtual void GetListItems(QVector<GeneralListItem>& items) = 0;
+    virtual QString FileExtension() = 0;
+    // Creates an empty item named `text`; on failure may leave an error text in it.
+    virtual bool _DidCreateItemWithName(QString& text) = 0;
+    virtual bool _addDetailItem();
+    virtual bool _removeDetailItems();
+    virtual QString ItemTypeDisplayName() = 0;
+    virtual QString CopyInstructions(QString name) = 0;
+    virtual QString ExportFileFilter();
+    virtual QString ImportFileFilter();
+    virtual bool _isExportSupported(GeneralListItem::EListItemType type);
+    virtual bool _duplicateItem(const QString& source, QString newName);
+    // Whether the name is acceptable for a new item or a new name; may set `error`.
+    virtual bool _verifyNewItem(const QString& name, QString& error);
+    virtual void _showDetail(bool show);
+    virtual QWidget* DetailViewContent() = 0;
+
+    void setViewMode(GeneralListDetailform::ViewMode mode);
+    // Rebuilds the list from GetListItems(); no row is current afterwards.
+    void setListData();
+
+    // The icon of a row of this type.
+    static QString ItemIconPath(GeneralListItem::EListItemType type, bool readOnly);
+    // A row as shown in the list: text, icon, tool tip and roles.
+    static QListWidgetItem* CreateRow(const GeneralListItem& item, bool editable);
+
+signals:
+    void ItemDeleted();
+    void ItemRenamed();
+    void ItemAdded();
+    void ItemCopied();
+    void ItemMarkedReadOnly();
+
+public slots:
+    void list_changed();
+    void DisplayDetail();
+    void HideDetail();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+    std::unique_ptr<Ui::GeneralListDetailform> ui;
+    // The layout on DetailViewCanvas that a page puts its detail widget in.
+    QVBoxLayout* m_detailLayout = nullptr;
+    // The name of the item whose detail was displayed last.
+    QString m_currentName;
+
+private slots:
+    void ItemDeleteSelected();
+    void ItemDelete(int row);
+    void ItemDeleteAll();
+    void ItemExportSelected();
+    void ItemExport(int row);
+    void ItemRenameSelected();
+    void ItemRename(int row);
+    void ItemCopySelected();
+    void ItemCopy(int row);
+    void ItemMarkReadOnlySelected();
+    void ItemMarkReadOnly(int row);
+
+    void on_detailViewPushButton_clicked();
+    void on_listViewPushButton_clicked();
+    void on_ListWidget_itemChanged(QListWidgetItem* item);
+    void on_ListWidget_itemSelectionChanged();
+    void on_plusButton_clicked();
+    void on_minusButton_clicked();
+    void on_duplicateButton_clicked();
+    void on_plusDetailButton_clicked();
+    void on_minusDetailButton_clicked();
+    void on_jobTemplatesUpdatePushButton_clicked();
+
+private:
+    friend class FormListWidget;
+
+    GeneralListItem itemOfRow(int row) const;
+    // The selected items from the end of the selection model's list.
+    QVector<GeneralListItem> selectedItemsFromEnd() const;
+    // The selected items from the highest row down.
+    QVector<GeneralListItem> selectedItemsDescending() const;
+    // The row that shows the item now, -1 when it is gone.
+    int rowOfItem(const GeneralListItem& item) const;
+    // Whether a name typed in a dialog is acceptable; if not, `message` is
+    // what to show (possibly nothing) before asking again.
+    bool acceptDialogName(const QString& name, QString& message);
+    // The rename and duplicate dialog, asked again until the name is
+    // acceptable; false when cancelled or left empty.
+    bool askNewName(const QString& title, const QString& label, const QString& initial, QString& name);
+    // A hook answered false: says so once, then shows the data source's state.
+    void reportFailure(const QString& message);
+    // "menu go sync" and "menu go home" around a selection, only from a page of
+    // the main window and only to a connected instrument.
+    void sendScreenCommand(const QString& command);
+    // The folder a file dialog starts in: the remembered one, else the
+    // application-data folder.
+    static QString startFolder(const QString& key);
+
+    GeneralListDetailJobDelegate* m_delegate = nullptr;   // child of the list
+    bool m_editable = false;
+};
