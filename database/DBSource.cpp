@@ -1,9 +1,14 @@
 #include "DBSource.h"
 
 #include "ColorLibraryColor.h"
+#include "ColorLibraryDBReadAccessor.h"
+#include "ColorLibraryDBWriteAccessor.h"
 #include "ColorLibraryFile.h"
 #include "DataAccessor.h"
 #include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateDBReadAccessor.h"
+#include "JobTemplateDBWriteAccessor.h"
 #include "KolvaneColorLibrary.h"
 #include "MySqlTableModel.h"
 #include "UserProfile.h"
@@ -249,26 +254,41 @@ bool DBSource::getColorLibraryReadOnly(const QString& name)
 }
 
 // Whole libraries and colours by name run through the library read and write
-// accessors, which are not part of this source yet.
+// accessors, one for each call.
 
-bool DBSource::DidGetColorLibrary(Ombrel::ColorLibrary&, const QString&)
+bool DBSource::DidGetColorLibrary(Ombrel::ColorLibrary& library, const QString& name)
 {
-    return NotAvailable;
+    ColorLibraryDBReadAccessor reader;
+    return reader.DidGetLibrary(library, name, std::nullopt);
 }
 
-bool DBSource::DidSetColorLibrary(Ombrel::ColorLibrary&, QString&)
+bool DBSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name)
 {
-    return NotAvailable;
+    ColorLibraryDBWriteAccessor writer;
+    return writer.DidSetLibrary(library, name);
 }
 
-bool DBSource::DidGetColorLibraryColorWithName(Ombrel::ColorLibraryColor&, const QString&, const QString&)
+bool DBSource::DidGetColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
+                                               const QString& colorName)
 {
-    return NotAvailable;
+    Ombrel::ColorLibrary read;
+    ColorLibraryDBReadAccessor reader;
+    if (!reader.DidGetLibrary(read, library, colorName) || read.colors().isEmpty())
+        return false;
+    color = *read.colors().first();
+    return true;
 }
 
-bool DBSource::DidAddColorToColorLibrary(QString, const Ombrel::ColorLibraryColor&)
+bool DBSource::DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color)
 {
-    return NotAvailable;
+    ColorLibraryDBWriteAccessor writer;
+    return writer.DidAddColorToColorLibrary(library, color);
+}
+
+bool DBSource::replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name)
+{
+    ColorLibraryDBWriteAccessor writer;
+    return writer.DidReplaceLibrary(library, name);
 }
 
 // --- Job templates
@@ -314,10 +334,10 @@ bool DBSource::copyJobLibraryFromDataSource(QString& name, DataSourceInterface* 
     if (!source->DidGetJobTemplate(jobTemplate, name))
         return false;
     QString storedName = jobTemplate.name();
-    if (!DidSetJobTemplate(jobTemplate, storedName))
-        return false;
-    jobTemplate.setName(storedName);
-    return DidSetJobTemplateConfig(jobTemplate.config(), storedName);
+    JobTemplateDBWriteAccessor writer;
+    return writer.DidSetLibrary(jobTemplate, storedName, [&](const QString& stored) {
+        return DidSetJobTemplateConfig(jobTemplate.config(), stored);
+    });
 }
 
 bool DBSource::renameJobTemplate(QList<QString> names)
@@ -335,14 +355,24 @@ bool DBSource::storeJobTemplate(const QString&)
     return false;
 }
 
-bool DBSource::DidGetJobTemplate(Ombrel::JobTemplate&, const QString&)
+bool DBSource::DidGetJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name)
 {
-    return NotAvailable;
+    JobTemplateDBReadAccessor reader;
+    return reader.DidGetLibrary(jobTemplate, name, std::nullopt);
 }
 
-bool DBSource::DidSetJobTemplate(Ombrel::JobTemplate&, QString&)
+bool DBSource::DidSetJobTemplate(Ombrel::JobTemplate& jobTemplate, QString& name)
 {
-    return NotAvailable;
+    JobTemplateDBWriteAccessor writer;
+    return writer.DidSetLibrary(jobTemplate, name);
+}
+
+bool DBSource::replaceJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name)
+{
+    JobTemplateDBWriteAccessor writer;
+    return writer.DidReplaceLibrary(jobTemplate, name, [&](const QString& stored) {
+        return DidSetJobTemplateConfig(jobTemplate.config(), stored);
+    });
 }
 
 bool DBSource::DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString& name)
@@ -467,28 +497,46 @@ bool DBSource::addKolvaneLibrary(const QString& name, const QString& paletteId)
     return db()->addKolvaneLibrary(name, paletteId);
 }
 
+bool DBSource::addKolvaneLibrary(const PaletteList::PaletteCondition& palette)
+{
+    return addKolvaneLibrary(palette.Name, palette.PaletteOID);
+}
+
+bool DBSource::DidGetKVColorLibrary(Ombrel::ColorLibrary& library, const QString& name)
+{
+    Ombrel::KolvaneColorLibrary cloudLibrary;
+    Ombrel::ColorLibraryFile file(name, false);
+    if (!file.DidGetKolvaneColorLibraryWithName(cloudLibrary, name))
+        return false;
+    library = cloudLibrary;
+    return true;
+}
+
 bool DBSource::DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
                                                  const QString& colorName)
 {
-    Ombrel::KolvaneColorLibrary cloudLibrary;
-    Ombrel::ColorLibraryFile file(library, false);
-    if (!file.DidGetKolvaneColorLibraryWithName(cloudLibrary, library))
+    Ombrel::ColorLibrary cloudLibrary;
+    if (!DidGetKVColorLibrary(cloudLibrary, library))
         return false;
-    for (const Ombrel::ColorLibraryColor* candidate : cloudLibrary.colors()) {
-        if (candidate->name() == colorName) {
-            // The copy's data keep the library's specifications alive.
-            color = *candidate;
+    for (const Ombrel::ColorLibraryColor* found : cloudLibrary.colors()) {
+        if (found->name() == colorName) {
+            color = *found;
             color.setCloudColor(true);
             return true;
         }
     }
-    // The callers go on to the next cloud library.
     return false;
 }
 
-bool DBSource::DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor&, const QString&, const QString&)
+bool DBSource::DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
+                                              const QString& colorName)
 {
-    return NotAvailable;
+    Ombrel::JobTemplate read;
+    JobTemplateDBReadAccessor reader;
+    if (!reader.DidGetLibrary(read, jobTemplate, colorName) || read.patches().isEmpty())
+        return false;
+    color = *read.patches().first();
+    return true;
 }
 
 bool DBSource::_DidGetColorSettings(ColorSettingsModel& settings, DataAccessor::SettingsOwner owner, int id)

@@ -2,6 +2,7 @@
 
 #include "DataAccessor.h"
 #include "DataSourceInterface.h"
+#include "PaletteList.h"
 
 class ColorSettingsModel;
 class FunctionSettingsModel;
@@ -16,12 +17,8 @@ class JobTemplateColor;
 // exist at once (the main window's, the colour-entry dialog's, one in each
 // library reader); all reach the one connection.
 //
-// Not yet wired (each answers its failure value until its part lands):
-// - whole-library reads and writes and the colour-by-name reads, which run
-//   through the library read and write accessors;
-// - the job-template transfer file (writeJobTemplateExport);
-// - colours of cached cloud libraries by name, which come from the CxF3 reader
-//   of cached palettes.
+// Whole libraries are read and written by the library read and write accessors
+// (one accessor per call); a whole-library write is one transaction.
 class DBSource : public DataSourceInterface
 {
     Q_OBJECT
@@ -107,7 +104,8 @@ public:
     bool doesJobTemplateExist(const QString& name) override;
     bool isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message) override;
     // Reads the template from `source`, stores it here under a name made
-    // unique and stores its configuration with it. The caller's name stays.
+    // unique and stores its configuration with it, in one transaction. The
+    // caller's name stays.
     bool copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                       GeneralListItem::EListItemType type) override;
     bool renameJobTemplate(QList<QString> names) override;
@@ -157,11 +155,23 @@ public:
     // Registers a cloud library the user picked; false, with nothing stored,
     // when its palette id cannot name a cache file or the insert fails.
     bool addKolvaneLibrary(const QString& name, const QString& paletteId);
+    // The same for a palette chosen in the cloud palette picker (its name and
+    // palette id): false tells the caller that this palette was refused.
+    bool addKolvaneLibrary(const PaletteList::PaletteCondition& palette);
+    // The cached cloud library registered under that name, whole.
+    virtual bool DidGetKVColorLibrary(Ombrel::ColorLibrary& library, const QString& name);
     // The colour of that name in a cached cloud library, marked as a cloud
-    // colour. False, with `color` unchanged, when the library cannot be read
+    // colour; false, with `color` untouched, when the library cannot be read
     // or holds no colour of that name.
     bool DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
                                            const QString& colorName);
+
+    // Replace the stored library or template of that name (if any) by the
+    // given one under exactly that name, in one transaction: the new content
+    // is stored whole, or the old one stays. A template's configuration is
+    // part of the same unit.
+    bool replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name);
+    bool replaceJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name);
     // A patch colour of a local job template by name.
     bool DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
                                         const QString& colorName);

@@ -4,6 +4,7 @@
 #include "DataAccessor.h"
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
+#include "LibraryContent.h"
 #include "LocalContent.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
@@ -44,6 +45,9 @@ private slots:
     void copyFromASourceThatCannotReadWritesNothing();
     void cloudColourByName_data();
     void cloudColourByName();
+    void copyOnANameClashStoresUnderAUniqueNameWithItsConfiguration();
+    void cloudPalettesFromThePickerAreRefusedWhenTheirIdCannotNameAFile_data();
+    void cloudPalettesFromThePickerAreRefusedWhenTheirIdCannotNameAFile();
 
 private:
     std::unique_ptr<TestDatabase> _database;
@@ -326,6 +330,70 @@ void tst_DBSource::cloudColourByName()
     QVERIFY(lab);
     QCOMPARE(lab->values().first(), 50.0);
     QVERIFY(lab->specification());   // kept alive beyond the library read
+}
+
+namespace {
+
+// A source that holds one job template, whatever name is asked for.
+class OneTemplateSource : public DBSource
+{
+public:
+    bool DidGetJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString&) override
+    {
+        LibraryContent::fillTemplate(jobTemplate);
+        jobTemplate.config().SetDensSts(Ombrel::DensityStatusT);
+        jobTemplate.config().TintPercentages() = {25, 50, 75};
+        return true;
+    }
+};
+
+} // namespace
+
+void tst_DBSource::copyOnANameClashStoresUnderAUniqueNameWithItsConfiguration()
+{
+    const int existing = addTemplate(QStringLiteral("T"));
+    Ombrel::JobTemplateConfig config;
+    config.SetDensSts(Ombrel::DensityStatusE);
+    QVERIFY(_source->DidSetJobTemplateConfig(config, QStringLiteral("T")));
+
+    OneTemplateSource other;
+    QString name = QStringLiteral("T");
+    QVERIFY(_source->copyJobLibraryFromDataSource(name, &other, GeneralListItem::E_JobTemplate));
+    QCOMPARE(name, QStringLiteral("T"));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT jt.name, c.densStatus, c.tintPercOne FROM job_templates jt "
+                                                  "JOIN job_templates_configuration c ON c.job_template_id = jt.id "
+                                                  "ORDER BY jt.id")),
+             (QStringList{"T|2|0", "T-2|5|25"}));
+    QCOMPARE(DatabaseFixture::value(QStringLiteral("SELECT count(*) FROM job_templates_colors WHERE job_id = %1")
+                                        .arg(existing))
+                 .toInt(),
+             0);
+    Ombrel::JobTemplate copy;
+    QVERIFY(_source->DidGetJobTemplate(copy, QStringLiteral("T-2")));
+    QCOMPARE(copy.patches().size(), 2);
+}
+
+void tst_DBSource::cloudPalettesFromThePickerAreRefusedWhenTheirIdCannotNameAFile_data()
+{
+    QTest::addColumn<QString>("paletteId");
+    QTest::addColumn<bool>("registered");
+    QTest::newRow("plain id") << "{4c1a-77}" << true;
+    QTest::newRow("parent folder") << "../x" << false;
+    QTest::newRow("slash") << "a/b" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_DBSource::cloudPalettesFromThePickerAreRefusedWhenTheirIdCannotNameAFile()
+{
+    QFETCH(QString, paletteId);
+    QFETCH(bool, registered);
+    PaletteList::PaletteCondition palette;
+    palette.Name = QStringLiteral("Picked");
+    palette.PaletteOID = paletteId;
+    palette.BrandOwnerOID = QStringLiteral("not stored");
+    QCOMPARE(_dbSource.addKolvaneLibrary(palette), registered);
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name, PaletteOID FROM KV_color_libraries")),
+             registered ? QStringList{QStringLiteral("Picked|") + paletteId} : QStringList());
 }
 
 QTEST_GUILESS_MAIN(tst_DBSource)

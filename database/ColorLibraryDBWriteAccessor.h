@@ -1,0 +1,22 @@
+#pragma once
+
+#include "LibraryDBWriteAccessor.h"
+
+// Stores colour libraries: the library row, colours with their recipes, and
+// colour-library tolerances (limit values, coefficients, spectral wavelength).
+class ColorLibraryDBWriteAccessor : public LibraryDBWriteAccessor
+{
+    Q_OBJECT
+
+public:
+    explicit ColorLibraryDBWriteAccessor(QObject* parent = nullptr);
+
+    // Adds one colour, with its specifications, to the stored library of that
+    // name, in a transaction of its own. False, with nothing written, when no
+    // library has that name, a transaction is already open or any row fails.
+    bool DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color);
+
+protected:
+    int _storeLibrary(QString& name, Ombrel::ColorLibrary& library) override;
+    bool _storeTolerances(const Ombrel::ColorLibraryColor& color, int colorId) override;
+};

@@ -1,0 +1,128 @@
+#include "JobTemplateDBReadAccessor.h"
+
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateTableSet.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+JobTemplateDBReadAccessor::JobTemplateDBReadAccessor(QObject* parent)
+    : LibraryDBReadAccessor(new JobTemplateTableSet, parent)
+{
+}
+
+bool JobTemplateDBReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate, const QString& name,
+                                              const ColorName& colorName)
+{
+    jobTemplate.setTemplateType(0);
+    bool read = _DidPrepareGetLibrary(jobTemplate, name, colorName) && _DidGetPatchTypes(name)
+        && _DidGetColors(jobTemplate, name, colorName);
+    if (read) {
+        QSqlQuery query;
+        read = run(query, QStringLiteral("SELECT templateType, IsReadOnly FROM job_templates WHERE name = :libraryName"),
+                   name, std::nullopt)
+            && query.next();
+        if (read) {
+            jobTemplate.setTemplateType(query.value(0).toInt());
+            jobTemplate.setReadOnly(query.value(1).toBool());
+        }
+    }
+    emit sgProgressReset();
+    return read;
+}
+
+bool JobTemplateDBReadAccessor::_DidGetPatchTypes(const QString& name)
+{
+    QSqlQuery query;
+    if (!run(query, QStringLiteral("SELECT pt.inkOne, pt.inkTwo, pt.inkThree, pt.patchType, pt.patchColorType, "
+                                   "pt.percentage, pt.percentageNominal, pt.targetDotArea, pt.color_id, "
+                                   "pt.SpectralWavelength, pt.SpectralWavelengthManOvr "
+                                   "FROM job_templates jt JOIN job_templates_colors jtc ON jt.id = jtc.job_id "
+                                   "JOIN patch_types pt ON jtc.id = pt.color_id WHERE jt.name = :libraryName "
+                                   "ORDER BY pt.patchType"),
+             name, std::nullopt))
+        return false;
+    // Solids come first: each enters its ink's colour response for the tints
+    // and overprints that use the ink.
+    QHash<QString, QString> inkResponses;
+    while (query.next()) {
+        Ombrel::Patch patch;
+        patch.inkOne = query.value(0).toString();
+        patch.inkTwo = query.value(1).toString();
+        patch.inkThree = query.value(2).toString();
+        patch.patchType = static_cast<Ombrel::Patch::EPatchType>(query.value(3).toInt());
+        patch.patchColorType = static_cast<Ombrel::EColorType>(query.value(4).toInt());
+        patch.percentage = query.value(5).toInt();
+        patch.percentageNominal = query.value(6).toInt();
+        patch.targetDotArea = query.value(7).toDouble();
+        patch.spectralWavelength = query.value(9).toInt();
+        patch.spectralWavelengthManOvr = query.value(10).toBool();
+
+        switch (patch.patchType) {
+        case Ombrel::Patch::PatchTypeSolid:
+            switch (patch.patchColorType) {
+            case Ombrel::ColorTypeSpot:
+                patch.inkOneColorResponse = QString::number(patch.spectralWavelength);
+                inkResponses.insert(patch.inkOne, patch.inkOneColorResponse);
+                break;
+            case Ombrel::ColorTypeProcessCyan: inkResponses.insert(patch.inkOne, QStringLiteral("C")); break;
+            case Ombrel::ColorTypeProcessMagenta: inkResponses.insert(patch.inkOne, QStringLiteral("M")); break;
+            case Ombrel::ColorTypeProcessYellow: inkResponses.insert(patch.inkOne, QStringLiteral("Y")); break;
+            case Ombrel::ColorTypeProcessBlack: inkResponses.insert(patch.inkOne, QStringLiteral("K")); break;
+            default: break;
+            }
+            break;
+        case Ombrel::Patch::PatchTypeTint:
+            patch.inkOneColorResponse = inkResponses.value(patch.inkOne, QLatin1String(""));
+            break;
+        case Ombrel::Patch::PatchTypeOverprint:
+            patch.inkOneColorResponse = inkResponses.value(patch.inkOne, QLatin1String(""));
+            patch.inkTwoColorResponse = inkResponses.value(patch.inkTwo, QLatin1String(""));
+            break;
+        default:
+            break;
+        }
+        _patches.insert(query.value(8).toInt(), patch);
+    }
+    return true;
+}
+
+void JobTemplateDBReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId)
+{
+    LibraryDBReadAccessor::_PostProcessSingleColorGet(color, colorId);
+    if (auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color))
+        patch->setPatch(_patches.value(colorId));
+}
+
+void JobTemplateDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
+                                                     const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+{
+    auto& jobTemplate = static_cast<Ombrel::JobTemplate&>(library);
+    QHash<QString, Ombrel::JobTemplateColor*> solids;
+    for (Ombrel::ColorLibraryColor* color : colors) {
+        auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
+        if (patch->patch().patchType == Ombrel::Patch::PatchTypeSolid)
+            solids.insert(patch->name(), patch);
+    }
+    for (Ombrel::ColorLibraryColor* color : colors) {
+        auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
+        if (patch->patch().patchType != Ombrel::Patch::PatchTypeTint) {
+            jobTemplate.AddColor(patch);
+            continue;
+        }
+        Ombrel::JobTemplateColor* solid = solids.value(patch->patch().inkOne);
+        const bool taken = solid
+            && std::any_of(solid->childPatches().begin(), solid->childPatches().end(),
+                           [&](const Ombrel::JobTemplateColor* child) { return child->name() == patch->name(); });
+        if (!solid || taken || !solid->AddChildPatch(patch))
+            delete patch; // a tint without its solid has no place in the template
+    }
+}
+
+Ombrel::ColorLibraryColor* JobTemplateDBReadAccessor::_CreateColor()
+{
+    return new Ombrel::JobTemplateColor;
+}

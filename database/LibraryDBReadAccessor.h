@@ -1,0 +1,112 @@
+#pragma once
+
+#include "LibraryDBAccessor.h"
+
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorDataToneValue.h"
+#include "ColorLibraryColor.h"
+#include "Tolerance.h"
+
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+class DBSource;
+class QSqlQuery;
+
+namespace Ombrel {
+class ColorLibrary;
+class ColorSpecificationCollection;
+} // namespace Ombrel
+
+// Reads one colour library or job template of the local database into memory,
+// either whole or only the colours of one name. Each kind of data is read for
+// the whole library by one query into a map by colour id; then one query reads
+// the colours, which take their data from the maps.
+//
+// A read reports false when the library row is missing or any of its queries
+// fails: a half-read library is never handed on as a whole one. Data rows whose
+// measurement condition is not one of "M0".."M3" are skipped with a log line,
+// never filed under M0. Colours marked as cloud colours take their spectra and
+// L*a*b* values from the registered cloud libraries, each loaded at most once
+// per read.
+class LibraryDBReadAccessor : public LibraryDBAccessor
+{
+    Q_OBJECT
+
+public:
+    // The colours a read is restricted to: every colour, or those whose name
+    // is exactly this text. The name only ever travels as a bound value.
+    using ColorName = std::optional<QString>;
+
+    ~LibraryDBReadAccessor() override;
+
+protected:
+    // Takes ownership of `tableSet`.
+    LibraryDBReadAccessor(TableSet* tableSet, QObject* parent);
+
+    // Library row, specifications, tolerances and measured data. False when
+    // the library row is missing or a query fails.
+    bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library, const QString& name, const ColorName& colorName);
+    // Creates the colours read, completes each and hands them to the library.
+    // False (the library unchanged) when the query fails or the read is stopped.
+    virtual bool _DidGetColors(Ombrel::ColorLibrary& library, const QString& name, const ColorName& colorName);
+    // Gives the colour its data and tolerances from the maps.
+    virtual void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId);
+    // Hands the colours, in ascending id, to the library (its old ones are deleted).
+    virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QMap<int, Ombrel::ColorLibraryColor*>& colors);
+    virtual Ombrel::ColorLibraryColor* _CreateColor() = 0;
+
+    bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name);
+    bool _DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications, const QString& name);
+    bool _DidGetTolerances(const QString& name, const ColorName& colorName, bool templateTolerancesOnly);
+    bool _DidGetReflectanceData(const QString& name, const ColorName& colorName);
+    bool _DidGetLabData(const QString& name, const ColorName& colorName);
+    bool _DidGetLCHData(const QString& name, const ColorName& colorName);
+    bool _DidGetDensityData(const QString& name, const ColorName& colorName);
+    bool _DidGetToneValueData(const QString& name, const ColorName& colorName);
+    bool _DidGetToneValueIncreasesData(const QString& name, const ColorName& colorName);
+
+    // "FROM <library> cl JOIN <colours> c ON ..." followed by `join` and the
+    // conditions on the library name and, when given, the colour name.
+    QString fromLibraryColors(const QString& join, const ColorName& colorName) const;
+    // Prepares, binds the library name (and colour name) and executes
+    // forward-only; false, with the statement logged, on failure.
+    static bool run(QSqlQuery& query, const QString& statement, const QString& name, const ColorName& colorName);
+    // The measurement condition of a data row; false, with a log line, for
+    // anything but "M0".."M3".
+    static bool conditionOf(const QVariant& text, Ombrel::EFilter& filter, const char* table);
+    QSharedPointer<Ombrel::ColorSpecification> specificationFor(const QVariant& key) const;
+
+    template<typename Data>
+    using DataMap = QMap<int, QMap<Ombrel::EFilter, Data>>;
+
+    QMap<int, QVector<Tolerance>> _tolerances;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataDoubles> _reflectanceData;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _labData;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _lchData;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataDensity> _densityData;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueData;
+    DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueIncreasesData;
+    QMap<QString, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
+    std::unique_ptr<DBSource> _dbSource;
+
+private:
+    bool readToneValues(const QString& name, const ColorName& colorName, bool increase);
+    // The values of a cloud colour of that name for the condition and colour
+    // space, from the first registered cloud library that has them.
+    bool cloudColorValues(const QString& colorName, Ombrel::EFilter filter, Ombrel::EColorSpace space,
+                          QVector<double>& values);
+    const Ombrel::ColorLibrary* cloudLibrary(const QString& name);
+
+    std::optional<QList<QString>> _cloudLibraryNames;
+    // Loaded cloud libraries by name; null for one that could not be read.
+    std::map<QString, std::unique_ptr<Ombrel::ColorLibrary>> _cloudLibraries;
+};
