@@ -36,12 +36,20 @@ public:
     };
 
     static constexpr int ReflectanceCount = 31;
+    // The colour-space slots of a standard or patch: L*a*b*, L*C*h and density
+    // data take one each, and every reading command addresses slots 1..8.
+    static constexpr int ColorSpaceSlotCount = 8;
     static constexpr int MaxNoteLength = 200;
 
     // The commands of the record of `color` as standard position + 1. False, with
     // the reason in `error` (when given) and `commands` empty, when it cannot be written.
     static bool DidBuildRecord(unsigned long position, const Ombrel::ColorLibraryColor& color,
                                QVector<Command>& commands, QString* error = nullptr);
+
+    // How many colour-space slots the record of `color` takes.
+    static int ColorSpaceSlotsNeeded(const Ombrel::ColorLibraryColor& color);
+    // Empty when the colour's data fits the slots; otherwise the reason, for a person.
+    static QString SlotProblem(const Ombrel::ColorLibraryColor& color);
 
     // General form with 6 significant digits: 52.25, 50, 1.2e-05; never "-0".
     static QString FormatNumber(double value);
