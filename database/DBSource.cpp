@@ -118,10 +118,9 @@ quint16 DBSource::MaxNumberOfLibraries()
     return std::numeric_limits<quint16>::max();
 }
 
-bool DBSource::writeJobTemplateExport(QString&)
+bool DBSource::writeJobTemplateExport(QString& name)
 {
-    // The transfer file is written by the job-template transfer writer.
-    return NotAvailable;
+    return db()->writeJobTemplateExport(name);
 }
 
 QString DBSource::GetToolActiveFunctionsSettings(int toolId)

@@ -17,6 +17,7 @@ class ColorSettingsModel;
 class Tool;
 class FunctionSettingsModel;
 class QAbstractItemModel;
+class QIODevice;
 class QSqlQuery;
 class TableSet;
 
@@ -169,6 +170,15 @@ public:
     bool markJobTemplateReadOnly(const QString& name);
     bool getJobTemplateReadOnly(const QString& name);
     bool deleteJobLibrary(const QString& name);
+    // Writes the job-template transfer file "templateTransfer.qjb" of the
+    // stored template of that name into the transfer folder (TransferFile),
+    // for the instrument to import. False, with no file left behind, when no
+    // template has that name, it has no patches, a patch holds more colour
+    // spaces than the instrument's slots, or the file cannot be written whole.
+    bool writeJobTemplateExport(QString& name);
+    // The same text written to a device; false (with the reason, when there
+    // is one beyond an empty template) as above.
+    bool writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem = nullptr);
     // The wavelength to propose for a new solid: 10 nm above the template's
     // largest spectral wavelength, starting again at 420 past 700.
     int findNextSpectralWaveLength(const QString& name);

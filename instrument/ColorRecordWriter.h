@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorSpaceSlots.h"
 #include "MeasurementEnums.h"
 
 #include <QString>
@@ -36,9 +37,6 @@ public:
     };
 
     static constexpr int ReflectanceCount = 31;
-    // The colour-space slots of a standard or patch: L*a*b*, L*C*h and density
-    // data take one each, and every reading command addresses slots 1..8.
-    static constexpr int ColorSpaceSlotCount = 8;
     static constexpr int MaxNoteLength = 200;
 
     // The commands of the record of `color` as standard position + 1. False, with
@@ -46,7 +44,8 @@ public:
     static bool DidBuildRecord(unsigned long position, const Ombrel::ColorLibraryColor& color,
                                QVector<Command>& commands, QString* error = nullptr);
 
-    // How many colour-space slots the record of `color` takes.
+    // How many colour-space slots the record of `color` takes: one per
+    // L*a*b*, L*C*h and density set (ColorSpaceSlotCount fit).
     static int ColorSpaceSlotsNeeded(const Ombrel::ColorLibraryColor& color);
     // Empty when the colour's data fits the slots; otherwise the reason, for a person.
     static QString SlotProblem(const Ombrel::ColorLibraryColor& color);

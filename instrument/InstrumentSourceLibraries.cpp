@@ -25,9 +25,6 @@
 
 namespace {
 
-// The job-template transfer file, without folder and extension.
-const QString TemplateTransferName = QStringLiteral("templateTransfer");
-
 // Puts the instrument on its sync screen for the life of the object and brings
 // it back to its home screen at the end, on every path.
 class SyncScreen
@@ -498,9 +495,9 @@ bool InstrumentSource::copyJobLibraryFromDataSource(QString& name, DataSourceInt
     // The transfer file is of no use once the instrument has taken it, or failed to.
     struct RemoveTransferFile
     {
-        ~RemoveTransferFile() { TransferFile::remove(TemplateTransferName); }
+        ~RemoveTransferFile() { TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName)); }
     } removeTransferFile;
-    if (!_storeColorLibraryExport(TemplateTransferName))
+    if (!_storeColorLibraryExport(QLatin1String(TransferFile::TemplateTransferName)))
         return false;
     const bool transmitted = _commitColorLibraryExport(name);
     m_lastTransferCancelled = !transmitted && !m_transferRunning;

@@ -14,6 +14,8 @@ class TransferFile
 {
 public:
     static constexpr const char* Extension = ".qjb";
+    // The job-template transfer file, without folder and extension.
+    static constexpr const char* TemplateTransferName = "templateTransfer";
 
     // The private folder, created when missing; empty (with the reason) when it
     // cannot be made, is not a folder of this user or is open to others.

@@ -7,6 +7,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorDataToneValue.h"
 #include "ColorLibraryColor.h"
+#include "ColorSpaceSlots.h"
 #include "MeasurementEnums.h"
 #include "Tolerance.h"
 
@@ -53,7 +54,7 @@ public:
     static constexpr int MaxTolerances = 16;
     static constexpr int MaxInks = 256;
     // Colour-space slots every standard and patch answers for.
-    static constexpr int SlotCount = 8;
+    static constexpr int SlotCount = ColorSpaceSlotCount;
     static constexpr int ReflectanceCount = 31;
 
     ~LibraryInstrumentReadAccessor() override;

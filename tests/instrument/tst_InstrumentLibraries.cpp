@@ -142,7 +142,10 @@ public:
         if (!TransferFile::create(file, QStringLiteral("templateTransfer")))
             return false;
         writtenPath = file.fileName();
-        return file.write("[FileSettings]\nTemplate=" + name.toUtf8() + "\n") > 0;
+        const QByteArray escaped = Utilities::wcs2ucn(name).toLatin1();
+        const QByteArray content = "[Header]\ncomment=" + escaped + "\n\n[JobTemplate]\nName=" + escaped
+            + "\nSize=1\nNumInks=0\n\n\n[Patch]\nName=Paper\nPatchType=Paper\n";
+        return file.write(content) == content.size();
     }
     QString writtenPath;
 

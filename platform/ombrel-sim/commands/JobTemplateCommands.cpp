@@ -1,11 +1,12 @@
-// Job templates: listing, selection, the read-only flag, clearing, and the
-// transfer of new templates ("StartLibraries", "AddLibrary;<path>",
-// "Start TransmitLibraries", then "GetProgress" until 100).
+// Job templates: listing, selection, the read-only flag, the patch count,
+// clearing, and the transfer of new templates ("StartLibraries",
+// "AddLibrary;<path>", "Start TransmitLibraries", then "GetProgress" until 100).
 
 #include "CommandFamily.h"
 #include "JobTemplateState.h"
 #include "NameCodec.h"
 #include "RegularFileReader.h"
+#include "TemplateTransferReader.h"
 
 #include <QFileInfo>
 
@@ -21,6 +22,7 @@ public:
         table.add(QStringLiteral("JOBTEMPLATE GET READONLY"), this, &JobTemplateCommands::getReadOnly);
         table.add(QStringLiteral("JOBTEMPLATE SET READONLY"), this, &JobTemplateCommands::setReadOnly,
                   CommandTable::ChangesState);
+        table.add(QStringLiteral("JOBTEMPLATE GET NUMPATCHES"), this, &JobTemplateCommands::patchCount);
         table.add(QStringLiteral("JOBTEMPLATE CLEAR"), this, &JobTemplateCommands::clear,
                   CommandTable::ChangesState);
         table.add(QStringLiteral("STARTLIBRARIES"), this, &JobTemplateCommands::startTransfer);
@@ -75,6 +77,16 @@ private:
         return Reply::success();
     }
 
+    Reply patchCount(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        const JobTemplateState::JobTemplate* selected = templates(context).selected();
+        if (!selected)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No job template selected"));
+        return Reply::number(selected->patches.size());
+    }
+
     // "ALL" as sent (any letter case) clears every template; anything else is an escaped name.
     Reply clear(CommandContext& context, const Request& request)
     {
@@ -103,7 +115,8 @@ private:
     }
 
     // The escaped path of a transfer file follows the command word; the file is
-    // read when it is handed over.
+    // read and checked when it is handed over, and a file that is no job
+    // template is refused here.
     Reply addFile(CommandContext& context, const Request& request)
     {
         JobTemplateState& state = templates(context);
@@ -126,7 +139,11 @@ private:
         case RegularFileReader::Result::TooLarge:
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a transfer file"));
         }
-        state.queue.append(JobTemplateState::TransferFile{path, content});
+        JobTemplateState::JobTemplate jobTemplate;
+        QString problem;
+        if (!TemplateTransferReader::read(content, &jobTemplate, &problem))
+            return Reply::error(ErrorCode::InvalidArgument, problem);
+        state.queue.append(jobTemplate);
         return Reply::success();
     }
 
@@ -141,8 +158,10 @@ private:
             QStringLiteral("transmit"),
             [](CommandContext& job) {
                 JobTemplateState& s = job.part<JobTemplateState>();
-                s.received.append(s.queue);
+                for (const JobTemplateState::JobTemplate& t : s.queue)
+                    s.store(t);
                 s.queue.clear();
+                job.markChanged();
                 s.transferOpen = false;
                 job.requestSave();
                 return Reply::success();

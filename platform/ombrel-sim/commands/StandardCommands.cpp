@@ -1,11 +1,15 @@
 // The colour standards of the selected library: a standard is built field by
 // field between "STANDARD SET NEW" (or "STANDARD SET EDIT n", which starts from
 // standard n) and "STANDARD STORE n", which files it as standard n. Also the
-// reading side: count, selection, name, GUID, file type.
+// reading side: count, selection, name, GUID, file type and the information
+// line (the slots and tolerances are read in StandardReadingCommands).
 
 #include "CommandFamily.h"
 #include "LibraryState.h"
 #include "NameCodec.h"
+#include "NumberList.h"
+
+#include <huecalc_colorimetry.h>
 
 #include <QRegularExpression>
 
@@ -67,6 +71,7 @@ public:
         table.add(QStringLiteral("STANDARD GET NAME"), this, &StandardCommands::getName);
         table.add(QStringLiteral("STANDARD GET GUID"), this, &StandardCommands::getGuid);
         table.add(QStringLiteral("STANDARD GET FILETYPE"), this, &StandardCommands::getFileType);
+        table.add(QStringLiteral("STANDARD GET INFORMATION"), this, &StandardCommands::getInformation);
     }
 
 private:
@@ -477,6 +482,43 @@ private:
         if (!standard)
             return refusal;
         return Reply::text(standard->cloud ? QStringLiteral("VIRENTA") : QStringLiteral("STANDARD"));
+    }
+
+    // "n": with a spectrum, five parts: the escaped name, the digits of the
+    // conditions with a spectrum, L*, a*, b* (of the first L*a*b* slot, else
+    // computed at D50/2 from the first spectrum); without one, four parts:
+    // the escaped name, "LAB", the number of colour-space slots in use, "-".
+    Reply getInformation(CommandContext& context, const Request& request)
+    {
+        Reply refusal = Reply::success();
+        if (request.argumentCount() != 1)
+            return invalid();
+        const Standard* standard = addressed(context, request, &refusal);
+        if (!standard)
+            return refusal;
+        const QString name = NameCodec::encode(standard->name);
+        if (standard->reflectance.isEmpty()) {
+            return Reply::text(QStringLiteral("%1 LAB %2 -").arg(name).arg(standard->colorSpaces.size()));
+        }
+        QString digits;
+        for (auto it = standard->reflectance.cbegin(); it != standard->reflectance.cend(); ++it)
+            digits += it.key().mid(1);
+        QVector<double> lab;
+        for (const ColorSpaceSlot& slot : standard->colorSpaces) {
+            if (slot.type == QLatin1String("LAB") && slot.data.size() >= 3) {
+                lab = slot.data.mid(0, 3);
+                break;
+            }
+        }
+        if (lab.isEmpty()) {
+            const QVector<double>& spectrum = standard->reflectance.first();
+            double values[3] = {0.0, 0.0, 0.0};
+            const int D50_2 = 4;
+            if (spectrum.size() == LibraryState::ReflectanceCount)
+                ReflToCIELAB(spectrum.constData(), D50_2, values);
+            lab = {values[0], values[1], values[2]};
+        }
+        return Reply::text(name + QLatin1Char(' ') + digits + QLatin1Char(' ') + numberList(lab));
     }
 };
 

@@ -1,11 +1,12 @@
 // Reading a standard of the selected library by its position: reflectance per
 // measurement condition, the colour-space slots, the density white base and
-// the tolerance slots. Numbers go out with six significant digits; a value the
+// the tolerance slots. Numbers go out as in every reply (NumberList); a value the
 // standard lacks is answered with the instrument's default (31 zeros, "NONE"
 // and "0" for an unused slot, "D50/2", "M0", the "Unknown ..." words).
 
 #include "CommandFamily.h"
 #include "LibraryState.h"
+#include "NumberList.h"
 
 #include <QStringList>
 
@@ -20,14 +21,6 @@ public:
         table.add(QStringLiteral("STANDARD GET COLORSPACE"), this, &StandardReadingCommands::colorSpace);
         table.add(QStringLiteral("STANDARD GET DENSITYBASE"), this, &StandardReadingCommands::densityBase);
         table.add(QStringLiteral("STANDARD GET TOLERANCE"), this, &StandardReadingCommands::tolerance);
-    }
-
-    static QString numbers(const QVector<double>& values)
-    {
-        QStringList parts;
-        for (const double v : values)
-            parts << QString::number(v + 0.0, 'g', 6);
-        return parts.join(QLatin1Char(' '));
     }
 
 private:
@@ -80,7 +73,7 @@ private:
             return invalid(QStringLiteral("Unknown measurement condition"));
         const QVector<double> values = standard->reflectance.value(
             condition, QVector<double>(LibraryState::ReflectanceCount, 0.0));
-        return Reply::text(numbers(values));
+        return Reply::text(numberList(values));
     }
 
     // "n TYPE|VALID|DATA|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS slot".
@@ -101,7 +94,7 @@ private:
         if (what == QLatin1String("VALID"))
             return Reply::text(used && !slot.data.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
         if (what == QLatin1String("DATA"))
-            return Reply::text(slot.data.isEmpty() ? QStringLiteral("0 0 0 0") : numbers(slot.data));
+            return Reply::text(slot.data.isEmpty() ? QStringLiteral("0 0 0 0") : numberList(slot.data));
         if (what == QLatin1String("ILLUMFILTER"))
             return Reply::text(orDefault(slot.illumFilter, QStringLiteral("M0")));
         if (what == QLatin1String("ILLUMOBS"))
@@ -149,11 +142,11 @@ private:
         if (what == QLatin1String("ILLUMOBS"))
             return Reply::text(orDefault(slot.illumObs, QStringLiteral("D50/2")));
         if (what == QLatin1String("HIGH"))
-            return Reply::text(slot.high.isEmpty() ? QStringLiteral("0 0 0 0") : numbers(slot.high));
+            return Reply::text(slot.high.isEmpty() ? QStringLiteral("0 0 0 0") : numberList(slot.high));
         if (what == QLatin1String("LOW"))
-            return Reply::text(slot.low.isEmpty() ? QStringLiteral("0 0 0 0") : numbers(slot.low));
+            return Reply::text(slot.low.isEmpty() ? QStringLiteral("0 0 0 0") : numberList(slot.low));
         if (what == QLatin1String("COEF"))
-            return Reply::text(slot.coefficients.isEmpty() ? QStringLiteral("0 0 0 0 0") : numbers(slot.coefficients));
+            return Reply::text(slot.coefficients.isEmpty() ? QStringLiteral("0 0 0 0 0") : numberList(slot.coefficients));
         return invalid(QStringLiteral("Unknown tolerance query"));
     }
 };

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 
 namespace OmbrelSim {
 
@@ -14,13 +15,85 @@ namespace {
 const QString List = QStringLiteral("list");
 const QString Name = QStringLiteral("name");
 const QString ReadOnly = QStringLiteral("readOnly");
+const QString IllumObs = QStringLiteral("illumObs");
+const QString IllumFilter = QStringLiteral("illumFilter");
+const QString DensityStatus = QStringLiteral("densityStatus");
+const QString WhiteBase = QStringLiteral("whiteBase");
+const QString ColorMeasCondition = QStringLiteral("colorMeasCondition");
+const QString DensityMeasCondition = QStringLiteral("densityMeasCondition");
+const QString ProcessToolType = QStringLiteral("processToolType");
+const QString Tints = QStringLiteral("tints");
+const QString GrayBalances = QStringLiteral("grayBalances");
+const QString Inks = QStringLiteral("inks");
+const QString Patches = QStringLiteral("patches");
+const QString Guid = QStringLiteral("guid");
+const QString ColorResponse = QStringLiteral("colorResponse");
+const QString FileType = QStringLiteral("fileType");
+const QString PatchType = QStringLiteral("patchType");
+const QString TintPercent = QStringLiteral("tintPercent");
+const QString BalancePercent = QStringLiteral("balancePercent");
+const QString CalibrationStandard = QStringLiteral("calibrationStandard");
+const QString Reflectance = QStringLiteral("reflectance");
+const QString ColorSpaces = QStringLiteral("colorSpaces");
+const QString Tolerances = QStringLiteral("tolerances");
+const QString Type = QStringLiteral("type");
+const QString Data = QStringLiteral("data");
+const QString High = QStringLiteral("high");
+const QString Low = QStringLiteral("low");
+const QString Coefficients = QStringLiteral("coefficients");
+
+template <class T>
+QJsonArray toArray(const QVector<T>& values)
+{
+    QJsonArray array;
+    for (const T& v : values)
+        array.append(v);
+    return array;
+}
+
+QJsonArray toArray(const QStringList& values)
+{
+    return QJsonArray::fromStringList(values);
+}
+
+QJsonArray toArray(const QList<int>& values)
+{
+    return toArray(values.toVector());
+}
+
+bool numbersFromJson(const QJsonValue& value, int maxCount, QVector<double>* out, QString* error)
+{
+    out->clear();
+    const QJsonArray array = value.toArray();
+    if (!value.isUndefined() && (!value.isArray() || array.size() > maxCount)) {
+        *error = QStringLiteral("a list of at most %1 numbers expected").arg(maxCount);
+        return false;
+    }
+    for (const QJsonValue& v : array) {
+        if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+            *error = QStringLiteral("a value that is not a number");
+            return false;
+        }
+        out->append(v.toDouble());
+    }
+    return true;
+}
+
+QList<int> integersFromJson(const QJsonValue& value)
+{
+    QList<int> out;
+    for (const QJsonValue& v : value.toArray())
+        out.append(v.toInt());
+    return out;
+}
 
 } // namespace
 
 void JobTemplateState::reset()
 {
-    templates = {JobTemplate{QStringLiteral("Coated Proof"), false}};
-    received.clear();
+    JobTemplate coated;
+    coated.name = QStringLiteral("Coated Proof");
+    templates = {coated};
     disconnected();
 }
 
@@ -68,11 +141,136 @@ void JobTemplateState::removeAll()
     selectedName.clear();
 }
 
+void JobTemplateState::store(const JobTemplate& jobTemplate)
+{
+    const int index = indexOf(jobTemplate.name);
+    if (index < 0)
+        templates.append(jobTemplate);
+    else
+        templates[index] = jobTemplate;
+}
+
+QJsonObject JobTemplateState::templateToJson(const JobTemplate& t)
+{
+    QJsonArray inks;
+    for (const Ink& ink : t.inks)
+        inks.append(QJsonObject{{Name, ink.name}, {Guid, ink.guid}, {ColorResponse, ink.colorResponse}});
+    QJsonArray patches;
+    for (const Patch& p : t.patches) {
+        QJsonObject reflectance;
+        for (auto it = p.reflectance.cbegin(); it != p.reflectance.cend(); ++it)
+            reflectance.insert(it.key(), toArray(it.value()));
+        QJsonArray colorSpaces;
+        for (const ColorSpace& c : p.colorSpaces) {
+            colorSpaces.append(QJsonObject{{Type, c.type}, {IllumFilter, c.illumFilter}, {IllumObs, c.illumObs},
+                                           {DensityStatus, c.densityStatus}, {Data, toArray(c.data)}});
+        }
+        QJsonArray tolerances;
+        for (const Tolerance& c : p.tolerances) {
+            tolerances.append(QJsonObject{{Type, c.type}, {IllumFilter, c.illumFilter}, {IllumObs, c.illumObs},
+                                          {DensityStatus, c.densityStatus}, {High, toArray(c.high)},
+                                          {Low, toArray(c.low)}, {Coefficients, toArray(c.coefficients)}});
+        }
+        patches.append(QJsonObject{
+            {Name, p.name}, {Guid, p.guid}, {FileType, p.fileType}, {PatchType, p.patchType},
+            {WhiteBase, p.whiteBase}, {TintPercent, p.tintPercent}, {BalancePercent, p.balancePercent},
+            {Inks, toArray(p.inks)}, {CalibrationStandard, p.calibrationStandard}, {Reflectance, reflectance},
+            {ColorSpaces, colorSpaces}, {Tolerances, tolerances},
+        });
+    }
+    return QJsonObject{
+        {Name, t.name}, {ReadOnly, t.readOnly}, {IllumObs, t.illumObs}, {DensityStatus, t.densityStatus},
+        {WhiteBase, t.whiteBase}, {ColorMeasCondition, t.colorMeasCondition},
+        {DensityMeasCondition, t.densityMeasCondition}, {ProcessToolType, t.processToolType},
+        {Tints, toArray(t.tints)}, {GrayBalances, toArray(t.grayBalances)}, {Inks, inks}, {Patches, patches},
+    };
+}
+
+bool JobTemplateState::templateFromJson(const QJsonObject& json, JobTemplate* jobTemplate, QString* error)
+{
+    JobTemplate t;
+    t.name = json.value(Name).toString();
+    t.readOnly = json.value(ReadOnly).toBool(false);
+    t.illumObs = json.value(IllumObs).toString();
+    t.densityStatus = json.value(DensityStatus).toString();
+    t.whiteBase = json.value(WhiteBase).toString();
+    t.colorMeasCondition = json.value(ColorMeasCondition).toInt();
+    t.densityMeasCondition = json.value(DensityMeasCondition).toInt();
+    t.processToolType = json.value(ProcessToolType).toString();
+    t.tints = integersFromJson(json.value(Tints));
+    t.grayBalances = integersFromJson(json.value(GrayBalances));
+    for (const QJsonValue& entry : json.value(Inks).toArray()) {
+        const QJsonObject o = entry.toObject();
+        t.inks.append(Ink{o.value(Name).toString(), o.value(Guid).toString(), o.value(ColorResponse).toString()});
+    }
+    const QJsonArray patches = json.value(Patches).toArray();
+    if (patches.size() > MaxPatches) {
+        *error = QStringLiteral("more than %1 patches").arg(MaxPatches);
+        return false;
+    }
+    for (const QJsonValue& entry : patches) {
+        const QJsonObject o = entry.toObject();
+        Patch p;
+        p.name = o.value(Name).toString();
+        p.guid = o.value(Guid).toString();
+        p.fileType = o.value(FileType).toString();
+        p.patchType = o.value(PatchType).toString();
+        p.whiteBase = o.value(WhiteBase).toString();
+        p.tintPercent = o.value(TintPercent).toInt();
+        p.balancePercent = o.value(BalancePercent).toInt();
+        for (const QJsonValue& ink : o.value(Inks).toArray())
+            p.inks.append(ink.toString());
+        p.calibrationStandard = o.value(CalibrationStandard).toString();
+        const QJsonObject reflectance = o.value(Reflectance).toObject();
+        for (auto it = reflectance.constBegin(); it != reflectance.constEnd(); ++it) {
+            QVector<double> values;
+            if (!numbersFromJson(it.value(), ReflectanceCount, &values, error))
+                return false;
+            if (values.size() != ReflectanceCount) {
+                *error = QStringLiteral("a reflectance that does not hold %1 values").arg(ReflectanceCount);
+                return false;
+            }
+            p.reflectance.insert(it.key(), values);
+        }
+        const QJsonArray colorSpaces = o.value(ColorSpaces).toArray();
+        if (colorSpaces.size() > MaxColorSpaceSlots) {
+            *error = QStringLiteral("a patch with more than %1 colour spaces").arg(MaxColorSpaceSlots);
+            return false;
+        }
+        for (const QJsonValue& c : colorSpaces) {
+            const QJsonObject s = c.toObject();
+            ColorSpace space{s.value(Type).toString(), s.value(IllumFilter).toString(), s.value(IllumObs).toString(),
+                             s.value(DensityStatus).toString(), {}};
+            if (!numbersFromJson(s.value(Data), 8, &space.data, error))
+                return false;
+            p.colorSpaces.append(space);
+        }
+        const QJsonArray tolerances = o.value(Tolerances).toArray();
+        if (tolerances.size() > MaxToleranceSlots) {
+            *error = QStringLiteral("a patch with more than %1 tolerances").arg(MaxToleranceSlots);
+            return false;
+        }
+        for (const QJsonValue& c : tolerances) {
+            const QJsonObject s = c.toObject();
+            Tolerance tolerance{s.value(Type).toString(), s.value(IllumFilter).toString(),
+                                s.value(IllumObs).toString(), s.value(DensityStatus).toString(), {}, {}, {}};
+            if (!numbersFromJson(s.value(High), 8, &tolerance.high, error)
+                || !numbersFromJson(s.value(Low), 8, &tolerance.low, error)
+                || !numbersFromJson(s.value(Coefficients), 8, &tolerance.coefficients, error))
+                return false;
+            p.tolerances.append(tolerance);
+        }
+        t.patches.append(p);
+    }
+    *jobTemplate = t;
+    return true;
+}
+
 QJsonValue JobTemplateState::save() const
 {
     QJsonArray list;
     for (const JobTemplate& t : templates)
-        list.append(QJsonObject{{Name, t.name}, {ReadOnly, t.readOnly}});
+        list.append(templateToJson(t));
     return QJsonObject{{List, list}};
 }
 
@@ -84,8 +282,9 @@ bool JobTemplateState::load(const QJsonValue& value, QString* error)
     }
     QList<JobTemplate> read;
     for (const QJsonValue& entry : value.toObject().value(List).toArray()) {
-        const QJsonObject o = entry.toObject();
-        JobTemplate t{o.value(Name).toString(), o.value(ReadOnly).toBool(false)};
+        JobTemplate t;
+        if (!templateFromJson(entry.toObject(), &t, error))
+            return false;
         if (t.name.isEmpty()
             || std::any_of(read.cbegin(), read.cend(), [&](const JobTemplate& r) { return r.name == t.name; })) {
             *error = QStringLiteral("a job template without a name or named twice");
@@ -94,7 +293,6 @@ bool JobTemplateState::load(const QJsonValue& value, QString* error)
         read.append(t);
     }
     templates = read;
-    received.clear();
     disconnected();
     return true;
 }

@@ -1,0 +1,304 @@
+#include "DBSource.h"
+#include "HuecalcAccess.h"
+#include "InstrumentColorLibraryItemModel.h"
+#include "InstrumentJobTemplateItemModel.h"
+#include "InstrumentSource.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "TemplateRows.h"
+#include "TransferFile.h"
+#include "TransferLibraryProvider.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStandardPaths>
+#include <QtTest>
+
+// The list models of a colour library and a job template that stay on the
+// instrument, on the simulated instrument: a template copied there from the
+// database, rows fetched and read once each, the selection checked and made
+// again before a row is read, and counts that give no rows.
+class tst_InstrumentListModels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void copiedTemplateIsListed();
+    void libraryRowsComeTwentyAtATime();
+    void anotherSelectionDoesNotChangeRows();
+    void spectralStandardRow();
+    void countsThatGiveNoRows_data();
+    void countsThatGiveNoRows();
+    void refusedSelectionGivesNoRows();
+    void spectrumOfOtherLengthHasNoColor();
+    void flatTablesWithHeaders();
+
+private:
+    // Replaces the instrument's libraries and connects again.
+    bool setLibraries(const QJsonArray& libraries)
+    {
+        return SimulatedContent::setList(m_sim, QStringLiteral("libraries"), libraries)
+            && SimulatedInstrument::connect();
+    }
+    int sent(const QString& command) const { return SimulatedInstrument::commands(m_sim).count(command); }
+
+    OmbrelSimControl m_sim;
+};
+
+namespace {
+
+QJsonArray percentSpectrum(double first, double step)
+{
+    QJsonArray values;
+    for (int i = 0; i < 31; ++i)
+        values.append(first + step * i);
+    return values;
+}
+
+QVector<double> fractions(double first, double step)
+{
+    QVector<double> values;
+    for (int i = 0; i < 31; ++i)
+        values.append((first + step * i) / 100.0);
+    return values;
+}
+
+// A library of `count` standards, each with an L*a*b* slot under M1.
+QJsonObject labLibrary(const QString& name, int count, const QString& prefix)
+{
+    QJsonArray standards;
+    for (int i = 1; i <= count; ++i) {
+        const QJsonObject slot{{QStringLiteral("slot"), 1}, {QStringLiteral("enabled"), true},
+                               {QStringLiteral("type"), QStringLiteral("LAB")},
+                               {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
+                               {QStringLiteral("illumFilter"), QStringLiteral("M1")},
+                               {QStringLiteral("data"), QJsonArray{50.0 + i % 40, 10, -10, 0}}};
+        standards.append(QJsonObject{{QStringLiteral("name"), QStringLiteral("%1 %2").arg(prefix).arg(i)},
+                                     {QStringLiteral("colorSpaces"), QJsonArray{slot}}});
+    }
+    return QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("size"), 100},
+                       {QStringLiteral("standards"), standards}};
+}
+
+quint32 labRgb(double L, double a, double b)
+{
+    const CIELABCOORD lab{L, a, b};
+    unsigned long rgb = 0;
+    HuecalcAccess::Instance()->LabToRGB(&lab, 4, &rgb);
+    return quint32(rgb);
+}
+
+} // namespace
+
+void tst_InstrumentListModels::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_InstrumentListModels::init()
+{
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY(SimulatedInstrument::connect());
+}
+
+void tst_InstrumentListModels::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_InstrumentListModels::copiedTemplateIsListed()
+{
+    TestDatabase database;
+    QVERIFY(database.open());
+    TemplateRows::processTemplate();
+
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    DBSource local;
+    QString name = QStringLiteral("Process Set");
+    QVERIFY2(source.copyJobLibraryFromDataSource(name, &local, GeneralListItem::E_JobTemplate),
+             qPrintable(source.lastTransferError()));
+    // Nothing is left behind, neither in the private folder nor in the shared temporary one.
+    QVERIFY(QDir(TransferFile::folder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(!QFile::exists(QDir::tempPath() + QStringLiteral("/templateTransfer.qjb")));
+
+    TransferLibraryProvider provider;
+    source.setLibraryProvider(&provider);
+    m_sim.ClearCommandLog();
+    QAbstractItemModel* model = source.itemModelForJobTemplateWithName(name, true, Ombrel::FilterNone);
+    QVERIFY(model);
+    QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model->rowCount(), 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < 2; ++row) {
+            for (int column = 0; column < model->columnCount(); ++column)
+                model->index(row, column).data();
+        }
+    }
+    auto cell = [model](int row, int column) { return model->index(row, column).data(); };
+    QCOMPARE(cell(0, 1).toString(), QStringLiteral("Cyan"));
+    QCOMPARE(cell(0, 3).toString(), QStringLiteral("SPECTRAL"));
+    QVERIFY(!cell(0, 2).isValid());
+    unsigned long solidRgb = 0;
+    QVERIFY(HuecalcAccess::Instance()->ReflToRGB(fractions(50, 1), 4, &solidRgb));
+    QCOMPARE(cell(0, 6).value<quint32>(), quint32(solidRgb));
+    QCOMPARE(cell(0, 8).toInt(), 2);
+    QCOMPARE(cell(1, 1).toString(), QStringLiteral("Cyan 50"));
+    QCOMPARE(cell(1, 3).toString(), QStringLiteral("LAB"));
+    QCOMPARE(cell(1, 6).value<quint32>(), labRgb(70.5, -20.25, -30));
+    QCOMPARE(cell(1, 7).toBool(), false);
+    QCOMPARE(cell(1, 8).toInt(), 3);
+    for (int n = 1; n <= 2; ++n) {
+        QCOMPARE(sent(QStringLiteral("PATCH GET INFORMATION %1").arg(n)), 1);
+        QCOMPARE(sent(QStringLiteral("PATCH GET NAME %1").arg(n)), 1);
+        QCOMPARE(sent(QStringLiteral("PATCH GET TOLERANCE %1 VALID 1").arg(n)), 1);
+    }
+    QCOMPARE(sent(QStringLiteral("PATCH GET REFL 1 M1")), 1);
+}
+
+void tst_InstrumentListModels::libraryRowsComeTwentyAtATime()
+{
+    QVERIFY(setLibraries(
+                                      {labLibrary(QStringLiteral("Big Book"), 45, QStringLiteral("Std"))}));
+    InstrumentColorLibraryItemModel model(QStringLiteral("Big Book"));
+    QList<int> rows;
+    for (int i = 0; i < 4; ++i) {
+        model.fetchMore(QModelIndex());
+        rows << model.rowCount();
+    }
+    QCOMPARE(rows, (QList<int>{20, 40, 45, 45}));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(model.index(44, 1).data().toString(), QStringLiteral("Std 45"));
+    QCOMPARE(model.index(44, 3).data().toString(), QStringLiteral("LAB"));
+    QCOMPARE(model.index(44, 0).data().toInt(), 1);
+    QCOMPARE(model.index(44, 6).data().value<quint32>(), labRgb(55, 10, -10));
+}
+
+void tst_InstrumentListModels::anotherSelectionDoesNotChangeRows()
+{
+    QVERIFY(setLibraries(
+                                      {labLibrary(QStringLiteral("Mine"), 3, QStringLiteral("Mine")),
+                                       labLibrary(QStringLiteral("Other"), 3, QStringLiteral("Other"))}));
+    InstrumentColorLibraryItemModel model(QStringLiteral("Mine"));
+    model.fetchMore(QModelIndex());
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Mine 1"));
+    InstrumentSource::Execute(QStringLiteral("Library Select Other"));
+    m_sim.ClearCommandLog();
+    QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("Mine 2"));
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Mine 1"));
+    QCOMPARE(sent(QStringLiteral("STANDARD GET INFORMATION 2")), 1);
+    QCOMPARE(sent(QStringLiteral("STANDARD GET INFORMATION 1")), 0);
+}
+
+void tst_InstrumentListModels::spectralStandardRow()
+{
+    QJsonObject library = SimulatedContent::library(QStringLiteral("Spectra"), {QStringLiteral("Warm Red")},
+                                                     {QStringLiteral("{r-1}")});
+    QJsonArray standards = library.value(QStringLiteral("standards")).toArray();
+    QJsonObject standard = standards.at(0).toObject();
+    standard.insert(QStringLiteral("reflectance"), QJsonObject{{QStringLiteral("M0"), percentSpectrum(20, 2)},
+                                                               {QStringLiteral("M2"), percentSpectrum(20, 2)}});
+    standard.insert(QStringLiteral("cloud"), true);
+    standards[0] = standard;
+    library.insert(QStringLiteral("standards"), standards);
+    QVERIFY(setLibraries( {library}));
+
+    InstrumentColorLibraryItemModel model(QStringLiteral("Spectra"));
+    model.fetchMore(QModelIndex());
+    QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Warm Red"));
+    // A cloud colour that no cloud library in memory knows.
+    QCOMPARE(model.index(0, 0).data().toInt(), 3);
+    QCOMPARE(model.index(0, 2).data().toString(), QStringLiteral("SPECTRAL"));
+    QVERIFY(!model.index(0, 3).data().isValid());
+    QCOMPARE(model.index(0, 4).data().toString(), QStringLiteral("SPECTRAL"));
+    unsigned long rgb = 0;
+    QVERIFY(HuecalcAccess::Instance()->ReflToRGB(fractions(20, 2), 4, &rgb));
+    const quint32 shown = model.index(0, 6).data().value<quint32>();
+    // The L*a*b* computed from the spectrum travels with float precision.
+    for (int shift : {0, 8, 16})
+        QVERIFY(qAbs(int((shown >> shift) & 0xff) - int((rgb >> shift) & 0xff)) <= 1);
+}
+
+void tst_InstrumentListModels::countsThatGiveNoRows_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::newRow("no number") << "abc";
+    QTest::newRow("negative") << "-3";
+    QTest::newRow("beyond the capacity") << "20000";
+}
+
+void tst_InstrumentListModels::countsThatGiveNoRows()
+{
+    QFETCH(QString, count);
+    m_sim.ClearCommandLog();
+    QVERIFY(setLibraries(
+                                      {labLibrary(QStringLiteral("Any"), 3, QStringLiteral("Any"))}));
+    SimulatedInstrument::answer(m_sim, "^(Standard Get Count|JOBTEMPLATE GET NUMPATCHES)$", count);
+    InstrumentColorLibraryItemModel library(QStringLiteral("Any"));
+    QVERIFY(!library.canFetchMore(QModelIndex()));
+    QCOMPARE(sent(QStringLiteral("Standard Get Count")), 1);
+    InstrumentJobTemplateItemModel jobTemplate(QStringLiteral("Coated Proof"));
+    QCOMPARE(jobTemplate.rowCount(), 0);
+    QVERIFY(!jobTemplate.index(0, 0).isValid());
+}
+
+void tst_InstrumentListModels::refusedSelectionGivesNoRows()
+{
+    QVERIFY(setLibraries(
+                                      {labLibrary(QStringLiteral("Mine"), 3, QStringLiteral("Mine"))}));
+    InstrumentSource::Execute(QStringLiteral("Library Select Mine"));
+    m_sim.ClearCommandLog();
+    InstrumentColorLibraryItemModel model(QStringLiteral("Gone"));
+    QVERIFY(!model.canFetchMore(QModelIndex()));
+    QCOMPARE(sent(QStringLiteral("Standard Get Count")), 0);
+}
+
+void tst_InstrumentListModels::spectrumOfOtherLengthHasNoColor()
+{
+    TestDatabase database;
+    QVERIFY(database.open());
+    TemplateRows::processTemplate();
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    DBSource local;
+    QString name = QStringLiteral("Process Set");
+    QVERIFY(source.copyJobLibraryFromDataSource(name, &local, GeneralListItem::E_JobTemplate));
+
+    QStringList thirty;
+    for (int i = 0; i < 30; ++i)
+        thirty << QStringLiteral("50");
+    SimulatedInstrument::answer(m_sim, "^PATCH GET REFL 1 M1$", thirty.join(QLatin1Char(' ')));
+    InstrumentJobTemplateItemModel model(name);
+    QVERIFY(!model.index(0, InstrumentJobTemplateItemModel::ColorColumn).data().isValid());
+    QVERIFY(!model.index(0, InstrumentJobTemplateItemModel::M1Column).data().isValid());
+}
+
+void tst_InstrumentListModels::flatTablesWithHeaders()
+{
+    InstrumentJobTemplateItemModel jobTemplate(QStringLiteral("Coated Proof"));
+    InstrumentColorLibraryItemModel library(QStringLiteral("Any"));
+    QCOMPARE(jobTemplate.columnCount(), 9);
+    QCOMPARE(library.columnCount(), 7);
+    QCOMPARE(jobTemplate.headerData(8, Qt::Horizontal).toString(), QStringLiteral("Patch Type"));
+    QCOMPARE(jobTemplate.headerData(7, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Tolerance"));
+    QCOMPARE(library.headerData(5, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("M3 - Polarization Filter"));
+    QVERIFY(!library.headerData(6, Qt::Horizontal, Qt::ToolTipRole).isValid());
+    QVERIFY(!library.headerData(7, Qt::Horizontal).isValid());
+    QVERIFY(!jobTemplate.headerData(0, Qt::Vertical).isValid());
+    QVERIFY(!library.parent(library.index(0, 0)).isValid());
+}
+
+QTEST_MAIN(tst_InstrumentListModels)
+#include "tst_InstrumentListModels.moc"

@@ -1,0 +1,203 @@
+#include "InstrumentJobTemplateItemModel.h"
+
+#include "ColorSpaceSlots.h"
+#include "HuecalcAccess.h"
+#include "InstrumentReplies.h"
+#include "InstrumentSource.h"
+#include "Patch.h"
+#include "Utilities.h"
+
+#include <QMetaEnum>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QString ask(const QString& command, bool reportError = true, bool* answered = nullptr)
+{
+    return InstrumentSource::Execute(command, QString(), reportError, nullptr, answered);
+}
+
+const QString Spectral = QStringLiteral("SPECTRAL");
+const QString Lab = QStringLiteral("LAB");
+const QString Cloud = QStringLiteral("VIRENTA");
+const int D50_2 = 4;
+
+bool isCloudPatch(int n)
+{
+    return ask(QStringLiteral("PATCH GET FILETYPE %1").arg(n)).compare(Cloud, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+InstrumentJobTemplateItemModel::InstrumentJobTemplateItemModel(const QString& name, QObject* parent)
+    : QAbstractItemModel(parent)
+    , m_selectCommand(QStringLiteral("JOBTEMPLATE SELECT %1").arg(Utilities::wcs2ucn(name)))
+{
+    if (select())
+        m_patchCount = InstrumentReplies::count(ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), PatchCapacity);
+}
+
+InstrumentJobTemplateItemModel::~InstrumentJobTemplateItemModel() = default;
+
+bool InstrumentJobTemplateItemModel::select() const
+{
+    bool answered = false;
+    return !ask(m_selectCommand, true, &answered).isEmpty() && answered;
+}
+
+QModelIndex InstrumentJobTemplateItemModel::index(int row, int column, const QModelIndex& parent) const
+{
+    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
+}
+
+QModelIndex InstrumentJobTemplateItemModel::parent(const QModelIndex&) const
+{
+    return QModelIndex();
+}
+
+int InstrumentJobTemplateItemModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_patchCount;
+}
+
+int InstrumentJobTemplateItemModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant InstrumentJobTemplateItemModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QVariant();
+    if (role == Qt::DisplayRole) {
+        switch (section) {
+        case TypeColumn: return tr("Type");
+        case NameColumn: return tr("Name");
+        case M0Column: return tr("M0");
+        case M1Column: return tr("M1");
+        case M2Column: return tr("M2");
+        case M3Column: return tr("M3");
+        case ColorColumn: return tr("Color");
+        case ToleranceColumn: return tr("Tolerance");
+        case PatchTypeColumn: return tr("Patch Type");
+        default: return QVariant();
+        }
+    }
+    if (role == Qt::ToolTipRole) {
+        switch (section) {
+        case M0Column: return tr("M0 - No-Filter, UV included");
+        case M1Column: return tr("M1 - Daylight, D50");
+        case M2Column: return tr("M2 - UV Cut Filter, UV excluded");
+        case M3Column: return tr("M3 - Polarization Filter");
+        case ColorColumn: return tr("Color");
+        case ToleranceColumn: return tr("Tolerance");
+        case PatchTypeColumn: return tr("Patch Type");
+        default: return QVariant();
+        }
+    }
+    return QVariant();
+}
+
+QVariant InstrumentJobTemplateItemModel::data(const QModelIndex& index, int role) const
+{
+    if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.row() >= m_patchCount)
+        return QVariant();
+    const int n = index.row() + 1;
+    auto cached = m_rowCache.constFind(n);
+    if (cached == m_rowCache.constEnd()) {
+        QVector<QVariant> cells(ColumnCount);
+        // Another part of the program may have selected another template since.
+        if (select())
+            readRow(n, cells);
+        cached = m_rowCache.insert(n, cells);
+    }
+    return cached->value(index.column());
+}
+
+void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) const
+{
+    cells[TypeColumn] = true;
+    const QString digits = InstrumentReplies::parts(ask(QStringLiteral("PATCH GET INFORMATION %1").arg(n))).value(1);
+    cells[NameColumn] = Utilities::ucn2wcs(ask(QStringLiteral("PATCH GET NAME %1").arg(n)));
+
+    const QStringList opaque{QStringLiteral("Paper"), QStringLiteral("Solid"), QStringLiteral("Overprint"),
+                             QStringLiteral("Graybalance")};
+    readColorSpacePass(n, QStringLiteral("LAB"), QStringList(opaque) << QStringLiteral("Tint"), cells);
+    readColorSpacePass(n, QStringLiteral("LCH"), opaque, cells);
+
+    const QString patchType = ask(QStringLiteral("PATCH GET PATCHTYPE %1").arg(n));
+    if (!isCloudPatch(n)) {
+        // The last spectrum read gives the colour: M1 before M0 before M2 before M3.
+        for (const auto filter : {UserProfileListValues::M3, UserProfileListValues::M2, UserProfileListValues::M0,
+                                  UserProfileListValues::M1}) {
+            if (digits.contains(QChar('0' + int(filter))))
+                calcRGBFromRefl(cells, filter, n);
+        }
+    }
+    cells[ToleranceColumn] = !ask(QStringLiteral("PATCH GET TOLERANCE %1 VALID 1").arg(n), false).isEmpty();
+    cells[PatchTypeColumn] = int(Ombrel::PatchTypeFromName(patchType));
+}
+
+void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& type, const QStringList& patchTypes,
+                                                        QVector<QVariant>& cells) const
+{
+    int slot = 0;
+    for (int s = 1; s <= ColorSpaceSlotCount && slot == 0; ++s) {
+        if (ask(QStringLiteral("PATCH GET COLORSPACE %1 TYPE %2").arg(n).arg(s)) == type)
+            slot = s;
+    }
+    if (slot == 0)
+        return;
+    const QString patchType = ask(QStringLiteral("PATCH GET PATCHTYPE %1").arg(n));
+    const bool accepted = std::any_of(patchTypes.cbegin(), patchTypes.cend(), [&](const QString& word) {
+        return word.compare(patchType, Qt::CaseInsensitive) == 0;
+    });
+    if (!accepted)
+        return;
+    static const QStringList conditions{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
+                                        QStringLiteral("M3")};
+    const int condition = conditions.indexOf(ask(QStringLiteral("PATCH GET COLORSPACE %1 ILLUMFILTER %2").arg(n).arg(slot)));
+    if (condition >= 0)
+        cells[M0Column + condition] = Lab;
+    if (isCloudPatch(n))
+        return;
+    const QStringList data = InstrumentReplies::parts(ask(QStringLiteral("PATCH GET COLORSPACE %1 DATA %2").arg(n).arg(slot)));
+    const double first = InstrumentReplies::floatPart(data, 0);
+    const double second = InstrumentReplies::floatPart(data, 1);
+    const double third = InstrumentReplies::floatPart(data, 2);
+    if (first == 0.0 && second == 0.0 && third == 0.0)
+        return;
+    if (type == Lab) {
+        cells[ColorColumn] = InstrumentReplies::labColor(first, second, third, D50_2);
+    } else {
+        // L*, C*, h in degrees.
+        const double radians = third * 3.141592653589793 / 180.0;
+        cells[ColorColumn] = InstrumentReplies::labColor(first, second * std::cos(radians), second * std::sin(radians),
+                                                         D50_2);
+    }
+}
+
+void InstrumentJobTemplateItemModel::calcRGBFromRefl(QVector<QVariant>& cells,
+                                                     UserProfileListValues::IllumFilters filter, int n) const
+{
+    const QString key = QString::fromLatin1(QMetaEnum::fromType<UserProfileListValues::IllumFilters>().valueToKey(filter));
+    const QString reply = ask(QStringLiteral("PATCH GET REFL %1 %2").arg(n).arg(key));
+    static const QRegularExpression anyDigit(QStringLiteral("[1-9]{1,1}"));
+    if (!reply.contains(anyDigit))
+        return;
+    // The spectrum in percent, 400 to 700 nm; a reply of any other length has no colour.
+    const QStringList parts = InstrumentReplies::parts(reply.trimmed());
+    if (parts.size() != HuecalcAccess::SpectrumSize)
+        return;
+    QVector<double> spectrum;
+    spectrum.reserve(parts.size());
+    for (const QString& part : parts)
+        spectrum.append(part.toDouble() / 100.0);
+    unsigned long rgb = 0;
+    HuecalcAccess::Instance()->ReflToRGB(spectrum, D50_2, &rgb);
+    cells[ColorColumn] = QVariant(quint32(rgb));
+    cells[M0Column + int(filter)] = Spectral;
+}
