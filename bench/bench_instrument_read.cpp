@@ -92,6 +92,11 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
     DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
+    QString reason;
+    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
+        std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
+        return 1;
+    }
 
     QString error;
     const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
