@@ -279,7 +279,12 @@ bool ColorRecordWriter::DidBuildRecord(unsigned long position, const Ombrel::Col
                                        QVector<Command>& commands, QString* error)
 {
     commands.clear();
-    QString reason;
+    QString reason = SlotProblem(color);
+    if (!reason.isEmpty()) {
+        if (error)
+            *error = reason;
+        return false;
+    }
     RecordBuilder record(commands);
 
     record.add(QStringLiteral("STANDARD SET NEW"));
@@ -316,6 +321,28 @@ bool ColorRecordWriter::DidBuildRecord(unsigned long position, const Ombrel::Col
     }
     record.add(QStringLiteral("STANDARD STORE"), QString::number(qulonglong(position) + 1));
     return true;
+}
+
+int ColorRecordWriter::ColorSpaceSlotsNeeded(const Ombrel::ColorLibraryColor& color)
+{
+    int used = 0;
+    color.forEachColorData([&](Ombrel::EFilter, Ombrel::EColorSpace space, const ColorData* data) {
+        if (data && (space == Ombrel::ColorSpaceLab || space == Ombrel::ColorSpaceLch
+                     || space == Ombrel::ColorSpaceDensity))
+            ++used;
+    });
+    return used;
+}
+
+QString ColorRecordWriter::SlotProblem(const Ombrel::ColorLibraryColor& color)
+{
+    const int needed = ColorSpaceSlotsNeeded(color);
+    if (needed <= ColorSpaceSlotCount)
+        return QString();
+    return translate("%1 holds %2 L*a*b*, L*C*h and density data sets; the instrument keeps at most %3.")
+        .arg(color.name())
+        .arg(needed)
+        .arg(ColorSpaceSlotCount);
 }
 
 QString ColorRecordWriter::FormatNumber(double value)

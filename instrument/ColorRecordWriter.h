@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorSpaceSlots.h"
 #include "MeasurementEnums.h"
 
 #include <QString>
@@ -42,6 +43,12 @@ public:
     // the reason in `error` (when given) and `commands` empty, when it cannot be written.
     static bool DidBuildRecord(unsigned long position, const Ombrel::ColorLibraryColor& color,
                                QVector<Command>& commands, QString* error = nullptr);
+
+    // How many colour-space slots the record of `color` takes: one per
+    // L*a*b*, L*C*h and density set (ColorSpaceSlotCount fit).
+    static int ColorSpaceSlotsNeeded(const Ombrel::ColorLibraryColor& color);
+    // Empty when the colour's data fits the slots; otherwise the reason, for a person.
+    static QString SlotProblem(const Ombrel::ColorLibraryColor& color);
 
     // General form with 6 significant digits: 52.25, 50, 1.2e-05; never "-0".
     static QString FormatNumber(double value);

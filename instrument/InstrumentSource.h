@@ -126,6 +126,8 @@ public:
     // failure, for a person to read (empty after a success).
     bool lastTransferCancelled() const { return m_lastTransferCancelled; }
     const QString& lastTransferError() const { return m_lastTransferError; }
+    // Set by the library reads of the layers above, which run outside this class.
+    void setLastTransferError(const QString& error) { m_lastTransferError = error; }
 
     QString SourceName() const override;
 

@@ -276,6 +276,14 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
 {
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
+    // A colour the instrument cannot hold stops the copy before anything is sent.
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        const QString problem = ColorRecordWriter::SlotProblem(*color);
+        if (!problem.isEmpty()) {
+            m_lastTransferError = tr("The library %1 was not copied. %2").arg(library.name(), problem);
+            return false;
+        }
+    }
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
     emit setProgressDialogLabelText(tr("Copying library %1 ...").arg(name));

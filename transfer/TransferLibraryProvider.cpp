@@ -2,6 +2,8 @@
 
 #include "InstrumentColorLibraryItemModel.h"
 #include "InstrumentJobTemplateItemModel.h"
+#include "InstrumentLibraryReader.h"
+#include "JobTemplate.h"
 
 // The models list every standard and patch: the list type, the tint choice
 // and the condition filter of the pages do not narrow what the instrument shows.
@@ -20,12 +22,18 @@ std::unique_ptr<QAbstractItemModel> TransferLibraryProvider::makeJobTemplateMode
     return std::make_unique<InstrumentJobTemplateItemModel>(name);
 }
 
-bool TransferLibraryProvider::readColorLibrary(InstrumentSource&, Ombrel::ColorLibrary&, const QString&)
+bool TransferLibraryProvider::readColorLibrary(InstrumentSource& source, Ombrel::ColorLibrary& library,
+                                               const QString& name)
 {
-    return false;
+    return InstrumentLibraryReader::readColorLibrary(source, library, name);
 }
 
-bool TransferLibraryProvider::readJobTemplate(InstrumentSource&, Ombrel::JobTemplate&, const QString&)
+// The template read is the one its own name names; a template without a name
+// takes the one asked for.
+bool TransferLibraryProvider::readJobTemplate(InstrumentSource& source, Ombrel::JobTemplate& jobTemplate,
+                                              const QString& name)
 {
-    return false;
+    if (jobTemplate.name().isEmpty())
+        jobTemplate.setName(name);
+    return InstrumentLibraryReader::readJobTemplate(source, jobTemplate);
 }

@@ -195,10 +195,9 @@ void tst_TemplateImport::keepsWhatTheFileHolds()
     QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET INFORMATION 1")), QStringLiteral("Cyan 1"));
     QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 DATA 1")), QStringLiteral("55 -37 -50"));
     QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET TOLERANCE 1 VALID 1")), QStringLiteral("1"));
-    bool answered = false;
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 TYPE 8"), QString(), true, nullptr,
-                                      &answered).isEmpty());
-    QVERIFY(answered);
+    // A slot not in use answers "NONE" and "0".
+    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 TYPE 8")), QStringLiteral("NONE"));
+    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 VALID 8")), QStringLiteral("0"));
 }
 
 void tst_TemplateImport::replacesATemplateOfTheSameName()

@@ -100,7 +100,7 @@ private:
                                                 QStringLiteral("M3")};
             if (!conditions.contains(condition))
                 return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Unknown measurement condition"));
-            return Reply::text(numberList(p.reflectance.value(condition)));
+            return Reply::text(numberList(p.reflectance.value(condition, QVector<double>(31, 0.0))));
         });
     }
 
@@ -114,32 +114,40 @@ private:
         return true;
     }
 
-    // "n TYPE|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS|DATA s"
+    // "n TYPE|VALID|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS|DATA s"
     Reply colorSpace(CommandContext& context, const Request& request)
     {
         return onPatch(context, request, 3, [&](const Patch& p) {
             int slot = 0;
             if (!slotNumber(request, JobTemplateState::MaxColorSpaceSlots, &slot))
                 return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Invalid slot"));
+            // An unused slot answers "NONE" and "0"; a value the slot lacks, the instrument's default.
+            const bool used = slot <= p.colorSpaces.size() && !p.colorSpaces.at(slot - 1).type.isEmpty();
             const JobTemplateState::ColorSpace space = p.colorSpaces.value(slot - 1);
             const QString field = request.argument(1).toUpper();
             if (field == QLatin1String("TYPE"))
-                return Reply::text(space.type);
+                return Reply::text(used ? space.type : QStringLiteral("NONE"));
+            if (field == QLatin1String("VALID"))
+                return Reply::text(used && !space.data.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
             if (field == QLatin1String("ILLUMFILTER"))
-                return Reply::text(space.illumFilter);
+                return Reply::text(space.illumFilter.isEmpty() ? QStringLiteral("M0") : space.illumFilter);
             if (field == QLatin1String("ILLUMOBS"))
-                return Reply::text(space.illumObs);
+                return Reply::text(space.illumObs.isEmpty() ? QStringLiteral("D50/2") : space.illumObs);
             if (field == QLatin1String("DENSITYSTATUS"))
-                return Reply::text(space.densityStatus);
+                return Reply::text(space.densityStatus.isEmpty() ? QStringLiteral("Unknown Density Status")
+                                                                 : space.densityStatus);
             if (field == QLatin1String("DATA"))
-                return Reply::text(numberList(space.data));
+                return Reply::text(space.data.isEmpty() ? QStringLiteral("0 0 0") : numberList(space.data));
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Unknown colour-space field"));
         });
     }
 
-    // "n VALID|TYPE|HIGH|LOW|COEF|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS t"; VALID answers "1" for a tolerance in use.
+    // "n COUNT", or "n VALID|TYPE|HIGH|LOW|COEF|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS t"; VALID answers "1"
+    // for a tolerance in use, TYPE "NONE" for one that is not.
     Reply tolerance(CommandContext& context, const Request& request)
     {
+        if (request.argumentCount() == 2 && request.argument(1).compare(QLatin1String("COUNT"), Qt::CaseInsensitive) == 0)
+            return onPatch(context, request, 2, [](const Patch& p) { return Reply::number(p.tolerances.size()); });
         return onPatch(context, request, 3, [&](const Patch& p) {
             int slot = 0;
             if (!slotNumber(request, JobTemplateState::MaxToleranceSlots, &slot))
@@ -150,19 +158,20 @@ private:
             if (field == QLatin1String("VALID"))
                 return Reply::text(used ? QStringLiteral("1") : QString());
             if (field == QLatin1String("TYPE"))
-                return Reply::text(t.type);
+                return Reply::text(used && !t.type.isEmpty() ? t.type : QStringLiteral("NONE"));
             if (field == QLatin1String("HIGH"))
-                return Reply::text(numberList(t.high));
+                return Reply::text(t.high.isEmpty() ? QStringLiteral("0") : numberList(t.high));
             if (field == QLatin1String("LOW"))
                 return Reply::text(numberList(t.low));
             if (field == QLatin1String("COEF"))
-                return Reply::text(numberList(t.coefficients));
+                return Reply::text(t.coefficients.isEmpty() ? QStringLiteral("0") : numberList(t.coefficients));
             if (field == QLatin1String("ILLUMFILTER"))
-                return Reply::text(t.illumFilter);
+                return Reply::text(t.illumFilter.isEmpty() ? QStringLiteral("M0") : t.illumFilter);
             if (field == QLatin1String("ILLUMOBS"))
-                return Reply::text(t.illumObs);
+                return Reply::text(t.illumObs.isEmpty() ? QStringLiteral("D50/2") : t.illumObs);
             if (field == QLatin1String("DENSITYSTATUS"))
-                return Reply::text(t.densityStatus);
+                return Reply::text(t.densityStatus.isEmpty() ? QStringLiteral("Unknown Density Status")
+                                                             : t.densityStatus);
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Unknown tolerance field"));
         });
     }

@@ -1,8 +1,8 @@
 // The colour standards of the selected library: a standard is built field by
 // field between "STANDARD SET NEW" (or "STANDARD SET EDIT n", which starts from
 // standard n) and "STANDARD STORE n", which files it as standard n. Also the
-// reading side: count, selection, name, GUID, file type, the information line
-// and the colour-space slots of a standard.
+// reading side: count, selection, name, GUID, file type and the information
+// line (the slots and tolerances are read in StandardReadingCommands).
 
 #include "CommandFamily.h"
 #include "LibraryState.h"
@@ -72,7 +72,6 @@ public:
         table.add(QStringLiteral("STANDARD GET GUID"), this, &StandardCommands::getGuid);
         table.add(QStringLiteral("STANDARD GET FILETYPE"), this, &StandardCommands::getFileType);
         table.add(QStringLiteral("STANDARD GET INFORMATION"), this, &StandardCommands::getInformation);
-        table.add(QStringLiteral("STANDARD GET COLORSPACE"), this, &StandardCommands::getColorSpace);
     }
 
 private:
@@ -520,37 +519,6 @@ private:
             lab = {values[0], values[1], values[2]};
         }
         return Reply::text(name + QLatin1Char(' ') + digits + QLatin1Char(' ') + numberList(lab));
-    }
-
-    // "n TYPE|ILLUMFILTER|ILLUMOBS|DENSITYSTATUS|DATA s"; a slot not in use answers empty.
-    Reply getColorSpace(CommandContext& context, const Request& request)
-    {
-        if (request.argumentCount() != 3)
-            return invalid();
-        qint64 n = 0;
-        qint64 slot = 0;
-        LibraryState& state = context.part<LibraryState>();
-        const LibraryState::Library* library = state.selected();
-        if (!library)
-            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
-        if (!request.intArgument(0, &n) || !request.intArgument(2, &slot) || slot < 1
-            || slot > LibraryState::MaxColorSpaceSlots)
-            return invalid(QStringLiteral("Invalid slot"));
-        if (n < 1 || n > library->standards.size())
-            return Reply::error(ErrorCode::NotFound, QStringLiteral("No such standard"));
-        const ColorSpaceSlot space = library->standards.at(static_cast<int>(n - 1)).colorSpaces.value(int(slot));
-        const QString field = request.argument(1).toUpper();
-        if (field == QLatin1String("TYPE"))
-            return Reply::text(space.type);
-        if (field == QLatin1String("ILLUMFILTER"))
-            return Reply::text(space.illumFilter);
-        if (field == QLatin1String("ILLUMOBS"))
-            return Reply::text(space.illumObs);
-        if (field == QLatin1String("DENSITYSTATUS"))
-            return Reply::text(space.densityStatus);
-        if (field == QLatin1String("DATA"))
-            return Reply::text(numberList(space.data));
-        return invalid(QStringLiteral("Unknown colour-space field"));
     }
 };
 

@@ -100,6 +100,7 @@ void JobTemplateState::reset()
 void JobTemplateState::disconnected()
 {
     selectedName.clear();
+    selectedPatch = 0;
     transferOpen = false;
     queue.clear();
 }

@@ -101,6 +101,7 @@ public:
 
     // Not saved.
     QString selectedName;
+    int selectedPatch = 0;              // 1-based in the selected template; 0: none
     bool transferOpen = false;
     // Templates read from the files handed over, waiting for the transmission.
     QList<JobTemplate> queue;

@@ -75,7 +75,8 @@ public:
         bool open = false;                  // stored but not finalised yet
     };
 
-    static constexpr int MaxColorSpaceSlots = 12;
+    // Every reading command addresses slots 1..8: a standard holds no more.
+    static constexpr int MaxColorSpaceSlots = 8;
     static constexpr int MaxToleranceSlots = 16;
     static constexpr int MaxLibrarySize = 10000;
     static constexpr int MaxNoteLength = 200;

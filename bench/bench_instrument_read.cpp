@@ -1,0 +1,153 @@
+// Reading a 500-standard colour library from the simulated instrument (spectra
+// under four conditions, two L*a*b* sets, a density and two tolerances per
+// standard) beside the same number of plain commands sent through the command
+// channel in the same run, the channel's floor. Prints the commands per
+// standard and the read's time as a ratio of the floor (aim: at most 1.5).
+
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "DataAccessor.h"
+#include "InstrumentLibraryReader.h"
+#include "InstrumentSource.h"
+#include "OmbrelSimControl.h"
+#include "Spectro.h"
+#include "Tolerance.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kStandards = 500;
+// The command log keeps the last 20,000 lines: the commands per standard are
+// counted on a library small enough for it.
+constexpr int kCountedStandards = 50;
+
+using Ombrel::ColorLibraryColor;
+
+void fill(Ombrel::ColorLibrary& library, const QString& name, int count)
+{
+    library.setName(name);
+    for (int n = 0; n < count; ++n) {
+        auto* color = new ColorLibraryColor;
+        color->setName(QStringLiteral("Colour %1").arg(n));
+        color->setGuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
+        for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f) {
+            QVector<double> values;
+            for (int i = 0; i < 31; ++i)
+                values << 0.05 + 0.0271 * i + 0.0001 * n;
+            ColorLibraryColor::ColorDataDoubles refl(values);
+            refl.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::EFilter(f)));
+            color->setColorData(refl, Ombrel::EFilter(f), Ombrel::ColorSpaceSpectral);
+        }
+        for (const Ombrel::EFilter f : {Ombrel::FilterM0, Ombrel::FilterM1}) {
+            ColorLibraryColor::ColorDataLabLch lab(QVector<double>{50.0 + n % 40, -20.5, 31.25});
+            lab.setSpecification(Ombrel::DefaultColorSpecification(f, QStringLiteral("D50"), 2));
+            color->setColorData(lab, f, Ombrel::ColorSpaceLab);
+        }
+        ColorLibraryColor::ColorDataDensity density;
+        density.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM1));
+        density.setDensityColor(ColorLibraryColor::ColorDataDensity::DensityColorBlack);
+        density.setDensityStatus(Ombrel::DensityStatusT);
+        density.setWhiteBase(Ombrel::WhiteBasePaper);
+        density.setDensityValue(1.55);
+        color->setColorData(density, Ombrel::FilterM1, Ombrel::ColorSpaceDensity);
+        for (const Tolerance::EToleranceType kind : {Tolerance::ToleranceDE00, Tolerance::ToleranceDLab}) {
+            Tolerance t;
+            t.SetToleranceType(kind);
+            t.SetValue(1, 2.0);
+            t.FilterCategory = Ombrel::FilterM1;
+            t.IllumObs = QStringLiteral("D50/2");
+            color->addTolerance(t);
+        }
+        library.AddColor(color);
+    }
+}
+
+bool write(InstrumentSource& source, int count, const QString& name)
+{
+    Ombrel::ColorLibrary library;
+    fill(library, name, count);
+    QString written = name;
+    if (!source.DidSetColorLibrary(library, written)) {
+        std::fprintf(stderr, "library not written: %s\n", qPrintable(source.lastTransferError()));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
+    DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
+    QString reason;
+    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
+        std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
+        return 1;
+    }
+
+    QString error;
+    const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
+    OmbrelSimControl sim;
+    if (!spectro.LoadDLL(driver.constData(), &error) || !sim.resolve(spectro.hModule)) {
+        std::fprintf(stderr, "simulated instrument not loaded: %s\n", qPrintable(error));
+        return 1;
+    }
+    sim.Reset();
+    spectro.SetOption("Connection_Method", "USB");
+    if (!spectro.Connect()) {
+        std::fprintf(stderr, "simulated instrument not connected\n");
+        return 1;
+    }
+    InstrumentSource source(nullptr);
+    if (!write(source, kCountedStandards, QStringLiteral("Counted")) || !write(source, kStandards, QStringLiteral("Big")))
+        return 1;
+
+    // Commands per standard, from the command log of the small library.
+    Ombrel::ColorLibrary counted;
+    sim.ClearCommandLog();
+    if (!InstrumentLibraryReader::readColorLibrary(source, counted, QStringLiteral("Counted"))) {
+        std::fprintf(stderr, "read failed: %s\n", qPrintable(source.lastTransferError()));
+        return 1;
+    }
+    const int countedCommands = QString::fromUtf8(sim.CommandLog()).count(QLatin1Char('\n')) + 1;
+    const double perStandard = double(countedCommands) / kCountedStandards;
+
+    QElapsedTimer timer;
+    Ombrel::ColorLibrary library;
+    timer.start();
+    const bool read = InstrumentLibraryReader::readColorLibrary(source, library, QStringLiteral("Big"));
+    const qint64 readNs = timer.nsecsElapsed();
+    if (!read || library.colorCount() != kStandards) {
+        std::fprintf(stderr, "read failed: %s\n", qPrintable(source.lastTransferError()));
+        return 1;
+    }
+
+    // The floor: as many plain commands, each answered with a short text.
+    const int plainCommands = int(perStandard * kStandards);
+    InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT Big"));
+    timer.restart();
+    for (int i = 0; i < plainCommands; ++i)
+        InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT"));
+    const qint64 floorNs = timer.nsecsElapsed();
+
+    std::printf("standards:              %d\n", kStandards);
+    std::printf("commands per standard:  %.1f\n", perStandard);
+    std::printf("read:                   %.1f ms\n", readNs / 1e6);
+    std::printf("floor (%d commands): %.1f ms\n", plainCommands, floorNs / 1e6);
+    std::printf("ratio read / floor:     %.2f (aim: at most 1.5)\n", floorNs > 0 ? double(readNs) / floorNs : -1.0);
+    spectro.Disconnect();
+    return 0;
+}

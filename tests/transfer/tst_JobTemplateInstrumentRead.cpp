@@ -1,0 +1,235 @@
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "InstrumentLibraryReader.h"
+#include "InstrumentSource.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "SimulatedInstrument.h"
+#include "Utilities.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Ombrel::ColorLibraryColor;
+using Ombrel::JobTemplateColor;
+
+// Reading job templates from the simulated instrument, which took them in from
+// transfer files: configuration, inks, patches with their data, tints under
+// their solids, and replies that end the read with the template unchanged.
+class tst_JobTemplateInstrumentRead : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void readsTheTemplate();
+    void tintsOfAnInkWithABlankLandUnderTheirSolid();
+    void patchWithoutGuidGetsANewOneEachRead();
+    void hostileRepliesLeaveTheTemplate_data();
+    void hostileRepliesLeaveTheTemplate();
+
+private:
+    // Hands the transfer file to the instrument and lets it take the template in.
+    bool import(const QByteArray& content);
+    bool read(Ombrel::JobTemplate& jobTemplate, QString* error = nullptr);
+
+    OmbrelSimControl m_sim;
+    QTemporaryDir m_dir;
+};
+
+namespace {
+
+QByteArray processSet()
+{
+    QFile file(QStringLiteral(OMBREL_TEST_DATA_DIR "/transfer/process-set.qjb"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QVector<double>& values(const ColorLibraryColor& color, Ombrel::EFilter filter, Ombrel::EColorSpace space)
+{
+    static const QVector<double> none;
+    const auto* data = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(color.colorData(filter, space));
+    return data ? data->values() : none;
+}
+
+} // namespace
+
+void tst_JobTemplateInstrumentRead::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_JobTemplateInstrumentRead::init()
+{
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(import(processSet()));
+    m_sim.ClearCommandLog();
+}
+
+void tst_JobTemplateInstrumentRead::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+bool tst_JobTemplateInstrumentRead::import(const QByteArray& content)
+{
+    const QString path = m_dir.filePath(QStringLiteral("template.qjb"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+        return false;
+    file.close();
+    return !InstrumentSource::Execute(QStringLiteral("StartLibraries")).isEmpty()
+        && !InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).isEmpty()
+        && !InstrumentSource::Execute(QStringLiteral("Start TransmitLibraries")).isEmpty()
+        && InstrumentSource::Execute(QStringLiteral("GetProgress")) == QLatin1String("100");
+}
+
+bool tst_JobTemplateInstrumentRead::read(Ombrel::JobTemplate& jobTemplate, QString* error)
+{
+    InstrumentSource source(nullptr);
+    const bool done = InstrumentLibraryReader::readJobTemplate(source, jobTemplate);
+    if (error)
+        *error = source.lastTransferError();
+    return done;
+}
+
+void tst_JobTemplateInstrumentRead::readsTheTemplate()
+{
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Process Set"));
+    QString error;
+    QVERIFY2(read(jobTemplate, &error), qPrintable(error));
+
+    QCOMPARE(jobTemplate.version(), QStringLiteral("FirmwareSource"));
+    QCOMPARE(jobTemplate.templateType(), 1); // SIMPLE
+    const Ombrel::JobTemplateConfig& config = jobTemplate.config();
+    QCOMPARE(config.TintPercentages(), QList<int>{50});
+    QCOMPARE(config.IllumObs(), QStringLiteral("D50/2"));
+    QCOMPARE(config.ColorMeasCond(), Ombrel::FilterM0);
+    QCOMPARE(config.DensMeasCond(), Ombrel::FilterM1);
+    QCOMPARE(config.DensSts(), Ombrel::DensityStatusA);
+    QCOMPARE(config.WhiteBase(), Ombrel::WhiteBaseAbsolute);
+    QVERIFY(!jobTemplate.isReadOnly());
+
+    const QList<JobTemplateColor*> patches = jobTemplate.patches();
+    QVERIFY(!patches.isEmpty());
+    const JobTemplateColor* cyan = patches.first();
+    QCOMPARE(cyan->name(), QStringLiteral("Cyan"));
+    QCOMPARE(cyan->guid(), QStringLiteral("{c-1}"));
+    QCOMPARE(cyan->patch().patchType, Ombrel::Patch::PatchTypeSolid);
+    QCOMPARE(cyan->patch().patchColorType, Ombrel::ColorTypeProcessCyan);
+    const QVector<double>& refl = values(*cyan, Ombrel::FilterM1, Ombrel::ColorSpaceSpectral);
+    QCOMPARE(refl.size(), 31);
+    QCOMPARE(refl.first(), 0.5);
+    QCOMPARE(refl.last(), 0.8);
+    const auto* density = dynamic_cast<const ColorLibraryColor::ColorDataDensity*>(
+        cyan->colorData(Ombrel::FilterM1, Ombrel::ColorSpaceDensity));
+    QVERIFY(density);
+    QCOMPARE(density->densityValue(), 1.45);
+    QCOMPARE(density->densityStatus(), Ombrel::DensityStatusA);
+
+    // The tint hangs under its solid with its percentage, response and data.
+    QCOMPARE(cyan->childPatches().size(), 1);
+    const JobTemplateColor* tint = cyan->childPatches().first();
+    QCOMPARE(tint->name(), QStringLiteral("Cyan 50"));
+    QCOMPARE(tint->patch().patchType, Ombrel::Patch::PatchTypeTint);
+    QCOMPARE(tint->patch().percentage, 50);
+    QCOMPARE(tint->patch().inkOneColorResponse, QStringLiteral("C"));
+    QCOMPARE(values(*tint, Ombrel::FilterM1, Ombrel::ColorSpaceLab), (QVector<double>{70.5, -20.25, -30}));
+    QCOMPARE(values(*tint, Ombrel::FilterM1, Ombrel::ColorSpaceToneValue).value(0), 48.0);
+    for (const JobTemplateColor* patch : patches)
+        QVERIFY(patch->patch().patchType != Ombrel::Patch::PatchTypeTint);
+}
+
+void tst_JobTemplateInstrumentRead::tintsOfAnInkWithABlankLandUnderTheirSolid()
+{
+    QByteArray content = processSet();
+    content.replace("Cyan", "Process\\u0020Cyan");
+    content.replace("Process\\u0020Set", "Blank\\u0020Ink");
+    QVERIFY(import(content));
+
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Blank Ink"));
+    QString error;
+    QVERIFY2(read(jobTemplate, &error), qPrintable(error));
+    const JobTemplateColor* solid = jobTemplate.patches().first();
+    QCOMPARE(solid->name(), QStringLiteral("Process Cyan"));
+    QCOMPARE(solid->patch().patchColorType, Ombrel::ColorTypeProcessCyan);
+    QCOMPARE(solid->childPatches().size(), 1);
+    QCOMPARE(solid->childPatches().first()->patch().inkOne, QStringLiteral("Process Cyan"));
+}
+
+void tst_JobTemplateInstrumentRead::patchWithoutGuidGetsANewOneEachRead()
+{
+    QByteArray content = processSet();
+    content.replace("Guid={c-1}\n", "");
+    QVERIFY(import(content));
+    QStringList guids;
+    for (int i = 0; i < 2; ++i) {
+        Ombrel::JobTemplate jobTemplate;
+        jobTemplate.setName(QStringLiteral("Process Set"));
+        QString error;
+        QVERIFY2(read(jobTemplate, &error), qPrintable(error));
+        const QString guid = jobTemplate.patches().first()->guid();
+        QCOMPARE(guid.size(), 36);
+        QVERIFY(!guid.startsWith(QLatin1Char('{')));
+        QCOMPARE(guid, guid.toLower());
+        guids << guid;
+    }
+    QVERIFY(guids.at(0) != guids.at(1));
+}
+
+void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("disconnectAfter");
+
+    QTest::newRow("patch count too large") << "^JOBTEMPLATE GET NUMPATCHES$" << "2147483647" << -1;
+    QTest::newRow("patch count negative") << "^JOBTEMPLATE GET NUMPATCHES$" << "-1" << -1;
+    QTest::newRow("ink count no number") << "^JOBTEMPLATE GET NUMINKS$" << "x" << -1;
+    QTest::newRow("configuration missing") << "^JOBTEMPLATE GET WHITEBASE$" << "" << -1;
+    QTest::newRow("patch index no number") << "^PATCH SELECT$" << "x Cyan" << -1;
+    QTest::newRow("patch spectrum short") << "^PATCH GET REFL 1 M1$" << "50 50" << -1;
+    for (const int n : {2, 12, 40, 120})
+        QTest::newRow(qPrintable(QStringLiteral("disconnected after %1").arg(n))) << QString() << QString() << n;
+}
+
+void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(int, disconnectAfter);
+
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(m_sim, pattern.toUtf8(), reply);
+    m_sim.DisconnectAfter(disconnectAfter);
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Process Set"));
+    jobTemplate.setVersion(QStringLiteral("kept"));
+    jobTemplate.config().SetIllumObs(QStringLiteral("D65/10"));
+    QString error;
+    const bool done = read(jobTemplate, &error);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.DisconnectAfter(-1);
+    m_sim.SetAttached(1);
+    QVERIFY(!done);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(jobTemplate.version(), QStringLiteral("kept"));
+    QCOMPARE(jobTemplate.config().IllumObs(), QStringLiteral("D65/10"));
+    QVERIFY(jobTemplate.patches().isEmpty());
+}
+
+QTEST_MAIN(tst_JobTemplateInstrumentRead)
+#include "tst_JobTemplateInstrumentRead.moc"

@@ -1,0 +1,207 @@
+#include "ColorLibrary.h"
+#include "ColorSpecification.h"
+#include "InstrumentSource.h"
+#include "LibraryInstrumentReadAccessor.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+using Ombrel::ColorLibraryColor;
+
+// The read framework without an instrument: the order of the steps, the stop at
+// the first failing one, how a colour is put together from the tables, and the
+// order in which the specifications reach the library.
+class tst_LibraryInstrumentReadAccessor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void stepsRunInOrder();
+    void firstFailingStepEndsThePreparation_data();
+    void firstFailingStepEndsThePreparation();
+    void colourIsAssembledFromTheTables();
+    void specificationsFollowTheTables();
+};
+
+namespace {
+
+// Records the steps it is asked for; the step named `failAt` answers false.
+// The tables are filled by the test.
+class RecordingAccessor : public LibraryInstrumentReadAccessor
+{
+public:
+    explicit RecordingAccessor(InstrumentSource& source)
+        : LibraryInstrumentReadAccessor(source)
+    {
+    }
+
+    QStringList steps;
+    QString failAt;
+
+    bool step(const QString& name)
+    {
+        steps << name;
+        return name != failAt;
+    }
+
+    bool _DidSelectLibrary(const QString&) override { return step(QStringLiteral("select")); }
+    bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary&, const QString&) override
+    {
+        return step(QStringLiteral("readonly"));
+    }
+    bool _DidGetTolerances(const QString&) override { return step(QStringLiteral("tolerances")); }
+    bool _DidGetReflectanceData(const QString&) override { return step(QStringLiteral("reflectance")); }
+    bool _DidGetLabLCHData(const QString&, Ombrel::EColorSpace space) override
+    {
+        return step(QStringLiteral("colorspace %1").arg(space));
+    }
+    bool _DidGetDensityData(const QString&) override { return step(QStringLiteral("density")); }
+    bool _DidGetTVTVIData(const QString&, Ombrel::EColorSpace space) override
+    {
+        return step(QStringLiteral("colorspace %1").arg(space));
+    }
+    bool _DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications, const QString&) override
+    {
+        _PopulateColorSpecifications(specifications);
+        return step(QStringLiteral("specifications"));
+    }
+    ColorLibraryColor* _CreateColor() override { return new ColorLibraryColor; }
+
+    using LibraryInstrumentReadAccessor::_DidPrepareGetLibrary;
+    using LibraryInstrumentReadAccessor::_PostProcessSingleColorGet;
+    using LibraryInstrumentReadAccessor::_labData;
+    using LibraryInstrumentReadAccessor::_reflectanceData;
+    using LibraryInstrumentReadAccessor::_tolerances;
+    using LibraryInstrumentReadAccessor::_toneValueIncreaseData;
+};
+
+const QStringList AllSteps{QStringLiteral("readonly"),     QStringLiteral("reflectance"),
+                           QStringLiteral("colorspace 2"), QStringLiteral("colorspace 3"),
+                           QStringLiteral("density"),      QStringLiteral("colorspace 6"),
+                           QStringLiteral("colorspace 7"), QStringLiteral("tolerances"),
+                           QStringLiteral("specifications")};
+
+ColorLibraryColor::ColorDataDoubles spectral(double value, const QSharedPointer<Ombrel::ColorSpecification>& spec)
+{
+    ColorLibraryColor::ColorDataDoubles data(QVector<double>(31, value));
+    data.setSpecification(spec);
+    return data;
+}
+
+ColorLibraryColor::ColorDataLabLch labData(double l, const QSharedPointer<Ombrel::ColorSpecification>& spec)
+{
+    ColorLibraryColor::ColorDataLabLch data(QVector<double>{l, 0, 0});
+    data.setSpecification(spec);
+    return data;
+}
+
+Tolerance toleranceOf(Tolerance::EToleranceType kind)
+{
+    Tolerance t;
+    t.SetToleranceType(kind);
+    return t;
+}
+
+} // namespace
+
+void tst_LibraryInstrumentReadAccessor::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void tst_LibraryInstrumentReadAccessor::stepsRunInOrder()
+{
+    InstrumentSource source(nullptr);
+    RecordingAccessor accessor(source);
+    QStringList progress;
+    connect(&accessor, &LibraryInstrumentAccessor::sgSetProgressDialogLabelText,
+            [&](const QString& text) { progress << text; });
+    connect(&accessor, &LibraryInstrumentAccessor::sgProgressReset, [&] { progress << QStringLiteral("reset"); });
+    Ombrel::ColorLibrary library;
+    QVERIFY(accessor._DidPrepareGetLibrary(library));
+    QCOMPARE(accessor.steps, AllSteps);
+    QCOMPARE(progress, (QStringList{QStringLiteral("Preparing Library ..."), QStringLiteral("reset")}));
+}
+
+void tst_LibraryInstrumentReadAccessor::firstFailingStepEndsThePreparation_data()
+{
+    QTest::addColumn<int>("failing");
+    for (int i = 0; i < AllSteps.size(); ++i)
+        QTest::newRow(qPrintable(AllSteps.at(i))) << i;
+}
+
+void tst_LibraryInstrumentReadAccessor::firstFailingStepEndsThePreparation()
+{
+    QFETCH(int, failing);
+    InstrumentSource source(nullptr);
+    RecordingAccessor accessor(source);
+    accessor.failAt = AllSteps.at(failing);
+    Ombrel::ColorLibrary library;
+    QVERIFY(!accessor._DidPrepareGetLibrary(library));
+    QCOMPARE(accessor.steps, AllSteps.mid(0, failing + 1));
+}
+
+void tst_LibraryInstrumentReadAccessor::colourIsAssembledFromTheTables()
+{
+    InstrumentSource source(nullptr);
+    RecordingAccessor accessor(source);
+    const auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
+    const auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
+    accessor._reflectanceData[5].insert(Ombrel::FilterM0, spectral(0.2, m0));
+    accessor._reflectanceData[5].insert(Ombrel::FilterM2, spectral(0.4, m2));
+    accessor._labData[5].insert(Ombrel::FilterM1, labData(61, m0));
+    ColorLibraryColor::ColorDataToneValue tvi;
+    tvi.setValues({12.5});
+    accessor._toneValueIncreaseData[5].insert(Ombrel::FilterM0, tvi);
+    accessor._tolerances[5] = {toleranceOf(Tolerance::ToleranceDE00)};
+    accessor._tolerances[6] = {toleranceOf(Tolerance::ToleranceDE)};
+
+    ColorLibraryColor color;
+    color.setColorData(labData(40, m0), Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    color.addTolerance(toleranceOf(Tolerance::ToleranceDLab));
+    accessor._PostProcessSingleColorGet(&color, 5);
+
+    QVERIFY(color.HasReflectanceData(Ombrel::FilterM0));
+    QVERIFY(!color.HasReflectanceData(Ombrel::FilterM1));
+    QVERIFY(color.HasReflectanceData(Ombrel::FilterM2));
+    QVERIFY(!color.HasReflectanceData(Ombrel::FilterM3));
+    const auto* lab = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(
+        color.colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab));
+    QCOMPARE(lab->values().first(), 61.0); // the table's set replaces the one held
+    QVERIFY(color.colorData(Ombrel::FilterM0, Ombrel::ColorSpaceToneValueIncrease));
+    QCOMPARE(color.tolerances().size(), 2); // appended to those held
+    QCOMPARE(color.tolerances().at(0).GetToleranceType(), Tolerance::ToleranceDLab);
+    QCOMPARE(color.tolerances().at(1).GetToleranceType(), Tolerance::ToleranceDE00);
+
+    // A key with tolerances only gets just them.
+    ColorLibraryColor other;
+    accessor._PostProcessSingleColorGet(&other, 6);
+    QVERIFY(other.colorDataMap().isEmpty());
+    QCOMPARE(other.tolerances().size(), 1);
+}
+
+void tst_LibraryInstrumentReadAccessor::specificationsFollowTheTables()
+{
+    InstrumentSource source(nullptr);
+    RecordingAccessor accessor(source);
+    const auto a = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
+    const auto b = Ombrel::DefaultColorSpecification(Ombrel::FilterM0, QStringLiteral("D65"), 10);
+    const auto equalToA = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
+    // Key 3 comes first, but the whole spectral table is walked before L*a*b*.
+    accessor._reflectanceData[7].insert(Ombrel::FilterM1, spectral(0.3, a));
+    accessor._reflectanceData[9].insert(Ombrel::FilterM1, spectral(0.5, equalToA));
+    accessor._labData[3].insert(Ombrel::FilterM0, labData(50, b));
+
+    Ombrel::ColorLibrary library;
+    const auto held = Ombrel::DefaultColorSpecification(Ombrel::FilterM0, QStringLiteral("D65"), 10);
+    library.colorSpecifications().AddSpecification(held);
+    QVERIFY(accessor._DidPrepareGetLibrary(library));
+    const Ombrel::ColorSpecificationCollection& specs = library.colorSpecifications();
+    QCOMPARE(specs.size(), 2);
+    QCOMPARE(specs.at(0), held); // equal to B: B adds nothing
+    QCOMPARE(specs.at(1), a);
+}
+
+QTEST_MAIN(tst_LibraryInstrumentReadAccessor)
+#include "tst_LibraryInstrumentReadAccessor.moc"

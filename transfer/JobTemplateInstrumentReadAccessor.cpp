@@ -1,0 +1,320 @@
+#include "JobTemplateInstrumentReadAccessor.h"
+
+#include "DataSourceListValues.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "InstrumentSource.h"
+#include "Utilities.h"
+
+#include <QMetaEnum>
+
+#include <algorithm>
+#include <QUuid>
+
+const LibraryInstrumentReadAccessor::QueryFamily JobTemplateInstrumentReadAccessor::Family{
+    QStringLiteral("PATCH"), true, true};
+
+namespace {
+
+// Percentages of a configuration reply: the whole numbers above 0, in order.
+QList<int> percentages(const QString& reply)
+{
+    QList<int> values;
+    for (const QString& part : reply.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+        const int value = part.toInt();
+        if (value > 0)
+            values << value;
+    }
+    return values;
+}
+
+// The colour type an ink's colour response gives a patch.
+Ombrel::EColorType colorTypeOf(const QString& response, Ombrel::Patch::EPatchType patchType, int* wavelength)
+{
+    if (response.size() == 3) {
+        *wavelength = response.toInt();
+        return *wavelength >= 400 && *wavelength <= 700 ? Ombrel::ColorTypeSpot : Ombrel::ColorTypeNone;
+    }
+    if (response.size() == 1) {
+        static const QString letters = QStringLiteral("CMYK");
+        const int i = letters.indexOf(response.at(0));
+        return i < 0 ? Ombrel::ColorTypeNone : Ombrel::EColorType(Ombrel::ColorTypeProcessCyan + i);
+    }
+    return Ombrel::ColorTypeFromName(Ombrel::PatchTypeName(patchType));
+}
+
+} // namespace
+
+JobTemplateInstrumentReadAccessor::JobTemplateInstrumentReadAccessor(InstrumentSource& instrument)
+    : LibraryInstrumentReadAccessor(instrument, nullptr)
+{
+}
+
+JobTemplateInstrumentReadAccessor::~JobTemplateInstrumentReadAccessor() = default;
+
+bool JobTemplateInstrumentReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate)
+{
+    const QString name = jobTemplate.name();
+    if (!_DidSelectLibrary(name))
+        return false;
+    jobTemplate.setVersion(QStringLiteral("FirmwareSource"));
+    Ombrel::JobTemplateConfig config;
+    if (!_DidGetJobTemplateType(jobTemplate) || !_DidGetJobTemplateConfiguration(config, name))
+        return false;
+    jobTemplate.setConfig(config);
+    _jobTemplateConfig = config;
+    return _DidGetPatchTypes(name) && _DidPrepareGetLibrary(jobTemplate) && _DidGetColors(jobTemplate, name);
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidSelectLibrary(const QString& name)
+{
+    const QString line = QStringLiteral("JOBTEMPLATE SELECT ") + Utilities::wcs2ucn(name);
+    QString reply;
+    if (!ask(line, name, reply))
+        return false;
+    return !reply.isEmpty() || fail(name, line, tr("the instrument has no such job template."));
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateType(Ombrel::JobTemplate& jobTemplate)
+{
+    const QString line = QStringLiteral("JOBTEMPLATE GET PROCESSTOOLTYPE");
+    QString reply;
+    if (!ask(line, jobTemplate.name(), reply))
+        return false;
+    if (reply.isEmpty())
+        return fail(jobTemplate.name(), line, tr("the instrument did not report the template's type."));
+    const QMetaEnum types = QMetaEnum::fromType<DataSourceListValues::ProcessToolTypes>();
+    bool known = false;
+    const int type = types.keyToValue(reply.toLatin1().constData(), &known);
+    jobTemplate.setTemplateType(known ? type : -1);
+    return true;
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateConfiguration(Ombrel::JobTemplateConfig& config,
+                                                                        const QString& name)
+{
+    if (!_DidSelectLibrary(name))
+        return false;
+    QString reply;
+    // Every configuration value must be answered.
+    auto value = [&](const char* what) {
+        const QString line = QStringLiteral("JOBTEMPLATE GET ") + QLatin1String(what);
+        if (!ask(line, name, reply))
+            return false;
+        return !reply.isEmpty() || fail(name, line, tr("the instrument did not report the configuration."));
+    };
+    if (!value("TINT"))
+        return false;
+    config.TintPercentages() << percentages(reply);
+    if (!value("GRAYBALANCE"))
+        return false;
+    config.GrayBalPercentages() << percentages(reply);
+    if (!value("ILLUMOBS"))
+        return false;
+    config.SetIllumObs(reply);
+    if (!value("COLORMEASCONDITION"))
+        return false;
+    config.SetColorMeasCond(Ombrel::EFilter(reply.toInt()));
+    if (!value("DENSITYMEASCONDITION"))
+        return false;
+    config.SetDensMeasCond(Ombrel::EFilter(reply.toInt()));
+    if (!value("DENSITYSTATUS"))
+        return false;
+    config.SetDensSts(Ombrel::DensityStatusFromName(reply));
+    if (!value("WHITEBASE"))
+        return false;
+    config.SetWhiteBase(Ombrel::WhiteBaseFromName(reply));
+    return true;
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
+{
+    int patchCount = 0;
+    bool answered = false;
+    const QString countLine = QStringLiteral("JOBTEMPLATE GET NUMPATCHES");
+    if (!readCount(countLine, name, MaxColors, &patchCount, &answered))
+        return false;
+    if (!answered)
+        return fail(name, countLine, tr("the instrument did not report the patches."));
+    int inkCount = 0;
+    if (!readCount(QStringLiteral("JOBTEMPLATE GET NUMINKS"), name, MaxInks, &inkCount, &answered))
+        return false;
+
+    // Ink name -> colour response ("C", "M", "Y", "K" or a wavelength of three digits).
+    QMap<QString, QString> inks;
+    QString reply;
+    for (int j = 1; j <= inkCount; ++j) {
+        if (!ask(QStringLiteral("JOBTEMPLATE GET INKNAME %1").arg(j), name, reply))
+            return false;
+        // Ink names travel escaped like the patch names they are matched with.
+        const QString ink = Utilities::ucn2wcs(reply);
+        if (!ask(QStringLiteral("JOBTEMPLATE GET COLORRESPONSE %1").arg(j), name, reply))
+            return false;
+        inks.insert(ink, reply);
+    }
+
+    // Ink name -> the response the solids listed so far give it.
+    QMap<QString, QString> solids;
+    int key = firstColorKey(QStringLiteral("job_templates_colors"));
+    for (int i = 1; i <= patchCount; ++i, ++key) {
+        auto get = [&](const char* what) {
+            return ask(QStringLiteral("PATCH GET %1 %2").arg(QLatin1String(what)).arg(i), name, reply);
+        };
+        Ombrel::Patch patch;
+        if (!get("NAME"))
+            return false;
+        patch.name = Utilities::ucn2wcs(reply);
+        if (!get("GUID"))
+            return false;
+        patch.guid = reply;
+        if (!get("FILETYPE"))
+            return false;
+        patch.isKolvane = reply.compare(QLatin1String("VIRENTA"), Qt::CaseInsensitive) == 0;
+        if (!get("PATCHTYPE"))
+            return false;
+        patch.patchType = Ombrel::PatchTypeFromName(reply);
+        if (!get("INKONE"))
+            return false;
+        patch.inkOne = Utilities::ucn2wcs(reply);
+        if (!get("INKTWO"))
+            return false;
+        patch.inkTwo = Utilities::ucn2wcs(reply);
+        if (!get("INKTHREE"))
+            return false;
+        patch.inkThree = Utilities::ucn2wcs(reply);
+        const char* percentQuery = patch.patchType == Ombrel::Patch::PatchTypeTint          ? "TINTPERCENT"
+                                   : patch.patchType == Ombrel::Patch::PatchTypeGrayBalance ? "BALANCEPERCENT"
+                                                                                            : nullptr;
+        if (percentQuery) {
+            if (!get(percentQuery))
+                return false;
+            patch.percentageNominal = reply.toInt();
+            patch.percentage = patch.percentageNominal;
+        }
+
+        int wavelength = 0;
+        patch.patchColorType = colorTypeOf(inks.value(patch.inkOne), patch.patchType, &wavelength);
+        patch.spectralWavelength = wavelength;
+        switch (patch.patchType) {
+        case Ombrel::Patch::PatchTypeSolid:
+            if (patch.patchColorType == Ombrel::ColorTypeSpot) {
+                patch.inkOneColorResponse = QString::number(patch.spectralWavelength);
+                solids.insert(patch.inkOne, patch.inkOneColorResponse);
+            } else if (patch.patchColorType >= Ombrel::ColorTypeProcessCyan
+                       && patch.patchColorType <= Ombrel::ColorTypeProcessBlack) {
+                solids.insert(patch.inkOne,
+                              QString(QStringLiteral("CMYK").at(patch.patchColorType - Ombrel::ColorTypeProcessCyan)));
+            }
+            break;
+        case Ombrel::Patch::PatchTypeTint:
+            patch.inkOneColorResponse = solids.value(patch.inkOne);
+            break;
+        case Ombrel::Patch::PatchTypeOverprint:
+            patch.inkOneColorResponse = solids.value(patch.inkOne);
+            patch.inkTwoColorResponse = solids.value(patch.inkTwo);
+            break;
+        default:
+            break;
+        }
+        _patchTypes.insert(key, patch);
+        m_queryColors.insert(key, QueryColor{i, patch.name, patch.patchColorType, patch.isKolvane});
+    }
+    return true;
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString&)
+{
+    // The flag of the template selected on the instrument.
+    library.setReadOnly(_instrumentSource->getJobTemplateReadOnly(QString()));
+    return true;
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetReflectanceData(const QString&)
+{
+    return queryReflectance(Family, m_queryColors, _jobTemplateConfig.ColorMeasCond());
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetLabLCHData(const QString&, Ombrel::EColorSpace space)
+{
+    return queryLabLch(Family, m_queryColors, space);
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetDensityData(const QString&)
+{
+    return queryDensity(Family, m_queryColors);
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetTVTVIData(const QString&, Ombrel::EColorSpace space)
+{
+    return queryToneValues(Family, m_queryColors, space);
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetTolerances(const QString&)
+{
+    return queryTolerances(Family, m_queryColors);
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetColorSpecifications(
+    Ombrel::ColorSpecificationCollection& specifications, const QString&)
+{
+    _PopulateColorSpecifications(specifications);
+    return true;
+}
+
+bool JobTemplateInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&)
+{
+    QMap<int, Ombrel::ColorLibraryColor*> colors;
+    for (auto it = _patchTypes.cbegin(); it != _patchTypes.cend(); ++it) {
+        Ombrel::ColorLibraryColor* color = _CreateColor();
+        const Ombrel::Patch& patch = it.value();
+        // A patch without GUID gets a new one on every read.
+        color->setGuid(patch.guid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : patch.guid);
+        color->setName(patch.name);
+        color->setCloudColor(patch.isKolvane);
+        _PostProcessSingleColorGet(color, it.key());
+        colors.insert(it.key(), color);
+    }
+    _PostProcessColorMap(library, colors);
+    return true;
+}
+
+void JobTemplateInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
+{
+    LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(color, key);
+    if (auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color))
+        patch->setPatch(_patchTypes.value(key));
+}
+
+void JobTemplateInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
+                                                             const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+{
+    // Tints go under the solid of their first ink; every other patch into the
+    // template, in the instrument's order. A tint without its solid is dropped.
+    auto* jobTemplate = dynamic_cast<Ombrel::JobTemplate*>(&library);
+    QMap<QString, Ombrel::JobTemplateColor*> solids;
+    for (Ombrel::ColorLibraryColor* color : colors) {
+        auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color);
+        if (patch && patch->patch().patchType == Ombrel::Patch::PatchTypeSolid && !solids.contains(patch->name()))
+            solids.insert(patch->name(), patch);
+    }
+    for (Ombrel::ColorLibraryColor* color : colors) {
+        auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color);
+        bool kept = false;
+        if (patch && patch->patch().patchType == Ombrel::Patch::PatchTypeTint) {
+            Ombrel::JobTemplateColor* solid = solids.value(patch->patch().inkOne);
+            const bool present = solid
+                && std::any_of(solid->childPatches().cbegin(), solid->childPatches().cend(),
+                               [&](const Ombrel::JobTemplateColor* child) { return child->name() == patch->name(); });
+            kept = solid && !present && solid->AddChildPatch(patch);
+        } else {
+            kept = jobTemplate && patch ? jobTemplate->AddColor(patch) : library.AddColor(color);
+        }
+        if (!kept)
+            delete color;
+    }
+}
+
+Ombrel::ColorLibraryColor* JobTemplateInstrumentReadAccessor::_CreateColor()
+{
+    return new Ombrel::JobTemplateColor();
+}

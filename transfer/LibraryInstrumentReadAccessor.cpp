@@ -1,0 +1,586 @@
+#include "LibraryInstrumentReadAccessor.h"
+
+#include "ColorLibrary.h"
+#include "ColorSpecification.h"
+#include "ColorSpecificationCollection.h"
+#include "DBSource.h"
+#include "InstrumentSource.h"
+#include "Spectro.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+using ColorDataDoubles = Ombrel::ColorLibraryColor::ColorDataDoubles;
+using ColorDataLabLch = Ombrel::ColorLibraryColor::ColorDataLabLch;
+using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
+using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
+
+const QLatin1Char Blank(' ');
+
+// The parts of a list reply, split at every single blank; a trailing blank
+// adds no part.
+QStringList replyParts(const QString& reply)
+{
+    QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
+    while (parts.size() > 1 && parts.constLast().isEmpty())
+        parts.removeLast();
+    return parts;
+}
+
+// A part as a number. An empty part is 0; a part that is no number is 0 too,
+// unless `strict`. A value that is not finite never passes.
+bool readNumber(const QString& part, bool strict, double* value)
+{
+    if (part.isEmpty()) {
+        *value = 0.0;
+        return !strict;
+    }
+    bool ok = false;
+    const double v = part.toDouble(&ok);
+    if (ok && !std::isfinite(v))
+        return false;
+    if (!ok) {
+        const QString lower = part.toLower();
+        if (strict || lower.contains(QLatin1String("nan")) || lower.contains(QLatin1String("inf")))
+            return false;
+    }
+    *value = ok ? v : 0.0;
+    return true;
+}
+
+// A whole decimal number within min..max.
+bool readInt(const QString& text, int min, int max, int* value)
+{
+    bool ok = false;
+    const qlonglong v = text.toLongLong(&ok, 10);
+    if (!ok || v < min || v > max)
+        return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+// Illuminant and observer of "D50/2"; an empty illuminant is D50 and a missing
+// or unreadable observer 2, the instrument's defaults.
+void illumObs(const QString& reply, QString* illum, int* observer)
+{
+    const QStringList parts = reply.split(QLatin1Char('/'), Qt::KeepEmptyParts);
+    *illum = parts.value(0).isEmpty() ? QStringLiteral("D50") : parts.value(0);
+    bool ok = false;
+    const int value = parts.value(1).toInt(&ok, 10);
+    *observer = ok ? value : 2;
+}
+
+QString translate(const char* text)
+{
+    return QCoreApplication::translate("LibraryInstrumentReadAccessor", text);
+}
+
+QString subjectOf(const QString& name, int position)
+{
+    return name.isEmpty() ? translate("the colour at position %1").arg(position) : name;
+}
+
+} // namespace
+
+QString Ombrel::ColorSpaceName(EColorSpace space)
+{
+    switch (space) {
+    case ColorSpaceLab: return QStringLiteral("LAB");
+    case ColorSpaceLch: return QStringLiteral("LCH");
+    case ColorSpaceDensity: return QStringLiteral("DENSITY");
+    case ColorSpaceToneValue: return QStringLiteral("TV");
+    case ColorSpaceToneValueIncrease: return QStringLiteral("TVI");
+    case ColorSpaceTrapping: return QStringLiteral("TRAPPING");
+    default: return QStringLiteral("Unknown Color Space");
+    }
+}
+
+LibraryInstrumentReadAccessor::LibraryInstrumentReadAccessor(InstrumentSource& instrument, QObject* parent)
+    : LibraryInstrumentAccessor(parent)
+    , _dbSource(new DBSource(nullptr))
+    , _instrumentSource(&instrument)
+{
+}
+
+LibraryInstrumentReadAccessor::~LibraryInstrumentReadAccessor()
+{
+    delete _dbSource;
+}
+
+void LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
+{
+    if (!color)
+        return;
+    auto place = [&](const auto& table, Ombrel::EColorSpace space) {
+        const auto byFilter = table.value(key);
+        for (auto it = byFilter.cbegin(); it != byFilter.cend(); ++it)
+            color->setColorData(it.value(), it.key(), space);
+    };
+    place(_reflectanceData, Ombrel::ColorSpaceSpectral);
+    place(_labData, Ombrel::ColorSpaceLab);
+    place(_lchData, Ombrel::ColorSpaceLch);
+    place(_densityData, Ombrel::ColorSpaceDensity);
+    place(_toneValueData, Ombrel::ColorSpaceToneValue);
+    place(_toneValueIncreaseData, Ombrel::ColorSpaceToneValueIncrease);
+    const auto tolerances = _tolerances.constFind(key);
+    if (tolerances != _tolerances.cend())
+        color->addTolerances(tolerances.value());
+}
+
+void LibraryInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
+                                                         const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+{
+    library.SetColors(colors.values(), true);
+}
+
+bool LibraryInstrumentReadAccessor::_DidGetColorSpecifications(Ombrel::ColorSpecificationCollection&, const QString&)
+{
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary&, const QString&)
+{
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library)
+{
+    emit sgSetProgressDialogLabelText(tr("Preparing Library ..."));
+    emit sgProgressReset();
+    QCoreApplication::processEvents();
+
+    const QString name = library.name();
+    return _DidGetVersionIsReadOnly(library, name) && _DidGetReflectanceData(name)
+        && _DidGetLabLCHData(name, Ombrel::ColorSpaceLab) && _DidGetLabLCHData(name, Ombrel::ColorSpaceLch)
+        && _DidGetDensityData(name) && _DidGetTVTVIData(name, Ombrel::ColorSpaceToneValue)
+        && _DidGetTVTVIData(name, Ombrel::ColorSpaceToneValueIncrease) && _DidGetTolerances(name)
+        && _DidGetColorSpecifications(library.colorSpecifications(), name);
+}
+
+void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications)
+{
+    auto collect = [&](const auto& table) {
+        for (const auto& byFilter : table) {
+            for (const auto& data : byFilter) {
+                if (data.specification())
+                    specifications.AddSpecification(data.specification());
+            }
+        }
+    };
+    collect(_reflectanceData);
+    collect(_labData);
+    collect(_lchData);
+    collect(_densityData);
+    collect(_toneValueData);
+    collect(_toneValueIncreaseData);
+}
+
+// --- the channel ---
+
+bool LibraryInstrumentReadAccessor::ask(const QString& line, const QString& subject, QString& reply)
+{
+    bool answered = false;
+    reply = InstrumentSource::Execute(line, QString(), true, nullptr, &answered);
+    if (!reply.isEmpty() || answered || (spectro.IsConnected && spectro.IsConnected()))
+        return true;
+    return fail(subject, line, tr("the instrument is no longer connected."));
+}
+
+bool LibraryInstrumentReadAccessor::fail(const QString& subject, const QString& line, const QString& why)
+{
+    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject, line.left(80), why);
+    return false;
+}
+
+bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString& subject, int max, int* count,
+                                              bool* answered)
+{
+    QString reply;
+    *count = 0;
+    if (!ask(line, subject, reply))
+        return false;
+    *answered = !reply.isEmpty();
+    if (reply.isEmpty())
+        return true;
+    if (!readInt(reply.trimmed(), 0, max, count))
+        return fail(subject, line, tr("the count \"%1\" is not a number from 0 to %2.").arg(reply.left(20)).arg(max));
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
+{
+    *index = 0;
+    const QString subject = subjectOf(color.name, color.position);
+    const QString select = QStringLiteral("%1 SELECT %2 INDEX").arg(family.word).arg(color.position);
+    QString reply;
+    if (!ask(select, subject, reply))
+        return false;
+    if (reply.isEmpty())
+        return true;
+    const QString current = family.word + QStringLiteral(" SELECT");
+    if (!ask(current, subject, reply))
+        return false;
+    if (reply.isEmpty())
+        return true;
+    // The index, a blank and the name.
+    const QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
+    if (parts.size() < 2 || !readInt(parts.at(0), 1, MaxColors, index)) {
+        *index = 0;
+        return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
+    }
+    return true;
+}
+
+int LibraryInstrumentReadAccessor::firstColorKey(const QString& table)
+{
+    return _dbSource->NextAvailableSequenceNumber(table).toInt();
+}
+
+// --- query steps ---
+
+bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, const QMap<int, QueryColor>& colors,
+                                                     Ombrel::EFilter cloudFilter)
+{
+    static const Ombrel::EFilter conditions[] = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2,
+                                                 Ombrel::FilterM3};
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
+        const QueryColor& color = it.value();
+        const QString subject = subjectOf(color.name, color.position);
+        QMap<Ombrel::EFilter, ColorDataDoubles> spectra;
+        if (color.cloud) {
+            // A cloud colour's spectrum comes from the cloud libraries kept locally.
+            QList<QString> libraries;
+            _dbSource->getKolvaneColorLibraryItems(libraries);
+            for (const QString& libraryName : libraries) {
+                Ombrel::ColorLibraryColor found;
+                if (!_dbSource->DidGetKVColorLibraryColorWithName(found, libraryName, color.name)
+                    || !found.HasReflectanceData(cloudFilter))
+                    continue;
+                const auto* data = dynamic_cast<const ColorDataDoubles*>(
+                    found.colorData(cloudFilter, Ombrel::ColorSpaceSpectral));
+                if (data) {
+                    spectra.insert(cloudFilter, *data);
+                    break;
+                }
+            }
+            _reflectanceData.insert(it.key(), spectra);
+            continue;
+        }
+
+        int index = 0;
+        if (!selectColor(family, color, &index))
+            return false;
+        if (index == 0)
+            continue;
+        for (const Ombrel::EFilter filter : conditions) {
+            const QString line = QStringLiteral("%1 GET REFL %2 %3").arg(family.word).arg(index).arg(
+                Ombrel::FilterName(filter));
+            QString reply;
+            if (!ask(line, subject, reply))
+                return false;
+            if (reply.isEmpty())
+                continue;
+            const QStringList parts = replyParts(reply);
+            if (parts.size() != ReflectanceCount)
+                return fail(subject, line,
+                            tr("a spectrum of %1 values; %2 are needed.").arg(parts.size()).arg(ReflectanceCount));
+            QVector<double> values;
+            values.reserve(ReflectanceCount);
+            bool any = false;
+            for (const QString& part : parts) {
+                double percent = 0.0;
+                if (!readNumber(part, true, &percent))
+                    return fail(subject, line, tr("\"%1\" is not a reflectance value.").arg(part.left(20)));
+                any = any || percent != 0.0;
+                values.append(percent / 100.0);
+            }
+            if (!any)
+                continue; // all zeros: no data under this condition
+            ColorDataDoubles data(values);
+            data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+            spectra.insert(filter, data);
+        }
+        _reflectanceData.insert(it.key(), spectra);
+    }
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors,
+                                              Ombrel::EColorSpace space, const SlotReader& read,
+                                              const std::function<void(int key)>& done)
+{
+    const QString word = Ombrel::ColorSpaceName(space);
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
+        const QueryColor& color = it.value();
+        const QString subject = subjectOf(color.name, color.position);
+        int index = 0;
+        if (!selectColor(family, color, &index))
+            return false;
+        if (index == 0)
+            continue;
+        for (int slot = 1; slot <= SlotCount; ++slot) {
+            const SlotQuery query = [&](const char* what) {
+                return QStringLiteral("%1 GET COLORSPACE %2 %3 %4").arg(family.word).arg(index).arg(
+                    QLatin1String(what)).arg(slot);
+            };
+            QString reply;
+            if (!ask(query("TYPE"), subject, reply))
+                return false;
+            if (reply != word)
+                continue;
+            if (!ask(query("VALID"), subject, reply))
+                return false;
+            if (reply.toInt() != 0 && !read(subject, index, query))
+                return false;
+        }
+        done(it.key());
+    }
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const SlotQuery& query,
+                                                   Ombrel::EFilter* filter,
+                                                   QSharedPointer<Ombrel::ColorSpecification>* specification)
+{
+    QString reply;
+    if (!ask(query("ILLUMFILTER"), subject, reply))
+        return false;
+    *filter = Ombrel::FilterFromName(reply);
+    if (!ask(query("ILLUMOBS"), subject, reply))
+        return false;
+    QString illum;
+    int observer = 0;
+    illumObs(reply, &illum, &observer);
+    *specification = Ombrel::DefaultColorSpecification(*filter, illum, observer);
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const QMap<int, QueryColor>& colors,
+                                                Ombrel::EColorSpace space)
+{
+    if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
+        return true;
+    QMap<Ombrel::EFilter, ColorDataLabLch> sets;
+    auto read = [&](const QString& subject, int, const SlotQuery& query) {
+        const QString dataLine = query("DATA");
+        QString reply;
+        if (!ask(dataLine, subject, reply))
+            return false;
+        if (reply.isEmpty())
+            return true;
+        // L*, a*, b* (or L*, C*, h) by position; further parts are not part of the value.
+        const QStringList parts = replyParts(reply);
+        if (parts.size() < 3)
+            return fail(subject, dataLine, tr("\"%1\" does not hold three values.").arg(reply.left(40)));
+        QVector<double> values(3);
+        for (int i = 0; i < 3; ++i) {
+            if (!readNumber(parts.at(i), true, &values[i]))
+                return fail(subject, dataLine, tr("\"%1\" is not a colour value.").arg(parts.at(i).left(20)));
+        }
+        ColorDataLabLch data(values);
+        Ombrel::EFilter filter = Ombrel::FilterM0;
+        QSharedPointer<Ombrel::ColorSpecification> specification;
+        if (!readConditions(subject, query, &filter, &specification))
+            return false;
+        data.setSpecification(specification);
+        sets.insert(filter, data);
+        return true;
+    };
+    auto done = [&](int key) {
+        (space == Ombrel::ColorSpaceLab ? _labData : _lchData).insert(key, sets);
+        sets.clear();
+    };
+    return walkSlots(family, colors, space, read, done);
+}
+
+bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors)
+{
+    QMap<Ombrel::EFilter, ColorDataDensity> sets;
+    auto read = [&](const QString& subject, int index, const SlotQuery& query) {
+        ColorDataDensity data;
+        QString reply;
+        // The white base in the instrument's own words, never translated ones.
+        if (!ask(QStringLiteral("%1 GET DENSITYBASE %2").arg(family.word).arg(index), subject, reply))
+            return false;
+        data.setWhiteBase(Ombrel::WhiteBaseFromName(reply));
+        if (!ask(query("DENSITYSTATUS"), subject, reply))
+            return false;
+        data.setDensityStatus(Ombrel::DensityStatusFromName(reply));
+        const QString dataLine = query("DATA");
+        if (!ask(dataLine, subject, reply))
+            return false;
+        QVector<double> values;
+        for (const QString& part : replyParts(reply)) {
+            double v = 0.0;
+            if (!readNumber(part, false, &v))
+                return fail(subject, dataLine, tr("\"%1\" is not a density.").arg(part.left(20)));
+            values.append(v);
+        }
+        if (data.densityStatus() == Ombrel::DensityStatusSpectral) {
+            // The density, then the wavelength of a spot colour's spectral density.
+            data.setDensityValue(values.value(0));
+            data.setSingleWaveLength(static_cast<int>(values.value(1)));
+            data.setDensityColor(ColorDataDensity::DensityColorSpot);
+        } else if (values.size() >= 2) {
+            // Cyan, magenta, yellow, black: the first density above 0 is the
+            // colour's, and its place says which density it is.
+            for (int i = 0; i < values.size(); ++i) {
+                if (values.at(i) > 0.0) {
+                    data.setDensityValue(values.at(i));
+                    if (i < 4)
+                        data.setDensityColor(ColorDataDensity::DensityColorCyan + i);
+                    break;
+                }
+            }
+        }
+        Ombrel::EFilter filter = Ombrel::FilterM0;
+        QSharedPointer<Ombrel::ColorSpecification> specification;
+        if (!readConditions(subject, query, &filter, &specification))
+            return false;
+        data.setSpecification(specification);
+        sets.insert(filter, data);
+        return true;
+    };
+    auto done = [&](int key) {
+        _densityData.insert(key, sets);
+        sets.clear();
+    };
+    return walkSlots(family, colors, Ombrel::ColorSpaceDensity, read, done);
+}
+
+bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors,
+                                                    Ombrel::EColorSpace space)
+{
+    if (space != Ombrel::ColorSpaceToneValue && space != Ombrel::ColorSpaceToneValueIncrease)
+        return true;
+    QMap<Ombrel::EFilter, ColorDataToneValue> sets;
+    auto read = [&](const QString& subject, int, const SlotQuery& query) {
+        const QString dataLine = query("DATA");
+        QString reply;
+        if (!ask(dataLine, subject, reply))
+            return false;
+        const QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
+        double value = 0.0;
+        if (!readNumber(parts.at(0), false, &value))
+            return fail(subject, dataLine, tr("\"%1\" is not a tone value.").arg(parts.at(0).left(20)));
+        ColorDataToneValue data;
+        data.values().fill(0.0, parts.size());
+        if (!ask(query("DENSITYSTATUS"), subject, reply))
+            return false;
+        data.setDensityStatus(Ombrel::DensityStatusFromName(reply));
+        if (!(value > 0.0))
+            return true;
+        data.values()[0] = value;
+        Ombrel::EFilter filter = Ombrel::FilterM0;
+        QSharedPointer<Ombrel::ColorSpecification> specification;
+        if (!readConditions(subject, query, &filter, &specification))
+            return false;
+        data.setSpecification(specification);
+        sets.insert(filter, data);
+        return true;
+    };
+    auto done = [&](int key) {
+        if (!sets.isEmpty())
+            (space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData).insert(key, sets);
+        sets.clear();
+    };
+    return walkSlots(family, colors, space, read, done);
+}
+
+bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors)
+{
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
+        const QueryColor& color = it.value();
+        const QString subject = subjectOf(color.name, color.position);
+        int index = 0;
+        if (!selectColor(family, color, &index))
+            return false;
+        if (index == 0)
+            continue;
+        int count = 0;
+        bool answered = false;
+        if (!readCount(QStringLiteral("%1 GET TOLERANCE %2 COUNT").arg(family.word).arg(index), subject,
+                       MaxTolerances, &count, &answered))
+            return false;
+        for (int j = 1; j <= count; ++j) {
+            auto query = [&](const char* what) {
+                return QStringLiteral("%1 GET TOLERANCE %2 %3 %4").arg(family.word).arg(index).arg(
+                    QLatin1String(what)).arg(j);
+            };
+            QString reply;
+            if (!ask(query("TYPE"), subject, reply))
+                return false;
+            if (reply.isEmpty() || reply.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+                continue;
+            Tolerance tolerance;
+            const Tolerance::EToleranceType kind = Tolerance::ToleranceType(reply);
+            tolerance.SetToleranceType(kind);
+            if (!ask(query("ILLUMFILTER"), subject, reply))
+                return false;
+            if (reply.isEmpty())
+                continue;
+            tolerance.FilterCategory = Ombrel::FilterFromName(reply);
+            if (!ask(query("DENSITYSTATUS"), subject, reply))
+                return false;
+            if (reply.isEmpty())
+                continue;
+            tolerance.DensityStatus = Ombrel::DensityStatusFromName(reply);
+            if (!ask(query("ILLUMOBS"), subject, reply))
+                return false;
+            if (reply.isEmpty())
+                continue;
+            tolerance.IllumObs = reply;
+            const QString highLine = query("HIGH");
+            if (!ask(highLine, subject, reply))
+                return false;
+            if (reply.isEmpty())
+                continue;
+            if (family.toleranceTakesColorType)
+                tolerance.SetToleranceColorType(color.colorType);
+
+            QVector<double> limits;
+            for (const QString& part : replyParts(reply)) {
+                double v = 0.0;
+                if (!readNumber(part, false, &v))
+                    return fail(subject, highLine, tr("\"%1\" is not a limit.").arg(part.left(20)));
+                limits.append(v);
+            }
+            const bool positiveToFirst = kind == Tolerance::ToleranceDSpectralDensity
+                || (kind == Tolerance::ToleranceDDensity && family.densityLimitsPositiveOnly);
+            if (positiveToFirst) {
+                for (const double v : limits) {
+                    if (v > 0.0)
+                        tolerance.SetValue(1, v);
+                }
+            } else {
+                // Limit values 1..10 by position; a tolerance holds no more.
+                for (int k = 0; k < limits.size() && k < Tolerance::ValueCount - 1; ++k)
+                    tolerance.SetValue(k + 1, limits.at(k));
+            }
+
+            const QString coefficientLine = query("COEF");
+            if (!ask(coefficientLine, subject, reply))
+                return false;
+            int coefficients = 0;
+            switch (kind) {
+            case Tolerance::ToleranceDE94:
+            case Tolerance::ToleranceDE00: coefficients = 3; break;
+            case Tolerance::ToleranceDEcmc: coefficients = 2; break;
+            case Tolerance::ToleranceDDensity: coefficients = 1; break;
+            default: break;
+            }
+            const QStringList parts = replyParts(reply);
+            for (int k = 0; k < coefficients; ++k) {
+                double v = 0.0;
+                if (!readNumber(parts.value(k), false, &v))
+                    return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(parts.value(k).left(20)));
+                tolerance.SetCoefficient(k + 1, v);
+            }
+            _tolerances[it.key()].append(tolerance);
+        }
+    }
+    return true;
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "LibraryInstrumentAccessor.h"
+
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataLabLch.h"
+#include "ColorDataToneValue.h"
+#include "ColorLibraryColor.h"
+#include "ColorSpaceSlots.h"
+#include "MeasurementEnums.h"
+#include "Tolerance.h"
+
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class DBSource;
+class InstrumentSource;
+
+namespace Ombrel {
+class ColorLibrary;
+class ColorSpecification;
+class ColorSpecificationCollection;
+} // namespace Ombrel
+
+// Reads one colour library or job template stored on the instrument into the
+// core model, one query per value. The subclass selects and lists the library;
+// this class runs the query steps in a fixed order, keeps what they report in
+// per-colour tables (colour key -> measurement condition -> data) and assembles
+// each colour from them.
+//
+// The instrument's replies are outside input. A reply that is not of the form
+// its command promises (a count or index that is no number or beyond the
+// instrument's capacity, a spectrum of other than 31 numbers, L*a*b* or L*C*h
+// with fewer than three, a value that is not finite) ends the read with false,
+// and so does a lost connection; errorText() then names the colour and the
+// command. An empty reply keeps its meaning: that value, slot or colour is
+// absent. Each colour is addressed by its listing position, never by its name,
+// so colours of one name or without a name keep their own data.
+//
+// An accessor serves one read; the caller reads into a fresh library and keeps
+// it only when the read succeeded.
+class LibraryInstrumentReadAccessor : public LibraryInstrumentAccessor
+{
+    Q_OBJECT
+
+public:
+    // The instrument's capacities: replies beyond them are not believed.
+    static constexpr int MaxColors = 10000;
+    static constexpr int MaxTolerances = 16;
+    static constexpr int MaxInks = 256;
+    // Colour-space slots every standard and patch answers for.
+    static constexpr int SlotCount = ColorSpaceSlotCount;
+    static constexpr int ReflectanceCount = 31;
+
+    ~LibraryInstrumentReadAccessor() override;
+
+    // Why the last read failed, for a person; empty after a success.
+    const QString& errorText() const { return m_error; }
+
+protected:
+    // `instrument` is the caller's source (its feature bits were read); it is
+    // not owned. The accessor keeps a database source of its own.
+    LibraryInstrumentReadAccessor(InstrumentSource& instrument, QObject* parent = nullptr);
+
+    // One colour as the query steps address it.
+    struct QueryColor
+    {
+        int position = 0;          // 1-based listing position on the instrument
+        QString name;              // for messages only
+        Ombrel::EColorType colorType = Ombrel::ColorTypeNone;
+        bool cloud = false;        // a job template's cloud patch
+    };
+    // What differs between the standard and the patch queries.
+    struct QueryFamily
+    {
+        QString word;                       // "STANDARD" or "PATCH"
+        bool densityLimitsPositiveOnly;     // dDensity limits: positive parts to value 1
+        bool toleranceTakesColorType;       // tolerances carry the patch's colour type
+    };
+
+    // --- steps ---
+    virtual bool _DidSelectLibrary(const QString& name) = 0;
+    virtual bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name) = 0;
+    virtual void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key);
+    virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library,
+                                      const QMap<int, Ombrel::ColorLibraryColor*>& colors);
+    virtual bool _DidGetTolerances(const QString& name) = 0;
+    virtual bool _DidGetReflectanceData(const QString& name) = 0;
+    virtual bool _DidGetLabLCHData(const QString& name, Ombrel::EColorSpace space) = 0;
+    virtual bool _DidGetDensityData(const QString& name) = 0;
+    virtual bool _DidGetTVTVIData(const QString& name, Ombrel::EColorSpace space) = 0;
+    virtual bool _DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications,
+                                            const QString& name);
+    virtual bool _DidGetColors(Ombrel::ColorLibrary& library, const QString& name);
+    virtual Ombrel::ColorLibraryColor* _CreateColor() = 0;
+
+    // Progress label and reset, one pass of events, then the read-only flag,
+    // the query steps and the colour specifications; false at the first step
+    // that fails.
+    bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library);
+    // Hands each distinct specification of the tables to the collection:
+    // spectral, L*a*b*, L*C*h, density, tone value, tone-value increase, each
+    // by colour key and measurement condition.
+    void _PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications);
+
+    // --- the query steps, once for both families ---
+    // `cloudFilter`: the condition a cloud colour's spectrum is taken for.
+    bool queryReflectance(const QueryFamily& family, const QMap<int, QueryColor>& colors,
+                          Ombrel::EFilter cloudFilter);
+    bool queryLabLch(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
+    bool queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors);
+    bool queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
+    bool queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors);
+
+    // One query of the slot being read: "<family> GET COLORSPACE <index> <what> <slot>".
+    using SlotQuery = std::function<QString(const char* what)>;
+    // Reads one slot of the colour `index`; false ends the read.
+    using SlotReader = std::function<bool(const QString& subject, int index, const SlotQuery& query)>;
+    // For each colour the instrument selects, calls `read` for every slot whose
+    // type is the word of `space` and whose data is valid, then `done` with the
+    // colour's key.
+    bool walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space,
+                   const SlotReader& read, const std::function<void(int key)>& done);
+    // The slot's measurement condition and the specification of its illuminant/observer.
+    bool readConditions(const QString& subject, const SlotQuery& query, Ombrel::EFilter* filter,
+                        QSharedPointer<Ombrel::ColorSpecification>* specification);
+
+    // --- the channel ---
+    // Sends the line. True with the reply, which is empty when the instrument
+    // had nothing to say or refused; false (the read fails) when the
+    // connection is lost. `subject` names what is being read, for the message.
+    bool ask(const QString& line, const QString& subject, QString& reply);
+    // Records why the read fails; always false.
+    bool fail(const QString& subject, const QString& line, const QString& why);
+    // A count reply: a whole number within 0..max.
+    bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
+    // Selects the colour by position and reads the index the instrument gives
+    // it. True with `index` 0 when the colour is absent (an empty reply).
+    bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
+    // The first colour key: the database's next sequence number of the table.
+    int firstColorKey(const QString& table);
+
+    DBSource* _dbSource = nullptr;
+    InstrumentSource* _instrumentSource = nullptr;
+    QMap<int, QVector<Tolerance>> _tolerances;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataDoubles>> _reflectanceData;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataLabLch>> _labData;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataLabLch>> _lchData;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataDensity>> _densityData;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueData;
+    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueIncreaseData;
+
+private:
+    QString m_error;
+};
+
+// The instrument's word for a colour space in the slot queries: "LAB", "LCH",
+// "DENSITY", "TV", "TVI", "TRAPPING"; "Unknown Color Space" for any other.
+namespace Ombrel {
+QString ColorSpaceName(EColorSpace space);
+}
