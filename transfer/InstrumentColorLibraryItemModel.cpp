@@ -11,9 +11,9 @@
 namespace {
 
 // The reply text of a command; the model reads replies only.
-QString ask(const QString& command, bool* answered = nullptr)
+QString ask(const QString& command)
 {
-    return InstrumentSource::Execute(command, QString(), true, nullptr, answered);
+    return InstrumentSource::Execute(command, QString(), true);
 }
 
 const QString Spectral = QStringLiteral("SPECTRAL");
@@ -23,49 +23,22 @@ const QString Cloud = QStringLiteral("VIRENTA");
 } // namespace
 
 InstrumentColorLibraryItemModel::InstrumentColorLibraryItemModel(const QString& name, QObject* parent)
-    : QAbstractItemModel(parent)
-    , m_selectCommand(QStringLiteral("Library Select %1").arg(Utilities::wcs2ucn(name)))
+    : InstrumentListModel(QStringLiteral("Library Select %1").arg(Utilities::wcs2ucn(name)), ColumnCount, parent)
 {
     if (select())
-        m_standardCount = InstrumentReplies::count(ask(QStringLiteral("Standard Get Count")), StandardCapacity);
+        setItemCount(InstrumentReplies::count(ask(QStringLiteral("Standard Get Count")), StandardCapacity));
 }
 
 InstrumentColorLibraryItemModel::~InstrumentColorLibraryItemModel() = default;
 
-bool InstrumentColorLibraryItemModel::select() const
-{
-    bool answered = false;
-    return !ask(m_selectCommand, &answered).isEmpty() && answered;
-}
-
-QModelIndex InstrumentColorLibraryItemModel::index(int row, int column, const QModelIndex& parent) const
-{
-    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
-}
-
-QModelIndex InstrumentColorLibraryItemModel::parent(const QModelIndex&) const
-{
-    return QModelIndex();
-}
-
-int InstrumentColorLibraryItemModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_loadedCount;
-}
-
-int InstrumentColorLibraryItemModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
 bool InstrumentColorLibraryItemModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_loadedCount < m_standardCount;
+    return !parent.isValid() && m_loadedCount < itemCount();
 }
 
 void InstrumentColorLibraryItemModel::fetchMore(const QModelIndex& parent)
 {
-    const int k = std::min(FetchSize, m_standardCount - m_loadedCount);
+    const int k = std::min(FetchSize, itemCount() - m_loadedCount);
     if (parent.isValid() || k <= 0)
         return;
     beginInsertRows(QModelIndex(), m_loadedCount, m_loadedCount + k - 1);
@@ -77,44 +50,16 @@ QVariant InstrumentColorLibraryItemModel::headerData(int section, Qt::Orientatio
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
-    if (role == Qt::DisplayRole) {
-        switch (section) {
-        case TypeColumn: return tr("Type");
-        case NameColumn: return tr("Name");
-        case M0Column: return tr("M0");
-        case M1Column: return tr("M1");
-        case M2Column: return tr("M2");
-        case M3Column: return tr("M3");
-        case ColorColumn: return tr("Color");
-        default: return QVariant();
-        }
-    }
-    if (role == Qt::ToolTipRole) {
-        switch (section) {
-        case M0Column: return tr("M0 - No-Filter, UV included");
-        case M1Column: return tr("M1 - Daylight, D50");
-        case M2Column: return tr("M2 - UV Cut Filter, UV excluded");
-        case M3Column: return tr("M3 - Polarization Filter");
-        default: return QVariant();
-        }
-    }
-    return QVariant();
-}
-
-QVariant InstrumentColorLibraryItemModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.row() >= m_loadedCount)
+    if (section >= M0Column && section <= M3Column)
+        return conditionHeader(section - M0Column, role);
+    if (role != Qt::DisplayRole)
         return QVariant();
-    const int n = index.row() + 1;
-    auto cached = m_rowCache.constFind(n);
-    if (cached == m_rowCache.constEnd()) {
-        QVector<QVariant> cells(ColumnCount);
-        // Another part of the program may have selected another library since.
-        if (select())
-            readRow(n, cells);
-        cached = m_rowCache.insert(n, cells);
+    switch (section) {
+    case TypeColumn: return tr("Type");
+    case NameColumn: return tr("Name");
+    case ColorColumn: return tr("Color");
+    default: return QVariant();
     }
-    return cached->value(index.column());
 }
 
 void InstrumentColorLibraryItemModel::readRow(int n, QVector<QVariant>& cells) const

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QAbstractItemModel>
-#include <QMap>
-#include <QString>
-#include <QVariant>
-#include <QVector>
+#include "InstrumentListModel.h"
 
 // The colour standards of one colour library that stays on the instrument, as
 // a read-only table of seven columns: Type (1 ordinary, 2 cloud colour the
@@ -18,7 +14,7 @@
 // read, so a selection made by someone else in between does not change what
 // the rows show. A library the instrument will not select, or a count that is
 // no number, negative or beyond the instrument's capacity, gives no rows.
-class InstrumentColorLibraryItemModel : public QAbstractItemModel
+class InstrumentColorLibraryItemModel : public InstrumentListModel
 {
     Q_OBJECT
 
@@ -32,26 +28,17 @@ public:
     explicit InstrumentColorLibraryItemModel(const QString& name, QObject* parent = nullptr);
     ~InstrumentColorLibraryItemModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     void fetchMore(const QModelIndex& parent) override;
     bool canFetchMore(const QModelIndex& parent) const override;
 
 private:
-    // Selects the library; true when the instrument took the selection.
-    bool select() const;
     // Reads standard n (1-based) into its seven cells.
-    void readRow(int n, QVector<QVariant>& cells) const;
+    void readRow(int n, QVector<QVariant>& cells) const override;
     void readSpectralRow(int n, const QStringList& parts, QVector<QVariant>& cells) const;
     void readColorSpaceRow(int n, QVector<QVariant>& cells) const;
 
-    QString m_selectCommand;
-    // Standard number (row + 1) -> its seven cells.
-    mutable QMap<int, QVector<QVariant>> m_rowCache;
-    int m_standardCount = 0;
+    int visibleRowCount() const override { return m_loadedCount; }
+
     int m_loadedCount = 0;
 };

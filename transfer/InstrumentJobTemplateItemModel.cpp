@@ -33,88 +33,30 @@ bool isCloudPatch(int n)
 } // namespace
 
 InstrumentJobTemplateItemModel::InstrumentJobTemplateItemModel(const QString& name, QObject* parent)
-    : QAbstractItemModel(parent)
-    , m_selectCommand(QStringLiteral("JOBTEMPLATE SELECT %1").arg(Utilities::wcs2ucn(name)))
+    : InstrumentListModel(QStringLiteral("JOBTEMPLATE SELECT %1").arg(Utilities::wcs2ucn(name)), ColumnCount, parent)
 {
     if (select())
-        m_patchCount = InstrumentReplies::count(ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), PatchCapacity);
+        setItemCount(InstrumentReplies::count(ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), PatchCapacity));
 }
 
 InstrumentJobTemplateItemModel::~InstrumentJobTemplateItemModel() = default;
-
-bool InstrumentJobTemplateItemModel::select() const
-{
-    bool answered = false;
-    return !ask(m_selectCommand, true, &answered).isEmpty() && answered;
-}
-
-QModelIndex InstrumentJobTemplateItemModel::index(int row, int column, const QModelIndex& parent) const
-{
-    return hasIndex(row, column, parent) ? createIndex(row, column) : QModelIndex();
-}
-
-QModelIndex InstrumentJobTemplateItemModel::parent(const QModelIndex&) const
-{
-    return QModelIndex();
-}
-
-int InstrumentJobTemplateItemModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_patchCount;
-}
-
-int InstrumentJobTemplateItemModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
 
 QVariant InstrumentJobTemplateItemModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
-    if (role == Qt::DisplayRole) {
-        switch (section) {
-        case TypeColumn: return tr("Type");
-        case NameColumn: return tr("Name");
-        case M0Column: return tr("M0");
-        case M1Column: return tr("M1");
-        case M2Column: return tr("M2");
-        case M3Column: return tr("M3");
-        case ColorColumn: return tr("Color");
-        case ToleranceColumn: return tr("Tolerance");
-        case PatchTypeColumn: return tr("Patch Type");
-        default: return QVariant();
-        }
-    }
-    if (role == Qt::ToolTipRole) {
-        switch (section) {
-        case M0Column: return tr("M0 - No-Filter, UV included");
-        case M1Column: return tr("M1 - Daylight, D50");
-        case M2Column: return tr("M2 - UV Cut Filter, UV excluded");
-        case M3Column: return tr("M3 - Polarization Filter");
-        case ColorColumn: return tr("Color");
-        case ToleranceColumn: return tr("Tolerance");
-        case PatchTypeColumn: return tr("Patch Type");
-        default: return QVariant();
-        }
-    }
-    return QVariant();
-}
-
-QVariant InstrumentJobTemplateItemModel::data(const QModelIndex& index, int role) const
-{
-    if (role != Qt::DisplayRole || !index.isValid() || index.model() != this || index.row() >= m_patchCount)
+    if (section >= M0Column && section <= M3Column)
+        return conditionHeader(section - M0Column, role);
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
-    const int n = index.row() + 1;
-    auto cached = m_rowCache.constFind(n);
-    if (cached == m_rowCache.constEnd()) {
-        QVector<QVariant> cells(ColumnCount);
-        // Another part of the program may have selected another template since.
-        if (select())
-            readRow(n, cells);
-        cached = m_rowCache.insert(n, cells);
+    switch (section) {
+    case TypeColumn: return role == Qt::DisplayRole ? tr("Type") : QVariant();
+    case NameColumn: return role == Qt::DisplayRole ? tr("Name") : QVariant();
+    case ColorColumn: return tr("Color");
+    case ToleranceColumn: return tr("Tolerance");
+    case PatchTypeColumn: return tr("Patch Type");
+    default: return QVariant();
     }
-    return cached->value(index.column());
 }
 
 void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) const

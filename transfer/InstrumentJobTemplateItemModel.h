@@ -2,11 +2,7 @@
 
 #include "UserProfileListValues.h"
 
-#include <QAbstractItemModel>
-#include <QMap>
-#include <QString>
-#include <QVariant>
-#include <QVector>
+#include "InstrumentListModel.h"
 
 // The patches of one job template that stays on the instrument, as a
 // read-only table of nine columns: Type (true), Name, the marks of M0..M3
@@ -21,7 +17,7 @@
 // slot. The template is selected by the constructor and again before each row
 // is read; a template the instrument will not select, or a count that is no
 // number, negative or beyond the instrument's capacity, gives no rows.
-class InstrumentJobTemplateItemModel : public QAbstractItemModel
+class InstrumentJobTemplateItemModel : public InstrumentListModel
 {
     Q_OBJECT
 
@@ -36,16 +32,10 @@ public:
     explicit InstrumentJobTemplateItemModel(const QString& name, QObject* parent = nullptr);
     ~InstrumentJobTemplateItemModel() override;
 
-    QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
-    QModelIndex parent(const QModelIndex& index) const override;
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    bool select() const;
-    void readRow(int n, QVector<QVariant>& cells) const;
+    void readRow(int n, QVector<QVariant>& cells) const override;
     // Looks for the first slot of `type` ("LAB" or "LCH") among the patch's
     // slots and, when the patch type is one of `patchTypes`, marks its
     // condition and sets the colour from its data.
@@ -53,9 +43,4 @@ private:
     // Reads the condition's spectrum; when there is one, sets the colour and
     // marks the condition "SPECTRAL".
     void calcRGBFromRefl(QVector<QVariant>& cells, UserProfileListValues::IllumFilters filter, int n) const;
-
-    QString m_selectCommand;
-    // Patch number (row + 1) -> its nine cells.
-    mutable QMap<int, QVector<QVariant>> m_rowCache;
-    int m_patchCount = 0;
 };
