@@ -261,14 +261,15 @@ bool ColorLibraryFile::_appendColorValue(cc::ColorValues& values, const ColorLib
 void ColorLibraryFile::_processColorExportObject(cc::ObjectCollection& objects, lmx::c_datetime date,
                                                  const ColorLibraryColor& color, int index)
 {
-    cc::Object object;
+    // Built in place: an object holds every value of the colour, too much to copy.
+    cc::Object& object = objects.append_Object();
     if (!color.isCloudColor()) {
-        cc::ColorValues values;
+        cc::ColorValues& values = object.get_ColorValues();
         for (auto f = color.colorDataMap().cbegin(); f != color.colorDataMap().cend(); ++f)
             for (auto s = f.value().cbegin(); s != f.value().cend(); ++s)
                 _appendColorValue(values, color, f.key(), s.key(), date);
-        if (values.size_inner_ColorValues() > 0)
-            object.assign_ColorValues(values);
+        if (values.size_inner_ColorValues() == 0)
+            object.unset_ColorValues();
     }
     object.set_ObjectType(color.isCloudColor() ? L"Kolvane" : L"Standard");
     object.set_Name(wide(color.name()));
@@ -280,7 +281,6 @@ void ColorLibraryFile::_processColorExportObject(cc::ObjectCollection& objects, 
     object.set_CreationDate(date);
     if (const auto* patch = dynamic_cast<const JobTemplateColor*>(&color))
         writePatchSettings(object, patch->patch());
-    objects.append_Object(object);
 }
 
 // --- the document ----------------------------------------------------------------
@@ -325,6 +325,7 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
 
     cc::ObjectCollection objects;
     const int count = library.colorCount();
+    objects.reserve_Object(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         _processColorExportObject(objects, date, *library.colors().at(i), i);
         emit progressChanged(static_cast<int>(i * 100.0 / count));

@@ -552,13 +552,14 @@ private:
                 reference(spectrum, s);
                 if (spectrum.isset_StartWL())
                     s.append_attribute("StartWL").set_value(unsigned(spectrum.get_StartWL()));
-                std::string text;
+                // One buffer for every spectrum of the document.
+                m_numbers.clear();
                 for (double value : spectrum.get_Values()) {
-                    if (!text.empty())
-                        text += ' ';
-                    text += cxf3::formatNumber(value);
+                    if (!m_numbers.empty())
+                        m_numbers += ' ';
+                    cxf3::appendNumber(m_numbers, value);
                 }
-                s.append_child(pugi::node_pcdata).set_value(text.c_str());
+                s.append_child(pugi::node_pcdata).set_value(m_numbers.c_str());
                 break;
             }
             case inner_ColorValues::k_ColorCIELab: {
@@ -779,6 +780,8 @@ private:
         }
         return true;
     }
+
+    std::string m_numbers;
 };
 
 } // namespace
@@ -836,12 +839,22 @@ int CxF::loadString(std::string&& utf8)
     return 0;
 }
 
+namespace {
+
+// False when a custom resource's content is not well-formed XML.
+bool buildDocument(const CxF& cxf, pugi::xml_document& document)
+{
+    pugi::xml_node root = document.append_child("cc:CxF");
+    root.append_attribute("xmlns:cc").set_value(CoreNamespace);
+    return CoreWriter().write(cxf, root);
+}
+
+} // namespace
+
 std::string CxF::writeString() const
 {
     pugi::xml_document document;
-    pugi::xml_node root = document.append_child("cc:CxF");
-    root.append_attribute("xmlns:cc").set_value(CoreNamespace);
-    if (!CoreWriter().write(*this, root))
+    if (!buildDocument(*this, document))
         return std::string();
     return cxf3::serialize(document);
 }
@@ -857,10 +870,10 @@ int CxF::writeFile(const std::wstring& path) const
 
 int CxF::writeFile(const std::string& path) const
 {
-    const std::string text = writeString();
-    if (text.empty())
+    pugi::xml_document document;
+    if (!buildDocument(*this, document))
         return 0;
-    return cxf3::writeFileReplacing(path, text) ? 1 : 0;
+    return cxf3::saveFileReplacing(path, document) ? 1 : 0;
 }
 
 } // namespace cc

@@ -48,6 +48,11 @@ public:
         m_value = value;
         return *m_value;
     }
+    T& assign(T&& value)
+    {
+        m_value = std::move(value);
+        return *m_value;
+    }
     bool present() const { return m_value.has_value(); }
     void reset() { m_value.reset(); }
 
@@ -92,6 +97,7 @@ private:
 public:                                                                              \
     const Type& get_##Name() const { return m_##Name.value; }                       \
     void set_##Name(const Type& value) { m_##Name.value = value, m_##Name.present = true; } \
+    void set_##Name(Type&& value) { m_##Name.value = std::move(value), m_##Name.present = true; } \
     bool isset_##Name() const { return m_##Name.present; }                          \
     void unset_##Name() { m_##Name = ::cxf3::Value<Type>{}; }                       \
                                                                                      \
@@ -108,12 +114,14 @@ public:                                                                         
                                                                                      \
 private:
 
-// An optional child element: get_ (creating when non-const), assign_, isset_, unset_.
+// An optional child element: get_ (creating when non-const), assign_ (copying or
+// moving), isset_, unset_.
 #define CXF3_CHILD(Type, Name)                                                       \
 public:                                                                              \
     Type& get_##Name() { return m_##Name.get(); }                                    \
     const Type& get_##Name() const { return m_##Name.get(); }                        \
     Type& assign_##Name(const Type& value) { return m_##Name.assign(value); }        \
+    Type& assign_##Name(Type&& value) { return m_##Name.assign(std::move(value)); }  \
     bool isset_##Name() const { return m_##Name.present(); }                         \
     void unset_##Name() { m_##Name.reset(); }                                        \
                                                                                      \
@@ -129,6 +137,7 @@ public:                                                                         
     const Type& get_##Name(std::size_t index) const { return m_##Name.get(index); }  \
     Type& append_##Name() { return m_##Name.append(); }                              \
     Type& append_##Name(const Type& value) { return m_##Name.append(value); }        \
+    Type& append_##Name(Type&& value) { return m_##Name.append(std::move(value)); }  \
     Type& back_##Name() { return m_##Name.back(); }                                  \
     Type& assign_##Name(std::size_t index, const Type& value) { return m_##Name.assign(index, value); } \
     void delete_##Name(std::size_t index) { m_##Name.erase(index); }                 \

@@ -75,15 +75,24 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& c)
 
 } // namespace
 
+void appendNumber(std::string& out, double value)
+{
+    if (std::isnan(value)) {
+        out += "NaN";
+    } else if (std::isinf(value)) {
+        out += value < 0 ? "-INF" : "INF";
+    } else {
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+        out.append(buffer, result.ptr);
+    }
+}
+
 std::string formatNumber(double value)
 {
-    if (std::isnan(value))
-        return "NaN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    std::string text;
+    appendNumber(text, value);
+    return text;
 }
 
 std::string_view trimmed(std::string_view text)

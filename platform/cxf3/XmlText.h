@@ -12,6 +12,8 @@ namespace cxf3 {
 // Shortest text that reads back as the same double ("0.1", "1e-07"); "NaN",
 // "INF" and "-INF" for the values xs:double names so.
 std::string formatNumber(double value);
+// The same text appended to `out`: no string of its own per value.
+void appendNumber(std::string& out, double value);
 // Reads an xs:double (leading "+" and surrounding white space allowed). False,
 // and `value` untouched, for anything else.
 bool parseNumber(std::string_view text, double& value);

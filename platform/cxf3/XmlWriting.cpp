@@ -4,9 +4,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -44,20 +44,40 @@ void writeNumberAttribute(pugi::xml_node e, const char* name, bool present, doub
         e.append_attribute(name).set_value(formatNumber(value).c_str());
 }
 
+namespace {
+
+// pugixml's output appended straight to a string: a string stream would copy
+// the whole text again on every growth and once more to hand it out.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : m_out(out) {}
+    void write(const void* data, std::size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_out;
+};
+
+void save(const pugi::xml_document& document, pugi::xml_writer& writer)
+{
+    writer.write(XmlDeclaration, std::strlen(XmlDeclaration));
+    writer.write("\n", 1);
+    document.save(writer, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+}
+
+} // namespace
+
 std::string serialize(const pugi::xml_document& document)
 {
-    std::ostringstream out;
-    out << XmlDeclaration << '\n';
-    document.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    std::string text;
+    StringWriter writer(text);
+    save(document, writer);
+    return text;
 }
 
 namespace {
 
-bool writeAll(int fd, const std::string& content)
+bool writeAll(int fd, const char* data, std::size_t left)
 {
-    const char* data = content.data();
-    std::size_t left = content.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, left);
         if (n < 0) {
@@ -71,9 +91,37 @@ bool writeAll(int fd, const std::string& content)
     return true;
 }
 
+// pugixml's output to a file descriptor through a buffer of its own; the first
+// failed write is kept and ends the writing.
+class FileWriter : public pugi::xml_writer {
+public:
+    explicit FileWriter(int fd) : m_fd(fd) { m_buffer.reserve(kCapacity); }
+    void write(const void* data, std::size_t size) override
+    {
+        if (m_buffer.size() + size > kCapacity)
+            flush();
+        if (size > kCapacity)
+            m_ok = m_ok && writeAll(m_fd, static_cast<const char*>(data), size);
+        else
+            m_buffer.append(static_cast<const char*>(data), size);
+    }
+    bool flush()
+    {
+        m_ok = m_ok && writeAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return m_ok;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 1 << 16;
+    int m_fd;
+    std::string m_buffer;
+    bool m_ok = true;
+};
+
 } // namespace
 
-bool writeFileReplacing(const std::string& path, const std::string& content)
+bool saveFileReplacing(const std::string& path, const pugi::xml_document& document)
 {
     if (path.empty() || path.back() == '/')
         return false;
@@ -92,7 +140,9 @@ bool writeFileReplacing(const std::string& path, const std::string& content)
     }
     if (fd < 0)
         return false;
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    FileWriter writer(fd);
+    save(document, writer);
+    bool ok = writer.flush() && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -23,8 +23,10 @@ void writeNumberAttribute(pugi::xml_node element, const char* name, bool present
 // The document as text, beginning with XmlDeclaration and a line break.
 std::string serialize(const pugi::xml_document& document);
 
-// Writes the content to a new file in the target's folder and renames it over
-// the target; on any failure the target is untouched and no file is left.
-bool writeFileReplacing(const std::string& path, const std::string& content);
+// Writes the document, the same text as serialize gives, to a new file in the
+// target's folder and renames it over the target; on any failure the target is
+// untouched and no file is left. The text goes to the file as it is made: no
+// copy of the whole document in memory.
+bool saveFileReplacing(const std::string& path, const pugi::xml_document& document);
 
 } // namespace cxf3

@@ -45,6 +45,52 @@ cc::CxF readBack(const QString& path)
 
 QString text(const std::wstring& w) { return QString::fromStdWString(w); }
 
+QString frameName(int i)
+{
+    const char* const names[] = {"Red", "Smile \xF0\x9F\x98\x80", "Cloud"};
+    return QString::fromUtf8(names[i]);
+}
+
+// Three colours (one without a GUID, one from the cloud), each with a spectrum,
+// L*a*b*, a tone value and a density, under five specifications.
+QVector<Spec> fillFrameLibrary(ColorLibrary& library)
+{
+    library.setName(QStringLiteral("Spot"));
+    library.setReadOnly(true);
+    library.setVersionDate(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
+    QVector<Spec> specs;
+    for (EFilter f : {FilterM0, FilterM1, FilterM2, FilterM3, FilterNone})
+        specs.append(library.colorSpecifications().AddSpecification(spec(f, "D50", 2)));
+    specs[1]->setSerialNo(QStringLiteral("SN42"));
+
+    for (int i = 0; i < 3; ++i) {
+        auto* color = new ColorLibraryColor;
+        color->setName(frameName(i));
+        color->setGuid(i == 1 ? QString() : QStringLiteral("guid-%1").arg(i));
+        color->setCloudColor(i == 2);
+        ColorLibraryColor::ColorDataDoubles spectrum(ramp(31, 0.1 * i));
+        spectrum.setSpecification(specs[3]);
+        color->setColorData(spectrum, FilterM3, ColorSpaceSpectral);
+        ColorLibraryColor::ColorDataLabLch lab({50.0, 10.0, -20.0});
+        lab.setSpecification(specs[0]);
+        color->setColorData(lab, FilterM0, ColorSpaceLab);
+        ColorLibraryColor::ColorDataToneValue tone;
+        tone.setValues({42.0});
+        tone.setToneFormula(QStringLiteral("Yule-Nielsen"));
+        tone.setSpecification(specs[0]);
+        color->setColorData(tone, FilterM0, ColorSpaceToneValue);
+        ColorLibraryColor::ColorDataDensity density;
+        density.setDensityValue(1.25);
+        density.setDensityStatus(DensityStatusG);
+        density.setWhiteBase(WhiteBaseAbsolute);
+        density.setDensityColor(2);
+        density.setSpecification(specs[0]);
+        color->setColorData(density, FilterM0, ColorSpaceDensity);
+        library.AddColor(color);
+    }
+    return specs;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QVector<Spec>)
@@ -58,6 +104,7 @@ private slots:
     void identifiers();
     void identifierLookup();
     void documentFrame();
+    void writtenBytesAreStable();
     void valuesAreWrittenOnlyWhenComplete();
     void unwritableFolderFails();
 };
@@ -116,40 +163,7 @@ void tst_ColorLibraryFileWriting::documentFrame()
     const QString path = dir.filePath(QStringLiteral("Spot.Colors.cxf"));
 
     ColorLibrary library;
-    library.setName(QStringLiteral("Spot"));
-    library.setReadOnly(true);
-    library.setVersionDate(QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)));
-    QVector<Spec> specs;
-    for (EFilter f : {FilterM0, FilterM1, FilterM2, FilterM3, FilterNone})
-        specs.append(library.colorSpecifications().AddSpecification(spec(f, "D50", 2)));
-    specs[1]->setSerialNo(QStringLiteral("SN42"));
-
-    const QString names[] = {QStringLiteral("Red"), QString::fromUtf8("Smile \xF0\x9F\x98\x80"), QStringLiteral("Cloud")};
-    for (int i = 0; i < 3; ++i) {
-        auto* color = new ColorLibraryColor;
-        color->setName(names[i]);
-        color->setGuid(i == 1 ? QString() : QStringLiteral("guid-%1").arg(i));
-        color->setCloudColor(i == 2);
-        ColorLibraryColor::ColorDataDoubles spectrum(ramp(31, 0.1 * i));
-        spectrum.setSpecification(specs[3]);
-        color->setColorData(spectrum, FilterM3, ColorSpaceSpectral);
-        ColorLibraryColor::ColorDataLabLch lab({50.0, 10.0, -20.0});
-        lab.setSpecification(specs[0]);
-        color->setColorData(lab, FilterM0, ColorSpaceLab);
-        ColorLibraryColor::ColorDataToneValue tone;
-        tone.setValues({42.0});
-        tone.setToneFormula(QStringLiteral("Yule-Nielsen"));
-        tone.setSpecification(specs[0]);
-        color->setColorData(tone, FilterM0, ColorSpaceToneValue);
-        ColorLibraryColor::ColorDataDensity density;
-        density.setDensityValue(1.25);
-        density.setDensityStatus(DensityStatusG);
-        density.setWhiteBase(WhiteBaseAbsolute);
-        density.setDensityColor(2);
-        density.setSpecification(specs[0]);
-        color->setColorData(density, FilterM0, ColorSpaceDensity);
-        library.AddColor(color);
-    }
+    fillFrameLibrary(library);
 
     ColorLibraryFile file(path);
     QSignalSpy progress(&file, &ColorLibraryFile::progressChanged);
@@ -173,7 +187,7 @@ void tst_ColorLibraryFileWriting::documentFrame()
     for (int i = 0; i < 3; ++i) {
         const cc::Object& o = objects.get_Object(i);
         QCOMPARE(text(o.get_Id()), QStringLiteral("R%1").arg(i));
-        QCOMPARE(text(o.get_Name()), names[i]);
+        QCOMPARE(text(o.get_Name()), frameName(i));
         QVERIFY(!o.get_GUID().empty());
         QCOMPARE(text(o.get_ObjectType()), i == 2 ? QStringLiteral("Kolvane") : QStringLiteral("Standard"));
     }
@@ -217,6 +231,26 @@ void tst_ColorLibraryFileWriting::documentFrame()
         QCOMPARE(text(s.get_MeasurementSpec().get_Aperture()), QStringLiteral("SAV"));
     }
     QVERIFY(!doc.isset_CustomResources());
+}
+
+// The whole file, byte for byte: the layout, the number texts and the order of
+// everything written stay what readers of earlier files have seen.
+void tst_ColorLibraryFileWriting::writtenBytesAreStable()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Spot.Colors.cxf"));
+    ColorLibrary library;
+    fillFrameLibrary(library);
+    library.colors().at(1)->setGuid(QStringLiteral("guid-1"));
+
+    QString description = path;
+    QVERIFY(ColorLibraryFile(path).DidSetColorLibrary(library, description));
+
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QFile expected(QStringLiteral(OMBREL_TEST_DATA_DIR "/cxf/Spot.Colors.cxf"));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected.readAll());
 }
 
 void tst_ColorLibraryFileWriting::valuesAreWrittenOnlyWhenComplete()
