@@ -61,14 +61,21 @@ void ColorLibrary::SetColors(const QList<ColorLibraryColor*>& colors, bool delet
     const QList<ColorLibraryColor*> old = m_colors;
     m_colors.clear();
 
+    // `added` keeps each colour once. Every colour goes through AddColor with
+    // the list empty, so its membership test costs nothing, and is moved to
+    // `kept` straight after: linear, not quadratic, in the number of colours.
     QSet<ColorLibraryColor*> added;
     added.reserve(incoming.size());
+    QList<ColorLibraryColor*> kept;
+    kept.reserve(incoming.size());
     for (ColorLibraryColor* color : incoming) {
         if (color && !added.contains(color)) {
             added.insert(color);
             ColorLibrary::AddColor(color);
+            kept.append(m_colors.takeLast());
         }
     }
+    m_colors = kept;
     if (deleteOld) {
         for (ColorLibraryColor* color : old) {
             if (!added.contains(color))
