@@ -3,12 +3,12 @@
 #include "DataSourceListValues.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
+#include "LibraryFileManager.h"
 #include "InstrumentSource.h"
 #include "Utilities.h"
 
 #include <QMetaEnum>
 
-#include <algorithm>
 #include <QUuid>
 
 const LibraryInstrumentReadAccessor::QueryFamily JobTemplateInstrumentReadAccessor::Family{
@@ -288,30 +288,10 @@ void JobTemplateInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::Color
 void JobTemplateInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
                                                              const QMap<int, Ombrel::ColorLibraryColor*>& colors)
 {
-    // Tints go under the solid of their first ink; every other patch into the
-    // template, in the instrument's order. A tint without its solid is dropped.
-    auto* jobTemplate = dynamic_cast<Ombrel::JobTemplate*>(&library);
-    QMap<QString, Ombrel::JobTemplateColor*> solids;
-    for (Ombrel::ColorLibraryColor* color : colors) {
-        auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color);
-        if (patch && patch->patch().patchType == Ombrel::Patch::PatchTypeSolid && !solids.contains(patch->name()))
-            solids.insert(patch->name(), patch);
-    }
-    for (Ombrel::ColorLibraryColor* color : colors) {
-        auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color);
-        bool kept = false;
-        if (patch && patch->patch().patchType == Ombrel::Patch::PatchTypeTint) {
-            Ombrel::JobTemplateColor* solid = solids.value(patch->patch().inkOne);
-            const bool present = solid
-                && std::any_of(solid->childPatches().cbegin(), solid->childPatches().cend(),
-                               [&](const Ombrel::JobTemplateColor* child) { return child->name() == patch->name(); });
-            kept = solid && !present && solid->AddChildPatch(patch);
-        } else {
-            kept = jobTemplate && patch ? jobTemplate->AddColor(patch) : library.AddColor(color);
-        }
-        if (!kept)
-            delete color;
-    }
+    // The job-template linking shared with the file import: tints under the
+    // solid of their first ink, every other patch into the template in the
+    // instrument's order.
+    Ombrel::LibraryFileManager::Instance()->PostProcessColorMap(library, colors);
 }
 
 Ombrel::ColorLibraryColor* JobTemplateInstrumentReadAccessor::_CreateColor()
