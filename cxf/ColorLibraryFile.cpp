@@ -14,6 +14,7 @@
 #include "KolvaneCache.h"
 #include "KolvaneColorLibrary.h"
 #include "MVCalTransformHelper.h"
+#include "OmbrelTolerancing.h"
 #include "Patch.h"
 #include "Preferences.h"
 #include "Prompt.h"
@@ -320,16 +321,25 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
     // Everything that needs no document is built before the lock.
     const lmx::c_datetime date = _exportDate(library.versionDate());
     _PrepareIDsForColorSpecifications(library.colorSpecifications().specifications());
-    QVector<QSharedPointer<ColorSpecification>> written = library.colorSpecifications().specifications();
-    written += _PrepareIDsForUnlistedSpecifications(library.colors());
+    const QVector<QSharedPointer<ColorSpecification>> unlisted = _PrepareIDsForUnlistedSpecifications(library.colors());
 
     cc::ObjectCollection objects;
+    et::OmbrelTolerancing tolerancing;
+    int position = 0;
     const int count = library.colorCount();
     objects.reserve_Object(std::size_t(count));
     for (int i = 0; i < count; ++i) {
-        _processColorExportObject(objects, date, *library.colors().at(i), i);
+        const ColorLibraryColor& color = *library.colors().at(i);
+        _processColorExportObject(objects, date, color, i);
+        if (!color.tolerances().isEmpty()) {
+            _processTolerances(library, color, tolerancing, position, i);
+            if (int(tolerancing.size_QCSet()) > position)
+                ++position;
+        }
         emit progressChanged(static_cast<int>(i * 100.0 / count));
     }
+    // The tolerances may have added specifications to the collection.
+    const QVector<QSharedPointer<ColorSpecification>> written = library.colorSpecifications().specifications() + unlisted;
 
     CxfProcessor* processor = CxfProcessor::Instance();
     int result = 0;
@@ -355,7 +365,8 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
         for (int j = 0; j < written.size(); ++j)
             _fillColorSpecification(processor->assign_ColorSpecification(cc::ColorSpecification(), j), *written.at(j),
                                     _getIDForColorSpecification(written.at(j)));
-        result = processor->WriteFile(wide(_filePath));
+        if (_storeTolerancing(*processor, tolerancing))
+            result = processor->WriteFile(wide(_filePath));
     }
     emit progressChanged(100);
     return result != 0;
@@ -671,16 +682,6 @@ QList<int> ColorLibraryFile::_AcceptableObjectTypes()
             CxF3ObjectWrapper::ObjectTypeUnstated,  CxF3ObjectWrapper::ObjectTypeCloud};
 }
 
-void ColorLibraryFile::_getTolerances(ColorLibraryColor&, const ColorSpecificationCollection&, QString,
-                                      const TolerancingSets&)
-{
-}
-
-void ColorLibraryFile::_getTolerances(ColorLibraryColor&, const ColorSpecificationCollection&, QString,
-                                      const QualityControlSets&)
-{
-}
-
 QSharedPointer<ColorSpecification> ColorLibraryFile::lookUp(const QString& id, bool cloud, bool& geometryOk) const
 {
     if (cloud && !_goodGeometryIDs.contains(id))
@@ -919,9 +920,11 @@ bool ColorLibraryFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
         }
     } else {
         // 8. Tolerances: the product's own tolerancing before quality control.
+        // The choice is the document's: a tolerancing resource with any set
+        // hides the quality-control resource from every colour.
         if (!tolerancingSets.empty())
             _getTolerances(*color, specifications, object->GetId(), tolerancingSets);
-        if (color->tolerances().isEmpty() && !qcSets.empty())
+        else if (!qcSets.empty())
             _getTolerances(*color, specifications, object->GetId(), qcSets);
     }
 

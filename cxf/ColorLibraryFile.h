@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -24,6 +25,17 @@
 class CalibrationStandardChoiceDialog;
 class QStandardItemModel;
 class Spectrum;
+class Tolerance;
+class CxfProcessor;
+
+namespace et {
+class CIELabTolerances;
+class CustomTolerances;
+class DensityTolerances;
+class OmbrelTolerancing;
+class QCSet;
+class ToleranceSet;
+} // namespace et
 
 namespace Ombrel {
 
@@ -31,6 +43,11 @@ class ColorLibrary;
 class ColorLibraryColor;
 class ColorSpecificationCollection;
 class KolvaneColorLibrary;
+
+// The measurement condition of a CxF3 device-filter text, compared whole and
+// case-sensitively: "Filter_None" M0, "Filter_UVD65" M1, "Filter_UVExcluded"
+// M2, "M3" M3; any other text none.
+EFilter FilterFromCxF3FilterName(const QString& name);
 
 // A colour library as a CxF3 file: the file side of copying colour libraries,
 // and the reader of the cloud palettes cached as enciphered CxF3 files.
@@ -122,6 +139,38 @@ public:
     // The object types (CxF3ObjectWrapper numbers) this file reads.
     virtual QList<int> _AcceptableObjectTypes();
 
+    // --- tolerances ---------------------------------------------------------------
+    // Writes the tolerances of `color` (object "R<index>") as one tolerancing set
+    // at `position` of `resource`, one tolerance set per run of tolerances that
+    // share a colour specification; a tolerance that would fill a member its set
+    // already holds starts a further set for the same specification. The
+    // specifications the tolerances need are added to `library`. `position` is
+    // left as it is: the caller advances it when the resource grew to it.
+    // Library colours write density status and white base with their custom and
+    // density tolerances; job-template patches name density channels after
+    // their inks or spectral wavelength and leave those two to the configuration.
+    void _processTolerances(ColorLibrary& library, const ColorLibraryColor& color, et::OmbrelTolerancing& resource,
+                            int& position, int index);
+    // Closes one tolerance set (its specification reference already set): stores
+    // it in `qcSet` at `setCounter` when it holds anything, and `qcSet` in the
+    // resource at `position`.
+    void _assignTolerances(et::CIELabTolerances& lab, et::ToleranceSet& set, et::CustomTolerances& custom,
+                           et::DensityTolerances& density, et::QCSet& qcSet, et::OmbrelTolerancing& resource,
+                           QString colorName, int index, int& setCounter, int& position);
+    // Puts `resource` into the document as its named "et:OmbrelTolerancing"
+    // custom resource (nothing when it holds no set); false when it cannot be
+    // serialised. Called with the holder's lock held.
+    static bool _storeTolerancing(CxfProcessor& processor, const et::OmbrelTolerancing& resource);
+
+    // The measurement condition of a file specification for its tolerances:
+    // M3 when polarised, else by its device-filter text.
+    static EFilter _toleranceFilter(const ColorSpecification& specification);
+    // The kind named by a tolerance key: the text after its last "_".
+    static int _toleranceKindOfKey(const QString& key);
+    // A tolerance of `kind` from a custom answer: value 1, and value 2 for
+    // G7Gray; a spectral-density answer carries its wavelength as value 2.
+    static Tolerance _customTolerance(int kind, const Tolerance& answer);
+
     // --- reading helpers --------------------------------------------------------
     // Builds the library's specifications from the document's and fills the
     // identifier map. Outside the cloud case a geometry other than 0/45 or 45/0
@@ -166,6 +215,9 @@ public:
     _PrepareIDsForUnlistedSpecifications(const QList<ColorLibraryColor*>& colors);
     // The identifier of this instance (the first in key order); empty when unregistered.
     QString _getIDForColorSpecification(QSharedPointer<ColorSpecification> specification) const;
+    // Every identifier of this instance, in key order (a file may give equal
+    // specifications several ids).
+    QStringList _getIDsForColorSpecification(QSharedPointer<ColorSpecification> specification) const;
     // The CxF3 device-filter text of a measurement condition: "Filter_None"
     // for M0 and M3, "Filter_UVD65", "Filter_UVExcluded"; empty otherwise.
     static QString _getFilter(EFilter filter);

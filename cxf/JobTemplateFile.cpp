@@ -2,7 +2,9 @@
 
 #include "ColorDataDensity.h"
 #include "ColorLibraryColor.h"
+#include "ColorSpecificationCollection.h"
 #include "CxF3ObjectWrapper.h"
+#include "CxF3OmbrelTolerancingWrapper.h"
 #include "CxfProcessor.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
@@ -10,6 +12,9 @@
 
 #include <QMutexLocker>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
 
 namespace Ombrel {
 
@@ -163,14 +168,169 @@ bool JobTemplateFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
         _readPatches(patch, object);
         // Patches never take the quality-control resource's tolerances.
         if (!tolerancingSets.empty())
-            _getTolerances(*color, specifications, object->GetId(), tolerancingSets);
+            _getTolerances(*patch, specifications, object->GetId(), tolerancingSets);
     }
     return result;
 }
 
-void JobTemplateFile::_getTolerances(ColorLibraryColor& /*color*/, const ColorSpecificationCollection& /*specifications*/,
-                                     QString /*objectId*/, DesignTemplateValues /*values*/)
+void JobTemplateFile::_getTolerances(JobTemplateColor& patch, const ColorSpecificationCollection& specifications,
+                                     QString objectId, const TolerancingSets& sets)
 {
+    const JobTemplateConfig config = _jobTemplate ? _jobTemplate->config() : JobTemplateConfig();
+    const EColorType colorType = patch.patch().patchColorType;
+    const auto append = [&](Tolerance tolerance, const QString& illumObs) {
+        tolerance.IllumObs = illumObs;
+        tolerance.FilterCategory = config.DensMeasCond();
+        tolerance.DensityStatus = config.DensSts();
+        tolerance.WhiteBase = config.WhiteBase();
+        tolerance.SetToleranceColorType(colorType);
+        tolerance.TemplateTolerance = true;
+        patch.addTolerance(tolerance);
+    };
+    for (const auto& set : sets) {
+        for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
+            const QString illumObs = spec->IllumObsText();
+            for (const QString& reference : _getIDsForColorSpecification(spec)) {
+                QMap<QString, Tolerance> lab;
+                if (set->getCIELabTols(objectId, reference, lab)) {
+                    for (auto it = lab.cbegin(); it != lab.cend(); ++it) {
+                        const int kind = _toleranceKindOfKey(it.key());
+                        if (kind == 0)
+                            continue;
+                        // Under the specification the tolerance was written for.
+                        Tolerance tolerance;
+                        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
+                        for (int k = 1; k <= 4; ++k)
+                            tolerance.SetValue(k, it->GetValue(k));
+                        tolerance.IllumObs = illumObs;
+                        tolerance.FilterCategory = _toleranceFilter(*spec);
+                        tolerance.SetToleranceColorType(colorType);
+                        patch.addTolerance(tolerance);
+                    }
+                }
+                QMap<QString, Tolerance> custom;
+                if (set->getCustomTols(objectId, reference, custom)) {
+                    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+                        const int kind = _toleranceKindOfKey(it.key());
+                        if (kind != 0)
+                            append(_customTolerance(kind, *it), illumObs);
+                    }
+                }
+                QMap<QString, Tolerance> density;
+                if (set->getDensityTols(objectId, reference, density)) {
+                    for (const Tolerance& tolerance : density)
+                        append(tolerance, illumObs);
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// The colour-difference kind a design template's formula name stands for; 0 for none.
+Tolerance::EToleranceType designFormula(const QString& name)
+{
+    if (name.isEmpty())
+        return Tolerance::ToleranceNone;
+    if (name.contains(QLatin1Char('*')))
+        return Tolerance::ToleranceDE;
+    if (name.contains(QLatin1String("94")))
+        return Tolerance::ToleranceDE94;
+    if (name.contains(QLatin1String("00")))
+        return Tolerance::ToleranceDE00;
+    if (name.contains(QLatin1String("cmc"), Qt::CaseInsensitive))
+        return Tolerance::ToleranceDEcmc;
+    return Tolerance::ToleranceNone;
+}
+
+} // namespace
+
+void JobTemplateFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& /*specifications*/,
+                                     QString /*objectId*/, DesignTemplateValues values)
+{
+    auto* patch = dynamic_cast<JobTemplateColor*>(&color);
+    if (!patch)
+        return;
+    const EColorType patchType = patch->patch().patchColorType;
+    const bool substrate = patch->objectType() == CxF3ObjectWrapper::ObjectTypeSubstrate;
+    const bool process = patchType >= ColorTypeProcessCyan && patchType <= ColorTypeProcessBlack;
+    const bool spot = patchType == ColorTypeSpot;
+
+    float spotDE = 0, spotDensity = 0, processDE = 0, processDensity = 0, dot = 0, overprintDE = 0, grayDE = 0;
+    float substrateDE = 0;
+    std::array<float, 3> substrateLab{};
+    if (spot) {
+        spotDE = values.spotDeltaETolerance;
+        spotDensity = values.spotDensityTolerance;
+    } else if (patchType == ColorTypeOverprint) {
+        overprintDE = values.overprintDeltaETolerance;
+    } else if (patchType == ColorTypeGrayBalance) {
+        grayDE = values.grayBalanceDeltaETolerance;
+    } else if (process) {
+        processDE = values.processDeltaETolerance;
+        processDensity = values.processDensityTolerance;
+        dot = values.dotTolerance;
+    }
+    if (substrate) {
+        substrateDE = values.substrateDeltaETolerance;
+        substrateLab = values.substrateLabTolerances;
+        dot = 0;
+    }
+    const float taken[] = {spotDE, spotDensity, processDE, processDensity, dot, overprintDE, grayDE, substrateDE,
+                           substrateLab[0], substrateLab[1], substrateLab[2]};
+    if (std::none_of(std::begin(taken), std::end(taken), [](float v) { return v > 0; }))
+        return;
+
+    const EColorType toleranceType =
+        substrate ? ColorTypeSubstrate
+                  : (spot || process || patchType == ColorTypeOverprint || patchType == ColorTypeGrayBalance)
+                        ? patchType
+                        : ColorTypeNone;
+    const Tolerance::EToleranceType formula =
+        (substrate || toleranceType != ColorTypeNone) ? designFormula(values.deltaETypeName) : Tolerance::ToleranceNone;
+
+    // The patch's first specification, or the configuration's for a patch without one.
+    const QVector<QSharedPointer<ColorSpecification>> specs = patch->ColorSpecifications().specifications();
+    const JobTemplateConfig config = _jobTemplate ? _jobTemplate->config() : JobTemplateConfig();
+    const QString illumObs = specs.isEmpty() ? config.IllumObs() : specs.first()->IllumObsText();
+    const EFilter filter = specs.isEmpty() ? config.ColorMeasCond() : specs.first()->filter();
+
+    // A fresh tolerance for each: nothing carries over from one to the next.
+    const auto make = [&](Tolerance::EToleranceType kind, float value) {
+        Tolerance tolerance;
+        tolerance.SetToleranceType(kind);
+        tolerance.SetValue(1, double(value));
+        tolerance.IllumObs = illumObs;
+        tolerance.FilterCategory = filter;
+        tolerance.DensityStatus = DensityStatusA;
+        tolerance.WhiteBase = WhiteBaseUnknown;
+        tolerance.SetToleranceColorType(toleranceType);
+        return tolerance;
+    };
+    const auto add = [&](Tolerance::EToleranceType kind, float value) {
+        if (value > 0 && kind != Tolerance::ToleranceNone)
+            patch->addTolerance(make(kind, value));
+    };
+    add(formula, processDE);
+    add(Tolerance::ToleranceDDensity, processDensity);
+    add(formula, spotDE);
+    add(Tolerance::ToleranceDDensity, spotDensity);
+    add(Tolerance::ToleranceDE, substrateDE);
+    if (substrateLab[0] > 0 || substrateLab[1] > 0 || substrateLab[2] > 0) {
+        Tolerance lab = make(Tolerance::ToleranceDLab, substrateLab[0]);
+        lab.SetValue(2, double(substrateLab[1]));
+        lab.SetValue(3, double(substrateLab[2]));
+        patch->addTolerance(lab);
+    }
+    add(Tolerance::ToleranceDE, overprintDE);
+    add(Tolerance::ToleranceDE, grayDE);
+    if (dot > 0 && !spot) {
+        const Tolerance tolerance =
+            make(values.templateType == 2 ? Tolerance::ToleranceSpread : Tolerance::ToleranceDTVI, dot);
+        for (JobTemplateColor* child : patch->childPatches())
+            child->addTolerance(tolerance);
+    }
 }
 
 DesignTemplateValues JobTemplateFile::_GetDesignTemplateValues()
@@ -542,10 +702,10 @@ void JobTemplateFile::PostProcessColorMap(ColorLibrary& library, const QMap<int,
 
 // --- writing ---------------------------------------------------------------------
 
-void JobTemplateFile::_processTolerances(JobTemplate& /*jobTemplate*/, const JobTemplateColor& /*patch*/,
-                                         et::OmbrelTolerancing& /*resource*/, int /*qcSetIndex*/,
-                                         int /*objectNumber*/)
+void JobTemplateFile::_processTolerances(JobTemplate& jobTemplate, const JobTemplateColor& patch,
+                                         et::OmbrelTolerancing& resource, int& qcSetIndex, int objectNumber)
 {
+    ColorLibraryFile::_processTolerances(jobTemplate, patch, resource, qcSetIndex, objectNumber);
 }
 
 int JobTemplateFile::writePatchObjects(cc::ObjectCollection& objects, const lmx::c_datetime& date,
@@ -555,7 +715,9 @@ int JobTemplateFile::writePatchObjects(cc::ObjectCollection& objects, const lmx:
     _processColorExportObject(objects, date, patch, objectNumber);
     if (!patch.tolerances().isEmpty()) {
         _processTolerances(jobTemplate, patch, resource, qcSetCounter, objectNumber);
-        ++qcSetCounter;
+        // A patch whose tolerances wrote nothing leaves no empty set behind.
+        if (int(resource.size_QCSet()) > qcSetCounter)
+            ++qcSetCounter;
     }
     // Every patch's children follow it, whatever its type: nothing the
     // template holds is left out of the file.
@@ -639,17 +801,8 @@ bool JobTemplateFile::DidSetJobTemplate(JobTemplate& jobTemplate, QString& descr
             if (spec.filter() == FilterNone)
                 measurement.get_Device().unset_DeviceFilter();
         }
-        if (resource.size_QCSet() > 0) {
-            std::string xml;
-            resource.marshal(&xml);
-            cc::CustomResources custom;
-            cc::inner_CustomResources& entry = custom.append_inner_CustomResources();
-            entry.set_Namespace(et::OmbrelTolerancingNamespace);
-            entry.set_Name("OmbrelTolerancing");
-            entry.set_Content(xml.size() > 38 ? xml.substr(38) : std::string());
-            processor->assign_CustomResources(custom);
-        }
-        result = processor->WriteFile(wide(_filePath));
+        if (_storeTolerancing(*processor, resource))
+            result = processor->WriteFile(wide(_filePath));
     }
     emit progressChanged(100);
     return result != 0;

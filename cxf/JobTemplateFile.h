@@ -104,17 +104,24 @@ public:
                       const QualityControlSets& qcSets, const TolerancingSets& tolerancingSets,
                       DesignTemplateValues& designTemplate, QString& error, bool cloud) override;
     using ColorLibraryFile::_getTolerances;
-    // The tolerances a design template gives the patch of object `objectId`.
+    // The tolerances a design template gives the patch of object `objectId`
+    // (and the dot tolerance its child patches); a patch without colour
+    // specification takes the configuration's illuminant/observer and condition.
     virtual void _getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
                                 QString objectId, DesignTemplateValues values);
+    // The tolerances the tolerancing resource holds for the patch of object
+    // `objectId`: each under its tolerance set's specification; custom and
+    // density ones with the configuration's density condition, status and white base.
+    void _getTolerances(JobTemplateColor& patch, const ColorSpecificationCollection& specifications,
+                        QString objectId, const TolerancingSets& sets);
     // Substrate, Standard and Kolvane objects: 1, 2, 6.
     QList<int> _AcceptableObjectTypes() override;
 
 protected:
     // Adds the patch's tolerances to the tolerancing resource as QC set
-    // `qcSetIndex`; the tolerances come with their own writer.
+    // `qcSetIndex` (see ColorLibraryFile::_processTolerances).
     virtual void _processTolerances(JobTemplate& jobTemplate, const JobTemplateColor& patch,
-                                    et::OmbrelTolerancing& resource, int qcSetIndex, int objectNumber);
+                                    et::OmbrelTolerancing& resource, int& qcSetIndex, int objectNumber);
 
 private:
     // Writes the object of `patch` and of every patch below it, depth first,
