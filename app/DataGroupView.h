@@ -17,6 +17,8 @@ public:
     void AddDropEventHandler(DropEventHandler* handler);
     // Removes every handler.
     void RemoveDropEventHandler();
+    // The handlers in the order they are offered a drag.
+    const QVector<DropEventHandler*>& handlers() const { return m_handlers; }
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

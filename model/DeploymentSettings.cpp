@@ -69,3 +69,4 @@ QString DeploymentSettings::cloudServicePassword() { return text(QStringLiteral(
 QString DeploymentSettings::cloudPublicAddress() { return text(QStringLiteral("Cloud/PublicAddress")); }
 QByteArray DeploymentSettings::serviceKeyBlock() { return hexBytes(QStringLiteral("Instrument/ServiceKeyBlock")); }
 QString DeploymentSettings::updateServer() { return text(QStringLiteral("Update/Server")); }
+QString DeploymentSettings::applicationDomain() { return text(QStringLiteral("Application/Domain")); }

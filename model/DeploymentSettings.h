@@ -29,5 +29,6 @@ public:
     static QString cloudServicePassword(); // its password
     static QString cloudPublicAddress();   // public web address of the cloud service (proxy lookup)
     static QString updateServer();         // the maker's download server (https); empty: no update check
-    static QByteArray serviceKeyBlock();   // 16 bytes of service-key material
+    static QByteArray serviceKeyBlock();
+    static QString applicationDomain();    // the maker's web domain (organisation domain)   // 16 bytes of service-key material
 };

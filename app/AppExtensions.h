@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+
+class DataSourceInterface;
+class DropEventHandler;
+class GeneralListDetailform;
+class QWidget;
+
+// A page plugged into the main window: the widget shown in a context frame,
+// the list page behind it (null for the device settings page), the handler
+// through which its side's group takes drops (may be null) and what reads
+// the page's data again before it is shown (empty: the list is rebuilt).
+struct AppPage
+{
+    QWidget* widget = nullptr;
+    GeneralListDetailform* list = nullptr;
+    DropEventHandler* dropHandler = nullptr;
+    std::function<void()> refresh;
+};
+
+// What `main` hands the main window from the folders built after app/: the
+// pages and the menu commands the main window cannot make itself. Each maker
+// is called once at initialisation with the main window as parent, the data
+// source the page shows and the local data source, and returns the page
+// initialised. An empty maker or command leaves its button or action disabled.
+struct AppExtensions
+{
+    using PageMaker = std::function<AppPage(QWidget* parent, DataSourceInterface* source, DataSourceInterface* local)>;
+    using Command = std::function<void(QWidget* parent)>;
+
+    PageMaker localColorLibraries;
+    PageMaker localJobTemplates;
+    PageMaker localJobs;
+    PageMaker localUserProfiles;
+    PageMaker deviceColorLibraries;
+    PageMaker deviceJobTemplates;
+    PageMaker deviceJobs;
+    PageMaker deviceUserProfiles;
+    PageMaker deviceSettings;
+
+    // "Import Tools" on the local user-profile page.
+    Command importTools;
+};

@@ -1,0 +1,387 @@
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "CalibrationStandardChoiceDialog.h"
+#include "ColorLibraryFile.h"
+#include "ContextFrame.h"
+#include "DataAccessor.h"
+#include "DataGroupView.h"
+#include "GeneralListDetailform.h"
+#include "KolvaneController.h"
+#include "LibraryFileManager.h"
+#include "MainWindowLayout.h"
+#include "OmbrelVersion.h"
+#include "Prompt.h"
+#include "SoftwareUpdateDialog.h"
+#include "UpdateAddresses.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHostInfo>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+constexpr int UpdateCheckDelayMs = 1000;
+constexpr int PollIntervalMs = 200;
+} // namespace
+
+MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow()) // value-initialised: no widget before setupUi
+    , m_extensions(extensions)
+    , m_instrument(&m_progress)
+    , m_pollTimer(new QTimer(this))
+    , m_softwareUpdateDialog(nullptr)
+    , m_progress(this)
+{
+    Q_INIT_RESOURCE(images);
+    // The cloud controller exists before anything that downloads.
+    if (!KolvaneController::_Instance)
+        new KolvaneController;
+    m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
+    auto* calibrationDialog = new CalibrationStandardChoiceDialog(this);
+    Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
+    connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
+    m_instrument.setLibraryProvider(&m_libraryProvider);
+
+    QSettings settings;
+    ChangeLanguage(QLocale(settings.value(QStringLiteral("Language"), QLocale::system().name()).toString()));
+
+    m_progress.reset();
+    ui->setupUi(this);
+    updateTitle();
+    ui->LocalLabel->setText(QHostInfo::localHostName());
+
+    m_progress.setWindowModality(Qt::WindowModal);
+    m_progress.setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                                                | Qt::WindowContextHelpButtonHint));
+    m_progress.setRange(0, 100);
+    m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
+    m_progress.setAutoClose(true);
+    m_progress.reset();
+
+    // Windows of later releases; until then their commands stay off.
+    ui->actionPreferences->setEnabled(false);
+    ui->actionIndex->setEnabled(false);
+    ui->actionAbout->setEnabled(false);
+    ui->actionImport_Virenta_Library->setEnabled(false);
+    ui->actionImport_Tools->setEnabled(bool(m_extensions.importTools));
+    enableInstalledPages();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_softwareUpdateDialog;
+    for (AppPage& page : m_pages)
+        delete page.widget;
+    delete m_pollTimer;
+    delete ui;
+    // Waits for the cloud workers before the data sources go.
+    delete KolvaneController::_Instance;
+    KolvaneController::_Instance = nullptr;
+    Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(nullptr);
+}
+
+QString MainWindow::windowTitleFor(const QString& formTitle)
+{
+    // The version keeps its trailing blank: two blanks precede the build.
+    return formTitle + QStringLiteral(" - ") + QString::fromUtf8(OmbrelVersion::Version) + QLatin1Char(' ')
+           + QString::fromUtf8(OmbrelVersion::Build);
+}
+
+QString MainWindow::styleSheetText(const QByteArray& bytes)
+{
+    const int end = bytes.indexOf('\0');
+    return QString::fromLatin1(end < 0 ? bytes : bytes.left(end));
+}
+
+void MainWindow::updateTitle()
+{
+    ui->retranslateUi(this);
+    setWindowTitle(windowTitleFor(windowTitle()));
+}
+
+bool MainWindow::ChangeLanguage(const QLocale& locale)
+{
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Languages");
+    QCoreApplication::removeTranslator(&m_appTranslator);
+    m_appTranslator.load(folder + QStringLiteral("/Ombrel_") + locale.name());
+    QCoreApplication::installTranslator(&m_appTranslator);
+
+    QCoreApplication::removeTranslator(&m_qtTranslator);
+    m_qtTranslator.load(locale, QStringLiteral("qt"), QStringLiteral("_"), folder);
+    return QCoreApplication::installTranslator(&m_qtTranslator);
+}
+
+QPushButton* MainWindow::buttonOf(PageSlot slot) const
+{
+    QPushButton* const buttons[PageCount] = {
+        ui->LocalColorLibrariesButton, ui->LocalJobLibrariesButton, ui->LocalJobsButton,
+        ui->LocalUserProfilesButton, ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton,
+        ui->DeviceJobsButton, ui->DeviceUserProfilesButton, ui->DeviceSettingsButton};
+    return buttons[slot];
+}
+
+ContextFrame* MainWindow::frameOf(PageSlot slot) const
+{
+    return slot <= LocalUserProfiles ? ui->ContextView1 : ui->ContextView2;
+}
+
+void MainWindow::enableInstalledPages()
+{
+    const AppExtensions::PageMaker* makers[PageCount] = {
+        &m_extensions.localColorLibraries, &m_extensions.localJobTemplates, &m_extensions.localJobs,
+        &m_extensions.localUserProfiles,   &m_extensions.deviceColorLibraries, &m_extensions.deviceJobTemplates,
+        &m_extensions.deviceJobs,          &m_extensions.deviceUserProfiles, &m_extensions.deviceSettings};
+    for (int i = 0; i < PageCount; ++i)
+        buttonOf(PageSlot(i))->setEnabled(bool(*makers[i]) || m_pages[i].widget);
+    ui->actionImport_Color_Library->setEnabled(bool(m_extensions.localColorLibraries));
+    ui->actionImport_Job_Library->setEnabled(bool(m_extensions.localJobTemplates));
+    ui->actionImport_User_Profile->setEnabled(bool(m_extensions.localUserProfiles));
+    ui->actionCreate_User_Profile->setEnabled(bool(m_extensions.localUserProfiles));
+}
+
+bool MainWindow::DidInitialize()
+{
+    ui->DeviceGroup->hide();
+    ui->frame->hide();
+
+    QString reason;
+    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
+        Prompt::message(QMessageBox::Critical, this, tr("Database Conversion Error"),
+                        tr("The Database Conversion did not complete successfully. The application will now exit."),
+                        reason);
+        return false;
+    }
+
+    const AppExtensions::PageMaker* makers[PageCount] = {
+        &m_extensions.localColorLibraries, &m_extensions.localJobTemplates, &m_extensions.localJobs,
+        &m_extensions.localUserProfiles,   &m_extensions.deviceColorLibraries, &m_extensions.deviceJobTemplates,
+        &m_extensions.deviceJobs,          &m_extensions.deviceUserProfiles, &m_extensions.deviceSettings};
+    for (int i = 0; i < PageCount; ++i) {
+        if (!*makers[i])
+            continue;
+        DataSourceInterface* source = i <= LocalUserProfiles ? static_cast<DataSourceInterface*>(&m_local)
+                                                             : static_cast<DataSourceInterface*>(&m_instrument);
+        m_pages[i] = (*makers[i])(this, source, &m_local);
+        if (m_pages[i].widget)
+            m_pages[i].widget->hide();
+    }
+    enableInstalledPages();
+
+    ui->ContextView1->hide();
+    ui->ContextView2->hide();
+
+    for (int i = LocalColorLibraries; i <= LocalUserProfiles; ++i)
+        if (m_pages[i].dropHandler)
+            ui->LocalGroup->AddDropEventHandler(m_pages[i].dropHandler);
+
+    auto* layout = new MainWindowLayout(-1);
+    layout->addWidget(ui->LocalGroup, MainWindowLayout::LocalGroupPosition);
+    layout->addWidget(ui->DeviceGroup, MainWindowLayout::DeviceGroupPosition);
+    layout->addWidget(ui->frame, MainWindowLayout::DeviceGroupPosition);
+    layout->addWidget(ui->logo, MainWindowLayout::LogoPosition);
+    layout->setContextFrame(ui->ContextView1, MainWindowLayout::ContextView1Position);
+    layout->setContextFrame(ui->ContextView2, MainWindowLayout::ContextView2Position);
+    ui->centralWidget->setLayout(layout);
+
+    QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::checkForUpdate);
+    // The instrument poll comes with the connection checks; the timer runs idle till then.
+    m_pollTimer->setInterval(PollIntervalMs);
+
+    DataAccessor* accessor = DataAccessor::Instance();
+    Ombrel::LibraryFileManager* files = Ombrel::LibraryFileManager::Instance();
+    files->parentWidget = this;
+    // One Cancel reaches every worker that may be running.
+    connect(files, &Ombrel::LibraryFileManager::progressReset, &m_progress, &QProgressDialog::reset);
+    connect(files, &Ombrel::LibraryFileManager::progressCancel, &m_progress, &QProgressDialog::cancel);
+    connect(files, &Ombrel::LibraryFileManager::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
+    connect(files, &Ombrel::LibraryFileManager::progressChanged, &m_progress, &QProgressDialog::setValue);
+    connect(&m_progress, &QProgressDialog::canceled, files, &Ombrel::LibraryFileManager::cancel);
+    connect(accessor, &DataAccessor::progressReset, &m_progress, &QProgressDialog::reset);
+    connect(accessor, &DataAccessor::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
+    connect(accessor, &DataAccessor::progressChanged, &m_progress, &QProgressDialog::setValue);
+    connect(&m_progress, &QProgressDialog::canceled, accessor, &DataAccessor::cancel);
+    connect(&m_instrument, &InstrumentSource::progressReset, &m_progress, &QProgressDialog::reset);
+    connect(&m_instrument, &InstrumentSource::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
+    connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);
+    connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
+    return true;
+}
+
+void MainWindow::_InitializeDeviceDropEventHandler()
+{
+    ui->DeviceGroup->RemoveDropEventHandler();
+    auto add = [this](PageSlot slot) {
+        if (m_pages[slot].dropHandler)
+            ui->DeviceGroup->AddDropEventHandler(m_pages[slot].dropHandler);
+    };
+    if (ui->DeviceColorLibrariesButton->isEnabled()) {
+        add(DeviceColorLibraries);
+        add(LocalColorLibraries);
+    }
+    if (ui->DeviceJobLibrariesButton->isEnabled()) {
+        add(DeviceJobTemplates);
+        add(LocalJobTemplates);
+    }
+    if (ui->DeviceJobsButton->isEnabled())
+        add(DeviceJobs);
+    add(DeviceUserProfiles);
+}
+
+void MainWindow::checkForUpdate()
+{
+    qDebug("Inside MainWindow::checkForUpdate");
+    QSettings settings;
+    if (!settings.value(QStringLiteral("CheckForSWUpdates"), true).toBool())
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QString address = UpdateAddresses::current().software;
+    if (address.isEmpty())
+        return;
+    m_softwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
+                                           QCoreApplication::applicationVersion(),
+                                           QString::fromUtf8(OmbrelVersion::Build), QUrl(address), false, true);
+    settings.setValue(QStringLiteral("LastSWUpdateCheck"), quint32(now.toSecsSinceEpoch()));
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // A translator installed before the form exists changes nothing yet.
+    if (event->type() == QEvent::LanguageChange && ui->centralWidget) {
+        updateTitle();
+        m_progress.setCancelButtonText(m_qtTranslator.isEmpty() ? QProgressDialog::tr("Cancel")
+                                                                 : m_qtTranslator.translate("QProgressDialog", "Cancel"));
+    }
+}
+
+void MainWindow::hidePages(int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        if (m_pages[i].widget)
+            m_pages[i].widget->hide();
+}
+
+void MainWindow::UpdateContextView(ContextFrame* frame, QPushButton* button)
+{
+    if (frame == ui->ContextView1)
+        hidePages(LocalColorLibraries, LocalUserProfiles);
+    else
+        hidePages(DeviceColorLibraries, DeviceSettings);
+
+    if (frame->button() == button) {
+        frame->setButton(nullptr);
+        frame->hide();
+    } else {
+        if (frame->button())
+            frame->button()->setChecked(false);
+        frame->setButton(button);
+        frame->show();
+        button->show();
+        if (frame == ui->ContextView1 && ui->ContextView2->button() == ui->DeviceSettingsButton) {
+            ui->ContextView2->setButton(nullptr);
+            ui->ContextView2->hide();
+            ui->DeviceSettingsButton->setChecked(false);
+        }
+    }
+    update();
+}
+
+void MainWindow::closeFrame(ContextFrame* frame, int firstPage, int lastPage)
+{
+    hidePages(firstPage, lastPage);
+    if (frame->button())
+        frame->button()->setChecked(false);
+    frame->setButton(nullptr);
+    frame->hide();
+}
+
+void MainWindow::_unselectContextView1()
+{
+    closeFrame(ui->ContextView1, LocalColorLibraries, LocalUserProfiles);
+}
+
+void MainWindow::_unselectContextView2()
+{
+    // The device settings page hides with its frame.
+    closeFrame(ui->ContextView2, DeviceColorLibraries, DeviceUserProfiles);
+}
+
+void MainWindow::showListPage(PageSlot slot)
+{
+    ContextFrame* frame = frameOf(slot);
+    UpdateContextView(frame, buttonOf(slot));
+    AppPage& page = m_pages[slot];
+    if (!page.widget)
+        return;
+    if (page.refresh)
+        page.refresh();
+    else if (page.list)
+        page.list->setListData();
+    frame->NewLayout()->addWidget(page.widget);
+    page.widget->show();
+}
+
+void MainWindow::on_LocalColorLibrariesButton_clicked() { showListPage(LocalColorLibraries); }
+void MainWindow::on_LocalJobLibrariesButton_clicked() { showListPage(LocalJobTemplates); }
+void MainWindow::on_LocalJobsButton_clicked() { showListPage(LocalJobs); }
+void MainWindow::on_LocalUserProfilesButton_clicked() { showListPage(LocalUserProfiles); }
+void MainWindow::on_DeviceColorLibrariesButton_clicked() { showListPage(DeviceColorLibraries); }
+void MainWindow::on_DeviceJobLibrariesButton_clicked() { showListPage(DeviceJobTemplates); }
+void MainWindow::on_DeviceJobsButton_clicked() { showListPage(DeviceJobs); }
+void MainWindow::on_DeviceUserProfilesButton_clicked() { showListPage(DeviceUserProfiles); }
+
+void MainWindow::on_DeviceSettingsButton_clicked()
+{
+    showListPage(DeviceSettings);
+    _unselectContextView1();
+}
+
+void MainWindow::on_actionCheck_For_Update_triggered()
+{
+    // A check asked for from the menu runs even with automatic checks off.
+    const QString address = UpdateAddresses::current().software;
+    if (address.isEmpty())
+        return;
+    m_softwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
+                                           QCoreApplication::applicationVersion(),
+                                           QString::fromUtf8(OmbrelVersion::Build), QUrl(address), true, true);
+}
+
+void MainWindow::on_actionImport_Color_Library_triggered()
+{
+    if (m_pages[LocalColorLibraries].list)
+        m_pages[LocalColorLibraries].list->ImportItem();
+}
+
+void MainWindow::on_actionImport_Job_Library_triggered()
+{
+    if (m_pages[LocalJobTemplates].list)
+        m_pages[LocalJobTemplates].list->ImportItem();
+}
+
+void MainWindow::on_actionImport_User_Profile_triggered()
+{
+    if (m_pages[LocalUserProfiles].list)
+        m_pages[LocalUserProfiles].list->ImportItem();
+}
+
+void MainWindow::on_actionImport_Tools_triggered()
+{
+    if (m_extensions.importTools)
+        m_extensions.importTools(this);
+}
+
+void MainWindow::on_actionCreate_User_Profile_triggered()
+{
+    if (m_pages[LocalUserProfiles].list)
+        m_pages[LocalUserProfiles].list->createItem();
+}
+
+void MainWindow::on_actionExit_triggered()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "AppExtensions.h"
+#include "DBSource.h"
+#include "InstrumentSource.h"
+#include "TransferLibraryProvider.h"
+
+#include <QMainWindow>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QTranslator>
+
+#include <array>
+#include <memory>
+
+class ContextFrame;
+class QPushButton;
+class SoftwareUpdateDialog;
+namespace Ui {
+class MainWindow;
+}
+
+// The program's one top-level window: the local database and the connected
+// instrument side by side, their pages in two context frames, the one
+// progress dialog of the program and the File and Help menus.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // The nine pages, in the order of their buttons.
+    enum PageSlot {
+        LocalColorLibraries, LocalJobTemplates, LocalJobs, LocalUserProfiles,
+        DeviceColorLibraries, DeviceJobTemplates, DeviceJobs, DeviceUserProfiles, DeviceSettings,
+        PageCount
+    };
+
+    explicit MainWindow(const AppExtensions& extensions = AppExtensions(), QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Start-up work: the database, the pages, the layout, the timers and the
+    // progress wiring. False when the program must end (its message shown).
+    bool DidInitialize();
+
+    // Replaces both translators by those of `locale`; whether Qt's own
+    // translation was installed.
+    bool ChangeLanguage(const QLocale& locale);
+
+    // The drop targets of the instrument side, from its enabled buttons.
+    void _InitializeDeviceDropEventHandler();
+
+    // Shows `button`'s page in `frame`, or closes the frame when `button` is
+    // already its selection.
+    void UpdateContextView(ContextFrame* frame, QPushButton* button);
+    void _unselectContextView1();
+    void _unselectContextView2();
+
+    // "<form title> - <version> <build>".
+    static QString windowTitleFor(const QString& formTitle);
+    // The style sheet text of `bytes`: Latin-1 up to the first zero byte.
+    static QString styleSheetText(const QByteArray& bytes);
+
+    Ui::MainWindow* form() const { return ui; }
+    QWidget* page(PageSlot slot) const { return m_pages[slot].widget; }
+    QProgressDialog& progressDialog() { return m_progress; }
+    DBSource& localSource() { return m_local; }
+    InstrumentSource& instrumentSource() { return m_instrument; }
+
+public slots:
+    void checkForUpdate();
+
+signals:
+    void sgInstrumentDisconnected();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_LocalColorLibrariesButton_clicked();
+    void on_LocalJobLibrariesButton_clicked();
+    void on_LocalJobsButton_clicked();
+    void on_LocalUserProfilesButton_clicked();
+    void on_DeviceColorLibrariesButton_clicked();
+    void on_DeviceJobLibrariesButton_clicked();
+    void on_DeviceJobsButton_clicked();
+    void on_DeviceUserProfilesButton_clicked();
+    void on_DeviceSettingsButton_clicked();
+
+    void on_actionCheck_For_Update_triggered();
+    void on_actionImport_Color_Library_triggered();
+    void on_actionImport_Job_Library_triggered();
+    void on_actionImport_User_Profile_triggered();
+    void on_actionImport_Tools_triggered();
+    void on_actionCreate_User_Profile_triggered();
+    void on_actionExit_triggered();
+
+private:
+    QPushButton* buttonOf(PageSlot slot) const;
+    ContextFrame* frameOf(PageSlot slot) const;
+    void showListPage(PageSlot slot);
+    void hidePages(int first, int last);
+    void closeFrame(ContextFrame* frame, int firstPage, int lastPage);
+    void enableInstalledPages();
+    void updateTitle();
+
+    QTranslator m_appTranslator;
+    QTranslator m_qtTranslator;
+    Ui::MainWindow* ui;
+    AppExtensions m_extensions;
+    std::array<AppPage, PageCount> m_pages;
+    DBSource m_local;
+    InstrumentSource m_instrument;
+    TransferLibraryProvider m_libraryProvider;
+    QTimer* m_pollTimer;
+    SoftwareUpdateDialog* m_softwareUpdateDialog;
+    QProgressDialog m_progress;
+};

@@ -1,0 +1,85 @@
+// The program: identity, style sheet, instrument driver, single instance, and
+// the main window's event loop.
+
+#include "DeploymentSettings.h"
+#include "MainWindow.h"
+#include "OmbrelVersion.h"
+#include "Prompt.h"
+#include "Spectro.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTextCodec>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// The lock held by the running copy for its whole run. A lock whose owner
+// has gone (crashed, killed) is taken over, so a crash never blocks later
+// starts.
+std::unique_ptr<QLockFile> takeInstanceLock()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    auto lock = std::make_unique<QLockFile>(folder + QStringLiteral("/ombrel-manager.lock"));
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return nullptr;
+    return lock;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication app(argc, argv);
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setOrganizationDomain(DeploymentSettings::applicationDomain());
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QCoreApplication::setApplicationVersion(QString::fromUtf8(OmbrelVersion::Version));
+
+    QFile styleFile(QCoreApplication::applicationDirPath() + QStringLiteral("/ombrelmanager.qss"));
+    QByteArray style;
+    if (styleFile.open(QIODevice::ReadOnly))
+        style = styleFile.readAll();
+    app.setStyleSheet(MainWindow::styleSheetText(style));
+
+    const QString driverPath = QCoreApplication::applicationDirPath() + QStringLiteral("/libOmbrel.so");
+    QString loaderError;
+    if (!spectro.LoadDLL(driverPath.toUtf8().constData(), &loaderError)) {
+        Prompt::critical(nullptr, QObject::tr("Ombrel Driver Loading Error"),
+                         QObject::tr("The Ombrel Driver did not load properly due to the following error: ")
+                             + loaderError);
+        return 0;
+    }
+    qDebug("libOmbrel.so is here: %s", qUtf8Printable(driverPath));
+
+    std::unique_ptr<QLockFile> instanceLock = takeInstanceLock();
+    if (!instanceLock) {
+        Prompt::critical(nullptr, QString(), QObject::tr("Can't start more than one instance of the application."));
+        return 0;
+    }
+
+    int status = 0;
+    {
+        MainWindow window;
+        if (window.DidInitialize()) {
+            window.show();
+            // Test and benchmark hook: end as soon as the window is up.
+            if (qEnvironmentVariableIsSet("OMBREL_QUIT_AFTER_SHOWN"))
+                QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            status = app.exec();
+        }
+    }
+    instanceLock.reset();
+    return status;
+}

@@ -1,0 +1,243 @@
+#include "ContextFrame.h"
+#include "DataGroupView.h"
+#include "MainWindow.h"
+#include "TestListPage.h"
+#include "ui_MainWindow.h"
+
+#include <QHostInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+// The main window with test pages plugged in: title, start-up settings,
+// drop targets of the instrument side and navigation between the pages.
+class tst_MainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void styleSheetCutAtZeroByte_data();
+    void styleSheetCutAtZeroByte();
+    void titleRebuiltAfterLanguageChange();
+    void automaticUpdateCheckSetting_data();
+    void automaticUpdateCheckSetting();
+    void deviceDropTargets_data();
+    void deviceDropTargets();
+    void navigation();
+    void uninstalledPagesDisabled();
+    void exitEndsLoopWithZero();
+
+private:
+    static AppExtensions testPages(FakeDataSource& source);
+};
+
+void tst_MainWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.7 "));
+}
+
+AppExtensions tst_MainWindow::testPages(FakeDataSource& source)
+{
+    auto maker = [&source](QWidget* parent, DataSourceInterface*, DataSourceInterface*) {
+        auto* page = new TestListPage(source, parent);
+        page->Initialize(false);
+        AppPage result;
+        result.widget = page;
+        result.list = page;
+        result.dropHandler = page;
+        return result;
+    };
+    AppExtensions extensions;
+    extensions.localColorLibraries = maker;
+    extensions.localJobTemplates = maker;
+    extensions.localJobs = maker;
+    extensions.localUserProfiles = maker;
+    extensions.deviceColorLibraries = maker;
+    extensions.deviceJobTemplates = maker;
+    extensions.deviceJobs = maker;
+    extensions.deviceUserProfiles = maker;
+    extensions.deviceSettings = [](QWidget* parent, DataSourceInterface*, DataSourceInterface*) {
+        AppPage result;
+        result.widget = new QLabel(QStringLiteral("settings"), parent);
+        return result;
+    };
+    return extensions;
+}
+
+void tst_MainWindow::styleSheetCutAtZeroByte_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("plain") << QByteArray("QWidget { color: red; }") << QStringLiteral("QWidget { color: red; }");
+    QTest::newRow("zero byte") << QByteArray("QLabel {}\0QWidget { color: red; }", 33) << QStringLiteral("QLabel {}");
+    QTest::newRow("latin-1") << QByteArray("/* \xb0 */") << QStringLiteral("/* \u00b0 */");
+}
+
+void tst_MainWindow::styleSheetCutAtZeroByte()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(MainWindow::styleSheetText(bytes), expected);
+}
+
+void tst_MainWindow::titleRebuiltAfterLanguageChange()
+{
+    MainWindow window;
+    const QString title = QStringLiteral("Morvex Ombrel\u2122 Manager - 1.7  3814");
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.form()->LocalLabel->text(), QHostInfo::localHostName());
+
+    QEvent change(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(&window, &change);
+    QCoreApplication::sendEvent(&window, &change);
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.form()->LocalLabel->text(), QHostInfo::localHostName());
+}
+
+void tst_MainWindow::automaticUpdateCheckSetting_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+}
+
+void tst_MainWindow::automaticUpdateCheckSetting()
+{
+    QFETCH(bool, enabled);
+    QSettings settings;
+    settings.clear();
+    settings.setValue(QStringLiteral("CheckForSWUpdates"), enabled);
+    // A closed loopback port: the request fails quietly.
+    settings.setValue(QStringLiteral("SW Update"), QStringLiteral("https://127.0.0.1:9/update.xml"));
+    settings.sync();
+    {
+        MainWindow window;
+        window.checkForUpdate();
+    }
+    settings.sync();
+    QCOMPARE(settings.contains(QStringLiteral("LastSWUpdateCheck")), enabled);
+    settings.clear();
+}
+
+void tst_MainWindow::deviceDropTargets_data()
+{
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<bool>("templates");
+    QTest::addColumn<bool>("jobs");
+    QTest::addColumn<QList<int>>("expected");
+
+    const int dCL = MainWindow::DeviceColorLibraries, lCL = MainWindow::LocalColorLibraries;
+    const int dJT = MainWindow::DeviceJobTemplates, lJT = MainWindow::LocalJobTemplates;
+    const int dJ = MainWindow::DeviceJobs, dUP = MainWindow::DeviceUserProfiles;
+    QTest::newRow("none") << false << false << false << QList<int>{dUP};
+    QTest::newRow("colours") << true << false << false << QList<int>{dCL, lCL, dUP};
+    QTest::newRow("templates and jobs") << false << true << true << QList<int>{dJT, lJT, dJ, dUP};
+    QTest::newRow("jobs") << false << false << true << QList<int>{dJ, dUP};
+    QTest::newRow("all") << true << true << true << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP};
+}
+
+void tst_MainWindow::deviceDropTargets()
+{
+    QFETCH(bool, colours);
+    QFETCH(bool, templates);
+    QFETCH(bool, jobs);
+    QFETCH(QList<int>, expected);
+
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.form()->DeviceColorLibrariesButton->setEnabled(colours);
+    window.form()->DeviceJobLibrariesButton->setEnabled(templates);
+    window.form()->DeviceJobsButton->setEnabled(jobs);
+    window._InitializeDeviceDropEventHandler();
+    window._InitializeDeviceDropEventHandler(); // replaces, never adds twice
+
+    QVector<DropEventHandler*> want;
+    for (int slot : expected)
+        want << dynamic_cast<DropEventHandler*>(window.page(MainWindow::PageSlot(slot)));
+    QCOMPARE(window.form()->DeviceGroup->handlers(), want);
+}
+
+void tst_MainWindow::navigation()
+{
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    Ui::MainWindow* ui = window.form();
+    QWidget* colours = window.page(MainWindow::LocalColorLibraries);
+    QWidget* templates = window.page(MainWindow::LocalJobTemplates);
+
+    ui->LocalColorLibrariesButton->click();
+    QVERIFY(ui->ContextView1->isVisible());
+    QCOMPARE(ui->ContextView1->button(), ui->LocalColorLibrariesButton);
+    QVERIFY(colours->isVisible());
+    QCOMPARE(colours->parentWidget(), static_cast<QWidget*>(ui->ContextView1));
+
+    // Another button of the frame swaps the page.
+    ui->LocalJobLibrariesButton->click();
+    QVERIFY(!ui->LocalColorLibrariesButton->isChecked());
+    QVERIFY(ui->LocalJobLibrariesButton->isChecked());
+    QVERIFY(!colours->isVisible());
+    QVERIFY(templates->isVisible());
+
+    // The selected button again closes the frame.
+    ui->LocalJobLibrariesButton->click();
+    QVERIFY(!ui->LocalJobLibrariesButton->isChecked());
+    QVERIFY(!ui->ContextView1->isVisible());
+    QVERIFY(ui->ContextView1->button() == nullptr);
+
+    // The device settings page and a local page never show together.
+    ui->DeviceGroup->show();
+    ui->LocalColorLibrariesButton->click();
+    ui->DeviceSettingsButton->click();
+    QVERIFY(ui->DeviceSettingsButton->isChecked());
+    QVERIFY(ui->ContextView2->isVisible());
+    QVERIFY(!ui->ContextView1->isVisible());
+    QVERIFY(!ui->LocalColorLibrariesButton->isChecked());
+
+    ui->LocalJobsButton->click();
+    QVERIFY(ui->ContextView1->isVisible());
+    QVERIFY(!ui->ContextView2->isVisible());
+    QVERIFY(!ui->DeviceSettingsButton->isChecked());
+
+    // An instrument list page stays open beside a local page.
+    ui->DeviceUserProfilesButton->click();
+    ui->LocalColorLibrariesButton->click();
+    QVERIFY(ui->ContextView2->isVisible());
+    QVERIFY(ui->ContextView1->isVisible());
+    QVERIFY(ui->DeviceUserProfilesButton->isChecked());
+}
+
+void tst_MainWindow::uninstalledPagesDisabled()
+{
+    MainWindow window;
+    QVERIFY(window.DidInitialize());
+    Ui::MainWindow* ui = window.form();
+    for (QPushButton* button : {ui->LocalColorLibrariesButton, ui->LocalUserProfilesButton, ui->DeviceSettingsButton})
+        QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
+    for (QAction* action : {ui->actionImport_Color_Library, ui->actionImport_User_Profile, ui->actionImport_Tools,
+                            ui->actionCreate_User_Profile, ui->actionPreferences, ui->actionAbout, ui->actionIndex})
+        QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
+    QVERIFY(ui->actionExit->isEnabled());
+    QCOMPARE(ui->actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
+    QCOMPARE(ui->actionIndex->shortcut(), QKeySequence(Qt::Key_F1));
+}
+
+void tst_MainWindow::exitEndsLoopWithZero()
+{
+    MainWindow window;
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QTimer::singleShot(0, window.form()->actionExit, &QAction::trigger);
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"

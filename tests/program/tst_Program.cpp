@@ -1,0 +1,187 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+// The whole program as a subprocess: its early exits, the single-instance
+// lock, the database refusal and a normal start.
+class tst_Program : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void missingDriver();
+    void secondInstanceRefusedUntilKilled();
+    void refusedDatabaseKeptAsItWas_data();
+    void refusedDatabaseKeptAsItWas();
+
+private:
+    QProcessEnvironment environment() const;
+    QString databasePath() const;
+    // Runs the program to its end; its exit code, its standard error in `err`.
+    int run(const QString& program, QString* err, bool quitAfterShown = true);
+
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void tst_Program::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    QDir home(m_home->path());
+    QVERIFY(home.mkpath(QStringLiteral("runtime")));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile answers(home.filePath(QStringLiteral("answers.txt")));
+    QVERIFY(answers.open(QIODevice::WriteOnly));
+    answers.write("Ok\nOk\nOk\n");
+    answers.close();
+    // The cloud on a closed loopback port; no update server.
+    QFile ini(home.filePath(QStringLiteral("deployment.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Cloud]\nServer=https://127.0.0.1:9\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n");
+}
+
+QProcessEnvironment tst_Program::environment() const
+{
+    const QString home = m_home->path();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("OMBREL_SIM_STATE"), home + QStringLiteral("/sim-state.json"));
+    env.insert(QStringLiteral("OMBREL_PROMPT_ANSWERS"), home + QStringLiteral("/answers.txt"));
+    env.insert(QStringLiteral("OMBREL_DEPLOYMENT_FILE"), home + QStringLiteral("/deployment.ini"));
+    env.remove(QStringLiteral("OMBREL_QUIT_AFTER_SHOWN"));
+    return env;
+}
+
+QString tst_Program::databasePath() const
+{
+    return m_home->path() + QStringLiteral("/.local/share/Morvex/Ombrel Manager/db.sqlite");
+}
+
+int tst_Program::run(const QString& program, QString* err, bool quitAfterShown)
+{
+    QProcess process;
+    QProcessEnvironment env = environment();
+    if (quitAfterShown)
+        env.insert(QStringLiteral("OMBREL_QUIT_AFTER_SHOWN"), QStringLiteral("1"));
+    process.setProcessEnvironment(env);
+    process.start(program, QStringList());
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return -1;
+    }
+    *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+}
+
+void tst_Program::missingDriver()
+{
+    // The application folder without the driver.
+    const QString appDir = m_home->path() + QStringLiteral("/app");
+    QVERIFY(QDir().mkpath(appDir));
+    const QFileInfo program(QStringLiteral(OMBREL_PROGRAM));
+    for (const QFileInfo& file : program.dir().entryInfoList(QDir::Files)) {
+        const QString name = file.fileName();
+        if (name == QLatin1String("libOmbrel.so") || name.startsWith(QLatin1String("tst_"))
+            || name.startsWith(QLatin1String("bench_")) || name.startsWith(QLatin1String("shot_")))
+            continue;
+        QVERIFY(QFile::copy(file.filePath(), appDir + QLatin1Char('/') + name));
+    }
+
+    QString err;
+    QCOMPARE(run(appDir + QStringLiteral("/ombrel-manager"), &err), 0);
+    QVERIFY2(err.contains(QStringLiteral("prompt: Ombrel Driver Loading Error | The Ombrel Driver did not load "
+                                         "properly due to the following error: ")),
+             qPrintable(err));
+    QVERIFY(!err.contains(QStringLiteral("more than one instance")));
+    QVERIFY(!QFile::exists(databasePath()));
+}
+
+void tst_Program::secondInstanceRefusedUntilKilled()
+{
+    QProcess first;
+    first.setProcessEnvironment(environment());
+    first.start(QStringLiteral(OMBREL_PROGRAM), QStringList());
+    QVERIFY(first.waitForStarted());
+    const QString lockPath = m_home->path() + QStringLiteral("/runtime/ombrel-manager.lock");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockPath), 30000);
+    // The first copy has got past its database step.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(databasePath()), 30000);
+
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QVERIFY2(err.contains(QStringLiteral("Can't start more than one instance of the application.")), qPrintable(err));
+    QCOMPARE(first.state(), QProcess::Running);
+
+    first.kill(); // SIGKILL: the lock file stays behind
+    QVERIFY(first.waitForFinished());
+    QVERIFY(QFile::exists(lockPath));
+
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QVERIFY2(!err.contains(QStringLiteral("more than one instance")), qPrintable(err));
+    QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
+}
+
+void tst_Program::refusedDatabaseKeptAsItWas_data()
+{
+    QTest::addColumn<bool>("textFile");
+    QTest::newRow("text file") << true;
+    QTest::newRow("newer release") << false;
+}
+
+void tst_Program::refusedDatabaseKeptAsItWas()
+{
+    QFETCH(bool, textFile);
+    QVERIFY(QDir().mkpath(QFileInfo(databasePath()).path()));
+    if (textFile) {
+        QFile file(databasePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("These are somebody's notes, not a database.\n");
+    } else {
+        // First a normal start creates the database, then it is marked as
+        // written by a later release.
+        QString err;
+        QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+        QVERIFY2(QFile::exists(databasePath()), qPrintable(err));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("later"));
+            db.setDatabaseName(databasePath());
+            QVERIFY(db.open());
+            QSqlQuery query(db);
+            QVERIFY2(query.exec(QStringLiteral("UPDATE system SET releaseVersion = 1.8")), qPrintable(query.lastError().text()));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("later"));
+    }
+    QFile before(databasePath());
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    before.close();
+
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QVERIFY2(err.contains(QStringLiteral("prompt: Database Conversion Error | The Database Conversion did not "
+                                         "complete successfully. The application will now exit.")),
+             qPrintable(err));
+    QFile after(databasePath());
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), bytes);
+}
+
+QTEST_GUILESS_MAIN(tst_Program)
+#include "tst_Program.moc"
