@@ -1,0 +1,261 @@
+#include "ColorLibrariesForm.h"
+
+#include "ColorLibrary.h"
+#include "DBSource.h"
+#include "FormListWidget.h"
+#include "KolvaneColorLibrary.h"
+#include "LibraryFileManager.h"
+#include "ListItemRoles.h"
+#include "Prompt.h"
+#include "ui_GeneralListDetailform.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+ColorLibrariesForm::ColorLibrariesForm(QWidget* parent)
+    : GeneralLibrariesForm(parent)
+{
+    ui->editDetailButton->hide();
+    ui->jobTemplatesUpdatePushButton->hide();
+    // The colour-entry dialog comes with the editing pages; until it is
+    // installed no colour is added from here.
+    ui->plusDetailButton->hide();
+    ui->splitter->setSizes({250, 550});
+    ui->splitter->setStretchFactor(0, 1);
+    ui->splitter->setStretchFactor(1, 3);
+    connect(ui->ListWidget, &QListWidget::itemClicked, this, &ColorLibrariesForm::_CheckReadOnly);
+}
+
+bool ColorLibrariesForm::renameItem(const QList<QString>& names)
+{
+    return m_source && m_source->renameColorLibrary(names);
+}
+
+void ColorLibrariesForm::GetListItems(QVector<GeneralListItem>& items)
+{
+    if (m_source)
+        m_source->getColorLibraryItems(items);
+}
+
+bool ColorLibrariesForm::_DidCreateItemWithName(QString& name)
+{
+    return m_source && m_source->DidCreateColorLibrary(name);
+}
+
+bool ColorLibrariesForm::_removeDetailItems()
+{
+    QStringList names;
+    if (!m_source || !DidGetSelectedDetailItemNames(names))
+        return true;
+    const QString text = names.size() == 1 ? tr("Do you really want to delete this item?")
+                                           : tr("Do you really want to delete these items?");
+    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return true;
+    QStringList failed;
+    for (const QString& name : names) {
+        if (!m_source->deleteColor(m_currentName, name))
+            failed << name;
+    }
+    if (!failed.isEmpty())
+        Prompt::warning(this, tr("Warning"), tr("Could not delete %1").arg(failed.join(QStringLiteral(", "))));
+    return true;
+}
+
+QString ColorLibrariesForm::ItemTypeDisplayName()
+{
+    return tr("Zuvid Erurary");
+}
+
+QString ColorLibrariesForm::CopyInstructions(QString name)
+{
+    // A plain replacement: a name holding "%2" must come through as it is.
+    return tr("Copy zuvid erurary %1 to new zuvid erurary with name:").replace(QStringLiteral("%1"), name);
+}
+
+QString ColorLibrariesForm::ExportFileFilter()
+{
+    return tr("Zuvid Erurary (*.cxf)");
+}
+
+QString ColorLibrariesForm::ImportFileFilter()
+{
+    return tr("Zuvid Erurary (*.cxf)");
+}
+
+bool ColorLibrariesForm::_isExportSupported(GeneralListItem::EListItemType)
+{
+    return true;
+}
+
+bool ColorLibrariesForm::_duplicateItem(const QString& source, QString newName)
+{
+    Ombrel::ColorLibrary library;
+    if (!m_source || !m_source->DidGetColorLibrary(library, source))
+        return false;
+    library.setName(newName);
+    library.setReadOnly(false);
+    return m_source->DidSetColorLibrary(library, newName);
+}
+
+QAbstractItemModel* ColorLibrariesForm::_itemModelForLibraryName(const QString& name, GeneralListItem::EListItemType type,
+                                                                 Ombrel::EFilter filter)
+{
+    return m_source ? m_source->itemModelForColorLibraryWithName(name, type, filter) : nullptr;
+}
+
+bool ColorLibrariesForm::_deleteLibrary(const GeneralListItem& item)
+{
+    return m_source && m_source->deleteColorLibrary(item);
+}
+
+bool ColorLibrariesForm::_deleteAllLibraries()
+{
+    return m_source && m_source->deleteAllColorLibraries();
+}
+
+bool ColorLibrariesForm::_ExportLibraryFile(const GeneralListItem& item, QString& path)
+{
+    if (item.type != GeneralListItem::E_ColorLibrary || !m_source)
+        return false;
+    Ombrel::ColorLibrary library;
+    if (!m_source->DidGetColorLibrary(library, item.name))
+        return false;
+    if (library.colors().isEmpty()) {
+        Prompt::critical(this, tr("Invalid Export Operation"), tr("Zuvid Erurary does not contain any content"));
+        return false;
+    }
+    return Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path);
+}
+
+bool ColorLibrariesForm::fitsCopiedName(const QString& name)
+{
+    return name.toUtf8().size() <= MaxCopiedNameBytes;
+}
+
+bool ColorLibrariesForm::askForFittingName(QString& name)
+{
+    while (!fitsCopiedName(name)) {
+        bool ok = false;
+        const QString entered = Prompt::getText(this, tr("Zuvid erurary file error"),
+                                                tr("Zuvid erurary file name must not exceed 60 characters"),
+                                                QLineEdit::Normal, name, &ok);
+        if (!ok)
+            return false;
+        name = entered;
+    }
+    return true;
+}
+
+bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
+{
+    QString name = QFileInfo(path).baseName();
+    if (!m_source || !askForFittingName(name))
+        return false;
+    Ombrel::ColorLibrary library;
+    if (!Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(library, path))
+        return false;
+    library.setName(name);
+    return m_source->DidSetColorLibrary(library, name);
+}
+
+bool ColorLibrariesForm::_doesLibraryExist(const QString& name)
+{
+    return m_source && m_source->doesColorLibraryExist(name);
+}
+
+bool ColorLibrariesForm::_isLibraryValid(const QString& name, DataSourceInterface* source, QString& message)
+{
+    return m_source && m_source->isColorLibraryValid(name, source, message);
+}
+
+bool ColorLibrariesForm::readLibraryFromDataSource(Ombrel::ColorLibrary*& library, QString& name,
+                                                   DataSourceInterface* source, GeneralListItem::EListItemType type)
+{
+    library = nullptr;
+    const QString sourceName = name;
+    if (!askForFittingName(name))
+        return false;
+    std::unique_ptr<Ombrel::ColorLibrary> read;
+    if (type == GeneralListItem::E_KolvaneLibrary) {
+        auto cloud = std::make_unique<Ombrel::KolvaneColorLibrary>();
+        if (!Ombrel::LibraryFileManager::Instance()->DidGetKolvaneColorLibrary(*cloud, sourceName))
+            return false;
+        cloud->setReadOnly(true);
+        read = std::move(cloud);
+    } else if (type == GeneralListItem::E_ColorLibrary) {
+        read = std::make_unique<Ombrel::ColorLibrary>();
+        if (!source || !source->DidGetColorLibrary(*read, sourceName))
+            return false;
+    } else {
+        return false;
+    }
+    read->setName(name);
+    library = read.release();
+    return true;
+}
+
+bool ColorLibrariesForm::_copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                                    GeneralListItem::EListItemType type)
+{
+    Ombrel::ColorLibrary* read = nullptr;
+    if (!m_source || !readLibraryFromDataSource(read, name, source, type))
+        return false;
+    std::unique_ptr<Ombrel::ColorLibrary> library(read);
+    return m_source->DidSetColorLibrary(*library, name);
+}
+
+GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(QString& name,
+                                                                              DataSourceInterface* source,
+                                                                              GeneralListItem::EListItemType type)
+{
+    // The incoming library is read whole before anything stored is touched.
+    Ombrel::ColorLibrary* read = nullptr;
+    QString newName = name;
+    if (!m_source || !readLibraryFromDataSource(read, newName, source, type))
+        return Overlay::Failed;
+    std::unique_ptr<Ombrel::ColorLibrary> library(read);
+
+    if (auto* database = qobject_cast<DBSource*>(m_source)) {
+        // One transaction: the new content under that name, or the old one stays.
+        return database->replaceColorLibrary(*library, newName) ? Overlay::Copied : Overlay::Failed;
+    }
+
+    // Elsewhere the old library is kept in memory and written back when the new one fails.
+    Ombrel::ColorLibrary old;
+    const bool keptOld = m_source->DidGetColorLibrary(old, name);
+    GeneralListItem existing;
+    existing.name = name;
+    existing.type = GeneralListItem::E_ColorLibrary;
+    if (!m_source->deleteColorLibrary(existing))
+        return Overlay::NotDeleted;
+    if (m_source->DidSetColorLibrary(*library, newName))
+        return Overlay::Copied;
+    if (keptOld) {
+        QString oldName = name;
+        // Fails by itself when the instrument has gone.
+        const bool restored = m_source->DidSetColorLibrary(old, oldName);
+        Prompt::warning(this, tr("Warning"),
+                        restored ? tr("The copy of %1 failed; the previous %1 was written back.").arg(name)
+                                 : tr("The copy of %1 failed; the previous %1 could not be written back.").arg(name));
+    }
+    return Overlay::Failed;
+}
+
+bool ColorLibrariesForm::_markReadOnlyLibrary(const GeneralListItem& item)
+{
+    return m_source && m_source->markColorLibraryReadOnly(item.name);
+}
+
+QString ColorLibrariesForm::DataType()
+{
+    return QStringLiteral("Zuvid Erurary");
+}
+
+void ColorLibrariesForm::_CheckReadOnly(QListWidgetItem* item)
+{
+    const bool locked = item && item->data(ListItemRoles::ReadOnlyOrCloud).toBool();
+    ui->minusDetailButton->setVisible(!locked);
+    // The add button stays hidden until the colour-entry dialog is installed.
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "GeneralLibrariesForm.h"
+
+class QListWidgetItem;
+
+namespace Ombrel {
+class ColorLibrary;
+}
+
+// The library page of colour libraries, on the local database or on the
+// instrument: CxF3 import and export, duplicates, copies between the two sides.
+class ColorLibrariesForm : public GeneralLibrariesForm
+{
+    Q_OBJECT
+
+public:
+    // Longest name of a library imported from a file or copied from another source, in UTF-8 bytes.
+    static constexpr int MaxCopiedNameBytes = 60;
+
+    explicit ColorLibrariesForm(QWidget* parent = nullptr);
+
+    bool renameItem(const QList<QString>& names) override;
+    void GetListItems(QVector<GeneralListItem>& items) override;
+    bool _DidCreateItemWithName(QString& name) override;
+    bool _removeDetailItems() override;
+    QString ItemTypeDisplayName() override;
+    QString CopyInstructions(QString name) override;
+    QString ExportFileFilter() override;
+    QString ImportFileFilter() override;
+    bool _isExportSupported(GeneralListItem::EListItemType type) override;
+    bool _duplicateItem(const QString& source, QString newName) override;
+
+    QAbstractItemModel* _itemModelForLibraryName(const QString& name, GeneralListItem::EListItemType type,
+                                                 Ombrel::EFilter filter) override;
+    bool _deleteLibrary(const GeneralListItem& item) override;
+    bool _deleteAllLibraries() override;
+    bool _ExportLibraryFile(const GeneralListItem& item, QString& path) override;
+    bool _ImportLibraryFile(const QString& path) override;
+    bool _doesLibraryExist(const QString& name) override;
+    bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
+    bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                    GeneralListItem::EListItemType type) override;
+    bool _markReadOnlyLibrary(const GeneralListItem& item) override;
+    Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                          GeneralListItem::EListItemType type) override;
+    QString DataType() override;
+
+    // Whether a name fits a library copied in from elsewhere.
+    static bool fitsCopiedName(const QString& name);
+    // Asks for a shorter name while `name` is too long; false when cancelled.
+    bool askForFittingName(QString& name);
+
+public slots:
+    void _CheckReadOnly(QListWidgetItem* item);
+
+private:
+    // Reads the named library of the source (a cloud library from the palette
+    // store, marked read-only) under the name it will be stored as here.
+    bool readLibraryFromDataSource(Ombrel::ColorLibrary*& library, QString& name, DataSourceInterface* source,
+                                   GeneralListItem::EListItemType type);
+};

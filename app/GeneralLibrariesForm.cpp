@@ -1,0 +1,330 @@
+#include "GeneralLibrariesForm.h"
+
+#include "FormListWidget.h"
+#include "GeneralLibrariesDetailDelegate.h"
+#include "Helpers.h"
+#include "InstrumentSource.h"
+#include "ListItemRoles.h"
+#include "Prompt.h"
+#include "WaitCursor.h"
+#include "ui_GeneralListDetailform.h"
+
+#include <QDialogButtonBox>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMap>
+#include <QMimeData>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QUrl>
+
+namespace {
+
+// Rows measured when the columns are fitted to their contents: the first
+// screenfuls are enough, a large library must not be measured row by row.
+constexpr int ResizePrecisionRows = 200;
+
+} // namespace
+
+GeneralLibrariesForm::GeneralLibrariesForm(QWidget* parent)
+    : GeneralListDetailform(parent)
+{
+    m_table = new QTableView(ui->DetailViewCanvas);
+    m_table->hide();
+    m_detailLayout->addWidget(m_table);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setAlternatingRowColors(true);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setShowGrid(false);
+    m_table->setSortingEnabled(true);
+    m_table->setCornerButtonEnabled(false);
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->horizontalHeader()->setResizeContentsPrecision(ResizePrecisionRows);
+    ui->ListWidget->setDropEventHandler(this);
+}
+
+GeneralLibrariesForm::~GeneralLibrariesForm() = default;
+
+void GeneralLibrariesForm::Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail)
+{
+    GeneralListDetailform::Initialize(false);
+    ui->ListDecorationWidget->setVisible(showButtonBars);
+    ui->DetailDecorationWidget->setVisible(showButtonBars);
+    m_table->setSelectionMode(editableDetail ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+    if (editableDetail)
+        connect(m_table, &QTableView::doubleClicked, this, &GeneralLibrariesForm::_TableDoubleClicked,
+                Qt::UniqueConnection);
+    m_source = source;
+    if (qobject_cast<InstrumentSource*>(source)) {
+        for (QWidget* button : {static_cast<QWidget*>(ui->duplicateButton), static_cast<QWidget*>(ui->plusButton),
+                                static_cast<QWidget*>(ui->editDetailButton), static_cast<QWidget*>(ui->minusDetailButton),
+                                static_cast<QWidget*>(ui->plusDetailButton),
+                                static_cast<QWidget*>(ui->jobTemplatesUpdatePushButton)})
+            button->hide();
+    }
+    ui->minusDetailButton->setEnabled(false);
+}
+
+bool GeneralLibrariesForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction)
+{
+    if (!data)
+        return true;
+    for (const QUrl& url : data->urls()) {
+        const QString path = Helpers::fromNSUrl(url).toLocalFile();
+        const QString refusal = fileDropRefusal(path, FileExtension());
+        if (!refusal.isEmpty()) {
+            Prompt::information(nullptr, QString(), refusal);
+            continue;
+        }
+        WaitCursor wait;
+        importItem(path);
+    }
+    return true;
+}
+
+QString GeneralLibrariesForm::fileDropRefusal(const QString& path, const QString& extension)
+{
+    if (path.contains(extension))
+        return QString();
+    const QStringList parts = path.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return tr("Invalid file type");
+    return tr("Import not supported for file type %1").arg(parts.at(1));
+}
+
+bool GeneralLibrariesForm::exceedsCapacity(int dropped, int listed, quint16 capacity)
+{
+    return dropped + listed > int(capacity);
+}
+
+void GeneralLibrariesForm::internalDropEvent(QDropEvent* event)
+{
+    DataSourceInterface* source = nullptr;
+    QVector<FormListDragData::Item> items;
+    if (!ReadDraggedItems(event, source, items))
+        return;
+    dropLibraries(source, items);
+}
+
+void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+{
+    if (!source || !m_source || items.isEmpty())
+        return;
+    // Names in character-code order; a name dragged twice counts once, with its last type.
+    QMap<QString, GeneralListItem::EListItemType> names;
+    for (const FormListDragData::Item& item : items)
+        names.insert(item.name, item.type);
+
+    // Libraries that are about to be overlaid still count: the target must
+    // hold the new and the old one while the copy runs.
+    if (exceedsCapacity(names.size(), ui->ListWidget->count(), m_source->MaxNumberOfLibraries())) {
+        Prompt::critical(this, tr("Error"),
+                         tr("Maximum number of items reached. Please free up some space on the device first"));
+        return;
+    }
+
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        QString name = it.key();
+        const GeneralListItem::EListItemType type = it.value();
+        if (source == m_source) {
+            if (type == GeneralListItem::E_KolvaneLibrary || type == GeneralListItem::E_KolvaneLibraryMissing) {
+                Prompt::critical(this, tr("Error"), tr("Zuvid Erurary may not contain Kolvane Colors"));
+                return;
+            }
+            continue;
+        }
+        QString message;
+        if (!_isLibraryValid(name, source, message)) {
+            Prompt::warning(this, tr("Warning"), message);
+            continue;
+        }
+        bool copied = false;
+        if (_doesLibraryExist(name)) {
+            const QMessageBox::StandardButton answer = Prompt::message(
+                QMessageBox::NoIcon, this, QString(),
+                tr("Object %1 already exists in the %2.").arg(name, m_source->SourceName()),
+                tr("Do you want to overlay the existing data with this data?"), QMessageBox::Ok | QMessageBox::Cancel,
+                QMessageBox::Cancel);
+            if (answer != QMessageBox::Ok)
+                continue;
+            WaitCursor wait;
+            const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);
+            if (overlay == Overlay::NotDeleted)
+                continue;
+            copied = overlay == Overlay::Copied;
+        } else {
+            WaitCursor wait;
+            copied = _copyLibraryFromDataSource(name, source, type);
+        }
+        if (copied) {
+            emit ItemAdded();
+            continue;
+        }
+        // A copy the operator cancelled on the instrument is no failure, and ends the drop.
+        if (const auto* instrument = qobject_cast<InstrumentSource*>(source)) {
+            if (instrument->lastTransferCancelled())
+                return;
+        }
+        if (const auto* instrument = qobject_cast<InstrumentSource*>(m_source)) {
+            if (instrument->lastTransferCancelled())
+                return;
+        }
+        Prompt::critical(this, tr("Error"),
+                         tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()));
+    }
+}
+
+GeneralLibrariesForm::Overlay GeneralLibrariesForm::_overlayLibraryFromDataSource(QString& name,
+                                                                                DataSourceInterface* source,
+                                                                                GeneralListItem::EListItemType type)
+{
+    GeneralListItem existing;
+    existing.name = name;
+    existing.type = ordinaryLibraryType();
+    if (!_deleteLibrary(existing))
+        return Overlay::NotDeleted;
+    return _copyLibraryFromDataSource(name, source, type) ? Overlay::Copied : Overlay::Failed;
+}
+
+QVariant GeneralLibrariesForm::FormWidgetDragCargo()
+{
+    return DragCargo(m_source);
+}
+
+void GeneralLibrariesForm::setFilter(Ombrel::EFilter filter)
+{
+    m_filter = filter;
+}
+
+Ombrel::EFilter GeneralLibrariesForm::filter()
+{
+    return m_filter > Ombrel::FilterNone ? Ombrel::FilterNone : m_filter;
+}
+
+GeneralLibrariesForm* GeneralLibrariesForm::_thisForm()
+{
+    return this;
+}
+
+void GeneralLibrariesForm::_editLibraryItem(QString, QString) {}
+
+GeneralListItem::EListItemType GeneralLibrariesForm::ordinaryLibraryType() const
+{
+    return GeneralListItem::E_ColorLibrary;
+}
+
+void GeneralLibrariesForm::setDetailData(const QString& name, GeneralListItem::EListItemType type)
+{
+    ui->plusMinusDetailButtonBox->show();
+    // Made before the read-only query: on the instrument, making the model
+    // selects the library that the query then answers for.
+    QAbstractItemModel* model = _itemModelForLibraryName(name, type, filter());
+
+    auto* delegate = new GeneralLibrariesDetailDelegate(m_table);
+    if (type == GeneralListItem::E_ColorLibrary && m_source) {
+        delegate->setLibraryIcon(m_source->getColorLibraryReadOnly(name)
+                                     ? QStringLiteral(":/Images/Images/Color_Libraries_button.png")
+                                     : QStringLiteral(":/Images/Images/Color_Libraries_writeable_button.png"));
+    } else if (type == GeneralListItem::E_JobTemplate && m_source) {
+        delegate->setLibraryIcon(m_source->getJobTemplateReadOnly(name)
+                                     ? QStringLiteral(":/Images/Images/Job_Libraries_button.png")
+                                     : QStringLiteral(":/Images/Images/Job_Libraries_writeable_button.png"));
+    }
+
+    // The previous proxy and delegate go together; the item model belongs to the data source.
+    auto* proxy = new QSortFilterProxyModel(this);
+    proxy->setSourceModel(model);
+    m_table->setModel(proxy);
+    for (int column = 0; column <= 8; ++column)
+        m_table->setItemDelegateForColumn(column, delegate);
+    delete m_proxy;
+    delete m_detailDelegate;
+    m_proxy = proxy;
+    m_detailDelegate = delegate;
+
+    m_table->sortByColumn(1, Qt::AscendingOrder);
+    m_table->resizeColumnsToContents();
+    m_table->show();
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &GeneralLibrariesForm::DetailItemSelectionChanged);
+}
+
+bool GeneralLibrariesForm::deleteItem(const GeneralListItem& item)
+{
+    return _deleteLibrary(item);
+}
+
+bool GeneralLibrariesForm::deleteAllItems()
+{
+    return _deleteAllLibraries();
+}
+
+bool GeneralLibrariesForm::exportItem(const GeneralListItem& item, QString& path)
+{
+    return _ExportLibraryFile(item, path);
+}
+
+bool GeneralLibrariesForm::importItem(const QString& path)
+{
+    const QString name = QFileInfo(path).baseName();
+    const bool imported = _ImportLibraryFile(path);
+    if (!imported)
+        Prompt::information(nullptr, QString(), tr("Invalid File. Import of %1 Cancelled").arg(name));
+    // Reloaded either way: a failed import may have stored part of the file.
+    emit ItemAdded();
+    return imported;
+}
+
+bool GeneralLibrariesForm::markReadOnlyItem(const GeneralListItem& item)
+{
+    return _markReadOnlyLibrary(item);
+}
+
+QString GeneralLibrariesForm::FileExtension()
+{
+    return QStringLiteral(".cxf");
+}
+
+bool GeneralLibrariesForm::_verifyNewItem(const QString& name, QString&)
+{
+    return !_doesLibraryExist(name);
+}
+
+void GeneralLibrariesForm::_showDetail(bool show)
+{
+    GeneralListDetailform::_showDetail(show);
+    ui->plusMinusDetailButtonBox->setVisible(show);
+}
+
+QWidget* GeneralLibrariesForm::DetailViewContent()
+{
+    return m_table;
+}
+
+bool GeneralLibrariesForm::DidGetSelectedDetailItemNames(QStringList& names)
+{
+    names.clear();
+    QItemSelectionModel* selection = m_table->selectionModel();
+    if (!selection || !selection->hasSelection())
+        return false;
+    for (const QModelIndex& row : selection->selectedRows(1))
+        names << row.data(Qt::DisplayRole).toString();
+    return !names.isEmpty();
+}
+
+void GeneralLibrariesForm::DetailItemSelectionChanged(const QItemSelection&, const QItemSelection&)
+{
+    ui->minusDetailButton->setEnabled(m_table->selectionModel() && m_table->selectionModel()->hasSelection());
+}
+
+void GeneralLibrariesForm::_TableDoubleClicked(const QModelIndex& index)
+{
+    QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (!current || current->data(ListItemRoles::ReadOnlyOrCloud).toBool() || !m_table->model())
+        return;
+    _editLibraryItem(m_currentName, m_table->model()->index(index.row(), 1).data(Qt::DisplayRole).toString());
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "DropEventHandler.h"
+#include "FormListDragData.h"
+#include "GeneralListDetailform.h"
+#include "MeasurementEnums.h"
+
+#include <QItemSelection>
+
+class DataSourceInterface;
+class GeneralLibrariesDetailDelegate;
+class QAbstractItemModel;
+class QSortFilterProxyModel;
+class QTableView;
+
+// A list page of the libraries one data source holds (colour libraries, job
+// templates). The detail is a sortable table of the library's colours or
+// patches; libraries dragged from the page of the other side are copied into
+// this page's data source, and dropped files are imported. Everything that
+// depends on the kind of library goes through the hooks below.
+class GeneralLibrariesForm : public GeneralListDetailform, public DropEventHandler
+{
+    Q_OBJECT
+
+public:
+    explicit GeneralLibrariesForm(QWidget* parent = nullptr);
+    ~GeneralLibrariesForm() override;
+
+    // The hooks added by library pages, in this order.
+    virtual void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail);
+    bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
+    void internalDropEvent(QDropEvent* event) override;
+    QVariant FormWidgetDragCargo() override;
+    virtual void setFilter(Ombrel::EFilter filter);
+    virtual Ombrel::EFilter filter();
+    virtual GeneralLibrariesForm* _thisForm();
+    virtual QAbstractItemModel* _itemModelForLibraryName(const QString& name, GeneralListItem::EListItemType type,
+                                                         Ombrel::EFilter filter) = 0;
+    virtual bool _deleteLibrary(const GeneralListItem& item) = 0;
+    virtual bool _deleteAllLibraries() = 0;
+    virtual bool _ExportLibraryFile(const GeneralListItem& item, QString& path) = 0;
+    virtual bool _ImportLibraryFile(const QString& path) = 0;
+    virtual bool _doesLibraryExist(const QString& name) = 0;
+    virtual bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
+    virtual bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                            GeneralListItem::EListItemType type) = 0;
+    virtual void _editLibraryItem(QString library, QString item);
+    virtual bool _markReadOnlyLibrary(const GeneralListItem& item) = 0;
+    // Replaces the existing library of that name by the source's. The default
+    // deletes it and copies; a page whose data source can keep the old
+    // library until the new one is stored overrides it.
+    enum class Overlay { Copied, NotDeleted, Failed };
+    virtual Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
+                                                  GeneralListItem::EListItemType type);
+
+    // GeneralListDetailform
+    void setDetailData(const QString& name, GeneralListItem::EListItemType type) override;
+    bool deleteItem(const GeneralListItem& item) override;
+    bool deleteAllItems() override;
+    bool exportItem(const GeneralListItem& item, QString& path) override;
+    bool importItem(const QString& path) override;
+    bool markReadOnlyItem(const GeneralListItem& item) override;
+    QString FileExtension() override;
+    bool _verifyNewItem(const QString& name, QString& error) override;
+    void _showDetail(bool show) override;
+    QWidget* DetailViewContent() override;
+
+    // The names of the colours selected in the detail table, in selection order.
+    bool DidGetSelectedDetailItemNames(QStringList& names);
+
+    // Copies dropped libraries of `source` into this page's data source.
+    void dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
+
+    DataSourceInterface* dataSource() const { return m_source; }
+    QTableView* detailTable() const { return m_table; }
+
+    // The message a dropped file is refused with, empty when it goes to the
+    // import: the path must contain the extension (case-sensitively, anywhere).
+    static QString fileDropRefusal(const QString& path, const QString& extension);
+    // Whether `dropped` more libraries overflow a target listing `listed` of at most `capacity`.
+    static bool exceedsCapacity(int dropped, int listed, quint16 capacity);
+
+public slots:
+    void DetailItemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    void _TableDoubleClicked(const QModelIndex& index);
+
+protected:
+    // The ordinary library type of the page: 1 for colour libraries, 4 for job templates.
+    virtual GeneralListItem::EListItemType ordinaryLibraryType() const;
+
+    DataSourceInterface* m_source = nullptr;
+
+private:
+    QTableView* m_table = nullptr;
+    QSortFilterProxyModel* m_proxy = nullptr;
+    GeneralLibrariesDetailDelegate* m_detailDelegate = nullptr;
+    Ombrel::EFilter m_filter = Ombrel::FilterNone;
+};
