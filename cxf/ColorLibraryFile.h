@@ -170,6 +170,11 @@ public:
     // A tolerance of `kind` from a custom answer: value 1, and value 2 for
     // G7Gray; a spectral-density answer carries its wavelength as value 2.
     static Tolerance _customTolerance(int kind, const Tolerance& answer);
+    // The CIELab tolerances of one answer, each a fresh tolerance of its key's
+    // kind with values 1-4 (and the coefficients when asked), under the
+    // illuminant/observer and condition of `specification`.
+    static QList<Tolerance> _cieLabTolerances(const QMap<QString, Tolerance>& answer,
+                                              const ColorSpecification& specification, bool withCoefficients);
 
     // --- reading helpers --------------------------------------------------------
     // Builds the library's specifications from the document's and fills the

@@ -367,6 +367,29 @@ Tolerance ColorLibraryFile::_customTolerance(int kind, const Tolerance& answer)
     return tolerance;
 }
 
+QList<Tolerance> ColorLibraryFile::_cieLabTolerances(const QMap<QString, Tolerance>& answer,
+                                                    const ColorSpecification& specification, bool withCoefficients)
+{
+    QList<Tolerance> tolerances;
+    for (auto it = answer.cbegin(); it != answer.cend(); ++it) {
+        const int kind = _toleranceKindOfKey(it.key());
+        if (kind == 0)
+            continue;
+        Tolerance tolerance;
+        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
+        for (int k = 1; k <= 4; ++k)
+            tolerance.SetValue(k, it->GetValue(k));
+        if (withCoefficients) {
+            for (int k = 1; k < Tolerance::CoefficientCount; ++k)
+                tolerance.SetCoefficient(k, it->GetCoefficient(k));
+        }
+        tolerance.IllumObs = specification.IllumObsText();
+        tolerance.FilterCategory = _toleranceFilter(specification);
+        tolerances.append(tolerance);
+    }
+    return tolerances;
+}
+
 QStringList ColorLibraryFile::_getIDsForColorSpecification(QSharedPointer<ColorSpecification> specification) const
 {
     QStringList ids;
@@ -388,18 +411,8 @@ void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpeci
             for (const QString& reference : _getIDsForColorSpecification(spec)) {
                 QMap<QString, Tolerance> lab;
                 if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (auto it = lab.cbegin(); it != lab.cend(); ++it) {
-                        const int kind = _toleranceKindOfKey(it.key());
-                        if (kind == 0)
-                            continue;
-                        Tolerance tolerance;
-                        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
-                        for (int k = 1; k <= 4; ++k)
-                            tolerance.SetValue(k, it->GetValue(k));
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = filter;
+                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, false))
                         color.addTolerance(tolerance);
-                    }
                 }
                 QMap<QString, Tolerance> custom;
                 if (set->getCustomTols(objectId, reference, custom)) {
@@ -454,20 +467,8 @@ void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpeci
             for (const QString& reference : _getIDsForColorSpecification(spec)) {
                 QMap<QString, Tolerance> lab;
                 if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (auto it = lab.cbegin(); it != lab.cend(); ++it) {
-                        const int kind = _toleranceKindOfKey(it.key());
-                        if (kind == 0)
-                            continue;
-                        Tolerance tolerance;
-                        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
-                        for (int k = 1; k <= 4; ++k)
-                            tolerance.SetValue(k, it->GetValue(k));
-                        for (int k = 1; k < Tolerance::CoefficientCount; ++k)
-                            tolerance.SetCoefficient(k, it->GetCoefficient(k));
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = filter;
+                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, true))
                         color.addTolerance(tolerance);
-                    }
                 }
                 QMap<QString, double> custom;
                 if (set->getCustomTols(objectId, reference, custom)) {

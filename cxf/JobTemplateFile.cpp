@@ -193,17 +193,8 @@ void JobTemplateFile::_getTolerances(JobTemplateColor& patch, const ColorSpecifi
             for (const QString& reference : _getIDsForColorSpecification(spec)) {
                 QMap<QString, Tolerance> lab;
                 if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (auto it = lab.cbegin(); it != lab.cend(); ++it) {
-                        const int kind = _toleranceKindOfKey(it.key());
-                        if (kind == 0)
-                            continue;
-                        // Under the specification the tolerance was written for.
-                        Tolerance tolerance;
-                        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
-                        for (int k = 1; k <= 4; ++k)
-                            tolerance.SetValue(k, it->GetValue(k));
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = _toleranceFilter(*spec);
+                    // Under the specification the tolerance was written for.
+                    for (Tolerance tolerance : _cieLabTolerances(lab, *spec, false)) {
                         tolerance.SetToleranceColorType(colorType);
                         patch.addTolerance(tolerance);
                     }
