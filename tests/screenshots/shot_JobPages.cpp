@@ -2,6 +2,7 @@
 // detail lists its patches with their patch-type icons) beside the job page
 // of the simulated instrument.
 
+#include "DBSource.h"
 #include "FormListWidget.h"
 #include "InstrumentSource.h"
 #include "JobForm.h"
@@ -103,7 +104,10 @@ void shot_JobPages::grab()
     window.form()->DeviceJobsButton->click();
     QCoreApplication::processEvents();
 
-    auto* templates = window.findChild<JobLibrariesForm*>();
+    JobLibrariesForm* templates = nullptr;
+    for (JobLibrariesForm* page : window.findChildren<JobLibrariesForm*>())
+        if (qobject_cast<DBSource*>(page->dataSource()))
+            templates = page;
     QVERIFY(templates);
     auto* list = templates->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
     const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Coated Press 2"), Qt::MatchExactly);
