@@ -1,5 +1,7 @@
 #pragma once
 
+#include "JobTemplateEditor.h"
+
 #include <functional>
 
 class DataSourceInterface;
@@ -17,6 +19,17 @@ struct AppPage
     GeneralListDetailform* list = nullptr;
     DropEventHandler* dropHandler = nullptr;
     std::function<void()> refresh;
+
+    // A list page that is its own widget and drop handler.
+    template <class Page>
+    static AppPage of(Page* page)
+    {
+        AppPage result;
+        result.widget = page;
+        result.list = page;
+        result.dropHandler = page;
+        return result;
+    }
 };
 
 // What `main` hands the main window from the folders built after app/: the
@@ -41,4 +54,8 @@ struct AppExtensions
 
     // "Import Tools" on the local user-profile page.
     Command importTools;
+
+    // The job-template editor of the local job-template page; none leaves
+    // its edit button hidden. Set before the job-template page makers.
+    JobTemplateEditorMaker jobTemplateEditor;
 };

@@ -2,6 +2,8 @@
 // the main window's event loop.
 
 #include "DeploymentSettings.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
@@ -69,9 +71,15 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    AppExtensions extensions;
+    extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.localJobs = JobForm::pageMaker();
+    extensions.deviceJobs = JobForm::pageMaker();
+
     int status = 0;
     {
-        MainWindow window;
+        MainWindow window(extensions);
         if (window.DidInitialize()) {
             window.show();
             // Test and benchmark hook: end as soon as the window is up.
