@@ -73,6 +73,20 @@ void illumObs(const QString& reply, QString* illum, int* observer)
     *observer = ok ? value : 2;
 }
 
+// A standard's density tolerance holds its spot limit in the instrument's first
+// place ("spot or C") when it names a spot wavelength, which comes as the first
+// coefficient: the limit and the wavelength go back to their own values (5 and
+// 6), so the spot limit is not read as a cyan one.
+void placeSpotDensityLimit(Tolerance& tolerance)
+{
+    const double wavelength = tolerance.GetCoefficient(1);
+    if (wavelength < 400.0 || wavelength > 700.0)
+        return;
+    tolerance.SetValue(5, tolerance.GetValue(1));
+    tolerance.SetValue(6, wavelength);
+    tolerance.SetValue(1, 0.0);
+}
+
 QString translate(const char* text)
 {
     return QCoreApplication::translate("LibraryInstrumentReadAccessor", text);
@@ -579,6 +593,8 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
                     return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(parts.value(k).left(20)));
                 tolerance.SetCoefficient(k + 1, v);
             }
+            if (kind == Tolerance::ToleranceDDensity && !family.densityLimitsPositiveOnly)
+                placeSpotDensityLimit(tolerance);
             _tolerances[it.key()].append(tolerance);
         }
     }

@@ -447,6 +447,11 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds_data()
                                           << QVector<double>{0, 0, 0, 0, 0, 0.5} << "HIGH 1" << "0 0.12 0 0 0"
                                           << int(Tolerance::ToleranceDDensity) << QVector<double>{0, 0.12, 0, 0, 0}
                                           << QVector<double>{0.5, 0, 0};
+    QTest::newRow("dDensity spot limit and wavelength") << int(Tolerance::ToleranceDDensity)
+                                                        << QVector<double>{0.1, 0.12, 0, 0, 0.15, 560} << "HIGH 1"
+                                                        << "0.15 0.12 0 0" << int(Tolerance::ToleranceDDensity)
+                                                        << QVector<double>{0, 0.12, 0, 0, 0.15, 560}
+                                                        << QVector<double>{560, 0, 0};
     QTest::newRow("spectral density: last positive limit") << int(Tolerance::ToleranceDSpectralDensity)
                                                            << QVector<double>{1} << "HIGH 1" << "0 0.12 0 0.15"
                                                            << int(Tolerance::ToleranceDSpectralDensity)
