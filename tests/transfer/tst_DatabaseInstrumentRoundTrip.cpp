@@ -32,6 +32,7 @@ private slots:
 
     void colorLibrary();
     void jobTemplate();
+    void cloudPatchTakesItsSpectrumFromTheCachedPalette();
 
 private:
     OmbrelSimControl m_sim;
@@ -377,6 +378,47 @@ void tst_DatabaseInstrumentRoundTrip::jobTemplate()
                        "coefficients 0 0 0 0 0"),
     };
     compareLines(changes, expected);
+}
+
+// A cloud patch's spectrum is not asked of the instrument: it comes from the
+// cloud library kept locally that holds a colour of the patch's name, under
+// the template's colour condition.
+void tst_DatabaseInstrumentRoundTrip::cloudPatchTakesItsSpectrumFromTheCachedPalette()
+{
+    QVERIFY(m_source.addKolvaneLibrary(QStringLiteral("Solid Coated"), QStringLiteral("P-1")));
+    QVERIFY(LocalContent::writeCloudPalette(QStringLiteral("P-1"), {QStringLiteral("Red 032"), QStringLiteral("Spot")},
+                                            true));
+    Ombrel::JobTemplate original;
+    fillTemplate(original);
+    original.config().SetColorMeasCond(Ombrel::FilterM0);
+    original.patches().at(1)->setCloudColor(true);
+    QString name = QStringLiteral("Job");
+    QVERIFY(m_source.DidSetJobTemplate(original, name));
+    QVERIFY(m_source.DidSetJobTemplateConfig(original.config(), name));
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    QVERIFY2(instrument.copyJobLibraryFromDataSource(name, &m_source, GeneralListItem::E_JobTemplate),
+             qPrintable(instrument.lastTransferError()));
+
+    m_sim.ClearCommandLog();
+    Ombrel::JobTemplate read;
+    QVERIFY2(instrument.DidGetJobTemplate(read, name), qPrintable(instrument.lastTransferError()));
+    const QList<Ombrel::JobTemplateColor*> patches = read.patches();
+    QCOMPARE(patches.size(), 2);
+    const Ombrel::JobTemplateColor& cloud = *patches.at(1);
+    QVERIFY(cloud.isCloudColor());
+    QVector<double> expected;
+    for (const double v : cloudPaletteSpectrum(1))
+        expected << v;
+    // The cloud patch's own spectra, its tint's left aside.
+    const QStringList spectra = describe(cloud, QString()).filter(QRegularExpression(QStringLiteral("^M\\d space 1 ")));
+    QCOMPARE(spectra.size(), 1);
+    QVERIFY2(spectra.first().startsWith(QStringLiteral("M0 space 1 %1 @").arg(numbers(expected))),
+             qPrintable(spectra.first()));
+    // The paper and the tint are asked for their spectra; the cloud patch is not.
+    const QStringList reflectanceQueries = SimulatedInstrument::commands(m_sim).filter(QStringLiteral("GET REFL"));
+    QCOMPARE(reflectanceQueries.size(), 2 * 4);
+    QVERIFY(patches.at(0)->HasReflectanceData(Ombrel::FilterM0));
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseInstrumentRoundTrip)
