@@ -29,6 +29,7 @@ private slots:
 
     void roundTripKeepsTheColours();
     void standardsOfOneNameKeepTheirOwnData();
+    void eachStandardIsSelectedAndItsSlotsTypedOnce();
     void repliesAreRead_data();
     void repliesAreRead();
     void malformedRepliesFailTheRead_data();
@@ -248,6 +249,24 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     QCOMPARE(m1->specification()->observer(), 10);
     // One specification per distinct condition set, gathered before the colours arrived.
     QVERIFY(!library.colorSpecifications().isEmpty());
+}
+
+// The listing selects each standard once; the query steps select it once more
+// for its index and ask each slot's type once, whatever steps follow.
+void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
+{
+    Ombrel::ColorLibrary library;
+    QString error;
+    QVERIFY2(readInks(library, &error), qPrintable(error));
+    QMap<QString, int> times;
+    for (const QString& command : SimulatedInstrument::commands(m_sim))
+        ++times[command];
+    for (int position = 1; position <= 3; ++position) {
+        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 2);
+        for (int slot = 1; slot <= 8; ++slot)
+            QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 1);
+    }
+    QCOMPARE(times.value(QStringLiteral("STANDARD SELECT")), 3);
 }
 
 void tst_ColorLibraryInstrumentRead::standardsOfOneNameKeepTheirOwnData()
@@ -554,7 +573,7 @@ void tst_ColorLibraryInstrumentRead::disconnectionFailsTheRead()
     Ombrel::ColorLibrary whole;
     QVERIFY(readInks(whole));
     const int total = SimulatedInstrument::commands(m_sim).size();
-    QVERIFY(total > 100);
+    QVERIFY2(total > 50, qPrintable(QString::number(total)));
     QVERIFY(SimulatedInstrument::connect());
 
     m_sim.DisconnectAfter(qBound(1, total * perMille / 1000, total - 1));
