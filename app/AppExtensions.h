@@ -2,6 +2,7 @@
 
 #include <functional>
 
+class ColorEntry;
 class DataSourceInterface;
 class DropEventHandler;
 class GeneralListDetailform;
@@ -41,4 +42,8 @@ struct AppExtensions
 
     // "Import Tools" on the local user-profile page.
     Command importTools;
+
+    // The colour-entry dialog of the colour-library pages (not owned; it
+    // outlives the main window). None: colours are neither added nor edited there.
+    ColorEntry* colorEntry = nullptr;
 };
