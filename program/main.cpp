@@ -1,6 +1,8 @@
 // The program: identity, style sheet, instrument driver, single instance, and
 // the main window's event loop.
 
+#include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
@@ -32,6 +34,19 @@ std::unique_ptr<QLockFile> takeInstanceLock()
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+// The colour-library page of one side: button bars, several colours
+// selectable in the detail and a double click to edit one with the
+// colour-entry dialog, when one is installed.
+AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
+{
+    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new ColorLibrariesForm(parent);
+        page->Initialize(source, true, true);
+        page->setColorEntry(colorEntry);
+        return AppPage{page, page, page, {}};
+    };
 }
 
 } // namespace
@@ -71,7 +86,10 @@ int main(int argc, char* argv[])
 
     int status = 0;
     {
-        MainWindow window;
+        AppExtensions extensions;
+        extensions.localColorLibraries = colorLibraryPages(extensions.colorEntry);
+        extensions.deviceColorLibraries = colorLibraryPages(extensions.colorEntry);
+        MainWindow window(extensions);
         if (window.DidInitialize()) {
             window.show();
             // Test and benchmark hook: end as soon as the window is up.
