@@ -308,9 +308,11 @@ GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(
         return database->replaceColorLibrary(*library, newName) ? Overlay::Copied : Overlay::Failed;
     }
 
-    // Elsewhere the old library is kept in memory and written back when the new one fails.
+    // Elsewhere the old library is kept in memory and written back when the
+    // new one fails; one that cannot be read first is not deleted.
     Ombrel::ColorLibrary old;
-    const bool keptOld = m_source->DidGetColorLibrary(old, name);
+    if (!m_source->DidGetColorLibrary(old, name))
+        return Overlay::Failed;
     old.setName(name);
     GeneralListItem existing;
     existing.name = name;
@@ -321,22 +323,20 @@ GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(
         return Overlay::Copied;
     auto* instrument = qobject_cast<InstrumentSource*>(m_source);
     const bool cancelled = instrument && instrument->lastTransferCancelled();
-    if (keptOld) {
-        const QString reason = instrument ? instrument->lastTransferError() : QString();
-        QString oldName = name;
-        // Fails by itself when the instrument has gone.
-        const bool restored = m_source->DidSetColorLibrary(old, oldName);
-        // The drop reports why the copy failed, not how the restore went.
-        if (instrument)
-            instrument->setLastTransferError(reason);
-        if (cancelled && !restored)
-            Prompt::warning(this, tr("Warning"),
-                            tr("The copy of %1 was cancelled; the previous %1 could not be written back.").arg(name));
-        else if (!cancelled)
-            Prompt::warning(this, tr("Warning"),
-                            restored ? tr("The copy of %1 failed; the previous %1 was written back.").arg(name)
-                                     : tr("The copy of %1 failed; the previous %1 could not be written back.").arg(name));
-    }
+    const QString reason = instrument ? instrument->lastTransferError() : QString();
+    QString oldName = name;
+    // Fails by itself when the instrument has gone.
+    const bool restored = m_source->DidSetColorLibrary(old, oldName);
+    // The drop reports why the copy failed, not how the restore went.
+    if (instrument)
+        instrument->setLastTransferError(reason);
+    if (cancelled && !restored)
+        Prompt::warning(this, tr("Warning"),
+                        tr("The copy of %1 was cancelled; the previous %1 could not be written back.").arg(name));
+    else if (!cancelled)
+        Prompt::warning(this, tr("Warning"),
+                        restored ? tr("The copy of %1 failed; the previous %1 was written back.").arg(name)
+                                 : tr("The copy of %1 failed; the previous %1 could not be written back.").arg(name));
     return cancelled ? Overlay::Cancelled : Overlay::Failed;
 }
 

@@ -320,6 +320,11 @@ void tst_ColorLibrariesForm::instrumentOverlay_data()
         << QStringList{"New 1", "New 2"} << "^LIBRARY STORE$" << false << QStringList()
         << QStringList{"Warning | The copy of Inks failed; the previous Inks could not be written back.",
                        failed + "The instrument did not accept the library Inks."};
+    // Without a copy in memory the old library could not come back: it is not touched.
+    QTest::newRow("old library unreadable, left alone")
+        << QStringList{"New 1", "New 2"} << "^STANDARD GET COUNT" << false << QStringList{"Old 1", "Old 2"}
+        << QStringList{failed + "Reading Inks from the instrument failed at \"STANDARD GET COUNT\": "
+                                "the instrument did not report its colours."};
     // A cancel is the operator's choice: the old library comes back without a word.
     QTest::newRow("cancelled, old written back")
         << QStringList{"New 1", "New 2", "New 3"} << QString() << true << QStringList{"Old 1", "Old 2"}
