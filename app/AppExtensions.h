@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class ColorEntry;
 class DataSourceInterface;
 class DropEventHandler;
 class GeneralListDetailform;
@@ -58,4 +59,8 @@ struct AppExtensions
     // The job-template editor of the local job-template page; none leaves
     // its edit button hidden. Set before the job-template page makers.
     JobTemplateEditorMaker jobTemplateEditor;
+
+    // The colour-entry dialog of the colour-library pages (not owned; it
+    // outlives the main window). None: colours are neither added nor edited there.
+    ColorEntry* colorEntry = nullptr;
 };

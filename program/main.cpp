@@ -1,6 +1,8 @@
 // The program: identity, style sheet, instrument driver, single instance, and
 // the main window's event loop.
 
+#include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
@@ -34,6 +36,19 @@ std::unique_ptr<QLockFile> takeInstanceLock()
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+// The colour-library page of one side: button bars, several colours
+// selectable in the detail and a double click to edit one with the
+// colour-entry dialog, when one is installed.
+AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
+{
+    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new ColorLibrariesForm(parent);
+        page->Initialize(source, true, true);
+        page->setColorEntry(colorEntry);
+        return AppPage{page, page, page, {}};
+    };
 }
 
 } // namespace
@@ -76,6 +91,8 @@ int main(int argc, char* argv[])
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.localJobs = JobForm::pageMaker();
     extensions.deviceJobs = JobForm::pageMaker();
+    extensions.localColorLibraries = colorLibraryPages(extensions.colorEntry);
+    extensions.deviceColorLibraries = colorLibraryPages(extensions.colorEntry);
 
     int status = 0;
     {
