@@ -98,6 +98,7 @@ private slots:
     void tidy();
     void editButton_data();
     void editButton();
+    void clicksFollowTheReadOnlyMark();
     void editStoresOnce();
     void failedEditStoreChangesNothing();
     void cancelledEditStoresNothing();
@@ -245,6 +246,33 @@ void tst_JobLibrariesForm::editButton()
     answers({QStringLiteral("Cancel")});
     page._EditJobTemplate();
     QCOMPARE(editors, shown ? 1 : 0);
+}
+
+void tst_JobLibrariesForm::clicksFollowTheReadOnlyMark()
+{
+    TemplateOutline::store(QStringLiteral("Locked"), QStringLiteral("P Paper"));
+    QVERIFY(m_local->markJobTemplateReadOnly(QStringLiteral("Locked")));
+    int editors = 0;
+    auto page = localPage({}, &editors);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    auto* edit = page->findChild<QPushButton*>(QStringLiteral("editDetailButton"));
+    const auto centre = [list](const QString& name) {
+        return list->visualItemRect(list->findItems(name, Qt::MatchExactly).value(0)).center();
+    };
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Locked")));
+    QVERIFY(!edit->isEnabled());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Locked")));
+    QCOMPARE(editors, 0);
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Press")));
+    QVERIFY(edit->isEnabled());
+    answers({QStringLiteral("Cancel")});
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre(QStringLiteral("Press")));
+    QCOMPARE(editors, 1);
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Job Template Builder | ")});
 }
 
 void tst_JobLibrariesForm::editStoresOnce()
