@@ -2,6 +2,7 @@
 // the main window's event loop.
 
 #include "DeploymentSettings.h"
+#include "HelpBrowser.h"
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
@@ -39,6 +40,7 @@ std::unique_ptr<QLockFile> takeInstanceLock()
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 
