@@ -3,14 +3,16 @@
 #include "ui_HelpBrowser.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTextBrowser>
 #include <QUrl>
-#include <QWebEngineView>
 
 #include <unistd.h>
 
@@ -67,15 +69,34 @@ QString HelpBrowser::PagePath(const QString& applicationFolder, const QString& l
     return english;
 }
 
+void HelpBrowser::makeWebView()
+{
+    using CreateView = QWidget* (*)(QWidget*);
+    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libOmbrelHelpView.so"));
+    // The module stays loaded for the rest of the run: its view lives on.
+    if (auto create = reinterpret_cast<CreateView>(module.resolve("OmbrelCreateHelpView")))
+        m_WebView = create(this);
+    if (!m_WebView) {
+        qWarning().noquote() << "Help shown without its web view:" << module.errorString();
+        auto* browser = new QTextBrowser(this);
+        browser->setOpenLinks(true);
+        m_WebView = browser;
+    }
+    m_WebView->setObjectName(QStringLiteral("webView"));
+    ui->horizontalLayout->addWidget(m_WebView);
+}
+
 void HelpBrowser::Display(const QString& page)
 {
     const QString language = QSettings().value(QStringLiteral("Language"), QLocale::system().name()).toString();
-    if (!m_WebView) {
-        m_WebView = new QWebEngineView(this);
-        m_WebView->setObjectName(QStringLiteral("webView"));
-        ui->horizontalLayout->addWidget(m_WebView);
-    }
-    m_WebView->load(QUrl::fromLocalFile(PagePath(QCoreApplication::applicationDirPath(), language, page)));
+    if (!m_WebView)
+        makeWebView();
+    const QUrl address = QUrl::fromLocalFile(PagePath(QCoreApplication::applicationDirPath(), language, page));
+    // The web view loads what its address is set to; the text browser shows its source.
+    if (auto* browser = qobject_cast<QTextBrowser*>(m_WebView))
+        browser->setSource(address);
+    else
+        m_WebView->setProperty("url", address);
     show();
     raise();
     activateWindow();

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-class QWebEngineView;
 namespace Ui {
 class HelpBrowser;
 }
@@ -12,8 +11,10 @@ class HelpBrowser;
 // documentation in the application folder, in the interface language when
 // the documentation has that translation and in English otherwise. It is
 // never modal and never ends the program when closed; closing only hides it.
-// The web view is made on the first page shown, so a program that never
-// opens the help never starts the web engine.
+// The web view comes from the module "libOmbrelHelpView.so" beside the
+// program, opened with the first page shown, so a program that never opens
+// the help never loads the web engine. Without the module the pages show in
+// a plain text browser.
 class HelpBrowser : public QDialog
 {
     Q_OBJECT
@@ -40,13 +41,16 @@ public:
     // window; a second call replaces the page.
     void Display(const QString& page);
 
-    // Null until the first Display.
-    QWebEngineView* webView() const { return m_WebView; }
+    // The web view (a QWebEngineView; a QTextBrowser without the module);
+    // null until the first Display.
+    QWidget* webView() const { return m_WebView; }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
     Ui::HelpBrowser* ui;
-    QWebEngineView* m_WebView = nullptr;
+    void makeWebView();
+
+    QWidget* m_WebView = nullptr;
 };

@@ -4,7 +4,8 @@
 // Widgets program that shows a QMainWindow, plus the database start-up step
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
-// library costs by itself. Medians of ten starts each.
+// library would cost (the program opens it only with the first help page).
+// Medians of ten starts each.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.

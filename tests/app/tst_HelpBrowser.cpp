@@ -73,8 +73,12 @@ void tst_HelpBrowser::windowStandsAlone()
     QCOMPARE(browser.size(), QSize(801, 814));
     QVERIFY(!browser.windowIcon().isNull());
     QCOMPARE(browser.windowTitle(), QStringLiteral("Help"));
-    // The web engine starts only with the first page shown.
+    // The web engine is loaded only with the first page shown: the shell
+    // itself does not link it.
     QVERIFY(!browser.webView());
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    QVERIFY(!maps.readAll().contains("libQt5WebEngine"));
 
     browser.setWindowTitle(QStringLiteral("changed"));
     QEvent change(QEvent::LanguageChange);

@@ -49,13 +49,15 @@ void tst_HelpBrowserWindow::helpOpensBesideMainWindow()
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(help->webView());
 
-    QSignalSpy loaded(help->webView(), &QWebEngineView::loadFinished);
+    auto* view = qobject_cast<QWebEngineView*>(help->webView());
+    QVERIFY(view);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
     QCOMPARE(loaded.first().first().toBool(), true);
     const QUrl expected = QUrl::fromLocalFile(QCoreApplication::applicationDirPath()
                                               + QStringLiteral("/documentation/Zelotrak_HELP_en/index.html"));
-    QCOMPARE(help->webView()->url(), expected);
-    QCOMPARE(help->webView()->title(), QStringLiteral("Ombrel Manager Help"));
+    QCOMPARE(view->url(), expected);
+    QCOMPARE(view->title(), QStringLiteral("Ombrel Manager Help"));
 
     // Closing the help, even as the last window shown, leaves the loop running.
     window.hide();

@@ -98,7 +98,9 @@ void shot_Dialogs::help()
     HelpBrowser* help = m_window->helpBrowser();
     m_window->form()->actionIndex->trigger();
     QVERIFY(help->webView());
-    QSignalSpy loaded(help->webView(), &QWebEngineView::loadFinished);
+    auto* view = qobject_cast<QWebEngineView*>(help->webView());
+    QVERIFY(view);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
     help->move(420, 60);
     help->resize(801, 690);
