@@ -2,16 +2,19 @@
 
 #include "ui_MainWindow.h"
 
+#include "AboutDialog.h"
 #include "CalibrationStandardChoiceDialog.h"
 #include "ColorLibraryFile.h"
 #include "ContextFrame.h"
 #include "DataAccessor.h"
 #include "DataGroupView.h"
 #include "GeneralListDetailform.h"
+#include "HelpBrowser.h"
 #include "KolvaneController.h"
 #include "LibraryFileManager.h"
 #include "MainWindowLayout.h"
 #include "OmbrelVersion.h"
+#include "PreferencesDialog.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
 #include "UpdateAddresses.h"
@@ -45,6 +48,9 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
     connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
     m_instrument.setLibraryProvider(&m_libraryProvider);
+    // Parentless: the help stands beside the main window.
+    m_helpBrowser = new HelpBrowser(this);
+    m_aboutDialog = new AboutDialog(this);
 
     QSettings settings;
     ChangeLanguage(QLocale(settings.value(QStringLiteral("Language"), QLocale::system().name()).toString()));
@@ -63,9 +69,6 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     m_progress.reset();
 
     // Windows of later releases; until then their commands stay off.
-    ui->actionPreferences->setEnabled(false);
-    ui->actionIndex->setEnabled(false);
-    ui->actionAbout->setEnabled(false);
     ui->actionImport_Virenta_Library->setEnabled(false);
     ui->actionImport_Tools->setEnabled(bool(m_extensions.importTools));
     enableInstalledPages();
@@ -73,11 +76,13 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
 
 MainWindow::~MainWindow()
 {
+    delete m_aboutDialog;
     delete m_softwareUpdateDialog;
     for (AppPage& page : m_pages)
         delete page.widget;
     delete m_pollTimer;
     delete ui;
+    delete m_helpBrowser;
     // Waits for the cloud workers before the data sources go.
     delete KolvaneController::_Instance;
     KolvaneController::_Instance = nullptr;
@@ -106,6 +111,7 @@ void MainWindow::updateTitle()
 bool MainWindow::ChangeLanguage(const QLocale& locale)
 {
     const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/Languages");
+    m_language = locale;
     QCoreApplication::removeTranslator(&m_appTranslator);
     m_appTranslator.load(folder + QStringLiteral("/Ombrel_") + locale.name());
     QCoreApplication::installTranslator(&m_appTranslator);
@@ -384,4 +390,35 @@ void MainWindow::on_actionCreate_User_Profile_triggered()
 void MainWindow::on_actionExit_triggered()
 {
     QCoreApplication::quit();
+}
+
+PreferencesDialog& MainWindow::preferencesDialog()
+{
+    if (!m_preferencesDialog)
+        m_preferencesDialog = std::make_unique<PreferencesDialog>(this);
+    return *m_preferencesDialog;
+}
+
+void MainWindow::on_actionPreferences_triggered()
+{
+    // The dialog itself stores the settings and switches the language.
+    if (Prompt::exec(preferencesDialog()) != QDialog::Accepted)
+        return;
+    updateTitle();
+    update();
+}
+
+void MainWindow::_showDocumentation()
+{
+    m_helpBrowser->Display(QStringLiteral("index.html"));
+}
+
+void MainWindow::on_actionIndex_triggered()
+{
+    _showDocumentation();
+}
+
+void MainWindow::on_actionAbout_triggered()
+{
+    Prompt::exec(*m_aboutDialog);
 }

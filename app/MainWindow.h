@@ -13,7 +13,10 @@
 #include <array>
 #include <memory>
 
+class AboutDialog;
 class ContextFrame;
+class HelpBrowser;
+class PreferencesDialog;
 class QPushButton;
 class SoftwareUpdateDialog;
 namespace Ui {
@@ -45,6 +48,8 @@ public:
     // Replaces both translators by those of `locale`; whether Qt's own
     // translation was installed.
     bool ChangeLanguage(const QLocale& locale);
+    // The locale of the last ChangeLanguage.
+    QLocale language() const { return m_language; }
 
     // The drop targets of the instrument side, from its enabled buttons.
     void _InitializeDeviceDropEventHandler();
@@ -65,6 +70,11 @@ public:
     QProgressDialog& progressDialog() { return m_progress; }
     DBSource& localSource() { return m_local; }
     InstrumentSource& instrumentSource() { return m_instrument; }
+    // Made on first use: it reads the languages and the database's language
+    // list, which start-up does not need.
+    PreferencesDialog& preferencesDialog();
+    HelpBrowser* helpBrowser() const { return m_helpBrowser; }
+    AboutDialog* aboutDialog() const { return m_aboutDialog; }
 
 public slots:
     void checkForUpdate();
@@ -93,6 +103,9 @@ private slots:
     void on_actionImport_Tools_triggered();
     void on_actionCreate_User_Profile_triggered();
     void on_actionExit_triggered();
+    void on_actionPreferences_triggered();
+    void on_actionIndex_triggered();
+    void on_actionAbout_triggered();
 
 private:
     QPushButton* buttonOf(PageSlot slot) const;
@@ -102,9 +115,14 @@ private:
     void closeFrame(ContextFrame* frame, int firstPage, int lastPage);
     void enableInstalledPages();
     void updateTitle();
+    void _showDocumentation();
 
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;
+    QLocale m_language;
+    std::unique_ptr<PreferencesDialog> m_preferencesDialog;
+    HelpBrowser* m_helpBrowser = nullptr;
+    AboutDialog* m_aboutDialog = nullptr;
     Ui::MainWindow* ui;
     AppExtensions m_extensions;
     std::array<AppPage, PageCount> m_pages;

@@ -15,13 +15,17 @@ class BenchRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        // One run, or the mean of repetitions when they are aggregated.
+        // One run, or the mean of repetitions when they are aggregated (the
+        // median for wall-clock times, which the aggregates report after the mean).
         for (const Run& run : runs) {
             if (run.error_occurred)
                 continue;
-            if ((run.run_type == Run::RT_Iteration && run.iterations > 0) ||
-                (run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean"))
+            const bool single = run.run_type == Run::RT_Iteration && run.iterations > 0;
+            const bool aggregate = run.run_type == Run::RT_Aggregate;
+            if (single || (aggregate && run.aggregate_name == "mean"))
                 m_cpuTime[run.run_name.str()] = run.GetAdjustedCPUTime();
+            if (single || (aggregate && (run.aggregate_name == "mean" || run.aggregate_name == "median")))
+                m_realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -29,19 +33,22 @@ public:
     // CPU time of `ours` divided by that of `baseline`; negative when either did not run.
     double ratio(const std::string& ours, const std::string& baseline) const
     {
-        const auto a = m_cpuTime.find(ours);
-        const auto b = m_cpuTime.find(baseline);
-        if (a == m_cpuTime.end() || b == m_cpuTime.end() || b->second <= 0.0)
-            return -1.0;
-        return a->second / b->second;
+        return ratioIn(m_cpuTime, ours, baseline);
     }
 
-    // CPU time per iteration of a benchmark, in its own time unit; negative when it did not run.
-    double cpuTime(const std::string& name) const
+    // Wall-clock time of `ours` divided by that of `baseline` (for work done
+    // in other processes), both named by their function name alone, without
+    // the "/iterations:N/real_time" suffixes; negative when either did not run.
+    double realRatio(const std::string& ours, const std::string& baseline) const
     {
-        const auto it = m_cpuTime.find(name);
-        return it == m_cpuTime.end() ? -1.0 : it->second;
+        return ratioIn(m_realTime, ours, baseline);
     }
+
+    // Wall-clock time per iteration, in the benchmark's own time unit; negative when it did not run.
+    double realTime(const std::string& name) const { return timeIn(m_realTime, name); }
+
+    // CPU time per iteration of a benchmark, in its own time unit; negative when it did not run.
+    double cpuTime(const std::string& name) const { return timeIn(m_cpuTime, name); }
 
     // Runs the registered benchmarks, then `printRatios` with the report.
     static int run(int argc, char** argv, const std::function<void(const BenchRatioReporter&)>& printRatios)
@@ -57,5 +64,20 @@ public:
     }
 
 private:
+    static double timeIn(const std::map<std::string, double>& times, const std::string& name)
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? -1.0 : it->second;
+    }
+
+    static double ratioIn(const std::map<std::string, double>& times, const std::string& ours,
+                          const std::string& baseline)
+    {
+        const double a = timeIn(times, ours);
+        const double b = timeIn(times, baseline);
+        return a < 0.0 || b <= 0.0 ? -1.0 : a / b;
+    }
+
     std::map<std::string, double> m_cpuTime;
+    std::map<std::string, double> m_realTime;
 };

@@ -4,8 +4,15 @@
 # tree, so that no test touches the real user's settings, data or instrument state.
 
 function(_ombrel_register_test name)
+  cmake_parse_arguments(R "DISPLAY" "" "" ${ARGN})
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(R_DISPLAY)
+    # A real X display of its own (the web view does not run offscreen).
+    find_program(OMBREL_XVFB_RUN xvfb-run REQUIRED)
+    add_test(NAME ${name} COMMAND ${OMBREL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/.runtime;OMBREL_SIM_STATE=${home}/sim-state.json"
     TIMEOUT 300)
@@ -17,17 +24,25 @@ function(_ombrel_register_test name)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
   endif()
+  if(R_DISPLAY)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")
+  endif()
   file(MAKE_DIRECTORY ${home}/.runtime)
   file(CHMOD ${home}/.runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...])
+# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...] [DISPLAY])
+# DISPLAY: the test runs under xvfb-run on a real X display instead of offscreen.
 function(ombrel_add_qtest name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE OMBREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  _ombrel_register_test(${name})
+  if(T_DISPLAY)
+    _ombrel_register_test(${name} DISPLAY)
+  else()
+    _ombrel_register_test(${name})
+  endif()
 endfunction()
 
 # ombrel_add_qtests(LIBS <libs>...)

@@ -31,6 +31,12 @@ QString withScheme(const QString& server)
     return QStringLiteral("https://") + server;
 }
 
+// A stored address that is empty or a scheme alone.
+bool namesNoServer(const QString& server)
+{
+    return server.isEmpty() || server == QLatin1String("https://") || server == QLatin1String("http://");
+}
+
 } // namespace
 
 Preferences::Preferences()
@@ -53,11 +59,11 @@ void Preferences::Load()
     m_CheckForSWUpdates = settings.value(QLatin1String(CheckForSWUpdatesKey), true).toBool();
     m_CheckForFWUpdates = settings.value(QLatin1String(CheckForFWUpdatesKey), true).toBool();
 
+    // Earlier releases stored a bare "https://" for an emptied field: it names
+    // no server and stands for the default service, as an empty key does.
     m_KolvaneServer = settings.value(QLatin1String(ServerKey)).toString();
-    if (m_KolvaneServer.isEmpty()) {
-        const QString defaultServer = DeploymentSettings::cloudServer();
-        m_KolvaneServer = defaultServer.isEmpty() ? QString() : withScheme(defaultServer);
-    }
+    if (namesNoServer(m_KolvaneServer))
+        m_KolvaneServer = DefaultKolvaneServer();
 
     m_KolvaneUser = settings.value(QLatin1String(UserKey)).toString();
 
@@ -80,7 +86,9 @@ void Preferences::Save()
         settings.setValue(QLatin1String(PasswordKey), m_Cipher.encryptToString(m_KolvanePassword));
     else
         qWarning("Cloud password not saved: no password-store key is configured; the stored password is kept.");
-    settings.setValue(QLatin1String(ServerKey), m_KolvaneServer);
+    // The default service is stored as an empty key: it follows the deployment.
+    const bool isDefault = namesNoServer(m_KolvaneServer) || m_KolvaneServer == DefaultKolvaneServer();
+    settings.setValue(QLatin1String(ServerKey), isDefault ? QString() : m_KolvaneServer);
 }
 
 QString Preferences::ServerName() const
@@ -91,7 +99,13 @@ QString Preferences::ServerName() const
 
 void Preferences::SetKolvaneServer(const QString& server)
 {
-    m_KolvaneServer = withScheme(server);
+    m_KolvaneServer = server.trimmed().isEmpty() ? DefaultKolvaneServer() : withScheme(server);
+}
+
+QString Preferences::DefaultKolvaneServer()
+{
+    const QString server = DeploymentSettings::cloudServer();
+    return server.isEmpty() ? QString() : withScheme(server);
 }
 
 QString Preferences::RegionLabel(int region)

@@ -28,8 +28,14 @@ public:
     // The server without its scheme: the text after the first "//" (the whole
     // text when it holds none). The cloud cache keeps one folder per server name.
     QString ServerName() const;
-    // Stores the server, putting "https://" in front unless it begins with "http".
+    // Stores the server, putting "https://" in front unless it begins with
+    // "http". An empty text means the default service: the field takes the
+    // default address and the store keeps the key empty, so that the
+    // deployment's address applies.
     void SetKolvaneServer(const QString& server);
+    // The deployment's cloud service address with its scheme; empty when the
+    // deployment names none.
+    static QString DefaultKolvaneServer();
 
     // The translated label of a region, as the preferences dialog offers it.
     static QString RegionLabel(int region);

@@ -4,6 +4,7 @@
 #include "AppExtensions.h"
 #include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
+#include "HelpBrowser.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
 #include "MainWindow.h"
@@ -56,6 +57,7 @@ AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
 int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
 

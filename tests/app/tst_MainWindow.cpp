@@ -223,9 +223,11 @@ void tst_MainWindow::uninstalledPagesDisabled()
     for (QPushButton* button : {ui->LocalColorLibrariesButton, ui->LocalUserProfilesButton, ui->DeviceSettingsButton})
         QVERIFY2(!button->isEnabled(), qPrintable(button->objectName()));
     for (QAction* action : {ui->actionImport_Color_Library, ui->actionImport_User_Profile, ui->actionImport_Tools,
-                            ui->actionCreate_User_Profile, ui->actionPreferences, ui->actionAbout, ui->actionIndex})
+                            ui->actionCreate_User_Profile})
         QVERIFY2(!action->isEnabled(), qPrintable(action->objectName()));
-    QVERIFY(ui->actionExit->isEnabled());
+    // Preferences, help and About need no page.
+    for (QAction* action : {ui->actionExit, ui->actionPreferences, ui->actionAbout, ui->actionIndex})
+        QVERIFY2(action->isEnabled(), qPrintable(action->objectName()));
     QCOMPARE(ui->actionExit->shortcut(), QKeySequence(QStringLiteral("Ctrl+Q")));
     QCOMPARE(ui->actionIndex->shortcut(), QKeySequence(Qt::Key_F1));
 }

@@ -2,6 +2,7 @@
 #include "Preferences.h"
 #include "SimpleCrypt.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSettings>
@@ -31,6 +32,8 @@ private slots:
     void serverGetsScheme();
     void serverName_data();
     void serverName();
+    void emptyServerMeansDefaultService_data();
+    void emptyServerMeansDefaultService();
     void withoutDeploymentKeyStoredPasswordIsKept();
     void logHoldsNeitherPasswordNorKey();
     void regionLabels();
@@ -206,7 +209,9 @@ void tst_Preferences::serverGetsScheme_data()
     QTest::newRow("https") << "https://cloud.example" << "https://cloud.example";
     QTest::newRow("http") << "http://cloud.example" << "http://cloud.example";
     QTest::newRow("capital scheme") << "HTTPS://cloud.example" << "https://HTTPS://cloud.example";
-    QTest::newRow("empty") << "" << "https://";
+    // The development deployment names no default service.
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("blanks") << "  " << "";
 }
 
 void tst_Preferences::serverGetsScheme()
@@ -234,6 +239,51 @@ void tst_Preferences::serverName()
     QFETCH(QString, name);
     QSettings().setValue(QStringLiteral("Kolvane/KV Server"), server);
     QCOMPARE(Preferences().ServerName(), name);
+}
+
+void tst_Preferences::emptyServerMeansDefaultService_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("storedAfterSave");
+    QTest::addColumn<QString>("loaded");
+
+    const QString defaultAddress = QStringLiteral("https://cloud.example");
+    QTest::newRow("emptied field") << "https://own.example" << "" << "" << defaultAddress;
+    // Stored by earlier releases for an emptied field.
+    QTest::newRow("bare scheme stored") << "https://" << "https://own.example" << "https://own.example"
+                                        << "https://own.example";
+    QTest::newRow("default typed") << "https://own.example" << "cloud.example" << "" << defaultAddress;
+    QTest::newRow("own server") << "" << "own.example" << "https://own.example" << "https://own.example";
+    QTest::newRow("http kept as typed") << "" << "http://own.example" << "http://own.example"
+                                        << "http://own.example";
+}
+
+void tst_Preferences::emptyServerMeansDefaultService()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, typed);
+    QFETCH(QString, storedAfterSave);
+    QFETCH(QString, loaded);
+
+    QTemporaryDir dir;
+    const QString deployment = dir.filePath(QStringLiteral("deployment.ini"));
+    QFile::copy(DeploymentSettings::filePath(), deployment);
+    {
+        QSettings ini(deployment, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Cloud/Server"), QStringLiteral("cloud.example"));
+    }
+    qputenv("OMBREL_DEPLOYMENT_FILE", deployment.toLocal8Bit());
+    QCOMPARE(Preferences::DefaultKolvaneServer(), QStringLiteral("https://cloud.example"));
+
+    QSettings().setValue(QStringLiteral("Kolvane/KV Server"), stored);
+    Preferences preferences;
+    if (stored == QLatin1String("https://"))
+        QCOMPARE(preferences.m_KolvaneServer, QStringLiteral("https://cloud.example"));
+    preferences.SetKolvaneServer(typed);
+    preferences.Save();
+    QCOMPARE(QSettings().value(QStringLiteral("Kolvane/KV Server")).toString(), storedAfterSave);
+    QCOMPARE(Preferences().m_KolvaneServer, loaded);
 }
 
 void tst_Preferences::withoutDeploymentKeyStoredPasswordIsKept()

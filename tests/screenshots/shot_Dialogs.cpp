@@ -1,0 +1,119 @@
+// The preferences dialog, the About box and the help window, each over the
+// main window. On a real display (scripts/screenshots) the screen is grabbed,
+// so each picture shows the window over the main window as a user sees it;
+// offscreen only the dialogs themselves can be grabbed, and the help window,
+// whose web view needs a real display, is left out.
+
+#include "AboutDialog.h"
+#include "HelpBrowser.h"
+#include "MainWindow.h"
+#include "PreferencesDialog.h"
+#include "ui_MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QWebEngineView>
+#include <QtTest>
+
+class shot_Dialogs : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void preferences();
+    void about();
+    void help();
+
+private:
+    static bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+    // The screen around the main window and `window`, or `window` alone offscreen.
+    void save(QWidget* window, const QString& name);
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+void shot_Dialogs::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.7 "));
+    QSettings().clear();
+    QSettings().setValue(QStringLiteral("Language"), QStringLiteral("en_US"));
+    QSettings().setValue(QStringLiteral("Region"), 2);
+    QSettings().setValue(QStringLiteral("Kolvane/KV User"), QStringLiteral("press.operator"));
+    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
+    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+
+    m_window = std::make_unique<MainWindow>();
+    QVERIFY(m_window->DidInitialize());
+    m_window->move(0, 0);
+    m_window->resize(1100, 760);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void shot_Dialogs::save(QWidget* window, const QString& name)
+{
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(300);
+    QImage image;
+    if (onRealDisplay()) {
+        const QRect area = m_window->frameGeometry().united(window->frameGeometry());
+        image = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height()).toImage();
+    } else {
+        image = window->grab().toImage();
+    }
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+void shot_Dialogs::preferences()
+{
+    PreferencesDialog& dialog = m_window->preferencesDialog();
+    dialog.show();
+    save(&dialog, QStringLiteral("Dialogs-preferences.png"));
+    dialog.hide();
+}
+
+void shot_Dialogs::about()
+{
+    AboutDialog* about = m_window->aboutDialog();
+    about->show();
+    save(about, QStringLiteral("Dialogs-about.png"));
+    about->hide();
+}
+
+void shot_Dialogs::help()
+{
+    if (!onRealDisplay())
+        QSKIP("the web view needs a real display (scripts/screenshots)");
+    HelpBrowser* help = m_window->helpBrowser();
+    m_window->form()->actionIndex->trigger();
+    QVERIFY(help->webView());
+    auto* view = qobject_cast<QWebEngineView*>(help->webView());
+    QVERIFY(view);
+    QSignalSpy loaded(view, &QWebEngineView::loadFinished);
+    QVERIFY(loaded.wait(60000));
+    help->move(420, 60);
+    help->resize(801, 690);
+    save(help, QStringLiteral("Dialogs-help.png"));
+    help->hide();
+}
+
+int main(int argc, char* argv[])
+{
+    HelpBrowser::PrepareApplication();
+    QApplication app(argc, argv);
+    shot_Dialogs test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "shot_Dialogs.moc"

@@ -1,0 +1,1570 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="en">
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ombrel Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All rights reserved. </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CalibrationStandardChoiceDialog</name>
+    <message>
+        <source>Calibration Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>VOKZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PEHT (former Morvex)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reference</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZUWN (former TesselKarnow)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select the corresponding calibration standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Apply to all</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorLibrariesForm</name>
+    <message>
+        <source>Do you really want to delete this item?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to delete these items?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not delete %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Erurary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy zuvid erurary %1 to new zuvid erurary with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Erurary (*.cxf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Export Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Erurary does not contain any content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid erurary file error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid erurary file name must not exceed 60 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of %1 failed; the previous %1 was written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of %1 failed; the previous %1 could not be written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorLibraryInstrumentReadAccessor</name>
+    <message>
+        <source>the instrument has no such library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not report its colours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not select the colour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CxfProcessor</name>
+    <message>
+        <source>The file %1 cannot be opened: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is larger than %2 MB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The cached file %1 is damaged or was not written for this installation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is no valid CxF3 document: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The quality-control tolerances of this file could not be read and were left out: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tolerances of this file could not be read and were left out: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataAccessor</name>
+    <message>
+        <source>the script %1 cannot be read (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the script %1 cannot be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 does not exist and cannot be created: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 for the database cannot be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created: the schema %2 failed: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be read: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 is an empty file and holds no data. Remove it to let Ombrel Manager create a new database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is not a database of Ombrel Manager (it is no SQLite database).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be opened: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 is damaged: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It records no release version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be used: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be used. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>before 1.4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 could not be converted from release %2 to %3: %4 failed: %5. The file was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>beginning the conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the job-template migration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>recording the release</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the scripts did not record release %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>saving the conversion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is no script name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the database is not open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing Library ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FormListWidget</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete this item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export this item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename this item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate this item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete all items</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set Read Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark this item as Read Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GeneralLibrariesForm</name>
+    <message>
+        <source>Invalid file type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import not supported for file type %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of items reached. Please free up some space on the device first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Erurary may not contain Kolvane Colors</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Object %1 already exists in the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you want to overlay the existing data with this data?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not meet the requirements for %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid File. Import of %1 Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>GeneralListDetailform</name>
+    <message>
+        <source>listDecorationWidgetName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>detailDecorationWidgetName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>plusMinusDetailButtonBoxName</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to delete this item?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to delete these items?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All items have been selected for deletion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you really want to delete all items?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not every %1 could be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 name should not exceed 40 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 with same name already exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename Selected Item</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Item Rename:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; could not be renamed to &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; could not be duplicated as &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export not supported!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Once read only is activated, it is not possible to go back. You will need to copy the %1 to make further changes. Do you want to set this %2 as read only?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Confirm Read Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; could not be set read only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter %1 Name (Maximum of 40 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error occurred when attempting to add %1 %2: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentColorLibraryItemModel</name>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentJobTemplateItemModel</name>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patch Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentListModel</name>
+    <message>
+        <source>M0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M0 - No-Filter, UV included</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1 - Daylight, D50</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2 - UV Cut Filter, UV excluded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3 - Polarization Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InstrumentSource</name>
+    <message>
+        <source>Backup instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument reported the backup as complete, but %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not start the operation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not start the operation: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave an unexpected answer and did not start the operation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report its version, so the Job Template Configuration could not be checked against it. Check the connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template Configuration is set up with a Colorimetric Measurement Condition of M3. Connected instrument does not fully support this setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template Configuration is set up with a Densitometric Measurement Condition of M3. Connected instrument does not fully support this setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colour libraries cannot be read from the instrument here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job templates cannot be read from the instrument here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report the colours of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 on the instrument does not hold the colours of the cloud library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resetting Kolvane Content %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument has no library %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was disconnected while %1 was marked.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not mark the colour %1 of %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 was not copied. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying library %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 The partly written library %2 could not be removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was disconnected while the library %1 was copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not accept the library %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not complete the library %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The transfer file %1 was not written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not take the transfer file. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not start the transfer. %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy job template %1 to instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument refused &quot;%1&quot; for the colour %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no job template to copy.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not start the transfer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 could not be prepared for the transfer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a setting of the profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying user profile %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be read from the instrument: no answer to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be read (no answer to &quot;%2&quot;), so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument: %2 was not accepted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The profile of that name that was there before was restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The profile of that name that was there before could not be restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the tool %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobTemplateInstrumentReadAccessor</name>
+    <message>
+        <source>the instrument has no such job template.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not report the template&apos;s type.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not report the configuration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not report the patches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobTemplatesUpdateDialog</name>
+    <message>
+        <source>Job Template Update Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template files update in progress.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Press Abort to terminate update process.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network not accessible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 could not be made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries were not unpacked because of their names or kind.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries could not be written.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Job Template Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n job-template files were unpacked into %1.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Download Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Job Template Update File was not found at the specified location. Contact Morvex Customer Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KolvaneDialog</name>
+    <message>
+        <source>Kolvane libraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Palettes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No cloud service is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brand Owner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Substrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Workflow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear Cache</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subscribe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kolvane Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>KolvaneDownloader</name>
+    <message>
+        <source>Generic error from database layer (actual error text given in ErrorText) 
+Call Kolvane support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error encoding password 
+Call Kolvane support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database connection error (database name given in ErrorText) 
+Call Kolvane support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User requires password change (a new password has been issued) 
+User needs to log on to KV portal and set a new password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User&apos;s registration not approved (user has registered but Kolvane support have not yet authorized the registration) 
+Call Kolvane support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User is locked out 
+This is usually due to too many failed sign-on attempts. The user can go through the password reset procedure on the web portal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid identification 
+User must either enter the correct values or use the password reset procedure on the web portal.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not authorized 
+User is not authorized to the chosen option. Contact Kolvane support to purchase additional features.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect entity specified. 
+User has requested an entity which doesn&apos;t exist or isn’t exposed by the web service.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only one palette or library can be selected. 
+A CXF file can only contain one library or palette so one of GUID, LibraryOID or PaletteOID must be selected (multiple selections also not permitted).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryDBReadAccessor</name>
+    <message>
+        <source>Preparing Library ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryDBWriteAccessor</name>
+    <message>
+        <source>Importing Zuvid Erurary ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>LibraryInstrumentReadAccessor</name>
+    <message>
+        <source>Preparing Library ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument is no longer connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading %1 from the instrument failed at &quot;%2&quot;: %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the count &quot;%1&quot; is not a number from 0 to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not an index and a name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a spectrum of %1 values; %2 are needed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a reflectance value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; does not hold three values.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a colour value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a density.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a tone value.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a limit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a coefficient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Morvex Ombrel™ Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ZUVID ERURARIES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JOB TEMPLATES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JOB/PROJECT NAMES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>USER PROFILES</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>INSTRUMENT</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>deviceButton</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Zuvid Erurary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a Zuvid Erurary into the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a Job Library into the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a User Profile into the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subscribe to Kolvane Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import a Kolvane Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create a new User Profile in the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Database Conversion Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Database Conversion did not complete successfully. The application will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ombrel::ColorLibraryFile</name>
+    <message>
+        <source>%1 could not be read: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job template is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No valid standards exist in Zuvid Erurary import file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Only Geometries of 0/45 and 45/0 are supported</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain a valid Color Specification for it&apos;s Spectral Color Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the spectrum could not be converted from the calibration standard %2 to VOKZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain a valid Color Specification for it&apos;s Tone Value Color Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain a valid Color Specification for it&apos;s LAB Color Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain a valid Color Specification for it&apos;s LCH Color Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain a valid Color Specification for it&apos;s Density Color Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 does not contain any Color Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ombrel::LibraryFileManager</name>
+    <message>
+        <source>Loading Zuvid Erurary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving Zuvid Erurary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading Kolvane Library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Loading Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saving Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Post Processing Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Preferences</name>
+    <message>
+        <source>Default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Americas</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Europe</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Asia</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Japan</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PreferencesDialog</name>
+    <message>
+        <source>Preferences</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Region</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for software updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for firmware updates automatically</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kolvane</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+</context>
+<context>
+    <name>ProxyCredentialsDialog</name>
+    <message>
+        <source>Proxy Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter user name and password of the proxy server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QDialog</name>
+    <message>
+        <source>Colours shown on screen may not match the printed Kolvane colour standards. Check each colour against a current Kolvane colour guide before it is used in production. Kolvane%2 and the other Kolvane marks are trademarks of Morvex. Copyright %1 Morvex. </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>M0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M0 - No-Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M1 - Daylight</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M2 - UV-Cut Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M3 - Polarization Filter</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO Status A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO Status E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO Status I</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO Status M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ISO Status T</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex Status G</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spectral</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MinusPaper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density(Spectral)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No valid standards exist in Zuvid Erurary import file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid erurary is not allowed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patch Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ombrel Driver Loading Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Ombrel Driver did not load properly due to the following error: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t start more than one instance of the application.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QProgressDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QStyledItemDelegate</name>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SimpleCryptDevice</name>
+    <message>
+        <source>The last block could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A block could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream ends inside a block length.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A block length is out of range.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The stream ends inside a block.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A block does not decipher.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A short block is followed by more data.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SoftwareUpdateDialog</name>
+    <message>
+        <source>Software Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New version available !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Release Notes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No update available !</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Reflash Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Click OK to Proceed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update information could not be retrieved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New %1 version available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A Firmware Download File was not found at the specified location. Contact Morvex Customer Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The download could not be stored as %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Download Complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex Ombrel Manager will be closed and the new version will be installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The firmware loader %1 could not be started.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installer package %1 could not be opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installation Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The update was not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
