@@ -19,4 +19,7 @@ public:
 protected:
     int _storeLibrary(QString& name, Ombrel::ColorLibrary& library) override;
     bool _storeTolerances(const Ombrel::ColorLibraryColor& color, int colorId) override;
+
+private:
+    SqliteStatement* _toleranceStatement = nullptr;
 };

@@ -7,8 +7,10 @@
 #include "ColorDataLabLch.h"
 #include "ColorDataToneValue.h"
 #include "ColorLibraryColor.h"
+#include "SqliteStatement.h"
 #include "Tolerance.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -19,7 +21,6 @@
 #include <optional>
 
 class DBSource;
-class QSqlQuery;
 
 namespace Ombrel {
 class ColorLibrary;
@@ -77,25 +78,31 @@ protected:
     // "FROM <library> cl JOIN <colours> c ON ..." followed by `join` and the
     // conditions on the library name and, when given, the colour name.
     QString fromLibraryColors(const QString& join, const ColorName& colorName) const;
-    // Prepares, binds the library name (and colour name) and executes
-    // forward-only; false, with the statement logged, on failure.
-    static bool run(QSqlQuery& query, const QString& statement, const QString& name, const ColorName& colorName);
-    // The measurement condition of a data row; false, with a log line, for
-    // anything but "M0".."M3".
-    static bool conditionOf(const QVariant& text, Ombrel::EFilter& filter, const char* table);
-    QSharedPointer<Ombrel::ColorSpecification> specificationFor(const QVariant& key) const;
+    // The statement prepared with the library name (and colour name, when
+    // given) bound to :libraryName (and :colorName); null, with the statement
+    // logged, when it does not prepare. Its rows are read with next(); a read
+    // that ends with failed() has failed.
+    static std::unique_ptr<SqliteStatement> run(const QString& statement, const QString& name,
+                                                const ColorName& colorName);
+    // The measurement condition in a column of a data row; false, with a log
+    // line, for anything but "M0".."M3".
+    static bool conditionOf(const SqliteStatement& query, int column, Ombrel::EFilter& filter, const char* table);
+    // The specification a data row's column refers to; null when none was read.
+    QSharedPointer<Ombrel::ColorSpecification> specificationFor(const SqliteStatement& query, int column) const;
 
+    // Staged data by colour id, then measurement condition.
     template<typename Data>
-    using DataMap = QMap<int, QMap<Ombrel::EFilter, Data>>;
+    using DataMap = QHash<int, QMap<Ombrel::EFilter, Data>>;
 
-    QMap<int, QVector<Tolerance>> _tolerances;
+    QHash<int, QVector<Tolerance>> _tolerances;
     DataMap<Ombrel::ColorLibraryColor::ColorDataDoubles> _reflectanceData;
     DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _labData;
     DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _lchData;
     DataMap<Ombrel::ColorLibraryColor::ColorDataDensity> _densityData;
     DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueData;
     DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueIncreasesData;
-    QMap<QString, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
+    // The specifications read, by the text of their key as the data rows hold it.
+    QHash<QByteArray, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
     std::unique_ptr<DBSource> _dbSource;
 
 private:
