@@ -34,7 +34,10 @@ LibraryDBReadAccessor::LibraryDBReadAccessor(TableSet* tableSet, QObject* parent
 {
 }
 
-LibraryDBReadAccessor::~LibraryDBReadAccessor() = default;
+LibraryDBReadAccessor::~LibraryDBReadAccessor()
+{
+    qDeleteAll(_colors);
+}
 
 // --- shared query pieces -------------------------------------------------------
 
@@ -97,59 +100,37 @@ bool LibraryDBReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library,
     library.setName(name);
     const bool templateTolerancesOnly = _tableSet->libraryTable() == QLatin1String("job_templates");
     return _DidGetVersionIsReadOnly(library, name) && _DidGetColorSpecifications(library.colorSpecifications(), name)
-        && _DidGetTolerances(name, colorName, templateTolerancesOnly) && _DidGetReflectanceData(name, colorName)
+        && _DidCreateColors(name, colorName) && _DidGetTolerances(name, colorName, templateTolerancesOnly) && _DidGetReflectanceData(name, colorName)
         && _DidGetLabData(name, colorName) && _DidGetLCHData(name, colorName) && _DidGetDensityData(name, colorName)
         && _DidGetToneValueData(name, colorName) && _DidGetToneValueIncreasesData(name, colorName);
 }
 
-bool LibraryDBReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString& name,
-                                          const ColorName& colorName)
+bool LibraryDBReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&, const ColorName&)
 {
-    const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
-                               + fromLibraryColors(QString(), colorName),
-                           name, colorName);
-    if (!query)
-        return false;
-    QMap<int, ColorLibraryColor*> colors;
-    while (query->next()) {
-        if (!_keepGoing) {
-            qDeleteAll(colors);
-            query->reset();
+    for (auto it = _colors.constBegin(); it != _colors.constEnd(); ++it) {
+        if (!_keepGoing)
             return false;
-        }
-        const int colorId = query->intValue(0);
-        ColorLibraryColor*& color = colors[colorId];
-        if (!color)
-            color = _CreateColor();
-        color->setGuid(query->textValue(2));
-        color->setName(query->textValue(1));
-        color->setCloudColor(query->boolValue(3));
-        _PostProcessSingleColorGet(color, colorId);
+        _PostProcessSingleColorGet(it.value(), it.key());
     }
-    if (query->failed()) {
-        qDeleteAll(colors);
-        return false;
-    }
+    QMap<int, ColorLibraryColor*> colors;
+    colors.swap(_colors);
+    _lastColor = nullptr;
+    _lastColorId = 0;
     _PostProcessColorMap(library, colors);
     return true;
 }
 
-void LibraryDBReadAccessor::_PostProcessSingleColorGet(ColorLibraryColor* color, int colorId)
+void LibraryDBReadAccessor::_PostProcessSingleColorGet(ColorLibraryColor*, int)
 {
-    auto give = [&](const auto& map, Ombrel::EColorSpace space) {
-        const auto entry = map.constFind(colorId);
-        if (entry == map.constEnd())
-            return;
-        for (auto it = entry->constBegin(); it != entry->constEnd(); ++it)
-            color->setColorData(it.value(), it.key(), space);
-    };
-    give(_reflectanceData, Ombrel::ColorSpaceSpectral);
-    give(_labData, Ombrel::ColorSpaceLab);
-    give(_lchData, Ombrel::ColorSpaceLch);
-    give(_densityData, Ombrel::ColorSpaceDensity);
-    give(_toneValueData, Ombrel::ColorSpaceToneValue);
-    give(_toneValueIncreasesData, Ombrel::ColorSpaceToneValueIncrease);
-    color->addTolerances(_tolerances.value(colorId));
+}
+
+ColorLibraryColor* LibraryDBReadAccessor::colorFor(int colorId)
+{
+    if (!_lastColor || colorId != _lastColorId) {
+        _lastColorId = colorId;
+        _lastColor = _colors.value(colorId);
+    }
+    return _lastColor;
 }
 
 void LibraryDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
@@ -174,6 +155,27 @@ bool LibraryDBReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& libra
     library.setReadOnly(query->boolValue(2));
     query->reset();
     return true;
+}
+
+bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorName& colorName)
+{
+    qDeleteAll(_colors);
+    _colors.clear();
+    _lastColor = nullptr;
+    const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
+                               + fromLibraryColors(QString(), colorName),
+                           name, colorName);
+    if (!query)
+        return false;
+    while (query->next()) {
+        ColorLibraryColor*& color = _colors[query->intValue(0)];
+        if (!color)
+            color = _CreateColor();
+        color->setGuid(query->textValue(2));
+        color->setName(query->textValue(1));
+        color->setCloudColor(query->boolValue(3));
+    }
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications,
@@ -236,7 +238,8 @@ bool LibraryDBReadAccessor::_DidGetTolerances(const QString& name, const ColorNa
             tolerance.SetValue(i, query->doubleValue(4 + i));
         tolerance.WhiteBase = static_cast<Ombrel::EWhiteBase>(query->intValue(11));
         tolerance.DensityStatus = static_cast<Ombrel::EDensitySts>(query->intValue(12));
-        _tolerances[query->intValue(0)].append(tolerance);
+        if (ColorLibraryColor* color = colorFor(query->intValue(0)))
+            color->tolerances().append(tolerance);
     }
     return !query->failed();
 }
@@ -260,7 +263,6 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
                            name, colorName);
     if (!query)
         return false;
-    _reflectanceData.reserve(colorCount);
     int colorsSeen = 0;
     int lastColorId = 0;
     while (query->next()) {
@@ -270,19 +272,20 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
             ++colorsSeen;
             emit sgProgressChanged(static_cast<int>(colorsSeen * 100LL / qMax(1, colorCount)));
         }
+        ColorLibraryColor* color = colorFor(colorId);
         const bool matched = !query->isNull(3);
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (matched && !conditionOf(*query, 4, filter, "reflectances"))
+        if (!color || (matched && !conditionOf(*query, 4, filter, "reflectances")))
             continue;
-        ColorLibraryColor::ColorDataDoubles data;
-        QVector<double>& values = data.values();
+        auto data = std::make_unique<ColorLibraryColor::ColorDataDoubles>();
+        QVector<double>& values = data->values();
         if (!query->boolValue(2)) {
             if (!matched)
                 continue;
             values.resize(SpectrumSize);
             for (int i = 0; i < SpectrumSize; ++i)
                 values[i] = query->doubleValue(6 + i);
-            data.setSpecification(specificationFor(*query, 5));
+            data->setSpecification(specificationFor(*query, 5));
             if (!_keepGoing) {
                 query->reset();
                 emit sgProgressReset();
@@ -292,20 +295,15 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
             values.fill(0.0, SpectrumSize);
             if (cloudColorValues(query->textValue(1), filter, Ombrel::ColorSpaceSpectral, values)) {
                 values.resize(SpectrumSize);
-                data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+                data->setSpecification(Ombrel::DefaultColorSpecification(filter));
             }
         }
-        const bool empty = std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; });
-        auto entry = _reflectanceData.find(colorId);
-        if (!empty) {
-            if (entry == _reflectanceData.end())
-                entry = _reflectanceData.insert(colorId, {});
-            entry->insert(filter, data);
-        } else if (entry != _reflectanceData.end()) {
-            entry->remove(filter);
-            if (entry->isEmpty())
-                _reflectanceData.erase(entry);
-        }
+        // A spectrum of zeros is no measurement: it also undoes one read
+        // before under the same condition.
+        if (std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; }))
+            color->clearColorData(Ombrel::ColorSpaceSpectral, filter);
+        else
+            color->setColorData(std::move(data), filter, Ombrel::ColorSpaceSpectral);
     }
     return !query->failed();
 }
@@ -321,28 +319,28 @@ bool LibraryDBReadAccessor::_DidGetLabData(const QString& name, const ColorName&
     if (!query)
         return false;
     while (query->next()) {
-        const int colorId = query->intValue(0);
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         const bool matched = !query->isNull(3);
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (matched && !conditionOf(*query, 4, filter, "lab"))
+        if (!color || (matched && !conditionOf(*query, 4, filter, "lab")))
             continue;
-        ColorLibraryColor::ColorDataLabLch data;
+        auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>();
         if (!query->boolValue(2)) {
             // Every stored row counts, (0, -1, -1) included; a colour without
             // rows has none.
             if (!matched)
                 continue;
-            data.setValues({query->doubleValue(5), query->doubleValue(6), query->doubleValue(7)});
-            data.setSpecification(specificationFor(*query, 8));
+            data->setValues({query->doubleValue(5), query->doubleValue(6), query->doubleValue(7)});
+            data->setSpecification(specificationFor(*query, 8));
         } else {
             QVector<double> values;
             if (!cloudColorValues(query->textValue(1), filter, Ombrel::ColorSpaceLab, values))
                 continue;
             values.resize(3);
-            data.setValues(values);
-            data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+            data->setValues(values);
+            data->setSpecification(Ombrel::DefaultColorSpecification(filter));
         }
-        _labData[colorId].insert(filter, data);
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceLab);
     }
     return !query->failed();
 }
@@ -358,12 +356,14 @@ bool LibraryDBReadAccessor::_DidGetLCHData(const QString& name, const ColorName&
     if (!query)
         return false;
     while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(*query, 1, filter, "lch"))
+        if (!color || !conditionOf(*query, 1, filter, "lch"))
             continue;
-        ColorLibraryColor::ColorDataLabLch data({query->doubleValue(2), query->doubleValue(3), query->doubleValue(4)});
-        data.setSpecification(specificationFor(*query, 5));
-        _lchData[query->intValue(0)].insert(filter, data);
+        auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>(
+            QVector<double>{query->doubleValue(2), query->doubleValue(3), query->doubleValue(4)});
+        data->setSpecification(specificationFor(*query, 5));
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceLch);
     }
     return !query->failed();
 }
@@ -379,18 +379,19 @@ bool LibraryDBReadAccessor::_DidGetDensityData(const QString& name, const ColorN
     if (!query)
         return false;
     while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(*query, 1, filter, "density"))
+        if (!color || !conditionOf(*query, 1, filter, "density"))
             continue;
-        ColorLibraryColor::ColorDataDensity data;
-        data.setSpecification(specificationFor(*query, 7));
-        data.setWhiteBase(static_cast<Ombrel::EWhiteBase>(query->intValue(6)));
-        data.setDensityColor(query->intValue(3));
+        auto data = std::make_unique<ColorLibraryColor::ColorDataDensity>();
+        data->setSpecification(specificationFor(*query, 7));
+        data->setWhiteBase(static_cast<Ombrel::EWhiteBase>(query->intValue(6)));
+        data->setDensityColor(query->intValue(3));
         // A wavelength is whole nanometres: 455.9 is 455.
-        data.setSingleWaveLength(static_cast<int>(query->doubleValue(2)));
-        data.setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(5)));
-        data.setDensityValue(query->doubleValue(4));
-        _densityData[query->intValue(0)].insert(filter, data);
+        data->setSingleWaveLength(static_cast<int>(query->doubleValue(2)));
+        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(5)));
+        data->setDensityValue(query->doubleValue(4));
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceDensity);
     }
     return !query->failed();
 }
@@ -419,17 +420,18 @@ bool LibraryDBReadAccessor::readToneValues(const QString& name, const ColorName&
                            name, colorName);
     if (!query)
         return false;
-    auto& target = increase ? _toneValueIncreasesData : _toneValueData;
+    const Ombrel::EColorSpace space = increase ? Ombrel::ColorSpaceToneValueIncrease : Ombrel::ColorSpaceToneValue;
     while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(*query, 1, filter, increase ? "tone-value increases" : "tone values"))
+        if (!color || !conditionOf(*query, 1, filter, increase ? "tone-value increases" : "tone values"))
             continue;
-        ColorLibraryColor::ColorDataToneValue data;
-        data.setValues({query->doubleValue(2)});
-        data.setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(3)));
-        data.setToneFormula(query->textValue(5));
-        data.setSpecification(specificationFor(*query, 4));
-        target[query->intValue(0)].insert(filter, data);
+        auto data = std::make_unique<ColorLibraryColor::ColorDataToneValue>();
+        data->setValues({query->doubleValue(2)});
+        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(3)));
+        data->setToneFormula(query->textValue(5));
+        data->setSpecification(specificationFor(*query, 4));
+        color->setColorData(std::move(data), filter, space);
     }
     return !query->failed();
 }
