@@ -1,7 +1,10 @@
 #pragma once
 
+#include "JobTemplateEditor.h"
+
 #include <functional>
 
+class ColorEntry;
 class DataSourceInterface;
 class DropEventHandler;
 class GeneralListDetailform;
@@ -17,6 +20,17 @@ struct AppPage
     GeneralListDetailform* list = nullptr;
     DropEventHandler* dropHandler = nullptr;
     std::function<void()> refresh;
+
+    // A list page that is its own widget and drop handler.
+    template <class Page>
+    static AppPage of(Page* page)
+    {
+        AppPage result;
+        result.widget = page;
+        result.list = page;
+        result.dropHandler = page;
+        return result;
+    }
 };
 
 // What `main` hands the main window from the folders built after app/: the
@@ -41,4 +55,12 @@ struct AppExtensions
 
     // "Import Tools" on the local user-profile page.
     Command importTools;
+
+    // The job-template editor of the local job-template page; none leaves
+    // its edit button hidden. Set before the job-template page makers.
+    JobTemplateEditorMaker jobTemplateEditor;
+
+    // The colour-entry dialog of the colour-library pages (not owned; it
+    // outlives the main window). None: colours are neither added nor edited there.
+    ColorEntry* colorEntry = nullptr;
 };

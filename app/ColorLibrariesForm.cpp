@@ -1,30 +1,82 @@
 #include "ColorLibrariesForm.h"
 
+#include "ColorEntry.h"
 #include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
 #include "DBSource.h"
 #include "FormListWidget.h"
+#include "InstrumentSource.h"
 #include "KolvaneColorLibrary.h"
 #include "LibraryFileManager.h"
 #include "ListItemRoles.h"
 #include "Prompt.h"
+#include "Spectro.h"
 #include "ui_GeneralListDetailform.h"
 
 #include <QFileInfo>
 
 #include <memory>
 
+namespace {
+
+// Puts a connected instrument into spot measuring while a colour is entered,
+// so that the dialog can measure, and brings it back to its home screen when
+// the entry ends, however it ends. The entry and density-only editions have
+// no spot screen to open. The screen commands go to the driver directly;
+// their replies say nothing the page needs.
+class SpotModeBracket
+{
+public:
+    SpotModeBracket()
+    {
+        if (!connected())
+            return;
+        const QString model = InstrumentSource::Execute(QStringLiteral("PARAM GET Model"), QString(), true);
+        if (!model.contains(QLatin1String("Corla")) && !model.contains(QLatin1String("Dorrin")))
+            spectro.Execute("menu go spotopen");
+    }
+    ~SpotModeBracket()
+    {
+        if (connected())
+            spectro.Execute("menu go home");
+    }
+    SpotModeBracket(const SpotModeBracket&) = delete;
+    SpotModeBracket& operator=(const SpotModeBracket&) = delete;
+
+private:
+    static bool connected() { return spectro.Execute && spectro.IsConnected && spectro.IsConnected(); }
+};
+
+} // namespace
+
 ColorLibrariesForm::ColorLibrariesForm(QWidget* parent)
     : GeneralLibrariesForm(parent)
 {
     ui->editDetailButton->hide();
     ui->jobTemplatesUpdatePushButton->hide();
-    // The colour-entry dialog comes with the editing pages; until it is
-    // installed no colour is added from here.
+    // Shown once a colour-entry dialog is installed.
     ui->plusDetailButton->hide();
     ui->splitter->setSizes({250, 550});
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 3);
     connect(ui->ListWidget, &QListWidget::itemClicked, this, &ColorLibrariesForm::_CheckReadOnly);
+}
+
+void ColorLibrariesForm::setColorEntry(ColorEntry* entry)
+{
+    m_colorEntry = entry;
+    ui->plusDetailButton->setVisible(entersColors());
+}
+
+void ColorLibrariesForm::Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail)
+{
+    GeneralLibrariesForm::Initialize(source, showButtonBars, editableDetail);
+    ui->plusDetailButton->setVisible(entersColors());
+}
+
+bool ColorLibrariesForm::entersColors() const
+{
+    return m_colorEntry && m_source && !qobject_cast<InstrumentSource*>(m_source);
 }
 
 bool ColorLibrariesForm::renameItem(const QList<QString>& names)
@@ -41,6 +93,40 @@ void ColorLibrariesForm::GetListItems(QVector<GeneralListItem>& items)
 bool ColorLibrariesForm::_DidCreateItemWithName(QString& name)
 {
     return m_source && m_source->DidCreateColorLibrary(name);
+}
+
+bool ColorLibrariesForm::_addDetailItem()
+{
+    if (!entersColors())
+        return false;
+    const SpotModeBracket spotMode;
+    Ombrel::ColorLibraryColor color;
+    if (!m_colorEntry->run(this, color, true))
+        return false;
+    if (!m_source->DidAddColorToColorLibrary(m_currentName, color))
+        Prompt::warning(this, tr("Warning"), tr("Could not add %1").arg(color.name()));
+    setViewMode(DetailView);
+    return true;
+}
+
+void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
+{
+    if (!entersColors())
+        return;
+    const SpotModeBracket spotMode;
+    const QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (!current || current->data(ListItemRoles::Type).toInt() != GeneralListItem::E_ColorLibrary)
+        return;
+    Ombrel::ColorLibraryColor edited;
+    if (!m_source->DidGetColorLibraryColorWithName(edited, library, color))
+        return;
+    if (!m_colorEntry->run(this, edited, false))
+        return;
+    // The stored colour gives way to the edited one in one step, or stays.
+    auto* database = qobject_cast<DBSource*>(m_source);
+    if (!database || !database->replaceColor(library, color, edited))
+        Prompt::critical(this, tr("Error"), tr("Could not change %1; it was kept as it was.").arg(color));
+    setViewMode(DetailView);
 }
 
 bool ColorLibrariesForm::_removeDetailItems()
@@ -222,9 +308,12 @@ GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(
         return database->replaceColorLibrary(*library, newName) ? Overlay::Copied : Overlay::Failed;
     }
 
-    // Elsewhere the old library is kept in memory and written back when the new one fails.
+    // Elsewhere the old library is kept in memory and written back when the
+    // new one fails; one that cannot be read first is not deleted.
     Ombrel::ColorLibrary old;
-    const bool keptOld = m_source->DidGetColorLibrary(old, name);
+    if (!m_source->DidGetColorLibrary(old, name))
+        return Overlay::Failed;
+    old.setName(name);
     GeneralListItem existing;
     existing.name = name;
     existing.type = GeneralListItem::E_ColorLibrary;
@@ -232,15 +321,23 @@ GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(
         return Overlay::NotDeleted;
     if (m_source->DidSetColorLibrary(*library, newName))
         return Overlay::Copied;
-    if (keptOld) {
-        QString oldName = name;
-        // Fails by itself when the instrument has gone.
-        const bool restored = m_source->DidSetColorLibrary(old, oldName);
+    auto* instrument = qobject_cast<InstrumentSource*>(m_source);
+    const bool cancelled = instrument && instrument->lastTransferCancelled();
+    const QString reason = instrument ? instrument->lastTransferError() : QString();
+    QString oldName = name;
+    // Fails by itself when the instrument has gone.
+    const bool restored = m_source->DidSetColorLibrary(old, oldName);
+    // The drop reports why the copy failed, not how the restore went.
+    if (instrument)
+        instrument->setLastTransferError(reason);
+    if (cancelled && !restored)
+        Prompt::warning(this, tr("Warning"),
+                        tr("The copy of %1 was cancelled; the previous %1 could not be written back.").arg(name));
+    else if (!cancelled)
         Prompt::warning(this, tr("Warning"),
                         restored ? tr("The copy of %1 failed; the previous %1 was written back.").arg(name)
                                  : tr("The copy of %1 failed; the previous %1 could not be written back.").arg(name));
-    }
-    return Overlay::Failed;
+    return cancelled ? Overlay::Cancelled : Overlay::Failed;
 }
 
 bool ColorLibrariesForm::_markReadOnlyLibrary(const GeneralListItem& item)
@@ -257,5 +354,5 @@ void ColorLibrariesForm::_CheckReadOnly(QListWidgetItem* item)
 {
     const bool locked = item && item->data(ListItemRoles::ReadOnlyOrCloud).toBool();
     ui->minusDetailButton->setVisible(!locked);
-    // The add button stays hidden until the colour-entry dialog is installed.
+    ui->plusDetailButton->setVisible(!locked && entersColors());
 }

@@ -2,6 +2,7 @@
 
 #include "GeneralLibrariesForm.h"
 
+class ColorEntry;
 class QListWidgetItem;
 
 namespace Ombrel {
@@ -20,9 +21,15 @@ public:
 
     explicit ColorLibrariesForm(QWidget* parent = nullptr);
 
+    // The colour-entry dialog through which colours are added and edited (not
+    // owned; null: the add button stays hidden and a double click does nothing).
+    void setColorEntry(ColorEntry* entry);
+    void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail) override;
+
     bool renameItem(const QList<QString>& names) override;
     void GetListItems(QVector<GeneralListItem>& items) override;
     bool _DidCreateItemWithName(QString& name) override;
+    bool _addDetailItem() override;
     bool _removeDetailItems() override;
     QString ItemTypeDisplayName() override;
     QString CopyInstructions(QString name) override;
@@ -41,6 +48,7 @@ public:
     bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                     GeneralListItem::EListItemType type) override;
+    void _editLibraryItem(QString library, QString color) override;
     bool _markReadOnlyLibrary(const GeneralListItem& item) override;
     Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                           GeneralListItem::EListItemType type) override;
@@ -55,8 +63,14 @@ public slots:
     void _CheckReadOnly(QListWidgetItem* item);
 
 private:
+    // Whether colours are added here: a colour-entry dialog is installed and
+    // the page is not the instrument's.
+    bool entersColors() const;
+
     // Reads the named library of the source (a cloud library from the palette
     // store, marked read-only) under the name it will be stored as here.
     bool readLibraryFromDataSource(Ombrel::ColorLibrary*& library, QString& name, DataSourceInterface* source,
                                    GeneralListItem::EListItemType type);
+
+    ColorEntry* m_colorEntry = nullptr;
 };

@@ -155,6 +155,8 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
             const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);
             if (overlay == Overlay::NotDeleted)
                 continue;
+            if (overlay == Overlay::Cancelled)
+                return;
             copied = overlay == Overlay::Copied;
         } else {
             WaitCursor wait;
@@ -164,17 +166,21 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
             emit ItemAdded();
             continue;
         }
-        // A copy the operator cancelled on the instrument is no failure, and ends the drop.
-        if (const auto* instrument = qobject_cast<InstrumentSource*>(source)) {
-            if (instrument->lastTransferCancelled())
-                return;
+        // A copy the operator cancelled on the instrument is no failure, and
+        // ends the drop. A failure says why: the writing side's reason first,
+        // then the reading side's.
+        QString reason;
+        for (DataSourceInterface* side : {m_source, source}) {
+            if (const auto* instrument = qobject_cast<InstrumentSource*>(side)) {
+                if (instrument->lastTransferCancelled())
+                    return;
+                if (reason.isEmpty())
+                    reason = instrument->lastTransferError();
+            }
         }
-        if (const auto* instrument = qobject_cast<InstrumentSource*>(m_source)) {
-            if (instrument->lastTransferCancelled())
-                return;
-        }
-        Prompt::critical(this, tr("Error"),
-                         tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()));
+        Prompt::message(QMessageBox::Critical, this, tr("Error"),
+                        tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()),
+                        reason);
     }
 }
 

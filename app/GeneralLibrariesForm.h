@@ -48,8 +48,9 @@ public:
     virtual bool _markReadOnlyLibrary(const GeneralListItem& item) = 0;
     // Replaces the existing library of that name by the source's. The default
     // deletes it and copies; a page whose data source can keep the old
-    // library until the new one is stored overrides it.
-    enum class Overlay { Copied, NotDeleted, Failed };
+    // library until the new one is stored overrides it. Cancelled: the
+    // operator stopped the copy, which ends the drop without a message.
+    enum class Overlay { Copied, NotDeleted, Failed, Cancelled };
     virtual Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                                   GeneralListItem::EListItemType type);
 

@@ -13,7 +13,9 @@
 
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QSettings>
+#include <QSplitter>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -156,11 +158,25 @@ void GeneralListDetailform::setViewMode(GeneralListDetailform::ViewMode mode)
     list->setUniformItemSizes(true);
     if (mode == GridView) {
         _showDetail(false);
+        // The list takes the width the detail leaves; of the detail only its
+        // bar with the mode buttons stays, as narrow as it can be.
+        if (ui->DetailViewWidget->maximumWidth() == QWIDGETSIZE_MAX)
+            m_detailModeSizes = ui->splitter->sizes();
+        ui->DetailViewWidget->setMaximumWidth(modeBarWidth());
         list->setGridSize(QSize(200, 50));
         list->setViewMode(QListView::IconMode);
         list->setResizeMode(QListView::Adjust);
         list->setFlow(QListView::LeftToRight);
     } else if (mode == DetailView) {
+        if (ui->DetailViewWidget->maximumWidth() != QWIDGETSIZE_MAX) {
+            ui->DetailViewWidget->setMaximumWidth(QWIDGETSIZE_MAX);
+            // Sizes taken before the page was laid out are all zero and mean nothing.
+            int total = 0;
+            for (int size : qAsConst(m_detailModeSizes))
+                total += size;
+            if (total > 0)
+                ui->splitter->setSizes(m_detailModeSizes);
+        }
         list->setGridSize(QSize());
         list->setViewMode(QListView::ListMode);
         list->setResizeMode(QListView::Fixed);
@@ -172,6 +188,15 @@ void GeneralListDetailform::setViewMode(GeneralListDetailform::ViewMode mode)
             setDetailData(current->text(), GeneralListItem::EListItemType(current->data(ListItemRoles::Type).toInt()));
     }
     list->setMovement(QListView::Snap);
+}
+
+int GeneralListDetailform::modeBarWidth() const
+{
+    QWidget* bar = ui->DetailDecorationWidget;
+    const QMargins margins = bar->layout()->contentsMargins();
+    const int buttons = margins.left() + margins.right() + qMax(0, bar->layout()->spacing())
+                        + ui->detailViewPushButton->sizeHint().width() + ui->listViewPushButton->sizeHint().width();
+    return qMax(bar->minimumSizeHint().width(), buttons);
 }
 
 void GeneralListDetailform::DisplayDetail()

@@ -2,6 +2,7 @@
 
 #include "GeneralListItem.h"
 
+#include <QList>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -147,10 +148,14 @@ private:
     // "menu go sync" and "menu go home" around a selection, only from a page of
     // the main window and only to a connected instrument.
     void sendScreenCommand(const QString& command);
+    // The width of the detail's bar when only its mode buttons need room.
+    int modeBarWidth() const;
     // The folder a file dialog starts in: the remembered one, else the
     // application-data folder.
     static QString startFolder(const QString& key);
 
     GeneralListDetailJobDelegate* m_delegate = nullptr;   // child of the list
+    // The splitter's sizes in the detail mode, kept while the grid mode lets the list take the width.
+    QList<int> m_detailModeSizes;
     bool m_editable = false;
 };

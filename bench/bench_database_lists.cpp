@@ -4,6 +4,7 @@
 // run in the same process. After the run each list is printed as a ratio of its plain SELECT
 // (aim: at most 2) together with its time per call (aim: well under 100 ms).
 
+#include "BenchDatabase.h"
 #include "BenchRatioReporter.h"
 #include "DataAccessor.h"
 #include "GeneralListItem.h"
@@ -26,21 +27,9 @@ constexpr int kItems = 500;
 constexpr int kColors = 10000;
 const QString kBigLibrary = QStringLiteral("Big library");
 
-struct Fixture {
-    QTemporaryDir dir;
-    bool ready = false;
-
-    Fixture()
-    {
-        DataAccessor* db = DataAccessor::Instance();
-        db->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
-        QString reason;
-        if (!db->prepareDatabase(&reason)) {
-            std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
-            return;
-        }
-        QSqlQuery query;
-        query.exec(QStringLiteral("BEGIN"));
+BenchDatabase::Filled& fixture()
+{
+    static BenchDatabase::Filled f([](QSqlQuery& query) {
         auto insertNames = [&](const QString& statement, const QString& prefix) {
             query.prepare(statement);
             for (int i = 0; i < kItems; ++i) {
@@ -53,26 +42,9 @@ struct Fixture {
                     QStringLiteral("Library"));
         insertNames(QStringLiteral("INSERT INTO job_templates (name, IsReadOnly) VALUES (?, 0)"), QStringLiteral("Template"));
         insertNames(QStringLiteral("INSERT INTO jobs (name) VALUES (?)"), QStringLiteral("Job"));
-        query.prepare(QStringLiteral("INSERT INTO color_libraries (name) VALUES (?)"));
-        query.addBindValue(kBigLibrary);
-        query.exec();
-        const int libraryId = query.lastInsertId().toInt();
-        query.prepare(QStringLiteral("INSERT INTO colors (color_library_id, name, guid, m0type, m1type, m2type, m3type, "
-                                     "RGB, IsKolvane) VALUES (?, ?, ?, 'SPECTRAL', 'LAB', '', 'LCH', ?, 0)"));
-        for (int c = 0; c < kColors; ++c) {
-            query.addBindValue(libraryId);
-            query.addBindValue(QStringLiteral("Colour %1").arg((c * 7919) % kColors));
-            query.addBindValue(QStringLiteral("{guid-%1}").arg(c));
-            query.addBindValue(c * 97);
-            query.exec();
-        }
-        ready = query.exec(QStringLiteral("COMMIT"));
-    }
-};
-
-Fixture& fixture()
-{
-    static Fixture f;
+        BenchDatabase::addColorLibrary(query, kBigLibrary, kColors,
+                                       [](int c) { return QStringLiteral("Colour %1").arg((c * 7919) % kColors); });
+    });
     return f;
 }
 

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -122,8 +123,21 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "read failed: %s\n", qPrintable(source.lastTransferError()));
         return 1;
     }
-    const int countedCommands = QString::fromUtf8(sim.CommandLog()).count(QLatin1Char('\n')) + 1;
+    const QStringList log = QString::fromUtf8(sim.CommandLog()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const int countedCommands = log.size();
     const double perStandard = double(countedCommands) / kCountedStandards;
+    // The commands by kind: their words without numbers and escaped names.
+    QMap<QString, int> kinds;
+    for (const QString& line : log) {
+        QStringList words;
+        for (const QString& word : line.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 6)) {
+            bool number = false;
+            word.toDouble(&number);
+            if (!number && !word.contains(QLatin1Char('\\')))
+                words << word;
+        }
+        ++kinds[words.join(QLatin1Char(' '))];
+    }
 
     QElapsedTimer timer;
     Ombrel::ColorLibrary library;
@@ -145,6 +159,8 @@ int main(int argc, char** argv)
 
     std::printf("standards:              %d\n", kStandards);
     std::printf("commands per standard:  %.1f\n", perStandard);
+    for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
+        std::printf("  %-40s %6.2f\n", qPrintable(it.key()), double(it.value()) / kCountedStandards);
     std::printf("read:                   %.1f ms\n", readNs / 1e6);
     std::printf("floor (%d commands): %.1f ms\n", plainCommands, floorNs / 1e6);
     std::printf("ratio read / floor:     %.2f (aim: at most 1.5)\n", floorNs > 0 ? double(readNs) / floorNs : -1.0);

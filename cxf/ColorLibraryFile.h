@@ -176,6 +176,13 @@ public:
     static QList<Tolerance> _cieLabTolerances(const QMap<QString, Tolerance>& answer,
                                               const ColorSpecification& specification, bool withCoefficients);
 
+    // For every set and every identifier of each of the colour's
+    // specifications: adds the set's CIELab tolerances for `objectId` to
+    // `color`, then calls `visit(set, reference, illumObs, filter)` for the rest.
+    template <class Sets, class Visit>
+    void _forEachToleranceReference(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
+                                    const QString& objectId, const Sets& sets, bool withCoefficients, Visit visit);
+
     // --- reading helpers --------------------------------------------------------
     // Builds the library's specifications from the document's and fills the
     // identifier map. Outside the cloud case a geometry other than 0/45 or 45/0

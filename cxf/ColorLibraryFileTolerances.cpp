@@ -401,8 +401,11 @@ QStringList ColorLibraryFile::_getIDsForColorSpecification(QSharedPointer<ColorS
     return ids;
 }
 
-void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
-                                      QString objectId, const TolerancingSets& sets)
+template <class Sets, class Visit>
+void ColorLibraryFile::_forEachToleranceReference(ColorLibraryColor& color,
+                                                  const ColorSpecificationCollection& specifications,
+                                                  const QString& objectId, const Sets& sets, bool withCoefficients,
+                                                  Visit visit)
 {
     for (const auto& set : sets) {
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
@@ -411,89 +414,90 @@ void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpeci
             for (const QString& reference : _getIDsForColorSpecification(spec)) {
                 QMap<QString, Tolerance> lab;
                 if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, false))
+                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, withCoefficients))
                         color.addTolerance(tolerance);
                 }
-                QMap<QString, Tolerance> custom;
-                if (set->getCustomTols(objectId, reference, custom)) {
-                    // "Density Status" and "White Base" belong to the spread-type
-                    // tolerances of their own tolerance set.
-                    QMap<QString, Tolerance> conditions;
-                    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
-                        const QString prefix = it.key().left(it.key().lastIndexOf(QLatin1Char('_')));
-                        if (it.key().endsWith(QLatin1String("_Density Status")))
-                            conditions[prefix].DensityStatus = it->DensityStatus;
-                        else if (it.key().endsWith(QLatin1String("_White Base")))
-                            conditions[prefix].WhiteBase = it->WhiteBase;
-                    }
-                    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
-                        const int kind = _toleranceKindOfKey(it.key());
-                        if (kind == 0)
-                            continue;
-                        Tolerance tolerance = _customTolerance(kind, *it);
-                        if (isSpreadKind(Tolerance::EToleranceType(kind))) {
-                            const Tolerance condition =
-                                conditions.value(it.key().left(it.key().lastIndexOf(QLatin1Char('_'))));
-                            tolerance.DensityStatus = condition.DensityStatus;
-                            tolerance.WhiteBase = condition.WhiteBase;
-                        }
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = filter;
-                        tolerance.TemplateTolerance = false;
-                        color.addTolerance(tolerance);
-                    }
-                }
-                QMap<QString, Tolerance> density;
-                if (set->getDensityTols(objectId, reference, density)) {
-                    for (Tolerance tolerance : density) {
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = filter;
-                        tolerance.TemplateTolerance = false;
-                        color.addTolerance(tolerance);
-                    }
-                }
+                visit(*set, reference, illumObs, filter);
             }
         }
     }
 }
 
 void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
-                                      QString objectId, const QualityControlSets& sets)
+                                      QString objectId, const TolerancingSets& sets)
 {
-    for (const auto& set : sets) {
-        for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
-            const QString illumObs = spec->IllumObsText();
-            const EFilter filter = _toleranceFilter(*spec);
-            for (const QString& reference : _getIDsForColorSpecification(spec)) {
-                QMap<QString, Tolerance> lab;
-                if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, true))
-                        color.addTolerance(tolerance);
+    _forEachToleranceReference(color, specifications, objectId, sets, false, [&](auto& set, const QString& reference,
+                                                                                const QString& illumObs,
+                                                                                EFilter filter) {
+        QMap<QString, Tolerance> custom;
+        if (set.getCustomTols(objectId, reference, custom)) {
+            // "Density Status" and "White Base" belong to the spread-type
+            // tolerances of their own tolerance set.
+            QMap<QString, Tolerance> conditions;
+            for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+                const QString prefix = it.key().left(it.key().lastIndexOf(QLatin1Char('_')));
+                if (it.key().endsWith(QLatin1String("_Density Status")))
+                    conditions[prefix].DensityStatus = it->DensityStatus;
+                else if (it.key().endsWith(QLatin1String("_White Base")))
+                    conditions[prefix].WhiteBase = it->WhiteBase;
+            }
+            for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+                const int kind = _toleranceKindOfKey(it.key());
+                if (kind == 0)
+                    continue;
+                Tolerance tolerance = _customTolerance(kind, *it);
+                if (isSpreadKind(Tolerance::EToleranceType(kind))) {
+                    const Tolerance condition =
+                        conditions.value(it.key().left(it.key().lastIndexOf(QLatin1Char('_'))));
+                    tolerance.DensityStatus = condition.DensityStatus;
+                    tolerance.WhiteBase = condition.WhiteBase;
                 }
-                QMap<QString, double> custom;
-                if (set->getCustomTols(objectId, reference, custom)) {
-                    for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
-                        const int kind = _toleranceKindOfKey(it.key());
-                        if (kind == 0)
-                            continue;
-                        Tolerance tolerance;
-                        tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
-                        tolerance.SetValue(1, it.value());
-                        tolerance.IllumObs = illumObs;
-                        tolerance.FilterCategory = filter;
-                        tolerance.TemplateTolerance = false;
-                        if (kind == Tolerance::ToleranceDDensity) {
-                            const int region = Preferences().m_Region;
-                            const bool paperRelative = region == Preferences::Europe || region == Preferences::Japan;
-                            tolerance.WhiteBase = paperRelative ? WhiteBasePaper : WhiteBaseAbsolute;
-                            tolerance.DensityStatus = paperRelative ? DensityStatusE : DensityStatusT;
-                        }
-                        color.addTolerance(tolerance);
-                    }
-                }
+                tolerance.IllumObs = illumObs;
+                tolerance.FilterCategory = filter;
+                tolerance.TemplateTolerance = false;
+                color.addTolerance(tolerance);
             }
         }
-    }
+        QMap<QString, Tolerance> density;
+        if (set.getDensityTols(objectId, reference, density)) {
+            for (Tolerance tolerance : density) {
+                tolerance.IllumObs = illumObs;
+                tolerance.FilterCategory = filter;
+                tolerance.TemplateTolerance = false;
+                color.addTolerance(tolerance);
+            }
+        }
+    });
+}
+
+void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
+                                      QString objectId, const QualityControlSets& sets)
+{
+    _forEachToleranceReference(color, specifications, objectId, sets, true, [&](auto& set, const QString& reference,
+                                                                                const QString& illumObs,
+                                                                                EFilter filter) {
+        QMap<QString, double> custom;
+        if (set.getCustomTols(objectId, reference, custom)) {
+            for (auto it = custom.cbegin(); it != custom.cend(); ++it) {
+                const int kind = _toleranceKindOfKey(it.key());
+                if (kind == 0)
+                    continue;
+                Tolerance tolerance;
+                tolerance.SetToleranceType(Tolerance::EToleranceType(kind));
+                tolerance.SetValue(1, it.value());
+                tolerance.IllumObs = illumObs;
+                tolerance.FilterCategory = filter;
+                tolerance.TemplateTolerance = false;
+                if (kind == Tolerance::ToleranceDDensity) {
+                    const int region = Preferences().m_Region;
+                    const bool paperRelative = region == Preferences::Europe || region == Preferences::Japan;
+                    tolerance.WhiteBase = paperRelative ? WhiteBasePaper : WhiteBaseAbsolute;
+                    tolerance.DensityStatus = paperRelative ? DensityStatusE : DensityStatusT;
+                }
+                color.addTolerance(tolerance);
+            }
+        }
+    });
 }
 
 } // namespace Ombrel

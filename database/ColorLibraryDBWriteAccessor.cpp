@@ -11,6 +11,18 @@ ColorLibraryDBWriteAccessor::ColorLibraryDBWriteAccessor(QObject* parent)
 
 bool ColorLibraryDBWriteAccessor::DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color)
 {
+    return storeColor(library, nullptr, color);
+}
+
+bool ColorLibraryDBWriteAccessor::DidReplaceColorInColorLibrary(const QString& library, const QString& replaced,
+                                                                const Ombrel::ColorLibraryColor& color)
+{
+    return storeColor(library, &replaced, color);
+}
+
+bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QString* replaced,
+                                             const Ombrel::ColorLibraryColor& color)
+{
     if (!beginTransaction())
         return false;
     int libraryId = 0;
@@ -23,6 +35,21 @@ bool ColorLibraryDBWriteAccessor::DidAddColorToColorLibrary(QString library, con
     if (libraryId <= 0) {
         rollbackTransaction();
         return false;
+    }
+    if (replaced) {
+        // The old colour's data, recipe and tolerance rows go with it (foreign keys cascade).
+        SqliteStatement* remove =
+            statement(QStringLiteral("DELETE FROM colors WHERE color_library_id = ? AND name = ?"));
+        bool removed = remove != nullptr;
+        if (removed) {
+            remove->bind(0, libraryId);
+            remove->bind(1, *replaced);
+            removed = remove->exec("colour replace: delete failed:");
+        }
+        if (!removed) {
+            rollbackTransaction();
+            return false;
+        }
     }
     QVector<QSharedPointer<Ombrel::ColorSpecification>> specifications;
     collectSpecifications(color, specifications);

@@ -181,14 +181,18 @@ bool DBSource::DidCreateColorLibrary(QString& name)
 QAbstractItemModel* DBSource::itemModelForColorLibraryWithName(const QString& name, GeneralListItem::EListItemType type,
                                                                Ombrel::EFilter filter)
 {
+    m_colorLibraryModel.reset();
     switch (type) {
     case GeneralListItem::E_ColorLibrary:
-        return db()->itemModelForColorLibraryWithName(name, filter);
+        m_colorLibraryModel.reset(db()->itemModelForColorLibraryWithName(name, filter));
+        break;
     case GeneralListItem::E_KolvaneLibrary:
-        return db()->itemModelForKolvaneColorLibraryWithName(name, filter);
+        m_colorLibraryModel.reset(db()->itemModelForKolvaneColorLibraryWithName(name, filter));
+        break;
     default:
-        return nullptr;
+        break;
     }
+    return m_colorLibraryModel.get();
 }
 
 bool DBSource::deleteColorLibrary(const GeneralListItem& item)
@@ -285,6 +289,12 @@ bool DBSource::DidAddColorToColorLibrary(QString library, const Ombrel::ColorLib
     return writer.DidAddColorToColorLibrary(library, color);
 }
 
+bool DBSource::replaceColor(const QString& library, const QString& replaced, const Ombrel::ColorLibraryColor& color)
+{
+    ColorLibraryDBWriteAccessor writer;
+    return writer.DidReplaceColorInColorLibrary(library, replaced, color);
+}
+
 bool DBSource::replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name)
 {
     ColorLibraryDBWriteAccessor writer;
@@ -296,7 +306,8 @@ bool DBSource::replaceColorLibrary(Ombrel::ColorLibrary& library, const QString&
 QAbstractItemModel* DBSource::itemModelForJobTemplateWithName(const QString& name, bool includeTints,
                                                               Ombrel::EFilter filter)
 {
-    return db()->itemModelForJobTemplateWithName(name, includeTints, filter);
+    m_jobTemplateModel.reset(db()->itemModelForJobTemplateWithName(name, includeTints, filter));
+    return m_jobTemplateModel.get();
 }
 
 bool DBSource::deleteJobTemplate(const QString& name)

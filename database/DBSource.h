@@ -4,6 +4,10 @@
 #include "DataSourceInterface.h"
 #include "PaletteList.h"
 
+#include <QAbstractItemModel>
+
+#include <memory>
+
 class ColorSettingsModel;
 class FunctionSettingsModel;
 
@@ -72,7 +76,8 @@ public:
     // --- Colour libraries ---
     bool DidCreateColorLibrary(QString& name) override;
     // Type 1: the local library's colours; type 2: the cached cloud library's
-    // preview; any other type: null.
+    // preview; any other type: null. Kept by this source until its next
+    // request of a colour-library model.
     QAbstractItemModel* itemModelForColorLibraryWithName(const QString& name, GeneralListItem::EListItemType type,
                                                          Ombrel::EFilter filter) override;
     // Type 1 deletes the library with its colours; the cloud kinds remove only
@@ -96,6 +101,7 @@ public:
     bool DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color) override;
 
     // --- Job templates ---
+    // Kept by this source until its next request of a job-template model.
     QAbstractItemModel* itemModelForJobTemplateWithName(const QString& name, bool includeTints,
                                                         Ombrel::EFilter filter) override;
     bool deleteJobTemplate(const QString& name) override;
@@ -171,8 +177,17 @@ public:
     // is stored whole, or the old one stays. A template's configuration is
     // part of the same unit.
     bool replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name);
+    // Replaces the colour named `replaced` of a local library by `color`
+    // (which may carry another name), in one transaction: the edited colour
+    // is stored whole, or the stored one stays as it was.
+    bool replaceColor(const QString& library, const QString& replaced, const Ombrel::ColorLibraryColor& color);
     bool replaceJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name);
     // A patch colour of a local job template by name.
     bool DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
                                         const QString& colorName);
+
+private:
+    // The item models last handed out; a new request replaces (and releases) the previous one.
+    std::unique_ptr<QAbstractItemModel> m_colorLibraryModel;
+    std::unique_ptr<QAbstractItemModel> m_jobTemplateModel;
 };

@@ -1,7 +1,11 @@
 // The program: identity, style sheet, instrument driver, single instance, and
 // the main window's event loop.
 
+#include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
@@ -32,6 +36,19 @@ std::unique_ptr<QLockFile> takeInstanceLock()
     if (!lock->tryLock(0))
         return nullptr;
     return lock;
+}
+
+// The colour-library page of one side: button bars, several colours
+// selectable in the detail and a double click to edit one with the
+// colour-entry dialog, when one is installed.
+AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
+{
+    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new ColorLibrariesForm(parent);
+        page->Initialize(source, true, true);
+        page->setColorEntry(colorEntry);
+        return AppPage{page, page, page, {}};
+    };
 }
 
 } // namespace
@@ -69,9 +86,17 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    AppExtensions extensions;
+    extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.localJobs = JobForm::pageMaker();
+    extensions.deviceJobs = JobForm::pageMaker();
+    extensions.localColorLibraries = colorLibraryPages(extensions.colorEntry);
+    extensions.deviceColorLibraries = colorLibraryPages(extensions.colorEntry);
+
     int status = 0;
     {
-        MainWindow window;
+        MainWindow window(extensions);
         if (window.DidInitialize()) {
             window.show();
             // Test and benchmark hook: end as soon as the window is up.

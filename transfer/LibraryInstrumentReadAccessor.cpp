@@ -73,6 +73,20 @@ void illumObs(const QString& reply, QString* illum, int* observer)
     *observer = ok ? value : 2;
 }
 
+// A standard's density tolerance holds its spot limit in the instrument's first
+// place ("spot or C") when it names a spot wavelength, which comes as the first
+// coefficient: the limit and the wavelength go back to their own values (5 and
+// 6), so the spot limit is not read as a cyan one.
+void placeSpotDensityLimit(Tolerance& tolerance)
+{
+    const double wavelength = tolerance.GetCoefficient(1);
+    if (wavelength < 400.0 || wavelength > 700.0)
+        return;
+    tolerance.SetValue(5, tolerance.GetValue(1));
+    tolerance.SetValue(6, wavelength);
+    tolerance.SetValue(1, 0.0);
+}
+
 QString translate(const char* text)
 {
     return QCoreApplication::translate("LibraryInstrumentReadAccessor", text);
@@ -212,6 +226,22 @@ bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString
 
 bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
 {
+    // The index a colour has on the instrument does not change during a read:
+    // each colour is selected once and every later step takes its index.
+    const auto known = m_indexes.constFind(color.position);
+    if (known != m_indexes.cend()) {
+        *index = known.value();
+        return true;
+    }
+    if (!selectColorOnInstrument(family, color, index))
+        return false;
+    m_indexes.insert(color.position, *index);
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& family, const QueryColor& color,
+                                                            int* index)
+{
     *index = 0;
     const QString subject = subjectOf(color.name, color.position);
     const QString select = QStringLiteral("%1 SELECT %2 INDEX").arg(family.word).arg(color.position);
@@ -321,16 +351,21 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
             return false;
         if (index == 0)
             continue;
+        // The slots' types, asked once per colour and kept for every later step.
+        QVector<QString>& types = m_slotTypes[index];
+        const bool known = !types.isEmpty();
+        if (!known)
+            types.resize(SlotCount + 1);
         for (int slot = 1; slot <= SlotCount; ++slot) {
             const SlotQuery query = [&](const char* what) {
                 return QStringLiteral("%1 GET COLORSPACE %2 %3 %4").arg(family.word).arg(index).arg(
                     QLatin1String(what)).arg(slot);
             };
-            QString reply;
-            if (!ask(query("TYPE"), subject, reply))
+            if (!known && !ask(query("TYPE"), subject, types[slot]))
                 return false;
-            if (reply != word)
+            if (types.at(slot) != word)
                 continue;
+            QString reply;
             if (!ask(query("VALID"), subject, reply))
                 return false;
             if (reply.toInt() != 0 && !read(subject, index, query))
@@ -579,6 +614,8 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
                     return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(parts.value(k).left(20)));
                 tolerance.SetCoefficient(k + 1, v);
             }
+            if (kind == Tolerance::ToleranceDDensity && !family.densityLimitsPositiveOnly)
+                placeSpotDensityLimit(tolerance);
             _tolerances[it.key()].append(tolerance);
         }
     }

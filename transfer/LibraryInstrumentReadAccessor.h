@@ -11,6 +11,7 @@
 #include "MeasurementEnums.h"
 #include "Tolerance.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -140,7 +141,8 @@ protected:
     // A count reply: a whole number within 0..max.
     bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
     // Selects the colour by position and reads the index the instrument gives
-    // it. True with `index` 0 when the colour is absent (an empty reply).
+    // it, once per read. True with `index` 0 when the colour is absent (an
+    // empty reply).
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
@@ -156,7 +158,14 @@ protected:
     QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueIncreaseData;
 
 private:
+    // Selects the colour and asks for its index, whatever was asked before.
+    bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
+
     QString m_error;
+    // Listing position -> the index the instrument gave the colour (0: absent).
+    QHash<int, int> m_indexes;
+    // Colour index -> the type word of each colour-space slot (1-based).
+    QHash<int, QVector<QString>> m_slotTypes;
 };
 
 // The instrument's word for a colour space in the slot queries: "LAB", "LCH",

@@ -4,8 +4,8 @@
 
 // The instrument source's maker of the library list models and reader of
 // whole libraries: the list models of a colour library and a job template
-// that stay on the instrument. The whole-library reads are not available yet
-// and answer false.
+// that stay on the instrument, and the whole-library reads through
+// InstrumentLibraryReader.
 class TransferLibraryProvider : public InstrumentLibraryProvider
 {
 public:

@@ -409,13 +409,19 @@ void tst_GeneralListDetailform::viewModesAndDetail()
     QCOMPARE(m_page->currentName(), QStringLiteral("Reds"));
     QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("minusButton"))->isEnabled());
 
+    const int detailModeListWidth = list->width();
     m_page->setViewMode(GeneralListDetailform::GridView);
     QCOMPARE(list->gridSize(), QSize(200, 50));
     QCOMPARE(list->viewMode(), QListView::IconMode);
     QVERIFY(!canvas->isVisible());
+    // The list takes the width the detail leaves: grid cells fit side by side,
+    // and the mode buttons stay within reach.
+    QTRY_VERIFY2(list->width() > 2 * 200, qPrintable(QString::number(list->width())));
+    QVERIFY(m_page->findChild<QPushButton*>(QStringLiteral("detailViewPushButton"))->isVisible());
 
     m_page->events.clear();
     m_page->setViewMode(GeneralListDetailform::DetailView);
+    QTRY_COMPARE(list->width(), detailModeListWidth);
     QVERIFY(canvas->isVisible());
     QCOMPARE(list->viewMode(), QListView::ListMode);
     QCOMPARE(m_page->events, QStringList{QStringLiteral("detail Reds")});

@@ -148,11 +148,12 @@ inline bool writePaletteFile(const QString& paletteId)
     return DatabaseFixture::writeFile(paletteFile(paletteId), "cached palette");
 }
 
-// Writes a cached palette holding one L*a*b* colour (L* 50, 45/0) per name.
-inline bool writeCloudPalette(const QString& paletteId, const QStringList& colorNames)
+// Writes a cached palette holding one L*a*b* colour (L* 50, 45/0) per name,
+// with its spectrum too when `spectra`.
+inline bool writeCloudPalette(const QString& paletteId, const QStringList& colorNames, bool spectra = false)
 {
     return writePaletteCacheFile(paletteFile(paletteId),
-                                 QByteArray::fromStdString(cloudPaletteDocument(colorNames).writeString()));
+                                 QByteArray::fromStdString(cloudPaletteDocument(colorNames, spectra).writeString()));
 }
 
 } // namespace LocalContent

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <QPointer>
 #include <QtTest>
 
 #include <functional>
@@ -206,12 +207,14 @@ void tst_DBSource::colorLibraryModelsByItemType()
     const int library = addLibrary(QStringLiteral("Lib"));
     addLibraryColor(library, {QStringLiteral("Red")});
     addTemplate(QStringLiteral("Lib"));
-    std::unique_ptr<QAbstractItemModel> local(
+    // The source keeps each model until its next request.
+    QPointer<QAbstractItemModel> local(
         _source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_ColorLibrary, Ombrel::FilterNone));
     QVERIFY(local);
     QCOMPARE(local->rowCount(), 1);
     QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_JobTemplate,
                                                        Ombrel::FilterNone));
+    QVERIFY(local.isNull());
     QVERIFY(!_source->itemModelForColorLibraryWithName(QStringLiteral("Lib"), GeneralListItem::E_KolvaneLibraryMissing,
                                                        Ombrel::FilterNone));
 
@@ -229,8 +232,8 @@ void tst_DBSource::colorLibraryModelsByItemType()
                  "<cc:Resources><cc:ObjectCollection/></cc:Resources></cc:CxF>");
     cipher.close();
     file.close();
-    std::unique_ptr<QAbstractItemModel> cloud(_source->itemModelForColorLibraryWithName(
-        QStringLiteral("Cloud"), GeneralListItem::E_KolvaneLibrary, Ombrel::FilterNone));
+    QAbstractItemModel* cloud = _source->itemModelForColorLibraryWithName(
+        QStringLiteral("Cloud"), GeneralListItem::E_KolvaneLibrary, Ombrel::FilterNone);
     QVERIFY(cloud);
     QCOMPARE(cloud->columnCount(), 7);
     QCOMPARE(cloud->rowCount(), 0);

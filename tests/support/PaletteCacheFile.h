@@ -29,9 +29,21 @@ inline bool writePaletteCacheFile(const QString& path, const QByteArray& text,
     return written;
 }
 
+// The reflectance (a fraction) of the cloud palette's colour at `position`:
+// 31 values from 400 nm in 10 nm steps, different for every colour.
+inline std::vector<double> cloudPaletteSpectrum(int position)
+{
+    std::vector<double> values;
+    for (int i = 0; i < 31; ++i)
+        values.push_back(0.05 + 0.01 * position + 0.02 * i);
+    return values;
+}
+
 // A cloud palette of one L*a*b* colour (L* 50, 45/0, M0) per name, with ids
 // "R0", "R1", ... and GUIDs "0f0e0d0c-0000-4000-8000-<12-digit position>".
-inline cc::CxF cloudPaletteDocument(const QStringList& colorNames)
+// With `spectra` each colour also holds cloudPaletteSpectrum(position), under
+// a specification measured against the instrument's own calibration standard.
+inline cc::CxF cloudPaletteDocument(const QStringList& colorNames, bool spectra = false)
 {
     cc::CxF d;
     cc::ColorSpecification& spec = d.get_Resources().get_ColorSpecificationCollection().append_ColorSpecification();
@@ -41,6 +53,11 @@ inline cc::CxF cloudPaletteDocument(const QStringList& colorNames)
     angle.set_IlluminationAngle(45);
     angle.set_MeasurementAngle(0);
     spec.get_MeasurementSpec().get_Device().get_DeviceFilter().set_DeviceFilterType(L"Filter_None");
+    if (spectra) {
+        spec.get_MeasurementSpec().get_WavelengthRange().set_StartWL(400);
+        spec.get_MeasurementSpec().get_WavelengthRange().set_Increment(10);
+        spec.get_MeasurementSpec().set_CalibrationStandard(L"VOKZ");
+    }
     for (int i = 0; i < colorNames.size(); ++i) {
         cc::Object& o = d.get_Resources().get_ObjectCollection().append_Object();
         o.set_ObjectType(L"Standard");
@@ -50,6 +67,12 @@ inline cc::CxF cloudPaletteDocument(const QStringList& colorNames)
         cc::ColorCIELab& lab = o.get_ColorValues().append_inner_ColorValues().select_ColorCIELab();
         lab.set_ColorSpecification(L"CS1");
         lab.set_L(50.0);
+        if (spectra) {
+            cc::ReflectanceSpectrum& spectrum = o.get_ColorValues().append_inner_ColorValues().select_ReflectanceSpectrum();
+            spectrum.set_ColorSpecification(L"CS1");
+            spectrum.set_StartWL(400);
+            spectrum.set_Values(cloudPaletteSpectrum(i));
+        }
     }
     return d;
 }

@@ -29,6 +29,7 @@ private slots:
 
     void roundTripKeepsTheColours();
     void standardsOfOneNameKeepTheirOwnData();
+    void eachStandardIsSelectedAndItsSlotsTypedOnce();
     void repliesAreRead_data();
     void repliesAreRead();
     void malformedRepliesFailTheRead_data();
@@ -250,6 +251,24 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     QVERIFY(!library.colorSpecifications().isEmpty());
 }
 
+// The listing selects each standard once; the query steps select it once more
+// for its index and ask each slot's type once, whatever steps follow.
+void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
+{
+    Ombrel::ColorLibrary library;
+    QString error;
+    QVERIFY2(readInks(library, &error), qPrintable(error));
+    QMap<QString, int> times;
+    for (const QString& command : SimulatedInstrument::commands(m_sim))
+        ++times[command];
+    for (int position = 1; position <= 3; ++position) {
+        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 2);
+        for (int slot = 1; slot <= 8; ++slot)
+            QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 1);
+    }
+    QCOMPARE(times.value(QStringLiteral("STANDARD SELECT")), 3);
+}
+
 void tst_ColorLibraryInstrumentRead::standardsOfOneNameKeepTheirOwnData()
 {
     Ombrel::ColorLibrary twins;
@@ -447,6 +466,11 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds_data()
                                           << QVector<double>{0, 0, 0, 0, 0, 0.5} << "HIGH 1" << "0 0.12 0 0 0"
                                           << int(Tolerance::ToleranceDDensity) << QVector<double>{0, 0.12, 0, 0, 0}
                                           << QVector<double>{0.5, 0, 0};
+    QTest::newRow("dDensity spot limit and wavelength") << int(Tolerance::ToleranceDDensity)
+                                                        << QVector<double>{0.1, 0.12, 0, 0, 0.15, 560} << "HIGH 1"
+                                                        << "0.15 0.12 0 0" << int(Tolerance::ToleranceDDensity)
+                                                        << QVector<double>{0, 0.12, 0, 0, 0.15, 560}
+                                                        << QVector<double>{560, 0, 0};
     QTest::newRow("spectral density: last positive limit") << int(Tolerance::ToleranceDSpectralDensity)
                                                            << QVector<double>{1} << "HIGH 1" << "0 0.12 0 0.15"
                                                            << int(Tolerance::ToleranceDSpectralDensity)
@@ -549,7 +573,7 @@ void tst_ColorLibraryInstrumentRead::disconnectionFailsTheRead()
     Ombrel::ColorLibrary whole;
     QVERIFY(readInks(whole));
     const int total = SimulatedInstrument::commands(m_sim).size();
-    QVERIFY(total > 100);
+    QVERIFY2(total > 50, qPrintable(QString::number(total)));
     QVERIFY(SimulatedInstrument::connect());
 
     m_sim.DisconnectAfter(qBound(1, total * perMille / 1000, total - 1));

@@ -193,7 +193,8 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
 {
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<int>("disconnectAfter");
+    // How far into the read the cable is pulled, in per mille of its commands.
+    QTest::addColumn<int>("disconnectPerMille");
 
     QTest::newRow("patch count too large") << "^JOBTEMPLATE GET NUMPATCHES$" << "2147483647" << -1;
     QTest::newRow("patch count negative") << "^JOBTEMPLATE GET NUMPATCHES$" << "-1" << -1;
@@ -201,19 +202,26 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
     QTest::newRow("configuration missing") << "^JOBTEMPLATE GET WHITEBASE$" << "" << -1;
     QTest::newRow("patch index no number") << "^PATCH SELECT$" << "x Cyan" << -1;
     QTest::newRow("patch spectrum short") << "^PATCH GET REFL 1 M1$" << "50 50" << -1;
-    for (const int n : {2, 12, 40, 120})
-        QTest::newRow(qPrintable(QStringLiteral("disconnected after %1").arg(n))) << QString() << QString() << n;
+    for (const int p : {0, 100, 400, 700, 1000})
+        QTest::newRow(qPrintable(QStringLiteral("disconnected at %1 per mille").arg(p))) << QString() << QString() << p;
 }
 
 void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate()
 {
     QFETCH(QString, pattern);
     QFETCH(QString, reply);
-    QFETCH(int, disconnectAfter);
+    QFETCH(int, disconnectPerMille);
 
+    if (disconnectPerMille >= 0) {
+        Ombrel::JobTemplate whole;
+        whole.setName(QStringLiteral("Process Set"));
+        QVERIFY(read(whole));
+        const int total = SimulatedInstrument::commands(m_sim).size();
+        QVERIFY2(total > 50, qPrintable(QString::number(total)));
+        m_sim.DisconnectAfter(qBound(1, total * disconnectPerMille / 1000, total - 1));
+    }
     if (!pattern.isEmpty())
         SimulatedInstrument::answer(m_sim, pattern.toUtf8(), reply);
-    m_sim.DisconnectAfter(disconnectAfter);
     Ombrel::JobTemplate jobTemplate;
     jobTemplate.setName(QStringLiteral("Process Set"));
     jobTemplate.setVersion(QStringLiteral("kept"));

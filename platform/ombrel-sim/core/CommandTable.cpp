@@ -1,5 +1,7 @@
 #include "CommandTable.h"
 
+#include <QStringView>
+#include <QVarLengthArray>
 #include <QVector>
 
 namespace OmbrelSim {
@@ -58,13 +60,19 @@ bool CommandTable::add(const QString& key, Handler handler, int flags)
 const CommandTable::Entry* CommandTable::find(const QString& line, Request::Channel channel, Request* request) const
 {
     const QVector<Word> words = leadingWords(line, m_longestKey);
+    // The key of all leading words, built once in upper case; shorter keys are
+    // its beginnings, up to the end of each word.
+    QString key;
+    QVarLengthArray<int, 8> keyEnds;
+    for (const Word& word : words) {
+        if (!key.isEmpty())
+            key += QLatin1Char(' ');
+        key += QStringView(line).mid(word.start, word.end - word.start);
+        keyEnds.append(key.size());
+    }
+    key = std::move(key).toUpper();
     for (int count = words.size(); count > 0; --count) {
-        QString key;
-        for (int w = 0; w < count; ++w) {
-            if (w > 0)
-                key += QLatin1Char(' ');
-            key += line.mid(words[w].start, words[w].end - words[w].start).toUpper();
-        }
+        key.truncate(keyEnds[count - 1]);
         const auto it = m_entries.constFind(key);
         if (it == m_entries.constEnd())
             continue;

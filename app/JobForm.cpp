@@ -1,0 +1,192 @@
+#include "JobForm.h"
+
+#include "DataSourceInterface.h"
+#include "FormListWidget.h"
+#include "GeneralLibrariesForm.h"
+#include "Helpers.h"
+#include "Prompt.h"
+#include "ui_GeneralListDetailform.h"
+
+#include <QDropEvent>
+#include <QMap>
+#include <QMimeData>
+#include <QUrl>
+
+JobForm::JobForm(QWidget* parent)
+    : GeneralListDetailform(parent)
+{
+    ui->splitter->setStretchFactor(0, 1);
+    ui->splitter->setStretchFactor(1, 2);
+    ui->plusMinusDetailButtonBox->hide();
+    ui->duplicateButton->hide();
+    ui->jobTemplatesUpdatePushButton->hide();
+    ui->ListWidget->setDropEventHandler(this);
+    ui->ListWidget->removeCopyAction();
+    ui->ListWidget->removeExportAction();
+    ui->ListWidget->removeReadOnlyAction();
+}
+
+void JobForm::Initialize(DataSourceInterface* source)
+{
+    GeneralListDetailform::Initialize(true);
+    m_source = source;
+}
+
+AppExtensions::PageMaker JobForm::pageMaker()
+{
+    return [](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new JobForm(parent);
+        page->Initialize(source);
+        return AppPage::of(page);
+    };
+}
+
+void JobForm::setDetailData(const QString&, GeneralListItem::EListItemType) {}
+
+bool JobForm::deleteItem(const GeneralListItem& item)
+{
+    return m_source && m_source->deleteJob(item.name);
+}
+
+bool JobForm::deleteAllItems()
+{
+    return m_source && m_source->deleteAllJobs();
+}
+
+bool JobForm::exportItem(const GeneralListItem&, QString&)
+{
+    return false;
+}
+
+bool JobForm::importItem(const QString&)
+{
+    return false;
+}
+
+bool JobForm::renameItem(const QList<QString>& names)
+{
+    return m_source && m_source->renameJob(names);
+}
+
+bool JobForm::markReadOnlyItem(const GeneralListItem&)
+{
+    return false;
+}
+
+void JobForm::GetListItems(QVector<GeneralListItem>& items)
+{
+    if (!m_source)
+        return;
+    QStringList names;
+    m_source->GetJobNames(names);
+    // Rows are not marked read-only: a job is renamed from its row like any
+    // writable item, and nothing else on this page reads the mark.
+    for (const QString& name : qAsConst(names))
+        items.append(GeneralListItem{name, QString(), GeneralListItem::E_Job, false});
+}
+
+QString JobForm::FileExtension()
+{
+    return QStringLiteral(".job");
+}
+
+bool JobForm::_DidCreateItemWithName(QString& name)
+{
+    return m_source && m_source->addJob(name);
+}
+
+QString JobForm::ItemTypeDisplayName()
+{
+    return tr("Job/Project");
+}
+
+QString JobForm::CopyInstructions(QString name)
+{
+    return tr("Copy job %1 to new job with name:").replace(QStringLiteral("%1"), name);
+}
+
+bool JobForm::_verifyNewItem(const QString& name, QString& error)
+{
+    if (name.size() > MaxJobNameLength) {
+        error = tr("Job Name must not exceed 20 characters");
+        return false;
+    }
+    QStringList names;
+    if (m_source)
+        m_source->GetJobNames(names);
+    if (names.contains(name, Qt::CaseSensitive)) {
+        error = tr("New job name already in use");
+        return false;
+    }
+    return true;
+}
+
+QWidget* JobForm::DetailViewContent()
+{
+    return nullptr;
+}
+
+bool JobForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction)
+{
+    if (!data)
+        return true;
+    for (const QUrl& url : data->urls()) {
+        const QString path = Helpers::fromNSUrl(url).toLocalFile();
+        const QString refusal = GeneralLibrariesForm::fileDropRefusal(path, FileExtension());
+        if (refusal.isEmpty())
+            importItem(path);   // jobs are not imported from files
+        else
+            Prompt::message(QMessageBox::NoIcon, nullptr, QString(), refusal, QString());
+    }
+    return true;
+}
+
+void JobForm::internalDropEvent(QDropEvent* event)
+{
+    DataSourceInterface* source = nullptr;
+    QVector<FormListDragData::Item> items;
+    if (!ReadDraggedItems(event, source, items) || !source || source == m_source)
+        return;
+    event->acceptProposedAction();
+    dropJobs(source, items);
+}
+
+bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+{
+    if (!source || !m_source || source == m_source)
+        return false;
+    // Names in plain string order; a name dragged twice counts once.
+    QMap<QString, GeneralListItem::EListItemType> names;
+    for (const FormListDragData::Item& item : items)
+        names.insert(item.name, item.type);
+    // No check whether the target already holds a name: the database stores
+    // it under a free name, and the instrument decides what it means there.
+    QStringList failed;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (!m_source->addJob(it.key()))
+            failed << it.key();
+    }
+    emit ItemAdded();
+    if (!failed.isEmpty())
+        Prompt::warning(this, tr("Warning"),
+                        tr("These jobs could not be added to the %1: %2")
+                            .arg(m_source->SourceName(), failed.join(QStringLiteral(", "))));
+    return true;
+}
+
+QVariant JobForm::FormWidgetDragCargo()
+{
+    return DragCargo(m_source);
+}
+
+QString JobForm::DataType()
+{
+    return QStringLiteral("Job");
+}
+
+void JobForm::hideEvent(QHideEvent* event)
+{
+    // An in-place edit that ends after the page was hidden is no rename.
+    m_currentName.clear();
+    GeneralListDetailform::hideEvent(event);
+}

@@ -1,0 +1,3 @@
+#include "JobTemplateEditor.h"
+
+JobTemplateEditor::~JobTemplateEditor() = default;

@@ -1,0 +1,524 @@
+#include "ColorEntry.h"
+#include "ColorLibrariesForm.h"
+#include "ColorLibraryPageFixture.h"
+#include "LibraryFileManager.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QListWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using ColorLibraryPageFixture::colorNames;
+using ColorLibraryPageFixture::Sides;
+using ColorLibraryPageFixture::standardNames;
+
+namespace {
+
+const QString NameAsked = QStringLiteral("Zuvid erurary file error | Zuvid erurary file name must not exceed 60 characters");
+
+QString overlayQuestion(const QString& name, const QString& side)
+{
+    return QStringLiteral(" | Object %1 already exists in the %2.\nDo you want to overlay the existing data with this data?")
+        .arg(name, side);
+}
+
+QVector<FormListDragData::Item> dragged(const QStringList& names)
+{
+    QVector<FormListDragData::Item> items;
+    for (const QString& name : names)
+        items.append({name, GeneralListItem::E_ColorLibrary});
+    return items;
+}
+
+// Stands in for the colour-entry dialog: accepts or cancels, and names the
+// colour it hands back `name` (a new one with an L*a*b* value).
+class ScriptedColorEntry : public ColorEntry
+{
+public:
+    bool run(QWidget*, Ombrel::ColorLibraryColor& color, bool newColor) override
+    {
+        runs << (newColor ? QStringLiteral("new") : QStringLiteral("edit ") + color.name());
+        if (!accept)
+            return false;
+        if (newColor) {
+            Ombrel::ColorLibraryColor::ColorDataLabLch lab(QVector<double>{62.5, -10, 30});
+            lab.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM0));
+            color.setColorData(lab, Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+        }
+        color.setName(name);
+        return true;
+    }
+
+    bool accept = true;
+    QString name;
+    QStringList runs;
+};
+
+bool setModel(const OmbrelSimControl& sim, const QString& model)
+{
+    QJsonObject whole = SimulatedContent::state(sim);
+    QJsonObject system = whole.value(QStringLiteral("system")).toObject();
+    system.insert(QStringLiteral("model"), model);
+    whole.insert(QStringLiteral("system"), system);
+    return sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+} // namespace
+
+// The colour-library page on a real database and the simulated instrument:
+// names of copied libraries, duplicates, exports, overlays that must not lose
+// what was stored, cancelled and failed copies, removal of colours.
+class tst_ColorLibrariesForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void copiedNameFits_data();
+    void copiedNameFits();
+    void importAsksForAFittingName_data();
+    void importAsksForAFittingName();
+    void duplicateIsWritable();
+    void exportRefusals_data();
+    void exportRefusals();
+    void databaseOverlay_data();
+    void databaseOverlay();
+    void instrumentOverlay_data();
+    void instrumentOverlay();
+    void cancelledAndFailedCopies_data();
+    void cancelledAndFailedCopies();
+    void failedRemovalsNamedInOneWarning();
+    void instrumentPageHidesEditing();
+    void spotModeAroundColorEntry_data();
+    void spotModeAroundColorEntry();
+    void addFailureNamesTheColour();
+    void editReplacesTheColour_data();
+    void editReplacesTheColour();
+    void withoutColorEntryNothingIsEdited();
+
+private:
+
+    // Presses the progress dialog's Cancel once the instrument's copy is under way.
+    QMetaObject::Connection cancelOnFirstProgress(bool& cancelled)
+    {
+        return connect(&m_sides.instrument, &DataSourceInterface::progressChanged, this, [this, &cancelled](int percent) {
+            if (!cancelled && percent > 0) {
+                cancelled = true;
+                m_sides.instrument.cancel();
+            }
+        });
+    }
+    // The local page showing the detail of its first library.
+    std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
+    {
+        auto form = Sides::page(m_sides.local);
+        form->setColorEntry(entry);
+        form->resize(900, 500);
+        form->show();
+        form->setViewMode(GeneralListDetailform::DetailView);
+        form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
+        form->DisplayDetail();
+        return form;
+    }
+    // The detail row that shows the colour of that name.
+    static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color)
+    {
+        QAbstractItemModel* model = form.detailTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data().toString() == color)
+                return model->index(row, 1);
+        }
+        return QModelIndex();
+    }
+
+    Sides m_sides;
+};
+
+void tst_ColorLibrariesForm::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+}
+
+void tst_ColorLibrariesForm::init()
+{
+    QVERIFY(m_sides.empty());
+}
+
+void tst_ColorLibrariesForm::cleanup()
+{
+    m_sides.finish();
+}
+
+void tst_ColorLibrariesForm::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_ColorLibrariesForm::copiedNameFits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("60 ASCII bytes") << QString(60, QLatin1Char('a')) << true;
+    QTest::newRow("61 ASCII bytes") << QString(61, QLatin1Char('a')) << false;
+    QTest::newRow("30 two-byte characters") << QString(30, QChar(0xE9)) << true;
+    QTest::newRow("31 two-byte characters") << QString(31, QChar(0xE9)) << false;
+    QTest::newRow("20 three-byte characters") << QString(20, QChar(0x20AC)) << true;
+}
+
+void tst_ColorLibrariesForm::copiedNameFits()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fits);
+    QCOMPARE(ColorLibrariesForm::fitsCopiedName(name), fits);
+}
+
+void tst_ColorLibrariesForm::importAsksForAFittingName_data()
+{
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<QStringList>("answerLines");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("prompts");
+    const QString long61(61, QLatin1Char('a'));
+    const QString accents31(31, QChar(0xE9));
+    QTest::newRow("60 bytes kept") << QString(60, QLatin1Char('a')) << QStringList() << QString(60, QLatin1Char('a'))
+                                   << QStringList();
+    QTest::newRow("30 two-byte characters kept") << QString(30, QChar(0xE9)) << QStringList()
+                                                 << QString(30, QChar(0xE9)) << QStringList();
+    QTest::newRow("61 bytes renamed") << long61 << QStringList{"Ok|Short"} << "Short" << QStringList{NameAsked};
+    QTest::newRow("still too long, asked again")
+        << accents31 << QStringList{"Ok|" + accents31 + "x", "Ok|Dotted"} << "Dotted"
+        << QStringList{NameAsked, NameAsked};
+    QTest::newRow("cancelled") << long61 << QStringList{"Cancel", "Ok"} << QString()
+                               << QStringList{NameAsked, " | Invalid File. Import of " + long61 + " Cancelled"};
+}
+
+void tst_ColorLibrariesForm::importAsksForAFittingName()
+{
+    QFETCH(QString, baseName);
+    QFETCH(QStringList, answerLines);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, prompts);
+
+    Ombrel::ColorLibrary library;
+    ColorLibraryPageFixture::fill(library, QStringLiteral("Filed"), {QStringLiteral("Red"), QStringLiteral("Blue")});
+    QString path = m_sides.folder() + QLatin1Char('/') + baseName + QStringLiteral(".cxf");
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path));
+
+    auto form = Sides::page(m_sides.local);
+    m_sides.answers(answerLines);
+    QCOMPARE(form->importItem(path), !stored.isEmpty());
+    QCOMPARE(m_sides.prompts(), prompts);
+    QVector<GeneralListItem> items;
+    m_sides.local.getColorLibraryItems(items);
+    if (stored.isEmpty()) {
+        QVERIFY(items.isEmpty());
+    } else {
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().name, stored);
+        QCOMPARE(colorNames(m_sides.local, stored), (QStringList{"Red", "Blue"}));
+    }
+    QFile::remove(path);
+}
+
+void tst_ColorLibrariesForm::duplicateIsWritable()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Locked"), {QStringLiteral("Red"), QStringLiteral("Blue")}, true));
+    QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Locked")));
+    auto form = Sides::page(m_sides.local);
+    QVERIFY(form->_duplicateItem(QStringLiteral("Locked"), QStringLiteral("Copy")));
+    QVERIFY(!m_sides.local.getColorLibraryReadOnly(QStringLiteral("Copy")));
+    QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Locked")));
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Copy")), (QStringList{"Red", "Blue"}));
+}
+
+void tst_ColorLibrariesForm::exportRefusals_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("cloud library") << int(GeneralListItem::E_KolvaneLibrary) << QStringList();
+    QTest::newRow("empty library") << int(GeneralListItem::E_ColorLibrary)
+                                   << QStringList{"Invalid Export Operation | Zuvid Erurary does not contain any content"};
+}
+
+void tst_ColorLibrariesForm::exportRefusals()
+{
+    QFETCH(int, type);
+    QFETCH(QStringList, prompts);
+    QString name = QStringLiteral("Nothing");
+    QVERIFY(m_sides.local.DidCreateColorLibrary(name));
+    auto form = Sides::page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok")});
+    QString path = m_sides.folder() + QStringLiteral("/Nothing.cxf");
+    GeneralListItem item{name, QString(), GeneralListItem::EListItemType(type), false};
+    QVERIFY(!form->exportItem(item, path));
+    QCOMPARE(m_sides.prompts(), prompts);
+    QVERIFY(!QFile::exists(path));
+}
+
+void tst_ColorLibrariesForm::databaseOverlay_data()
+{
+    QTest::addColumn<QStringList>("incoming");
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("replaced") << QStringList{"New 1", "New 2"} << false << QStringList{"New 1", "New 2"};
+    QTest::newRow("write fails") << QStringList{"New 1", "Broken"} << true << QStringList{"Old 1", "Old 2"};
+}
+
+void tst_ColorLibrariesForm::databaseOverlay()
+{
+    QFETCH(QStringList, incoming);
+    QFETCH(bool, writeFails);
+    QFETCH(QStringList, kept);
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), incoming));
+    if (writeFails)
+        QVERIFY(Sides::refuseColorInsert(QStringLiteral("Broken")));
+
+    auto form = Sides::page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    form->dropLibraries(&m_sides.instrument, dragged({QStringLiteral("Inks")}));
+
+    QStringList prompts{overlayQuestion(QStringLiteral("Inks"), QStringLiteral("Database"))};
+    if (writeFails)
+        prompts << QStringLiteral("Error | Zuvid Erurary does not meet the requirements for Database");
+    QCOMPARE(m_sides.prompts(), prompts);
+    QCOMPARE(Sides::localLibrariesNamed(QStringLiteral("Inks")), 1);
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), kept);
+}
+
+void tst_ColorLibrariesForm::instrumentOverlay_data()
+{
+    QTest::addColumn<QStringList>("incoming");
+    QTest::addColumn<QString>("failing");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("boxes");
+    const QString failed = QStringLiteral("Error | Zuvid Erurary does not meet the requirements for Instrument\n");
+    QTest::newRow("replaced") << QStringList{"New 1", "New 2"} << QString() << false << QStringList{"New 1", "New 2"}
+                              << QStringList();
+    QTest::newRow("write fails, old written back")
+        << QStringList{"New 1", "Broken"} << "^STANDARD SET NAME Broken$" << false << QStringList{"Old 1", "Old 2"}
+        << QStringList{"Warning | The copy of Inks failed; the previous Inks was written back.",
+                       failed + "The library Inks was not copied. The instrument refused \"STANDARD SET NAME\" "
+                                "for the colour Broken."};
+    QTest::newRow("no library stored, nothing written back")
+        << QStringList{"New 1", "New 2"} << "^LIBRARY STORE$" << false << QStringList()
+        << QStringList{"Warning | The copy of Inks failed; the previous Inks could not be written back.",
+                       failed + "The instrument did not accept the library Inks."};
+    // Without a copy in memory the old library could not come back: it is not touched.
+    QTest::newRow("old library unreadable, left alone")
+        << QStringList{"New 1", "New 2"} << "^STANDARD GET COUNT" << false << QStringList{"Old 1", "Old 2"}
+        << QStringList{failed + "Reading Inks from the instrument failed at \"STANDARD GET COUNT\": "
+                                "the instrument did not report its colours."};
+    // A cancel is the operator's choice: the old library comes back without a word.
+    QTest::newRow("cancelled, old written back")
+        << QStringList{"New 1", "New 2", "New 3"} << QString() << true << QStringList{"Old 1", "Old 2"}
+        << QStringList();
+}
+
+void tst_ColorLibrariesForm::instrumentOverlay()
+{
+    QFETCH(QStringList, incoming);
+    QFETCH(QString, failing);
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, boxes);
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), incoming));
+    if (!failing.isEmpty())
+        m_sides.sim.FailCommands(failing.toUtf8().constData(), 0);
+    bool cancelled = false;
+    QMetaObject::Connection connection;
+    if (cancel)
+        connection = cancelOnFirstProgress(cancelled);
+
+    auto form = Sides::page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+    form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Inks")}));
+    disconnect(connection);
+    m_sides.sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(cancelled, cancel);
+    QCOMPARE(m_sides.prompts(), QStringList{overlayQuestion(QStringLiteral("Inks"), QStringLiteral("Instrument"))} + boxes);
+    QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Inks")), left);
+}
+
+void tst_ColorLibrariesForm::cancelledAndFailedCopies_data()
+{
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("onInstrument");
+    // A cancel is the operator's choice: no box, and the rest of the drop is not copied.
+    QTest::newRow("cancelled") << true << QStringList() << QStringList();
+    QTest::newRow("failed") << false
+                            << QStringList{"Error | Zuvid Erurary does not meet the requirements for Instrument\n"
+                                           "The library A was not copied. The instrument refused "
+                                           "\"STANDARD SET NAME\" for the colour A2."}
+                            << QStringList{"B"};
+}
+
+void tst_ColorLibrariesForm::cancelledAndFailedCopies()
+{
+    QFETCH(bool, cancel);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, onInstrument);
+    QVERIFY(m_sides.addLocal(QStringLiteral("A"), {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
+    QVERIFY(m_sides.addLocal(QStringLiteral("B"), {QStringLiteral("B1")}));
+    bool cancelled = false;
+    QMetaObject::Connection connection;
+    if (cancel)
+        connection = cancelOnFirstProgress(cancelled);
+    else
+        m_sides.sim.FailCommands("^STANDARD SET NAME A2$", 0);
+
+    auto form = Sides::page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    form->dropLibraries(&m_sides.local, dragged({QStringLiteral("A"), QStringLiteral("B")}));
+    disconnect(connection);
+    m_sides.sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(cancelled, cancel);
+    QCOMPARE(m_sides.prompts(), prompts);
+    QCOMPARE(SimulatedContent::names(m_sides.sim, QStringLiteral("libraries")), onInstrument);
+}
+
+void tst_ColorLibrariesForm::failedRemovalsNamedInOneWarning()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+    QVERIFY(Sides::refuseColorDelete({QStringLiteral("C1"), QStringLiteral("C2")}));
+    auto form = localPageWithDetail(nullptr);
+    QTableView* table = form->detailTable();
+    QCOMPARE(table->model()->rowCount(), 3);
+    table->selectAll();
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    QVERIFY(form->_removeDetailItems());
+    QCOMPARE(m_sides.prompts(), (QStringList{"Confirm Delete | Do you really want to delete these items?",
+                                                 "Warning | Could not delete C1, C2"}));
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), (QStringList{"C1", "C2"}));
+}
+
+void tst_ColorLibrariesForm::instrumentPageHidesEditing()
+{
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("C1")}));
+    auto form = Sides::page(m_sides.instrument);
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QCOMPARE(list->count(), 1);
+    form->_CheckReadOnly(list->item(0));
+    for (const char* button : {"plusDetailButton", "minusDetailButton", "duplicateButton", "plusButton"})
+        QVERIFY2(form->findChild<QWidget*>(QLatin1String(button))->isHidden(), button);
+}
+
+void tst_ColorLibrariesForm::spotModeAroundColorEntry_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("commands");
+    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
+    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
+    QTest::newRow("full edition, accepted") << "Ombrel_Mirel" << true << spot;
+    QTest::newRow("full edition, cancelled") << "Ombrel_Mirel" << false << spot;
+    QTest::newRow("entry edition") << "Ombrel_Corla" << true << homeOnly;
+    QTest::newRow("density edition, cancelled") << "Ombrel_Dorrin" << false << homeOnly;
+}
+
+void tst_ColorLibrariesForm::spotModeAroundColorEntry()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, commands);
+    QVERIFY(setModel(m_sides.sim, model));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
+    ScriptedColorEntry entry;
+    entry.accept = accept;
+    entry.name = QStringLiteral("Added");
+    auto form = localPageWithDetail(&entry);
+    QVERIFY(!form->findChild<QWidget*>(QStringLiteral("plusDetailButton"))->isHidden());
+    m_sides.sim.ClearCommandLog();
+
+    QCOMPARE(form->_addDetailItem(), accept);
+    QCOMPARE(SimulatedInstrument::commands(m_sides.sim), commands);
+    QCOMPARE(entry.runs, QStringList{"new"});
+    const QStringList stored = accept ? QStringList{"Added", "C1"} : QStringList{"C1"};
+    QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), stored);
+    QCOMPARE(form->detailTable()->model()->rowCount(), accept ? 2 : 1);
+}
+
+void tst_ColorLibrariesForm::addFailureNamesTheColour()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
+    QVERIFY(Sides::refuseColorInsert(QStringLiteral("Added")));
+    ScriptedColorEntry entry;
+    entry.name = QStringLiteral("Added");
+    auto form = localPageWithDetail(&entry);
+    m_sides.answers({QStringLiteral("Ok")});
+    QVERIFY(form->_addDetailItem());
+    QCOMPARE(m_sides.prompts(), QStringList{"Warning | Could not add Added"});
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), QStringList{"C1"});
+}
+
+void tst_ColorLibrariesForm::editReplacesTheColour_data()
+{
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<QStringList>("colors");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("renamed") << false << QStringList{"C2", "Renamed"} << QStringList();
+    QTest::newRow("write fails") << true << QStringList{"C1", "C2"}
+                                 << QStringList{"Error | Could not change C1; it was kept as it was."};
+}
+
+void tst_ColorLibrariesForm::editReplacesTheColour()
+{
+    QFETCH(bool, writeFails);
+    QFETCH(QStringList, colors);
+    QFETCH(QStringList, prompts);
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1"), QStringLiteral("C2")}));
+    if (writeFails)
+        QVERIFY(Sides::refuseColorInsert(QStringLiteral("Renamed")));
+    ScriptedColorEntry entry;
+    entry.name = QStringLiteral("Renamed");
+    auto form = localPageWithDetail(&entry);
+    m_sides.answers({QStringLiteral("Ok")});
+
+    const QModelIndex c1 = detailRow(*form, QStringLiteral("C1"));
+    QVERIFY(c1.isValid());
+    form->_TableDoubleClicked(c1);
+    QCOMPARE(entry.runs, QStringList{"edit C1"});
+    QCOMPARE(m_sides.prompts(), prompts);
+    QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), colors);
+    // The edited colour keeps its data.
+    Ombrel::ColorLibraryColor stored;
+    QVERIFY(m_sides.local.DidGetColorLibraryColorWithName(stored, QStringLiteral("Inks"), colors.last()));
+    QVERIFY(stored.colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab));
+}
+
+void tst_ColorLibrariesForm::withoutColorEntryNothingIsEdited()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
+    auto form = localPageWithDetail(nullptr);
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    form->_CheckReadOnly(list->item(0));
+    QVERIFY(form->findChild<QWidget*>(QStringLiteral("plusDetailButton"))->isHidden());
+    m_sides.sim.ClearCommandLog();
+    form->_TableDoubleClicked(detailRow(*form, QStringLiteral("C1")));
+    QVERIFY(!form->_addDetailItem());
+    QVERIFY(SimulatedInstrument::commands(m_sides.sim).isEmpty());
+    QVERIFY(m_sides.prompts().isEmpty());
+}
+
+QTEST_MAIN(tst_ColorLibrariesForm)
+#include "tst_ColorLibrariesForm.moc"

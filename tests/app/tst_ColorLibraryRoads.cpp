@@ -1,0 +1,183 @@
+#include "ColorLibrariesForm.h"
+#include "ColorLibraryPageFixture.h"
+#include "LocalContent.h"
+#include "Utilities.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QtTest>
+
+#include <memory>
+
+using ColorLibraryPageFixture::colorNames;
+using ColorLibraryPageFixture::Sides;
+using ColorLibraryPageFixture::standardNames;
+
+// Whole roads of a colour library through the pages: a CxF3 file imported on
+// the local page, dropped on the instrument page (the commands the instrument
+// receives) and dropped back over the local one; cloud libraries; names that
+// the instrument's command language must carry unchanged.
+class tst_ColorLibraryRoads : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void importToInstrumentAndBack();
+    void cloudLibrariesToInstrument();
+    void awkwardNamesSurviveTheCopy_data();
+    void awkwardNamesSurviveTheCopy();
+
+private:
+    // The three-ink fixture under another file name in the test's folder.
+    QString fixtureNamed(const QString& fileName)
+    {
+        const QString path = m_sides.folder() + QLatin1Char('/') + fileName;
+        QFile::remove(path);
+        return QFile::copy(QStringLiteral(OMBREL_TEST_DATA_DIR "/cxf/PressInks.cxf"), path) ? path : QString();
+    }
+    static QStringList listed(ColorLibrariesForm& form)
+    {
+        QStringList names;
+        auto* list = form.findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    }
+
+    Sides m_sides;
+};
+
+namespace {
+
+const QStringList Inks{"Cyan", "Magenta", "Yellow"};
+
+// Whether `wanted` occur in `log` in this order (other lines may come between).
+bool inOrder(const QStringList& log, const QStringList& wanted, QString* missing)
+{
+    int from = 0;
+    for (const QString& line : wanted) {
+        from = log.indexOf(line, from);
+        if (from < 0) {
+            *missing = line;
+            return false;
+        }
+        ++from;
+    }
+    return true;
+}
+
+} // namespace
+
+void tst_ColorLibraryRoads::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+}
+
+void tst_ColorLibraryRoads::init()
+{
+    QVERIFY(m_sides.empty());
+}
+
+void tst_ColorLibraryRoads::cleanup()
+{
+    m_sides.finish();
+}
+
+void tst_ColorLibraryRoads::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_ColorLibraryRoads::importToInstrumentAndBack()
+{
+    const QString name = QStringLiteral("Press Inks");
+    const QString path = fixtureNamed(name + QStringLiteral(".cxf"));
+    QVERIFY(!path.isEmpty());
+    auto local = Sides::page(m_sides.local);
+    QVERIFY(local->importItem(path));
+    QCOMPARE(listed(*local), QStringList{name});
+    QCOMPARE(colorNames(m_sides.local, name), Inks);
+
+    auto device = Sides::page(m_sides.instrument);
+    m_sides.sim.ClearCommandLog();
+    device->dropLibraries(&m_sides.local, {{name, GeneralListItem::E_ColorLibrary}});
+    QVERIFY(m_sides.prompts().isEmpty());
+    const QStringList log = SimulatedInstrument::commands(m_sides.sim);
+    QString missing;
+    QVERIFY2(inOrder(log,
+                     {"LIBRARY SET NEW", "LIBRARY SET NAME " + Utilities::wcs2ucn(name), "LIBRARY SET SIZE 103",
+                      "LIBRARY STORE", "STANDARD SET NAME Cyan", "STANDARD SET NAME Magenta",
+                      "STANDARD SET NAME Yellow", "STANDARD SET FINALIZE"},
+                     &missing),
+             qPrintable(missing + QStringLiteral(" in\n") + log.join(QLatin1Char('\n'))));
+    QCOMPARE(log.count(QStringLiteral("STANDARD SET NEW")), 3);
+    QVERIFY(!log.contains(QStringLiteral("LIBRARY SET READONLY 1")));
+    QCOMPARE(standardNames(m_sides.sim, name), Inks);
+    device->setListData();
+    QCOMPARE(listed(*device), QStringList{name});
+
+    // The local library changes; dropped back over it, the instrument's replaces it under its name.
+    Ombrel::ColorLibraryColor extra;
+    extra.setName(QStringLiteral("Extra"));
+    QVERIFY(m_sides.local.DidAddColorToColorLibrary(name, extra));
+    m_sides.answers({QStringLiteral("Ok")});
+    local->dropLibraries(&m_sides.instrument, {{name, GeneralListItem::E_ColorLibrary}});
+    QCOMPARE(m_sides.prompts(),
+             QStringList{" | Object Press Inks already exists in the Database.\n"
+                         "Do you want to overlay the existing data with this data?"});
+    QCOMPARE(Sides::localLibrariesNamed(name), 1);
+    QCOMPARE(colorNames(m_sides.local, name), Inks);
+}
+
+void tst_ColorLibraryRoads::cloudLibrariesToInstrument()
+{
+    QVERIFY(LocalContent::writeCloudPalette(QStringLiteral("pal-1"), {QStringLiteral("Cloud Red"), QStringLiteral("Cloud Blue")}));
+    QVERIFY(m_sides.local.addKolvaneLibrary(QStringLiteral("Cloud Inks"), QStringLiteral("pal-1")));
+    auto device = Sides::page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+
+    device->dropLibraries(&m_sides.local, {{QStringLiteral("Cloud Inks"), GeneralListItem::E_KolvaneLibrary},
+                                           {QStringLiteral("Gone"), GeneralListItem::E_KolvaneLibraryMissing}});
+    const QStringList log = SimulatedInstrument::commands(m_sides.sim);
+    QVERIFY(log.contains(QStringLiteral("LIBRARY SET READONLY 1")));
+    QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Cloud Inks")), (QStringList{"Cloud Red", "Cloud Blue"}));
+    // A cloud library whose palette is not cached cannot be copied.
+    QCOMPARE(m_sides.prompts(), QStringList{"Error | Zuvid Erurary does not meet the requirements for Instrument"});
+    QCOMPARE(SimulatedContent::names(m_sides.sim, QStringLiteral("libraries")), QStringList{"Cloud Inks"});
+}
+
+void tst_ColorLibraryRoads::awkwardNamesSurviveTheCopy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("semicolon") << "Inks;Proof";
+    QTest::newRow("backslash") << "Proof\\u0041 Inks";
+    QTest::newRow("non-ASCII") << QString::fromUtf8("Grün Ink é");
+}
+
+void tst_ColorLibraryRoads::awkwardNamesSurviveTheCopy()
+{
+    QFETCH(QString, name);
+    const QString path = fixtureNamed(name + QStringLiteral(".cxf"));
+    QVERIFY(!path.isEmpty());
+    auto local = Sides::page(m_sides.local);
+    QVERIFY(local->importItem(path));
+    auto device = Sides::page(m_sides.instrument);
+    device->dropLibraries(&m_sides.local, {{name, GeneralListItem::E_ColorLibrary}});
+    QVERIFY(m_sides.prompts().isEmpty());
+
+    QCOMPARE(SimulatedContent::names(m_sides.sim, QStringLiteral("libraries")), QStringList{name});
+    device->setListData();
+    QCOMPARE(listed(*device), QStringList{name});
+    QCOMPARE(colorNames(m_sides.instrument, name), Inks);
+    QFile::remove(path);
+}
+
+QTEST_MAIN(tst_ColorLibraryRoads)
+#include "tst_ColorLibraryRoads.moc"

@@ -1,0 +1,290 @@
+#include "FakeDataSource.h"
+#include "FormListWidget.h"
+#include "InstrumentSource.h"
+#include "JobForm.h"
+#include "ListItemRoles.h"
+#include "ScriptedPromptAnswerer.h"
+#include "SimulatedInstrument.h"
+
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Jobs in memory; every call that reaches the data source is logged.
+class JobSource : public FakeDataSource
+{
+public:
+    using FakeDataSource::FakeDataSource;
+
+    bool addJob(const QString& name) override
+    {
+        calls << QStringLiteral("add ") + name;
+        if (failing.contains(name))
+            return false;
+        jobs << name;
+        return true;
+    }
+    void GetJobNames(QStringList& names) override
+    {
+        calls << QStringLiteral("names");
+        names = jobs;
+    }
+    QStringList jobs;
+};
+
+QVector<FormListDragData::Item> dragged(const QStringList& names)
+{
+    QVector<FormListDragData::Item> items;
+    for (const QString& name : names)
+        items.append({name, GeneralListItem::E_Job});
+    return items;
+}
+
+} // namespace
+
+// The job page: its name rule, its answer to dropped files, and jobs dragged
+// from the other side, into memory and onto the simulated instrument.
+class tst_JobForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void nameRule_data();
+    void nameRule();
+    void rows();
+    void fileDrops_data();
+    void fileDrops();
+    void dropAddsEachNameOnceInOrder();
+    void dropFromOwnSourceDoesNothing();
+    void dropOnInstrument();
+    void refusedJobsNamedInOneWarning();
+    void instrumentRenameReported();
+    void hiddenPageForgetsTheEditedName();
+
+private:
+    void answers(const QStringList& lines)
+    {
+        m_answerer.reset(new ScriptedPromptAnswerer(lines));
+        Prompt::setAnswerer(m_answerer.get());
+    }
+
+    OmbrelSimControl m_sim;
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+    std::unique_ptr<JobSource> m_local;
+    std::unique_ptr<JobForm> m_page;
+};
+
+void tst_JobForm::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_JobForm::init()
+{
+    answers({});
+    m_local.reset(new JobSource(QStringLiteral("Database")));
+    m_page.reset(new JobForm);
+    m_page->Initialize(m_local.get());
+}
+
+void tst_JobForm::cleanup()
+{
+    m_page.reset();
+    Prompt::setAnswerer(nullptr);
+    m_sim.FailCommands(nullptr, 0);
+}
+
+void tst_JobForm::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_JobForm::nameRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("20 characters") << QString(20, QLatin1Char('j')) << true << "" << true;
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('j')) << false
+                                   << "Job Name must not exceed 20 characters" << false;
+    QTest::newRow("20 units with a surrogate pair") << QString(18, QLatin1Char('j')) + QString::fromUtf8("\xF0\x9F\x8E\xA8")
+                                                    << true << "" << true;
+    QTest::newRow("other case of an existing name") << "alpha" << true << "" << true;
+    QTest::newRow("existing name") << "Alpha" << false << "New job name already in use" << true;
+}
+
+void tst_JobForm::nameRule()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(QString, error);
+    QFETCH(bool, asked);
+
+    m_local->jobs = QStringList{QStringLiteral("Alpha"), QStringLiteral("Beta")};
+    m_local->calls.clear();
+    QString message;
+    QCOMPARE(m_page->_verifyNewItem(name, message), accepted);
+    QCOMPARE(message, error);
+    QCOMPARE(m_local->calls, asked ? QStringList{QStringLiteral("names")} : QStringList());
+}
+
+void tst_JobForm::rows()
+{
+    m_local->jobs = QStringList{QStringLiteral("Alpha"), QStringLiteral("beta")};
+    m_page->setListData();
+    auto* list = m_page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QCOMPARE(list->count(), 2);
+    for (int row = 0; row < list->count(); ++row) {
+        QListWidgetItem* item = list->item(row);
+        QCOMPARE(item->text(), m_local->jobs.at(row));
+        QCOMPARE(item->toolTip(), QString());
+        QCOMPARE(item->data(ListItemRoles::Type).toInt(), int(GeneralListItem::E_Job));
+        QVERIFY(!item->data(ListItemRoles::ReadOnlyOrCloud).toBool());
+        QVERIFY(item->flags() & Qt::ItemIsEditable);
+    }
+    // The local page offers Rename; Duplicate, Export and Set Read Only are gone.
+    const QVector<FormListWidget::ItemAction> actions =
+        FormListWidget::ItemMenuActions(PageSide::Local, false, false, GeneralListItem::E_Job, list->removedActions());
+    QVERIFY(actions.contains(FormListWidget::RenameAction));
+    QVERIFY(!actions.contains(FormListWidget::ReadOnlyAction));
+}
+
+void tst_JobForm::fileDrops_data()
+{
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("job file, then a text file") << QStringList{"/data/a.job", "/data/b.txt"}
+                                                << QStringList{" | Import not supported for file type txt"};
+    QTest::newRow("no dot") << QStringList{"/data/notes"} << QStringList{" | Invalid file type"};
+    QTest::newRow("two suffixes") << QStringList{"/data/x.tar.gz"}
+                                  << QStringList{" | Import not supported for file type tar"};
+    QTest::newRow("dot in a folder") << QStringList{"/Users/a.b/c.txt"}
+                                     << QStringList{" | Import not supported for file type b/c"};
+}
+
+void tst_JobForm::fileDrops()
+{
+    QFETCH(QStringList, paths);
+    QFETCH(QStringList, prompts);
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    QMimeData data;
+    data.setUrls(urls);
+    QStringList oks;
+    for (int i = 0; i < prompts.size(); ++i)
+        oks << QStringLiteral("Ok");
+    answers(oks);
+    QSignalSpy added(m_page.get(), &GeneralListDetailform::ItemAdded);
+    QVERIFY(m_page->externalDropEventOccurred(0, &data, Qt::CopyAction));
+    QCOMPARE(m_answerer->prompts(), prompts);
+    QCOMPARE(added.count(), 0);
+    QVERIFY(m_local->jobs.isEmpty());
+}
+
+void tst_JobForm::dropAddsEachNameOnceInOrder()
+{
+    JobSource other(QStringLiteral("Instrument"));
+    QSignalSpy added(m_page.get(), &GeneralListDetailform::ItemAdded);
+    QVERIFY(m_page->dropJobs(&other, dragged({"b", "a", "b", "B"})));
+    QCOMPARE(m_local->calls.filter(QStringLiteral("add ")), (QStringList{"add B", "add a", "add b"}));
+    QCOMPARE(added.count(), 1);
+    QVERIFY(m_answerer->prompts().isEmpty());
+}
+
+void tst_JobForm::dropFromOwnSourceDoesNothing()
+{
+    QSignalSpy added(m_page.get(), &GeneralListDetailform::ItemAdded);
+    QVERIFY(!m_page->dropJobs(m_local.get(), dragged({"a"})));
+    QVERIFY(!m_page->dropJobs(nullptr, dragged({"a"})));
+    QVERIFY(m_local->calls.filter(QStringLiteral("add ")).isEmpty());
+    QCOMPARE(added.count(), 0);
+}
+
+void tst_JobForm::dropOnInstrument()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    JobForm page;
+    page.Initialize(&instrument);
+    m_sim.ClearCommandLog();
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"b", "a", "b"})));
+    const QStringList sent = SimulatedInstrument::commands(m_sim);
+    const QStringList adds{"Collection Set New", "Collection Set Name a", "Collection Store",
+                           "Collection Set New", "Collection Set Name b", "Collection Store"};
+    QCOMPARE(sent.mid(0, adds.size()), adds);
+    QStringList names;
+    instrument.GetJobNames(names);
+    QCOMPARE(names.filter(QRegularExpression(QStringLiteral("^[ab]$"))), (QStringList{"a", "b"}));
+    QVERIFY(m_answerer->prompts().isEmpty());
+}
+
+void tst_JobForm::refusedJobsNamedInOneWarning()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    JobForm page;
+    page.Initialize(&instrument);
+    SimulatedInstrument::answer(m_sim, "^Collection Set Name (b|c)$", QString());
+    answers({QStringLiteral("Ok")});
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"c", "a", "b"})));
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Warning | These jobs could not be added to the Instrument: b, c")});
+    QStringList names;
+    instrument.GetJobNames(names);
+    QVERIFY(names.contains(QStringLiteral("a")));
+}
+
+void tst_JobForm::instrumentRenameReported()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    QVERIFY(instrument.addJob(QStringLiteral("Run")));
+    JobForm page;
+    page.Initialize(&instrument);
+    page.setListData();
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Run"), Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    list->setCurrentItem(rows.first());
+    answers({QStringLiteral("Ok")});
+    rows.first()->setText(QStringLiteral("Walk"));
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Warning | Job/Project \"Run\" could not be renamed to \"Walk\".")});
+    QCOMPARE(list->findItems(QStringLiteral("Run"), Qt::MatchExactly).size(), 1);
+    QVERIFY(list->findItems(QStringLiteral("Walk"), Qt::MatchExactly).isEmpty());
+}
+
+void tst_JobForm::hiddenPageForgetsTheEditedName()
+{
+    m_local->jobs = QStringList{QStringLiteral("Run")};
+    m_page->show();
+    m_page->setListData();
+    auto* list = m_page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentRow(0);
+    m_page->hide();
+    m_local->calls.clear();
+    list->item(0)->setText(QStringLiteral("Walk"));
+    QVERIFY(m_local->calls.isEmpty());
+    QVERIFY(m_answerer->prompts().isEmpty());
+}
+
+QTEST_MAIN(tst_JobForm)
+#include "tst_JobForm.moc"

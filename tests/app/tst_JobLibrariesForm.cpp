@@ -1,0 +1,431 @@
+#include "DBSource.h"
+#include "FakeDataSource.h"
+#include "FormListWidget.h"
+#include "JobLibrariesForm.h"
+#include "JobTemplateConfig.h"
+#include "LibraryFileManager.h"
+#include "LocalContent.h"
+#include "ScriptedPromptAnswerer.h"
+#include "TemplateOutline.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// An editor that takes the stored template and its stored configuration and
+// applies `change` to them, as an operator would in the real editor.
+class FakeEditor : public JobTemplateEditor
+{
+public:
+    using Change = std::function<void(Ombrel::JobTemplate&, Ombrel::JobTemplateConfig&)>;
+
+    FakeEditor(QWidget* parent, Change change)
+        : JobTemplateEditor(parent)
+        , m_change(std::move(change))
+    {
+    }
+
+    void Initialize(Ombrel::JobTemplate& jobTemplate, DataSourceInterface* source) override
+    {
+        m_template = jobTemplate;
+        source->DidGetJobTemplateConfig(m_config, jobTemplate.name());
+        if (m_change)
+            m_change(m_template, m_config);
+    }
+    Ombrel::JobTemplate& editedTemplate() override { return m_template; }
+    const Ombrel::JobTemplateConfig& editedConfiguration() const override { return m_config; }
+
+private:
+    Change m_change;
+    Ombrel::JobTemplate m_template;
+    Ombrel::JobTemplateConfig m_config;
+};
+
+QList<int> percentages(const QString& text)
+{
+    QList<int> values;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        values << word.toInt();
+    return values;
+}
+
+// Every value of a configuration, for comparisons.
+QString configText(const Ombrel::JobTemplateConfig& config)
+{
+    QStringList tints, grays;
+    for (int value : config.TintPercentages())
+        tints << QString::number(value);
+    for (int value : config.GrayBalPercentages())
+        grays << QString::number(value);
+    return QStringLiteral("tints %1 | grays %2 | %3 | %4 %5 | %6 | %7")
+        .arg(tints.join(QLatin1Char(' ')), grays.join(QLatin1Char(' ')), config.IllumObs())
+        .arg(int(config.ColorMeasCond()))
+        .arg(int(config.DensMeasCond()))
+        .arg(int(config.DensSts()))
+        .arg(int(config.WhiteBase()));
+}
+
+// What the database holds of job templates, row by row.
+QStringList storedTemplates()
+{
+    QStringList rows;
+    for (const char* table : {"job_templates", "job_templates_configuration", "job_templates_colors", "patch_types"})
+        rows += DatabaseFixture::rows(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QLatin1String(table)));
+    return rows;
+}
+
+} // namespace
+
+// The job-template page: the tidy of an edited template, the edit stored in
+// one piece, and create, duplicate, import and export that handle a template
+// and its configuration together, on a real database.
+class tst_JobLibrariesForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tidy_data();
+    void tidy();
+    void editButton_data();
+    void editButton();
+    void editStoresOnce();
+    void failedEditStoreChangesNothing();
+    void cancelledEditStoresNothing();
+    void createUnderRegion_data();
+    void createUnderRegion();
+    void duplicateWithoutConfigurationGetsDefaults();
+    void failedConfigurationLeavesNoTemplate_data();
+    void failedConfigurationLeavesNoTemplate();
+    void emptyTemplateNotExported();
+    void exportCarriesStoredConfiguration();
+
+private:
+    void answers(const QStringList& lines)
+    {
+        m_answerer.reset(new ScriptedPromptAnswerer(lines));
+        Prompt::setAnswerer(m_answerer.get());
+    }
+    // The local page, with `change` as the editor, "Press" selected.
+    std::unique_ptr<JobLibrariesForm> localPage(FakeEditor::Change change, int* editors = nullptr);
+    void storePress();
+
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+    std::unique_ptr<LocalContent::TestDatabase> m_database;
+    std::unique_ptr<DBSource> m_local;
+    QTemporaryDir m_files;
+};
+
+void tst_JobLibrariesForm::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QVERIFY(m_files.isValid());
+}
+
+void tst_JobLibrariesForm::init()
+{
+    answers({});
+    QSettings().clear();
+    m_database.reset(new LocalContent::TestDatabase);
+    QVERIFY(m_database->open());
+    m_local.reset(new DBSource);
+    storePress();
+}
+
+void tst_JobLibrariesForm::cleanup()
+{
+    m_local.reset();
+    m_database.reset();
+    Prompt::setAnswerer(nullptr);
+}
+
+void tst_JobLibrariesForm::storePress()
+{
+    TemplateOutline::store(QStringLiteral("Press"), QStringLiteral("P Paper;S Cyan 25 50 75;S Magenta 25 50 75;G Gray 50 50"));
+    Ombrel::JobTemplateConfig config;
+    QVERIFY(m_local->DidGetJobTemplateConfig(config, QStringLiteral("Press")));
+    config.TintPercentages() = {25, 50, 75};
+    config.GrayBalPercentages() = {50};
+    QVERIFY(m_local->DidSetJobTemplateConfig(config, QStringLiteral("Press")));
+}
+
+std::unique_ptr<JobLibrariesForm> tst_JobLibrariesForm::localPage(FakeEditor::Change change, int* editors)
+{
+    auto page = std::make_unique<JobLibrariesForm>(nullptr, true);
+    page->setEditorMaker([change, editors](QWidget* parent) {
+        if (editors)
+            ++*editors;
+        return new FakeEditor(parent, change);
+    });
+    page->Initialize(m_local.get(), true, true);
+    page->setListData();
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Press"), Qt::MatchExactly);
+    if (!rows.isEmpty())
+        list->setCurrentItem(rows.first());
+    return page;
+}
+
+void tst_JobLibrariesForm::tidy_data()
+{
+    QTest::addColumn<QString>("outline");
+    QTest::addColumn<QString>("tints");
+    QTest::addColumn<QString>("grays");
+    QTest::addColumn<QString>("tidied");
+
+    QTest::newRow("tints reduced to 50") << "P Paper;S Cyan 25 50 75;S Magenta 25 50 75" << "50" << ""
+                                         << "P Paper;S Cyan 50;S Magenta 50";
+    QTest::newRow("grey balance by percentage or nominal")
+        << "P Paper;G Gray1 48 50;G Gray2 50 40;G Gray3 48 40" << "" << "50" << "P Paper;G Gray1 48 50;G Gray2 50 40";
+    QTest::newRow("unnamed paper") << "P;P Paper;S Cyan 50" << "50" << "" << "P Paper;S Cyan 50";
+    QTest::newRow("no named paper keeps the patches") << "P;S Cyan 25 50;G Gray 50 50" << "50" << "50"
+                                                      << "S Cyan 50;G Gray 50 50";
+    QTest::newRow("nothing configured") << "P Paper;S Cyan 25;G Gray 50 50" << "" << "" << "P Paper;S Cyan";
+}
+
+void tst_JobLibrariesForm::tidy()
+{
+    QFETCH(QString, outline);
+    QFETCH(QString, tints);
+    QFETCH(QString, grays);
+    QFETCH(QString, tidied);
+
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setReadOnly(true);
+    TemplateOutline::build(jobTemplate, outline);
+    Ombrel::JobTemplateConfig config;
+    config.TintPercentages() = percentages(tints);
+    config.GrayBalPercentages() = percentages(grays);
+    JobLibrariesForm::tidyEditedTemplate(jobTemplate, config);
+    QCOMPARE(TemplateOutline::describe(jobTemplate), tidied);
+    QVERIFY(!jobTemplate.isReadOnly());
+}
+
+void tst_JobLibrariesForm::editButton_data()
+{
+    QTest::addColumn<bool>("local");
+    QTest::addColumn<bool>("editor");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("local page with an editor") << true << true << true;
+    QTest::newRow("local page without an editor") << true << false << false;
+    QTest::newRow("other page with an editor") << false << true << false;
+}
+
+void tst_JobLibrariesForm::editButton()
+{
+    QFETCH(bool, local);
+    QFETCH(bool, editor);
+    QFETCH(bool, shown);
+
+    FakeDataSource other(QStringLiteral("Instrument"));
+    JobLibrariesForm page(nullptr, true);
+    int editors = 0;
+    if (editor)
+        page.setEditorMaker([&editors](QWidget* parent) {
+            ++editors;
+            return new FakeEditor(parent, {});
+        });
+    page.Initialize(local ? static_cast<DataSourceInterface*>(m_local.get()) : &other, true, true);
+    page.setListData();
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    if (list->count() > 0)
+        list->setCurrentRow(0);
+    QCOMPARE(!page.findChild<QPushButton*>(QStringLiteral("editDetailButton"))->isHidden(), shown);
+    answers({QStringLiteral("Cancel")});
+    page._EditJobTemplate();
+    QCOMPARE(editors, shown ? 1 : 0);
+}
+
+void tst_JobLibrariesForm::editStoresOnce()
+{
+    int editors = 0;
+    auto page = localPage(
+        [](Ombrel::JobTemplate& jobTemplate, Ombrel::JobTemplateConfig& config) {
+            config.TintPercentages() = {50};
+            config.SetIllumObs(QStringLiteral("D65/10"));
+            jobTemplate.setReadOnly(true);
+        },
+        &editors);
+    answers({QStringLiteral("Ok")});
+    page->_EditJobTemplate();
+
+    QCOMPARE(editors, 1);
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Job Template Builder | ")});
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name, IsReadOnly FROM job_templates")),
+             QStringList{QStringLiteral("Press|0")});
+    Ombrel::JobTemplate stored;
+    QVERIFY(m_local->DidGetJobTemplate(stored, QStringLiteral("Press")));
+    QCOMPARE(TemplateOutline::describe(stored), QStringLiteral("P Paper;S Cyan 50;S Magenta 50;G Gray 50 50"));
+    Ombrel::JobTemplateConfig config;
+    QVERIFY(m_local->DidGetJobTemplateConfig(config, QStringLiteral("Press")));
+    QCOMPARE(config.TintPercentages(), QList<int>{50});
+    QCOMPARE(config.IllumObs(), QStringLiteral("D65/10"));
+}
+
+void tst_JobLibrariesForm::failedEditStoreChangesNothing()
+{
+    auto page = localPage([](Ombrel::JobTemplate&, Ombrel::JobTemplateConfig& config) {
+        config.TintPercentages() = {50};
+    });
+    const QStringList before = storedTemplates();
+    QVERIFY(DatabaseFixture::exec(QStringLiteral(
+        "CREATE TEMP TRIGGER refuse BEFORE INSERT ON patch_types BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    page->_EditJobTemplate();
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+
+    QCOMPARE(m_answerer->prompts(),
+             (QStringList{QStringLiteral("Job Template Builder | "),
+                          QStringLiteral("Error | The job template Press could not be stored. The stored version is "
+                                         "unchanged.")}));
+    QCOMPARE(storedTemplates(), before);
+}
+
+void tst_JobLibrariesForm::cancelledEditStoresNothing()
+{
+    auto page = localPage([](Ombrel::JobTemplate& jobTemplate, Ombrel::JobTemplateConfig& config) {
+        config.TintPercentages() = {50};
+        jobTemplate.setName(QStringLiteral("Other"));
+    });
+    const QStringList before = storedTemplates();
+    answers({QStringLiteral("Cancel")});
+    page->_EditJobTemplate();
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Job Template Builder | ")});
+    QCOMPARE(storedTemplates(), before);
+}
+
+void tst_JobLibrariesForm::createUnderRegion_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::newRow("Europe") << int(Preferences::Europe);
+    QTest::newRow("Japan") << int(Preferences::Japan);
+    QTest::newRow("Americas") << int(Preferences::Americas);
+}
+
+void tst_JobLibrariesForm::createUnderRegion()
+{
+    QFETCH(int, region);
+    QSettings().setValue(QStringLiteral("Region"), region);
+    Ombrel::JobTemplateConfig expected;
+    expected.setDefaultForRegion(Preferences::Region(region));
+
+    auto page = localPage({});
+    QString name = QStringLiteral("Fresh");
+    QVERIFY(page->_DidCreateItemWithName(name));
+    QVERIFY(page->_duplicateItem(QStringLiteral("Fresh"), QStringLiteral("Fresh Copy")));
+
+    for (const QString& stored : {QStringLiteral("Fresh"), QStringLiteral("Fresh Copy")}) {
+        Ombrel::JobTemplateConfig config;
+        QVERIFY(m_local->DidGetJobTemplateConfig(config, stored));
+        QCOMPARE(configText(config), configText(expected));
+    }
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name, templateType, IsReadOnly FROM job_templates "
+                                                  "WHERE name LIKE 'Fresh%' ORDER BY name")),
+             (QStringList{QStringLiteral("Fresh|1|0"), QStringLiteral("Fresh Copy|1|0")}));
+}
+
+void tst_JobLibrariesForm::duplicateWithoutConfigurationGetsDefaults()
+{
+    QSettings().setValue(QStringLiteral("Region"), int(Preferences::Japan));
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DELETE FROM job_templates_configuration")));
+    auto page = localPage({});
+    QVERIFY(page->_duplicateItem(QStringLiteral("Press"), QStringLiteral("Press 2")));
+
+    Ombrel::JobTemplateConfig expected;
+    expected.setDefaultForRegion(Preferences::Japan);
+    Ombrel::JobTemplateConfig config;
+    QVERIFY(m_local->DidGetJobTemplateConfig(config, QStringLiteral("Press 2")));
+    QCOMPARE(configText(config), configText(expected));
+    Ombrel::JobTemplate copy;
+    QVERIFY(m_local->DidGetJobTemplate(copy, QStringLiteral("Press 2")));
+    QCOMPARE(TemplateOutline::describe(copy), QStringLiteral("P Paper;S Cyan 25 50 75;S Magenta 25 50 75;G Gray 50 50"));
+}
+
+void tst_JobLibrariesForm::failedConfigurationLeavesNoTemplate_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("create") << "create";
+    QTest::newRow("duplicate") << "duplicate";
+    QTest::newRow("import") << "import";
+}
+
+void tst_JobLibrariesForm::failedConfigurationLeavesNoTemplate()
+{
+    QFETCH(QString, operation);
+    auto page = localPage({});
+    QString file = m_files.filePath(QStringLiteral("Imported.cxf"));
+    if (operation == QLatin1String("import")) {
+        Ombrel::JobTemplate press;
+        QVERIFY(m_local->DidGetJobTemplate(press, QStringLiteral("Press")));
+        QVERIFY(m_local->DidGetJobTemplateConfig(press.config(), QStringLiteral("Press")));
+        QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetJobTemplate(press, file));
+    }
+    const QStringList before = storedTemplates();
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("CREATE TEMP TRIGGER refuse BEFORE INSERT ON "
+                                                 "job_templates_configuration BEGIN SELECT RAISE(ABORT, 'no'); END")));
+    QString name = QStringLiteral("New");
+    bool stored = true;
+    if (operation == QLatin1String("create"))
+        stored = page->_DidCreateItemWithName(name);
+    else if (operation == QLatin1String("duplicate"))
+        stored = page->_duplicateItem(QStringLiteral("Press"), name);
+    else
+        stored = page->_ImportLibraryFile(file);
+    QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse")));
+    QVERIFY(!stored);
+    QCOMPARE(storedTemplates(), before);
+
+    // Once the configuration can be stored again, the name is free.
+    if (operation == QLatin1String("import")) {
+        QVERIFY(page->_ImportLibraryFile(file));
+        QVERIFY(m_local->doesJobTemplateExist(QStringLiteral("Imported")));
+    } else {
+        QVERIFY(page->_DidCreateItemWithName(name));
+        QVERIFY(m_local->doesJobTemplateExist(QStringLiteral("New")));
+    }
+}
+
+void tst_JobLibrariesForm::emptyTemplateNotExported()
+{
+    auto page = localPage({});
+    QString name = QStringLiteral("Empty");
+    QVERIFY(page->_DidCreateItemWithName(name));
+    answers({QStringLiteral("Ok")});
+    QString file = m_files.filePath(QStringLiteral("Empty.cxf"));
+    QVERIFY(!page->_ExportLibraryFile(GeneralListItem{name, QString(), GeneralListItem::E_JobTemplate, false}, file));
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Invalid Export Operation | Job Template does not contain any content")});
+    QVERIFY(!QFile::exists(file));
+}
+
+void tst_JobLibrariesForm::exportCarriesStoredConfiguration()
+{
+    Ombrel::JobTemplateConfig stored;
+    QVERIFY(m_local->DidGetJobTemplateConfig(stored, QStringLiteral("Press")));
+    stored.TintPercentages() = {40, 80};
+    stored.SetIllumObs(QStringLiteral("D65/10"));
+    QVERIFY(m_local->DidSetJobTemplateConfig(stored, QStringLiteral("Press")));
+
+    auto page = localPage({});
+    QString file = m_files.filePath(QStringLiteral("Press.cxf"));
+    QVERIFY(page->_ExportLibraryFile(GeneralListItem{QStringLiteral("Press"), QString(), GeneralListItem::E_JobTemplate,
+                                                     false},
+                                     file));
+    Ombrel::JobTemplate read;
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidGetJobTemplate(read, file));
+    QCOMPARE(configText(read.config()), configText(stored));
+}
+
+QTEST_MAIN(tst_JobLibrariesForm)
+#include "tst_JobLibrariesForm.moc"
