@@ -3,7 +3,6 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryTableSet.h"
 
-#include <QSqlQuery>
 
 ColorLibraryDBReadAccessor::ColorLibraryDBReadAccessor(QObject* parent)
     : LibraryDBReadAccessor(new ColorLibraryTableSet, parent)
@@ -21,18 +20,19 @@ bool ColorLibraryDBReadAccessor::DidGetLibrary(Ombrel::ColorLibrary& library, co
 
 bool ColorLibraryDBReadAccessor::_DidGetRecipes(const QString& name, const ColorName& colorName)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, rc.name, rc.colorantValue, rc.FilterCategory")
-                        + fromLibraryColors(QStringLiteral("JOIN recipeColorants rc ON c.id = rc.color_id"), colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, rc.name, rc.colorantValue, rc.FilterCategory")
+                               + fromLibraryColors(QStringLiteral("JOIN recipeColorants rc ON c.id = rc.color_id"),
+                                                   colorName),
+                           name, colorName);
+    if (!query)
         return false;
-    while (query.next()) {
+    while (query->next()) {
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(query.value(3), filter, "recipeColorants"))
+        if (!conditionOf(*query, 3, filter, "recipeColorants"))
             continue;
-        _recipes[query.value(0).toInt()][filter].insert(query.value(1).toString(), query.value(2).toDouble());
+        _recipes[query->intValue(0)][filter].insert(query->textValue(1), query->doubleValue(2));
     }
-    return true;
+    return !query->failed();
 }
 
 void ColorLibraryDBReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId)

@@ -3,8 +3,6 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryTableSet.h"
 
-#include <QDebug>
-#include <QSqlError>
 
 ColorLibraryDBWriteAccessor::ColorLibraryDBWriteAccessor(QObject* parent)
     : LibraryDBWriteAccessor(new ColorLibraryTableSet, parent)
@@ -28,11 +26,11 @@ bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QStri
     if (!beginTransaction())
         return false;
     int libraryId = 0;
-    if (QSqlQuery* lookup = statement(QStringLiteral("SELECT id FROM color_libraries WHERE name = :name"))) {
-        lookup->bindValue(QStringLiteral(":name"), library);
-        if (execute(*lookup, "colour library look-up failed:") && lookup->next())
-            libraryId = lookup->value(0).toInt();
-        lookup->finish();
+    if (SqliteStatement* lookup = statement(QStringLiteral("SELECT id FROM color_libraries WHERE name = ?"))) {
+        lookup->bind(0, library);
+        if (lookup->next())
+            libraryId = lookup->intValue(0);
+        lookup->reset();
     }
     if (libraryId <= 0) {
         rollbackTransaction();
@@ -40,13 +38,13 @@ bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QStri
     }
     if (replaced) {
         // The old colour's data, recipe and tolerance rows go with it (foreign keys cascade).
-        QSqlQuery* remove =
-            statement(QStringLiteral("DELETE FROM colors WHERE color_library_id = :library AND name = :name"));
+        SqliteStatement* remove =
+            statement(QStringLiteral("DELETE FROM colors WHERE color_library_id = ? AND name = ?"));
         bool removed = remove != nullptr;
         if (removed) {
-            remove->bindValue(QStringLiteral(":library"), libraryId);
-            remove->bindValue(QStringLiteral(":name"), *replaced);
-            removed = execute(*remove, "colour replace: delete failed:");
+            remove->bind(0, libraryId);
+            remove->bind(1, *replaced);
+            removed = remove->exec("colour replace: delete failed:");
         }
         if (!removed) {
             rollbackTransaction();
@@ -75,20 +73,30 @@ int ColorLibraryDBWriteAccessor::_storeLibrary(QString& name, Ombrel::ColorLibra
 
 bool ColorLibraryDBWriteAccessor::_storeTolerances(const Ombrel::ColorLibraryColor& color, int colorId)
 {
+    if (color.tolerances().isEmpty())
+        return true;
+    SqliteStatement* query = statement(_toleranceStatement, [this] {
+        return QStringLiteral("INSERT INTO %1 (ToleranceType, IllumObs, FilterCategory, WhiteBase, DensityStatus, "
+                              "SpectralWavelength, value1, value2, value3, value4, value5, value6, coef1, coef2, "
+                              "coef3, coef4, coef5, color_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                              "?, ?)")
+            .arg(_tableSet->toleranceTable());
+    });
+    if (!query)
+        return false;
     for (const Tolerance& tolerance : color.tolerances()) {
-        QMap<QString, QVariant> values;
-        values.insert(QStringLiteral("ToleranceType"), Tolerance::ToleranceType(tolerance.GetToleranceType()));
-        values.insert(QStringLiteral("IllumObs"), tolerance.IllumObs);
-        values.insert(QStringLiteral("FilterCategory"), static_cast<int>(tolerance.FilterCategory));
-        values.insert(QStringLiteral("WhiteBase"), static_cast<int>(tolerance.WhiteBase));
-        values.insert(QStringLiteral("DensityStatus"), static_cast<int>(tolerance.DensityStatus));
-        values.insert(QStringLiteral("SpectralWavelength"), tolerance.SpectralWavelength);
+        query->bind(0, Tolerance::ToleranceType(tolerance.GetToleranceType()));
+        query->bind(1, tolerance.IllumObs);
+        query->bind(2, static_cast<int>(tolerance.FilterCategory));
+        query->bind(3, static_cast<int>(tolerance.WhiteBase));
+        query->bind(4, static_cast<int>(tolerance.DensityStatus));
+        query->bind(5, tolerance.SpectralWavelength);
         for (int i = 1; i <= 6; ++i)
-            values.insert(QStringLiteral("value%1").arg(i), tolerance.GetValue(i));
+            query->bind(5 + i, tolerance.GetValue(i));
         for (int i = 1; i <= 5; ++i)
-            values.insert(QStringLiteral("coef%1").arg(i), tolerance.GetCoefficient(i));
-        values.insert(QStringLiteral("color_id"), colorId);
-        if (_insertIntoTable(_tableSet->toleranceTable(), values) <= 0)
+            query->bind(11 + i, tolerance.GetCoefficient(i));
+        query->bind(17, colorId);
+        if (!query->exec("tolerance insert error is "))
             return false;
     }
     return true;

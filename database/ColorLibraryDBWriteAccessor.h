@@ -30,4 +30,6 @@ private:
     // Adds the colour to the library, after removing the colours named
     // `replaced` when one is given, as one transaction.
     bool storeColor(const QString& library, const QString* replaced, const Ombrel::ColorLibraryColor& color);
+
+    SqliteStatement* _toleranceStatement = nullptr;
 };

@@ -5,7 +5,6 @@
 #include "JobTemplateTableSet.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -21,13 +20,14 @@ bool JobTemplateDBReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate, 
     bool read = _DidPrepareGetLibrary(jobTemplate, name, colorName) && _DidGetPatchTypes(name)
         && _DidGetColors(jobTemplate, name, colorName);
     if (read) {
-        QSqlQuery query;
-        read = run(query, QStringLiteral("SELECT templateType, IsReadOnly FROM job_templates WHERE name = :libraryName"),
-                   name, std::nullopt)
-            && query.next();
+        const auto query = run(
+            QStringLiteral("SELECT templateType, IsReadOnly FROM job_templates WHERE name = :libraryName"), name,
+            std::nullopt);
+        read = query && query->next();
         if (read) {
-            jobTemplate.setTemplateType(query.value(0).toInt());
-            jobTemplate.setReadOnly(query.value(1).toBool());
+            jobTemplate.setTemplateType(query->intValue(0));
+            jobTemplate.setReadOnly(query->boolValue(1));
+            query->reset();
         }
     }
     emit sgProgressReset();
@@ -36,30 +36,30 @@ bool JobTemplateDBReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate, 
 
 bool JobTemplateDBReadAccessor::_DidGetPatchTypes(const QString& name)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT pt.inkOne, pt.inkTwo, pt.inkThree, pt.patchType, pt.patchColorType, "
-                                   "pt.percentage, pt.percentageNominal, pt.targetDotArea, pt.color_id, "
-                                   "pt.SpectralWavelength, pt.SpectralWavelengthManOvr "
-                                   "FROM job_templates jt JOIN job_templates_colors jtc ON jt.id = jtc.job_id "
-                                   "JOIN patch_types pt ON jtc.id = pt.color_id WHERE jt.name = :libraryName "
-                                   "ORDER BY pt.patchType"),
-             name, std::nullopt))
+    const auto query = run(QStringLiteral("SELECT pt.inkOne, pt.inkTwo, pt.inkThree, pt.patchType, "
+                                          "pt.patchColorType, pt.percentage, pt.percentageNominal, pt.targetDotArea, "
+                                          "pt.color_id, pt.SpectralWavelength, pt.SpectralWavelengthManOvr "
+                                          "FROM job_templates jt JOIN job_templates_colors jtc ON jt.id = jtc.job_id "
+                                          "JOIN patch_types pt ON jtc.id = pt.color_id WHERE jt.name = :libraryName "
+                                          "ORDER BY pt.patchType"),
+                           name, std::nullopt);
+    if (!query)
         return false;
     // Solids come first: each enters its ink's colour response for the tints
     // and overprints that use the ink.
     QHash<QString, QString> inkResponses;
-    while (query.next()) {
+    while (query->next()) {
         Ombrel::Patch patch;
-        patch.inkOne = query.value(0).toString();
-        patch.inkTwo = query.value(1).toString();
-        patch.inkThree = query.value(2).toString();
-        patch.patchType = static_cast<Ombrel::Patch::EPatchType>(query.value(3).toInt());
-        patch.patchColorType = static_cast<Ombrel::EColorType>(query.value(4).toInt());
-        patch.percentage = query.value(5).toInt();
-        patch.percentageNominal = query.value(6).toInt();
-        patch.targetDotArea = query.value(7).toDouble();
-        patch.spectralWavelength = query.value(9).toInt();
-        patch.spectralWavelengthManOvr = query.value(10).toBool();
+        patch.inkOne = query->textValue(0);
+        patch.inkTwo = query->textValue(1);
+        patch.inkThree = query->textValue(2);
+        patch.patchType = static_cast<Ombrel::Patch::EPatchType>(query->intValue(3));
+        patch.patchColorType = static_cast<Ombrel::EColorType>(query->intValue(4));
+        patch.percentage = query->intValue(5);
+        patch.percentageNominal = query->intValue(6);
+        patch.targetDotArea = query->doubleValue(7);
+        patch.spectralWavelength = query->intValue(9);
+        patch.spectralWavelengthManOvr = query->boolValue(10);
 
         switch (patch.patchType) {
         case Ombrel::Patch::PatchTypeSolid:
@@ -85,9 +85,9 @@ bool JobTemplateDBReadAccessor::_DidGetPatchTypes(const QString& name)
         default:
             break;
         }
-        _patches.insert(query.value(8).toInt(), patch);
+        _patches.insert(query->intValue(8), patch);
     }
-    return true;
+    return !query->failed();
 }
 
 void JobTemplateDBReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId)

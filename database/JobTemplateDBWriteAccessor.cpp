@@ -83,9 +83,9 @@ bool JobTemplateDBWriteAccessor::_storeTolerances(const Ombrel::ColorLibraryColo
     }
     if (color.tolerances().isEmpty())
         return true;
-    QSqlQuery* mark = statement(QStringLiteral("UPDATE job_templates_colors SET tolerance = 1 WHERE id = :id"));
+    SqliteStatement* mark = statement(QStringLiteral("UPDATE job_templates_colors SET tolerance = 1 WHERE id = ?"));
     if (!mark)
         return false;
-    mark->bindValue(QStringLiteral(":id"), colorId);
-    return execute(*mark, "update job_templates_colors error is: ") && mark->numRowsAffected() == 1;
+    mark->bind(0, colorId);
+    return mark->exec("update job_templates_colors error is: ") && mark->changes() == 1;
 }

@@ -9,8 +9,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -36,7 +34,10 @@ LibraryDBReadAccessor::LibraryDBReadAccessor(TableSet* tableSet, QObject* parent
 {
 }
 
-LibraryDBReadAccessor::~LibraryDBReadAccessor() = default;
+LibraryDBReadAccessor::~LibraryDBReadAccessor()
+{
+    qDeleteAll(_colors);
+}
 
 // --- shared query pieces -------------------------------------------------------
 
@@ -49,39 +50,41 @@ QString LibraryDBReadAccessor::fromLibraryColors(const QString& join, const Colo
     return text;
 }
 
-bool LibraryDBReadAccessor::run(QSqlQuery& query, const QString& statement, const QString& name,
-                                const ColorName& colorName)
+std::unique_ptr<SqliteStatement> LibraryDBReadAccessor::run(const QString& statement, const QString& name,
+                                                             const ColorName& colorName)
 {
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        qDebug().noquote() << "library read: statement does not prepare:" << query.lastError().text() << statement;
-        return false;
-    }
-    query.bindValue(QStringLiteral(":libraryName"), name);
+    auto query = std::make_unique<SqliteStatement>(statement);
+    if (!query->isValid())
+        return nullptr; // logged by SqliteStatement
+    query->bind(query->parameterIndex(":libraryName"), name);
     if (colorName)
-        query.bindValue(QStringLiteral(":colorName"), *colorName);
-    if (query.exec())
-        return true;
-    qDebug().noquote() << "library read failed:" << query.lastError().text() << statement;
-    return false;
+        query->bind(query->parameterIndex(":colorName"), *colorName);
+    return query;
 }
 
-bool LibraryDBReadAccessor::conditionOf(const QVariant& text, Ombrel::EFilter& filter, const char* table)
+bool LibraryDBReadAccessor::conditionOf(const SqliteStatement& query, int column, Ombrel::EFilter& filter,
+                                        const char* table)
 {
-    const QString name = text.toString();
-    for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f) {
-        if (name == Ombrel::FilterName(static_cast<Ombrel::EFilter>(f))) {
-            filter = static_cast<Ombrel::EFilter>(f);
-            return true;
+    static const QByteArray names[] = {
+        Ombrel::FilterName(Ombrel::FilterM0).toLatin1(), Ombrel::FilterName(Ombrel::FilterM1).toLatin1(),
+        Ombrel::FilterName(Ombrel::FilterM2).toLatin1(), Ombrel::FilterName(Ombrel::FilterM3).toLatin1()};
+    if (!query.isNull(column)) {
+        const QByteArray text = query.rawText(column);
+        for (int f = 0; f < 4; ++f) {
+            if (text == names[f]) {
+                filter = static_cast<Ombrel::EFilter>(Ombrel::FilterM0 + f);
+                return true;
+            }
         }
     }
     qDebug().noquote() << "library read: row of" << table << "skipped: no measurement condition M0..M3";
     return false;
 }
 
-QSharedPointer<Ombrel::ColorSpecification> LibraryDBReadAccessor::specificationFor(const QVariant& key) const
+QSharedPointer<Ombrel::ColorSpecification> LibraryDBReadAccessor::specificationFor(const SqliteStatement& query,
+                                                                                   int column) const
 {
-    return _colorSpecifications.value(key.toString());
+    return _colorSpecifications.value(query.rawText(column));
 }
 
 // --- the read flow -------------------------------------------------------------
@@ -97,54 +100,37 @@ bool LibraryDBReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library,
     library.setName(name);
     const bool templateTolerancesOnly = _tableSet->libraryTable() == QLatin1String("job_templates");
     return _DidGetVersionIsReadOnly(library, name) && _DidGetColorSpecifications(library.colorSpecifications(), name)
-        && _DidGetTolerances(name, colorName, templateTolerancesOnly) && _DidGetReflectanceData(name, colorName)
+        && _DidCreateColors(name, colorName) && _DidGetTolerances(name, colorName, templateTolerancesOnly) && _DidGetReflectanceData(name, colorName)
         && _DidGetLabData(name, colorName) && _DidGetLCHData(name, colorName) && _DidGetDensityData(name, colorName)
         && _DidGetToneValueData(name, colorName) && _DidGetToneValueIncreasesData(name, colorName);
 }
 
-bool LibraryDBReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString& name,
-                                          const ColorName& colorName)
+bool LibraryDBReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&, const ColorName&)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id AS ColorID, c.name AS name, c.guid AS guid, c.IsKolvane AS isKV")
-                        + fromLibraryColors(QString(), colorName),
-             name, colorName))
-        return false;
-    QMap<int, ColorLibraryColor*> colors;
-    while (query.next()) {
-        if (!_keepGoing) {
-            qDeleteAll(colors);
+    for (auto it = _colors.constBegin(); it != _colors.constEnd(); ++it) {
+        if (!_keepGoing)
             return false;
-        }
-        const int colorId = query.value(0).toInt();
-        ColorLibraryColor*& color = colors[colorId];
-        if (!color)
-            color = _CreateColor();
-        color->setGuid(query.value(2).toString());
-        color->setName(query.value(1).toString());
-        color->setCloudColor(query.value(3).toBool());
-        _PostProcessSingleColorGet(color, colorId);
+        _PostProcessSingleColorGet(it.value(), it.key());
     }
+    QMap<int, ColorLibraryColor*> colors;
+    colors.swap(_colors);
+    _lastColor = nullptr;
+    _lastColorId = 0;
     _PostProcessColorMap(library, colors);
     return true;
 }
 
-void LibraryDBReadAccessor::_PostProcessSingleColorGet(ColorLibraryColor* color, int colorId)
+void LibraryDBReadAccessor::_PostProcessSingleColorGet(ColorLibraryColor*, int)
 {
-    auto give = [&](const auto& map, Ombrel::EColorSpace space) {
-        const auto entry = map.constFind(colorId);
-        if (entry == map.constEnd())
-            return;
-        for (auto it = entry->constBegin(); it != entry->constEnd(); ++it)
-            color->setColorData(it.value(), it.key(), space);
-    };
-    give(_reflectanceData, Ombrel::ColorSpaceSpectral);
-    give(_labData, Ombrel::ColorSpaceLab);
-    give(_lchData, Ombrel::ColorSpaceLch);
-    give(_densityData, Ombrel::ColorSpaceDensity);
-    give(_toneValueData, Ombrel::ColorSpaceToneValue);
-    give(_toneValueIncreasesData, Ombrel::ColorSpaceToneValueIncrease);
-    color->addTolerances(_tolerances.value(colorId));
+}
+
+ColorLibraryColor* LibraryDBReadAccessor::colorFor(int colorId)
+{
+    if (!_lastColor || colorId != _lastColorId) {
+        _lastColorId = colorId;
+        _lastColor = _colors.value(colorId);
+    }
+    return _lastColor;
 }
 
 void LibraryDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
@@ -157,80 +143,105 @@ void LibraryDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
 
 bool LibraryDBReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT version, VersionDate, IsReadOnly FROM %1 WHERE name = :libraryName")
-                        .arg(_tableSet->libraryTable()),
-             name, std::nullopt)
-        || !query.next())
+    const auto query = run(QStringLiteral("SELECT version, VersionDate, IsReadOnly FROM %1 WHERE name = :libraryName")
+                               .arg(_tableSet->libraryTable()),
+                           name, std::nullopt);
+    if (!query || !query->next())
         return false;
-    library.setVersion(query.value(0).toString());
-    const QDateTime date = query.value(1).toDateTime();
+    library.setVersion(query->textValue(0));
+    // Stored as Qt writes a date and time (ISO 8601 text).
+    const QDateTime date = QVariant(query->textValue(1)).toDateTime();
     library.setVersionDate(date.isValid() ? date : QDateTime::currentDateTimeUtc());
-    library.setReadOnly(query.value(2).toBool());
+    library.setReadOnly(query->boolValue(2));
+    query->reset();
     return true;
+}
+
+bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorName& colorName)
+{
+    qDeleteAll(_colors);
+    _colors.clear();
+    _lastColor = nullptr;
+    const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
+                               + fromLibraryColors(QString(), colorName),
+                           name, colorName);
+    if (!query)
+        return false;
+    while (query->next()) {
+        ColorLibraryColor*& color = _colors[query->intValue(0)];
+        if (!color)
+            color = _CreateColor();
+        color->setGuid(query->textValue(2));
+        color->setName(query->textValue(1));
+        color->setCloudColor(query->boolValue(3));
+    }
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications,
                                                        const QString& name)
 {
     _colorSpecifications.clear();
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT cs.id, cs.color_spec_id, cs.illum, cs.observer, cs.method, "
-                                   "cs.measurementType, cs.singleAngleConfig, cs.illumAngle, cs.measAngle, "
-                                   "cs.deviceModel, cs.filter, cs.serialNo, cs.calibrationStandard "
-                                   "FROM %1 cs JOIN %2 cl ON cl.id = cs.parent_id WHERE cl.name = :libraryName")
-                        .arg(_tableSet->colorSpecificationTable(), _tableSet->libraryTable()),
-             name, std::nullopt))
+    const auto query = run(QStringLiteral("SELECT cs.id, cs.color_spec_id, cs.illum, cs.observer, cs.method, "
+                                          "cs.measurementType, cs.singleAngleConfig, cs.illumAngle, cs.measAngle, "
+                                          "cs.deviceModel, cs.filter, cs.serialNo, cs.calibrationStandard "
+                                          "FROM %1 cs JOIN %2 cl ON cl.id = cs.parent_id WHERE cl.name = :libraryName")
+                               .arg(_tableSet->colorSpecificationTable(), _tableSet->libraryTable()),
+                           name, std::nullopt);
+    if (!query)
         return false;
-    while (query.next()) {
+    while (query->next()) {
         auto spec = QSharedPointer<Ombrel::ColorSpecification>::create();
-        spec->setIllum(query.value(2).toString());
-        spec->setObserver(query.value(3).toInt());
-        spec->setMethod(query.value(4).toString());
-        spec->setMeasurementType(query.value(5).toString());
-        spec->setSingleAngleConfig(query.value(6).toString());
-        spec->setIllumAngle(query.value(7).toDouble());
-        spec->setMeasAngle(query.value(8).toDouble());
-        spec->setDeviceModel(query.value(9).toString());
-        spec->setFilter(static_cast<Ombrel::EFilter>(query.value(10).toInt()));
-        spec->setSerialNo(query.value(11).toString());
+        spec->setIllum(query->textValue(2));
+        spec->setObserver(query->intValue(3));
+        spec->setMethod(query->textValue(4));
+        spec->setMeasurementType(query->textValue(5));
+        spec->setSingleAngleConfig(query->textValue(6));
+        spec->setIllumAngle(query->doubleValue(7));
+        spec->setMeasAngle(query->doubleValue(8));
+        spec->setDeviceModel(query->textValue(9));
+        spec->setFilter(static_cast<Ombrel::EFilter>(query->intValue(10)));
+        spec->setSerialNo(query->textValue(11));
         spec->setStartWL(400);
         spec->setIncrementWL(10);
-        spec->setCalibrationStandard(query.value(12).toString());
-        QString key = query.value(1).toString();
+        spec->setCalibrationStandard(query->textValue(12));
+        // The data rows refer to the key column, else to the row id. A deep
+        // copy: the raw text lives only until the next row.
+        QByteArray key = query->rawText(1);
         if (key.isEmpty())
-            key = query.value(0).toString();
-        _colorSpecifications.insert(key, specifications.AddSpecification(spec));
+            key = query->rawText(0);
+        _colorSpecifications.insert(QByteArray(key.constData(), key.size()), specifications.AddSpecification(spec));
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetTolerances(const QString& name, const ColorName& colorName,
                                               bool templateTolerancesOnly)
 {
-    QString statement = QStringLiteral("SELECT c.id AS ColorID, t.ToleranceType, t.ToleranceColorType, t.IllumObs, "
+    QString statement = QStringLiteral("SELECT c.id, t.ToleranceType, t.ToleranceColorType, t.IllumObs, "
                                        "t.FilterCategory, t.value1, t.value2, t.value3, t.value4, t.value5, "
                                        "t.value6, t.WhiteBase, t.DensityStatus")
         + fromLibraryColors(QStringLiteral("JOIN %1 t ON c.id = t.color_id").arg(_tableSet->toleranceTable()),
                             colorName);
     if (templateTolerancesOnly)
         statement += QStringLiteral(" AND ") + SqlTruth::isTrue(QStringLiteral("t.TemplateTolerance"));
-    QSqlQuery query;
-    if (!run(query, statement, name, colorName))
+    const auto query = run(statement, name, colorName);
+    if (!query)
         return false;
-    while (query.next()) {
+    while (query->next()) {
         Tolerance tolerance;
-        tolerance.SetToleranceColorType(Ombrel::ColorTypeFromName(query.value(2).toString()));
-        tolerance.SetToleranceType(Tolerance::ToleranceType(query.value(1).toString()));
-        tolerance.IllumObs = query.value(3).toString();
-        tolerance.FilterCategory = static_cast<Ombrel::EFilter>(query.value(4).toInt());
+        tolerance.SetToleranceColorType(Ombrel::ColorTypeFromName(query->textValue(2)));
+        tolerance.SetToleranceType(Tolerance::ToleranceType(query->textValue(1)));
+        tolerance.IllumObs = query->textValue(3);
+        tolerance.FilterCategory = static_cast<Ombrel::EFilter>(query->intValue(4));
         for (int i = 1; i <= 6; ++i)
-            tolerance.SetValue(i, query.value(4 + i).toDouble());
-        tolerance.WhiteBase = static_cast<Ombrel::EWhiteBase>(query.value(11).toInt());
-        tolerance.DensityStatus = static_cast<Ombrel::EDensitySts>(query.value(12).toInt());
-        _tolerances[query.value(0).toInt()].append(tolerance);
+            tolerance.SetValue(i, query->doubleValue(4 + i));
+        tolerance.WhiteBase = static_cast<Ombrel::EWhiteBase>(query->intValue(11));
+        tolerance.DensityStatus = static_cast<Ombrel::EDensitySts>(query->intValue(12));
+        if (ColorLibraryColor* color = colorFor(query->intValue(0)))
+            color->tolerances().append(tolerance);
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const ColorName& colorName)
@@ -239,140 +250,150 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
     // Progress counts colours: their number comes from the colour index alone.
     int colorCount = 0;
     {
-        QSqlQuery count;
-        if (!run(count, QStringLiteral("SELECT count(*)") + fromLibraryColors(QString(), colorName), name, colorName)
-            || !count.next())
+        const auto count = run(QStringLiteral("SELECT count(*)") + fromLibraryColors(QString(), colorName), name,
+                               colorName);
+        if (!count || !count->next())
             return false;
-        colorCount = count.value(0).toInt();
+        colorCount = count->intValue(0);
+        count->reset();
     }
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, c.name, c.IsKolvane, r.color_id, r.FilterCategory, r.color_spec_id, ")
-                        + reflectanceColumns() + fromLibraryColors(join, colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, c.name, c.IsKolvane, r.color_id, r.FilterCategory, "
+                                          "r.color_spec_id, ")
+                               + reflectanceColumns() + fromLibraryColors(join, colorName),
+                           name, colorName);
+    if (!query)
         return false;
     int colorsSeen = 0;
     int lastColorId = 0;
-    while (query.next()) {
-        const int colorId = query.value(0).toInt();
+    while (query->next()) {
+        const int colorId = query->intValue(0);
         if (colorId != lastColorId) {
             lastColorId = colorId;
             ++colorsSeen;
             emit sgProgressChanged(static_cast<int>(colorsSeen * 100LL / qMax(1, colorCount)));
         }
-        const bool matched = !query.value(3).isNull();
+        ColorLibraryColor* color = colorFor(colorId);
+        const bool matched = !query->isNull(3);
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (matched && !conditionOf(query.value(4), filter, "reflectances"))
+        if (!color || (matched && !conditionOf(*query, 4, filter, "reflectances")))
             continue;
-        ColorLibraryColor::ColorDataDoubles data;
-        data.values().fill(0.0, SpectrumSize);
-        if (!query.value(2).toBool()) {
+        auto data = std::make_unique<ColorLibraryColor::ColorDataDoubles>();
+        QVector<double>& values = data->values();
+        if (!query->boolValue(2)) {
             if (!matched)
                 continue;
+            values.resize(SpectrumSize);
             for (int i = 0; i < SpectrumSize; ++i)
-                data.values()[i] = query.value(6 + i).toDouble();
-            data.setSpecification(specificationFor(query.value(5)));
+                values[i] = query->doubleValue(6 + i);
+            data->setSpecification(specificationFor(*query, 5));
             if (!_keepGoing) {
+                query->reset();
                 emit sgProgressReset();
                 return false;
             }
-        } else if (cloudColorValues(query.value(1).toString(), filter, Ombrel::ColorSpaceSpectral, data.values())) {
-            data.values().resize(SpectrumSize);
-            data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+        } else {
+            values.fill(0.0, SpectrumSize);
+            if (cloudColorValues(query->textValue(1), filter, Ombrel::ColorSpaceSpectral, values)) {
+                values.resize(SpectrumSize);
+                data->setSpecification(Ombrel::DefaultColorSpecification(filter));
+            }
         }
-        const bool empty = std::all_of(data.values().begin(), data.values().end(), [](double v) { return v == 0.0; });
-        auto entry = _reflectanceData.find(colorId);
-        if (!empty) {
-            _reflectanceData[colorId].insert(filter, data);
-        } else if (entry != _reflectanceData.end()) {
-            entry->remove(filter);
-            if (entry->isEmpty())
-                _reflectanceData.erase(entry);
-        }
+        // A spectrum of zeros is no measurement: it also undoes one read
+        // before under the same condition.
+        if (std::all_of(values.cbegin(), values.cend(), [](double v) { return v == 0.0; }))
+            color->clearColorData(Ombrel::ColorSpaceSpectral, filter);
+        else
+            color->setColorData(std::move(data), filter, Ombrel::ColorSpaceSpectral);
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetLabData(const QString& name, const ColorName& colorName)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, c.name, c.IsKolvane, l.color_id, l.FilterCategory, l.lValue, "
-                                   "l.aValue, l.bValue, l.color_spec_id")
-                        + fromLibraryColors(QStringLiteral("LEFT JOIN %1 l ON c.id = l.color_id")
-                                                .arg(_tableSet->labTable()),
-                                            colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, c.name, c.IsKolvane, l.color_id, l.FilterCategory, "
+                                          "l.lValue, l.aValue, l.bValue, l.color_spec_id")
+                               + fromLibraryColors(QStringLiteral("LEFT JOIN %1 l ON c.id = l.color_id")
+                                                       .arg(_tableSet->labTable()),
+                                                   colorName),
+                           name, colorName);
+    if (!query)
         return false;
-    while (query.next()) {
-        const int colorId = query.value(0).toInt();
-        const bool matched = !query.value(3).isNull();
+    while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
+        const bool matched = !query->isNull(3);
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (matched && !conditionOf(query.value(4), filter, "lab"))
+        if (!color || (matched && !conditionOf(*query, 4, filter, "lab")))
             continue;
-        ColorLibraryColor::ColorDataLabLch data;
-        if (!query.value(2).toBool()) {
+        auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>();
+        if (!query->boolValue(2)) {
             // Every stored row counts, (0, -1, -1) included; a colour without
             // rows has none.
             if (!matched)
                 continue;
-            data.setValues({query.value(5).toDouble(), query.value(6).toDouble(), query.value(7).toDouble()});
-            data.setSpecification(specificationFor(query.value(8)));
+            data->setValues({query->doubleValue(5), query->doubleValue(6), query->doubleValue(7)});
+            data->setSpecification(specificationFor(*query, 8));
         } else {
             QVector<double> values;
-            if (!cloudColorValues(query.value(1).toString(), filter, Ombrel::ColorSpaceLab, values))
+            if (!cloudColorValues(query->textValue(1), filter, Ombrel::ColorSpaceLab, values))
                 continue;
             values.resize(3);
-            data.setValues(values);
-            data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+            data->setValues(values);
+            data->setSpecification(Ombrel::DefaultColorSpecification(filter));
         }
-        _labData[colorId].insert(filter, data);
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceLab);
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetLCHData(const QString& name, const ColorName& colorName)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, l.FilterCategory, l.lValue, l.cValue, l.hValue, l.color_spec_id")
-                        + fromLibraryColors(QStringLiteral("JOIN %1 l ON c.id = l.color_id").arg(_tableSet->lchTable()),
-                                            colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, l.FilterCategory, l.lValue, l.cValue, l.hValue, "
+                                          "l.color_spec_id")
+                               + fromLibraryColors(QStringLiteral("JOIN %1 l ON c.id = l.color_id")
+                                                       .arg(_tableSet->lchTable()),
+                                                   colorName),
+                           name, colorName);
+    if (!query)
         return false;
-    while (query.next()) {
+    while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(query.value(1), filter, "lch"))
+        if (!color || !conditionOf(*query, 1, filter, "lch"))
             continue;
-        ColorLibraryColor::ColorDataLabLch data({query.value(2).toDouble(), query.value(3).toDouble(),
-                                                 query.value(4).toDouble()});
-        data.setSpecification(specificationFor(query.value(5)));
-        _lchData[query.value(0).toInt()].insert(filter, data);
+        auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>(
+            QVector<double>{query->doubleValue(2), query->doubleValue(3), query->doubleValue(4)});
+        data->setSpecification(specificationFor(*query, 5));
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceLch);
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetDensityData(const QString& name, const ColorName& colorName)
 {
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, d.FilterCategory, d.singleWaveLength, d.filter, d.densityValue, "
-                                   "d.status, d.whiteBase, d.color_spec_id")
-                        + fromLibraryColors(QStringLiteral("JOIN %1 d ON c.id = d.color_id")
-                                                .arg(_tableSet->densityTable()),
-                                            colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, d.FilterCategory, d.singleWaveLength, d.filter, "
+                                          "d.densityValue, d.status, d.whiteBase, d.color_spec_id")
+                               + fromLibraryColors(QStringLiteral("JOIN %1 d ON c.id = d.color_id")
+                                                       .arg(_tableSet->densityTable()),
+                                                   colorName),
+                           name, colorName);
+    if (!query)
         return false;
-    while (query.next()) {
+    while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(query.value(1), filter, "density"))
+        if (!color || !conditionOf(*query, 1, filter, "density"))
             continue;
-        ColorLibraryColor::ColorDataDensity data;
-        data.setSpecification(specificationFor(query.value(7)));
-        data.setWhiteBase(static_cast<Ombrel::EWhiteBase>(query.value(6).toInt()));
-        data.setDensityColor(query.value(3).toInt());
-        data.setSingleWaveLength(static_cast<int>(query.value(2).toDouble()));
-        data.setDensityStatus(static_cast<Ombrel::EDensitySts>(query.value(5).toInt()));
-        data.setDensityValue(query.value(4).toDouble());
-        _densityData[query.value(0).toInt()].insert(filter, data);
+        auto data = std::make_unique<ColorLibraryColor::ColorDataDensity>();
+        data->setSpecification(specificationFor(*query, 7));
+        data->setWhiteBase(static_cast<Ombrel::EWhiteBase>(query->intValue(6)));
+        data->setDensityColor(query->intValue(3));
+        // A wavelength is whole nanometres: 455.9 is 455.
+        data->setSingleWaveLength(static_cast<int>(query->doubleValue(2)));
+        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(5)));
+        data->setDensityValue(query->doubleValue(4));
+        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceDensity);
     }
-    return true;
+    return !query->failed();
 }
 
 bool LibraryDBReadAccessor::_DidGetToneValueData(const QString& name, const ColorName& colorName)
@@ -391,26 +412,28 @@ bool LibraryDBReadAccessor::readToneValues(const QString& name, const ColorName&
     if (table.isEmpty())
         return true; // colour libraries keep no tone values
     const QString column = increase ? QStringLiteral("toneValueIncrease") : QStringLiteral("toneValue");
-    QSqlQuery query;
-    if (!run(query, QStringLiteral("SELECT c.id, tv.FilterCategory, tv.%1, tv.densityStatus, tv.color_spec_id, "
-                                   "tv.toneFormula")
-                            .arg(column)
-                        + fromLibraryColors(QStringLiteral("JOIN %1 tv ON c.id = tv.color_id").arg(table), colorName),
-             name, colorName))
+    const auto query = run(QStringLiteral("SELECT c.id, tv.FilterCategory, tv.%1, tv.densityStatus, "
+                                          "tv.color_spec_id, tv.toneFormula")
+                                   .arg(column)
+                               + fromLibraryColors(QStringLiteral("JOIN %1 tv ON c.id = tv.color_id").arg(table),
+                                                   colorName),
+                           name, colorName);
+    if (!query)
         return false;
-    auto& target = increase ? _toneValueIncreasesData : _toneValueData;
-    while (query.next()) {
+    const Ombrel::EColorSpace space = increase ? Ombrel::ColorSpaceToneValueIncrease : Ombrel::ColorSpaceToneValue;
+    while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
         Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!conditionOf(query.value(1), filter, increase ? "tone-value increases" : "tone values"))
+        if (!color || !conditionOf(*query, 1, filter, increase ? "tone-value increases" : "tone values"))
             continue;
-        ColorLibraryColor::ColorDataToneValue data;
-        data.setValues({query.value(2).toDouble()});
-        data.setDensityStatus(static_cast<Ombrel::EDensitySts>(query.value(3).toInt()));
-        data.setToneFormula(query.value(5).toString());
-        data.setSpecification(specificationFor(query.value(4)));
-        target[query.value(0).toInt()].insert(filter, data);
+        auto data = std::make_unique<ColorLibraryColor::ColorDataToneValue>();
+        data->setValues({query->doubleValue(2)});
+        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(3)));
+        data->setToneFormula(query->textValue(5));
+        data->setSpecification(specificationFor(*query, 4));
+        color->setColorData(std::move(data), filter, space);
     }
-    return true;
+    return !query->failed();
 }
 
 // --- cloud colours ---------------------------------------------------------------

@@ -7,8 +7,10 @@
 #include "ColorDataLabLch.h"
 #include "ColorDataToneValue.h"
 #include "ColorLibraryColor.h"
+#include "SqliteStatement.h"
 #include "Tolerance.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -19,7 +21,6 @@
 #include <optional>
 
 class DBSource;
-class QSqlQuery;
 
 namespace Ombrel {
 class ColorLibrary;
@@ -27,9 +28,9 @@ class ColorSpecificationCollection;
 } // namespace Ombrel
 
 // Reads one colour library or job template of the local database into memory,
-// either whole or only the colours of one name. Each kind of data is read for
-// the whole library by one query into a map by colour id; then one query reads
-// the colours, which take their data from the maps.
+// either whole or only the colours of one name. One query creates the colours;
+// then each kind of data is read for the whole library by one query and given
+// straight to the colour of each row.
 //
 // A read reports false when the library row is missing or any of its queries
 // fails: a half-read library is never handed on as a whole one. Data rows whose
@@ -52,19 +53,22 @@ protected:
     // Takes ownership of `tableSet`.
     LibraryDBReadAccessor(TableSet* tableSet, QObject* parent);
 
-    // Library row, specifications, tolerances and measured data. False when
-    // the library row is missing or a query fails.
+    // Library row, specifications, the colours, their tolerances and measured
+    // data. False when the library row is missing or a query fails.
     bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library, const QString& name, const ColorName& colorName);
-    // Creates the colours read, completes each and hands them to the library.
-    // False (the library unchanged) when the query fails or the read is stopped.
+    // Completes each colour read and hands them to the library. False (the
+    // library unchanged) when the read is stopped.
     virtual bool _DidGetColors(Ombrel::ColorLibrary& library, const QString& name, const ColorName& colorName);
-    // Gives the colour its data and tolerances from the maps.
+    // Completes a colour that holds its data and tolerances with what its kind
+    // of library keeps besides.
     virtual void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId);
     // Hands the colours, in ascending id, to the library (its old ones are deleted).
     virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QMap<int, Ombrel::ColorLibraryColor*>& colors);
     virtual Ombrel::ColorLibraryColor* _CreateColor() = 0;
 
     bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name);
+    // Creates the colours (name, identifier, cloud flag), by id.
+    bool _DidCreateColors(const QString& name, const ColorName& colorName);
     bool _DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications, const QString& name);
     bool _DidGetTolerances(const QString& name, const ColorName& colorName, bool templateTolerancesOnly);
     bool _DidGetReflectanceData(const QString& name, const ColorName& colorName);
@@ -77,25 +81,27 @@ protected:
     // "FROM <library> cl JOIN <colours> c ON ..." followed by `join` and the
     // conditions on the library name and, when given, the colour name.
     QString fromLibraryColors(const QString& join, const ColorName& colorName) const;
-    // Prepares, binds the library name (and colour name) and executes
-    // forward-only; false, with the statement logged, on failure.
-    static bool run(QSqlQuery& query, const QString& statement, const QString& name, const ColorName& colorName);
-    // The measurement condition of a data row; false, with a log line, for
-    // anything but "M0".."M3".
-    static bool conditionOf(const QVariant& text, Ombrel::EFilter& filter, const char* table);
-    QSharedPointer<Ombrel::ColorSpecification> specificationFor(const QVariant& key) const;
+    // The statement prepared with the library name (and colour name, when
+    // given) bound to :libraryName (and :colorName); null, with the statement
+    // logged, when it does not prepare. Its rows are read with next(); a read
+    // that ends with failed() has failed.
+    static std::unique_ptr<SqliteStatement> run(const QString& statement, const QString& name,
+                                                const ColorName& colorName);
+    // The measurement condition in a column of a data row; false, with a log
+    // line, for anything but "M0".."M3".
+    static bool conditionOf(const SqliteStatement& query, int column, Ombrel::EFilter& filter, const char* table);
+    // The specification a data row's column refers to; null when none was read.
+    QSharedPointer<Ombrel::ColorSpecification> specificationFor(const SqliteStatement& query, int column) const;
 
-    template<typename Data>
-    using DataMap = QMap<int, QMap<Ombrel::EFilter, Data>>;
+    // The colour of a data row's colour id; null for none. Rows come grouped
+    // by colour, so the last one found answers most look-ups.
+    Ombrel::ColorLibraryColor* colorFor(int colorId);
 
-    QMap<int, QVector<Tolerance>> _tolerances;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataDoubles> _reflectanceData;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _labData;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataLabLch> _lchData;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataDensity> _densityData;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueData;
-    DataMap<Ombrel::ColorLibraryColor::ColorDataToneValue> _toneValueIncreasesData;
-    QMap<QString, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
+    // The colours read, by id, until they are handed to the library; the
+    // accessor deletes those of a read that failed.
+    QMap<int, Ombrel::ColorLibraryColor*> _colors;
+    // The specifications read, by the text of their key as the data rows hold it.
+    QHash<QByteArray, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
     std::unique_ptr<DBSource> _dbSource;
 
 private:
@@ -105,6 +111,9 @@ private:
     bool cloudColorValues(const QString& colorName, Ombrel::EFilter filter, Ombrel::EColorSpace space,
                           QVector<double>& values);
     const Ombrel::ColorLibrary* cloudLibrary(const QString& name);
+
+    int _lastColorId = 0;
+    Ombrel::ColorLibraryColor* _lastColor = nullptr;
 
     std::optional<QList<QString>> _cloudLibraryNames;
     // Loaded cloud libraries by name; null for one that could not be read.

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -66,10 +67,15 @@ bool LibraryDBWriteAccessor::beginTransaction()
     return false;
 }
 
+void LibraryDBWriteAccessor::resetStatements()
+{
+    for (auto& entry : _statements)
+        entry.second->reset();
+}
+
 bool LibraryDBWriteAccessor::commitTransaction()
 {
-    for (QSqlQuery& query : _statements)
-        query.finish();
+    resetStatements();
     QSqlQuery query(QSqlDatabase::database());
     if (query.exec(QStringLiteral("COMMIT")))
         return true;
@@ -80,8 +86,7 @@ bool LibraryDBWriteAccessor::commitTransaction()
 
 void LibraryDBWriteAccessor::rollbackTransaction()
 {
-    for (QSqlQuery& query : _statements)
-        query.finish();
+    resetStatements();
     QSqlQuery query(QSqlDatabase::database());
     // SQLite may already have undone the transaction itself (a full disk).
     if (!query.exec(QStringLiteral("ROLLBACK")))
@@ -90,45 +95,34 @@ void LibraryDBWriteAccessor::rollbackTransaction()
 
 // --- statements --------------------------------------------------------------
 
-QSqlQuery* LibraryDBWriteAccessor::statement(const QString& text)
+SqliteStatement* LibraryDBWriteAccessor::statement(const QString& text)
 {
     auto it = _statements.find(text);
     if (it == _statements.end()) {
-        QSqlQuery query(QSqlDatabase::database());
-        if (!query.prepare(text)) {
-            qDebug().noquote() << "library store: statement does not prepare:" << query.lastError().text() << text;
-            return nullptr;
-        }
-        it = _statements.insert(text, query);
+        auto prepared = std::make_unique<SqliteStatement>(text);
+        if (!prepared->isValid())
+            return nullptr; // logged by SqliteStatement
+        it = _statements.emplace(text, std::move(prepared)).first;
     }
-    return &it.value();
-}
-
-bool LibraryDBWriteAccessor::execute(QSqlQuery& query, const char* what)
-{
-    if (query.exec())
-        return true;
-    qDebug().noquote() << what << query.lastError().text() << query.lastQuery();
-    return false;
+    return it->second.get();
 }
 
 int LibraryDBWriteAccessor::_insertIntoTable(const QString& table, const QMap<QString, QVariant>& values)
 {
     const QStringList columns = values.keys();
-    QSqlQuery* query = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES(:%3)")
-                                     .arg(table, columns.join(QStringLiteral(", ")),
-                                          columns.join(QStringLiteral(", :"))));
+    QStringList placeholders;
+    for (int i = 0; i < columns.size(); ++i)
+        placeholders.append(QStringLiteral("?"));
+    SqliteStatement* query = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+                                           .arg(table, columns.join(QStringLiteral(", ")),
+                                                placeholders.join(QStringLiteral(", "))));
     if (!query)
         return 0;
+    int index = 0;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        query->bindValue(QLatin1Char(':') + it.key(), it.value());
-    if (!query->exec()) {
-        // The statement, never the values: they are the user's content.
-        qDebug().noquote() << "LibraryDBWriteAccessor::_insertIntoTable error" << table
-                           << query->lastError().text() << query->lastQuery();
-        return 0;
-    }
-    return query->lastInsertId().toInt();
+        query->bind(index++, it.value());
+    // On failure the statement is logged, never the values: they are the user's content.
+    return query->exec("LibraryDBWriteAccessor::_insertIntoTable error") ? int(query->lastInsertId()) : 0;
 }
 
 // --- the store -----------------------------------------------------------------
@@ -155,11 +149,11 @@ bool LibraryDBWriteAccessor::DidReplaceLibrary(Ombrel::ColorLibrary& library, co
     if (!beginTransaction())
         return false;
     // The old library's colours and rows go with it (foreign keys cascade).
-    QSqlQuery* remove = statement(QStringLiteral("DELETE FROM %1 WHERE name = :name").arg(_tableSet->libraryTable()));
+    SqliteStatement* remove = statement(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(_tableSet->libraryTable()));
     bool ok = remove != nullptr;
     if (ok) {
-        remove->bindValue(QStringLiteral(":name"), name);
-        ok = execute(*remove, "library replace: delete failed:");
+        remove->bind(0, name);
+        ok = remove->exec("library replace: delete failed:");
     }
     QString storedName = name;
     ok = ok && storeLibraryRows(library, storedName) && storedName == name && (!also || also(storedName));
@@ -295,22 +289,23 @@ bool LibraryDBWriteAccessor::_storeColorSpecs(const QVector<QSharedPointer<Ombre
         // An identical row of the same library: an empty text matches NULL or ''.
         QStringList conditions;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-            conditions.append(isEmptyText(it.value())
-                                  ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(it.key())
-                                  : QStringLiteral("%1 = :%1").arg(it.key()));
+            conditions.append(isEmptyText(it.value()) ? QStringLiteral("(%1 IS NULL OR %1 = '')").arg(it.key())
+                                                      : QStringLiteral("%1 = ?").arg(it.key()));
         }
-        QSqlQuery* lookup = statement(QStringLiteral("SELECT id FROM %1 WHERE %2 LIMIT 1")
-                                          .arg(table, conditions.join(QStringLiteral(" AND "))));
+        SqliteStatement* lookup = statement(QStringLiteral("SELECT id FROM %1 WHERE %2 LIMIT 1")
+                                                .arg(table, conditions.join(QStringLiteral(" AND "))));
         if (!lookup)
             return false;
+        int index = 0;
         for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
             if (!isEmptyText(it.value()))
-                lookup->bindValue(QLatin1Char(':') + it.key(), it.value());
+                lookup->bind(index++, it.value());
         }
-        if (!execute(*lookup, "colour specification look-up failed:"))
-            return false;
-        int id = lookup->next() ? lookup->value(0).toInt() : 0;
-        lookup->finish();
+        int id = lookup->next() ? lookup->intValue(0) : 0;
+        const bool failed = lookup->failed();
+        lookup->reset();
+        if (failed)
+            return false; // logged by SqliteStatement
         if (id <= 0)
             id = _insertIntoTable(table, values);
         if (id <= 0)
@@ -358,16 +353,22 @@ int LibraryDBWriteAccessor::_storeColorLibraryColor(int libraryId, const ColorLi
 int LibraryDBWriteAccessor::_insertLibraryColorRow(int libraryId, const ColorLibraryColor& color,
                                                    const QStringList& types)
 {
-    QMap<QString, QVariant> values;
-    values.insert(QStringLiteral("name"), color.name());
-    values.insert(QStringLiteral("guid"), color.guid());
-    for (int f = 0; f < types.size(); ++f)
-        values.insert(QStringLiteral("m%1type").arg(f), types.at(f));
-    values.insert(QStringLiteral("RGB"), static_cast<qint64>(color.RGBValue()));
-    values.insert(QStringLiteral("IsKolvane"), color.isCloudColor());
-    values.insert(QStringLiteral("KolvanePaletteGUID"), color.cloudPaletteId());
-    values.insert(_tableSet->libraryIdColumn(), libraryId);
-    return _insertIntoTable(_tableSet->colorTable(), values);
+    SqliteStatement* query = statement(_colorStatement, [this] {
+        return QStringLiteral("INSERT INTO %1 (name, guid, m0type, m1type, m2type, m3type, RGB, IsKolvane, "
+                              "KolvanePaletteGUID, %2) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(_tableSet->colorTable(), _tableSet->libraryIdColumn());
+    });
+    if (!query)
+        return 0;
+    query->bind(0, color.name());
+    query->bind(1, color.guid());
+    for (int f = 0; f < 4; ++f)
+        query->bind(2 + f, types.at(f));
+    query->bind(6, static_cast<qint64>(color.RGBValue()));
+    query->bind(7, color.isCloudColor());
+    query->bind(8, color.cloudPaletteId());
+    query->bind(9, libraryId);
+    return query->exec("colour insert error is ") ? int(query->lastInsertId()) : 0;
 }
 
 bool LibraryDBWriteAccessor::storeColorData(const ColorLibraryColor::ColorData* data, Ombrel::EFilter filter,
@@ -409,9 +410,8 @@ bool LibraryDBWriteAccessor::_storeReflectance(const ColorLibraryColor::ColorDat
                                         [](double v) { return v == UnmeasuredReflectance; });
     if (unmeasured)
         return true;
-    // The widest and most frequent row: its statement is looked up once and
-    // its values bound by position.
-    if (!_reflectanceStatement) {
+    // The widest and most frequent row.
+    SqliteStatement* query = statement(_reflectanceStatement, [this] {
         QStringList columns{QStringLiteral("filtercategory"), QStringLiteral("color_spec_id"),
                             QStringLiteral("color_id")};
         for (int i = 0; i < SpectrumSize; ++i)
@@ -419,19 +419,18 @@ bool LibraryDBWriteAccessor::_storeReflectance(const ColorLibraryColor::ColorDat
         QStringList placeholders;
         for (int i = 0; i < columns.size(); ++i)
             placeholders.append(QStringLiteral("?"));
-        _reflectanceStatement = statement(QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
-                                              .arg(_tableSet->reflectanceTable(), columns.join(QStringLiteral(", ")),
-                                                   placeholders.join(QStringLiteral(", "))));
-        if (!_reflectanceStatement)
-            return false;
-    }
-    QSqlQuery& query = *_reflectanceStatement;
-    query.bindValue(0, filter);
-    query.bindValue(1, specificationId(data));
-    query.bindValue(2, colorId);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES(%3)")
+            .arg(_tableSet->reflectanceTable(), columns.join(QStringLiteral(", ")),
+                 placeholders.join(QStringLiteral(", ")));
+    });
+    if (!query)
+        return false;
+    query->bind(0, filter);
+    query->bind(1, specificationId(data));
+    query->bind(2, colorId);
     for (int i = 0; i < SpectrumSize; ++i)
-        query.bindValue(3 + i, values.at(i));
-    return execute(query, "reflectance insert error is ");
+        query->bind(3 + i, values.at(i));
+    return query->exec("reflectance insert error is ");
 }
 
 bool LibraryDBWriteAccessor::_storeLabOrLch(const ColorLibraryColor::ColorDataDoubles& data, const QString& filter,
@@ -445,43 +444,43 @@ bool LibraryDBWriteAccessor::_storeLabOrLch(const ColorLibraryColor::ColorDataDo
     // L* 0.09 with a* = b* = 0 marks values that were never measured.
     if (values.at(0) == 0.09 && values.at(1) == 0.0 && values.at(2) == 0.0)
         return true;
-    QSqlQuery* query = statement(
-        lch ? QStringLiteral("INSERT INTO %1 (filtercategory, lvalue, cvalue, hvalue, color_spec_id, color_id) "
-                             "VALUES(:filtercategory, :lvalue, :cvalue, :hvalue, :colorspec, :color_id)")
-                  .arg(_tableSet->lchTable())
-            : QStringLiteral("INSERT INTO %1 (filtercategory, lvalue, avalue, bvalue, color_spec_id, color_id) "
-                             "VALUES(:filtercategory, :lvalue, :avalue, :bvalue, :colorspec, :color_id)")
-                  .arg(_tableSet->labTable()));
+    SqliteStatement* query = statement(lch ? _lchStatement : _labStatement, [&] {
+        return lch ? QStringLiteral("INSERT INTO %1 (filtercategory, lvalue, cvalue, hvalue, color_spec_id, "
+                                    "color_id) VALUES(?, ?, ?, ?, ?, ?)")
+                         .arg(_tableSet->lchTable())
+                   : QStringLiteral("INSERT INTO %1 (filtercategory, lvalue, avalue, bvalue, color_spec_id, "
+                                    "color_id) VALUES(?, ?, ?, ?, ?, ?)")
+                         .arg(_tableSet->labTable());
+    });
     if (!query)
         return false;
-    query->bindValue(QStringLiteral(":filtercategory"), filter);
-    query->bindValue(QStringLiteral(":lvalue"), values.at(0));
-    query->bindValue(lch ? QStringLiteral(":cvalue") : QStringLiteral(":avalue"), values.at(1));
-    query->bindValue(lch ? QStringLiteral(":hvalue") : QStringLiteral(":bvalue"), values.at(2));
-    query->bindValue(QStringLiteral(":colorspec"), specificationId(data));
-    query->bindValue(QStringLiteral(":color_id"), colorId);
-    return execute(*query, lch ? "lch insert error is " : "lab insert error is ");
+    query->bind(0, filter);
+    for (int i = 0; i < 3; ++i)
+        query->bind(1 + i, values.at(i));
+    query->bind(4, specificationId(data));
+    query->bind(5, colorId);
+    return query->exec(lch ? "lch insert error is " : "lab insert error is ");
 }
 
 bool LibraryDBWriteAccessor::_storeDensity(const ColorLibraryColor::ColorDataDensity& data, const QString& filter,
                                            int colorId)
 {
-    QSqlQuery* query = statement(
-        QStringLiteral("INSERT INTO %1 (FilterCategory, singleWaveLength, filter, densityValue, status, whiteBase, "
-                       "color_spec_id, color_id) VALUES(:FilterCategory, :singleWaveLength, :filter, :densityValue, "
-                       ":status, :whiteBase, :color_spec_id, :color_id)")
-            .arg(_tableSet->densityTable()));
+    SqliteStatement* query = statement(_densityStatement, [this] {
+        return QStringLiteral("INSERT INTO %1 (FilterCategory, singleWaveLength, filter, densityValue, status, "
+                              "whiteBase, color_spec_id, color_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?)")
+            .arg(_tableSet->densityTable());
+    });
     if (!query)
         return false;
-    query->bindValue(QStringLiteral(":FilterCategory"), filter);
-    query->bindValue(QStringLiteral(":singleWaveLength"), data.singleWaveLength());
-    query->bindValue(QStringLiteral(":filter"), data.densityColor());
-    query->bindValue(QStringLiteral(":densityValue"), data.densityValue());
-    query->bindValue(QStringLiteral(":status"), static_cast<int>(data.densityStatus()));
-    query->bindValue(QStringLiteral(":whiteBase"), static_cast<int>(data.whiteBase()));
-    query->bindValue(QStringLiteral(":color_spec_id"), specificationId(data));
-    query->bindValue(QStringLiteral(":color_id"), colorId);
-    return execute(*query, "density insert error is ");
+    query->bind(0, filter);
+    query->bind(1, data.singleWaveLength());
+    query->bind(2, data.densityColor());
+    query->bind(3, data.densityValue());
+    query->bind(4, static_cast<int>(data.densityStatus()));
+    query->bind(5, static_cast<int>(data.whiteBase()));
+    query->bind(6, specificationId(data));
+    query->bind(7, colorId);
+    return query->exec("density insert error is ");
 }
 
 bool LibraryDBWriteAccessor::_storeToneValue(const ColorLibraryColor::ColorDataToneValue& data, const QString& filter,
@@ -493,33 +492,36 @@ bool LibraryDBWriteAccessor::_storeToneValue(const ColorLibraryColor::ColorDataT
     if (table.isEmpty() || data.values().isEmpty())
         return true;
     const QString column = increase ? QStringLiteral("toneValueIncrease") : QStringLiteral("toneValue");
-    QSqlQuery* query = statement(QStringLiteral("INSERT INTO %1 (FilterCategory, densityStatus, %2, color_spec_id, "
-                                                "color_id, toneFormula) VALUES(:FilterCategory, :densityStatus, :%2, "
-                                                ":color_spec_id, :color_id, :toneFormula)")
-                                     .arg(table, column));
+    SqliteStatement* query = statement(increase ? _toneValueIncreaseStatement : _toneValueStatement, [&] {
+        return QStringLiteral("INSERT INTO %1 (FilterCategory, densityStatus, %2, color_spec_id, color_id, "
+                              "toneFormula) VALUES(?, ?, ?, ?, ?, ?)")
+            .arg(table, column);
+    });
     if (!query)
         return false;
-    query->bindValue(QStringLiteral(":FilterCategory"), filter);
-    query->bindValue(QStringLiteral(":densityStatus"), static_cast<int>(data.densityStatus()));
-    query->bindValue(QLatin1Char(':') + column, data.values().first());
-    query->bindValue(QStringLiteral(":color_spec_id"), specificationId(data));
-    query->bindValue(QStringLiteral(":color_id"), colorId);
-    query->bindValue(QStringLiteral(":toneFormula"), data.toneFormula());
-    return execute(*query, increase ? "tone value increase insert error is " : "tone value insert error is ");
+    query->bind(0, filter);
+    query->bind(1, static_cast<int>(data.densityStatus()));
+    query->bind(2, data.values().first());
+    query->bind(3, specificationId(data));
+    query->bind(4, colorId);
+    query->bind(5, data.toneFormula());
+    return query->exec(increase ? "tone value increase insert error is " : "tone value insert error is ");
 }
 
 bool LibraryDBWriteAccessor::_storeColorRecipe(const QMap<QString, double>& recipe, const QVariant& filter, int colorId)
 {
-    QSqlQuery* query = statement(QStringLiteral("INSERT INTO recipeColorants (name, filtercategory, colorantValue, "
-                                                "color_id) VALUES(:name, :filtercategory, :colorantValue, :color_id)"));
+    SqliteStatement* query = statement(_recipeStatement, [] {
+        return QStringLiteral("INSERT INTO recipeColorants (name, filtercategory, colorantValue, color_id) "
+                              "VALUES(?, ?, ?, ?)");
+    });
     if (!query)
         return false;
     for (auto it = recipe.constBegin(); it != recipe.constEnd(); ++it) {
-        query->bindValue(QStringLiteral(":name"), it.key());
-        query->bindValue(QStringLiteral(":filtercategory"), filter);
-        query->bindValue(QStringLiteral(":colorantValue"), it.value());
-        query->bindValue(QStringLiteral(":color_id"), colorId);
-        if (!execute(*query, "recipe insert error is "))
+        query->bind(0, it.key());
+        query->bind(1, filter);
+        query->bind(2, it.value());
+        query->bind(3, colorId);
+        if (!query->exec("recipe insert error is "))
             return false;
     }
     return true;

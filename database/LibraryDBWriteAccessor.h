@@ -3,15 +3,17 @@
 #include "LibraryDBAccessor.h"
 
 #include "ColorLibraryColor.h"
+#include "SqliteStatement.h"
 
 #include <QHash>
 #include <QMap>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 namespace Ombrel {
 class ColorLibrary;
@@ -25,7 +27,8 @@ class ColorSpecification;
 // written undoes all of it, so a failing colour, a full disk or a lost lock
 // leaves the database as it was.
 //
-// Statements are prepared once per accessor and executed once per row.
+// Statements are prepared once per accessor, on SQLite's own interface, and
+// executed once per row with their values bound by position.
 class LibraryDBWriteAccessor : public LibraryDBAccessor
 {
     Q_OBJECT
@@ -82,12 +85,20 @@ protected:
                                       QVector<QSharedPointer<Ombrel::ColorSpecification>>& specifications);
 
     // Inserts one row (columns are program constants, values bound); the new
-    // row's id, 0 when it was not written.
+    // row's id, 0 when it was not written. For the rows written once or a few
+    // times per library; the per-colour rows have statements of their own.
     int _insertIntoTable(const QString& table, const QMap<QString, QVariant>& values);
     // The statement prepared once for this accessor; null when it does not prepare.
-    QSqlQuery* statement(const QString& text);
-    // Executes a prepared statement; logs `what` with the error on failure.
-    static bool execute(QSqlQuery& query, const char* what);
+    SqliteStatement* statement(const QString& text);
+    // The statement kept in `slot`, prepared from makeText() on first use: the
+    // per-row statements build their text once, not per row.
+    template<typename MakeText>
+    SqliteStatement* statement(SqliteStatement*& slot, MakeText makeText)
+    {
+        if (!slot)
+            slot = statement(makeText());
+        return slot;
+    }
 
     bool beginTransaction();
     bool commitTransaction();
@@ -110,6 +121,16 @@ private:
     // Aligns every patch tolerance of a job template with its configuration.
     static void applyTemplateToleranceDefaults(Ombrel::ColorLibrary& library);
 
-    QHash<QString, QSqlQuery> _statements;
-    QSqlQuery* _reflectanceStatement = nullptr;
+    // Ends every statement's read, so that none stays open on the connection.
+    void resetStatements();
+
+    std::map<QString, std::unique_ptr<SqliteStatement>> _statements;
+    SqliteStatement* _colorStatement = nullptr;
+    SqliteStatement* _reflectanceStatement = nullptr;
+    SqliteStatement* _labStatement = nullptr;
+    SqliteStatement* _lchStatement = nullptr;
+    SqliteStatement* _densityStatement = nullptr;
+    SqliteStatement* _toneValueStatement = nullptr;
+    SqliteStatement* _toneValueIncreaseStatement = nullptr;
+    SqliteStatement* _recipeStatement = nullptr;
 };

@@ -3,8 +3,6 @@
 #include "ColorData.h"
 #include "ColorLibraryColor.h"
 
-#include <QSet>
-
 namespace Ombrel {
 
 ColorLibrary::ColorLibrary() = default;
@@ -25,19 +23,21 @@ ColorLibrary& ColorLibrary::operator=(const ColorLibrary& other)
 
     SpecificationCopies copies;
     m_colors.reserve(m_colors.size() + other.m_colors.size());
+    m_members.reserve(m_colors.size() + other.m_colors.size());
     for (const ColorLibraryColor* source : other.m_colors) {
         ColorLibraryColor* copy = source->clone();
         copy->forEachColorData([&](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
             data->setSpecification(adoptSpecification(data->specification(), filter, copies));
         });
         m_colors.append(copy);
+        m_members.insert(copy);
     }
     return *this;
 }
 
 bool ColorLibrary::AddColor(ColorLibraryColor* color)
 {
-    if (!color || m_colors.contains(color))
+    if (!color || m_members.contains(color))
         return false;
 
     color->forEachColorData([this](EFilter filter, EColorSpace, ColorLibraryColor::ColorData* data) {
@@ -51,6 +51,7 @@ bool ColorLibrary::AddColor(ColorLibraryColor* color)
             data->setSpecification(m_specifications.AddSpecification(data->specification()));
     });
     m_colors.append(color);
+    m_members.insert(color);
     return true;
 }
 
@@ -60,25 +61,17 @@ void ColorLibrary::SetColors(const QList<ColorLibraryColor*>& colors, bool delet
     const QList<ColorLibraryColor*> incoming = colors;
     const QList<ColorLibraryColor*> old = m_colors;
     m_colors.clear();
+    m_members.clear();
+    m_colors.reserve(incoming.size());
+    m_members.reserve(incoming.size());
 
-    // `added` keeps each colour once. Every colour goes through AddColor with
-    // the list empty, so its membership test costs nothing, and is moved to
-    // `kept` straight after: linear, not quadratic, in the number of colours.
-    QSet<ColorLibraryColor*> added;
-    added.reserve(incoming.size());
-    QList<ColorLibraryColor*> kept;
-    kept.reserve(incoming.size());
-    for (ColorLibraryColor* color : incoming) {
-        if (color && !added.contains(color)) {
-            added.insert(color);
-            ColorLibrary::AddColor(color);
-            kept.append(m_colors.takeLast());
-        }
-    }
-    m_colors = kept;
+    // AddColor keeps each colour once: the membership set makes that linear,
+    // not quadratic, in the number of colours.
+    for (ColorLibraryColor* color : incoming)
+        ColorLibrary::AddColor(color);
     if (deleteOld) {
         for (ColorLibraryColor* color : old) {
-            if (!added.contains(color))
+            if (!m_members.contains(color))
                 delete color;
         }
     }
@@ -86,8 +79,11 @@ void ColorLibrary::SetColors(const QList<ColorLibraryColor*>& colors, bool delet
 
 ColorLibraryColor* ColorLibrary::TakeColor(ColorLibraryColor* color)
 {
-    const int i = m_colors.indexOf(color);
-    return i < 0 ? nullptr : m_colors.takeAt(i);
+    if (!m_members.remove(color))
+        return nullptr;
+    // Colours are mostly taken from the end (the last one added).
+    const int i = m_colors.lastIndexOf(color);
+    return m_colors.takeAt(i);
 }
 
 bool ColorLibrary::RemoveColor(ColorLibraryColor* color)

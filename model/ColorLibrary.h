@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 namespace Ombrel {
@@ -91,6 +92,8 @@ private:
     bool m_readOnly = false;
     ColorSpecificationCollection m_specifications;
     QList<ColorLibraryColor*> m_colors;
+    // The colours of m_colors, for the membership tests of AddColor and TakeColor.
+    QSet<const ColorLibraryColor*> m_members;
 };
 
 } // namespace Ombrel

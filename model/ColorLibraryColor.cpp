@@ -72,10 +72,16 @@ ColorLibraryColor::ColorData* ColorLibraryColor::colorData(EFilter filter, EColo
 void ColorLibraryColor::setColorData(const ColorData& data, EFilter filter, EColorSpace space)
 {
     // Clone first: `data` may be the object stored under this very pair.
-    ColorData* copy = data.clone();
+    setColorData(std::unique_ptr<ColorData>(data.clone()), filter, space);
+}
+
+void ColorLibraryColor::setColorData(std::unique_ptr<ColorData> data, EFilter filter, EColorSpace space)
+{
+    if (!data)
+        return;
     ColorData*& slot = m_colorData[filter][space];
     delete slot;
-    slot = copy;
+    slot = data.release();
 }
 
 bool ColorLibraryColor::setColorSpecification(const QSharedPointer<ColorSpecification>& spec,

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
 namespace Ombrel {
 
 // One colour standard of a colour library: name and identifiers, recipes,
@@ -66,6 +68,9 @@ public:
     ColorData* colorData(EFilter filter, EColorSpace space);
     // Stores a clone of `data` under the pair, deleting what was stored there.
     void setColorData(const ColorData& data, EFilter filter, EColorSpace space);
+    // Stores `data` itself under the pair, taking ownership, and deletes what
+    // was stored there; null stores nothing and leaves the pair as it was.
+    void setColorData(std::unique_ptr<ColorData> data, EFilter filter, EColorSpace space);
     // Points the data of the pair at `spec`. False, with nothing changed, when
     // the pair holds no data.
     bool setColorSpecification(const QSharedPointer<ColorSpecification>& spec, EFilter filter,

@@ -5,10 +5,14 @@
 
 #include <QtTest>
 
+#include <functional>
+
 using namespace Ombrel;
 
 using Color = ColorLibraryColor;
 using SpecPtr = QSharedPointer<ColorSpecification>;
+using LibraryStep = std::function<void(ColorLibrary&, Color* a, Color* b)>;
+Q_DECLARE_METATYPE(LibraryStep)
 
 namespace {
 
@@ -106,6 +110,8 @@ private slots:
     void setColors();
     void setColorsWithItsOwnList();
     void takeAndRemoveColor();
+    void membershipFollowsTheList_data();
+    void membershipFollowsTheList();
     void addingAHeldColourIsRefused();
     void kolvaneLibraryDeletesItsColours();
 };
@@ -371,6 +377,43 @@ void tst_ColorLibrary::takeAndRemoveColor()
     QVERIFY(!library.RemoveColor(b));
     QVERIFY(library.colors().isEmpty());
     QCOMPARE(CountedColor::live, 1);
+}
+
+void tst_ColorLibrary::membershipFollowsTheList_data()
+{
+    // A step that leaves `a` out of the list, after which the library takes it again.
+    QTest::addColumn<LibraryStep>("leaveOut");
+    QTest::newRow("taken") << LibraryStep([](ColorLibrary& l, Color* a, Color*) { QCOMPARE(l.TakeColor(a), a); });
+    QTest::newRow("set without it") << LibraryStep([](ColorLibrary& l, Color*, Color* b) { l.SetColors({b}, false); });
+    QTest::newRow("set to nothing") << LibraryStep([](ColorLibrary& l, Color*, Color*) { l.SetColors({}, false); });
+}
+
+void tst_ColorLibrary::membershipFollowsTheList()
+{
+    QFETCH(LibraryStep, leaveOut);
+    CountedColor* a = makeColor("a", {});
+    CountedColor* b = makeColor("b", {});
+    {
+        ColorLibrary library;
+        QVERIFY(library.AddColor(a));
+        QVERIFY(library.AddColor(b));
+        leaveOut(library, a, b);
+        QVERIFY(!library.colors().contains(a));
+        QVERIFY(!library.TakeColor(a));
+        QVERIFY(library.AddColor(a));
+        QVERIFY(!library.AddColor(a));
+        QCOMPARE(library.colors().last(), a);
+        if (!library.colors().contains(b))
+            delete b;
+
+        // A copy holds clones, never the originals.
+        ColorLibrary copy;
+        copy = library;
+        QVERIFY(!copy.TakeColor(a));
+        QVERIFY(copy.AddColor(new CountedColor));
+        QVERIFY(!copy.AddColor(copy.colors().first()));
+    }
+    QCOMPARE(CountedColor::live, 0);
 }
 
 void tst_ColorLibrary::addingAHeldColourIsRefused()

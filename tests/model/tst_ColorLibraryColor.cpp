@@ -92,6 +92,7 @@ private slots:
     void newColorIsEmpty();
     void setColorDataStoresAClone();
     void settingTheStoredObjectAgainIsSafe();
+    void setColorDataAdoptsAnOwnedObject();
     void lookupNeverInserts();
     void cloneKeepsKindAndFields();
     void setColorSpecificationNeedsData();
@@ -160,6 +161,25 @@ void tst_ColorLibraryColor::settingTheStoredObjectAgainIsSafe()
     color.setColorData(*stored, FilterM1, ColorSpaceSpectral);
     QCOMPARE(firstValue(color, FilterM1, ColorSpaceSpectral), 0.3);
     QCOMPARE(CountedData::live, 1);
+}
+
+void tst_ColorLibraryColor::setColorDataAdoptsAnOwnedObject()
+{
+    Color color;
+    auto first = std::make_unique<CountedData>(spectrum(0.1, DefaultColorSpecification(FilterM0)));
+    const CountedData* firstObject = first.get();
+    color.setColorData(std::move(first), FilterM0, ColorSpaceSpectral);
+    QCOMPARE(color.colorData(FilterM0, ColorSpaceSpectral), firstObject);   // no clone
+    QCOMPARE(CountedData::live, 1);
+
+    color.setColorData(std::make_unique<CountedData>(spectrum(0.2, SpecPtr())), FilterM0, ColorSpaceSpectral);
+    QCOMPARE(CountedData::live, 1);   // the first object was deleted
+    QCOMPARE(firstValue(color, FilterM0, ColorSpaceSpectral), 0.2);
+
+    color.setColorData(std::unique_ptr<Color::ColorData>(), FilterM0, ColorSpaceSpectral);
+    color.setColorData(std::unique_ptr<Color::ColorData>(), FilterM1, ColorSpaceLab);
+    QCOMPARE(firstValue(color, FilterM0, ColorSpaceSpectral), 0.2);
+    QCOMPARE(pairsOf(color), (Pairs{{0, 1}}));
 }
 
 void tst_ColorLibraryColor::lookupNeverInserts()
