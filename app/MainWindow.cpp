@@ -188,8 +188,8 @@ bool MainWindow::DidInitialize()
     ui->centralWidget->setLayout(layout);
 
     QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::checkForUpdate);
-    // The instrument poll comes with the connection checks; the timer runs idle till then.
-    m_pollTimer->setInterval(PollIntervalMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::checkForInstrument);
+    m_pollTimer->start(PollIntervalMs);
 
     DataAccessor* accessor = DataAccessor::Instance();
     Ombrel::LibraryFileManager* files = Ombrel::LibraryFileManager::Instance();
