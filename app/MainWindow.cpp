@@ -41,6 +41,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     if (!KolvaneController::_Instance)
         new KolvaneController;
     m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
+    m_firmwareUpdateDialog = new SoftwareUpdateDialog(this);
     auto* calibrationDialog = new CalibrationStandardChoiceDialog(this);
     Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
     connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
@@ -74,6 +75,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
 MainWindow::~MainWindow()
 {
     delete m_softwareUpdateDialog;
+    delete m_firmwareUpdateDialog;
     for (AppPage& page : m_pages)
         delete page.widget;
     delete m_pollTimer;

@@ -64,7 +64,6 @@ public:
     Ui::MainWindow* form() const { return ui; }
     QWidget* page(PageSlot slot) const { return m_pages[slot].widget; }
     QProgressDialog& progressDialog() { return m_progress; }
-    SoftwareUpdateDialog* softwareUpdateDialog() const { return m_softwareUpdateDialog; }
     DBSource& localSource() { return m_local; }
     InstrumentSource& instrumentSource() { return m_instrument; }
 
@@ -148,6 +147,8 @@ private:
     TransferLibraryProvider m_libraryProvider;
     QTimer* m_pollTimer;
     SoftwareUpdateDialog* m_softwareUpdateDialog;
+    // Firmware checks and reflashes run in a dialog of their own.
+    SoftwareUpdateDialog* m_firmwareUpdateDialog = nullptr;
     QProgressDialog m_progress;
     // A connection sequence is running (its boxes keep the poll firing).
     bool m_connectionSequenceRunning = false;

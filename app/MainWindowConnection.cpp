@@ -47,9 +47,9 @@ void MainWindow::checkForInstrument()
     // Polls keep firing inside the sequence's boxes; one sequence at a time.
     if (m_connectionSequenceRunning || InstrumentSource::isConnected())
         return;
-    const bool connected = spectro.SetOption && spectro.Connect && spectro.SetOption("Connection_Method", "USB")
-                           && spectro.Connect();
-    if (!connected) {
+    if (spectro.SetOption)
+        spectro.SetOption("Connection_Method", "USB");
+    if (!spectro.Connect || !spectro.Connect()) {
         showDisconnectedView();
         return;
     }
@@ -258,7 +258,7 @@ void MainWindow::reflashFirmware()
                                           : tr("The instrument did not report its firmware version."));
         return;
     }
-    m_softwareUpdateDialog->GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
+    m_firmwareUpdateDialog->GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
                                                      QUrl(address), true, true);
 }
 
@@ -272,7 +272,7 @@ void MainWindow::checkForFirmwareUpdate(QSettings& settings)
         InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
     if (parts.isEmpty())
         return;
-    m_softwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
+    m_firmwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
                                            tr("Morvex Ombrel%1 Firmware").arg(QChar(0x2122)),
                                            parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2), QUrl(address),
                                            false, true);

@@ -25,9 +25,13 @@ namespace {
 class StandInMaintenance : public DeviceMaintenance
 {
 public:
-    bool isBackupRequired() override { return false; }
-    bool hasFirmwareBeenUpdated() override { return false; }
-    bool showBackupReminder() override { return false; }
+    bool isBackupRequired() override { return backupRequired; }
+    bool hasFirmwareBeenUpdated() override { return firmwareUpdated; }
+    bool showBackupReminder() override
+    {
+        ++reminders;
+        return false;
+    }
     void ReflashFirmware() override
     {
         ++reflashes;
@@ -35,7 +39,10 @@ public:
             onReflash();
     }
 
+    bool backupRequired = false;
+    bool firmwareUpdated = false;
     int reflashes = 0;
+    int reminders = 0;
     std::function<void()> onReflash;
 };
 
@@ -81,6 +88,8 @@ private slots:
     void refusedVersionEndsEventLoopWithZero();
     void instrumentSide_data();
     void instrumentSide();
+    void firmwareUpdateCheck_data();
+    void firmwareUpdateCheck();
     void restoreRunsInOrderAndAdvisesOnce();
     void restoreFailures_data();
     void restoreFailures();
@@ -334,6 +343,58 @@ void tst_MainWindowConnection::instrumentSide()
     m_sim.ClearCommandLog();
     window->checkForInstrument();
     QVERIFY(commands().isEmpty());
+}
+
+void tst_MainWindowConnection::firmwareUpdateCheck_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("firmwareReply");   // empty: the instrument's own
+    QTest::addColumn<bool>("backupRequired");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("reminders");
+
+    // A closed loopback port: the request fails quietly in the background.
+    const QString address = QStringLiteral("https://127.0.0.1:9/fw.xml");
+    QTest::newRow("checked, reminder after an update") << address << true << QString() << false << true << 1;
+    QTest::newRow("reminder already given") << address << true << QString() << true << true << 1;
+    QTest::newRow("checks off") << address << false << QString() << false << false << 0;
+    QTest::newRow("no address") << QString() << true << QString() << false << false << 0;
+    QTest::newRow("version in two parts") << address << true << "4.2" << false << false << 0;
+}
+
+void tst_MainWindowConnection::firmwareUpdateCheck()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, enabled);
+    QFETCH(QString, firmwareReply);
+    QFETCH(bool, backupRequired);
+    QFETCH(bool, checked);
+    QFETCH(int, reminders);
+
+    QSettings settings;
+    settings.setValue(QStringLiteral("FW Update"), address);
+    settings.setValue(QStringLiteral("CheckForFWUpdates"), enabled);
+    if (!firmwareReply.isEmpty())
+        SimulatedInstrument::answer(m_sim, "^Param Get Firmware$", firmwareReply);
+    m_maintenance.backupRequired = backupRequired;
+    m_maintenance.firmwareUpdated = true;
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    const quint32 before = quint32(QDateTime::currentSecsSinceEpoch());
+    window->checkForInstrument();
+
+    settings.sync();
+    QCOMPARE(settings.contains(QStringLiteral("LastFWUpdateCheck")), checked);
+    if (checked)
+        QVERIFY(settings.value(QStringLiteral("LastFWUpdateCheck")).toUInt() >= before);
+    QCOMPARE(m_maintenance.reminders, reminders);
+    // One reminder a connection: the next connection may remind again.
+    spectro.Disconnect();
+    window->checkForInstrument();
+    QCOMPARE(m_maintenance.reminders, 2 * reminders);
 }
 
 void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
