@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeviceMaintenance.h"
+#include "InstrumentEdition.h"
 #include "JobTemplateEditor.h"
 
 #include <functional>
@@ -13,13 +15,19 @@ class QWidget;
 // A page plugged into the main window: the widget shown in a context frame,
 // the list page behind it (null for the device settings page), the handler
 // through which its side's group takes drops (may be null) and what reads
-// the page's data again before it is shown (empty: the list is rebuilt).
+// the page's data again before it is shown (empty: the list is rebuilt), and
+// what the page takes part in when an instrument connects.
 struct AppPage
 {
     QWidget* widget = nullptr;
     GeneralListDetailform* list = nullptr;
     DropEventHandler* dropHandler = nullptr;
     std::function<void()> refresh;
+    // The device settings page's part in each new connection (may be null).
+    DeviceMaintenance* maintenance = nullptr;
+    // The instrument user-profile page takes each connection's edition
+    // (tabs and measurement conditions); empty for other pages.
+    std::function<void(const InstrumentEdition&)> applyEdition;
 
     // A list page that is its own widget and drop handler.
     template <class Page>

@@ -289,7 +289,7 @@ void GeneralListDetailform::reportFailure(const QString& message)
 
 void GeneralListDetailform::sendScreenCommand(const QString& command)
 {
-    if (PageSide::of(this) == PageSide::None || !spectro.IsConnected || !spectro.IsConnected())
+    if (PageSide::of(this) == PageSide::None || !InstrumentSource::isConnected())
         return;
     InstrumentSource::Execute(command, QString(), true);
 }

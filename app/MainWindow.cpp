@@ -44,6 +44,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     if (!KolvaneController::_Instance)
         new KolvaneController;
     m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
+    m_firmwareUpdateDialog = new SoftwareUpdateDialog(this);
     auto* calibrationDialog = new CalibrationStandardChoiceDialog(this);
     Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
     connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
@@ -78,6 +79,7 @@ MainWindow::~MainWindow()
 {
     delete m_aboutDialog;
     delete m_softwareUpdateDialog;
+    delete m_firmwareUpdateDialog;
     for (AppPage& page : m_pages)
         delete page.widget;
     delete m_pollTimer;
@@ -194,8 +196,8 @@ bool MainWindow::DidInitialize()
     ui->centralWidget->setLayout(layout);
 
     QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::checkForUpdate);
-    // The instrument poll comes with the connection checks; the timer runs idle till then.
-    m_pollTimer->setInterval(PollIntervalMs);
+    connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::checkForInstrument);
+    m_pollTimer->start(PollIntervalMs);
 
     DataAccessor* accessor = DataAccessor::Instance();
     Ombrel::LibraryFileManager* files = Ombrel::LibraryFileManager::Instance();

@@ -18,6 +18,7 @@ class ContextFrame;
 class HelpBrowser;
 class PreferencesDialog;
 class QPushButton;
+class QSettings;
 class SoftwareUpdateDialog;
 namespace Ui {
 class MainWindow;
@@ -76,8 +77,27 @@ public:
     HelpBrowser* helpBrowser() const { return m_helpBrowser; }
     AboutDialog* aboutDialog() const { return m_aboutDialog; }
 
+    // --- The instrument connection (MainWindowConnection.cpp) ---
+    // False when the instrument reports its firmware file system corrupt.
+    bool validateFirmwareMemoryMap();
+    // Restores the firmware file system from the instrument's internal backup.
+    void restoreInternalFactoryFirmware();
+    // False when the user refused a required firmware update.
+    bool validateFirmwareVersion();
+    // False when the instrument has no internal firmware backup.
+    bool validateFirmwareBackupExists();
+    // Sets the instrument clock to the computer's local time.
+    void syncInstrumentDateTime();
+    // What the latest connection found out about the instrument's edition.
+    const InstrumentEdition& instrumentEdition() const { return m_edition; }
+    // Whether the connection checks have ended the program (its event loop told to quit).
+    bool quitRequested() const { return m_quitRequested; }
+
 public slots:
     void checkForUpdate();
+    // The poll: connects an attached instrument and runs the connection
+    // sequence once per new connection; otherwise shows the disconnected view.
+    void checkForInstrument();
 
 signals:
     void sgInstrumentDisconnected();
@@ -117,6 +137,20 @@ private:
     void updateTitle();
     void _showDocumentation();
 
+    // The instrument connection.
+    void runConnectionSequence(QSettings& settings);
+    // The instrument side without an instrument.
+    void showDisconnectedView();
+    // After a box of the sequence: false (the disconnected view shown) when
+    // the instrument has gone meanwhile.
+    bool stillConnected();
+    // The device settings page's reflash, or until that page exists the
+    // update dialog's own.
+    void reflashFirmware();
+    void checkForFirmwareUpdate(QSettings& settings);
+    void markCloudColorLibraries();
+    void quitApplication();
+
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;
     QLocale m_language;
@@ -131,5 +165,13 @@ private:
     TransferLibraryProvider m_libraryProvider;
     QTimer* m_pollTimer;
     SoftwareUpdateDialog* m_softwareUpdateDialog;
+    // Firmware checks and reflashes run in a dialog of their own.
+    SoftwareUpdateDialog* m_firmwareUpdateDialog = nullptr;
     QProgressDialog m_progress;
+    // A connection sequence is running (its boxes keep the poll firing).
+    bool m_connectionSequenceRunning = false;
+    // The first backup reminder of the current connection was due.
+    bool m_backupReminderDue = false;
+    bool m_quitRequested = false;
+    InstrumentEdition m_edition;
 };

@@ -29,7 +29,7 @@ bool isNumberType(const QVariant& value)
 
 bool InstrumentSettingsLine::connected()
 {
-    return spectro.IsConnected && spectro.IsConnected();
+    return InstrumentSource::isConnected();
 }
 
 QString InstrumentSettingsLine::send(const QString& line)

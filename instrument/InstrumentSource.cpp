@@ -451,6 +451,11 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
     return result;
 }
 
+bool InstrumentSource::isConnected()
+{
+    return spectro.IsConnected && spectro.IsConnected();
+}
+
 long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log)
 {
     char buffer[BinaryReplyCapacity + 1];

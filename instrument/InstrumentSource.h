@@ -90,6 +90,8 @@ public:
     // number, 0 when nothing (or nothing believable) came back. `wait` goes to
     // the driver unchanged; `log` logs a frame that got no reply.
     static long ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log);
+    // Whether the driver is loaded and reports a connected instrument.
+    static bool isConnected();
 
     // --- Features ---
     // Reads the feature bitmap of the connected instrument (once per connection).

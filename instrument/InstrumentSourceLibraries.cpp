@@ -65,11 +65,6 @@ private:
     QPointer<QWidget> m_widget;
 };
 
-bool isConnected()
-{
-    return spectro.IsConnected && spectro.IsConnected();
-}
-
 // Before each colour of a library loop: go on, stop for a cancel (the
 // transfer-running flag was cleared), or stop for a lost connection.
 enum class NextColor { Go, Cancelled, Disconnected };
@@ -78,7 +73,7 @@ NextColor nextColor(bool transferRunning)
 {
     if (!transferRunning)
         return NextColor::Cancelled;
-    return isConnected() ? NextColor::Go : NextColor::Disconnected;
+    return InstrumentSource::isConnected() ? NextColor::Go : NextColor::Disconnected;
 }
 
 // The tokens of a name list: the reply split at every run of white space.

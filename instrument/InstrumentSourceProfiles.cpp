@@ -338,7 +338,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          .arg(name, failed);
     if (replacing) {
         QString restoreFailed;
-        const bool restored = spectro.IsConnected && spectro.IsConnected()
+        const bool restored = isConnected()
                               && _WriteUserProfile(previous, name, names, &restoreFailed);
         reason += QLatin1Char(' ')
                   + (restored ? tr("The profile of that name that was there before was restored.")

@@ -35,7 +35,7 @@ const QString NoPassword = QStringLiteral("EMPTY");
 
 bool instrumentConnected()
 {
-    return spectro.IsConnected && spectro.IsConnected();
+    return InstrumentSource::isConnected();
 }
 
 // The integer a reply stands for; 0 when it is none.

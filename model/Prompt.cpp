@@ -53,6 +53,22 @@ QMessageBox::StandardButton declined(QMessageBox::StandardButtons buttons, QMess
     return QMessageBox::Ok;
 }
 
+// What a box answers when the answers have run out: what a person pressing
+// Enter gets, the default button, or without one the first accepting button
+// (as the standard boxes choose it); a box with neither declines.
+QMessageBox::StandardButton defaultAnswer(QMessageBox::StandardButtons buttons,
+                                          QMessageBox::StandardButton defaultButton)
+{
+    if (defaultButton != QMessageBox::NoButton && buttons.testFlag(defaultButton))
+        return defaultButton;
+    for (const QMessageBox::StandardButton b : {QMessageBox::Ok, QMessageBox::Save, QMessageBox::SaveAll,
+                                               QMessageBox::Open, QMessageBox::Retry, QMessageBox::Ignore}) {
+        if (buttons.testFlag(b))
+            return b;
+    }
+    return declined(buttons, defaultButton);
+}
+
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton,
@@ -62,7 +78,7 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
         PromptAnswerer::Answer answer;
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
         if (!answerer->answer(title, shown, answer))
-            return declined(buttons, defaultButton);
+            return defaultAnswer(buttons, defaultButton);
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
     }

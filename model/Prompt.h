@@ -22,7 +22,8 @@ public:
 
     virtual ~PromptAnswerer() = default;
     // The answer to the prompt with this title and text; false when there is
-    // none left (the prompt is then cancelled).
+    // none left (a message box then takes its default button, any other
+    // prompt is cancelled).
     virtual bool answer(const QString& title, const QString& text, Answer& answer) = 0;
 };
 
@@ -31,7 +32,8 @@ public:
 // the ordinary Qt dialogs. With one (set by a test, or the file named by the
 // environment variable OMBREL_PROMPT_ANSWERS, one answer a line), no window
 // opens and each prompt takes the next answer; with the file each prompt is
-// also written to stderr as "prompt: <title> | <text>".
+// also written to stderr as "prompt: <title> | <text>". A message box whose
+// answers have run out takes its default button, as Enter would.
 class Prompt
 {
 public:

@@ -48,7 +48,7 @@ AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
         auto* page = new ColorLibrariesForm(parent);
         page->Initialize(source, true, true);
         page->setColorEntry(colorEntry);
-        return AppPage{page, page, page, {}};
+        return AppPage::of(page);
     };
 }
 

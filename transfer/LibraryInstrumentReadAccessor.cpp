@@ -198,7 +198,7 @@ bool LibraryInstrumentReadAccessor::ask(const QString& line, const QString& subj
 {
     bool answered = false;
     reply = InstrumentSource::Execute(line, QString(), true, nullptr, &answered);
-    if (!reply.isEmpty() || answered || (spectro.IsConnected && spectro.IsConnected()))
+    if (!reply.isEmpty() || answered || InstrumentSource::isConnected())
         return true;
     return fail(subject, line, tr("the instrument is no longer connected."));
 }

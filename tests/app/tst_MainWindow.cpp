@@ -2,6 +2,7 @@
 #include "DataGroupView.h"
 #include "MainWindow.h"
 #include "TestListPage.h"
+#include "TestPages.h"
 #include "ui_MainWindow.h"
 
 #include <QHostInfo>
@@ -27,9 +28,6 @@ private slots:
     void navigation();
     void uninstalledPagesDisabled();
     void exitEndsLoopWithZero();
-
-private:
-    static AppExtensions testPages(FakeDataSource& source);
 };
 
 void tst_MainWindow::initTestCase()
@@ -38,34 +36,6 @@ void tst_MainWindow::initTestCase()
     QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
     QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
     QCoreApplication::setApplicationVersion(QStringLiteral("1.7 "));
-}
-
-AppExtensions tst_MainWindow::testPages(FakeDataSource& source)
-{
-    auto maker = [&source](QWidget* parent, DataSourceInterface*, DataSourceInterface*) {
-        auto* page = new TestListPage(source, parent);
-        page->Initialize(false);
-        AppPage result;
-        result.widget = page;
-        result.list = page;
-        result.dropHandler = page;
-        return result;
-    };
-    AppExtensions extensions;
-    extensions.localColorLibraries = maker;
-    extensions.localJobTemplates = maker;
-    extensions.localJobs = maker;
-    extensions.localUserProfiles = maker;
-    extensions.deviceColorLibraries = maker;
-    extensions.deviceJobTemplates = maker;
-    extensions.deviceJobs = maker;
-    extensions.deviceUserProfiles = maker;
-    extensions.deviceSettings = [](QWidget* parent, DataSourceInterface*, DataSourceInterface*) {
-        AppPage result;
-        result.widget = new QLabel(QStringLiteral("settings"), parent);
-        return result;
-    };
-    return extensions;
 }
 
 void tst_MainWindow::styleSheetCutAtZeroByte_data()

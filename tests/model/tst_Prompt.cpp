@@ -27,16 +27,26 @@ void tst_Prompt::messageBoxes_data()
 {
     QTest::addColumn<QStringList>("script");
     QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("defaultButton");
     QTest::addColumn<int>("expected");
 
     const int yesNo = int(QMessageBox::Yes | QMessageBox::No);
-    QTest::newRow("answered yes") << QStringList{"Yes"} << yesNo << int(QMessageBox::Yes);
-    QTest::newRow("answered no") << QStringList{"No"} << yesNo << int(QMessageBox::No);
-    QTest::newRow("no answer left declines") << QStringList{} << yesNo << int(QMessageBox::No);
+    const int okAbort = int(QMessageBox::Ok | QMessageBox::Abort);
+    const int none = int(QMessageBox::NoButton);
+    QTest::newRow("answered yes") << QStringList{"Yes"} << yesNo << none << int(QMessageBox::Yes);
+    QTest::newRow("answered no") << QStringList{"No"} << yesNo << none << int(QMessageBox::No);
+    QTest::newRow("answered abort") << QStringList{"Abort"} << okAbort << none << int(QMessageBox::Abort);
+    // Answers run out: Enter's button, the default or the first accepting one.
+    QTest::newRow("no answer left, no accepting button") << QStringList{} << yesNo << none << int(QMessageBox::No);
+    QTest::newRow("no answer left, the default") << QStringList{} << yesNo << int(QMessageBox::Yes)
+                                                 << int(QMessageBox::Yes);
+    QTest::newRow("no answer left, Ok accepts") << QStringList{} << okAbort << none << int(QMessageBox::Ok);
+    QTest::newRow("no answer left, default Abort") << QStringList{} << okAbort << int(QMessageBox::Abort)
+                                                   << int(QMessageBox::Abort);
     QTest::newRow("a button the box lacks declines") << QStringList{"Save"} << int(QMessageBox::Ok | QMessageBox::Cancel)
-                                                     << int(QMessageBox::Cancel);
-    QTest::newRow("only Ok") << QStringList{"Ok"} << int(QMessageBox::Ok) << int(QMessageBox::Ok);
-    QTest::newRow("unknown name on a box with Ok only") << QStringList{"Maybe"} << int(QMessageBox::Ok)
+                                                     << none << int(QMessageBox::Cancel);
+    QTest::newRow("only Ok") << QStringList{"Ok"} << int(QMessageBox::Ok) << none << int(QMessageBox::Ok);
+    QTest::newRow("unknown name on a box with Ok only") << QStringList{"Maybe"} << int(QMessageBox::Ok) << none
                                                         << int(QMessageBox::Ok);
 }
 
@@ -44,11 +54,13 @@ void tst_Prompt::messageBoxes()
 {
     QFETCH(QStringList, script);
     QFETCH(int, buttons);
+    QFETCH(int, defaultButton);
     QFETCH(int, expected);
     ScriptedPromptAnswerer answerer(script);
     Prompt::setAnswerer(&answerer);
     const auto answer = Prompt::question(nullptr, QStringLiteral("Title"), QStringLiteral("Text?"),
-                                         QMessageBox::StandardButtons(buttons));
+                                         QMessageBox::StandardButtons(buttons),
+                                         QMessageBox::StandardButton(defaultButton));
     QCOMPARE(int(answer), expected);
     QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Title | Text?")});
     QCOMPARE(answerer.remaining(), 0);

@@ -36,10 +36,12 @@ private slots:
     void saveAtDisconnection();
     void unreadableStateIsRefused();
     void unloadingSaves();
+    void maintenanceStateAndRestart();
 
 private:
     QString execute(const char* line) { return QString::fromUtf8(m_execute(line)); }
 
+    QTemporaryDir m_logFolder;
     void* m_library = nullptr;
     OmbrelSimControl m_sim;
     OmbrelConnectFn m_connect = nullptr;
@@ -87,6 +89,9 @@ bool hasBit(const QByteArray& bytes, int bit)
 
 void tst_OmbrelSimulator::initTestCase()
 {
+    // Every command line also goes to this file (read once, when the instrument starts).
+    QVERIFY(m_logFolder.isValid());
+    qputenv("OMBREL_SIM_LOG", m_logFolder.filePath(QStringLiteral("commands.log")).toUtf8());
     const QByteArray path = QCoreApplication::applicationDirPath().toUtf8() + "/libOmbrel.so";
     m_library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     QVERIFY2(m_library, dlerror());
@@ -390,6 +395,42 @@ void tst_OmbrelSimulator::unloadingSaves()
     initTestCase();
     QVERIFY(m_connect());
     QCOMPARE(QByteArray(m_serialNumber()), QByteArray("8880001"));
+}
+
+void tst_OmbrelSimulator::maintenanceStateAndRestart()
+{
+    QJsonObject state = QJsonDocument::fromJson(m_sim.StateJson()).object();
+    state.insert(QStringLiteral("maintenance"),
+                 QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}, {QStringLiteral("hasBackup"), false}});
+    QVERIFY(m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+    QCOMPARE(execute("VERSION GET FFS"), QStringLiteral("INVALID"));
+    char buffer[513];
+    const QByteArray info("FILE INFO BACKUP");
+    const int64_t count = m_executeBinary(info.constData(), info.size(), 2000, buffer, 512);
+    QCOMPARE(QByteArray(buffer, int(count)), QByteArray("NONE"));
+    state.insert(QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), "BROKEN"}});
+    QVERIFY(!m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+
+    QCOMPARE(execute("Clock Set 12 31 2024 23 59 58"), QStringLiteral("SUCCESS"));
+    const QJsonObject maintenance =
+        QJsonDocument::fromJson(m_sim.StateJson()).object().value(QStringLiteral("maintenance")).toObject();
+    QCOMPARE(maintenance.value(QStringLiteral("clock")).toString(), QStringLiteral("2024-12-31 23:59:58"));
+    QCOMPARE(maintenance.value(QStringLiteral("hasBackup")).toBool(true), false);
+
+    // A restart answers, then drops the connection; the instrument stays attached.
+    QCOMPARE(execute("SYSTEM RESET"), QStringLiteral("SUCCESS"));
+    QVERIFY(!m_isConnected());
+    QVERIFY(m_connect());
+    // Without a factory restore before it, a restart repairs nothing.
+    QCOMPARE(execute("VERSION GET FFS"), QStringLiteral("INVALID"));
+
+    QFile log(m_logFolder.filePath(QStringLiteral("commands.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(log.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    QVERIFY(lines.size() >= 4);
+    QCOMPARE(lines.mid(lines.size() - 4),
+             (QList<QByteArray>{"Clock Set 12 31 2024 23 59 58", "SYSTEM RESET", "VERSION GET FFS", ""}));
 }
 
 QTEST_GUILESS_MAIN(tst_OmbrelSimulator)

@@ -2,6 +2,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,10 +24,15 @@ private slots:
     void secondInstanceRefusedUntilKilled();
     void refusedDatabaseKeptAsItWas_data();
     void refusedDatabaseKeptAsItWas();
+    void instrumentConnectsAtStart();
+    void refusedFirmwareEndsWithZero();
 
 private:
     QProcessEnvironment environment() const;
     QString databasePath() const;
+    QString simulatorLog() const { return m_home->path() + QStringLiteral("/sim.log"); }
+    QStringList simulatorCommands() const;
+    bool writeFile(const QString& name, const QByteArray& bytes) const;
     // Runs the program to its end; its exit code, its standard error in `err`.
     int run(const QString& program, QString* err, bool quitAfterShown = true);
 
@@ -62,6 +69,7 @@ QProcessEnvironment tst_Program::environment() const
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("OMBREL_SIM_STATE"), home + QStringLiteral("/sim-state.json"));
     env.insert(QStringLiteral("OMBREL_PROMPT_ANSWERS"), home + QStringLiteral("/answers.txt"));
+    env.insert(QStringLiteral("OMBREL_SIM_LOG"), simulatorLog());
     env.insert(QStringLiteral("OMBREL_DEPLOYMENT_FILE"), home + QStringLiteral("/deployment.ini"));
     env.remove(QStringLiteral("OMBREL_QUIT_AFTER_SHOWN"));
     return env;
@@ -181,6 +189,48 @@ void tst_Program::refusedDatabaseKeptAsItWas()
     QFile after(databasePath());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
+}
+
+QStringList tst_Program::simulatorCommands() const
+{
+    QFile log(simulatorLog());
+    return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()).split(QLatin1Char('\n')) : QStringList();
+}
+
+bool tst_Program::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(m_home->path() + QLatin1Char('/') + name);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+void tst_Program::instrumentConnectsAtStart()
+{
+    QProcess program;
+    program.setProcessEnvironment(environment());
+    program.start(QStringLiteral(OMBREL_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    // The poll finds the simulated instrument and the connection checks set its clock.
+    const QRegularExpression clock(QStringLiteral("^Clock Set \\d+ \\d+ \\d+ \\d+ \\d+ \\d+$"));
+    QTRY_VERIFY_WITH_TIMEOUT(!simulatorCommands().filter(clock).isEmpty(), 30000);
+    QCOMPARE(program.state(), QProcess::Running);
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    const QStringList commands = simulatorCommands();
+    QCOMPARE(commands.first(), QStringLiteral("VERSION GET FFS"));
+    QVERIFY(commands.contains(QStringLiteral("Version Get")));
+    const QString err = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(!err.contains(QStringLiteral("prompt: Firmware")), qPrintable(err));
+}
+
+void tst_Program::refusedFirmwareEndsWithZero()
+{
+    QVERIFY(writeFile(QStringLiteral("sim-state.json"), R"({"format":1,"system":{"firmwareVersion":"4.0.6369"}})"));
+    QVERIFY(writeFile(QStringLiteral("answers.txt"), "Abort\n"));
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err, false), 0);
+    QVERIFY2(err.contains(QStringLiteral("prompt: Firmware Version Is Not Compatible | ")), qPrintable(err));
+    QVERIFY(simulatorCommands().contains(QStringLiteral("Version Get")));
+    QVERIFY(simulatorCommands().filter(QStringLiteral("Clock Set")).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Program)

@@ -1,8 +1,10 @@
 // The main window with the local colour-library page open: the call-out tab
-// reaches the button that opened it.
+// reaches the button that opened it; then with the simulated instrument
+// connected and both colour-library pages open.
 
 #include "MainWindow.h"
-#include "TestListPage.h"
+#include "SimulatedInstrument.h"
+#include "TestPages.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -16,6 +18,9 @@ class shot_MainWindow : public QObject
 
 private slots:
     void grab();
+
+private:
+    static void save(QWidget& window, const char* fileName);
 };
 
 void shot_MainWindow::grab()
@@ -32,18 +37,7 @@ void shot_MainWindow::grab()
         {QStringLiteral("Archive 2024"), QStringLiteral("Frozen reference set"), GeneralListItem::E_ColorLibrary, true},
         {QStringLiteral("Cloud Inks"), QStringLiteral("Subscribed palette"), GeneralListItem::E_KolvaneLibrary, true},
     };
-    AppExtensions extensions;
-    extensions.localColorLibraries = [&source](QWidget* parent, DataSourceInterface*, DataSourceInterface*) {
-        auto* page = new TestListPage(source, parent);
-        page->Initialize(true);
-        AppPage result;
-        result.widget = page;
-        result.list = page;
-        result.dropHandler = page;
-        return result;
-    };
-
-    MainWindow window(extensions);
+    MainWindow window(testPages(source));
     QVERIFY(window.DidInitialize());
     window.resize(1418, 821);
     window.show();
@@ -51,10 +45,28 @@ void shot_MainWindow::grab()
     window.form()->LocalColorLibrariesButton->click();
     QCoreApplication::processEvents();
     window.repaint();
+    save(window, "MainWindow-local-colour-libraries.png");
 
+    // The simulated instrument found by the poll: its side named after it,
+    // both colour-library pages open.
+    OmbrelSimControl sim;
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
+    sim.Reset();
+    window.checkForInstrument();
+    QCOMPARE(window.form()->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
+    window.form()->DeviceColorLibrariesButton->click();
+    QCoreApplication::processEvents();
+    window.repaint();
+    save(window, "MainWindow-instrument-connected.png");
+    spectro.Disconnect();
+}
+
+void shot_MainWindow::save(QWidget& window, const char* fileName)
+{
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/MainWindow-local-colour-libraries.png")));
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + QLatin1String(fileName)));
 }
 
 QTEST_MAIN(shot_MainWindow)

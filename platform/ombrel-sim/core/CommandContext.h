@@ -28,11 +28,16 @@ public:
     // the end of a transfer, a disconnection).
     void requestSave() { m_saveRequested = true; }
     bool saveRequested() const { return m_saveRequested; }
+    // The instrument restarts once this command has been answered: the
+    // connection drops as at a reboot, and the instrument stays attached.
+    void requestRestart() { m_restartRequested = true; }
+    bool restartRequested() const { return m_restartRequested; }
 
 private:
     InstrumentState& m_state;
     JobRunner& m_jobs;
     bool m_saveRequested = false;
+    bool m_restartRequested = false;
 };
 
 } // namespace OmbrelSim

@@ -9,10 +9,17 @@ namespace OmbrelSim {
 
 // The commands the instrument received, most recent last, for tests to assert
 // against. Bounded, so that a long session does not grow without limit.
+//
+// When the environment variable OMBREL_SIM_LOG names a file, every line is also
+// appended to it (for whole-program runs, whose log a test reads afterwards).
+// The file is created with mode 0600; a symbolic link there is not followed
+// and nothing is written.
 class CommandLog
 {
 public:
     static constexpr size_t Capacity = 20000;
+
+    CommandLog();
 
     void append(const QString& line);
     void clear();
@@ -21,6 +28,7 @@ public:
 
 private:
     std::deque<QString> m_lines;
+    QByteArray m_filePath;
 };
 
 } // namespace OmbrelSim

@@ -23,6 +23,14 @@ Reply Reply::bytes(const QByteArray& data)
     return reply;
 }
 
+Reply Reply::unframed(const QByteArray& data)
+{
+    Reply reply;
+    reply.m_data = data;
+    reply.m_unframed = true;
+    return reply;
+}
+
 Reply Reply::success()
 {
     return text(QStringLiteral("SUCCESS"));

@@ -17,6 +17,9 @@ public:
     static Reply number(qint64 value);
     // An answer of raw bytes (binary blocks such as a screen image).
     static Reply bytes(const QByteArray& data);
+    // Bytes a plain binary frame carries as they are, without the status word
+    // ("WORD 0x00 ...") that heads every other binary answer.
+    static Reply unframed(const QByteArray& data);
     // The instrument's status word for a command that changes something.
     static Reply success();
     // A refusal; an empty message takes the code's own text.
@@ -26,11 +29,13 @@ public:
     ErrorCode code() const { return m_code; }
     const QString& message() const { return m_message; }
     const QByteArray& data() const { return m_data; }
+    bool isUnframed() const { return m_unframed; }
 
 private:
     QByteArray m_data;
     ErrorCode m_code = ErrorCode::None;
     QString m_message;
+    bool m_unframed = false;
 };
 
 } // namespace OmbrelSim

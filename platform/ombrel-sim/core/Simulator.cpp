@@ -184,11 +184,13 @@ Reply Simulator::run(const QString& line, Request::Channel channel, CommandConte
     return reply;
 }
 
-void Simulator::finishCommand(bool saveRequested)
+void Simulator::finishCommand(const CommandContext& context)
 {
     if (m_faults.countCommand())
         unplug();
-    saveIfDue(saveRequested);
+    else if (context.restartRequested() && m_connected)
+        dropConnection();
+    saveIfDue(context.saveRequested() || context.restartRequested());
 }
 
 const char* Simulator::execute(const char* line)
@@ -209,7 +211,7 @@ const char* Simulator::execute(const char* line)
     if (!reply.isError())
         m_reply = m_faults.garbage() ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
-    finishCommand(context.saveRequested());
+    finishCommand(context);
     return m_reply.constData();
 }
 
@@ -238,7 +240,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         if (plain.isEmpty() || room <= 0) {
             m_log.append(QStringLiteral("|"));
             setError(plain.isEmpty() ? ErrorCode::MalformedFrame : ErrorCode::InvalidArgument);
-            finishCommand(false);
+            finishCommand(context);
             return 0;
         }
         // The command is padded with blanks to whole blocks.
@@ -257,7 +259,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         m_log.append(text);
         const Reply outcome = run(text, Request::Channel::Binary, context);
         setError(outcome);
-        answer = statusReply(text, outcome).left(capacity);
+        answer = (outcome.isUnframed() ? outcome.data() : statusReply(text, outcome)).left(capacity);
     }
 
     if (m_faults.garbage())
@@ -265,7 +267,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     memcpy(reply, answer.constData(), static_cast<size_t>(answer.size()));
     qint64 count = answer.size();
     m_faults.takeForcedBinaryCount(&count);
-    finishCommand(context.saveRequested());
+    finishCommand(context);
     return count;
 }
 

@@ -76,8 +76,9 @@ private:
     Reply run(const QString& line, Request::Channel channel, CommandContext& context);
     void setError(ErrorCode code, const QString& text = QString());
     void setError(const Reply& reply);
-    // Counts a command towards an injected unplugging, and saves when due.
-    void finishCommand(bool saveRequested);
+    // Counts a command towards an injected unplugging, restarts the
+    // instrument when the command asked for it, and saves when due.
+    void finishCommand(const CommandContext& context);
     void unplug();
     void dropConnection();
     void saveIfDue(bool force);

@@ -1,0 +1,23 @@
+#pragma once
+
+// What a new instrument connection asks of the device settings page: its
+// backup reminder and the firmware reflash. The page implements it and hands
+// it to the main window with its AppPage.
+class DeviceMaintenance
+{
+public:
+    virtual ~DeviceMaintenance() = default;
+
+    // Whether the instrument should be backed up now (firmware changed since
+    // the stored version, no or an outdated backup).
+    virtual bool isBackupRequired() = 0;
+    // Whether the instrument's firmware differs from the version stored at the
+    // last reminder.
+    virtual bool hasFirmwareBeenUpdated() = 0;
+    // The "Backup Reminder" box; on OK runs the backup and returns its result,
+    // false on Cancel.
+    virtual bool showBackupReminder() = 0;
+    // Runs the firmware update through the firmware update dialog and records
+    // the new version when it changed.
+    virtual void ReflashFirmware() = 0;
+};

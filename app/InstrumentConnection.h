@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// What a new instrument connection reads from the instrument's replies and
+// the clock command it sends; no state, no instrument access.
+class InstrumentConnection
+{
+public:
+    // The oldest firmware the program works with, segment by segment.
+    static const QVector<qint64>& minimumFirmware();
+
+    // The installed firmware of a "Version Get" reply: the reply split at runs
+    // of white space (empty parts kept, so leading or trailing blanks give
+    // empty parts); with at least four parts the last one is split at "."
+    // (empty parts kept), and with at least three segments the first three,
+    // read as decimal numbers (no number reads 0), are the version. Empty when
+    // the reply is unreadable.
+    static QVector<qint64> firmwareVersion(const QString& versionReply);
+    // Whether `version` is at least the minimum; an empty version never is.
+    static bool isFirmwareSupported(const QVector<qint64>& version);
+    // A reply of an instrument that runs its loader only ("Monitor", exact case).
+    static bool isMonitorMode(const QString& versionReply);
+    // The film edition: "KZ" in the version reply, in any letter case.
+    static bool isFilmEdition(const QString& versionReply);
+    // The entry edition: "Corla" in the model reply, in any letter case.
+    static bool isEntryEdition(const QString& modelReply);
+
+    // "Clock Set <month> <day> <year> <hour> <minute> <second>", each a decimal
+    // number without leading zeros.
+    static QString clockCommand(const QDateTime& localTime);
+
+    // The three parts of a "Param Get Firmware" reply split at "." (empty
+    // parts kept); empty unless there are exactly three.
+    static QStringList firmwareParts(const QString& reply);
+
+    // "VERSION GET FFS" reports a corrupt file system ("INVALID" in any case).
+    static bool isFileSystemCorrupt(const QString& reply);
+    // "FILE INFO BACKUP" reports no internal backup ("NONE" in any case).
+    static bool isBackupMissing(const QString& reply);
+    // A binary file command succeeded ("FILE 0x00", exact case).
+    static bool isFileCommandDone(const QString& reply);
+};

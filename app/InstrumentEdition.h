@@ -1,0 +1,11 @@
+#pragma once
+
+// What a connection found out about the instrument's edition, for the
+// instrument user-profile page: the entry edition lacks the account, colour,
+// function and enhanced-menu settings; the film edition lacks the M3
+// measurement condition.
+struct InstrumentEdition
+{
+    bool entryEdition = false;
+    bool filmEdition = false;
+};

@@ -1,0 +1,309 @@
+// The main window's instrument poll and the checks that follow each new
+// connection: the firmware file system and its internal restore, the firmware
+// version, the clock, the restore advice and backup reminder, the instrument
+// side of the window, the automatic firmware-update check and the marking of
+// cloud colour libraries.
+
+#include "MainWindow.h"
+
+#include "ui_MainWindow.h"
+
+#include "ContextFrame.h"
+#include "DataGroupView.h"
+#include "InstrumentConnection.h"
+#include "KolvaneColorLibrary.h"
+#include "LibraryFileManager.h"
+#include "Prompt.h"
+#include "SoftwareUpdateDialog.h"
+#include "Spectro.h"
+#include "UpdateAddresses.h"
+#include "Utilities.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QSettings>
+#include <QUrl>
+
+namespace {
+
+const QString RestoreAdvisedKey = QStringLiteral("InstrumentRestoreAdvised");
+const QString CheckForFirmwareUpdatesKey = QStringLiteral("CheckForFWUpdates");
+const QString LastFirmwareCheckKey = QStringLiteral("LastFWUpdateCheck");
+constexpr long BinaryReplyWait = 2000;
+
+// A plain binary command; its reply read as Latin-1 up to the first zero byte.
+QString binaryCommand(const char* command)
+{
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary(QByteArray(command), reply, BinaryReplyWait, true);
+    const int zero = reply.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? reply : reply.left(zero));
+}
+
+} // namespace
+
+void MainWindow::checkForInstrument()
+{
+    // Polls keep firing inside the sequence's boxes; one sequence at a time.
+    if (m_connectionSequenceRunning || InstrumentSource::isConnected())
+        return;
+    if (spectro.SetOption)
+        spectro.SetOption("Connection_Method", "USB");
+    if (!spectro.Connect || !spectro.Connect()) {
+        showDisconnectedView();
+        return;
+    }
+    m_connectionSequenceRunning = true;
+    QSettings settings;
+    runConnectionSequence(settings);
+    m_connectionSequenceRunning = false;
+}
+
+bool MainWindow::stillConnected()
+{
+    if (InstrumentSource::isConnected())
+        return true;
+    showDisconnectedView();
+    return false;
+}
+
+void MainWindow::runConnectionSequence(QSettings& settings)
+{
+    if (!validateFirmwareMemoryMap()) {
+        // The remaining steps wait for the connection after the restore's restart.
+        restoreInternalFactoryFirmware();
+        return;
+    }
+    if (!validateFirmwareVersion()) {
+        quitApplication();
+        return;
+    }
+    if (!stillConnected())
+        return;
+    syncInstrumentDateTime();
+
+    if (settings.value(RestoreAdvisedKey, false).toBool()) {
+        Prompt::warning(this, tr("Firmware Updated"),
+                        tr("The Firmware on the connected instrument was recently updated. You are advised to perform "
+                           "Restore User Settings found on the Instrument Screen Summary Tab."),
+                        QMessageBox::Ok);
+        settings.setValue(RestoreAdvisedKey, false);
+        if (!stillConnected())
+            return;
+    }
+
+    m_backupReminderDue = false;
+    DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance;
+    if (maintenance && maintenance->isBackupRequired()) {
+        m_backupReminderDue = true;
+        if (maintenance->showBackupReminder())
+            SoftwareUpdateDialog::SetFirmwareVersionInSettings();
+        if (!stillConnected())
+            return;
+    }
+
+    m_instrument.ReadFeatures();
+    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
+    ui->DeviceLabel->setText(QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : ""));
+    // A button needs its feature and its page.
+    ui->DeviceColorLibrariesButton->setEnabled(m_instrument.HasFeature(InstrumentSource::FeatureColorLibraries)
+                                               && m_pages[DeviceColorLibraries].widget);
+    const bool templates = m_instrument.HasFeature(InstrumentSource::FeatureJobTemplates);
+    ui->DeviceJobLibrariesButton->setEnabled(templates && m_pages[DeviceJobTemplates].widget);
+    ui->DeviceJobsButton->setEnabled(templates && m_pages[DeviceJobs].widget);
+
+    m_edition.entryEdition = InstrumentConnection::isEntryEdition(InstrumentSource::Execute(QStringLiteral("PARAM GET Model")));
+    if (m_pages[DeviceUserProfiles].applyEdition)
+        m_pages[DeviceUserProfiles].applyEdition(m_edition);
+
+    for (QWidget* widget : {static_cast<QWidget*>(ui->DeviceColorLibrariesButton),
+                            static_cast<QWidget*>(ui->DeviceJobLibrariesButton),
+                            static_cast<QWidget*>(ui->DeviceJobsButton),
+                            static_cast<QWidget*>(ui->DeviceUserProfilesButton),
+                            static_cast<QWidget*>(ui->DeviceSettingsButton), static_cast<QWidget*>(ui->frame),
+                            static_cast<QWidget*>(ui->DeviceGroup)})
+        widget->show();
+    _InitializeDeviceDropEventHandler();
+
+    checkForFirmwareUpdate(settings);
+    if (!stillConnected())
+        return;
+    markCloudColorLibraries();
+    stillConnected();
+}
+
+void MainWindow::showDisconnectedView()
+{
+    ui->DeviceGroup->RemoveDropEventHandler();
+    if (QPushButton* selected = ui->ContextView2->button())
+        selected->setChecked(false);
+    _unselectContextView2();
+    for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton, ui->DeviceJobsButton,
+                                ui->DeviceUserProfilesButton, ui->DeviceSettingsButton})
+        button->hide();
+    ui->DeviceLabel->setText(tr("Connect Device to USB"));
+    ui->DeviceGroup->show();
+    emit sgInstrumentDisconnected();
+}
+
+bool MainWindow::validateFirmwareMemoryMap()
+{
+    return !InstrumentConnection::isFileSystemCorrupt(InstrumentSource::Execute(QStringLiteral("VERSION GET FFS")));
+}
+
+bool MainWindow::validateFirmwareBackupExists()
+{
+    return !InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP"));
+}
+
+void MainWindow::restoreInternalFactoryFirmware()
+{
+    if (Prompt::warning(this, tr("Firmware Filesystem Corruption Verification"),
+                        tr("The instrument has detected a problem with its factory settings. They will be restored "
+                           "from an internal backup, but all user settings will be defaulted. Click Ok to proceed or "
+                           "Abort to terminate Ombrel Manager"),
+                        QMessageBox::Ok | QMessageBox::Abort)
+        != QMessageBox::Ok) {
+        quitApplication();
+        return;
+    }
+    if (!stillConnected())
+        return;
+
+    // The service key is made from the serial number and never leaves the cipher.
+    const bool factoryAccess = Utilities::StartServiceSequence()
+                               && Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"),
+                                                                   BinaryReplyWait)
+                                      != Utilities::FormatCommandError;
+    if (!factoryAccess) {
+        // Nothing was changed on the instrument; the program goes on.
+        Prompt::critical(this, tr("Firmware Restore Not Started"),
+                         tr("The instrument did not allow the restore of its factory settings to start. Reconnect "
+                            "the instrument to try again, or contact Morvex Application Support."));
+        return;
+    }
+
+    if (!validateFirmwareBackupExists()) {
+        Prompt::critical(this, tr("Firmware Backup Does Not Exist"),
+                         tr("Internal firmware backup was not found on instrument. Contact Morvex Application "
+                            "Support. Ombrel Manager will now exit."));
+        quitApplication();
+        return;
+    }
+    for (const char* command : {"FILE FORMAT FFS", "FILE RESTORE FACTORY"}) {
+        if (!InstrumentConnection::isFileCommandDone(binaryCommand(command))) {
+            Prompt::critical(this, tr("Firmware Corruption"),
+                             tr("Internal firmware backup restore has failed. Contact Morvex Application Support. "
+                                "Ombrel Manager will now exit."));
+            quitApplication();
+            return;
+        }
+    }
+    QSettings().setValue(RestoreAdvisedKey, true);
+    InstrumentSource::Execute(QStringLiteral("Access Set Level User"));
+    // The instrument restarts; the next connection runs the checks again.
+    InstrumentSource::Execute(QStringLiteral("SYSTEM RESET"));
+}
+
+bool MainWindow::validateFirmwareVersion()
+{
+    const QString updateText =
+        tr("The Firmware on the connected instrument needs to be updated. Click OK to launch the Firmware Update "
+           "Utility");
+    auto updateAccepted = [this, &updateText](const QString& title) {
+        return Prompt::warning(this, title, updateText, QMessageBox::Ok | QMessageBox::Abort) == QMessageBox::Ok;
+    };
+
+    bool result = true;
+    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+    if (InstrumentConnection::isMonitorMode(reply)) {
+        if (updateAccepted(tr("Monitor Mode"))) {
+            reflashFirmware();
+            if (!InstrumentSource::isConnected())
+                return result;
+            // Judge the firmware the instrument runs now, not the one before the update.
+            reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+        } else {
+            result = false;
+        }
+    }
+
+    m_edition.filmEdition = InstrumentConnection::isFilmEdition(reply);
+    if (!InstrumentConnection::isFirmwareSupported(InstrumentConnection::firmwareVersion(reply))) {
+        if (updateAccepted(tr("Firmware Version Is Not Compatible")))
+            reflashFirmware();
+        else
+            result = false;
+    }
+    return result;
+}
+
+void MainWindow::syncInstrumentDateTime()
+{
+    InstrumentSource::Execute(InstrumentConnection::clockCommand(QDateTime::currentDateTime()));
+}
+
+void MainWindow::reflashFirmware()
+{
+    if (DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance) {
+        maintenance->ReflashFirmware();
+        return;
+    }
+    const QString address = UpdateAddresses::current().firmware;
+    const QStringList parts =
+        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
+    if (address.isEmpty() || parts.isEmpty()) {
+        Prompt::warning(this, tr("Firmware Update"),
+                        address.isEmpty() ? tr("No firmware update server is configured.")
+                                          : tr("The instrument did not report its firmware version."));
+        return;
+    }
+    m_firmwareUpdateDialog->GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
+                                                     QUrl(address), true, true);
+}
+
+void MainWindow::checkForFirmwareUpdate(QSettings& settings)
+{
+    const QString address = UpdateAddresses::current().firmware;
+    if (address.isEmpty() || !settings.value(CheckForFirmwareUpdatesKey, true).toBool())
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QStringList parts =
+        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
+    if (parts.isEmpty())
+        return;
+    m_firmwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
+                                           tr("Morvex Ombrel%1 Firmware").arg(QChar(0x2122)),
+                                           parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2), QUrl(address),
+                                           false, true);
+    settings.setValue(LastFirmwareCheckKey, quint32(now.toSecsSinceEpoch()));
+
+    DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance;
+    if (maintenance && !m_backupReminderDue && maintenance->hasFirmwareBeenUpdated()) {
+        if (maintenance->showBackupReminder())
+            SoftwareUpdateDialog::SetFirmwareVersionInSettings();
+    }
+}
+
+void MainWindow::markCloudColorLibraries()
+{
+    QVector<GeneralListItem> items;
+    m_instrument.getColorLibraryItems(items);
+    for (const GeneralListItem& item : items) {
+        Ombrel::KolvaneColorLibrary library;
+        if (!Ombrel::LibraryFileManager::Instance()->DidGetKolvaneColorLibrary(library, item.name)
+            || m_local.DidGetKolvaneColorLibraryDesignationReset(item.name))
+            continue;
+        // Recorded only once marked: a marking cut short is tried again at the next connection.
+        if (m_instrument.setColorsAsKolvane(library))
+            m_local.DidSetKolvaneColorLibraryDesignationReset(item.name);
+        else if (!InstrumentSource::isConnected())
+            return;
+    }
+}
+
+void MainWindow::quitApplication()
+{
+    m_quitRequested = true;
+    QCoreApplication::quit();
+}

@@ -1,0 +1,117 @@
+#include "InstrumentConnection.h"
+
+#include <QtTest>
+
+// What a new connection reads from the instrument's replies, and its clock command.
+class tst_InstrumentConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firmwareVersion_data();
+    void firmwareVersion();
+    void replyWords_data();
+    void replyWords();
+    void clockCommand_data();
+    void clockCommand();
+    void firmwareParts_data();
+    void firmwareParts();
+};
+
+using Version = QVector<qint64>;
+
+void tst_InstrumentConnection::firmwareVersion_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<Version>("version");
+    QTest::addColumn<bool>("supported");
+
+    QTest::newRow("the minimum") << "Ombrel Ravin Firmware 4.0.6370" << Version{4, 0, 6370} << true;
+    QTest::newRow("one build older") << "Ombrel Ravin Firmware 4.0.6369" << Version{4, 0, 6369} << false;
+    QTest::newRow("older minor version") << "Ombrel Ravin Firmware 3.9.9999" << Version{3, 9, 9999} << false;
+    QTest::newRow("newer minor, lower build") << "Ombrel Ravin Firmware 4.1.0" << Version{4, 1, 0} << true;
+    QTest::newRow("compared as numbers") << "Ombrel Ravin Firmware 10.0.0" << Version{10, 0, 0} << true;
+    QTest::newRow("a fourth segment") << "Ombrel Ravin Firmware 4.0.6370.2" << Version{4, 0, 6370} << true;
+    QTest::newRow("a segment that is no number") << "Ombrel Ravin Firmware 5.x.1" << Version{5, 0, 1} << true;
+    QTest::newRow("an empty segment") << "Ombrel Ravin Firmware 4..6370" << Version{4, 0, 6370} << true;
+    QTest::newRow("tabs and runs of blanks") << "Ombrel\tRavin  Firmware 4.2.7105" << Version{4, 2, 7105} << true;
+    QTest::newRow("three words") << "Ombrel Firmware 4.2.7105" << Version{} << false;
+    QTest::newRow("a trailing blank") << "Ombrel Ravin Firmware 4.2.7105 " << Version{} << false;
+    QTest::newRow("two segments") << "Ombrel Ravin Firmware 4.2" << Version{} << false;
+    QTest::newRow("empty") << "" << Version{} << false;
+}
+
+void tst_InstrumentConnection::firmwareVersion()
+{
+    QFETCH(QString, reply);
+    QFETCH(Version, version);
+    QFETCH(bool, supported);
+    QCOMPARE(InstrumentConnection::firmwareVersion(reply), version);
+    QCOMPARE(InstrumentConnection::isFirmwareSupported(InstrumentConnection::firmwareVersion(reply)), supported);
+}
+
+void tst_InstrumentConnection::replyWords_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("monitor");
+    QTest::addColumn<bool>("film");
+    QTest::addColumn<bool>("entry");
+
+    QTest::newRow("plain") << "Ombrel Ravin Firmware 4.2.7105" << false << false << false;
+    QTest::newRow("monitor") << "Ombrel Monitor 4.2.7105" << true << false << false;
+    QTest::newRow("monitor in lower case") << "ombrel monitor 4.2.7105" << false << false << false;
+    QTest::newRow("film") << "Ombrel KZ Firmware 4.2.7105" << false << true << false;
+    QTest::newRow("film in lower case") << "Ombrel_kz" << false << true << false;
+    QTest::newRow("entry model") << "Ombrel_Corla" << false << false << true;
+    QTest::newRow("entry in upper case") << "OMBREL CORLA" << false << false << true;
+    QTest::newRow("entry in lower case") << "corla" << false << false << true;
+}
+
+void tst_InstrumentConnection::replyWords()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, monitor);
+    QFETCH(bool, film);
+    QFETCH(bool, entry);
+    QCOMPARE(InstrumentConnection::isMonitorMode(reply), monitor);
+    QCOMPARE(InstrumentConnection::isFilmEdition(reply), film);
+    QCOMPARE(InstrumentConnection::isEntryEdition(reply), entry);
+}
+
+void tst_InstrumentConnection::clockCommand_data()
+{
+    QTest::addColumn<QDateTime>("time");
+    QTest::addColumn<QString>("command");
+    QTest::newRow("no leading zeros") << QDateTime(QDate(2025, 4, 4), QTime(9, 5, 7)) << "Clock Set 4 4 2025 9 5 7";
+    QTest::newRow("two digits everywhere") << QDateTime(QDate(2024, 12, 31), QTime(23, 59, 58))
+                                           << "Clock Set 12 31 2024 23 59 58";
+    QTest::newRow("midnight") << QDateTime(QDate(2026, 1, 1), QTime(0, 0, 0)) << "Clock Set 1 1 2026 0 0 0";
+}
+
+void tst_InstrumentConnection::clockCommand()
+{
+    QFETCH(QDateTime, time);
+    QFETCH(QString, command);
+    QCOMPARE(InstrumentConnection::clockCommand(time), command);
+}
+
+void tst_InstrumentConnection::firmwareParts_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("parts");
+    QTest::newRow("three parts") << "4.2.7105" << QStringList{"4", "2", "7105"};
+    QTest::newRow("an empty part kept") << "4..7105" << QStringList{"4", "", "7105"};
+    QTest::newRow("two parts") << "4.2" << QStringList{};
+    QTest::newRow("four parts") << "4.2.7105.1" << QStringList{};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void tst_InstrumentConnection::firmwareParts()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, parts);
+    QCOMPARE(InstrumentConnection::firmwareParts(reply), parts);
+}
+
+QTEST_APPLESS_MAIN(tst_InstrumentConnection)
+#include "tst_InstrumentConnection.moc"

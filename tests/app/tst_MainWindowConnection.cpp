@@ -1,0 +1,583 @@
+#include "ColorLibraryFile.h"
+#include "ContextFrame.h"
+#include "DataGroupView.h"
+#include "KolvaneCache.h"
+#include "MainWindow.h"
+#include "PaletteCacheFile.h"
+#include "Preferences.h"
+#include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "TestPages.h"
+#include "ui_MainWindow.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// The device settings page's part in a connection, as a test wants it.
+class StandInMaintenance : public DeviceMaintenance
+{
+public:
+    bool isBackupRequired() override { return backupRequired; }
+    bool hasFirmwareBeenUpdated() override { return firmwareUpdated; }
+    bool showBackupReminder() override
+    {
+        ++reminders;
+        return false;
+    }
+    void ReflashFirmware() override
+    {
+        ++reflashes;
+        if (onReflash)
+            onReflash();
+    }
+
+    bool backupRequired = false;
+    bool firmwareUpdated = false;
+    int reflashes = 0;
+    int reminders = 0;
+    std::function<void()> onReflash;
+};
+
+// Scripted answers, with something done as each box opens (the instrument
+// pulled out, a poll firing inside the box).
+class BoxAnswerer : public ScriptedPromptAnswerer
+{
+public:
+    using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+    bool answer(const QString& title, const QString& text, Answer& answer) override
+    {
+        if (whileOpen)
+            whileOpen(title);
+        return ScriptedPromptAnswerer::answer(title, text, answer);
+    }
+    std::function<void(const QString&)> whileOpen;
+};
+
+QStringList titles(const ScriptedPromptAnswerer& answerer)
+{
+    QStringList out;
+    for (const QString& prompt : answerer.prompts())
+        out << prompt.section(QStringLiteral(" | "), 0, 0);
+    return out;
+}
+
+} // namespace
+
+// The main window's instrument poll and the checks of a new connection,
+// against the simulated instrument loaded as the driver.
+class tst_MainWindowConnection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void firmwareVersion_data();
+    void firmwareVersion();
+    void refusedVersionEndsEventLoopWithZero();
+    void instrumentSide_data();
+    void instrumentSide();
+    void firmwareUpdateCheck_data();
+    void firmwareUpdateCheck();
+    void restoreRunsInOrderAndAdvisesOnce();
+    void restoreFailures_data();
+    void restoreFailures();
+    void disconnectedView();
+    void unpluggedDuringBox();
+    void cloudLibrariesMarkedOnce();
+
+private:
+    // Replaces members of the simulator's state sections: {"system": {...}}.
+    bool setState(const QJsonObject& sections);
+    QStringList commands() const { return SimulatedInstrument::commands(m_sim); }
+    std::unique_ptr<MainWindow> makeWindow();
+
+    OmbrelSimControl m_sim;
+    FakeDataSource m_source{QStringLiteral("Database")};
+    StandInMaintenance m_maintenance;
+    QList<InstrumentEdition> m_editions;
+};
+
+void tst_MainWindowConnection::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    // A new database and palette cache for each run.
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Morvex"))
+        .removeRecursively();
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_MainWindowConnection::init()
+{
+    m_sim.Reset();
+    QSettings().clear();
+    m_maintenance = StandInMaintenance();
+    m_editions.clear();
+}
+
+void tst_MainWindowConnection::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+}
+
+void tst_MainWindowConnection::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+bool tst_MainWindowConnection::setState(const QJsonObject& sections)
+{
+    QJsonObject whole = SimulatedContent::state(m_sim);
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        QJsonObject section = whole.value(it.key()).toObject();
+        const QJsonObject members = it.value().toObject();
+        for (auto m = members.begin(); m != members.end(); ++m)
+            section.insert(m.key(), m.value());
+        whole.insert(it.key(), section);
+    }
+    return m_sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
+}
+
+std::unique_ptr<MainWindow> tst_MainWindowConnection::makeWindow()
+{
+    AppExtensions extensions = testPages(m_source);
+    const AppExtensions::PageMaker settings = extensions.deviceSettings;
+    extensions.deviceSettings = [this, settings](QWidget* parent, DataSourceInterface* source,
+                                                 DataSourceInterface* local) {
+        AppPage page = settings(parent, source, local);
+        page.maintenance = &m_maintenance;
+        return page;
+    };
+    const AppExtensions::PageMaker profiles = extensions.deviceUserProfiles;
+    extensions.deviceUserProfiles = [this, profiles](QWidget* parent, DataSourceInterface* source,
+                                                     DataSourceInterface* local) {
+        AppPage page = profiles(parent, source, local);
+        page.applyEdition = [this](const InstrumentEdition& edition) { m_editions << edition; };
+        return page;
+    };
+    auto window = std::make_unique<MainWindow>(extensions);
+    if (!window->DidInitialize())
+        return nullptr;
+    return window;
+}
+
+void tst_MainWindowConnection::firmwareVersion_data()
+{
+    QTest::addColumn<QString>("versionPrefix");
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("reflashRaises");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("reflashes");
+    QTest::addColumn<bool>("quits");
+
+    const QString ravin = QStringLiteral("Ombrel Ravin Firmware");
+    const QString monitor = QStringLiteral("Ombrel Monitor Loader");
+    const QString notCompatible = QStringLiteral("Firmware Version Is Not Compatible");
+    const QString monitorMode = QStringLiteral("Monitor Mode");
+    QTest::newRow("the minimum passes") << ravin << "4.0.6370" << QStringList{} << false << QStringList{} << 0 << false;
+    QTest::newRow("one build older") << ravin << "4.0.6369" << QStringList{"Abort"} << false
+                                     << QStringList{notCompatible} << 0 << true;
+    QTest::newRow("older minor version") << ravin << "3.9.9999" << QStringList{"Abort"} << false
+                                         << QStringList{notCompatible} << 0 << true;
+    QTest::newRow("three words") << QStringLiteral("Ombrel Firmware") << "4.2.7105" << QStringList{"Abort"} << false
+                                 << QStringList{notCompatible} << 0 << true;
+    QTest::newRow("a trailing blank") << ravin << "4.2.7105 " << QStringList{"Abort"} << false
+                                      << QStringList{notCompatible} << 0 << true;
+    QTest::newRow("monitor, new version, abort") << monitor << "4.2.7105" << QStringList{"Abort"} << false
+                                                 << QStringList{monitorMode} << 0 << true;
+    QTest::newRow("monitor, old version, abort") << monitor << "4.0.1" << QStringList{"Abort", "Abort"} << false
+                                                 << QStringList{monitorMode, notCompatible} << 0 << true;
+    QTest::newRow("old version, the update goes on") << ravin << "4.0.6369" << QStringList{"Ok"} << true
+                                                     << QStringList{notCompatible} << 1 << false;
+    // The version the instrument runs after the update is the one judged.
+    QTest::newRow("monitor, updated once") << monitor << "4.0.1" << QStringList{"Ok"} << true
+                                           << QStringList{monitorMode} << 1 << false;
+}
+
+void tst_MainWindowConnection::firmwareVersion()
+{
+    QFETCH(QString, versionPrefix);
+    QFETCH(QString, firmware);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, reflashRaises);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, reflashes);
+    QFETCH(bool, quits);
+
+    QVERIFY(setState({{QStringLiteral("system"), QJsonObject{{QStringLiteral("versionPrefix"), versionPrefix},
+                                                             {QStringLiteral("firmwareVersion"), firmware}}}}));
+    if (reflashRaises) {
+        m_maintenance.onReflash = [this] {
+            setState({{QStringLiteral("system"), QJsonObject{{QStringLiteral("versionPrefix"), "Ombrel Ravin Firmware"},
+                                                             {QStringLiteral("firmwareVersion"), "4.2.7105"}}}});
+        };
+    }
+    ScriptedPromptAnswerer answerer(answers);
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+
+    QCOMPARE(titles(answerer), boxes);
+    QCOMPARE(m_maintenance.reflashes, reflashes);
+    QCOMPARE(window->quitRequested(), quits);
+    // Quitting ends the sequence at the version step; otherwise it goes on to the clock.
+    const bool clockSet = commands().filter(QRegularExpression(QStringLiteral("^Clock Set "))).size() == 1;
+    QCOMPARE(clockSet, !quits);
+    QCOMPARE(window->form()->DeviceLabel->text() == QStringLiteral("Ombrel 1042387"), !quits);
+}
+
+void tst_MainWindowConnection::refusedVersionEndsEventLoopWithZero()
+{
+    QVERIFY(setState({{QStringLiteral("system"), QJsonObject{{QStringLiteral("firmwareVersion"), "4.0.6369"}}}}));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    // The poll timer finds the instrument; a loop that does not end fails.
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(20000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Firmware Version Is Not Compatible")});
+}
+
+void tst_MainWindowConnection::instrumentSide_data()
+{
+    QTest::addColumn<QString>("features");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("versionPrefix");
+    QTest::addColumn<bool>("colours");
+    QTest::addColumn<bool>("templates");
+    QTest::addColumn<QList<int>>("dropTargets");
+    QTest::addColumn<bool>("entryEdition");
+    QTest::addColumn<bool>("filmEdition");
+
+    const int dCL = MainWindow::DeviceColorLibraries, lCL = MainWindow::LocalColorLibraries;
+    const int dJT = MainWindow::DeviceJobTemplates, lJT = MainWindow::LocalJobTemplates;
+    const int dJ = MainWindow::DeviceJobs, dUP = MainWindow::DeviceUserProfiles;
+    const QString ravin = QStringLiteral("Ombrel Ravin Firmware");
+    // Bit 36 is 0x10 in byte 4, bit 42 is 0x04 in byte 5.
+    QTest::newRow("neither feature") << "000000000000" << "Ombrel_Ravin" << ravin << false << false
+                                     << QList<int>{dUP} << false << false;
+    QTest::newRow("colour libraries") << "000000001000" << "Ombrel_Ravin" << ravin << true << false
+                                      << QList<int>{dCL, lCL, dUP} << false << false;
+    QTest::newRow("job templates and jobs") << "000000000004" << "Ombrel_Ravin" << ravin << false << true
+                                            << QList<int>{dJT, lJT, dJ, dUP} << false << false;
+    QTest::newRow("both, entry edition") << "000000001004" << "Ombrel_corla" << ravin << true << true
+                                         << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << true << false;
+    QTest::newRow("entry edition in capitals") << "000000001004" << "OMBREL CORLA" << ravin << true << true
+                                               << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << true << false;
+    QTest::newRow("film edition") << "000000001004" << "Ombrel_Ravin" << QStringLiteral("Ombrel KZ Firmware") << true
+                                  << true << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << false << true;
+}
+
+void tst_MainWindowConnection::instrumentSide()
+{
+    QFETCH(QString, features);
+    QFETCH(QString, model);
+    QFETCH(QString, versionPrefix);
+    QFETCH(bool, colours);
+    QFETCH(bool, templates);
+    QFETCH(QList<int>, dropTargets);
+    QFETCH(bool, entryEdition);
+    QFETCH(bool, filmEdition);
+
+    QVERIFY(m_sim.SetFeatures(features.toLatin1().constData()));
+    QVERIFY(setState({{QStringLiteral("system"),
+                       QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("versionPrefix"), versionPrefix}}}}));
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->show();
+    window->checkForInstrument();
+    Ui::MainWindow* ui = window->form();
+
+    QVERIFY(answerer.prompts().isEmpty());
+    QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
+    QVERIFY(ui->DeviceGroup->isVisible());
+    QVERIFY(ui->frame->isVisible());
+    for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton, ui->DeviceJobsButton,
+                                ui->DeviceUserProfilesButton, ui->DeviceSettingsButton})
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));
+    QCOMPARE(ui->DeviceColorLibrariesButton->isEnabled(), colours);
+    QCOMPARE(ui->DeviceJobLibrariesButton->isEnabled(), templates);
+    QCOMPARE(ui->DeviceJobsButton->isEnabled(), templates);
+    QVERIFY(ui->DeviceUserProfilesButton->isEnabled());
+
+    QVector<DropEventHandler*> want;
+    for (int slot : dropTargets)
+        want << dynamic_cast<DropEventHandler*>(window->page(MainWindow::PageSlot(slot)));
+    QCOMPARE(ui->DeviceGroup->handlers(), want);
+
+    QCOMPARE(window->instrumentEdition().entryEdition, entryEdition);
+    QCOMPARE(window->instrumentEdition().filmEdition, filmEdition);
+    QCOMPARE(m_editions.size(), 1);
+    QCOMPARE(m_editions.at(0).entryEdition, entryEdition);
+    QCOMPARE(m_editions.at(0).filmEdition, filmEdition);
+
+    // The clock was set once; a poll while connected sends nothing.
+    const QJsonObject maintenance = SimulatedContent::state(m_sim).value(QStringLiteral("maintenance")).toObject();
+    const QDateTime clock = QDateTime::fromString(maintenance.value(QStringLiteral("clock")).toString(),
+                                                  QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    QVERIFY(qAbs(clock.secsTo(QDateTime::currentDateTime())) < 60);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    QVERIFY(commands().isEmpty());
+}
+
+void tst_MainWindowConnection::firmwareUpdateCheck_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("firmwareReply");   // empty: the instrument's own
+    QTest::addColumn<bool>("backupRequired");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<int>("reminders");
+
+    // A closed loopback port: the request fails quietly in the background.
+    const QString address = QStringLiteral("https://127.0.0.1:9/fw.xml");
+    QTest::newRow("checked, reminder after an update") << address << true << QString() << false << true << 1;
+    QTest::newRow("reminder already given") << address << true << QString() << true << true << 1;
+    QTest::newRow("checks off") << address << false << QString() << false << false << 0;
+    QTest::newRow("no address") << QString() << true << QString() << false << false << 0;
+    QTest::newRow("version in two parts") << address << true << "4.2" << false << false << 0;
+}
+
+void tst_MainWindowConnection::firmwareUpdateCheck()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, enabled);
+    QFETCH(QString, firmwareReply);
+    QFETCH(bool, backupRequired);
+    QFETCH(bool, checked);
+    QFETCH(int, reminders);
+
+    QSettings settings;
+    settings.setValue(QStringLiteral("FW Update"), address);
+    settings.setValue(QStringLiteral("CheckForFWUpdates"), enabled);
+    if (!firmwareReply.isEmpty())
+        SimulatedInstrument::answer(m_sim, "^Param Get Firmware$", firmwareReply);
+    m_maintenance.backupRequired = backupRequired;
+    m_maintenance.firmwareUpdated = true;
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    const quint32 before = quint32(QDateTime::currentSecsSinceEpoch());
+    window->checkForInstrument();
+
+    settings.sync();
+    QCOMPARE(settings.contains(QStringLiteral("LastFWUpdateCheck")), checked);
+    if (checked)
+        QVERIFY(settings.value(QStringLiteral("LastFWUpdateCheck")).toUInt() >= before);
+    QCOMPARE(m_maintenance.reminders, reminders);
+    // One reminder a connection: the next connection may remind again.
+    spectro.Disconnect();
+    window->checkForInstrument();
+    QCOMPARE(m_maintenance.reminders, 2 * reminders);
+}
+
+void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
+{
+    QVERIFY(setState({{QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}}}}));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+
+    QCOMPARE(commands(), (QStringList{"VERSION GET FFS", "|Access Set Level Factory", "FILE INFO BACKUP",
+                                      "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User",
+                                      "SYSTEM RESET"}));
+    QVERIFY(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
+    QVERIFY(!window->quitRequested());
+    QVERIFY(!InstrumentSource::isConnected());
+
+    // The instrument restarts with its file system sound: the checks run again,
+    // with the advice once.
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+    QCOMPARE(window->form()->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
+    spectro.Disconnect();
+    window->checkForInstrument();
+    QCOMPARE(titles(answerer), (QStringList{"Firmware Filesystem Corruption Verification", "Firmware Updated"}));
+    QVERIFY(!QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
+    QVERIFY(!window->quitRequested());
+}
+
+void tst_MainWindowConnection::restoreFailures_data()
+{
+    QTest::addColumn<QString>("fault");   // a refusal of the simulator's maintenance state
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("box");     // after the verification box; empty: none
+    QTest::addColumn<bool>("quits");
+
+    QTest::newRow("abort") << QString() << "Abort" << QString() << true;
+    QTest::newRow("no backup") << "hasBackup" << "Ok" << "Firmware Backup Does Not Exist" << true;
+    QTest::newRow("format refused") << "refuseFormat" << "Ok" << "Firmware Corruption" << true;
+    QTest::newRow("restore refused") << "refuseRestore" << "Ok" << "Firmware Corruption" << true;
+    // The program goes on and says so.
+    QTest::newRow("factory access refused") << "refuseFactoryAccess" << "Ok" << "Firmware Restore Not Started"
+                                            << false;
+}
+
+void tst_MainWindowConnection::restoreFailures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, answer);
+    QFETCH(QString, box);
+    QFETCH(bool, quits);
+
+    QJsonObject maintenance{{QStringLiteral("fileSystem"), "INVALID"}};
+    if (!fault.isEmpty())
+        maintenance.insert(fault, fault != QLatin1String("hasBackup"));
+    QVERIFY(setState({{QStringLiteral("maintenance"), maintenance}}));
+    ScriptedPromptAnswerer answerer({answer, QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+
+    QStringList boxes{QStringLiteral("Firmware Filesystem Corruption Verification")};
+    if (!box.isEmpty())
+        boxes << box;
+    QCOMPARE(titles(answerer), boxes);
+    QCOMPARE(window->quitRequested(), quits);
+    QVERIFY(!commands().contains(QStringLiteral("SYSTEM RESET")));
+    QVERIFY(!QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
+    QCOMPARE(commands().contains(QStringLiteral("|Access Set Level Factory")), answer == QLatin1String("Ok"));
+}
+
+void tst_MainWindowConnection::disconnectedView()
+{
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->show();
+    Ui::MainWindow* ui = window->form();
+    window->checkForInstrument();
+    ui->DeviceColorLibrariesButton->click();
+    QVERIFY(ui->ContextView2->isVisible());
+
+    QSignalSpy disconnected(window.get(), &MainWindow::sgInstrumentDisconnected);
+    m_sim.SetAttached(0);
+    m_sim.ClearCommandLog();
+    for (int poll = 0; poll < 2; ++poll) {
+        window->checkForInstrument();
+        QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Connect Device to USB"));
+        QVERIFY(ui->DeviceGroup->isVisible());
+        for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton,
+                                    ui->DeviceJobsButton, ui->DeviceUserProfilesButton, ui->DeviceSettingsButton})
+            QVERIFY2(button->isHidden(), qPrintable(button->objectName()));
+        QVERIFY(!ui->ContextView2->isVisible());
+        QVERIFY(!ui->DeviceColorLibrariesButton->isChecked());
+        QVERIFY(ui->DeviceGroup->handlers().isEmpty());
+    }
+    QCOMPARE(disconnected.count(), 2);
+    QVERIFY(commands().isEmpty());
+    QVERIFY(answerer.prompts().isEmpty());
+}
+
+void tst_MainWindowConnection::unpluggedDuringBox()
+{
+    QVERIFY(setState({{QStringLiteral("system"), QJsonObject{{QStringLiteral("firmwareVersion"), "4.0.6369"}}}}));
+    BoxAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    // Pulled out and plugged in again while the box is open; the poll fires inside the box.
+    answerer.whileOpen = [this, &window](const QString&) {
+        m_sim.SetAttached(0);
+        m_sim.SetAttached(1);
+        window->checkForInstrument();
+    };
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+
+    QCOMPARE(commands().count(QStringLiteral("VERSION GET FFS")), 1);
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Firmware Version Is Not Compatible")});
+    QCOMPARE(window->form()->DeviceLabel->text(), QStringLiteral("Connect Device to USB"));
+    QVERIFY(window->form()->DeviceColorLibrariesButton->isHidden());
+    QVERIFY(commands().filter(QRegularExpression(QStringLiteral("^Clock Set "))).isEmpty());
+    QVERIFY(!window->quitRequested());
+}
+
+void tst_MainWindowConnection::cloudLibrariesMarkedOnce()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Brand"), {"A", "B"}),
+                                       SimulatedContent::library(QStringLiteral("Local only"), {"C"})}));
+    const QString paletteId = QStringLiteral("brand.1");
+    QVERIFY(writePaletteCacheFile(KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId),
+                                  QByteArray::fromStdString(cloudPaletteDocument({"A", "B"}).writeString())));
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    const QString marking = QStringLiteral("STANDARD SET FILETYPE VIRENTA");
+
+    // Without a cached palette of the name nothing is marked; this counts the
+    // commands of a whole connection.
+    Ombrel::ColorLibraryFile::setPaletteIdLookup([](QString&, const QString&) { return false; });
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    const int commandsBeforeMarking = commands().size();
+    QVERIFY(!commands().contains(marking));
+
+    Ombrel::ColorLibraryFile::setPaletteIdLookup([paletteId](QString& id, const QString& name) {
+        id = paletteId;
+        return name == QLatin1String("Brand");
+    });
+    // Pulled out while the colours are marked: nothing recorded.
+    spectro.Disconnect();
+    m_sim.ClearCommandLog();
+    m_sim.DisconnectAfter(commandsBeforeMarking + 3);
+    window->checkForInstrument();
+    QVERIFY(!window->localSource().DidGetKolvaneColorLibraryDesignationReset(QStringLiteral("Brand")));
+    QCOMPARE(window->form()->DeviceLabel->text(), QStringLiteral("Connect Device to USB"));
+
+    // The next connection marks the library, once.
+    m_sim.DisconnectAfter(-1);
+    m_sim.SetAttached(1);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    QCOMPARE(commands().count(marking), 2);
+    QVERIFY(window->localSource().DidGetKolvaneColorLibraryDesignationReset(QStringLiteral("Brand")));
+    QVERIFY(!window->localSource().DidGetKolvaneColorLibraryDesignationReset(QStringLiteral("Local only")));
+    for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
+                                          .at(0).toObject().value(QStringLiteral("standards")).toArray())
+        QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
+
+    spectro.Disconnect();
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+    QVERIFY(!commands().contains(marking));
+    Ombrel::ColorLibraryFile::setPaletteIdLookup(nullptr);
+}
+
+QTEST_MAIN(tst_MainWindowConnection)
+#include "tst_MainWindowConnection.moc"
