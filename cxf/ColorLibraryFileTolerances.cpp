@@ -404,7 +404,7 @@ QStringList ColorLibraryFile::_getIDsForColorSpecification(QSharedPointer<ColorS
 void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
                                       QString objectId, const TolerancingSets& sets)
 {
-    for (const auto& set : sets) {
+    for (const auto& set : setsNamed(sets, objectId)) {
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
             const QString illumObs = spec->IllumObsText();
             const EFilter filter = _toleranceFilter(*spec);
@@ -460,7 +460,7 @@ void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpeci
 void ColorLibraryFile::_getTolerances(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
                                       QString objectId, const QualityControlSets& sets)
 {
-    for (const auto& set : sets) {
+    for (const auto& set : setsNamed(sets, objectId)) {
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
             const QString illumObs = spec->IllumObsText();
             const EFilter filter = _toleranceFilter(*spec);
