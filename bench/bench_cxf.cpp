@@ -1,6 +1,6 @@
 // A colour library of 10,000 colours (a 31-value spectrum and L*a*b* under
-// each of four measurement conditions, a tolerancing set per colour) as a
-// CxF3 file:
+// each of four measurement conditions, two tolerances per colour) as a CxF3
+// file:
 // - reading: DidGetColorLibrary into a ColorLibrary beside a raw pugixml
 //   parse of the same file;
 // - writing: DidSetColorLibrary beside pugixml building and saving the same
@@ -13,8 +13,7 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "ColorLibraryFile.h"
-#include "CxF.h"
-#include "OmbrelTolerancing.h"
+#include "Tolerance.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +67,29 @@ const Plain& plain()
     return p;
 }
 
+// Each colour's tolerances: dE00 with its weights and dL*a*b* under M0 D50/2.
+const QList<Tolerance>& tolerances()
+{
+    static const QList<Tolerance> all = [] {
+        Tolerance de00;
+        de00.SetToleranceType(Tolerance::ToleranceDE00);
+        de00.FilterCategory = FilterM0;
+        de00.IllumObs = QStringLiteral("D50/2");
+        de00.SetValue(1, 1.5);
+        de00.SetValue(2, 1.0);
+        de00.SetValue(3, 1.0);
+        de00.SetValue(4, 1.0);
+        Tolerance lab = de00;
+        lab.SetToleranceType(Tolerance::ToleranceDLab);
+        lab.SetValue(1, 1.0);
+        lab.SetValue(2, 2.0);
+        lab.SetValue(3, 2.0);
+        lab.SetValue(4, 0.0);
+        return QList<Tolerance>{de00, lab};
+    }();
+    return all;
+}
+
 struct Files {
     QTemporaryDir dir;
     ColorLibrary library;
@@ -96,39 +118,18 @@ Files& files()
                 labData.setSpecification(specs[k]);
                 color->setColorData(labData, EFilter(k), ColorSpaceLab);
             }
+            for (const Tolerance& tolerance : tolerances())
+                color->addTolerance(tolerance);
             f->library.AddColor(color);
         }
         f->readPath = f->dir.filePath(QStringLiteral("read.cxf"));
         f->writePath = f->dir.filePath(QStringLiteral("written.cxf"));
         f->rawPath = f->dir.filePath(QStringLiteral("raw.cxf"));
 
-        // The file to read: the library as written, with a tolerancing set per colour.
+        // The file to read: the library as written, its tolerances included.
         QString description = f->readPath;
-        ColorLibraryFile(f->readPath).DidSetColorLibrary(f->library, description);
-        QFile in(f->readPath);
-        in.open(QIODevice::ReadOnly);
-        cc::CxF document;
-        document.loadString(in.readAll().toStdString());
-        in.close();
-        et::OmbrelTolerancing tolerancing;
-        for (int c = 0; c < kColors; ++c) {
-            et::QCSet& set = tolerancing.append_QCSet();
-            set.set_Name(L"R" + std::to_wstring(c));
-            et::ToleranceSet& tolerance = set.get_ToleranceSet(0);
-            tolerance.set_ColorSpecification(L"CSM0D502");
-            tolerance.get_CIELabTolerances().get_DeltaE2000().set_Limit(1.5);
-            tolerance.get_CIELabTolerances().get_DeltaL().set_Limit1(-1.0);
-            tolerance.get_CIELabTolerances().get_DeltaL().set_Limit2(1.0);
-        }
-        std::string xml;
-        tolerancing.marshal(&xml);
-        cc::inner_CustomResources& entry = document.get_CustomResources().append_inner_CustomResources();
-        entry.set_Namespace(et::OmbrelTolerancingNamespace);
-        entry.set_Name("et:OmbrelTolerancing");
-        entry.set_Content(xml);
-        QFile out(f->readPath);
-        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        out.write(QByteArray::fromStdString(document.writeString()));
+        if (!ColorLibraryFile(f->readPath).DidSetColorLibrary(f->library, description))
+            std::fprintf(stderr, "the library file to read was not written\n");
         return f;
     }();
     return *f;
@@ -155,6 +156,8 @@ void BM_DidGetColorLibrary(benchmark::State& state)
         ColorLibraryFile file(path);
         if (!file.DidGetColorLibrary(library, QString()) || library.colorCount() != kColors)
             state.SkipWithError("the library did not read");
+        else if (library.colors().last()->tolerances().size() != tolerances().size())
+            state.SkipWithError("the tolerances did not read");
     }
 }
 BENCHMARK(BM_DidGetColorLibrary)->Unit(benchmark::kMillisecond);

@@ -407,7 +407,7 @@ void ColorLibraryFile::_forEachToleranceReference(ColorLibraryColor& color,
                                                   const QString& objectId, const Sets& sets, bool withCoefficients,
                                                   Visit visit)
 {
-    for (const auto& set : sets) {
+    for (const auto& set : setsNamed(sets, objectId)) {
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
             const QString illumObs = spec->IllumObsText();
             const EFilter filter = _toleranceFilter(*spec);

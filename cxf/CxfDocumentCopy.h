@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct CxfDocumentCopy
     cc::FileInformation fileInformation;
     std::vector<std::shared_ptr<const CxF3ObjectWrapper>> objects;
     std::vector<std::shared_ptr<const CxF3ColorSpecificationWrapper>> colorSpecifications;
+    // Sorted by set name (the Id of the object they belong to); sets of one
+    // name keep their document order. setsNamed() finds a name's sets.
     std::vector<std::shared_ptr<const CxF3QualityControlWrapper>> qcSets;
     std::vector<std::shared_ptr<const CxF3OmbrelTolerancingWrapper>> tolerancingSets;
 
@@ -35,3 +38,46 @@ struct CxfDocumentCopy
     // past the end of the list.
     const cc::Tag& fileTag(std::size_t position) const { return fileInformation.get_Tag(position); }
 };
+
+// The sets of a list sorted by name that carry `name`, in document order: a
+// range for a range-based for.
+template <class Sets>
+class SetsNamed
+{
+public:
+    using Iterator = typename Sets::const_iterator;
+
+    SetsNamed(const Sets& sets, const QString& name)
+    {
+        const auto bounds = std::equal_range(sets.cbegin(), sets.cend(), name, Less());
+        m_begin = bounds.first;
+        m_end = bounds.second;
+    }
+    Iterator begin() const { return m_begin; }
+    Iterator end() const { return m_end; }
+
+    // Sorts a list by name, keeping the document order within one name.
+    static void sort(Sets& sets)
+    {
+        std::stable_sort(sets.begin(), sets.end(),
+                         [](const auto& a, const auto& b) { return a->GetName() < b->GetName(); });
+    }
+
+private:
+    struct Less
+    {
+        template <class Set>
+        bool operator()(const Set& set, const QString& name) const { return set->GetName() < name; }
+        template <class Set>
+        bool operator()(const QString& name, const Set& set) const { return name < set->GetName(); }
+    };
+
+    Iterator m_begin;
+    Iterator m_end;
+};
+
+template <class Sets>
+SetsNamed<Sets> setsNamed(const Sets& sets, const QString& name)
+{
+    return SetsNamed<Sets>(sets, name);
+}

@@ -173,6 +173,7 @@ void CxfProcessor::loadResource(const char* namespaceUri, const char* localName,
     sets.reserve(resource.size_QCSet());
     for (std::size_t i = 0; i < resource.size_QCSet(); ++i)
         sets.push_back(std::make_shared<const Wrapper>(std::move(resource.get_QCSet(i))));
+    SetsNamed<std::vector<std::shared_ptr<const Wrapper>>>::sort(sets);
 }
 
 void CxfProcessor::LoadQCSets()

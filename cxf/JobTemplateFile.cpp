@@ -187,7 +187,7 @@ void JobTemplateFile::_getTolerances(JobTemplateColor& patch, const ColorSpecifi
         tolerance.TemplateTolerance = true;
         patch.addTolerance(tolerance);
     };
-    for (const auto& set : sets) {
+    for (const auto& set : setsNamed(sets, objectId)) {
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
             const QString illumObs = spec->IllumObsText();
             for (const QString& reference : _getIDsForColorSpecification(spec)) {
