@@ -2,7 +2,9 @@
 // under four conditions, two L*a*b* sets, a density and two tolerances per
 // standard) beside the same number of plain commands sent through the command
 // channel in the same run, the channel's floor. Prints the commands per
-// standard and the read's time as a ratio of the floor (aim: at most 1.5).
+// standard and the read's time as a ratio of the floor (aim: at most 1.5),
+// and beside the read's own commands replayed through the channel, which
+// leaves the reader's own work.
 
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
@@ -22,7 +24,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -157,6 +161,29 @@ int main(int argc, char** argv)
         InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT"));
     const qint64 floorNs = timer.nsecsElapsed();
 
+    // The same commands as the read's, sent again as they are: what the
+    // channel and the instrument's answers cost without the reader's work.
+    // Alternating rounds; the medians are compared.
+    constexpr int kRounds = 15;
+    std::vector<qint64> countedReads;
+    std::vector<qint64> replays;
+    for (int round = 0; round < kRounds; ++round) {
+        timer.restart();
+        if (!InstrumentLibraryReader::readColorLibrary(source, counted, QStringLiteral("Counted")))
+            return 1;
+        countedReads.push_back(timer.nsecsElapsed());
+        timer.restart();
+        for (const QString& line : log)
+            InstrumentSource::Execute(line);
+        replays.push_back(timer.nsecsElapsed());
+    }
+    const auto median = [](std::vector<qint64> values) {
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    };
+    const qint64 countedReadNs = median(countedReads);
+    const qint64 replayNs = median(replays);
+
     std::printf("standards:              %d\n", kStandards);
     std::printf("commands per standard:  %.1f\n", perStandard);
     for (auto it = kinds.cbegin(); it != kinds.cend(); ++it)
@@ -164,6 +191,9 @@ int main(int argc, char** argv)
     std::printf("read:                   %.1f ms\n", readNs / 1e6);
     std::printf("floor (%d commands): %.1f ms\n", plainCommands, floorNs / 1e6);
     std::printf("ratio read / floor:     %.2f (aim: at most 1.5)\n", floorNs > 0 ? double(readNs) / floorNs : -1.0);
+    std::printf("read of %d standards (median of %d): %.2f ms; its own commands replayed: %.2f ms\n",
+                kCountedStandards, kRounds, countedReadNs / 1e6, replayNs / 1e6);
+    std::printf("ratio read / its commands replayed: %.2f\n", replayNs > 0 ? double(countedReadNs) / replayNs : -1.0);
     spectro.Disconnect();
     return 0;
 }
