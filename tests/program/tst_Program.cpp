@@ -51,10 +51,10 @@ void tst_Program::init()
     QVERIFY(answers.open(QIODevice::WriteOnly));
     answers.write("Ok\nOk\nOk\n");
     answers.close();
-    // The cloud on a closed loopback port; no update server.
+    // No cloud service and no update server: a start asks nothing of the network.
     QFile ini(home.filePath(QStringLiteral("deployment.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Cloud]\nServer=https://127.0.0.1:9\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n");
+    ini.write("[Cloud]\nServer=\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n");
 }
 
 QProcessEnvironment tst_Program::environment() const
