@@ -26,6 +26,7 @@ private slots:
     void refusedDatabaseKeptAsItWas();
     void instrumentConnectsAtStart();
     void refusedFirmwareEndsWithZero();
+    void unreachableCloudAsksNothingBeforeWindowIsUp();
 
 private:
     QProcessEnvironment environment() const;
@@ -231,6 +232,17 @@ void tst_Program::refusedFirmwareEndsWithZero()
     QVERIFY2(err.contains(QStringLiteral("prompt: Firmware Version Is Not Compatible | ")), qPrintable(err));
     QVERIFY(simulatorCommands().contains(QStringLiteral("Version Get")));
     QVERIFY(simulatorCommands().filter(QStringLiteral("Clock Set")).isEmpty());
+}
+
+void tst_Program::unreachableCloudAsksNothingBeforeWindowIsUp()
+{
+    // The cloud on a closed loopback port and no account: its refresh starts
+    // only after the window is up, so a run that ends there asks nothing.
+    QVERIFY(writeFile(QStringLiteral("deployment.ini"),
+                      "[Cloud]\nServer=https://127.0.0.1:9\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n"));
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(tst_Program)
