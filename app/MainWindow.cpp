@@ -11,6 +11,7 @@
 #include "GeneralListDetailform.h"
 #include "HelpBrowser.h"
 #include "KolvaneController.h"
+#include "KolvaneDialog.h"
 #include "LibraryFileManager.h"
 #include "MainWindowLayout.h"
 #include "OmbrelVersion.h"
@@ -52,6 +53,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     // Parentless: the help stands beside the main window.
     m_helpBrowser = new HelpBrowser(this);
     m_aboutDialog = new AboutDialog(this);
+    m_kolvaneDialog = new KolvaneDialog(this);
 
     QSettings settings;
     ChangeLanguage(QLocale(settings.value(QStringLiteral("Language"), QLocale::system().name()).toString()));
@@ -69,8 +71,6 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     m_progress.setAutoClose(true);
     m_progress.reset();
 
-    // Windows of later releases; until then their commands stay off.
-    ui->actionImport_Virenta_Library->setEnabled(false);
     ui->actionImport_Tools->setEnabled(bool(m_extensions.importTools));
     enableInstalledPages();
 }
@@ -78,6 +78,8 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
 MainWindow::~MainWindow()
 {
     delete m_aboutDialog;
+    // Stops its refresh before the cloud controller waits for the workers.
+    delete m_kolvaneDialog;
     delete m_softwareUpdateDialog;
     delete m_firmwareUpdateDialog;
     for (AppPage& page : m_pages)
@@ -216,7 +218,20 @@ bool MainWindow::DidInitialize()
     connect(&m_instrument, &InstrumentSource::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
+
+    // The cloud lists are fetched in the background once the window is up, so
+    // that a start without network neither waits nor raises a box before the
+    // window shows.
+    QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::startCloudRefresh);
     return true;
+}
+
+void MainWindow::startCloudRefresh()
+{
+    if (m_cloudRefreshStarted)
+        return;
+    m_cloudRefreshStarted = true;
+    m_kolvaneDialog->Initialize();
 }
 
 void MainWindow::_InitializeDeviceDropEventHandler()
@@ -383,6 +398,28 @@ void MainWindow::on_actionImport_Tools_triggered()
         m_extensions.importTools(this);
 }
 
+void MainWindow::on_actionImport_Virenta_Library_triggered()
+{
+    if (Prompt::exec(*m_kolvaneDialog) != QDialog::Accepted)
+        return;
+    QVector<PaletteList::PaletteCondition> palettes;
+    m_kolvaneDialog->GetSelectedPaletteConditions(palettes);
+    subscribeToCloudPalettes(palettes);
+}
+
+void MainWindow::subscribeToCloudPalettes(const QVector<PaletteList::PaletteCondition>& palettes)
+{
+    QStringList refused;
+    for (const PaletteList::PaletteCondition& palette : palettes)
+        if (!m_local.addKolvaneLibrary(palette))
+            refused << palette.Name;
+    if (!refused.isEmpty())
+        Prompt::warning(this, tr("Subscribe to Kolvane Library"),
+                        tr("These libraries could not be added to the database:\n%1").arg(refused.join(QLatin1Char('\n'))));
+    if (m_pages[LocalColorLibraries].list)
+        m_pages[LocalColorLibraries].list->list_changed();
+}
+
 void MainWindow::on_actionCreate_User_Profile_triggered()
 {
     if (m_pages[LocalUserProfiles].list)
@@ -406,6 +443,11 @@ void MainWindow::on_actionPreferences_triggered()
     // The dialog itself stores the settings and switches the language.
     if (Prompt::exec(preferencesDialog()) != QDialog::Accepted)
         return;
+    // A new picker, so that it refreshes with the account and server just set.
+    delete m_kolvaneDialog;
+    m_kolvaneDialog = new KolvaneDialog(this);
+    m_cloudRefreshStarted = true;
+    m_kolvaneDialog->Initialize();
     updateTitle();
     update();
 }

@@ -3,12 +3,14 @@
 #include "AppExtensions.h"
 #include "DBSource.h"
 #include "InstrumentSource.h"
+#include "PaletteList.h"
 #include "TransferLibraryProvider.h"
 
 #include <QMainWindow>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTranslator>
+#include <QVector>
 
 #include <array>
 #include <memory>
@@ -16,6 +18,7 @@
 class AboutDialog;
 class ContextFrame;
 class HelpBrowser;
+class KolvaneDialog;
 class PreferencesDialog;
 class QPushButton;
 class QSettings;
@@ -76,6 +79,13 @@ public:
     PreferencesDialog& preferencesDialog();
     HelpBrowser* helpBrowser() const { return m_helpBrowser; }
     AboutDialog* aboutDialog() const { return m_aboutDialog; }
+    // The cloud palette picker; a new one after each accepted Preferences.
+    KolvaneDialog* kolvaneDialog() const { return m_kolvaneDialog; }
+
+    // Registers the chosen cloud palettes in the local database, in their
+    // order, names the refused ones in one warning and reloads the local
+    // colour-library list once.
+    void subscribeToCloudPalettes(const QVector<PaletteList::PaletteCondition>& palettes);
 
     // --- The instrument connection (MainWindowConnection.cpp) ---
     // False when the instrument reports its firmware file system corrupt.
@@ -121,6 +131,7 @@ private slots:
     void on_actionImport_Job_Library_triggered();
     void on_actionImport_User_Profile_triggered();
     void on_actionImport_Tools_triggered();
+    void on_actionImport_Virenta_Library_triggered();
     void on_actionCreate_User_Profile_triggered();
     void on_actionExit_triggered();
     void on_actionPreferences_triggered();
@@ -150,6 +161,9 @@ private:
     void checkForFirmwareUpdate(QSettings& settings);
     void markCloudColorLibraries();
     void quitApplication();
+    // The start-up refresh of the cloud lists, once the window is up; not
+    // again when an accepted Preferences has already started a new picker.
+    void startCloudRefresh();
 
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;
@@ -157,6 +171,8 @@ private:
     std::unique_ptr<PreferencesDialog> m_preferencesDialog;
     HelpBrowser* m_helpBrowser = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
+    KolvaneDialog* m_kolvaneDialog = nullptr;
+    bool m_cloudRefreshStarted = false;
     Ui::MainWindow* ui;
     AppExtensions m_extensions;
     std::array<AppPage, PageCount> m_pages;

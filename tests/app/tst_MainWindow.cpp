@@ -1,11 +1,18 @@
 #include "ContextFrame.h"
+#include "DataAccessor.h"
 #include "DataGroupView.h"
+#include "KolvaneDialog.h"
 #include "MainWindow.h"
 #include "TestListPage.h"
+#include "Prompt.h"
+#include "ScriptedPromptAnswerer.h"
 #include "TestPages.h"
 #include "ui_MainWindow.h"
 
 #include <QHostInfo>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
@@ -28,6 +35,11 @@ private slots:
     void navigation();
     void uninstalledPagesDisabled();
     void exitEndsLoopWithZero();
+    void cloudRefreshStartsOnceWindowIsUp();
+    void subscriptionAddsAndReloadsOnce_data();
+    void subscriptionAddsAndReloadsOnce();
+    void paletteDialogReplacedAfterPreferences_data();
+    void paletteDialogReplacedAfterPreferences();
 };
 
 void tst_MainWindow::initTestCase()
@@ -209,6 +221,123 @@ void tst_MainWindow::exitEndsLoopWithZero()
     window.show();
     QTimer::singleShot(0, window.form()->actionExit, &QAction::trigger);
     QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+void tst_MainWindow::cloudRefreshStartsOnceWindowIsUp()
+{
+    // A cloud service on a closed loopback port and no account anywhere.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile ini(dir.filePath(QStringLiteral("deployment.ini")));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Cloud]\nServer=https://127.0.0.1:9\n");
+    ini.close();
+    qputenv("OMBREL_DEPLOYMENT_FILE", ini.fileName().toLocal8Bit());
+    QSettings().clear();
+
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    {
+        MainWindow window;
+        QSignalSpy ended(window.kolvaneDialog(), &KolvaneDialog::sgRefreshEnded);
+        QVERIFY(window.DidInitialize());
+        window.show();
+        // Nothing is asked before the window is up ...
+        QCoreApplication::processEvents();
+        QVERIFY2(answerer.prompts().isEmpty(), qPrintable(answerer.prompts().join(QLatin1Char('\n'))));
+        // ... then the refresh runs once and says once what is missing.
+        QVERIFY(ended.wait(15000));
+        QCoreApplication::processEvents();
+        const QStringList errors = answerer.prompts().filter(QStringLiteral("Kolvane Error | "));
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors.first().contains(QStringLiteral("No Kolvane account")), qPrintable(errors.first()));
+        QVERIFY(!ended.wait(1500));
+        QCOMPARE(answerer.prompts().filter(QStringLiteral("Kolvane Error | ")).size(), 1);
+    }
+    Prompt::setAnswerer(nullptr);
+    qunsetenv("OMBREL_DEPLOYMENT_FILE");
+}
+
+void tst_MainWindow::subscriptionAddsAndReloadsOnce_data()
+{
+    QTest::addColumn<QStringList>("paletteIds");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("three taken") << QStringList{QStringLiteral("{p-1}"), QStringLiteral("p_2"), QStringLiteral("p.3")}
+                                 << QStringList();
+    // Ids that could name a path outside the cache are refused; the others still go in.
+    QTest::newRow("two refused") << QStringList{QStringLiteral("../up"), QStringLiteral("p_4"), QStringLiteral("a/b")}
+                                 << QStringList{QStringLiteral("../up"), QStringLiteral("a/b")};
+    QTest::newRow("nothing chosen") << QStringList() << QStringList();
+}
+
+void tst_MainWindow::subscriptionAddsAndReloadsOnce()
+{
+    QFETCH(QStringList, paletteIds);
+    QFETCH(QStringList, refused);
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    auto* page = static_cast<TestListPage*>(window.page(MainWindow::LocalColorLibraries));
+    page->events.clear();
+
+    QVector<PaletteList::PaletteCondition> palettes;
+    for (const QString& id : paletteIds) {
+        PaletteList::PaletteCondition palette;
+        palette.PaletteOID = id;
+        palette.Name = QStringLiteral("Cloud ") + QString::fromLatin1(QTest::currentDataTag()) + QLatin1Char(' ') + id;
+        palettes << palette;
+    }
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    window.subscribeToCloudPalettes(palettes);
+    Prompt::setAnswerer(nullptr);
+
+    for (const PaletteList::PaletteCondition& palette : palettes) {
+        QString stored;
+        const bool taken = !refused.contains(palette.PaletteOID);
+        QCOMPARE(DataAccessor::Instance()->DidGetPaletteOIDWithName(stored, palette.Name), taken);
+        if (taken)
+            QCOMPARE(stored, palette.PaletteOID);
+    }
+    if (refused.isEmpty()) {
+        QVERIFY2(answerer.prompts().isEmpty(), qPrintable(answerer.prompts().join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(answerer.prompts().size(), 1);
+        const QString prompt = answerer.prompts().first();
+        QVERIFY(prompt.startsWith(QStringLiteral("Subscribe to Kolvane Library | ")));
+        for (const PaletteList::PaletteCondition& palette : palettes)
+            QCOMPARE(prompt.contains(palette.Name), refused.contains(palette.PaletteOID));
+    }
+    QCOMPARE(page->events.count(QStringLiteral("list")), 1);
+}
+
+void tst_MainWindow::paletteDialogReplacedAfterPreferences_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("accepted") << QStringLiteral("Ok") << true;
+    QTest::newRow("cancelled") << QStringLiteral("Cancel") << false;
+}
+
+void tst_MainWindow::paletteDialogReplacedAfterPreferences()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, replaced);
+    MainWindow window;
+    QVERIFY(window.DidInitialize());
+    QPointer<KolvaneDialog> before = window.kolvaneDialog();
+    QVERIFY(before);
+
+    ScriptedPromptAnswerer answerer({button});
+    Prompt::setAnswerer(&answerer);
+    window.form()->actionPreferences->trigger();
+    Prompt::setAnswerer(nullptr);
+
+    QCOMPARE(before.isNull(), replaced);
+    QVERIFY(window.kolvaneDialog());
+    QCOMPARE(window.kolvaneDialog()->parent(), &window);
+    QSettings().clear();
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -26,6 +26,7 @@ private slots:
     void refusedDatabaseKeptAsItWas();
     void instrumentConnectsAtStart();
     void refusedFirmwareEndsWithZero();
+    void unreachableCloudAsksNothingBeforeWindowIsUp();
 
 private:
     QProcessEnvironment environment() const;
@@ -51,10 +52,10 @@ void tst_Program::init()
     QVERIFY(answers.open(QIODevice::WriteOnly));
     answers.write("Ok\nOk\nOk\n");
     answers.close();
-    // The cloud on a closed loopback port; no update server.
+    // No cloud service and no update server: a start asks nothing of the network.
     QFile ini(home.filePath(QStringLiteral("deployment.ini")));
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[Cloud]\nServer=https://127.0.0.1:9\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n");
+    ini.write("[Cloud]\nServer=\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n");
 }
 
 QProcessEnvironment tst_Program::environment() const
@@ -231,6 +232,17 @@ void tst_Program::refusedFirmwareEndsWithZero()
     QVERIFY2(err.contains(QStringLiteral("prompt: Firmware Version Is Not Compatible | ")), qPrintable(err));
     QVERIFY(simulatorCommands().contains(QStringLiteral("Version Get")));
     QVERIFY(simulatorCommands().filter(QStringLiteral("Clock Set")).isEmpty());
+}
+
+void tst_Program::unreachableCloudAsksNothingBeforeWindowIsUp()
+{
+    // The cloud on a closed loopback port and no account: its refresh starts
+    // only after the window is up, so a run that ends there asks nothing.
+    QVERIFY(writeFile(QStringLiteral("deployment.ini"),
+                      "[Cloud]\nServer=https://127.0.0.1:9\n[Update]\nServer=\n[Application]\nDomain=morvex.example\n"));
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(tst_Program)
