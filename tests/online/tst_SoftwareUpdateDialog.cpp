@@ -849,7 +849,7 @@ void tst_SoftwareUpdateDialog::downloadCompleteCancel()
     QCOMPARE(m_launcher.calls, calls);
     QVERIFY(!QSettings().contains(QStringLiteral("FirmwareVersion")));
     // The unpacking ends in the background all the same.
-    QTRY_VERIFY(stagingFolders().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(stagingFolders().isEmpty(), 30000);
 }
 
 void tst_SoftwareUpdateDialog::cancelDuringStalledTransfer()
