@@ -49,6 +49,16 @@ private:
 
 } // namespace
 
+AppExtensions::PageMaker ColorLibrariesForm::pageMaker(ColorEntry* colorEntry)
+{
+    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new ColorLibrariesForm(parent);
+        page->Initialize(source, true, true);
+        page->setColorEntry(colorEntry);
+        return AppPage::of(page);
+    };
+}
+
 ColorLibrariesForm::ColorLibrariesForm(QWidget* parent)
     : GeneralLibrariesForm(parent)
 {

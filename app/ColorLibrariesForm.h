@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppExtensions.h"
 #include "GeneralLibrariesForm.h"
 
 class ColorEntry;
@@ -20,6 +21,11 @@ public:
     static constexpr int MaxCopiedNameBytes = 60;
 
     explicit ColorLibrariesForm(QWidget* parent = nullptr);
+
+    // The page of one side for the main window: button bars, several colours
+    // selectable in the detail, colours added and edited through `colorEntry`
+    // (may be null).
+    static AppExtensions::PageMaker pageMaker(ColorEntry* colorEntry);
 
     // The colour-entry dialog through which colours are added and edited (not
     // owned; null: the add button stays hidden and a double click does nothing).

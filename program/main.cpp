@@ -39,19 +39,6 @@ std::unique_ptr<QLockFile> takeInstanceLock()
     return lock;
 }
 
-// The colour-library page of one side: button bars, several colours
-// selectable in the detail and a double click to edit one with the
-// colour-entry dialog, when one is installed.
-AppExtensions::PageMaker colorLibraryPages(ColorEntry* colorEntry)
-{
-    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
-        auto* page = new ColorLibrariesForm(parent);
-        page->Initialize(source, true, true);
-        page->setColorEntry(colorEntry);
-        return AppPage::of(page);
-    };
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
@@ -93,8 +80,8 @@ int main(int argc, char* argv[])
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.localJobs = JobForm::pageMaker();
     extensions.deviceJobs = JobForm::pageMaker();
-    extensions.localColorLibraries = colorLibraryPages(extensions.colorEntry);
-    extensions.deviceColorLibraries = colorLibraryPages(extensions.colorEntry);
+    extensions.localColorLibraries = ColorLibrariesForm::pageMaker(extensions.colorEntry);
+    extensions.deviceColorLibraries = ColorLibrariesForm::pageMaker(extensions.colorEntry);
 
     int status = 0;
     {

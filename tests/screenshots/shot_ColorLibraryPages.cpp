@@ -23,19 +23,6 @@ private slots:
     void grab();
 };
 
-namespace {
-
-AppExtensions::PageMaker colorLibraryPages()
-{
-    return [](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
-        auto* page = new ColorLibrariesForm(parent);
-        page->Initialize(source, true, true);
-        return AppPage{page, page, page, {}};
-    };
-}
-
-} // namespace
-
 void shot_ColorLibraryPages::grab()
 {
     QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
@@ -61,8 +48,8 @@ void shot_ColorLibraryPages::grab()
     QVERIFY(sides.addOnInstrument(QStringLiteral("Press Inks"), inks));
 
     AppExtensions extensions;
-    extensions.localColorLibraries = colorLibraryPages();
-    extensions.deviceColorLibraries = colorLibraryPages();
+    extensions.localColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
+    extensions.deviceColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
     MainWindow window(extensions);
     QVERIFY(window.DidInitialize());
     window.resize(1418, 821);
