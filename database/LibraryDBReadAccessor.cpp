@@ -87,6 +87,23 @@ QSharedPointer<Ombrel::ColorSpecification> LibraryDBReadAccessor::specificationF
     return _colorSpecifications.value(query.rawText(column));
 }
 
+template <class Row>
+bool LibraryDBReadAccessor::forEachConditionRow(const QString& columns, const QString& join, const QString& name,
+                                                const ColorName& colorName, const char* table, Row row)
+{
+    const auto query =
+        run(QStringLiteral("SELECT c.id, ") + columns + fromLibraryColors(join, colorName), name, colorName);
+    if (!query)
+        return false;
+    while (query->next()) {
+        ColorLibraryColor* color = colorFor(query->intValue(0));
+        Ombrel::EFilter filter = Ombrel::FilterM0;
+        if (color && conditionOf(*query, 1, filter, table))
+            row(*query, *color, filter);
+    }
+    return !query->failed();
+}
+
 // --- the read flow -------------------------------------------------------------
 
 bool LibraryDBReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library, const QString& name,
@@ -347,53 +364,34 @@ bool LibraryDBReadAccessor::_DidGetLabData(const QString& name, const ColorName&
 
 bool LibraryDBReadAccessor::_DidGetLCHData(const QString& name, const ColorName& colorName)
 {
-    const auto query = run(QStringLiteral("SELECT c.id, l.FilterCategory, l.lValue, l.cValue, l.hValue, "
-                                          "l.color_spec_id")
-                               + fromLibraryColors(QStringLiteral("JOIN %1 l ON c.id = l.color_id")
-                                                       .arg(_tableSet->lchTable()),
-                                                   colorName),
-                           name, colorName);
-    if (!query)
-        return false;
-    while (query->next()) {
-        ColorLibraryColor* color = colorFor(query->intValue(0));
-        Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!color || !conditionOf(*query, 1, filter, "lch"))
-            continue;
-        auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>(
-            QVector<double>{query->doubleValue(2), query->doubleValue(3), query->doubleValue(4)});
-        data->setSpecification(specificationFor(*query, 5));
-        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceLch);
-    }
-    return !query->failed();
+    return forEachConditionRow(
+        QStringLiteral("l.FilterCategory, l.lValue, l.cValue, l.hValue, l.color_spec_id"),
+        QStringLiteral("JOIN %1 l ON c.id = l.color_id").arg(_tableSet->lchTable()), name, colorName, "lch",
+        [this](const SqliteStatement& query, ColorLibraryColor& color, Ombrel::EFilter filter) {
+            auto data = std::make_unique<ColorLibraryColor::ColorDataLabLch>(
+                QVector<double>{query.doubleValue(2), query.doubleValue(3), query.doubleValue(4)});
+            data->setSpecification(specificationFor(query, 5));
+            color.setColorData(std::move(data), filter, Ombrel::ColorSpaceLch);
+        });
 }
 
 bool LibraryDBReadAccessor::_DidGetDensityData(const QString& name, const ColorName& colorName)
 {
-    const auto query = run(QStringLiteral("SELECT c.id, d.FilterCategory, d.singleWaveLength, d.filter, "
-                                          "d.densityValue, d.status, d.whiteBase, d.color_spec_id")
-                               + fromLibraryColors(QStringLiteral("JOIN %1 d ON c.id = d.color_id")
-                                                       .arg(_tableSet->densityTable()),
-                                                   colorName),
-                           name, colorName);
-    if (!query)
-        return false;
-    while (query->next()) {
-        ColorLibraryColor* color = colorFor(query->intValue(0));
-        Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!color || !conditionOf(*query, 1, filter, "density"))
-            continue;
-        auto data = std::make_unique<ColorLibraryColor::ColorDataDensity>();
-        data->setSpecification(specificationFor(*query, 7));
-        data->setWhiteBase(static_cast<Ombrel::EWhiteBase>(query->intValue(6)));
-        data->setDensityColor(query->intValue(3));
-        // A wavelength is whole nanometres: 455.9 is 455.
-        data->setSingleWaveLength(static_cast<int>(query->doubleValue(2)));
-        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(5)));
-        data->setDensityValue(query->doubleValue(4));
-        color->setColorData(std::move(data), filter, Ombrel::ColorSpaceDensity);
-    }
-    return !query->failed();
+    return forEachConditionRow(
+        QStringLiteral("d.FilterCategory, d.singleWaveLength, d.filter, d.densityValue, d.status, d.whiteBase, "
+                       "d.color_spec_id"),
+        QStringLiteral("JOIN %1 d ON c.id = d.color_id").arg(_tableSet->densityTable()), name, colorName, "density",
+        [this](const SqliteStatement& query, ColorLibraryColor& color, Ombrel::EFilter filter) {
+            auto data = std::make_unique<ColorLibraryColor::ColorDataDensity>();
+            data->setSpecification(specificationFor(query, 7));
+            data->setWhiteBase(static_cast<Ombrel::EWhiteBase>(query.intValue(6)));
+            data->setDensityColor(query.intValue(3));
+            // A wavelength is whole nanometres: 455.9 is 455.
+            data->setSingleWaveLength(static_cast<int>(query.doubleValue(2)));
+            data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query.intValue(5)));
+            data->setDensityValue(query.doubleValue(4));
+            color.setColorData(std::move(data), filter, Ombrel::ColorSpaceDensity);
+        });
 }
 
 bool LibraryDBReadAccessor::_DidGetToneValueData(const QString& name, const ColorName& colorName)
@@ -412,28 +410,19 @@ bool LibraryDBReadAccessor::readToneValues(const QString& name, const ColorName&
     if (table.isEmpty())
         return true; // colour libraries keep no tone values
     const QString column = increase ? QStringLiteral("toneValueIncrease") : QStringLiteral("toneValue");
-    const auto query = run(QStringLiteral("SELECT c.id, tv.FilterCategory, tv.%1, tv.densityStatus, "
-                                          "tv.color_spec_id, tv.toneFormula")
-                                   .arg(column)
-                               + fromLibraryColors(QStringLiteral("JOIN %1 tv ON c.id = tv.color_id").arg(table),
-                                                   colorName),
-                           name, colorName);
-    if (!query)
-        return false;
     const Ombrel::EColorSpace space = increase ? Ombrel::ColorSpaceToneValueIncrease : Ombrel::ColorSpaceToneValue;
-    while (query->next()) {
-        ColorLibraryColor* color = colorFor(query->intValue(0));
-        Ombrel::EFilter filter = Ombrel::FilterM0;
-        if (!color || !conditionOf(*query, 1, filter, increase ? "tone-value increases" : "tone values"))
-            continue;
-        auto data = std::make_unique<ColorLibraryColor::ColorDataToneValue>();
-        data->setValues({query->doubleValue(2)});
-        data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query->intValue(3)));
-        data->setToneFormula(query->textValue(5));
-        data->setSpecification(specificationFor(*query, 4));
-        color->setColorData(std::move(data), filter, space);
-    }
-    return !query->failed();
+    return forEachConditionRow(
+        QStringLiteral("tv.FilterCategory, tv.%1, tv.densityStatus, tv.color_spec_id, tv.toneFormula").arg(column),
+        QStringLiteral("JOIN %1 tv ON c.id = tv.color_id").arg(table), name, colorName,
+        increase ? "tone-value increases" : "tone values",
+        [this, space](const SqliteStatement& query, ColorLibraryColor& color, Ombrel::EFilter filter) {
+            auto data = std::make_unique<ColorLibraryColor::ColorDataToneValue>();
+            data->setValues({query.doubleValue(2)});
+            data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query.intValue(3)));
+            data->setToneFormula(query.textValue(5));
+            data->setSpecification(specificationFor(query, 4));
+            color.setColorData(std::move(data), filter, space);
+        });
 }
 
 // --- cloud colours ---------------------------------------------------------------

@@ -93,6 +93,15 @@ protected:
     // The specification a data row's column refers to; null when none was read.
     QSharedPointer<Ombrel::ColorSpecification> specificationFor(const SqliteStatement& query, int column) const;
 
+    // Runs "SELECT c.id, <columns>" over the library's colours joined by
+    // `join` and calls `row(query, color, condition)` for every row whose
+    // colour was read and whose column 1 holds a condition M0..M3 (other rows
+    // are skipped with a log line naming `table`). False when the statement
+    // does not prepare or the read fails.
+    template <class Row>
+    bool forEachConditionRow(const QString& columns, const QString& join, const QString& name,
+                             const ColorName& colorName, const char* table, Row row);
+
     // The colour of a data row's colour id; null for none. Rows come grouped
     // by colour, so the last one found answers most look-ups.
     Ombrel::ColorLibraryColor* colorFor(int colorId);
