@@ -5,6 +5,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 
+#include <utility>
+
 DataGroupView::DataGroupView(QWidget* parent)
     : QWidget(parent)
 {
@@ -25,6 +27,8 @@ void DataGroupView::dragEnterEvent(QDragEnterEvent* event)
 {
     m_chosen = nullptr;
     event->ignore();
+    if (m_prepare)
+        std::exchange(m_prepare, nullptr)();
     for (DropEventHandler* handler : qAsConst(m_handlers)) {
         handler->internalDragEnterEvent(event);
         if (event->isAccepted()) {

@@ -3,6 +3,8 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
+
 class DropEventHandler;
 
 // The drop target of one side of the main window: rows dragged onto it go to
@@ -17,6 +19,9 @@ public:
     void AddDropEventHandler(DropEventHandler* handler);
     // Removes every handler.
     void RemoveDropEventHandler();
+    // Run once, before the first drag is offered to the handlers: lets the
+    // window add the handlers of pages it makes only when needed.
+    void setHandlerPreparation(std::function<void()> prepare) { m_prepare = std::move(prepare); }
     // The handlers in the order they are offered a drag.
     const QVector<DropEventHandler*>& handlers() const { return m_handlers; }
 
@@ -26,5 +31,6 @@ protected:
 
 private:
     QVector<DropEventHandler*> m_handlers;
+    std::function<void()> m_prepare;
     DropEventHandler* m_chosen = nullptr;   // the handler that accepted the drag under way
 };

@@ -37,23 +37,16 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     , m_extensions(extensions)
     , m_instrument(&m_progress)
     , m_pollTimer(new QTimer(this))
-    , m_softwareUpdateDialog(nullptr)
     , m_progress(this)
 {
     Q_INIT_RESOURCE(images);
     // The cloud controller exists before anything that downloads.
     if (!KolvaneController::_Instance)
         new KolvaneController;
-    m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
-    m_firmwareUpdateDialog = new SoftwareUpdateDialog(this);
     auto* calibrationDialog = new CalibrationStandardChoiceDialog(this);
     Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
     connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
     m_instrument.setLibraryProvider(&m_libraryProvider);
-    // Parentless: the help stands beside the main window.
-    m_helpBrowser = new HelpBrowser(this);
-    m_aboutDialog = new AboutDialog(this);
-    m_kolvaneDialog = new KolvaneDialog(this);
 
     QSettings settings;
     ChangeLanguage(QLocale(settings.value(QStringLiteral("Language"), QLocale::system().name()).toString()));
@@ -139,14 +132,45 @@ ContextFrame* MainWindow::frameOf(PageSlot slot) const
     return slot <= LocalUserProfiles ? ui->ContextView1 : ui->ContextView2;
 }
 
-void MainWindow::enableInstalledPages()
+const AppExtensions::PageMaker& MainWindow::makerOf(PageSlot slot) const
 {
-    const AppExtensions::PageMaker* makers[PageCount] = {
+    const AppExtensions::PageMaker* const makers[PageCount] = {
         &m_extensions.localColorLibraries, &m_extensions.localJobTemplates, &m_extensions.localJobs,
         &m_extensions.localUserProfiles,   &m_extensions.deviceColorLibraries, &m_extensions.deviceJobTemplates,
         &m_extensions.deviceJobs,          &m_extensions.deviceUserProfiles, &m_extensions.deviceSettings};
+    return *makers[slot];
+}
+
+AppPage& MainWindow::pageAt(PageSlot slot)
+{
+    AppPage& page = m_pages[slot];
+    if (m_pageMade[slot] || !makerOf(slot))
+        return page;
+    m_pageMade[slot] = true;
+    DataSourceInterface* source = slot <= LocalUserProfiles ? static_cast<DataSourceInterface*>(&m_local)
+                                                            : static_cast<DataSourceInterface*>(&m_instrument);
+    page = makerOf(slot)(this, source, &m_local);
+    if (page.widget)
+        page.widget->hide();
+    return page;
+}
+
+bool MainWindow::hasPage(PageSlot slot) const
+{
+    return m_pageMade[slot] ? m_pages[slot].widget != nullptr : bool(makerOf(slot));
+}
+
+void MainWindow::prepareLocalDropTargets()
+{
+    for (int i = LocalColorLibraries; i <= LocalUserProfiles; ++i)
+        if (DropEventHandler* handler = pageAt(PageSlot(i)).dropHandler)
+            ui->LocalGroup->AddDropEventHandler(handler);
+}
+
+void MainWindow::enableInstalledPages()
+{
     for (int i = 0; i < PageCount; ++i)
-        buttonOf(PageSlot(i))->setEnabled(bool(*makers[i]) || m_pages[i].widget);
+        buttonOf(PageSlot(i))->setEnabled(hasPage(PageSlot(i)));
     ui->actionImport_Color_Library->setEnabled(bool(m_extensions.localColorLibraries));
     ui->actionImport_Job_Library->setEnabled(bool(m_extensions.localJobTemplates));
     ui->actionImport_User_Profile->setEnabled(bool(m_extensions.localUserProfiles));
@@ -166,27 +190,14 @@ bool MainWindow::DidInitialize()
         return false;
     }
 
-    const AppExtensions::PageMaker* makers[PageCount] = {
-        &m_extensions.localColorLibraries, &m_extensions.localJobTemplates, &m_extensions.localJobs,
-        &m_extensions.localUserProfiles,   &m_extensions.deviceColorLibraries, &m_extensions.deviceJobTemplates,
-        &m_extensions.deviceJobs,          &m_extensions.deviceUserProfiles, &m_extensions.deviceSettings};
-    for (int i = 0; i < PageCount; ++i) {
-        if (!*makers[i])
-            continue;
-        DataSourceInterface* source = i <= LocalUserProfiles ? static_cast<DataSourceInterface*>(&m_local)
-                                                             : static_cast<DataSourceInterface*>(&m_instrument);
-        m_pages[i] = (*makers[i])(this, source, &m_local);
-        if (m_pages[i].widget)
-            m_pages[i].widget->hide();
-    }
+    // The pages are made when first shown, dragged onto or asked for: the
+    // window comes up without them.
     enableInstalledPages();
 
     ui->ContextView1->hide();
     ui->ContextView2->hide();
 
-    for (int i = LocalColorLibraries; i <= LocalUserProfiles; ++i)
-        if (m_pages[i].dropHandler)
-            ui->LocalGroup->AddDropEventHandler(m_pages[i].dropHandler);
+    ui->LocalGroup->setHandlerPreparation([this] { prepareLocalDropTargets(); });
 
     auto* layout = new MainWindowLayout(-1);
     layout->addWidget(ui->LocalGroup, MainWindowLayout::LocalGroupPosition);
@@ -231,15 +242,15 @@ void MainWindow::startCloudRefresh()
     if (m_cloudRefreshStarted)
         return;
     m_cloudRefreshStarted = true;
-    m_kolvaneDialog->Initialize();
+    kolvaneDialog()->Initialize();
 }
 
 void MainWindow::_InitializeDeviceDropEventHandler()
 {
     ui->DeviceGroup->RemoveDropEventHandler();
     auto add = [this](PageSlot slot) {
-        if (m_pages[slot].dropHandler)
-            ui->DeviceGroup->AddDropEventHandler(m_pages[slot].dropHandler);
+        if (DropEventHandler* handler = pageAt(slot).dropHandler)
+            ui->DeviceGroup->AddDropEventHandler(handler);
     };
     if (ui->DeviceColorLibrariesButton->isEnabled()) {
         add(DeviceColorLibraries);
@@ -264,7 +275,7 @@ void MainWindow::checkForUpdate()
     const QString address = UpdateAddresses::current().software;
     if (address.isEmpty())
         return;
-    m_softwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
+    softwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion(),
                                            QString::fromUtf8(OmbrelVersion::Build), QUrl(address), false, true);
     settings.setValue(QStringLiteral("LastSWUpdateCheck"), quint32(now.toSecsSinceEpoch()));
@@ -337,7 +348,7 @@ void MainWindow::showListPage(PageSlot slot)
 {
     ContextFrame* frame = frameOf(slot);
     UpdateContextView(frame, buttonOf(slot));
-    AppPage& page = m_pages[slot];
+    AppPage& page = pageAt(slot);
     if (!page.widget)
         return;
     if (page.refresh)
@@ -369,27 +380,27 @@ void MainWindow::on_actionCheck_For_Update_triggered()
     const QString address = UpdateAddresses::current().software;
     if (address.isEmpty())
         return;
-    m_softwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
+    softwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion(),
                                            QString::fromUtf8(OmbrelVersion::Build), QUrl(address), true, true);
 }
 
 void MainWindow::on_actionImport_Color_Library_triggered()
 {
-    if (m_pages[LocalColorLibraries].list)
-        m_pages[LocalColorLibraries].list->ImportItem();
+    if (GeneralListDetailform* list = pageAt(LocalColorLibraries).list)
+        list->ImportItem();
 }
 
 void MainWindow::on_actionImport_Job_Library_triggered()
 {
-    if (m_pages[LocalJobTemplates].list)
-        m_pages[LocalJobTemplates].list->ImportItem();
+    if (GeneralListDetailform* list = pageAt(LocalJobTemplates).list)
+        list->ImportItem();
 }
 
 void MainWindow::on_actionImport_User_Profile_triggered()
 {
-    if (m_pages[LocalUserProfiles].list)
-        m_pages[LocalUserProfiles].list->ImportItem();
+    if (GeneralListDetailform* list = pageAt(LocalUserProfiles).list)
+        list->ImportItem();
 }
 
 void MainWindow::on_actionImport_Tools_triggered()
@@ -400,10 +411,11 @@ void MainWindow::on_actionImport_Tools_triggered()
 
 void MainWindow::on_actionImport_Virenta_Library_triggered()
 {
-    if (Prompt::exec(*m_kolvaneDialog) != QDialog::Accepted)
+    KolvaneDialog* picker = kolvaneDialog();
+    if (Prompt::exec(*picker) != QDialog::Accepted)
         return;
     QVector<PaletteList::PaletteCondition> palettes;
-    m_kolvaneDialog->GetSelectedPaletteConditions(palettes);
+    picker->GetSelectedPaletteConditions(palettes);
     subscribeToCloudPalettes(palettes);
 }
 
@@ -416,14 +428,14 @@ void MainWindow::subscribeToCloudPalettes(const QVector<PaletteList::PaletteCond
     if (!refused.isEmpty())
         Prompt::warning(this, tr("Subscribe to Kolvane Library"),
                         tr("These libraries could not be added to the database:\n%1").arg(refused.join(QLatin1Char('\n'))));
-    if (m_pages[LocalColorLibraries].list)
-        m_pages[LocalColorLibraries].list->list_changed();
+    if (GeneralListDetailform* list = pageAt(LocalColorLibraries).list)
+        list->list_changed();
 }
 
 void MainWindow::on_actionCreate_User_Profile_triggered()
 {
-    if (m_pages[LocalUserProfiles].list)
-        m_pages[LocalUserProfiles].list->createItem();
+    if (GeneralListDetailform* list = pageAt(LocalUserProfiles).list)
+        list->createItem();
 }
 
 void MainWindow::on_actionExit_triggered()
@@ -454,7 +466,7 @@ void MainWindow::on_actionPreferences_triggered()
 
 void MainWindow::_showDocumentation()
 {
-    m_helpBrowser->Display(QStringLiteral("index.html"));
+    helpBrowser()->Display(QStringLiteral("index.html"));
 }
 
 void MainWindow::on_actionIndex_triggered()
@@ -464,5 +476,41 @@ void MainWindow::on_actionIndex_triggered()
 
 void MainWindow::on_actionAbout_triggered()
 {
-    Prompt::exec(*m_aboutDialog);
+    Prompt::exec(*aboutDialog());
+}
+
+HelpBrowser* MainWindow::helpBrowser()
+{
+    // Parentless: the help stands beside the main window.
+    if (!m_helpBrowser)
+        m_helpBrowser = new HelpBrowser(this);
+    return m_helpBrowser;
+}
+
+AboutDialog* MainWindow::aboutDialog()
+{
+    if (!m_aboutDialog)
+        m_aboutDialog = new AboutDialog(this);
+    return m_aboutDialog;
+}
+
+KolvaneDialog* MainWindow::kolvaneDialog()
+{
+    if (!m_kolvaneDialog)
+        m_kolvaneDialog = new KolvaneDialog(this);
+    return m_kolvaneDialog;
+}
+
+SoftwareUpdateDialog& MainWindow::softwareUpdateDialog()
+{
+    if (!m_softwareUpdateDialog)
+        m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
+    return *m_softwareUpdateDialog;
+}
+
+SoftwareUpdateDialog& MainWindow::firmwareUpdateDialog()
+{
+    if (!m_firmwareUpdateDialog)
+        m_firmwareUpdateDialog = new SoftwareUpdateDialog(this);
+    return *m_firmwareUpdateDialog;
 }

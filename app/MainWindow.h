@@ -70,17 +70,20 @@ public:
     static QString styleSheetText(const QByteArray& bytes);
 
     Ui::MainWindow* form() const { return ui; }
-    QWidget* page(PageSlot slot) const { return m_pages[slot].widget; }
+    // The page of `slot`, made on first use; null when none is installed.
+    QWidget* page(PageSlot slot) { return pageAt(slot).widget; }
     QProgressDialog& progressDialog() { return m_progress; }
     DBSource& localSource() { return m_local; }
     InstrumentSource& instrumentSource() { return m_instrument; }
     // Made on first use: it reads the languages and the database's language
     // list, which start-up does not need.
     PreferencesDialog& preferencesDialog();
-    HelpBrowser* helpBrowser() const { return m_helpBrowser; }
-    AboutDialog* aboutDialog() const { return m_aboutDialog; }
-    // The cloud palette picker; a new one after each accepted Preferences.
-    KolvaneDialog* kolvaneDialog() const { return m_kolvaneDialog; }
+    // Made on first use, as are the update dialogs: none is needed to start.
+    HelpBrowser* helpBrowser();
+    AboutDialog* aboutDialog();
+    // The cloud palette picker, made on first use; a new one after each
+    // accepted Preferences.
+    KolvaneDialog* kolvaneDialog();
 
     // Registers the chosen cloud palettes in the local database, in their
     // order, names the refused ones in one warning and reloads the local
@@ -140,6 +143,15 @@ private slots:
 
 private:
     QPushButton* buttonOf(PageSlot slot) const;
+    const AppExtensions::PageMaker& makerOf(PageSlot slot) const;
+    // The page of `slot`, made (hidden) the first time it is asked for.
+    AppPage& pageAt(PageSlot slot);
+    // Whether `slot` has a page, made or still to be made.
+    bool hasPage(PageSlot slot) const;
+    // The local side's drop targets: its pages, made and offered in order.
+    void prepareLocalDropTargets();
+    SoftwareUpdateDialog& softwareUpdateDialog();
+    SoftwareUpdateDialog& firmwareUpdateDialog();
     ContextFrame* frameOf(PageSlot slot) const;
     void showListPage(PageSlot slot);
     void hidePages(int first, int last);
@@ -176,11 +188,13 @@ private:
     Ui::MainWindow* ui;
     AppExtensions m_extensions;
     std::array<AppPage, PageCount> m_pages;
+    // The pages whose maker has been called (a maker may make nothing).
+    std::array<bool, PageCount> m_pageMade{};
     DBSource m_local;
     InstrumentSource m_instrument;
     TransferLibraryProvider m_libraryProvider;
     QTimer* m_pollTimer;
-    SoftwareUpdateDialog* m_softwareUpdateDialog;
+    SoftwareUpdateDialog* m_softwareUpdateDialog = nullptr;
     // Firmware checks and reflashes run in a dialog of their own.
     SoftwareUpdateDialog* m_firmwareUpdateDialog = nullptr;
     QProgressDialog m_progress;

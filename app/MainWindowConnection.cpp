@@ -93,7 +93,7 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     }
 
     m_backupReminderDue = false;
-    DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance;
+    DeviceMaintenance* maintenance = pageAt(DeviceSettings).maintenance;
     if (maintenance && maintenance->isBackupRequired()) {
         m_backupReminderDue = true;
         if (maintenance->showBackupReminder())
@@ -107,14 +107,14 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     ui->DeviceLabel->setText(QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : ""));
     // A button needs its feature and its page.
     ui->DeviceColorLibrariesButton->setEnabled(m_instrument.HasFeature(InstrumentSource::FeatureColorLibraries)
-                                               && m_pages[DeviceColorLibraries].widget);
+                                               && hasPage(DeviceColorLibraries));
     const bool templates = m_instrument.HasFeature(InstrumentSource::FeatureJobTemplates);
-    ui->DeviceJobLibrariesButton->setEnabled(templates && m_pages[DeviceJobTemplates].widget);
-    ui->DeviceJobsButton->setEnabled(templates && m_pages[DeviceJobs].widget);
+    ui->DeviceJobLibrariesButton->setEnabled(templates && hasPage(DeviceJobTemplates));
+    ui->DeviceJobsButton->setEnabled(templates && hasPage(DeviceJobs));
 
     m_edition.entryEdition = InstrumentConnection::isEntryEdition(InstrumentSource::Execute(QStringLiteral("PARAM GET Model")));
-    if (m_pages[DeviceUserProfiles].applyEdition)
-        m_pages[DeviceUserProfiles].applyEdition(m_edition);
+    if (const auto& applyEdition = pageAt(DeviceUserProfiles).applyEdition)
+        applyEdition(m_edition);
 
     for (QWidget* widget : {static_cast<QWidget*>(ui->DeviceColorLibrariesButton),
                             static_cast<QWidget*>(ui->DeviceJobLibrariesButton),
@@ -245,7 +245,7 @@ void MainWindow::syncInstrumentDateTime()
 
 void MainWindow::reflashFirmware()
 {
-    if (DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance) {
+    if (DeviceMaintenance* maintenance = pageAt(DeviceSettings).maintenance) {
         maintenance->ReflashFirmware();
         return;
     }
@@ -258,7 +258,7 @@ void MainWindow::reflashFirmware()
                                           : tr("The instrument did not report its firmware version."));
         return;
     }
-    m_firmwareUpdateDialog->GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
+    firmwareUpdateDialog().GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
                                                      QUrl(address), true, true);
 }
 
@@ -272,13 +272,13 @@ void MainWindow::checkForFirmwareUpdate(QSettings& settings)
         InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
     if (parts.isEmpty())
         return;
-    m_firmwareUpdateDialog->CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
+    firmwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
                                            tr("Morvex Ombrel%1 Firmware").arg(QChar(0x2122)),
                                            parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2), QUrl(address),
                                            false, true);
     settings.setValue(LastFirmwareCheckKey, quint32(now.toSecsSinceEpoch()));
 
-    DeviceMaintenance* maintenance = m_pages[DeviceSettings].maintenance;
+    DeviceMaintenance* maintenance = pageAt(DeviceSettings).maintenance;
     if (maintenance && !m_backupReminderDue && maintenance->hasFirmwareBeenUpdated()) {
         if (maintenance->showBackupReminder())
             SoftwareUpdateDialog::SetFirmwareVersionInSettings();

@@ -10,6 +10,7 @@
 #include "ui_MainWindow.h"
 
 #include <QHostInfo>
+#include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -33,6 +34,7 @@ private slots:
     void deviceDropTargets_data();
     void deviceDropTargets();
     void navigation();
+    void pagesMadeWhenFirstNeeded();
     void uninstalledPagesDisabled();
     void exitEndsLoopWithZero();
     void cloudRefreshStartsOnceWindowIsUp();
@@ -195,6 +197,48 @@ void tst_MainWindow::navigation()
     QVERIFY(ui->ContextView2->isVisible());
     QVERIFY(ui->ContextView1->isVisible());
     QVERIFY(ui->DeviceUserProfilesButton->isChecked());
+}
+
+void tst_MainWindow::pagesMadeWhenFirstNeeded()
+{
+    FakeDataSource source(QStringLiteral("Database"));
+    AppExtensions extensions = testPages(source);
+    QList<int> made;
+    AppExtensions::PageMaker* makers[] = {&extensions.localColorLibraries, &extensions.localJobTemplates,
+                                          &extensions.localJobs, &extensions.localUserProfiles};
+    for (int slot = 0; slot < 4; ++slot)
+        *makers[slot] = [&made, slot, maker = *makers[slot]](QWidget* parent, DataSourceInterface* data,
+                                                             DataSourceInterface* local) {
+            made << slot;
+            return maker(parent, data, local);
+        };
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The window comes up with its buttons and without a page.
+    QVERIFY(made.isEmpty());
+    QVERIFY(window.form()->LocalJobsButton->isEnabled());
+
+    window.form()->LocalJobsButton->click();
+    QCOMPARE(made, QList<int>{MainWindow::LocalJobs});
+    QVERIFY(window.page(MainWindow::LocalJobs)->isVisible());
+
+    // The first drag onto the local side makes the other pages and offers
+    // all four in their order, once.
+    QMimeData data;
+    data.setText(QStringLiteral("row"));
+    for (int drag = 0; drag < 2; ++drag) {
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.form()->LocalGroup, &enter);
+    }
+    QCOMPARE(made, (QList<int>{MainWindow::LocalJobs, MainWindow::LocalColorLibraries, MainWindow::LocalJobTemplates,
+                               MainWindow::LocalUserProfiles}));
+    QVector<DropEventHandler*> want;
+    for (int slot = 0; slot < 4; ++slot)
+        want << dynamic_cast<DropEventHandler*>(window.page(MainWindow::PageSlot(slot)));
+    QCOMPARE(window.form()->LocalGroup->handlers(), want);
+    QCOMPARE(made.size(), 4);
 }
 
 void tst_MainWindow::uninstalledPagesDisabled()

@@ -2,6 +2,7 @@
 #include "FaultInjection.h"
 #include "InstrumentState.h"
 #include "NameCodec.h"
+#include "ServiceCipher.h"
 #include "StateFile.h"
 #include "SystemState.h"
 
@@ -32,6 +33,8 @@ private slots:
     void stateFileWritesWhole();
     void stateFileTemporaryIsNeverAnExistingFile();
     void unpluggingCountsCommands();
+    void serviceCipherKnownAnswers_data();
+    void serviceCipherKnownAnswers();
 };
 
 namespace {
@@ -317,3 +320,32 @@ void tst_SimulatorCore::unpluggingCountsCommands()
 
 QTEST_GUILESS_MAIN(tst_SimulatorCore)
 #include "tst_SimulatorCore.moc"
+
+void tst_SimulatorCore::serviceCipherKnownAnswers_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("plain");
+    QTest::addColumn<QByteArray>("cipher");
+    // AES-128 of FIPS-197; with a zero vector the first CBC block is the plain cipher.
+    const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QByteArray block = QByteArray::fromHex("00112233445566778899aabbccddeeff");
+    const QByteArray enciphered = QByteArray::fromHex("69c4e0d86a7b0430d8cdb78070b4c55a");
+    QTest::newRow("one block") << key << block << enciphered;
+    // The second block is chained on the first: this one, XORed with the first
+    // cipher block, is the first plain block again.
+    QTest::newRow("two blocks chained") << key << block + QByteArray::fromHex("69d5c2eb2e2e624750541d3bbc692ba5")
+                                        << enciphered + enciphered;
+    QTest::newRow("partial block") << key << QByteArray(15, 'x') << QByteArray();
+    QTest::newRow("short key") << key.left(15) << block << QByteArray();
+    QTest::newRow("empty") << key << QByteArray() << QByteArray();
+}
+
+void tst_SimulatorCore::serviceCipherKnownAnswers()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, plain);
+    QFETCH(QByteArray, cipher);
+    QCOMPARE(ServiceCipher::encrypt(key, plain).toHex(), cipher.toHex());
+    if (!cipher.isEmpty())
+        QCOMPARE(ServiceCipher::decrypt(key, cipher).toHex(), plain.toHex());
+}

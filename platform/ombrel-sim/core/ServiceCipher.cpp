@@ -1,33 +1,33 @@
 #include "ServiceCipher.h"
 
-#include <openssl/evp.h>
-
-#include <memory>
+#include <nettle/aes.h>
+#include <nettle/cbc.h>
 
 namespace OmbrelSim {
 
 namespace {
 
+// AES-128 in CBC mode with a zero initialisation vector and no padding: the
+// service channel's blocks are always whole.
 QByteArray run(const QByteArray& key, const QByteArray& input, bool encrypt)
 {
-    if (key.size() != 16 || input.isEmpty() || input.size() % 16 != 0)
+    if (key.size() != AES128_KEY_SIZE || input.isEmpty() || input.size() % AES_BLOCK_SIZE != 0)
         return QByteArray();
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
-    if (!context)
-        return QByteArray();
-    const unsigned char iv[16] = {};
-    if (EVP_CipherInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
-                          reinterpret_cast<const unsigned char*>(key.constData()), iv, encrypt ? 1 : 0) != 1
-        || EVP_CIPHER_CTX_set_padding(context.get(), 0) != 1)
-        return QByteArray();
-    QByteArray output(input.size() + 16, '\0');
-    int written = 0;
-    int finished = 0;
-    if (EVP_CipherUpdate(context.get(), reinterpret_cast<unsigned char*>(output.data()), &written,
-                         reinterpret_cast<const unsigned char*>(input.constData()), input.size()) != 1
-        || EVP_CipherFinal_ex(context.get(), reinterpret_cast<unsigned char*>(output.data()) + written, &finished) != 1)
-        return QByteArray();
-    output.truncate(written + finished);
+    const auto* keyBytes = reinterpret_cast<const uint8_t*>(key.constData());
+    const auto* source = reinterpret_cast<const uint8_t*>(input.constData());
+    QByteArray output(input.size(), Qt::Uninitialized);
+    auto* target = reinterpret_cast<uint8_t*>(output.data());
+    uint8_t iv[AES_BLOCK_SIZE] = {};
+    aes128_ctx context;
+    if (encrypt) {
+        aes128_set_encrypt_key(&context, keyBytes);
+        cbc_encrypt(&context, reinterpret_cast<nettle_cipher_func*>(aes128_encrypt), AES_BLOCK_SIZE, iv,
+                    size_t(input.size()), target, source);
+    } else {
+        aes128_set_decrypt_key(&context, keyBytes);
+        cbc_decrypt(&context, reinterpret_cast<nettle_cipher_func*>(aes128_decrypt), AES_BLOCK_SIZE, iv,
+                    size_t(input.size()), target, source);
+    }
     return output;
 }
 
