@@ -5,7 +5,7 @@
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
 // library would cost (the program opens it only with the first help page).
-// Medians of ten starts each.
+// Medians of ten rounds, each starting every program once.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
@@ -15,11 +15,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,12 @@ constexpr int Starts = 10;
 QProcessEnvironment* g_environment = nullptr;
 QString g_childDatabase;     // the database of the started programs
 QString g_stepDatabase;      // the database of the in-process start-up step
+
+// What one round measures, in this order. The rounds interleave the programs,
+// so that a change of the machine's load during the run touches all alike.
+enum Figure { BareWindow, OursNewDatabase, StepNewDatabase, OursExistingDatabase, StepExistingDatabase,
+              BareWithWebEngine, FigureCount };
+std::array<std::vector<double>, FigureCount> g_times;   // milliseconds, one per round
 
 bool runToExit(const QString& program)
 {
@@ -40,83 +50,89 @@ bool runToExit(const QString& program)
         && process.exitCode() == 0;
 }
 
-void startProgram(benchmark::State& state, const char* program, bool newDatabase)
+// The milliseconds `work` took, or a negative number when it failed.
+template <typename Work>
+double timed(Work work)
 {
-    const QString path = QString::fromUtf8(program);
-    for (auto _ : state) {
-        if (newDatabase) {
-            state.PauseTiming();
-            QFile::remove(g_childDatabase);
-            state.ResumeTiming();
-        }
-        if (!runToExit(path)) {
-            state.SkipWithError("the program did not start and end cleanly");
-            return;
-        }
-    }
+    QElapsedTimer timer;
+    timer.start();
+    const bool done = work();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    return done ? ms : -1.0;
 }
 
-void databaseStep(benchmark::State& state, bool newDatabase)
+// The database start-up step alone, in this process, on a database opened anew.
+double stepTime(bool newDatabase)
 {
     DataAccessor* database = DataAccessor::Instance();
-    for (auto _ : state) {
-        state.PauseTiming();
-        database->setDatabasePath(g_stepDatabase);   // closes: every step opens anew
-        if (newDatabase)
-            QFile::remove(g_stepDatabase);
-        state.ResumeTiming();
+    database->setDatabasePath(g_stepDatabase);   // closes: every step opens anew
+    if (newDatabase)
+        QFile::remove(g_stepDatabase);
+    return timed([database] {
         QString reason;
-        if (!database->prepareDatabase(&reason)) {
-            state.SkipWithError("the database start-up step failed");
-            return;
+        return database->prepareDatabase(&reason);
+    });
+}
+
+void BM_StartupRounds(benchmark::State& state)
+{
+    const QString ours = QString::fromUtf8(OMBREL_PROGRAM);
+    for (auto _ : state) {
+        double round[FigureCount];
+        round[BareWindow] = timed([] { return runToExit(QString::fromUtf8(BARE_WINDOW_PROGRAM)); });
+        QFile::remove(g_childDatabase);
+        round[OursNewDatabase] = timed([&] { return runToExit(ours); });
+        round[StepNewDatabase] = stepTime(true);
+        round[OursExistingDatabase] = timed([&] { return runToExit(ours); });
+        round[StepExistingDatabase] = stepTime(false);
+        round[BareWithWebEngine] = timed([] { return runToExit(QString::fromUtf8(BARE_WEB_ENGINE_PROGRAM)); });
+        for (int figure = 0; figure < FigureCount; ++figure) {
+            if (round[figure] < 0.0) {
+                state.SkipWithError("a program did not start and end cleanly, or the database step failed");
+                return;
+            }
+            g_times[figure].push_back(round[figure]);
         }
     }
 }
 
-void BM_Baseline_BareWindow(benchmark::State& state) { startProgram(state, BARE_WINDOW_PROGRAM, false); }
-void BM_Baseline_DatabaseStepNew(benchmark::State& state) { databaseStep(state, true); }
-void BM_Baseline_DatabaseStepExisting(benchmark::State& state) { databaseStep(state, false); }
-void BM_OmbrelManagerNewDatabase(benchmark::State& state) { startProgram(state, OMBREL_PROGRAM, true); }
-void BM_OmbrelManagerExistingDatabase(benchmark::State& state) { startProgram(state, OMBREL_PROGRAM, false); }
-void BM_BareWindowWithWebEngine(benchmark::State& state) { startProgram(state, BARE_WEB_ENGINE_PROGRAM, false); }
+BENCHMARK(BM_StartupRounds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Starts);
 
-#define STARTUP_BENCHMARK(name) \
-    BENCHMARK(name)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Starts) \
-        ->ReportAggregatesOnly(true)
-
-STARTUP_BENCHMARK(BM_Baseline_BareWindow);
-STARTUP_BENCHMARK(BM_Baseline_DatabaseStepNew);
-STARTUP_BENCHMARK(BM_Baseline_DatabaseStepExisting);
-STARTUP_BENCHMARK(BM_OmbrelManagerNewDatabase);
-STARTUP_BENCHMARK(BM_OmbrelManagerExistingDatabase);
-STARTUP_BENCHMARK(BM_BareWindowWithWebEngine);
-
-void printFigures(const BenchRatioReporter& reporter)
+double median(std::vector<double> values)
 {
-    const double bare = reporter.realTime("BM_Baseline_BareWindow");
-    std::printf("\nStart to main window shown, medians of %d starts (aim: at most 1.5 x (bare window + database step)):\n",
+    if (values.empty())
+        return -1.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+void printFigures(const BenchRatioReporter&)
+{
+    const double bare = median(g_times[BareWindow]);
+    if (bare <= 0.0)
+        return;
+    std::printf("\nStart to main window shown, medians of %d interleaved rounds "
+                "(aim: at most 1.5 x (bare window + database step)):\n",
                 Starts);
     std::printf("  %-44s %8.1f ms\n", "bare QMainWindow program", bare);
     const struct {
-        const char* ours;
-        const char* step;
+        Figure ours;
+        Figure step;
         const char* what;
     } rows[] = {
-        {"BM_OmbrelManagerNewDatabase", "BM_Baseline_DatabaseStepNew", "ombrel-manager, new database"},
-        {"BM_OmbrelManagerExistingDatabase", "BM_Baseline_DatabaseStepExisting", "ombrel-manager, existing database"},
+        {OursNewDatabase, StepNewDatabase, "ombrel-manager, new database"},
+        {OursExistingDatabase, StepExistingDatabase, "ombrel-manager, existing database"},
     };
     for (const auto& row : rows) {
-        const double ours = reporter.realTime(row.ours);
-        const double step = reporter.realTime(row.step);
-        if (ours < 0.0 || step < 0.0 || bare <= 0.0)
-            continue;
+        const double ours = median(g_times[row.ours]);
+        const double step = median(g_times[row.step]);
         std::printf("  %-44s %8.1f ms   database step %.1f ms   ratio %.2f\n", row.what, ours, step,
                     ours / (bare + step));
     }
-    const double web = reporter.realTime("BM_BareWindowWithWebEngine");
-    if (web >= 0.0 && bare > 0.0)
-        std::printf("  %-44s %8.1f ms   (+%.1f ms for linking the web engine)\n",
-                    "bare program linked with the web engine", web, web - bare);
+    const double web = median(g_times[BareWithWebEngine]);
+    std::printf("  %-44s %8.1f ms   (+%.1f ms for linking the web engine)\n",
+                "bare program linked with the web engine", web, web - bare);
 }
 
 } // namespace
