@@ -143,16 +143,6 @@ QString commandPrefix(const QString& family, const char* what, int index)
     return line;
 }
 
-// The prefix, the word and the number: "STANDARD GET TOLERANCE 3 HIGH 1".
-QString commandLine(const QString& prefix, const char* what, int number)
-{
-    QString line;
-    line.reserve(prefix.size() + 24);
-    line.append(prefix).append(QLatin1String(what)).append(QLatin1Char(' '));
-    appendNumber(line, number);
-    return line;
-}
-
 // Illuminant and observer of "D50/2"; an empty illuminant is D50 and a missing
 // or unreadable observer 2, the instrument's defaults.
 void illumObs(const QString& reply, QString* illum, int* observer)
@@ -372,6 +362,15 @@ QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specif
     }
     m_specifications.append(Ombrel::DefaultColorSpecification(filter, illum, observer));
     return m_specifications.constLast();
+}
+
+QString LibraryInstrumentReadAccessor::commandLine(const QString& prefix, const char* what, int number)
+{
+    QString line;
+    line.reserve(prefix.size() + 24);
+    line.append(prefix).append(QLatin1String(what)).append(QLatin1Char(' '));
+    appendNumber(line, number);
+    return line;
 }
 
 QString LibraryInstrumentReadAccessor::SlotQuery::operator()(const char* what) const

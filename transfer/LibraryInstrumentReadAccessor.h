@@ -137,6 +137,9 @@ protected:
                         QSharedPointer<Ombrel::ColorSpecification>* specification);
 
     // --- the channel ---
+    // The prefix, the word, a blank and the number: "STANDARD GET TOLERANCE 3 " and
+    // "HIGH", 1 make "STANDARD GET TOLERANCE 3 HIGH 1".
+    static QString commandLine(const QString& prefix, const char* what, int number);
     // Sends the line. True with the reply, which is empty when the instrument
     // had nothing to say or refused; false (the read fails) when the
     // connection is lost. `subject` names what is being read, for the message.
