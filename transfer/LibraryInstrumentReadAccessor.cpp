@@ -257,11 +257,17 @@ bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& 
 
 void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications)
 {
+    // Colours of one read mostly share their specification objects: one that
+    // was just handed over is not looked up again.
+    const Ombrel::ColorSpecification* last = nullptr;
     auto collect = [&](const auto& table) {
         for (const auto& byFilter : table) {
             for (const auto& data : byFilter) {
-                if (data.specification())
-                    specifications.AddSpecification(data.specification());
+                const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
+                if (specification && specification.data() != last) {
+                    specifications.AddSpecification(specification);
+                    last = specification.data();
+                }
             }
         }
     };
