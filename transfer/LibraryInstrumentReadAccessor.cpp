@@ -366,8 +366,14 @@ QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specif
         if (made->filter() == filter && made->observer() == observer && made->illum() == illum)
             return made;
     }
-    m_specifications.append(Ombrel::DefaultColorSpecification(filter, illum, observer));
-    return m_specifications.constLast();
+    // A read meets a handful of conditions. Past a few dozen (an instrument
+    // naming a new illuminant for each colour) each gets one of its own, so
+    // the look-up stays short.
+    constexpr int Kept = 32;
+    QSharedPointer<Ombrel::ColorSpecification> made = Ombrel::DefaultColorSpecification(filter, illum, observer);
+    if (m_specifications.size() < Kept)
+        m_specifications.append(made);
+    return made;
 }
 
 QString LibraryInstrumentReadAccessor::commandLine(const QString& prefix, const char* what, int number)

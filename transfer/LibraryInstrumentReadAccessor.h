@@ -179,7 +179,7 @@ private:
     QHash<int, int> m_indexes;
     // Colour index -> the type word of each colour-space slot (1-based).
     QHash<int, QVector<QString>> m_slotTypes;
-    // The specifications made so far in this read.
+    // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
 

@@ -247,6 +247,12 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     const auto* m1 = library.colors().first()->colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab);
     QCOMPARE(m1->specification()->illum(), QStringLiteral("D65"));
     QCOMPARE(m1->specification()->observer(), 10);
+    // Colour data of one condition share a specification; other conditions keep theirs.
+    const auto* m0 = library.colors().first()->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    QCOMPARE(m0->specification()->illum(), QStringLiteral("D50"));
+    QCOMPARE(m0->specification()->observer(), 2);
+    QCOMPARE(library.colors().at(1)->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab)->specification(),
+             m0->specification());
     // One specification per distinct condition set, gathered before the colours arrived.
     QVERIFY(!library.colorSpecifications().isEmpty());
 }
