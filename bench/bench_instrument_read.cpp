@@ -167,8 +167,9 @@ int main(int argc, char** argv)
 
     // The same commands as the read's, sent again as they are: what the
     // channel and the instrument's answers cost without the reader's work.
-    // Alternating rounds; the medians are compared.
-    constexpr int kRounds = 15;
+    // Alternating rounds; the medians are compared. Enough rounds that the
+    // medians hold on a machine busy with other work.
+    constexpr int kRounds = 31;
     std::vector<qint64> countedReads;
     std::vector<qint64> replays;
     for (int round = 0; round < kRounds; ++round) {
