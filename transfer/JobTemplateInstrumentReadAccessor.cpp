@@ -144,11 +144,11 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
     QMap<QString, QString> inks;
     QString reply;
     for (int j = 1; j <= inkCount; ++j) {
-        if (!ask(QStringLiteral("JOBTEMPLATE GET INKNAME %1").arg(j), name, reply))
+        if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), name, reply))
             return false;
         // Ink names travel escaped like the patch names they are matched with.
         const QString ink = Utilities::ucn2wcs(reply);
-        if (!ask(QStringLiteral("JOBTEMPLATE GET COLORRESPONSE %1").arg(j), name, reply))
+        if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "COLORRESPONSE", j), name, reply))
             return false;
         inks.insert(ink, reply);
     }
@@ -158,7 +158,7 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
     int key = firstColorKey(QStringLiteral("job_templates_colors"));
     for (int i = 1; i <= patchCount; ++i, ++key) {
         auto get = [&](const char* what) {
-            return ask(QStringLiteral("PATCH GET %1 %2").arg(QLatin1String(what)).arg(i), name, reply);
+            return ask(commandLine(QStringLiteral("PATCH GET "), what, i), name, reply);
         };
         Ombrel::Patch patch;
         if (!get("NAME"))

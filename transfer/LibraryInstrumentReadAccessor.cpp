@@ -8,7 +8,11 @@
 #include "Spectro.h"
 
 #include <QCoreApplication>
+#include <QStringView>
+#include <QVarLengthArray>
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -21,29 +25,74 @@ using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
 const QLatin1Char Blank(' ');
 
 // The parts of a list reply, split at every single blank; a trailing blank
-// adds no part.
-QStringList replyParts(const QString& reply)
+// adds no part. Views into the reply: no part is copied.
+using ReplyParts = QVarLengthArray<QStringView, LibraryInstrumentReadAccessor::ReflectanceCount + 1>;
+ReplyParts replyParts(QStringView reply)
 {
-    QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
-    while (parts.size() > 1 && parts.constLast().isEmpty())
+    ReplyParts parts;
+    qsizetype from = 0;
+    for (qsizetype blank = reply.indexOf(Blank); blank >= 0; blank = reply.indexOf(Blank, from)) {
+        parts.append(reply.mid(from, blank - from));
+        from = blank + 1;
+    }
+    parts.append(reply.mid(from));
+    while (parts.size() > 1 && parts.last().isEmpty())
         parts.removeLast();
     return parts;
 }
 
+// A plain decimal as the instrument writes its values: an optional minus,
+// digits, and a point with digits. Read straight from the characters; any
+// other form (exponents, signs, blanks, words) is left to Qt's reading, so
+// what is accepted and the value read stay the same.
+bool readPlainDecimal(QStringView part, double* value)
+{
+    constexpr qsizetype MaxLength = 40;
+    const qsizetype size = part.size();
+    if (size == 0 || size > MaxLength)
+        return false;
+    char text[MaxLength];
+    qsizetype i = 0;
+    if (part.at(0) == QLatin1Char('-')) {
+        text[0] = '-';
+        i = 1;
+    }
+    const qsizetype integerStart = i;
+    for (; i < size && part.at(i) >= QLatin1Char('0') && part.at(i) <= QLatin1Char('9'); ++i)
+        text[i] = char(part.at(i).unicode());
+    if (i == integerStart)
+        return false;
+    if (i < size) {
+        if (part.at(i) != QLatin1Char('.'))
+            return false;
+        text[i++] = '.';
+        const qsizetype fractionStart = i;
+        for (; i < size && part.at(i) >= QLatin1Char('0') && part.at(i) <= QLatin1Char('9'); ++i)
+            text[i] = char(part.at(i).unicode());
+        if (i == fractionStart || i < size)
+            return false;
+    }
+    const auto [end, error] = std::from_chars(text, text + size, *value);
+    return error == std::errc() && end == text + size;
+}
+
 // A part as a number. An empty part is 0; a part that is no number is 0 too,
 // unless `strict`. A value that is not finite never passes.
-bool readNumber(const QString& part, bool strict, double* value)
+bool readNumber(QStringView part, bool strict, double* value)
 {
     if (part.isEmpty()) {
         *value = 0.0;
         return !strict;
     }
+    if (readPlainDecimal(part, value))
+        return true;
     bool ok = false;
-    const double v = part.toDouble(&ok);
+    const QString text = part.toString();
+    const double v = text.toDouble(&ok);
     if (ok && !std::isfinite(v))
         return false;
     if (!ok) {
-        const QString lower = part.toLower();
+        const QString lower = text.toLower();
         if (strict || lower.contains(QLatin1String("nan")) || lower.contains(QLatin1String("inf")))
             return false;
     }
@@ -52,14 +101,46 @@ bool readNumber(const QString& part, bool strict, double* value)
 }
 
 // A whole decimal number within min..max.
-bool readInt(const QString& text, int min, int max, int* value)
+bool readInt(QStringView text, int min, int max, int* value)
 {
-    bool ok = false;
-    const qlonglong v = text.toLongLong(&ok, 10);
-    if (!ok || v < min || v > max)
+    qlonglong v = 0;
+    // Up to nine plain digits are read here; anything else as Qt reads it.
+    const qsizetype size = text.size();
+    bool plain = size > 0 && size <= 9;
+    for (qsizetype i = 0; plain && i < size; ++i) {
+        const QChar c = text.at(i);
+        plain = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        v = v * 10 + (c.unicode() - '0');
+    }
+    if (!plain) {
+        bool ok = false;
+        v = text.toString().toLongLong(&ok, 10);
+        if (!ok)
+            return false;
+    }
+    if (v < min || v > max)
         return false;
     *value = static_cast<int>(v);
     return true;
+}
+
+// Appends a whole number's digits to a command line.
+void appendNumber(QString& line, int number)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    line.append(QLatin1String(digits, int(result.ptr - digits)));
+}
+
+// "<family> <what> <index> " and the like: the start of a colour's commands.
+QString commandPrefix(const QString& family, const char* what, int index)
+{
+    QString line;
+    line.reserve(48);
+    line.append(family).append(QLatin1Char(' ')).append(QLatin1String(what)).append(QLatin1Char(' '));
+    appendNumber(line, index);
+    line.append(QLatin1Char(' '));
+    return line;
 }
 
 // Illuminant and observer of "D50/2"; an empty illuminant is D50 and a missing
@@ -176,11 +257,17 @@ bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& 
 
 void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications)
 {
+    // Colours of one read mostly share their specification objects: one that
+    // was just handed over is not looked up again.
+    const Ombrel::ColorSpecification* last = nullptr;
     auto collect = [&](const auto& table) {
         for (const auto& byFilter : table) {
             for (const auto& data : byFilter) {
-                if (data.specification())
-                    specifications.AddSpecification(data.specification());
+                const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
+                if (specification && specification.data() != last) {
+                    specifications.AddSpecification(specification);
+                    last = specification.data();
+                }
             }
         }
     };
@@ -244,7 +331,9 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
 {
     *index = 0;
     const QString subject = subjectOf(color.name, color.position);
-    const QString select = QStringLiteral("%1 SELECT %2 INDEX").arg(family.word).arg(color.position);
+    QString select = family.word + QLatin1String(" SELECT ");
+    appendNumber(select, color.position);
+    select.append(QLatin1String(" INDEX"));
     QString reply;
     if (!ask(select, subject, reply))
         return false;
@@ -256,8 +345,8 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
     if (reply.isEmpty())
         return true;
     // The index, a blank and the name.
-    const QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
-    if (parts.size() < 2 || !readInt(parts.at(0), 1, MaxColors, index)) {
+    const int blank = reply.indexOf(Blank);
+    if (blank < 0 || !readInt(QStringView(reply).left(blank), 1, MaxColors, index)) {
         *index = 0;
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
     }
@@ -267,6 +356,38 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
 int LibraryInstrumentReadAccessor::firstColorKey(const QString& table)
 {
     return _dbSource->NextAvailableSequenceNumber(table).toInt();
+}
+
+QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specificationFor(Ombrel::EFilter filter,
+                                                                                           const QString& illum,
+                                                                                           int observer)
+{
+    for (const QSharedPointer<Ombrel::ColorSpecification>& made : qAsConst(m_specifications)) {
+        if (made->filter() == filter && made->observer() == observer && made->illum() == illum)
+            return made;
+    }
+    // A read meets a handful of conditions. Past a few dozen (an instrument
+    // naming a new illuminant for each colour) each gets one of its own, so
+    // the look-up stays short.
+    constexpr int Kept = 32;
+    QSharedPointer<Ombrel::ColorSpecification> made = Ombrel::DefaultColorSpecification(filter, illum, observer);
+    if (m_specifications.size() < Kept)
+        m_specifications.append(made);
+    return made;
+}
+
+QString LibraryInstrumentReadAccessor::commandLine(const QString& prefix, const char* what, int number)
+{
+    QString line;
+    line.reserve(prefix.size() + 24);
+    line.append(prefix).append(QLatin1String(what)).append(QLatin1Char(' '));
+    appendNumber(line, number);
+    return line;
+}
+
+QString LibraryInstrumentReadAccessor::SlotQuery::operator()(const char* what) const
+{
+    return commandLine(prefix, what, slot);
 }
 
 // --- query steps ---
@@ -305,32 +426,32 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
             return false;
         if (index == 0)
             continue;
+        const QString prefix = commandPrefix(family.word, "GET REFL", index);
         for (const Ombrel::EFilter filter : conditions) {
-            const QString line = QStringLiteral("%1 GET REFL %2 %3").arg(family.word).arg(index).arg(
-                Ombrel::FilterName(filter));
+            const QString line = prefix + Ombrel::FilterName(filter);
             QString reply;
             if (!ask(line, subject, reply))
                 return false;
             if (reply.isEmpty())
                 continue;
-            const QStringList parts = replyParts(reply);
+            const ReplyParts parts = replyParts(reply);
             if (parts.size() != ReflectanceCount)
                 return fail(subject, line,
                             tr("a spectrum of %1 values; %2 are needed.").arg(parts.size()).arg(ReflectanceCount));
-            QVector<double> values;
-            values.reserve(ReflectanceCount);
+            QVector<double> values(ReflectanceCount);
+            double* value = values.data();
             bool any = false;
-            for (const QString& part : parts) {
+            for (const QStringView part : parts) {
                 double percent = 0.0;
                 if (!readNumber(part, true, &percent))
                     return fail(subject, line, tr("\"%1\" is not a reflectance value.").arg(part.left(20)));
                 any = any || percent != 0.0;
-                values.append(percent / 100.0);
+                *value++ = percent / 100.0;
             }
             if (!any)
                 continue; // all zeros: no data under this condition
             ColorDataDoubles data(values);
-            data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+            data.setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
             spectra.insert(filter, data);
         }
         _reflectanceData.insert(it.key(), spectra);
@@ -356,11 +477,9 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
         const bool known = !types.isEmpty();
         if (!known)
             types.resize(SlotCount + 1);
+        SlotQuery query{commandPrefix(family.word, "GET COLORSPACE", index), 0};
         for (int slot = 1; slot <= SlotCount; ++slot) {
-            const SlotQuery query = [&](const char* what) {
-                return QStringLiteral("%1 GET COLORSPACE %2 %3 %4").arg(family.word).arg(index).arg(
-                    QLatin1String(what)).arg(slot);
-            };
+            query.slot = slot;
             if (!known && !ask(query("TYPE"), subject, types[slot]))
                 return false;
             if (types.at(slot) != word)
@@ -368,7 +487,8 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
             QString reply;
             if (!ask(query("VALID"), subject, reply))
                 return false;
-            if (reply.toInt() != 0 && !read(subject, index, query))
+            int valid = 0;
+            if (readInt(reply, INT_MIN, INT_MAX, &valid) && valid != 0 && !read(subject, index, query))
                 return false;
         }
         done(it.key());
@@ -389,7 +509,7 @@ bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const
     QString illum;
     int observer = 0;
     illumObs(reply, &illum, &observer);
-    *specification = Ombrel::DefaultColorSpecification(*filter, illum, observer);
+    *specification = specificationFor(*filter, illum, observer);
     return true;
 }
 
@@ -407,7 +527,7 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         if (reply.isEmpty())
             return true;
         // L*, a*, b* (or L*, C*, h) by position; further parts are not part of the value.
-        const QStringList parts = replyParts(reply);
+        const ReplyParts parts = replyParts(reply);
         if (parts.size() < 3)
             return fail(subject, dataLine, tr("\"%1\" does not hold three values.").arg(reply.left(40)));
         QVector<double> values(3);
@@ -438,7 +558,9 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         ColorDataDensity data;
         QString reply;
         // The white base in the instrument's own words, never translated ones.
-        if (!ask(QStringLiteral("%1 GET DENSITYBASE %2").arg(family.word).arg(index), subject, reply))
+        QString baseLine = family.word + QLatin1String(" GET DENSITYBASE ");
+        appendNumber(baseLine, index);
+        if (!ask(baseLine, subject, reply))
             return false;
         data.setWhiteBase(Ombrel::WhiteBaseFromName(reply));
         if (!ask(query("DENSITYSTATUS"), subject, reply))
@@ -447,8 +569,8 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         const QString dataLine = query("DATA");
         if (!ask(dataLine, subject, reply))
             return false;
-        QVector<double> values;
-        for (const QString& part : replyParts(reply)) {
+        QVarLengthArray<double, 8> values;
+        for (const QStringView part : replyParts(reply)) {
             double v = 0.0;
             if (!readNumber(part, false, &v))
                 return fail(subject, dataLine, tr("\"%1\" is not a density.").arg(part.left(20)));
@@ -537,14 +659,11 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             continue;
         int count = 0;
         bool answered = false;
-        if (!readCount(QStringLiteral("%1 GET TOLERANCE %2 COUNT").arg(family.word).arg(index), subject,
-                       MaxTolerances, &count, &answered))
+        const QString prefix = commandPrefix(family.word, "GET TOLERANCE", index);
+        if (!readCount(prefix + QLatin1String("COUNT"), subject, MaxTolerances, &count, &answered))
             return false;
         for (int j = 1; j <= count; ++j) {
-            auto query = [&](const char* what) {
-                return QStringLiteral("%1 GET TOLERANCE %2 %3 %4").arg(family.word).arg(index).arg(
-                    QLatin1String(what)).arg(j);
-            };
+            auto query = [&](const char* what) { return commandLine(prefix, what, j); };
             QString reply;
             if (!ask(query("TYPE"), subject, reply))
                 return false;
@@ -576,8 +695,8 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             if (family.toleranceTakesColorType)
                 tolerance.SetToleranceColorType(color.colorType);
 
-            QVector<double> limits;
-            for (const QString& part : replyParts(reply)) {
+            QVarLengthArray<double, Tolerance::ValueCount> limits;
+            for (const QStringView part : replyParts(reply)) {
                 double v = 0.0;
                 if (!readNumber(part, false, &v))
                     return fail(subject, highLine, tr("\"%1\" is not a limit.").arg(part.left(20)));
@@ -607,11 +726,12 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             case Tolerance::ToleranceDDensity: coefficients = 1; break;
             default: break;
             }
-            const QStringList parts = replyParts(reply);
+            const ReplyParts parts = replyParts(reply);
             for (int k = 0; k < coefficients; ++k) {
+                const QStringView part = k < parts.size() ? parts.at(k) : QStringView();
                 double v = 0.0;
-                if (!readNumber(parts.value(k), false, &v))
-                    return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(parts.value(k).left(20)));
+                if (!readNumber(part, false, &v))
+                    return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(part.left(20)));
                 tolerance.SetCoefficient(k + 1, v);
             }
             if (kind == Tolerance::ToleranceDDensity && !family.densityLimitsPositiveOnly)

@@ -119,7 +119,12 @@ protected:
     bool queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors);
 
     // One query of the slot being read: "<family> GET COLORSPACE <index> <what> <slot>".
-    using SlotQuery = std::function<QString(const char* what)>;
+    struct SlotQuery
+    {
+        QString prefix; // "<family> GET COLORSPACE <index> "
+        int slot = 0;
+        QString operator()(const char* what) const;
+    };
     // Reads one slot of the colour `index`; false ends the read.
     using SlotReader = std::function<bool(const QString& subject, int index, const SlotQuery& query)>;
     // For each colour the instrument selects, calls `read` for every slot whose
@@ -132,6 +137,9 @@ protected:
                         QSharedPointer<Ombrel::ColorSpecification>* specification);
 
     // --- the channel ---
+    // The prefix, the word, a blank and the number: "STANDARD GET TOLERANCE 3 " and
+    // "HIGH", 1 make "STANDARD GET TOLERANCE 3 HIGH 1".
+    static QString commandLine(const QString& prefix, const char* what, int number);
     // Sends the line. True with the reply, which is empty when the instrument
     // had nothing to say or refused; false (the read fails) when the
     // connection is lost. `subject` names what is being read, for the message.
@@ -146,6 +154,11 @@ protected:
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
+    // The instrument's specification of a measurement condition under an
+    // illuminant and observer. Specifications do not change once made: one
+    // object serves every colour data of the read that has the same three.
+    QSharedPointer<Ombrel::ColorSpecification> specificationFor(Ombrel::EFilter filter, const QString& illum,
+                                                                int observer);
 
     DBSource* _dbSource = nullptr;
     InstrumentSource* _instrumentSource = nullptr;
@@ -166,6 +179,8 @@ private:
     QHash<int, int> m_indexes;
     // Colour index -> the type word of each colour-space slot (1-based).
     QHash<int, QVector<QString>> m_slotTypes;
+    // The first specifications made in this read, for specificationFor.
+    QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
 
 // The instrument's word for a colour space in the slot queries: "LAB", "LCH",

@@ -247,6 +247,12 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     const auto* m1 = library.colors().first()->colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab);
     QCOMPARE(m1->specification()->illum(), QStringLiteral("D65"));
     QCOMPARE(m1->specification()->observer(), 10);
+    // Colour data of one condition share a specification; other conditions keep theirs.
+    const auto* m0 = library.colors().first()->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    QCOMPARE(m0->specification()->illum(), QStringLiteral("D50"));
+    QCOMPARE(m0->specification()->observer(), 2);
+    QCOMPARE(library.colors().at(1)->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab)->specification(),
+             m0->specification());
     // One specification per distinct condition set, gathered before the colours arrived.
     QVERIFY(!library.colorSpecifications().isEmpty());
 }
@@ -324,6 +330,8 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     QTest::newRow("a fourth part is not part of L*a*b*") << "^STANDARD GET COLORSPACE 1 DATA 1$"
                                                          << "52.1 10.2 -3.5 0.0" << "lab M0"
                                                          << QVector<double>{52.1, 10.2, -3.5};
+    QTest::newRow("L*a*b* with exponents and signs") << "^STANDARD GET COLORSPACE 1 DATA 1$" << "5.21e1 +0 -.35E1"
+                                                     << "lab M0" << QVector<double>{52.1, 0, -3.5};
     QTest::newRow("cyan density") << "^STANDARD GET COLORSPACE 1 DATA 3$" << "0.00 1.52 0.00 0.00" << "density M1"
                                   << QVector<double>{1.52, 3 /* magenta */, 0};
     QTest::newRow("single density value is none") << "^STANDARD GET COLORSPACE 1 DATA 3$" << "1.52" << "density M1"
@@ -417,6 +425,7 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("reflectance nan") << "^STANDARD GET REFL 1 M0$" << withNan.join(QLatin1Char(' '))
                                      << "Process Cyan";
     QTest::newRow("L*a*b* of two values") << "^STANDARD GET COLORSPACE 2 DATA 1$" << "52.1 10.2" << "Grey 50";
+    QTest::newRow("L*a*b* with two points") << "^STANDARD GET COLORSPACE 2 DATA 1$" << "52.1 1.2.3 0" << "Grey 50";
     QTest::newRow("L*a*b* inf") << "^STANDARD GET COLORSPACE 2 DATA 1$" << "inf 0 0" << "Grey 50";
     QTest::newRow("density nan") << "^STANDARD GET COLORSPACE 1 DATA 3$" << "0 nan 0 0" << "Process Cyan";
     QTest::newRow("tolerance count too large") << "^STANDARD GET TOLERANCE 1 COUNT$" << "2147483647"
