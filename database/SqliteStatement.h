@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -77,6 +78,9 @@ public:
     QString textValue(int column) const;
     // The column's text as SQLite holds it, valid until the next step; empty for NULL.
     QByteArray rawText(int column) const;
+    // The same bytes without a QByteArray around them (which costs a heap
+    // block), for comparing and looking up; valid until the next step.
+    std::string_view textView(int column) const;
 
 private:
     void logFailure(const char* what) const;
