@@ -329,16 +329,8 @@ bool LibraryDBReadAccessor::_DidGetTolerances(const QString& name, const ColorNa
 bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const ColorName& colorName)
 {
     const QString join = QStringLiteral("LEFT JOIN %1 r ON c.id = r.color_id").arg(_tableSet->reflectanceTable());
-    // Progress counts colours: their number comes from the colour index alone.
-    int colorCount = 0;
-    {
-        const auto count = run(QStringLiteral("SELECT count(*)") + fromLibraryColors(QString(), colorName), name,
-                               colorName);
-        if (!count || !count->next())
-            return false;
-        colorCount = count->intValue(0);
-        count->reset();
-    }
+    // Progress counts colours, as many as were created.
+    const int colorCount = int(_colors.size());
     const auto query = run(QStringLiteral("SELECT c.id, c.name, c.IsKolvane, r.color_id, r.FilterCategory, "
                                           "r.color_spec_id, ")
                                + reflectanceColumns() + fromLibraryColors(join, colorName),
