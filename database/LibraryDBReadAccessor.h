@@ -10,7 +10,7 @@
 #include "SqliteStatement.h"
 #include "Tolerance.h"
 
-#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>

@@ -251,12 +251,6 @@ QString SqliteStatement::textValue(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(_stmt, column));
 }
 
-QByteArray SqliteStatement::rawText(int column) const
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
-    return text ? QByteArray::fromRawData(text, sqlite3_column_bytes(_stmt, column)) : QByteArray();
-}
-
 std::string_view SqliteStatement::textView(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));

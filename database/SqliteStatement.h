@@ -76,10 +76,8 @@ public:
     // "false" in any letter case (how QVariant reads a text).
     bool boolValue(int column) const;
     QString textValue(int column) const;
-    // The column's text as SQLite holds it, valid until the next step; empty for NULL.
-    QByteArray rawText(int column) const;
-    // The same bytes without a QByteArray around them (which costs a heap
-    // block), for comparing and looking up; valid until the next step.
+    // The column's text as SQLite holds it (UTF-8), valid until the next
+    // step; empty for NULL. For comparing and looking up without a copy.
     std::string_view textView(int column) const;
 
 private:
