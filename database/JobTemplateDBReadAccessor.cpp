@@ -98,7 +98,7 @@ void JobTemplateDBReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryC
 }
 
 void JobTemplateDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
-                                                     const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+                                                     const QList<Ombrel::ColorLibraryColor*>& colors)
 {
     auto& jobTemplate = static_cast<Ombrel::JobTemplate&>(library);
     QHash<QString, Ombrel::JobTemplateColor*> solids;

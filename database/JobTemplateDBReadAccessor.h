@@ -28,7 +28,7 @@ protected:
     // colour response comes from its solid.
     bool _DidGetPatchTypes(const QString& name);
     void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId) override;
-    void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QMap<int, Ombrel::ColorLibraryColor*>& colors) override;
+    void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QList<Ombrel::ColorLibraryColor*>& colors) override;
     Ombrel::ColorLibraryColor* _CreateColor() override;
 
     QMap<int, Ombrel::Patch> _patches;

@@ -11,6 +11,10 @@
 #include <QDebug>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using Ombrel::ColorLibraryColor;
 
@@ -26,6 +30,34 @@ QString reflectanceColumns()
     return columns.join(QStringLiteral(", "));
 }
 
+// The texts of a column that holds a few values over and over (tolerance
+// kinds, illuminant and observer, tone formulas): one QString per distinct
+// text, shared by every row that holds it instead of one made per row.
+class RepeatedTexts
+{
+public:
+    // The column's text as textValue() gives it.
+    const QString& text(const SqliteStatement& query, int column)
+    {
+        if (query.isNull(column))
+            return m_null;
+        const std::string_view bytes = query.textView(column);
+        for (const auto& entry : m_entries) {
+            if (entry.first == bytes)
+                return entry.second;
+        }
+        if (m_entries.size() == Capacity)
+            m_entries.erase(m_entries.begin());
+        m_entries.emplace_back(std::string(bytes), QString::fromUtf8(bytes.data(), int(bytes.size())));
+        return m_entries.back().second;
+    }
+
+private:
+    static constexpr std::size_t Capacity = 8;
+    std::vector<std::pair<std::string, QString>> m_entries;
+    const QString m_null;
+};
+
 } // namespace
 
 LibraryDBReadAccessor::LibraryDBReadAccessor(TableSet* tableSet, QObject* parent)
@@ -36,7 +68,15 @@ LibraryDBReadAccessor::LibraryDBReadAccessor(TableSet* tableSet, QObject* parent
 
 LibraryDBReadAccessor::~LibraryDBReadAccessor()
 {
-    qDeleteAll(_colors);
+    deleteColors();
+}
+
+void LibraryDBReadAccessor::deleteColors()
+{
+    for (const auto& entry : _colors)
+        delete entry.second;
+    _colors.clear();
+    _lastColor = 0;
 }
 
 // --- shared query pieces -------------------------------------------------------
@@ -69,9 +109,9 @@ bool LibraryDBReadAccessor::conditionOf(const SqliteStatement& query, int column
         Ombrel::FilterName(Ombrel::FilterM0).toLatin1(), Ombrel::FilterName(Ombrel::FilterM1).toLatin1(),
         Ombrel::FilterName(Ombrel::FilterM2).toLatin1(), Ombrel::FilterName(Ombrel::FilterM3).toLatin1()};
     if (!query.isNull(column)) {
-        const QByteArray text = query.rawText(column);
+        const std::string_view text = query.textView(column);
         for (int f = 0; f < 4; ++f) {
-            if (text == names[f]) {
+            if (text == std::string_view(names[f].constData(), std::size_t(names[f].size()))) {
                 filter = static_cast<Ombrel::EFilter>(Ombrel::FilterM0 + f);
                 return true;
             }
@@ -84,7 +124,8 @@ bool LibraryDBReadAccessor::conditionOf(const SqliteStatement& query, int column
 QSharedPointer<Ombrel::ColorSpecification> LibraryDBReadAccessor::specificationFor(const SqliteStatement& query,
                                                                                    int column) const
 {
-    return _colorSpecifications.value(query.rawText(column));
+    const auto it = _colorSpecifications.find(query.textView(column));
+    return it == _colorSpecifications.end() ? QSharedPointer<Ombrel::ColorSpecification>() : it->second;
 }
 
 template <class Row>
@@ -124,15 +165,16 @@ bool LibraryDBReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library,
 
 bool LibraryDBReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&, const ColorName&)
 {
-    for (auto it = _colors.constBegin(); it != _colors.constEnd(); ++it) {
+    QList<ColorLibraryColor*> colors;
+    colors.reserve(int(_colors.size()));
+    for (const auto& entry : _colors) {
         if (!_keepGoing)
             return false;
-        _PostProcessSingleColorGet(it.value(), it.key());
+        _PostProcessSingleColorGet(entry.second, entry.first);
+        colors.append(entry.second);
     }
-    QMap<int, ColorLibraryColor*> colors;
-    colors.swap(_colors);
-    _lastColor = nullptr;
-    _lastColorId = 0;
+    _colors.clear();
+    _lastColor = 0;
     _PostProcessColorMap(library, colors);
     return true;
 }
@@ -143,17 +185,23 @@ void LibraryDBReadAccessor::_PostProcessSingleColorGet(ColorLibraryColor*, int)
 
 ColorLibraryColor* LibraryDBReadAccessor::colorFor(int colorId)
 {
-    if (!_lastColor || colorId != _lastColorId) {
-        _lastColorId = colorId;
-        _lastColor = _colors.value(colorId);
-    }
-    return _lastColor;
+    const std::size_t count = _colors.size();
+    if (_lastColor < count && _colors[_lastColor].first == colorId)
+        return _colors[_lastColor].second;
+    if (_lastColor + 1 < count && _colors[_lastColor + 1].first == colorId)
+        return _colors[++_lastColor].second;
+    const auto it = std::lower_bound(_colors.cbegin(), _colors.cend(), colorId,
+                                     [](const std::pair<int, ColorLibraryColor*>& entry, int id) { return entry.first < id; });
+    if (it == _colors.cend() || it->first != colorId)
+        return nullptr;
+    _lastColor = std::size_t(it - _colors.cbegin());
+    return it->second;
 }
 
 void LibraryDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
-                                                 const QMap<int, ColorLibraryColor*>& colors)
+                                                 const QList<ColorLibraryColor*>& colors)
 {
-    library.SetColors(colors.values(), true);
+    library.SetColors(colors, true);
 }
 
 // --- per-table readers -----------------------------------------------------------
@@ -176,21 +224,37 @@ bool LibraryDBReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& libra
 
 bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorName& colorName)
 {
-    qDeleteAll(_colors);
-    _colors.clear();
-    _lastColor = nullptr;
+    deleteColors();
     const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
                                + fromLibraryColors(QString(), colorName),
                            name, colorName);
     if (!query)
         return false;
+    bool ascending = true;
     while (query->next()) {
-        ColorLibraryColor*& color = _colors[query->intValue(0)];
-        if (!color)
-            color = _CreateColor();
+        const int id = query->intValue(0);
+        ascending = ascending && (_colors.empty() || _colors.back().first < id);
+        ColorLibraryColor* color = _CreateColor();
+        _colors.emplace_back(id, color);
         color->setGuid(query->textValue(2));
         color->setName(query->textValue(1));
         color->setCloudColor(query->boolValue(3));
+    }
+    if (!ascending) {
+        // Kept by id, one colour per id (the last row of an id).
+        std::stable_sort(_colors.begin(), _colors.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::pair<int, ColorLibraryColor*>> unique;
+        unique.reserve(_colors.size());
+        for (const auto& entry : _colors) {
+            if (!unique.empty() && unique.back().first == entry.first) {
+                delete unique.back().second;
+                unique.back() = entry;
+            } else {
+                unique.push_back(entry);
+            }
+        }
+        _colors.swap(unique);
     }
     return !query->failed();
 }
@@ -224,10 +288,10 @@ bool LibraryDBReadAccessor::_DidGetColorSpecifications(Ombrel::ColorSpecificatio
         spec->setCalibrationStandard(query->textValue(12));
         // The data rows refer to the key column, else to the row id. A deep
         // copy: the raw text lives only until the next row.
-        QByteArray key = query->rawText(1);
-        if (key.isEmpty())
-            key = query->rawText(0);
-        _colorSpecifications.insert(QByteArray(key.constData(), key.size()), specifications.AddSpecification(spec));
+        std::string_view key = query->textView(1);
+        if (key.empty())
+            key = query->textView(0);
+        _colorSpecifications[std::string(key)] = specifications.AddSpecification(spec);
     }
     return !query->failed();
 }
@@ -245,11 +309,12 @@ bool LibraryDBReadAccessor::_DidGetTolerances(const QString& name, const ColorNa
     const auto query = run(statement, name, colorName);
     if (!query)
         return false;
+    RepeatedTexts types, colorTypes, illumObs;
     while (query->next()) {
         Tolerance tolerance;
-        tolerance.SetToleranceColorType(Ombrel::ColorTypeFromName(query->textValue(2)));
-        tolerance.SetToleranceType(Tolerance::ToleranceType(query->textValue(1)));
-        tolerance.IllumObs = query->textValue(3);
+        tolerance.SetToleranceColorType(Ombrel::ColorTypeFromName(colorTypes.text(*query, 2)));
+        tolerance.SetToleranceType(Tolerance::ToleranceType(types.text(*query, 1)));
+        tolerance.IllumObs = illumObs.text(*query, 3);
         tolerance.FilterCategory = static_cast<Ombrel::EFilter>(query->intValue(4));
         for (int i = 1; i <= 6; ++i)
             tolerance.SetValue(i, query->doubleValue(4 + i));
@@ -264,16 +329,8 @@ bool LibraryDBReadAccessor::_DidGetTolerances(const QString& name, const ColorNa
 bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const ColorName& colorName)
 {
     const QString join = QStringLiteral("LEFT JOIN %1 r ON c.id = r.color_id").arg(_tableSet->reflectanceTable());
-    // Progress counts colours: their number comes from the colour index alone.
-    int colorCount = 0;
-    {
-        const auto count = run(QStringLiteral("SELECT count(*)") + fromLibraryColors(QString(), colorName), name,
-                               colorName);
-        if (!count || !count->next())
-            return false;
-        colorCount = count->intValue(0);
-        count->reset();
-    }
+    // Progress counts colours, as many as were created.
+    const int colorCount = int(_colors.size());
     const auto query = run(QStringLiteral("SELECT c.id, c.name, c.IsKolvane, r.color_id, r.FilterCategory, "
                                           "r.color_spec_id, ")
                                + reflectanceColumns() + fromLibraryColors(join, colorName),
@@ -299,9 +356,11 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
         if (!query->boolValue(2)) {
             if (!matched)
                 continue;
-            values.resize(SpectrumSize);
+            // Made at its size: resize() would round the block up for growth.
+            values = QVector<double>(SpectrumSize);
+            double* value = values.data();
             for (int i = 0; i < SpectrumSize; ++i)
-                values[i] = query->doubleValue(6 + i);
+                value[i] = query->doubleValue(6 + i);
             data->setSpecification(specificationFor(*query, 5));
             if (!_keepGoing) {
                 query->reset();
@@ -309,7 +368,7 @@ bool LibraryDBReadAccessor::_DidGetReflectanceData(const QString& name, const Co
                 return false;
             }
         } else {
-            values.fill(0.0, SpectrumSize);
+            values = QVector<double>(SpectrumSize, 0.0);
             if (cloudColorValues(query->textValue(1), filter, Ombrel::ColorSpaceSpectral, values)) {
                 values.resize(SpectrumSize);
                 data->setSpecification(Ombrel::DefaultColorSpecification(filter));
@@ -415,11 +474,12 @@ bool LibraryDBReadAccessor::readToneValues(const QString& name, const ColorName&
         QStringLiteral("tv.FilterCategory, tv.%1, tv.densityStatus, tv.color_spec_id, tv.toneFormula").arg(column),
         QStringLiteral("JOIN %1 tv ON c.id = tv.color_id").arg(table), name, colorName,
         increase ? "tone-value increases" : "tone values",
-        [this, space](const SqliteStatement& query, ColorLibraryColor& color, Ombrel::EFilter filter) {
+        [this, space, formulas = RepeatedTexts()](const SqliteStatement& query, ColorLibraryColor& color,
+                                                  Ombrel::EFilter filter) mutable {
             auto data = std::make_unique<ColorLibraryColor::ColorDataToneValue>();
             data->setValues({query.doubleValue(2)});
             data->setDensityStatus(static_cast<Ombrel::EDensitySts>(query.intValue(3)));
-            data->setToneFormula(query.textValue(5));
+            data->setToneFormula(formulas.text(query, 5));
             data->setSpecification(specificationFor(query, 4));
             color.setColorData(std::move(data), filter, space);
         });

@@ -10,7 +10,7 @@
 #include "SqliteStatement.h"
 #include "Tolerance.h"
 
-#include <QHash>
+#include <QList>
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
@@ -19,6 +19,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class DBSource;
 
@@ -63,7 +66,7 @@ protected:
     // of library keeps besides.
     virtual void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int colorId);
     // Hands the colours, in ascending id, to the library (its old ones are deleted).
-    virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QMap<int, Ombrel::ColorLibraryColor*>& colors);
+    virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library, const QList<Ombrel::ColorLibraryColor*>& colors);
     virtual Ombrel::ColorLibraryColor* _CreateColor() = 0;
 
     bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name);
@@ -103,14 +106,16 @@ protected:
                              const ColorName& colorName, const char* table, Row row);
 
     // The colour of a data row's colour id; null for none. Rows come grouped
-    // by colour, so the last one found answers most look-ups.
+    // by colour and mostly in the order of the ids, so the last colour found
+    // or the one after it answers most look-ups.
     Ombrel::ColorLibraryColor* colorFor(int colorId);
 
-    // The colours read, by id, until they are handed to the library; the
-    // accessor deletes those of a read that failed.
-    QMap<int, Ombrel::ColorLibraryColor*> _colors;
-    // The specifications read, by the text of their key as the data rows hold it.
-    QHash<QByteArray, QSharedPointer<Ombrel::ColorSpecification>> _colorSpecifications;
+    // The colours read, in ascending id, until they are handed to the
+    // library; the accessor deletes those of a read that failed.
+    std::vector<std::pair<int, Ombrel::ColorLibraryColor*>> _colors;
+    // The specifications read, by the text of their key as the data rows hold
+    // it; looked up with the row's text as it stands, without a copy.
+    std::map<std::string, QSharedPointer<Ombrel::ColorSpecification>, std::less<>> _colorSpecifications;
     std::unique_ptr<DBSource> _dbSource;
 
 private:
@@ -121,8 +126,10 @@ private:
                           QVector<double>& values);
     const Ombrel::ColorLibrary* cloudLibrary(const QString& name);
 
-    int _lastColorId = 0;
-    Ombrel::ColorLibraryColor* _lastColor = nullptr;
+    void deleteColors();
+
+    // The index in _colors of the last colour colorFor() found.
+    std::size_t _lastColor = 0;
 
     std::optional<QList<QString>> _cloudLibraryNames;
     // Loaded cloud libraries by name; null for one that could not be read.

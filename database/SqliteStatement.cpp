@@ -236,8 +236,9 @@ bool SqliteStatement::boolValue(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(_stmt, column) != 0.0;
     default: {
-        const QByteArray text = rawText(column);
-        return !text.isEmpty() && text != "0" && text.compare("false", Qt::CaseInsensitive) != 0;
+        const std::string_view text = textView(column);
+        return !text.empty() && text != "0"
+            && QLatin1String(text.data(), int(text.size())).compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
     }
     }
 }
@@ -250,8 +251,8 @@ QString SqliteStatement::textValue(int column) const
     return QString::fromUtf8(text, sqlite3_column_bytes(_stmt, column));
 }
 
-QByteArray SqliteStatement::rawText(int column) const
+std::string_view SqliteStatement::textView(int column) const
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
-    return text ? QByteArray::fromRawData(text, sqlite3_column_bytes(_stmt, column)) : QByteArray();
+    return text ? std::string_view(text, std::size_t(sqlite3_column_bytes(_stmt, column))) : std::string_view();
 }

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -75,8 +76,9 @@ public:
     // "false" in any letter case (how QVariant reads a text).
     bool boolValue(int column) const;
     QString textValue(int column) const;
-    // The column's text as SQLite holds it, valid until the next step; empty for NULL.
-    QByteArray rawText(int column) const;
+    // The column's text as SQLite holds it (UTF-8), valid until the next
+    // step; empty for NULL. For comparing and looking up without a copy.
+    std::string_view textView(int column) const;
 
 private:
     void logFailure(const char* what) const;

@@ -3,6 +3,7 @@
 #include "ColorSpecification.h"
 #include "ColorSpecificationCollection.h"
 #include "MeasurementEnums.h"
+#include "SmallMap.h"
 #include "Tolerance.h"
 
 #include <QColor>
@@ -32,8 +33,10 @@ public:
     class ColorDataToneValue;  // ColorSpaceToneValue, ColorSpaceToneValueIncrease
     class ColorDataDensity;    // ColorSpaceDensity
 
-    using ColorDataBySpace = QMap<EColorSpace, ColorData*>;
-    using ColorDataMap = QMap<EFilter, ColorDataBySpace>;
+    // A colour holds few conditions and few colour spaces under each: both
+    // levels live inside the colour, in ascending order as a QMap keeps them.
+    using ColorDataBySpace = SmallMap<EColorSpace, ColorData*, 4>;
+    using ColorDataMap = SmallMap<EFilter, ColorDataBySpace, 4>;
     using Recipe = QMap<QString, double>;   // colorant name -> amount
     using Recipes = QMap<EFilter, Recipe>;
 

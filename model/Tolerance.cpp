@@ -12,11 +12,11 @@ const char* const toleranceTypeTexts[] = {
 };
 constexpr int toleranceTypeCount = int(sizeof toleranceTypeTexts / sizeof *toleranceTypeTexts);
 
-// Element by element with the double ==. QVector's own == takes two vectors that
-// share their data as equal without looking, which would make a NaN equal itself.
-bool sameNumbers(const QVector<double>& a, const QVector<double>& b)
+// Element by element with the double ==, so that a NaN equals nothing.
+template <std::size_t N>
+bool sameNumbers(const std::array<double, N>& a, const std::array<double, N>& b)
 {
-    return a.size() == b.size() && std::equal(a.cbegin(), a.cend(), b.cbegin());
+    return std::equal(a.cbegin(), a.cend(), b.cbegin());
 }
 
 const char* const colorTypeTexts[] = {
@@ -27,11 +27,7 @@ constexpr int colorTypeCount = int(sizeof colorTypeTexts / sizeof *colorTypeText
 
 } // namespace
 
-Tolerance::Tolerance()
-    : m_values(ValueCount, 0.0)
-    , m_coefficients(CoefficientCount, 0.0)
-{
-}
+Tolerance::Tolerance() = default;
 
 Tolerance::~Tolerance() = default;
 
@@ -50,23 +46,23 @@ int Tolerance::GetObserver() const
 
 double Tolerance::GetValue(int i) const
 {
-    return i >= 0 && i < m_values.size() ? m_values.at(i) : 0.0;
+    return i >= 0 && i < ValueCount ? m_values[i] : 0.0;
 }
 
 void Tolerance::SetValue(int i, double value)
 {
-    if (i >= 0 && i < m_values.size())
+    if (i >= 0 && i < ValueCount)
         m_values[i] = value;
 }
 
 double Tolerance::GetCoefficient(int i) const
 {
-    return i >= 0 && i < m_coefficients.size() ? m_coefficients.at(i) : 0.0;
+    return i >= 0 && i < CoefficientCount ? m_coefficients[i] : 0.0;
 }
 
 void Tolerance::SetCoefficient(int i, double value)
 {
-    if (i >= 0 && i < m_coefficients.size())
+    if (i >= 0 && i < CoefficientCount)
         m_coefficients[i] = value;
 }
 

@@ -3,7 +3,8 @@
 #include "MeasurementEnums.h"
 
 #include <QString>
-#include <QVector>
+
+#include <array>
 
 // One acceptance limit of a colour standard or job-template patch: its kind, the
 // colour role and measurement conditions it applies to, its limit values and
@@ -80,8 +81,9 @@ public:
     bool operator!=(const Tolerance& other) const { return !(*this == other); }
 
 private:
-    QVector<double> m_values;
-    QVector<double> m_coefficients;
+    // Inline: a library holds tolerances by the ten thousand.
+    std::array<double, ValueCount> m_values{};
+    std::array<double, CoefficientCount> m_coefficients{};
     EToleranceType m_type = ToleranceNone;
     Ombrel::EColorType m_colorType = Ombrel::ColorTypeNone;
 };

@@ -6,6 +6,7 @@
 #include "ColorLibraryColor.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <functional>
 
 using namespace Ombrel;
@@ -106,6 +107,7 @@ private slots:
     void copyIsDeepAndSharesSpecifications_data();
     void copyIsDeepAndSharesSpecifications();
     void selfAssignmentKeepsTheColour();
+    void manyPairsInAnyOrderStayAscending();
     void clearEmptiesEverything();
     void assignmentReleasesPreviousData();
 
@@ -408,6 +410,55 @@ void tst_ColorLibraryColor::selfAssignmentKeepsTheColour()
     QCOMPARE(firstValue(color, FilterM0, ColorSpaceSpectral), 0.5);
     QCOMPARE(color.tolerances().size(), 1);
     QCOMPARE(CountedData::live, 3);
+}
+
+// More conditions and colour spaces than a colour keeps without a heap block
+// of its own, stored in scrambled order: every pair keeps its own object, the
+// order stays ascending through copies, replacements and removals.
+void tst_ColorLibraryColor::manyPairsInAnyOrderStayAscending()
+{
+    const int filters[] = {FilterNone, FilterM2, FilterM0, FilterM3, FilterM1};
+    const int spaces[] = {ColorSpaceTrapping, ColorSpaceLab, ColorSpaceToneValue, ColorSpaceSpectral,
+                          ColorSpaceDensity, ColorSpaceLch, ColorSpaceToneValueIncrease};
+    Pairs expected;
+    {
+        Color color;
+        for (int f : filters) {
+            for (int s : spaces) {
+                color.setColorData(spectrum(10 * f + s, {}), EFilter(f), EColorSpace(s));
+                expected.append({f, s});
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(pairsOf(color), expected);
+        QCOMPARE(CountedData::live, 35);
+        for (const auto& pair : expected)
+            QCOMPARE(firstValue(color, EFilter(pair.first), EColorSpace(pair.second)), 10.0 * pair.first + pair.second);
+
+        color.setColorData(spectrum(-5, {}), FilterM1, ColorSpaceLab);   // replaces, deleting the old one
+        QCOMPARE(CountedData::live, 35);
+        QCOMPARE(firstValue(color, FilterM1, ColorSpaceLab), -5.0);
+
+        const Color copy(color);
+        QCOMPARE(pairsOf(copy), expected);
+        QCOMPARE(CountedData::live, 70);
+
+        color.clearColorData(ColorSpaceDensity);
+        for (EColorSpace s : {ColorSpaceSpectral, ColorSpaceLab, ColorSpaceLch, ColorSpaceToneValue,
+                              ColorSpaceToneValueIncrease, ColorSpaceTrapping})
+            color.clearColorData(s, FilterM2);
+        Pairs remaining;
+        for (const auto& pair : expected) {
+            if (pair.second != ColorSpaceDensity && pair.first != FilterM2)
+                remaining.append(pair);
+        }
+        QCOMPARE(pairsOf(color), remaining);
+        QCOMPARE(color.filters(), (QList<EFilter>{FilterM0, FilterM1, FilterM3, FilterNone}));
+        QCOMPARE(CountedData::live, 35 + remaining.size());
+        QCOMPARE(pairsOf(copy), expected);
+        QCOMPARE(firstValue(copy, FilterM2, ColorSpaceDensity), 24.0);
+    }
+    QCOMPARE(CountedData::live, 0);
 }
 
 void tst_ColorLibraryColor::clearEmptiesEverything()
