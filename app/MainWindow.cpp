@@ -43,9 +43,15 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     // The cloud controller exists before anything that downloads.
     if (!KolvaneController::_Instance)
         new KolvaneController;
-    auto* calibrationDialog = new CalibrationStandardChoiceDialog(this);
-    Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialog(calibrationDialog);
-    connect(calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress, &QProgressDialog::reset);
+    // Made when a file first asks for a calibration standard.
+    Ombrel::ColorLibraryFile::setCalibrationStandardChoiceDialogProvider([this] {
+        if (!m_calibrationDialog) {
+            m_calibrationDialog = new CalibrationStandardChoiceDialog(this);
+            connect(m_calibrationDialog, &CalibrationStandardChoiceDialog::progressReset, &m_progress,
+                    &QProgressDialog::reset);
+        }
+        return m_calibrationDialog;
+    });
     m_instrument.setLibraryProvider(&m_libraryProvider);
 
     QSettings settings;

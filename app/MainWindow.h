@@ -16,6 +16,7 @@
 #include <memory>
 
 class AboutDialog;
+class CalibrationStandardChoiceDialog;
 class ContextFrame;
 class HelpBrowser;
 class KolvaneDialog;
@@ -184,6 +185,7 @@ private:
     HelpBrowser* m_helpBrowser = nullptr;
     AboutDialog* m_aboutDialog = nullptr;
     KolvaneDialog* m_kolvaneDialog = nullptr;
+    CalibrationStandardChoiceDialog* m_calibrationDialog = nullptr;
     bool m_cloudRefreshStarted = false;
     Ui::MainWindow* ui;
     AppExtensions m_extensions;

@@ -5,7 +5,7 @@
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
 // library would cost (the program opens it only with the first help page).
-// Medians of ten rounds, each starting every program once.
+// Medians of 21 rounds, each starting every program once.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr int Starts = 10;
+constexpr int Starts = 21;
 
 QProcessEnvironment* g_environment = nullptr;
 QString g_childDatabase;     // the database of the started programs

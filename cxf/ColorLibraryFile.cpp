@@ -455,16 +455,25 @@ ColorLibraryFile::PaletteIdLookup& paletteIdLookup()
 
 } // namespace
 
-CalibrationStandardChoiceDialog* ColorLibraryFile::_CalibrationStandardChoiceDialog = nullptr;
+std::function<CalibrationStandardChoiceDialog*()> ColorLibraryFile::_CalibrationStandardChoiceDialog;
 
 void ColorLibraryFile::setCalibrationStandardChoiceDialog(CalibrationStandardChoiceDialog* dialog)
 {
-    _CalibrationStandardChoiceDialog = dialog;
+    if (dialog)
+        _CalibrationStandardChoiceDialog = [dialog] { return dialog; };
+    else
+        _CalibrationStandardChoiceDialog = nullptr;
+}
+
+void ColorLibraryFile::setCalibrationStandardChoiceDialogProvider(
+    std::function<CalibrationStandardChoiceDialog*()> provider)
+{
+    _CalibrationStandardChoiceDialog = std::move(provider);
 }
 
 CalibrationStandardChoiceDialog* ColorLibraryFile::calibrationStandardChoiceDialog()
 {
-    return _CalibrationStandardChoiceDialog;
+    return _CalibrationStandardChoiceDialog ? _CalibrationStandardChoiceDialog() : nullptr;
 }
 
 void ColorLibraryFile::setPaletteIdLookup(const PaletteIdLookup& lookup)
@@ -529,8 +538,8 @@ bool ColorLibraryFile::DidGetKolvaneColorLibraryWithGUID(KolvaneColorLibrary& li
 
 bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QString>* objectIds)
 {
-    if (_askCalibrationStandard && _CalibrationStandardChoiceDialog)
-        _CalibrationStandardChoiceDialog->ResetSettings();
+    if (CalibrationStandardChoiceDialog* dialog = _askCalibrationStandard ? calibrationStandardChoiceDialog() : nullptr)
+        dialog->ResetSettings();
 
     library.setVersionDate(creationDate(_document.fileInformation));
     const cc::Tag& second = _document.fileTag(1);
@@ -754,9 +763,10 @@ bool ColorLibraryFile::_TransformReflectanceDataToInstrument(Spectrum& spectrum,
     } else {
         // No standard stated, or one to predict from ends the file does not
         // give: the user's answer where asking is allowed, else VOKZ.
-        if (!_askCalibrationStandard || !_CalibrationStandardChoiceDialog)
+        CalibrationStandardChoiceDialog* asked = _askCalibrationStandard ? calibrationStandardChoiceDialog() : nullptr;
+        if (!asked)
             return true;
-        CalibrationStandardChoiceDialog& dialog = *_CalibrationStandardChoiceDialog;
+        CalibrationStandardChoiceDialog& dialog = *asked;
         if (!dialog.ApplyToAll()) {
             dialog.SetColorName(colorName);
             if (Prompt::exec(dialog) != QDialog::Accepted)

@@ -87,6 +87,8 @@ public:
     // The one dialog that asks for a calibration standard (set by the main
     // window; not owned). Without one, nothing is asked.
     static void setCalibrationStandardChoiceDialog(CalibrationStandardChoiceDialog* dialog);
+    // The same, made by `provider` the first time a file asks.
+    static void setCalibrationStandardChoiceDialogProvider(std::function<CalibrationStandardChoiceDialog*()> provider);
     static CalibrationStandardChoiceDialog* calibrationStandardChoiceDialog();
     // The name -> palette-id lookup of cloud libraries (the local database
     // installs it); an empty one finds nothing.
@@ -256,7 +258,7 @@ protected:
     QString _filePath;
     bool _askCalibrationStandard = false;
     QMap<QString, QSharedPointer<ColorSpecification>> _colorSpecificationIDs;
-    static CalibrationStandardChoiceDialog* _CalibrationStandardChoiceDialog;
+    static std::function<CalibrationStandardChoiceDialog*()> _CalibrationStandardChoiceDialog;
     // The document loaded last, with the file specifications by identifier
     // (their wavelength ranges) and the identifiers whose geometry is usable.
     CxfDocumentCopy _document;

@@ -1,3 +1,5 @@
+#include "CalibrationStandardChoiceDialog.h"
+#include "ColorLibraryFile.h"
 #include "ContextFrame.h"
 #include "DataAccessor.h"
 #include "DataGroupView.h"
@@ -35,6 +37,7 @@ private slots:
     void deviceDropTargets();
     void navigation();
     void pagesMadeWhenFirstNeeded();
+    void calibrationDialogMadeWhenFirstAsked();
     void uninstalledPagesDisabled();
     void exitEndsLoopWithZero();
     void cloudRefreshStartsOnceWindowIsUp();
@@ -239,6 +242,21 @@ void tst_MainWindow::pagesMadeWhenFirstNeeded()
         want << dynamic_cast<DropEventHandler*>(window.page(MainWindow::PageSlot(slot)));
     QCOMPARE(window.form()->LocalGroup->handlers(), want);
     QCOMPARE(made.size(), 4);
+}
+
+void tst_MainWindow::calibrationDialogMadeWhenFirstAsked()
+{
+    {
+        MainWindow window;
+        QVERIFY(window.findChildren<CalibrationStandardChoiceDialog*>().isEmpty());
+        CalibrationStandardChoiceDialog* dialog = Ombrel::ColorLibraryFile::calibrationStandardChoiceDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->parent(), &window);
+        QCOMPARE(Ombrel::ColorLibraryFile::calibrationStandardChoiceDialog(), dialog);
+        QCOMPARE(window.findChildren<CalibrationStandardChoiceDialog*>().size(), 1);
+    }
+    // Files read after the window has gone ask nothing.
+    QVERIFY(!Ombrel::ColorLibraryFile::calibrationStandardChoiceDialog());
 }
 
 void tst_MainWindow::uninstalledPagesDisabled()
