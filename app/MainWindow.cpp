@@ -434,7 +434,8 @@ void MainWindow::subscribeToCloudPalettes(const QVector<PaletteList::PaletteCond
     if (!refused.isEmpty())
         Prompt::warning(this, tr("Subscribe to Kolvane Library"),
                         tr("These libraries could not be added to the database:\n%1").arg(refused.join(QLatin1Char('\n'))));
-    if (GeneralListDetailform* list = pageAt(LocalColorLibraries).list)
+    // A page not made yet reads the list when it is first shown.
+    if (GeneralListDetailform* list = m_pages[LocalColorLibraries].list)
         list->list_changed();
 }
 
@@ -485,38 +486,39 @@ void MainWindow::on_actionAbout_triggered()
     Prompt::exec(*aboutDialog());
 }
 
+namespace {
+// The dialog in `slot`, made with `owner` as its parent the first time.
+template <class Dialog>
+Dialog* madeOnFirstUse(Dialog*& slot, MainWindow* owner)
+{
+    if (!slot)
+        slot = new Dialog(owner);
+    return slot;
+}
+} // namespace
+
 HelpBrowser* MainWindow::helpBrowser()
 {
     // Parentless: the help stands beside the main window.
-    if (!m_helpBrowser)
-        m_helpBrowser = new HelpBrowser(this);
-    return m_helpBrowser;
+    return madeOnFirstUse(m_helpBrowser, this);
 }
 
 AboutDialog* MainWindow::aboutDialog()
 {
-    if (!m_aboutDialog)
-        m_aboutDialog = new AboutDialog(this);
-    return m_aboutDialog;
+    return madeOnFirstUse(m_aboutDialog, this);
 }
 
 KolvaneDialog* MainWindow::kolvaneDialog()
 {
-    if (!m_kolvaneDialog)
-        m_kolvaneDialog = new KolvaneDialog(this);
-    return m_kolvaneDialog;
+    return madeOnFirstUse(m_kolvaneDialog, this);
 }
 
 SoftwareUpdateDialog& MainWindow::softwareUpdateDialog()
 {
-    if (!m_softwareUpdateDialog)
-        m_softwareUpdateDialog = new SoftwareUpdateDialog(this);
-    return *m_softwareUpdateDialog;
+    return *madeOnFirstUse(m_softwareUpdateDialog, this);
 }
 
 SoftwareUpdateDialog& MainWindow::firmwareUpdateDialog()
 {
-    if (!m_firmwareUpdateDialog)
-        m_firmwareUpdateDialog = new SoftwareUpdateDialog(this);
-    return *m_firmwareUpdateDialog;
+    return *madeOnFirstUse(m_firmwareUpdateDialog, this);
 }

@@ -10,6 +10,7 @@
 //   ("STANDARD GET COUNT"); the read's commands have longer replies, so this
 //   ratio stays well above the other whatever the reader does.
 
+#include "BenchMedian.h"
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
@@ -28,7 +29,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -182,12 +182,8 @@ int main(int argc, char** argv)
             InstrumentSource::Execute(line);
         replays.push_back(timer.nsecsElapsed());
     }
-    const auto median = [](std::vector<qint64> values) {
-        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-        return values[values.size() / 2];
-    };
-    const qint64 countedReadNs = median(countedReads);
-    const qint64 replayNs = median(replays);
+    const double countedReadNs = benchMedian(countedReads);
+    const double replayNs = benchMedian(replays);
 
     std::printf("standards:              %d\n", kStandards);
     std::printf("commands per standard:  %.1f\n", perStandard);

@@ -10,6 +10,7 @@
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
 
+#include "BenchMedian.h"
 #include "BenchRatioReporter.h"
 #include "DataAccessor.h"
 
@@ -20,7 +21,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -98,18 +98,9 @@ void BM_StartupRounds(benchmark::State& state)
 
 BENCHMARK(BM_StartupRounds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Starts);
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
 void printFigures(const BenchRatioReporter&)
 {
-    const double bare = median(g_times[BareWindow]);
+    const double bare = benchMedian(g_times[BareWindow]);
     if (bare <= 0.0)
         return;
     std::printf("\nStart to main window shown, medians of %d interleaved rounds "
@@ -125,12 +116,12 @@ void printFigures(const BenchRatioReporter&)
         {OursExistingDatabase, StepExistingDatabase, "ombrel-manager, existing database"},
     };
     for (const auto& row : rows) {
-        const double ours = median(g_times[row.ours]);
-        const double step = median(g_times[row.step]);
+        const double ours = benchMedian(g_times[row.ours]);
+        const double step = benchMedian(g_times[row.step]);
         std::printf("  %-44s %8.1f ms   database step %.1f ms   ratio %.2f\n", row.what, ours, step,
                     ours / (bare + step));
     }
-    const double web = median(g_times[BareWithWebEngine]);
+    const double web = benchMedian(g_times[BareWithWebEngine]);
     std::printf("  %-44s %8.1f ms   (+%.1f ms for linking the web engine)\n",
                 "bare program linked with the web engine", web, web - bare);
 }

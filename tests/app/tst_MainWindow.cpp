@@ -219,9 +219,12 @@ void tst_MainWindow::pagesMadeWhenFirstNeeded()
     QVERIFY(window.DidInitialize());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    // The window comes up with its buttons and without a page.
+    // The window comes up with its buttons and without a page; a list
+    // reload asked for meanwhile makes none (a new page reads its list).
     QVERIFY(made.isEmpty());
     QVERIFY(window.form()->LocalJobsButton->isEnabled());
+    window.subscribeToCloudPalettes({});
+    QVERIFY(made.isEmpty());
 
     window.form()->LocalJobsButton->click();
     QCOMPARE(made, QList<int>{MainWindow::LocalJobs});
