@@ -27,6 +27,18 @@ if(OMBREL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ombrel_link_no_undefined(<target>)
+# A shared library must resolve every name it uses when it is linked. Clang puts
+# the sanitizer runtimes into executables only, so a sanitized shared library
+# leaves the __asan_/__ubsan_ names to the program that loads it: the check is
+# then left out.
+function(ombrel_link_no_undefined target)
+  if(OMBREL_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+endfunction()
+
 # Qt conventions: generated forms come from forms/.
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTOUIC ON)
