@@ -1,5 +1,6 @@
 #include "HelpBrowser.h"
 
+#include "AppLog.h"
 #include "ui_HelpBrowser.h"
 
 #include <QCoreApplication>
@@ -77,7 +78,7 @@ void HelpBrowser::makeWebView()
     if (auto create = reinterpret_cast<CreateView>(module.resolve("OmbrelCreateHelpView")))
         m_WebView = create(this);
     if (!m_WebView) {
-        qWarning().noquote() << "Help shown without its web view:" << module.errorString();
+        qCWarning(lcApp).noquote() << "Help shown without its web view:" << module.errorString();
         auto* browser = new QTextBrowser(this);
         browser->setOpenLinks(true);
         m_WebView = browser;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AppLog.h"
 #include "ui_MainWindow.h"
 
 #include "AboutDialog.h"
@@ -273,7 +274,7 @@ void MainWindow::_InitializeDeviceDropEventHandler()
 
 void MainWindow::checkForUpdate()
 {
-    qDebug("Inside MainWindow::checkForUpdate");
+    qCDebug(lcApp, "Inside MainWindow::checkForUpdate");
     QSettings settings;
     if (!settings.value(QStringLiteral("CheckForSWUpdates"), true).toBool())
         return;

@@ -1,5 +1,7 @@
 #include "CxF3ObjectWrapper.h"
 
+#include "CxfLog.h"
+
 #include <QDebug>
 
 #include <utility>
@@ -56,7 +58,7 @@ int CxF3ObjectWrapper::GetObjectType() const
         if (text == known.text)
             return known.type;
     }
-    qDebug() << "CxF3ObjectWrapper::GetObjectType unknown object type" << QString::fromStdWString(text);
+    qCDebug(lcCxf) << "CxF3ObjectWrapper::GetObjectType unknown object type" << QString::fromStdWString(text);
     return ObjectTypeUnknown;
 }
 
@@ -90,6 +92,6 @@ Ombrel::EColorType CxF3ObjectWrapper::GetColorType() const
         }
         return Ombrel::ColorTypeNone;
     }
-    qDebug() << "problem CxF3ObjectWrapper::GetColorType" << QString::fromStdWString(value);
+    qCDebug(lcCxf) << "problem CxF3ObjectWrapper::GetColorType" << QString::fromStdWString(value);
     return Ombrel::ColorTypeNone;
 }

@@ -1,6 +1,7 @@
 #include "DataAccessor.h"
 
 #include "ColorLibraryFile.h"
+#include "DatabaseLog.h"
 #include "UserProfileSingleValuesModel.h"
 
 #include <QCoreApplication>
@@ -81,13 +82,13 @@ void DataAccessor::initDb()
 {
     _db.close();
     _fkOn = false;
-    qDebug().noquote() << "Application Directory is:" << QCoreApplication::applicationDirPath();
-    qDebug().noquote() << "commAppPath is:" << _databasePath;
+    qCDebug(lcDatabase).noquote() << "Application Directory is:" << QCoreApplication::applicationDirPath();
+    qCDebug(lcDatabase).noquote() << "commAppPath is:" << _databasePath;
 
     if (!QFileInfo::exists(_databasePath)) {
         // Opening would leave an empty file behind, which is no database of
         // this program; a new database is made whole by prepareDatabase.
-        qDebug().noquote() << "dbOpened is false: no database file" << _databasePath;
+        qCDebug(lcDatabase).noquote() << "dbOpened is false: no database file" << _databasePath;
         return;
     }
     // mode=rw: SQLite opens the file for reading and writing and never creates it.
@@ -96,9 +97,9 @@ void DataAccessor::initDb()
     _db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
     _db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
     const bool opened = _db.open();
-    qDebug().noquote() << "dbOpened is" << boolText(opened);
+    qCDebug(lcDatabase).noquote() << "dbOpened is" << boolText(opened);
     if (!opened) {
-        qDebug().noquote() << "open error:" << _db.lastError().text();
+        qCDebug(lcDatabase).noquote() << "open error:" << _db.lastError().text();
         return;
     }
 
@@ -108,15 +109,15 @@ void DataAccessor::initDb()
     QSqlQuery pragma(_db);
     _fkOn = pragma.exec(QStringLiteral("PRAGMA foreign_keys = ON"))
         && pragma.exec(QStringLiteral("PRAGMA foreign_keys")) && pragma.next() && pragma.value(0).toInt() == 1;
-    qDebug().noquote() << "_fkOn in initDb is" << boolText(_fkOn);
+    qCDebug(lcDatabase).noquote() << "_fkOn in initDb is" << boolText(_fkOn);
     if (!_fkOn) {
-        qDebug().noquote() << "foreign keys error:" << pragma.lastError().text();
+        qCDebug(lcDatabase).noquote() << "foreign keys error:" << pragma.lastError().text();
         pragma.finish();
         _db.close();
         return;
     }
     pragma.finish();
-    qDebug().noquote() << "Driver supports transactions?"
+    qCDebug(lcDatabase).noquote() << "Driver supports transactions?"
                        << boolText(_db.driver()->hasFeature(QSqlDriver::Transactions));
 }
 
@@ -140,7 +141,7 @@ int DataAccessor::insertIntoTable(const QString& table, const QMap<QString, QVar
         ok = query.exec();
     }
     if (!ok) {
-        qDebug().noquote() << "DataAccessor::insertIntoTable error" << table << query.lastError().text()
+        qCDebug(lcDatabase).noquote() << "DataAccessor::insertIntoTable error" << table << query.lastError().text()
                            << statement;
         return 0;
     }
@@ -160,7 +161,7 @@ QVariant DataAccessor::findSequenceNumber(const QString& table)
 
 bool DataAccessor::doesTableExist(const QString& name)
 {
-    qDebug().noquote() << "dbOpened in doesTableExist is" << boolText(_db.isOpen());
+    qCDebug(lcDatabase).noquote() << "dbOpened in doesTableExist is" << boolText(_db.isOpen());
     ensureOpen();
     QSqlQuery query(_db);
     query.prepare(QStringLiteral("SELECT count(*) AS tableCount FROM sqlite_master WHERE name = :name"));

@@ -4,6 +4,7 @@
 
 #include "DataAccessor.h"
 
+#include "DatabaseLog.h"
 #include "KolvaneCache.h"
 #include "PaletteListRevisions.h"
 #include "Preferences.h"
@@ -70,7 +71,7 @@ bool DataAccessor::renameUniqueName(const QString& table, const QList<QString>& 
     query.bindValue(QStringLiteral(":oldName"), oldName);
     query.bindValue(QStringLiteral(":takenName"), newName);
     if (!query.exec()) {
-        qDebug().noquote() << "rename in" << table << "failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "rename in" << table << "failed:" << query.lastError().text();
         return false;
     }
     return query.numRowsAffected() > 0;
@@ -86,7 +87,7 @@ bool DataAccessor::deleteNamedRows(const QString& table, const QString& name, co
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(table));
     query.addBindValue(name);
     if (!query.exec()) {
-        qDebug().noquote() << "delete from" << table << "failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "delete from" << table << "failed:" << query.lastError().text();
         query.finish();
         unit.rollback();
         return false;
@@ -175,7 +176,7 @@ bool DataAccessor::addColorLibrary(QString& name)
     query.bindValue(QStringLiteral(":VersionDate"), QDateTime::currentDateTimeUtc());
     query.bindValue(QStringLiteral(":IsReadOnly"), 0);
     if (!query.exec()) {
-        qDebug().noquote() << "addColorLibrary failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "addColorLibrary failed:" << query.lastError().text();
         return false;
     }
     return true;
@@ -197,7 +198,7 @@ bool DataAccessor::deleteColorLibrary(const QString& name)
     QElapsedTimer timer;
     timer.start();
     const bool deleted = deleteNamedRows(ColorLibraries, name, "delete_color_library");
-    qDebug().noquote() << "DataAccessor::deleteColorLibrary" << timer.elapsed();
+    qCDebug(lcDatabase).noquote() << "DataAccessor::deleteColorLibrary" << timer.elapsed();
     return deleted;
 }
 
@@ -209,7 +210,7 @@ bool DataAccessor::deleteKVColorLibrary(const QString& name)
 bool DataAccessor::addKolvaneLibrary(const QString& name, const QString& paletteId)
 {
     if (!KolvaneCache::isValidPaletteId(paletteId)) {
-        qDebug() << "cloud library with an unusable palette id not registered";
+        qCDebug(lcDatabase) << "cloud library with an unusable palette id not registered";
         return false;
     }
     ensureOpen();

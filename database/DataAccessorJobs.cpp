@@ -4,6 +4,7 @@
 
 #include "DataAccessor.h"
 
+#include "DatabaseLog.h"
 #include "JobTemplateConfig.h"
 #include "SqlTruth.h"
 
@@ -187,7 +188,7 @@ bool DataAccessor::_DidUpdateJobTemplateConfig(const Ombrel::JobTemplateConfig& 
         query.bindValue(QLatin1Char(':') + it.key(), it.value());
     query.bindValue(QStringLiteral(":job_template_id"), templateId);
     if (!query.exec()) {
-        qDebug().noquote() << "job template configuration update failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "job template configuration update failed:" << query.lastError().text();
         return false;
     }
     return true;

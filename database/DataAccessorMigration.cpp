@@ -6,6 +6,7 @@
 // script, whole or not at all.
 
 #include "DataAccessor.h"
+#include "DatabaseLog.h"
 #include "SqlSavepoint.h"
 
 #include "MeasurementEnums.h"
@@ -114,7 +115,7 @@ bool count(QSqlQuery& query, const QString& statement, const QVariantList& value
 
 QString failure(const char* where, const QString& error)
 {
-    qDebug().noquote() << QStringLiteral("transpose error during %1: %2\n").arg(QLatin1String(where), error);
+    qCDebug(lcDatabase).noquote() << QStringLiteral("transpose error during %1: %2\n").arg(QLatin1String(where), error);
     return QStringLiteral("%1: %2").arg(QLatin1String(where), error);
 }
 
@@ -222,7 +223,7 @@ bool DataAccessor::migrateJobTemplates(QString* error)
                      {row[1].toString(), row[2]}, &text))
                 return fail("specificationLookup", text);
             if (!query.next()) {
-                qDebug().noquote() << "getColorSpec error:" << table << "row" << row[0].toLongLong()
+                qCDebug(lcDatabase).noquote() << "getColorSpec error:" << table << "row" << row[0].toLongLong()
                                    << "names no specification" << row[1].toString();
                 continue;
             }
@@ -425,6 +426,6 @@ bool DataAccessor::writeConvertedJobTemplateConfig(const QString& templateName, 
     QString error;
     const bool written = writeConfiguration(_db, tintPercentages, grayBalancePercentages, templateId, &error);
     if (!written)
-        qDebug().noquote() << "configuration error for" << templateName << error;
+        qCDebug(lcDatabase).noquote() << "configuration error for" << templateName << error;
     return written;
 }

@@ -8,6 +8,7 @@
 
 #include "DataAccessor.h"
 
+#include "DatabaseLog.h"
 #include "ProfilePasswordCipher.h"
 #include "SettingsRowColumns.h"
 #include "SqlSavepoint.h"
@@ -35,7 +36,7 @@ void DataAccessor::LoadUserProfiles(QStringList& names)
     // Without case first, then exactly: names that differ only in case are
     // distinct profiles and always list in one order.
     if (!query.exec(QStringLiteral("SELECT id, name FROM user_profiles_users ORDER BY name COLLATE NOCASE, name"))) {
-        qDebug().noquote() << "LoadUserProfiles failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "LoadUserProfiles failed:" << query.lastError().text();
         return;
     }
     while (query.next()) {
@@ -63,7 +64,7 @@ bool DataAccessor::createUserProfileDetail(int userId, const UserProfile& profil
     ensureOpen();
     const QString password = ProfilePasswordCipher::encipher(profile.getLoginPw());
     if (password.isNull()) {
-        qDebug().noquote() << "createUserProfileDetail: the login password cannot be enciphered (no key deployed)";
+        qCDebug(lcDatabase).noquote() << "createUserProfileDetail: the login password cannot be enciphered (no key deployed)";
         return false;
     }
     SqlSavepoint unit(QStringLiteral("ombrel_profile_detail"), _db);
@@ -127,7 +128,7 @@ bool DataAccessor::readUserProfileSingleValues(UserProfile& profile, const QStri
                                  "WHERE u.name = :name ORDER BY s.id LIMIT 1"));
     query.bindValue(QStringLiteral(":name"), name);
     if (!query.exec()) {
-        qDebug().noquote() << "reading a user profile failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "reading a user profile failed:" << query.lastError().text();
         return false;
     }
     if (!query.next())
@@ -171,7 +172,7 @@ QStringList DataAccessor::getSupportedLanguages()
     QSqlQuery query(_db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT language FROM user_profiles_supported_languages"))) {
-        qDebug().noquote() << "getSupportedLanguages failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "getSupportedLanguages failed:" << query.lastError().text();
         return languages;
     }
     while (query.next())

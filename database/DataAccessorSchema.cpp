@@ -2,6 +2,7 @@
 // schema, checking an existing one, and converting it to this release.
 
 #include "DataAccessor.h"
+#include "DatabaseLog.h"
 #include "SchemaUpgradePlan.h"
 #include "SqlSavepoint.h"
 #include "SqlScript.h"
@@ -58,7 +59,7 @@ bool runStatements(QSqlDatabase& db, const QStringList& statements, const QStrin
     for (const QString& statement : statements) {
         if (!query.exec(statement)) {
             *error = query.lastError().text();
-            qDebug().noquote() << "db conversion error:" << *error;
+            qCDebug(lcDatabase).noquote() << "db conversion error:" << *error;
             query.finish();
             savepoint.rollback();
             return false;
@@ -153,7 +154,7 @@ bool DataAccessor::createDatabase(QString* reason)
                       .arg(native(_databasePath), QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
-    qDebug().noquote() << "created the database" << _databasePath;
+    qCDebug(lcDatabase).noquote() << "created the database" << _databasePath;
     return true; // the temporary name is removed with `file`
 }
 
@@ -277,7 +278,7 @@ bool DataAccessor::upgradeToCurrent(QString* reason)
         upgrade.rollback();
         return fail(tr("saving the conversion"), error);
     }
-    qDebug().noquote() << "converted the database" << _databasePath << "from" << from << "to" << to;
+    qCDebug(lcDatabase).noquote() << "converted the database" << _databasePath << "from" << from << "to" << to;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "DataAccessor.h"
 
+#include "DatabaseLog.h"
 #include "SettingsRowColumns.h"
 
 #include <QDebug>
@@ -46,7 +47,7 @@ bool updateForTool(QSqlDatabase& db, const QString& table, const QVector<Setting
         ok = query.exec();
     }
     if (!ok)
-        qDebug().noquote() << logName << query.lastError().text() << statement;
+        qCDebug(lcDatabase).noquote() << logName << query.lastError().text() << statement;
     return ok;
 }
 
@@ -61,7 +62,7 @@ bool readRow(QSqlDatabase& db, const QString& table, const QVector<SettingsColum
     query.prepare(statement);
     query.bindValue(QStringLiteral(":ownerId"), id);
     if (!query.exec()) {
-        qDebug().noquote() << "DataAccessor: reading a settings row failed" << table << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "DataAccessor: reading a settings row failed" << table << query.lastError().text();
         return false;
     }
     if (!query.next())

@@ -14,6 +14,7 @@
 
 #include "ColorSpaceSlots.h"
 #include "DataSourceListValues.h"
+#include "DatabaseLog.h"
 #include "Patch.h"
 #include "SqlTruth.h"
 #include "TransferFile.h"
@@ -45,13 +46,13 @@ bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
 {
     query.setForwardOnly(true);
     if (!query.prepare(statement)) {
-        qDebug().noquote() << "Job template export:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
         return false;
     }
     for (const QVariant& value : values)
         query.addBindValue(value);
     if (!query.exec()) {
-        qDebug().noquote() << "Job template export:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
         return false;
     }
     return true;
@@ -634,7 +635,7 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
     QFile file;
     QString error;
     if (!TransferFile::create(file, fileName, &error)) {
-        qDebug().noquote() << "Job Template Export File Open Error:" << error;
+        qCDebug(lcDatabase).noquote() << "Job Template Export File Open Error:" << error;
         return false;
     }
     QString problem;
@@ -651,7 +652,7 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
     if (!written) {
         // A partial file is never handed to the instrument.
         if (!problem.isEmpty())
-            qWarning().noquote() << "The job template" << name << "was not exported:" << problem;
+            qCWarning(lcDatabase).noquote() << "The job template" << name << "was not exported:" << problem;
         file.remove();
     }
     return written;

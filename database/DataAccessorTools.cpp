@@ -4,6 +4,7 @@
 #include "DataAccessor.h"
 
 #include "ActiveFunctionsModel.h"
+#include "DatabaseLog.h"
 #include "SettingsRowColumns.h"
 #include "SqlSavepoint.h"
 #include "Tool.h"
@@ -30,7 +31,7 @@ bool runBound(QSqlDatabase& db, const QString& statement, const QVariantList& va
         ok = query.exec();
     }
     if (!ok)
-        qDebug().noquote() << logName << query.lastError().text() << statement;
+        qCDebug(lcDatabase).noquote() << logName << query.lastError().text() << statement;
     return ok;
 }
 
@@ -70,7 +71,7 @@ bool copySettingsRow(QSqlDatabase& db, const QString& table, const QVector<Setti
         ok = query.exec();
     }
     if (!ok)
-        qDebug().noquote() << "copying the default settings to a quick tool failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "copying the default settings to a quick tool failed:" << query.lastError().text();
     return ok;
 }
 
@@ -122,7 +123,7 @@ bool DataAccessor::readTools(QMap<int, Tool>& tools, const QString* userName)
                                      "WHERE user_profile_user_id IS NULL ORDER BY id"));
     }
     if (!query.exec()) {
-        qDebug().noquote() << "DataAccessor::readTools" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "DataAccessor::readTools" << query.lastError().text();
         return false;
     }
     while (query.next()) {
@@ -147,14 +148,14 @@ QString DataAccessor::GetToolActiveFunctionsSettings(int toolId)
     query.addBindValue(toolId);
     if (query.exec() && query.next())
         return query.value(0).toString();
-    qDebug().noquote() << "GetToolActiveFunctionsSettings query error is: " << query.lastError().text();
+    qCDebug(lcDatabase).noquote() << "GetToolActiveFunctionsSettings query error is: " << query.lastError().text();
     return QString();
 }
 
 bool DataAccessor::DidUpdateTool(int toolId, const Tool& tool)
 {
     if (toolId != tool.getId()) {
-        qDebug().noquote() << "DataAccessor::DidUpdateTool: the id given is not the tool's own id";
+        qCDebug(lcDatabase).noquote() << "DataAccessor::DidUpdateTool: the id given is not the tool's own id";
         return false;
     }
     ensureOpen();
@@ -229,7 +230,7 @@ bool DataAccessor::addDefaultQuickTools()
     query.addBindValue(int(Tool::E_QuickDensityTV));
     query.addBindValue(int(Tool::E_QuickCIELab));
     if (!query.exec()) {
-        qDebug().noquote() << "userProfilesWithOutQuickTools query failed:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "userProfilesWithOutQuickTools query failed:" << query.lastError().text();
         return false;
     }
     QList<int> profiles;
@@ -259,7 +260,7 @@ bool DataAccessor::addDefaultQuickTools()
                                     profile, toolId, {});
         }
         if (!ok || !unit.release()) {
-            qDebug().noquote() << "Error when adding the default quick tools of a user profile";
+            qCDebug(lcDatabase).noquote() << "Error when adding the default quick tools of a user profile";
             unit.rollback();
             allDone = false;
         }

@@ -4,6 +4,7 @@
 #include "ColorSpecification.h"
 #include "ColorSpecificationCollection.h"
 #include "DBSource.h"
+#include "DatabaseLog.h"
 #include "SqlTruth.h"
 
 #include <QCoreApplication>
@@ -117,7 +118,7 @@ bool LibraryDBReadAccessor::conditionOf(const SqliteStatement& query, int column
             }
         }
     }
-    qDebug().noquote() << "library read: row of" << table << "skipped: no measurement condition M0..M3";
+    qCDebug(lcDatabase).noquote() << "library read: row of" << table << "skipped: no measurement condition M0..M3";
     return false;
 }
 

@@ -8,6 +8,7 @@
 #include "ColorLibrary.h"
 #include "ColorSpecification.h"
 #include "DataAccessor.h"
+#include "DatabaseLog.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 
@@ -63,7 +64,7 @@ bool LibraryDBWriteAccessor::beginTransaction()
     QSqlQuery query(QSqlDatabase::database());
     if (query.exec(QStringLiteral("BEGIN IMMEDIATE")))
         return true;
-    qDebug().noquote() << "library store: cannot begin a transaction:" << query.lastError().text();
+    qCDebug(lcDatabase).noquote() << "library store: cannot begin a transaction:" << query.lastError().text();
     return false;
 }
 
@@ -79,7 +80,7 @@ bool LibraryDBWriteAccessor::commitTransaction()
     QSqlQuery query(QSqlDatabase::database());
     if (query.exec(QStringLiteral("COMMIT")))
         return true;
-    qDebug().noquote() << "library store: commit failed:" << query.lastError().text();
+    qCDebug(lcDatabase).noquote() << "library store: commit failed:" << query.lastError().text();
     rollbackTransaction();
     return false;
 }
@@ -90,7 +91,7 @@ void LibraryDBWriteAccessor::rollbackTransaction()
     QSqlQuery query(QSqlDatabase::database());
     // SQLite may already have undone the transaction itself (a full disk).
     if (!query.exec(QStringLiteral("ROLLBACK")))
-        qDebug().noquote() << "library store: rollback:" << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "library store: rollback:" << query.lastError().text();
 }
 
 // --- statements --------------------------------------------------------------
@@ -438,7 +439,7 @@ bool LibraryDBWriteAccessor::_storeLabOrLch(const ColorLibraryColor::ColorDataDo
 {
     const QVector<double>& values = data.values();
     if (values.size() < 3) {
-        qDebug() << (lch ? "lch data is invalid" : "lab data is invalid");
+        qCDebug(lcDatabase) << (lch ? "lch data is invalid" : "lab data is invalid");
         return true;
     }
     // L* 0.09 with a* = b* = 0 marks values that were never measured.

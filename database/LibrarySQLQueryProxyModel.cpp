@@ -1,6 +1,7 @@
 #include "LibrarySQLQueryProxyModel.h"
 
 #include "ColorLibraryColor.h"
+#include "DatabaseLog.h"
 #include "KolvaneController.h"
 #include "SqlTruth.h"
 #include "TableSet.h"
@@ -39,7 +40,7 @@ void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
                            SqlTruth::isTrue(QStringLiteral("c.IsKolvane"))));
     query.bindValue(QStringLiteral(":name"), name);
     if (!query.exec()) {
-        qDebug().noquote() << "alQuery error: " << query.lastError().text();
+        qCDebug(lcDatabase).noquote() << "alQuery error: " << query.lastError().text();
         return;
     }
     while (query.next())

@@ -1,5 +1,7 @@
 #include "SqlSavepoint.h"
 
+#include "DatabaseLog.h"
+
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,7 +34,7 @@ bool SqlSavepoint::run(const QString& statement, QString* error, QString* native
     if (nativeCode)
         *nativeCode = query.lastError().nativeErrorCode();
     else
-        qDebug().noquote() << QStringLiteral("transaction error: %1: %2").arg(statement, text);
+        qCDebug(lcDatabase).noquote() << QStringLiteral("transaction error: %1: %2").arg(statement, text);
     if (error)
         *error = text;
     return false;
@@ -48,7 +50,7 @@ bool SqlSavepoint::begin(QString* error)
     QString code;
     _outermost = run(QStringLiteral("BEGIN IMMEDIATE"), error, &code);
     if (!_outermost && code != QLatin1String(SqliteError)) {
-        qDebug().noquote() << "transaction error: BEGIN:" << (error ? *error : code);
+        qCDebug(lcDatabase).noquote() << "transaction error: BEGIN:" << (error ? *error : code);
         return false;
     }
     _active = _outermost || run(QStringLiteral("SAVEPOINT %1").arg(_name), error);

@@ -1,5 +1,7 @@
 #include "SqliteStatement.h"
 
+#include "DatabaseLog.h"
+
 #include <QDebug>
 #include <QSqlDriver>
 
@@ -27,7 +29,7 @@ SqliteStatement::SqliteStatement(const QString& sql, const QSqlDatabase& db)
     , _sql(sql)
 {
     if (!_db) {
-        qDebug().noquote() << "SQLite statement: no open SQLite connection for" << _sql;
+        qCDebug(lcDatabase).noquote() << "SQLite statement: no open SQLite connection for" << _sql;
         return;
     }
     const QByteArray text = sql.toUtf8();
@@ -52,7 +54,7 @@ void SqliteStatement::logFailure(const char* what) const
 {
     // The statement and SQLite's message, never the bound values: they are
     // the user's content.
-    qDebug().noquote() << what << lastError() << _sql;
+    qCDebug(lcDatabase).noquote() << what << lastError() << _sql;
 }
 
 // --- binding -------------------------------------------------------------------

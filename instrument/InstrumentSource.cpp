@@ -3,6 +3,7 @@
 #include "InstrumentLibraryProvider.h"
 
 #include "BackupFile.h"
+#include "InstrumentLog.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
 #include "Spectro.h"
@@ -30,7 +31,7 @@ bool readOnlyReply(const QString& command)
     if (reply == ReadOnlyYes)
         return true;
     if (reply != ReadOnlyNo && !reply.isEmpty())
-        qDebug().noquote() << QStringLiteral("%1: unexpected reply \"%2\"").arg(command, reply.left(40));
+        qCDebug(lcInstrument).noquote() << QStringLiteral("%1: unexpected reply \"%2\"").arg(command, reply.left(40));
     return false;
 }
 
@@ -439,14 +440,14 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
         *answered = errorCode == 0;
 
     if (reportError && errorCode != 0) {
-        qDebug().noquote() << line;
+        qCDebug(lcInstrument).noquote() << line;
         const char* driverText = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
         const QString error = driverText ? QString::fromUtf8(driverText)
                                          : (spectro.Execute ? QString() : QStringLiteral("Instrument driver not loaded"));
-        qDebug().noquote() << "Last Error String returns: " + error;
+        qCDebug(lcInstrument).noquote() << "Last Error String returns: " + error;
         if (errorText)
             errorText->append(error);
-        qDebug().noquote() << "Last Error Code returns: " + QString::number(errorCode);
+        qCDebug(lcInstrument).noquote() << "Last Error Code returns: " + QString::number(errorCode);
     }
     return result;
 }
@@ -465,7 +466,7 @@ long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply,
     if (count < 0 || count > BinaryReplyCapacity) {
         // The driver never writes more than the capacity; a count outside it is
         // not a reply that can be trusted.
-        qDebug().noquote() << QStringLiteral("Binary reply of %1 bytes refused (capacity %2)")
+        qCDebug(lcInstrument).noquote() << QStringLiteral("Binary reply of %1 bytes refused (capacity %2)")
                                   .arg(count)
                                   .arg(BinaryReplyCapacity);
         count = 0;
@@ -474,9 +475,9 @@ long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply,
 
     if (count == 0 && log) {
         if (frame.startsWith('|'))
-            qDebug().noquote() << QStringLiteral("No reply to a service frame of %1 bytes").arg(frame.size());
+            qCDebug(lcInstrument).noquote() << QStringLiteral("No reply to a service frame of %1 bytes").arg(frame.size());
         else
-            qDebug().noquote() << QString::fromLatin1(frame.constData());
+            qCDebug(lcInstrument).noquote() << QString::fromLatin1(frame.constData());
     }
     reply.clear();
     reply.append(buffer, static_cast<int>(count));

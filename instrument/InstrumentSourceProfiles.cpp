@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 
 #include "ActiveFunctionsModel.h"
+#include "InstrumentLog.h"
 #include "UserProfile.h"
 #include "Spectro.h"
 #include "Utilities.h"
@@ -150,7 +151,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, true);
     const QStringList status = QString::fromUtf8(reply).split(QRegularExpression(QStringLiteral("\\s+")));
     if (status.size() < 2 || status.at(1) != BinaryAccepted) {
-        qDebug().noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
+        qCDebug(lcInstrument).noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
         *failed = QStringLiteral("UserProfile Set New");
         return false;
     }
@@ -192,7 +193,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
 void InstrumentSource::_RemovePartialUserProfile(const QString& name)
 {
     if (!Execute(ClearProfile + profileArgument(name), QString(), false).isEmpty())
-        qDebug().noquote() << QStringLiteral("The partly written user profile was removed again");
+        qCDebug(lcInstrument).noquote() << QStringLiteral("The partly written user profile was removed again");
 }
 
 bool InstrumentSource::DidSelectUserProfileWithName(QString name)
@@ -345,7 +346,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                               : tr("The profile of that name that was there before could not be restored."));
     }
     m_lastTransferError = reason;
-    qDebug().noquote() << reason;
+    qCDebug(lcInstrument).noquote() << reason;
     emit progressReset();
     return false;
 }
@@ -385,7 +386,7 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
 
 QAbstractItemModel* InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId)
 {
-    qDebug() << "inside InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser";
+    qCDebug(lcInstrument) << "inside InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser";
     if (userId.toInt() > 0)
         DidSelectUserProfileWithSlot(userId.toInt());
     emit m_profileFunctionSettingsModel.selected();

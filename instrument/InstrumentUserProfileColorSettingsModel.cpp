@@ -1,6 +1,7 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 
 #include "ColorSettingsModel.h"
+#include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 #include "MeasurementEnums.h"
 
@@ -341,7 +342,7 @@ QString InstrumentUserProfileColorSettingsModel::_setLine(int n, const QVariant&
     }
     if (!ok) {
         *refused = true;
-        qDebug().noquote() << QStringLiteral("Refused: a value for%1 that the instrument does not take").arg(key);
+        qCDebug(lcInstrument).noquote() << QStringLiteral("Refused: a value for%1 that the instrument does not take").arg(key);
         return QString();
     }
     return Line::setLine(m_setPrefix, key, argument);

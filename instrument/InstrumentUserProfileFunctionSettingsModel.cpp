@@ -1,6 +1,7 @@
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 
 #include "FunctionSettingsModel.h"
+#include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 
 #include <QDebug>
@@ -352,7 +353,7 @@ QString InstrumentUserProfileFunctionSettingsModel::_setLine(int n, const QVaria
     }
     }
     if (!ok) {
-        qDebug().noquote() << QStringLiteral("Refused: a value for%1 that the instrument does not take").arg(key);
+        qCDebug(lcInstrument).noquote() << QStringLiteral("Refused: a value for%1 that the instrument does not take").arg(key);
         return QString();
     }
     return Line::setLine(m_setPrefix, key, argument);
@@ -371,7 +372,7 @@ bool InstrumentUserProfileFunctionSettingsModel::setData(const QModelIndex& inde
     if (line.isEmpty())
         return false;
     if (Line::send(line).isEmpty()) {
-        qDebug().noquote() << "Failed" << line << index;
+        qCDebug(lcInstrument).noquote() << "Failed" << line << index;
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "InstrumentUserProfileModel.h"
 
+#include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "Spectro.h"
@@ -80,7 +81,7 @@ Key keyOf(const QMap<Key, QString>& table, const QString& word, const Key& none)
 
 void logRefused(const QString& command, const QVariant& value)
 {
-    qDebug().noquote() << QStringLiteral("Refused: %1with a value outside its settings (%2)")
+    qCDebug(lcInstrument).noquote() << QStringLiteral("Refused: %1with a value outside its settings (%2)")
                               .arg(command, value.toString().left(40).toHtmlEscaped());
 }
 
@@ -291,7 +292,7 @@ bool InstrumentUserProfileModel::_setPassword(const QString& password)
     // character), so only what the command line carries unchanged is sent; and
     // never with the channel's failure report, which would log the line.
     if (!password.isEmpty() && !isSendablePassword(password)) {
-        qDebug().noquote() << PasswordSetWords
+        qCDebug(lcInstrument).noquote() << PasswordSetWords
                                   + QStringLiteral(": refused: blanks, control or non-ASCII characters, or the word "
                                                    "for no password");
         return false;
@@ -299,8 +300,8 @@ bool InstrumentUserProfileModel::_setPassword(const QString& password)
     const QString line = PasswordSet.arg(password.isEmpty() ? NoPassword : password);
     if (!InstrumentSource::Execute(line, QString(), false).isEmpty())
         return true;
-    qDebug().noquote() << PasswordSetWords;
-    qDebug().noquote() << "Last Error Code returns: "
+    qCDebug(lcInstrument).noquote() << PasswordSetWords;
+    qCDebug(lcInstrument).noquote() << "Last Error Code returns: "
                               + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
     return false;
 }
@@ -309,7 +310,7 @@ bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
 {
     if (!InstrumentSource::Execute(commandLine).isEmpty())
         return true;
-    qDebug().noquote() << commandLine;
+    qCDebug(lcInstrument).noquote() << commandLine;
     return false;
 }
 
@@ -351,7 +352,7 @@ bool InstrumentUserProfileModel::SetUserProfileModel(const UserProfile& profile)
     if (!languageKeyword(profile.getLanguage()).isEmpty())
         all = write(LanguageColumn, profile.getLanguage()) && all;
     else
-        qDebug().noquote() << QStringLiteral("No instrument language for the locale \"%1\": the language is kept")
+        qCDebug(lcInstrument).noquote() << QStringLiteral("No instrument language for the locale \"%1\": the language is kept")
                                   .arg(profile.getLanguage().left(40));
     all = write(IconColumn, int(profile.getAvatar())) && all;
     return all;

@@ -2,6 +2,7 @@
 
 #include "DeploymentSettings.h"
 #include "Encryption.h"
+#include "InstrumentLog.h"
 #include "InstrumentSource.h"
 #include "Spectro.h"
 
@@ -51,7 +52,7 @@ void Utilities::Init()
 {
     QByteArray material = DeploymentSettings::serviceKeyBlock();
     if (material.size() != KeyBlockSize) {
-        qWarning() << "The deployment settings lack the instrument's service-key material";
+        qCWarning(lcInstrument) << "The deployment settings lack the instrument's service-key material";
         material = QByteArray(KeyBlockSize, '\0');
     }
     m_keyBlock = material;
@@ -208,7 +209,7 @@ QString Utilities::FormatCommandReturn(const QByteArray& plain)
     // length reach the log, and nothing of an answer that does not decipher.
     static const QRegularExpression commandWord(QStringLiteral("^[A-Za-z][A-Za-z0-9_?]{0,23}(?= |$)"));
     const QRegularExpressionMatch word = commandWord.match(text);
-    qDebug().noquote() << QStringLiteral("Service reply %1, %2 bytes")
+    qCDebug(lcInstrument).noquote() << QStringLiteral("Service reply %1, %2 bytes")
                               .arg(word.hasMatch() ? word.captured() : QStringLiteral("(unreadable)"))
                               .arg(plain.size());
     const int status = text.indexOf(QLatin1String("0x00"));

@@ -1,5 +1,6 @@
 #include "KolvaneCache.h"
 
+#include "ModelLog.h"
 #include "Preferences.h"
 
 #include <QDebug>
@@ -59,7 +60,7 @@ bool KolvaneCache::removeAllFiles()
 {
     const QStringList locations = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     if (locations.isEmpty() || locations.first().isEmpty() || !QDir::isAbsolutePath(locations.first())) {
-        qDebug() << "Kolvane cache: no data location, nothing removed";
+        qCDebug(lcModel) << "Kolvane cache: no data location, nothing removed";
         return false;
     }
     const QString root = rootFolder();

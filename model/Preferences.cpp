@@ -1,6 +1,7 @@
 #include "Preferences.h"
 
 #include "DeploymentSettings.h"
+#include "ModelLog.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -85,7 +86,7 @@ void Preferences::Save()
     if (m_Cipher.hasKey())
         settings.setValue(QLatin1String(PasswordKey), m_Cipher.encryptToString(m_KolvanePassword));
     else
-        qWarning("Cloud password not saved: no password-store key is configured; the stored password is kept.");
+        qCWarning(lcModel, "Cloud password not saved: no password-store key is configured; the stored password is kept.");
     // The default service is stored as an empty key: it follows the deployment.
     const bool isDefault = namesNoServer(m_KolvaneServer) || m_KolvaneServer == DefaultKolvaneServer();
     settings.setValue(QLatin1String(ServerKey), isDefault ? QString() : m_KolvaneServer);

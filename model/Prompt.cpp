@@ -1,5 +1,6 @@
 #include "Prompt.h"
 
+#include "ModelLog.h"
 #include "ScriptedPromptAnswerer.h"
 
 #include <QAbstractButton>
@@ -28,7 +29,7 @@ PromptAnswerer* environmentAnswerer()
         result.reset(new ScriptedPromptAnswerer);
         result->setEcho(true);
         if (!result->load(path))
-            qWarning("The prompt answers file cannot be read; every prompt is cancelled.");
+            qCWarning(lcModel, "The prompt answers file cannot be read; every prompt is cancelled.");
         return result;
     }();
     return scripted.get();

@@ -1,4 +1,5 @@
 #include "SimpleCrypt.h"
+#include "ModelLog.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
@@ -51,7 +52,7 @@ quint8 SimpleCrypt::nextRandomByte()
 QByteArray SimpleCrypt::encryptToByteArray(const QByteArray& plaintext)
 {
     if (!hasKey()) {
-        qWarning("No key set.");
+        qCWarning(lcModel, "No key set.");
         m_lastError = NoKey;
         return QByteArray();
     }
@@ -104,12 +105,12 @@ QByteArray SimpleCrypt::encryptToByteArray(const QByteArray& plaintext)
 QByteArray SimpleCrypt::decryptToByteArray(const QByteArray& ciphertext)
 {
     if (!hasKey()) {
-        qWarning("No key set.");
+        qCWarning(lcModel, "No key set.");
         m_lastError = NoKey;
         return QByteArray();
     }
     if (ciphertext.isEmpty() || quint8(ciphertext.at(0)) != Version) {
-        qWarning("Invalid version or not a cyphertext.");
+        qCWarning(lcModel, "Invalid version or not a cyphertext.");
         m_lastError = UnknownVersion;
         return QByteArray();
     }

@@ -1,4 +1,5 @@
 #include "Tolerance.h"
+#include "ModelLog.h"
 
 #include <QDebug>
 
@@ -70,7 +71,7 @@ QString Tolerance::ToleranceType(EToleranceType type)
 {
     if (type > ToleranceNone && type < toleranceTypeCount)
         return QLatin1String(toleranceTypeTexts[type]);
-    qDebug() << "not existing tolerance type" << int(type);
+    qCDebug(lcModel) << "not existing tolerance type" << int(type);
     return QString();
 }
 
@@ -80,7 +81,7 @@ Tolerance::EToleranceType Tolerance::ToleranceType(const QString& text)
         if (text.compare(QLatin1String(toleranceTypeTexts[type]), Qt::CaseInsensitive) == 0)
             return EToleranceType(type);
     }
-    qDebug() << "not existing tolerance type" << text;
+    qCDebug(lcModel) << "not existing tolerance type" << text;
     return ToleranceNone;
 }
 
@@ -88,7 +89,7 @@ QString Tolerance::ToleranceColorType(Ombrel::EColorType colorType)
 {
     if (colorType > Ombrel::ColorTypeNone && colorType < colorTypeCount)
         return QLatin1String(colorTypeTexts[colorType]);
-    qDebug().nospace() << "not existing ToleranceColorType " << int(colorType);
+    qCDebug(lcModel).nospace() << "not existing ToleranceColorType " << int(colorType);
     return QString();
 }
 
@@ -98,7 +99,7 @@ Ombrel::EColorType Tolerance::ToleranceColorType(const QString& text)
         if (text == QLatin1String(colorTypeTexts[colorType]))
             return Ombrel::EColorType(colorType);
     }
-    qDebug() << "not existing ToleranceColorType" << text;
+    qCDebug(lcModel) << "not existing ToleranceColorType" << text;
     return Ombrel::ColorTypeNone;
 }
 

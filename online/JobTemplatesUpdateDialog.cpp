@@ -2,6 +2,7 @@
 
 #include "Launcher.h"
 #include "NetworkLimits.h"
+#include "OnlineLog.h"
 #include "Prompt.h"
 #include "UpdateAddresses.h"
 #include "UpdateRequest.h"
@@ -127,7 +128,7 @@ void JobTemplatesUpdateDialog::processDownload(QIODevice* reply, bool zip)
                             result.skipped.size());
             if (!result.failed.isEmpty())
                 lines << tr("%n entries could not be written.", nullptr, result.failed.size());
-            qDebug() << "Job-template update incomplete:" << lines << result.skipped << result.failed;
+            qCDebug(lcOnline) << "Job-template update incomplete:" << lines << result.skipped << result.failed;
             Prompt::warning(this, tr("Job Template Update"),
                             tr("%n job-template files were unpacked into %1.", nullptr, result.files)
                                     .arg(QDir::toNativeSeparators(_TargetFolder))

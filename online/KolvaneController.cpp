@@ -3,6 +3,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorLibraryFile.h"
 #include "KolvaneCache.h"
+#include "OnlineLog.h"
 
 #include <QDebug>
 
@@ -110,7 +111,7 @@ void KolvaneController::waitForLoads()
 Ombrel::KolvaneColorLibrary* KolvaneController::ColorLibrary(const QString& rPaletteGUID)
 {
     if (!KolvaneCache::isValidPaletteId(rPaletteGUID)) {
-        qDebug() << "Kolvane: palette id that cannot name a cache file skipped";
+        qCDebug(lcOnline) << "Kolvane: palette id that cannot name a cache file skipped";
         return nullptr;
     }
     PaletteLoader loader;

@@ -3,6 +3,7 @@
 #include "KolvaneCache.h"
 #include "KolvaneDownloader.h"
 #include "KolvaneList.h"
+#include "OnlineLog.h"
 #include "Preferences.h"
 #include "Prompt.h"
 #include "ProxyCredentialsDialog.h"
@@ -71,7 +72,7 @@ void KolvaneDialog::Initialize()
 
     if (!_ServiceConfigured()) {
         ui->serviceStateLabel->setVisible(true);
-        qDebug() << "Kolvane: no cloud service is configured, nothing is requested";
+        qCDebug(lcOnline) << "Kolvane: no cloud service is configured, nothing is requested";
         return;
     }
     auto* lookup = new ProxyReaderRunnable;

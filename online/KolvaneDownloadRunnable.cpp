@@ -4,6 +4,7 @@
 #include "KolvaneDialog.h"
 #include "KolvaneDownloader.h"
 #include "KolvaneRefreshGuard.h"
+#include "OnlineLog.h"
 #include "Preferences.h"
 
 #include <QDebug>
@@ -81,5 +82,5 @@ void KolvaneDownloadRunnable::run()
             emit PaletteComplete(paletteId);
     }, Qt::DirectConnection);
     _Downloader->Start();
-    qDebug() << "Kolvane refresh ended";
+    qCDebug(lcOnline) << "Kolvane refresh ended";
 }

@@ -5,6 +5,7 @@
 #include "KolvaneController.h"
 #include "KolvaneRefreshGuard.h"
 #include "NetworkLimits.h"
+#include "OnlineLog.h"
 #include "ReplySizeCap.h"
 #include "SimpleCryptDevice.h"
 #include "ZipReader.h"
@@ -137,7 +138,7 @@ void KolvaneDownloader::Start()
     if (!_Server.isValid() || _Server.scheme() != QLatin1String("https") || _Server.host().isEmpty()) {
         const QString text = translated("The Kolvane server address \"%1\" is not an https address.")
                                  .arg(shownAddress(_Server));
-        qDebug() << text;
+        qCDebug(lcOnline) << text;
         emit sgError(text);
         _EmitAllListsLoaded();
         return;
@@ -147,7 +148,7 @@ void KolvaneDownloader::Start()
         && !DeploymentSettings::cloudServicePassword().isEmpty();
     if (!userAccount && !serviceAccount) {
         const QString text = translated("No Kolvane account is set: enter a user name and password in the preferences.");
-        qDebug() << text;
+        qCDebug(lcOnline) << text;
         emit sgError(text);
         _EmitAllListsLoaded();
         return;
@@ -171,7 +172,7 @@ void KolvaneDownloader::Start()
 
 void KolvaneDownloader::abort()
 {
-    qDebug() << "Kolvane refresh aborted";
+    qCDebug(lcOnline) << "Kolvane refresh aborted";
     _IsActive = false;
     QList<QNetworkReply*> replies;
     {
@@ -292,13 +293,13 @@ QByteArray KolvaneDownloader::_Canonicalize(const QString& text)
 
 void KolvaneDownloader::error(QNetworkReply::NetworkError code)
 {
-    qDebug() << "Kolvane request error" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
+    qCDebug(lcOnline) << "Kolvane request error" << QMetaEnum::fromType<QNetworkReply::NetworkError>().valueToKey(code);
 }
 
 void KolvaneDownloader::sslErrors(const QList<QSslError>& errors)
 {
     for (const QSslError& sslError : errors)
-        qDebug() << "Kolvane TLS error" << int(sslError.error()) << sslError.errorString();
+        qCDebug(lcOnline) << "Kolvane TLS error" << int(sslError.error()) << sslError.errorString();
 }
 
 void KolvaneDownloader::proxyAuthenticationRequired(const QNetworkProxy&, QAuthenticator*)
@@ -362,7 +363,7 @@ void KolvaneDownloader::finished(QNetworkReply* reply)
     const bool badStatus = status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
     if (reply->error() != QNetworkReply::NoError || badStatus || ReplySizeCap::exceeded(reply)) {
         const QString text = _ErrorText(reply);
-        qDebug() << text;
+        qCDebug(lcOnline) << text;
         emit sgError(text);
         _EmitAllListsLoaded();
         if (kind == E_PALETTE_LINK || kind == E_PALETTE_FILE)
@@ -405,7 +406,7 @@ void KolvaneDownloader::_FinishUp()
 {
     QMutexLocker lock(&_Mutex);
     if (_OutstandingPalettes.loadAcquire() <= 0 && _PendingReplies.isEmpty()) {
-        qDebug() << "Kolvane refresh finished";
+        qCDebug(lcOnline) << "Kolvane refresh finished";
         emit sgUpdateFinished();
     }
 }
@@ -459,7 +460,7 @@ bool KolvaneDownloader::_processFile(QNetworkReply* reply, bool encipher)
     if (problem.isEmpty() && kind == E_PALETTE_FILE && content.isEmpty())
         problem = translated("The palette file of %1 is empty.").arg(shownAddress(url));
     if (!problem.isEmpty()) {
-        qDebug() << problem;
+        qCDebug(lcOnline) << problem;
         emit sgError(problem);
         return false;
     }
@@ -469,7 +470,7 @@ bool KolvaneDownloader::_processFile(QNetworkReply* reply, bool encipher)
         QBuffer buffer;
         SimpleCryptDevice device(DeploymentSettings::paletteCacheKey(), &buffer);
         if (!device.open(QIODevice::WriteOnly) || device.write(content) != content.size()) {
-            qDebug() << "Could not encipher" << fileName;
+            qCDebug(lcOnline) << "Could not encipher" << fileName;
             return false;
         }
         device.close();
@@ -479,11 +480,11 @@ bool KolvaneDownloader::_processFile(QNetworkReply* reply, bool encipher)
     QDir().mkpath(path.section(QLatin1Char('/'), 0, -2));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "Could not open file for writing: " + file.errorString();
+        qCDebug(lcOnline) << "Could not open file for writing: " + file.errorString();
         return false;
     }
     if (file.write(stored) != stored.size() || !file.commit()) {
-        qDebug() << "Could not write file: " + file.errorString();
+        qCDebug(lcOnline) << "Could not write file: " + file.errorString();
         return false;
     }
     return true;
@@ -548,7 +549,7 @@ bool KolvaneDownloader::_DidGetPaletteInfo(QMap<QString, PaletteInfo>& palettes,
                 errorDocument = true;
                 while (nextChild(xml)) {
                     if (xml.name() == QLatin1String("ErrorCode"))
-                        qDebug() << "Kolvane palette list error code"
+                        qCDebug(lcOnline) << "Kolvane palette list error code"
                                  << xml.readElementText(QXmlStreamReader::SkipChildElements);
                     else
                         xml.skipCurrentElement();
@@ -613,10 +614,10 @@ void KolvaneDownloader::_processPaletteList(QIODevice* newList)
         if (fresh.contains(it.key()))
             continue;
         if (!KolvaneCache::isValidPaletteId(it.key())) {
-            qDebug() << "Kolvane: cached palette with an unusable id skipped";
+            qCDebug(lcOnline) << "Kolvane: cached palette with an unusable id skipped";
             continue;
         }
-        qDebug() << "Kolvane: palette removed" << it.key();
+        qCDebug(lcOnline) << "Kolvane: palette removed" << it.key();
         QFile::remove(folder + KolvaneCache::paletteFileName(it.key()));
     }
 
@@ -625,7 +626,7 @@ void KolvaneDownloader::_processPaletteList(QIODevice* newList)
         if (KolvaneCache::isValidPaletteId(it.key()))
             usable.append(it.key());
         else
-            qDebug() << "Kolvane: palette with an unusable id skipped";
+            qCDebug(lcOnline) << "Kolvane: palette with an unusable id skipped";
     }
 
     _NewListWaiting = true;
@@ -635,12 +636,12 @@ void KolvaneDownloader::_processPaletteList(QIODevice* newList)
         const PaletteInfo& entry = fresh[id];
         const QString fileName = KolvaneCache::paletteFileName(id);
         if (!cached.contains(id)) {
-            qDebug() << "Kolvane: new palette" << id << "revision" << entry.LibraryRevisionNumber;
+            qCDebug(lcOnline) << "Kolvane: new palette" << id << "revision" << entry.LibraryRevisionNumber;
             _StartPostRequest(E_PALETTE_LINK, base + QStringLiteral("/Palette/ListCXFZ/%1").arg(id), fileName);
         } else if (cached[id].LibraryRevisionNumber == entry.LibraryRevisionNumber && _IsValidPalette(id)) {
             _paletteComplete(id);
         } else {
-            qDebug() << "Kolvane: palette" << id << "revision" << cached[id].LibraryRevisionNumber << "->"
+            qCDebug(lcOnline) << "Kolvane: palette" << id << "revision" << cached[id].LibraryRevisionNumber << "->"
                      << entry.LibraryRevisionNumber;
             _StartPostRequest(E_PALETTE_LINK, base + QStringLiteral("/Palette/ListCXFZ/%1").arg(id), fileName);
         }
@@ -658,12 +659,12 @@ void KolvaneDownloader::_TakeNewListWhenDone()
     QFile source(folder + QLatin1String(PaletteListNewFile));
     QSaveFile target(folder + QLatin1String(PaletteListFile));
     if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly)) {
-        qDebug() << "Could not open file for writing: " + target.errorString();
+        qCDebug(lcOnline) << "Could not open file for writing: " + target.errorString();
         return;
     }
     const QByteArray bytes = source.readAll();
     if (target.write(bytes) != bytes.size() || !target.commit())
-        qDebug() << "Could not write file: " + target.errorString();
+        qCDebug(lcOnline) << "Could not write file: " + target.errorString();
 }
 
 bool KolvaneDownloader::_AcceptedFileAddress(const QUrl& address) const
@@ -690,7 +691,7 @@ void KolvaneDownloader::_processLink(QNetworkReply* reply)
                     fileUrl = text;
                     haveUrl = true;
                 } else {
-                    qDebug() << "Kolvane: further file address of palette" << paletteId << "ignored";
+                    qCDebug(lcOnline) << "Kolvane: further file address of palette" << paletteId << "ignored";
                 }
             } else {
                 inPalette();
@@ -728,7 +729,7 @@ void KolvaneDownloader::_processLink(QNetworkReply* reply)
         return;
     if (!haveUrl) {
         const QString text = translated("The Kolvane service gave no file address for palette %1.").arg(paletteId);
-        qDebug() << text;
+        qCDebug(lcOnline) << text;
         emit sgError(text);
         _paletteFailed(paletteId);
         return;
@@ -738,7 +739,7 @@ void KolvaneDownloader::_processLink(QNetworkReply* reply)
         const QString text = translated("The file address %1 of palette %2 is refused: only https addresses on the "
                                         "Kolvane server are followed.")
                                  .arg(shownAddress(address), paletteId);
-        qDebug() << text;
+        qCDebug(lcOnline) << text;
         emit sgError(text);
         _paletteFailed(paletteId);
         return;
@@ -756,7 +757,7 @@ void KolvaneDownloader::_paletteComplete(const QString& paletteId)
 
 void KolvaneDownloader::_paletteFailed(const QString& paletteId)
 {
-    qDebug() << "Kolvane: palette" << paletteId << "not downloaded";
+    qCDebug(lcOnline) << "Kolvane: palette" << paletteId << "not downloaded";
     _AllPalettesArrived = false;
     _OutstandingPalettes.fetchAndSubAcquire(1);
 }

@@ -2,6 +2,7 @@
 
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
+#include "OnlineLog.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
 
@@ -38,7 +39,7 @@ void KolvaneListReader::read(const QString& fileName, bool enciphered, const QSt
                 if (xml.name() == QLatin1String("ErrorCode")) {
                     QString code;
                     if (readText(xml, code))
-                        qDebug().noquote() << QLatin1String(errorLine) << code;
+                        qCDebug(lcOnline).noquote() << QLatin1String(errorLine) << code;
                 } else {
                     xml.skipCurrentElement();
                 }

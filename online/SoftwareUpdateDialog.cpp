@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 #include "Launcher.h"
 #include "NetworkLimits.h"
+#include "OnlineLog.h"
 #include "PrivateFolder.h"
 #include "Prompt.h"
 #include "UpdateDescription.h"
@@ -139,7 +140,7 @@ bool SoftwareUpdateDialog::networkNotAccessible(bool log)
     QT_WARNING_POP
     const bool notAccessible = accessible == QNetworkAccessManager::NotAccessible;
     if (log)
-        qDebug() << (notAccessible ? "Network Not Accessible: " : "manager.networkAccessible() returns: ") << accessible;
+        qCDebug(lcOnline) << (notAccessible ? "Network Not Accessible: " : "manager.networkAccessible() returns: ") << accessible;
     return notAccessible;
 }
 
@@ -248,7 +249,7 @@ void SoftwareUpdateDialog::descriptionFailed()
         _ShowFailure = false;
         Prompt::warning(this, windowTitle(), tr("The update information could not be retrieved."));
     } else {
-        qDebug() << "Update check ended without an answer from the server";
+        qCDebug(lcOnline) << "Update check ended without an answer from the server";
     }
     slotError(QNetworkReply::UnknownNetworkError);
 }
@@ -280,7 +281,7 @@ void SoftwareUpdateDialog::processXML(QNetworkReply* reply)
     const UpdateDescription description
         = UpdateDescription::read(reply, UpdateDescription::Everything, notesLanguage(), version);
     if (!description.xmlError.isEmpty())
-        qDebug() << "Update description read up to an error:" << description.xmlError;
+        qCDebug(lcOnline) << "Update description read up to an error:" << description.xmlError;
     _FilesNeeded = description.filesNeeded;
     _FilesNeededSha256 = description.sha256;
     showServerErrors(description.errorCodes);
@@ -306,7 +307,7 @@ void SoftwareUpdateDialog::processXML(QNetworkReply* reply)
 void SoftwareUpdateDialog::downloadReleaseNotes(QString address)
 {
     if (address.isEmpty()) {
-        qDebug() << "The update description names no release notes";
+        qCDebug(lcOnline) << "The update description names no release notes";
         return;
     }
     get(QUrl(QString::fromLatin1(address.toLatin1()), QUrl::TolerantMode), E_RELEASE_NOTES, true);
@@ -328,7 +329,7 @@ void SoftwareUpdateDialog::processFirmwareReflash(QNetworkReply* reply)
     const UpdateDescription description
         = UpdateDescription::read(reply, UpdateDescription::FilesNeededOnly, notesLanguage(), version);
     if (!description.xmlError.isEmpty())
-        qDebug() << "Reflash description read up to an error:" << description.xmlError;
+        qCDebug(lcOnline) << "Reflash description read up to an error:" << description.xmlError;
     _FilesNeeded = description.filesNeeded;
     _FilesNeededSha256 = description.sha256;
     showServerErrors(description.errorCodes);
@@ -460,7 +461,7 @@ void SoftwareUpdateDialog::processSoftware(QIODevice* reply, bool archive)
     // Nothing is stored, unpacked or opened that the description does not vouch for.
     const QByteArray digest = QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex();
     if (_FilesNeededSha256.isEmpty() || digest != _FilesNeededSha256.toLatin1()) {
-        qDebug() << "The downloaded update does not match the digest of the update description:"
+        qCDebug(lcOnline) << "The downloaded update does not match the digest of the update description:"
                  << UpdateRequest::logged(address);
         QFile::remove(stored);
         payloadFailed();
@@ -530,7 +531,7 @@ bool SoftwareUpdateDialog::install()
     const bool started = program ? Launcher::current().startDetached(_InstallTarget)
                                  : Launcher::current().openUrl(QUrl::fromLocalFile(_InstallTarget));
     if (!started) {
-        qDebug().noquote() << QStringLiteral("QDesktopServices::openUrl(QUrl::fromLocalFile() for ") + _InstallTarget
+        qCDebug(lcOnline).noquote() << QStringLiteral("QDesktopServices::openUrl(QUrl::fromLocalFile() for ") + _InstallTarget
                 + QStringLiteral(" failed!");
         installationFailed(program ? tr("The firmware loader %1 could not be started.").arg(_InstallTarget)
                                    : tr("The installer package %1 could not be opened.").arg(_InstallTarget));

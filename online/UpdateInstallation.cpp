@@ -1,6 +1,7 @@
 #include "UpdateInstallation.h"
 
 #include "NetworkLimits.h"
+#include "OnlineLog.h"
 #include "ZipReader.h"
 
 #include <QCoreApplication>
@@ -29,9 +30,9 @@ QString UpdateInstallation::run(const Request& request)
     if (failure.isEmpty())
         failure = copy(staging.path() + QLatin1Char('/') + request.payload, request);
     if (!staging.remove())
-        qDebug() << "The staging folder" << staging.path() << "could not be removed";
+        qCDebug(lcOnline) << "The staging folder" << staging.path() << "could not be removed";
     if (!failure.isEmpty())
-        qDebug().noquote() << "Update installation failed:" << failure;
+        qCDebug(lcOnline).noquote() << "Update installation failed:" << failure;
     return failure;
 }
 

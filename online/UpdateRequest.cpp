@@ -1,6 +1,7 @@
 #include "UpdateRequest.h"
 
 #include "NetworkLimits.h"
+#include "OnlineLog.h"
 #include "ReplySizeCap.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ QNetworkReply* UpdateRequest::get(QNetworkAccessManager& manager, QNetworkReques
 {
     const QUrl address = request.url();
     if (!address.isValid() || address.scheme() != QLatin1String("https") || address.host().isEmpty()) {
-        qDebug() << "Update request not sent: not an https address:" << logged(address);
+        qCDebug(lcOnline) << "Update request not sent: not an https address:" << logged(address);
         return nullptr;
     }
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -26,7 +27,7 @@ QNetworkReply* UpdateRequest::get(QNetworkAccessManager& manager, QNetworkReques
     ReplySizeCap::apply(reply, sizeCap);
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [](const QList<QSslError>& errors) {
         for (const QSslError& error : errors)
-            qDebug() << "Update server TLS error" << int(error.error()) << error.errorString();
+            qCDebug(lcOnline) << "Update server TLS error" << int(error.error()) << error.errorString();
     });
     return reply;
 }
@@ -47,7 +48,7 @@ void UpdateRequest::logFailure(const QNetworkReply* reply, qint64 sizeCap)
     if (ReplySizeCap::exceeded(reply))
         reason = QStringLiteral("the answer is larger than %1 bytes").arg(sizeCap);
     std::fprintf(stderr, "Download of %s failed: %s\n", QUrl(address).toEncoded().constData(), qPrintable(reason));
-    qDebug().noquote() << QStringLiteral("Download of %1 failed").arg(address)
+    qCDebug(lcOnline).noquote() << QStringLiteral("Download of %1 failed").arg(address)
             + QStringLiteral(" due to following error: ") + reason;
 }
 

@@ -2,6 +2,7 @@
 // the main window's event loop.
 
 #include "AppExtensions.h"
+#include "AppLog.h"
 #include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
 #include "HelpBrowser.h"
@@ -67,7 +68,7 @@ int main(int argc, char* argv[])
                              + loaderError);
         return 0;
     }
-    qDebug("libOmbrel.so is here: %s", qUtf8Printable(driverPath));
+    qCDebug(lcApp, "libOmbrel.so is here: %s", qUtf8Printable(driverPath));
 
     std::unique_ptr<QLockFile> instanceLock = takeInstanceLock();
     if (!instanceLock) {

@@ -1,0 +1,3 @@
+#include "CxfLog.h"
+
+Q_LOGGING_CATEGORY(lcCxf, "ombrel.cxf", QtWarningMsg)
