@@ -15,6 +15,8 @@ class tst_CxfWrappers : public QObject
     Q_OBJECT
 
 private slots:
+    // The refusals below are logged as debug lines, which the test expects.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=true")); }
     void objectType_data();
     void objectType();
     void colorType_data();

@@ -1,6 +1,7 @@
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "LocalContent.h"
+#include "LogCapture.h"
 #include "MySqlTableModel.h"
 #include "ProfilePasswordCipher.h"
 #include "SettingsContent.h"
@@ -80,22 +81,6 @@ int addLegacyProfile(const QString& name, const QString& clearPassword)
         {clearPassword, id});
     return id;
 }
-
-class MessageCapture
-{
-public:
-    MessageCapture() { _previous = qInstallMessageHandler(&MessageCapture::handle); }
-    ~MessageCapture() { qInstallMessageHandler(_previous); }
-    static QStringList& messages()
-    {
-        static QStringList captured;
-        return captured;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { messages().append(message); }
-    QtMessageHandler _previous = nullptr;
-};
 
 // The stored form of a cell of a settings row, read through that column's
 // descriptor as the program reads the row.
@@ -404,8 +389,7 @@ void tst_UserProfiles::legacyClearPasswordReadsAndIsEncipheredAtTheNextWrite()
 
 void tst_UserProfiles::noPasswordReachesTheLog()
 {
-    MessageCapture capture;
-    MessageCapture::messages().clear();
+    LogCapture::Scope capture;
     UserProfile profile = makeProfile();
     QString name = QStringLiteral("P");
     QVERIFY(_source.DidSetUserProfile(profile, name));
@@ -424,8 +408,8 @@ void tst_UserProfiles::noPasswordReachesTheLog()
 
     const QStringList secrets{Password, QStringLiteral("legacy-secret"), QStringLiteral("edited-secret"),
                               storedPassword(id)};
-    QVERIFY(!MessageCapture::messages().isEmpty());
-    for (const QString& message : MessageCapture::messages()) {
+    QVERIFY(!capture.lines().isEmpty());
+    for (const QString& message : capture.lines()) {
         for (const QString& secret : secrets)
             QVERIFY2(!message.contains(secret), qPrintable(message));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // Test support: the simulated instrument loaded as the program loads its
-// driver, its control functions, and a capture of the debug log.
+// driver, and its control functions.
 
 #include "OmbrelSimControl.h"
 #include "Spectro.h"
@@ -46,29 +46,3 @@ inline QStringList commands(const OmbrelSimControl& control)
 }
 
 } // namespace SimulatedInstrument
-
-// Collects every debug, warning and critical line while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(qInstallMessageHandler(&LogCapture::capture))
-    {
-        lines().clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    static QStringList& lines()
-    {
-        static QStringList captured;
-        return captured;
-    }
-    QString text() const { return lines().join(QLatin1Char('\n')); }
-
-private:
-    static void capture(QtMsgType, const QMessageLogContext&, const QString& message) { lines() << message; }
-
-    QtMessageHandler m_previous;
-};

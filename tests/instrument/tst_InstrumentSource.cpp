@@ -1,4 +1,5 @@
 #include "InstrumentSource.h"
+#include "LogCapture.h"
 #include "OmbrelSimControl.h"
 #include "SimulatedContent.h"
 #include "Spectro.h"
@@ -44,30 +45,6 @@ private:
 };
 
 namespace {
-
-QStringList captured;
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    captured << message;
-}
-
-// Collects every debug line while it lives.
-class LogCapture
-{
-public:
-    LogCapture()
-        : m_previous(qInstallMessageHandler(capture))
-    {
-        captured.clear();
-    }
-    ~LogCapture() { qInstallMessageHandler(m_previous); }
-    QStringList lines() const { return captured; }
-    QString text() const { return captured.join(QLatin1Char('\n')); }
-
-private:
-    QtMessageHandler m_previous;
-};
 
 QString lastCommand(const OmbrelSimControl& sim)
 {
@@ -160,7 +137,7 @@ void tst_InstrumentSource::failuresAreReported()
     QString errorText = QStringLiteral("prefix: ");
     QString reply;
     {
-        LogCapture log;
+        LogCapture::Scope log;
         reply = InstrumentSource::Execute(command, QString(), true, &errorText);
         QCOMPARE(log.lines().value(0), command);
         QVERIFY2(log.lines().value(1).startsWith(QLatin1String("Last Error String returns: ")), qPrintable(log.text()));
@@ -183,7 +160,7 @@ void tst_InstrumentSource::failuresAreReported()
 void tst_InstrumentSource::failuresWithoutReportLogNothing()
 {
     m_sim.FailCommands("PASSWORD", 0);
-    LogCapture log;
+    LogCapture::Scope log;
     QVERIFY(InstrumentSource::Execute(QStringLiteral("USERPROFILE Set PASSWORD 9q7TtX"), QString(), false).isEmpty());
     QCOMPARE(log.lines(), QStringList());
 }
@@ -204,7 +181,7 @@ void tst_InstrumentSource::emptyAnswerIsNoFailure()
         QVERIFY(SimulatedContent::setList(m_sim, QLatin1String(section), {}));
     QVERIFY(connectInstrument());
 
-    LogCapture log;
+    LogCapture::Scope log;
     QString errorText;
     bool answered = false;
     QCOMPARE(InstrumentSource::Execute(command, QString(), true, &errorText, &answered), QString());
@@ -248,7 +225,7 @@ void tst_InstrumentSource::binaryCountOutsideTheBufferIsNoReply()
     QFETCH(qint64, count);
     m_sim.ForceNextBinaryCount(count);
     QByteArray reply("stale");
-    LogCapture log;
+    LogCapture::Scope log;
     QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, true), 0L);
     QVERIFY(reply.isEmpty());
     QVERIFY(log.text().contains(QLatin1String("meas get readposition")));
@@ -262,13 +239,13 @@ void tst_InstrumentSource::binaryFrameWithoutReplyIsLogged()
     spectro.Disconnect();
     QByteArray reply("stale");
     {
-        LogCapture log;
+        LogCapture::Scope log;
         QCOMPARE(InstrumentSource::ExecuteBinary("UserProfile Set New", reply, 5000, true), 0L);
         QVERIFY(reply.isEmpty());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("UserProfile Set New")});
     }
     {
-        LogCapture log;
+        LogCapture::Scope log;
         QCOMPARE(InstrumentSource::ExecuteBinary("UserProfile Set New", reply, 5000, false), 0L);
         QCOMPARE(log.lines(), QStringList());
     }
@@ -303,7 +280,7 @@ void tst_InstrumentSource::serviceKeyFollowsTheSerialNumber()
     // Another instrument: the key set up for the first one no longer fits.
     QVERIFY(m_sim.SetSerialNumber("2000002"));
     {
-        LogCapture log;
+        LogCapture::Scope log;
         QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), Utilities::FormatCommandError);
         QCOMPARE(log.lines().size(), 1);
         QVERIFY2(log.lines().at(0).startsWith(QLatin1String("Service reply (unreadable), ")), qPrintable(log.text()));
@@ -316,7 +293,7 @@ void tst_InstrumentSource::noSecretReachesTheLog()
 {
     const QByteArray block = Utilities::Instance()->m_keyBlock;
     const QByteArray key = Utilities::ConvertSerialNumber(QString::fromLatin1(spectro.GetSerialNum()), block);
-    LogCapture log;
+    LogCapture::Scope log;
     QVERIFY(Utilities::StartServiceSequence());
     QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), QStringLiteral("OK"));
     Utilities::ExecuteServiceCommand(QStringLiteral("Frobnicate Get"));

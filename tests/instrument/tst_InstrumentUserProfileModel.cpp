@@ -1,4 +1,5 @@
 #include "InstrumentUserProfileModel.h"
+#include "LogCapture.h"
 #include "SimulatedInstrument.h"
 #include "UserProfile.h"
 
@@ -319,7 +320,7 @@ void tst_InstrumentUserProfileModel::passwordNeverReachesTheLog()
 {
     const QString secret = QStringLiteral("Kq7pZ0v");
     const QModelIndex password = m_model.index(0, InstrumentUserProfileModel::PasswordColumn);
-    LogCapture log;
+    LogCapture::Scope log;
 
     QVERIFY(m_model.setData(password, secret));
     QCOMPARE(m_model.data(password).toString(), secret);

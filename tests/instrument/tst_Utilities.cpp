@@ -1,5 +1,6 @@
 #include "DeploymentSettings.h"
 #include "Encryption.h"
+#include "LogCapture.h"
 #include "Utilities.h"
 
 #include <QtTest>
@@ -51,13 +52,6 @@ std::unique_ptr<wchar_t[]> exactWide(const QString& text)
     std::copy(wide.begin(), wide.end(), buffer.get());
     buffer[wide.size()] = 0;
     return buffer;
-}
-
-QStringList captured;
-
-void capture(QtMsgType, const QMessageLogContext&, const QString& message)
-{
-    captured << message;
 }
 
 } // namespace
@@ -326,12 +320,14 @@ void tst_Utilities::answerValues()
 
 void tst_Utilities::answersAreNotLoggedInClear()
 {
-    captured.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(capture);
-    const QString value = Utilities::FormatCommandReturn("PARAM 0x00 LampTable 93.25 94.5");
-    qInstallMessageHandler(previous);
+    QString value;
+    QString log;
+    {
+        LogCapture::Scope capture;
+        value = Utilities::FormatCommandReturn("PARAM 0x00 LampTable 93.25 94.5");
+        log = capture.text();
+    }
     QCOMPARE(value, QStringLiteral("LampTable 93.25 94.5"));
-    const QString log = captured.join(QLatin1Char('\n'));
     QVERIFY(log.contains(QLatin1String("PARAM")));
     QVERIFY2(!log.contains(QLatin1String("LampTable")) && !log.contains(QLatin1String("93.25")), qPrintable(log));
 }

@@ -15,6 +15,8 @@ class tst_Tolerance : public QObject
     Q_OBJECT
 
 private slots:
+    // The refusals below are logged as debug lines, which the test expects.
+    void initTestCase() { QLoggingCategory::setFilterRules(QStringLiteral("ombrel.*.debug=true")); }
     void newTolerance();
     void indexesOutsideTheArraysAreRefused_data();
     void indexesOutsideTheArraysAreRefused();

@@ -6,16 +6,26 @@ QMutex g_mutex;
 QStringList g_lines;
 std::function<void(const QString&)> g_observer;
 QtMessageHandler g_previous = nullptr;
+QLoggingCategory::CategoryFilter g_previousFilter = nullptr;
+bool g_capturing = false;
 
 } // namespace
 
 void LogCapture::start()
 {
+    if (g_capturing)
+        return;
+    g_capturing = true;
     g_previous = qInstallMessageHandler(&LogCapture::handle);
+    g_previousFilter = QLoggingCategory::installFilter(&LogCapture::filter);
 }
 
 void LogCapture::stop()
 {
+    if (!g_capturing)
+        return;
+    g_capturing = false;
+    QLoggingCategory::installFilter(g_previousFilter);   // the categories take the rules of before again
     qInstallMessageHandler(g_previous);
     QMutexLocker lock(&g_mutex);
     g_observer = nullptr;
@@ -43,6 +53,16 @@ void LogCapture::setObserver(const std::function<void(const QString&)>& observer
 {
     QMutexLocker lock(&g_mutex);
     g_observer = observer;
+}
+
+void LogCapture::filter(QLoggingCategory* category)
+{
+    if (g_previousFilter)
+        g_previousFilter(category);
+    if (qstrncmp(category->categoryName(), "ombrel.", 7) == 0) {
+        for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, true);
+    }
 }
 
 void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
