@@ -347,10 +347,13 @@ private slots:
             cases.push_back({"ReflToRGB", [&, bad](double* o) {
                                  return ReflToRGB(refl, bad, reinterpret_cast<unsigned int*>(o));
                              }});
-            cases.push_back({"CalcLabch", [&, bad](double* o) {
-                                 return CalcLabch(refl, static_cast<ILLUM_OBS>(bad), reinterpret_cast<float*>(o));
-                             }});
         }
+        // CalcLabch takes the enumeration: only values it can hold (0..31) are
+        // passed to it; the others above go through the entry points taking int.
+        cases.push_back({"CalcLabch", [&](double* o) {
+                             return CalcLabch(refl, static_cast<ILLUM_OBS>(HUECALC_NUM_ILLUM_OBS),
+                                              reinterpret_cast<float*>(o));
+                         }});
         cases.push_back({"ReflToXYZ null refl", [&](double* o) { return ReflToXYZ(nullptr, 4, o); }});
         cases.push_back({"ReflToXYZs null y", [&](double* o) { return ReflToXYZs(refl, 4, o, nullptr, o); }});
         cases.push_back({"XYZToCIELab null xyz", [&](double* o) { return XYZToCIELab(nullptr, 4, o); }});
