@@ -10,6 +10,7 @@
 #include "JobTemplateColor.h"
 #include "OmbrelTolerancing.h"
 
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
 
@@ -770,7 +771,9 @@ bool JobTemplateFile::DidSetJobTemplate(JobTemplate& jobTemplate, QString& descr
         processor->Reset();
         cc::FileInformation& information = processor->assign_FileInformation(cc::FileInformation());
         information.set_Creator(L"Morvex Ombrel Manager");
-        information.set_Description(wide(description));
+        // The file name only, as in a colour-library file: a path would carry
+        // the user's folders into a file that is passed on.
+        information.set_Description(wide(QFileInfo(description).fileName()));
         for (const auto& tag : tags) {
             cc::Tag& written = information.append_Tag();
             written.set_Name(tag.first);

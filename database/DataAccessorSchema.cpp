@@ -84,6 +84,17 @@ bool makeDatabaseFolder(const QString& folder)
     return ::mkdir(encoded.constData(), 0700) == 0 || (errno == EEXIST && QFileInfo(folder).isDir());
 }
 
+// Whether the database holds the tables that every release of Ombrel Manager
+// has had (the oldest one records no release): another program's SQLite file
+// does not.
+bool holdsOmbrelTables(const QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                                     "('color_libraries', 'job_templates', 'job_templates_colors')"))
+           && query.next() && query.value(0).toInt() == 3;
+}
+
 } // namespace
 
 bool DataAccessor::prepareDatabase(QString* reason)
@@ -234,6 +245,11 @@ bool DataAccessor::upgradeToCurrent(QString* reason)
     QString problem;
     if (!readRecordedVersion(&recorded, &problem)) {
         *reason = tr("The database %1 cannot be used: %2").arg(native(_databasePath), problem);
+        return false;
+    }
+    if (!recorded && !holdsOmbrelTables(_db)) {
+        *reason = tr("The file %1 is not a database of Ombrel Manager (it is the SQLite database of another program).")
+                      .arg(native(_databasePath));
         return false;
     }
     const SchemaUpgradePlan plan = SchemaUpgradePlan::make(recorded);

@@ -107,7 +107,7 @@ void tst_JobTemplateFileWriting::document()
                           "DensMeasCond=Unknown Filter", "DensityStatus=T", "WhiteBase=MinusPaper",
                           "Tint Percentages=25 50 75 100", "Gray Balance Percentages=50 0 0",
                           "Illuminant Observer=D50/2"}));
-    QCOMPARE(text(document.fileInformation.get_Description()), path);
+    QCOMPARE(text(document.fileInformation.get_Description()), QFileInfo(path).fileName());
 
     QStringList objects;
     for (const auto& object : document.objects) {

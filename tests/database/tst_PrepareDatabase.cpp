@@ -105,6 +105,10 @@ void tst_PrepareDatabase::refusedFilesKeepTheirBytes_data()
 
     QTest::newRow("text file") << QStringList() << QByteArray("name;colour\nCyan;0 55 100\n") << QString()
                                << QStringLiteral("no SQLite database");
+    QTest::newRow("another program's database")
+        << QStringList{"@other", "CREATE TABLE places (id INTEGER PRIMARY KEY, url TEXT)",
+                       "INSERT INTO places (url) VALUES ('https://example.org')"}
+        << QByteArray() << QString() << QStringLiteral("not a database of Ombrel Manager");
     QTest::newRow("empty file") << QStringList() << QByteArray() << QString() << QStringLiteral("empty");
     QTest::newRow("1.8") << QStringList{"UPDATE system SET releaseVersion = 1.8"} << QByteArray() << QString()
                          << QStringLiteral("newer release");
@@ -143,6 +147,8 @@ void tst_PrepareDatabase::refusedFilesKeepTheirBytes()
         QVERIFY(bytes.size() >= 5 * pageSize);
         bytes.replace(3 * pageSize, pageSize, QByteArray(pageSize, '\x5a'));
         QVERIFY(writeFile(path, bytes));
+    } else if (setup.first() == QLatin1String("@other")) {
+        QVERIFY(build(path, setup.mid(1)));
     } else if (setup.first() == QLatin1String("@legacy")) {
         // An older layout: the legacy one brought forward by the shipped scripts.
         QStringList parts{QLatin1Char('@') + legacySchemaPath()};
