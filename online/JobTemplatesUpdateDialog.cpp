@@ -64,12 +64,17 @@ void JobTemplatesUpdateDialog::downloadJobTemplates()
         Prompt::critical(this, tr("Network Error"), tr("Network not accessible"));
         return;
     }
+    if (_DownloadUrl.isEmpty()) {
+        // A development build names no update server.
+        Prompt::warning(this, tr("Download Error"), tr("No job-template server is configured."));
+        return;
+    }
     ui->jobTemplateUpdateProgressBar->show();
     const QUrl address(QString::fromLatin1(_DownloadUrl.toLatin1()), QUrl::TolerantMode);
     _DownloadReply = UpdateRequest::get(_Manager, QNetworkRequest(address), false,
                                         NetworkLimits::current().jobTemplateArchiveBytes);
     if (!_DownloadReply) {
-        // No download server (a development build) or not an https address.
+        // Not an https address.
         showDownloadError();
         return;
     }

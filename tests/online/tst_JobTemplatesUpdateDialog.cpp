@@ -20,6 +20,7 @@ namespace {
 const QString ArchivePath = QStringLiteral("/downloads/Software/KSVMV/JobTemplateUpdates.zip");
 const QString DownloadError = QStringLiteral("Download Error | A Job Template Update File was not found at the "
                                              "specified location. Contact Morvex Customer Support");
+const QString NoServer = QStringLiteral("Download Error | No job-template server is configured.");
 
 using Entries = QList<FakeUpdateServer::Entry>;
 
@@ -257,7 +258,7 @@ void tst_JobTemplatesUpdateDialog::failedDownloadOpensNothing()
     if (!unconfigured.isEmpty())
         qputenv("OMBREL_DEPLOYMENT_FILE", unconfigured);
 
-    QCOMPARE(m_answerer->prompts(), QStringList{DownloadError});
+    QCOMPARE(m_answerer->prompts(), QStringList{failure == QLatin1String("unconfigured") ? NoServer : DownloadError});
     QVERIFY(m_launcher.calls.isEmpty());
     QVERIFY(!QFile::exists(target));
     QVERIFY(!m_server->requestedPaths().contains(QStringLiteral("/elsewhere.zip")));
