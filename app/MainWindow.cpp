@@ -110,6 +110,14 @@ void MainWindow::updateTitle()
 {
     ui->retranslateUi(this);
     setWindowTitle(windowTitleFor(windowTitle()));
+    // The retranslated form shows its own label text again.
+    showDeviceLabel();
+}
+
+void MainWindow::showDeviceLabel()
+{
+    if (!m_deviceName.isNull())
+        ui->DeviceLabel->setText(m_deviceName.isEmpty() ? tr("Connect Device to USB") : m_deviceName);
 }
 
 bool MainWindow::ChangeLanguage(const QLocale& locale)
@@ -385,8 +393,10 @@ void MainWindow::on_actionCheck_For_Update_triggered()
 {
     // A check asked for from the menu runs even with automatic checks off.
     const QString address = UpdateAddresses::current().software;
-    if (address.isEmpty())
+    if (address.isEmpty()) {
+        Prompt::warning(this, tr("Software Update"), tr("No software update server is configured."));
         return;
+    }
     softwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion(),
                                            QString::fromUtf8(OmbrelVersion::Build), QUrl(address), true, true);
@@ -461,15 +471,18 @@ PreferencesDialog& MainWindow::preferencesDialog()
 void MainWindow::on_actionPreferences_triggered()
 {
     // The dialog itself stores the settings and switches the language.
+    const Preferences before;
     if (Prompt::exec(preferencesDialog()) != QDialog::Accepted)
+        return;
+    updateTitle();
+    update();
+    if (Preferences().sameCloudSettings(before))
         return;
     // A new picker, so that it refreshes with the account and server just set.
     delete m_kolvaneDialog;
     m_kolvaneDialog = new KolvaneDialog(this);
     m_cloudRefreshStarted = true;
     m_kolvaneDialog->Initialize();
-    updateTitle();
-    update();
 }
 
 void MainWindow::_showDocumentation()

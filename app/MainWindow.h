@@ -177,6 +177,8 @@ private:
     // The start-up refresh of the cloud lists, once the window is up; not
     // again when an accepted Preferences has already started a new picker.
     void startCloudRefresh();
+    // The instrument side's label as the connection set it.
+    void showDeviceLabel();
 
     QTranslator m_appTranslator;
     QTranslator m_qtTranslator;
@@ -187,6 +189,9 @@ private:
     KolvaneDialog* m_kolvaneDialog = nullptr;
     CalibrationStandardChoiceDialog* m_calibrationDialog = nullptr;
     bool m_cloudRefreshStarted = false;
+    // "Ombrel <serial>" while connected, empty when disconnected, null until
+    // the connection first sets the label.
+    QString m_deviceName;
     Ui::MainWindow* ui;
     AppExtensions m_extensions;
     std::array<AppPage, PageCount> m_pages;

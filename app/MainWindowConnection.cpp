@@ -104,7 +104,8 @@ void MainWindow::runConnectionSequence(QSettings& settings)
 
     m_instrument.ReadFeatures();
     const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    ui->DeviceLabel->setText(QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : ""));
+    m_deviceName = QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : "");
+    showDeviceLabel();
     // A button needs its feature and its page.
     ui->DeviceColorLibrariesButton->setEnabled(m_instrument.HasFeature(InstrumentSource::FeatureColorLibraries)
                                                && hasPage(DeviceColorLibraries));
@@ -141,7 +142,8 @@ void MainWindow::showDisconnectedView()
     for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton, ui->DeviceJobsButton,
                                 ui->DeviceUserProfilesButton, ui->DeviceSettingsButton})
         button->hide();
-    ui->DeviceLabel->setText(tr("Connect Device to USB"));
+    m_deviceName = QLatin1String("");   // empty, not null: the disconnected text
+    showDeviceLabel();
     ui->DeviceGroup->show();
     emit sgInstrumentDisconnected();
 }

@@ -95,8 +95,12 @@ void PreferencesDialog::PopulateLanguages()
     for (const QString& name : ProfileOnlyLanguages())
         learn(name);
 
-    // A stored language without a translation file selects nothing.
-    ui->LanguageComboBox->setCurrentIndex(ui->LanguageComboBox->findData(m_Preferences.m_Language.name()));
+    // A language without a translation file (the system's "C" among them) is
+    // the one the program then speaks: English.
+    int current = ui->LanguageComboBox->findData(m_Preferences.m_Language.name());
+    if (current < 0)
+        current = ui->LanguageComboBox->findData(QLocale(QLocale::English).name());
+    ui->LanguageComboBox->setCurrentIndex(current);
 }
 
 void PreferencesDialog::PopulateRegions()
@@ -109,8 +113,10 @@ void PreferencesDialog::PopulateRegions()
 
 void PreferencesDialog::on_buttonBox_accepted()
 {
-    // Nothing selected gives the neutral locale, as an empty language list does.
-    m_Preferences.m_Language = QLocale(ui->LanguageComboBox->currentData().toString());
+    // Only a language of the list is stored; with none listed the language stays.
+    const QString language = ui->LanguageComboBox->currentData().toString();
+    if (!language.isEmpty())
+        m_Preferences.m_Language = QLocale(language);
     m_Preferences.m_Region = ui->RegionComboBox->currentData().toInt();
     m_Preferences.m_CheckForSWUpdates = ui->updateSWCheckBox->isChecked();
     m_Preferences.m_CheckForFWUpdates = ui->updateFWCheckBox->isChecked();

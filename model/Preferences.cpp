@@ -103,6 +103,12 @@ void Preferences::SetKolvaneServer(const QString& server)
     m_KolvaneServer = server.trimmed().isEmpty() ? DefaultKolvaneServer() : withScheme(server);
 }
 
+bool Preferences::sameCloudSettings(const Preferences& other) const
+{
+    return m_KolvaneServer == other.m_KolvaneServer && m_KolvaneUser == other.m_KolvaneUser
+           && m_KolvanePassword == other.m_KolvanePassword;
+}
+
 QString Preferences::DefaultKolvaneServer()
 {
     const QString server = DeploymentSettings::cloudServer();

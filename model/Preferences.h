@@ -33,6 +33,8 @@ public:
     // default address and the store keeps the key empty, so that the
     // deployment's address applies.
     void SetKolvaneServer(const QString& server);
+    // The same cloud account and server (what a refresh of the cloud lists uses).
+    bool sameCloudSettings(const Preferences& other) const;
     // The deployment's cloud service address with its scheme; empty when the
     // deployment names none.
     static QString DefaultKolvaneServer();

@@ -5,9 +5,11 @@
 #include "DataGroupView.h"
 #include "KolvaneDialog.h"
 #include "MainWindow.h"
+#include "PreferencesDialog.h"
 #include "TestListPage.h"
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
+#include "ui_PreferencesDialog.h"
 #include "TestPages.h"
 #include "ui_MainWindow.h"
 
@@ -379,20 +381,25 @@ void tst_MainWindow::subscriptionAddsAndReloadsOnce()
 
 void tst_MainWindow::paletteDialogReplacedAfterPreferences_data()
 {
+    // A new picker (and with it a new cloud refresh) only for a changed cloud account.
     QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("user");
     QTest::addColumn<bool>("replaced");
-    QTest::newRow("accepted") << QStringLiteral("Ok") << true;
-    QTest::newRow("cancelled") << QStringLiteral("Cancel") << false;
+    QTest::newRow("accepted, new account") << QStringLiteral("Ok") << QStringLiteral("operator") << true;
+    QTest::newRow("accepted, nothing of the cloud changed") << QStringLiteral("Ok") << QString() << false;
+    QTest::newRow("cancelled") << QStringLiteral("Cancel") << QStringLiteral("operator") << false;
 }
 
 void tst_MainWindow::paletteDialogReplacedAfterPreferences()
 {
     QFETCH(QString, button);
+    QFETCH(QString, user);
     QFETCH(bool, replaced);
     MainWindow window;
     QVERIFY(window.DidInitialize());
     QPointer<KolvaneDialog> before = window.kolvaneDialog();
     QVERIFY(before);
+    window.preferencesDialog().form()->userLineEdit->setText(user);
 
     ScriptedPromptAnswerer answerer({button});
     Prompt::setAnswerer(&answerer);

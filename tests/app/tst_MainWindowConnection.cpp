@@ -314,6 +314,10 @@ void tst_MainWindowConnection::instrumentSide()
 
     QVERIFY(answerer.prompts().isEmpty());
     QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
+    // A retranslation (Preferences → OK) keeps the label the connection set.
+    QEvent languageChange(QEvent::LanguageChange);
+    QCoreApplication::sendEvent(window.get(), &languageChange);
+    QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
     QVERIFY(ui->DeviceGroup->isVisible());
     QVERIFY(ui->frame->isVisible());
     for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton, ui->DeviceJobsButton,
@@ -487,6 +491,8 @@ void tst_MainWindowConnection::disconnectedView()
     m_sim.ClearCommandLog();
     for (int poll = 0; poll < 2; ++poll) {
         window->checkForInstrument();
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window.get(), &languageChange);
         QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Connect Device to USB"));
         QVERIFY(ui->DeviceGroup->isVisible());
         for (QPushButton* button : {ui->DeviceColorLibrariesButton, ui->DeviceJobLibrariesButton,

@@ -130,8 +130,11 @@ void tst_PreferencesDialog::languagesFromTranslationFiles_data()
                                    << QStringList{"en_US", "de_DE"} << 1;
     QTest::newRow("English stored") << three << "en_US" << QStringList{"English", "Deutsch"}
                                     << QStringList{"en_US", "de_DE"} << 0;
+    // Without a translation file the program speaks English, and English is shown.
     QTest::newRow("no file for the stored language") << three << "fr_FR" << QStringList{"English", "Deutsch"}
-                                                     << QStringList{"en_US", "de_DE"} << -1;
+                                                     << QStringList{"en_US", "de_DE"} << 0;
+    QTest::newRow("system locale C") << three << "C" << QStringList{"English", "Deutsch"}
+                                     << QStringList{"en_US", "de_DE"} << 0;
     // A file that is no translation still gets its entry, named "English".
     QTest::newRow("unreadable file") << QStringList{"Ombrel_en.qm", "Ombrel_xx_broken.qm"} << "en_US"
                                      << QStringList{"English", "English"} << QStringList{"en_US", "C"} << 0;
@@ -158,6 +161,11 @@ void tst_PreferencesDialog::languagesFromTranslationFiles()
     QCOMPARE(entries(combo, Qt::DisplayRole), names);
     QCOMPARE(entries(combo, Qt::UserRole), locales);
     QCOMPARE(combo->currentIndex(), selected);
+
+    // OK stores a language of the list only.
+    dialog.form()->buttonBox->button(QDialogButtonBox::Ok)->click();
+    const QString kept = QSettings().value(QStringLiteral("Language")).toString();
+    QCOMPARE(kept, selected < 0 ? stored : locales.at(selected));
 }
 
 void tst_PreferencesDialog::shippedTranslations()
