@@ -11,6 +11,8 @@ namespace {
 
 const QChar CopyrightSign(0x00A9);
 const QChar TrademarkSign(0x2122);
+// The space kept below the notice, as above the form's first line.
+constexpr int BottomMargin = 19;
 
 // %1 is the copyright sign, %2 the trade-mark sign.
 const char* const BrandNoticeText = QT_TRANSLATE_NOOP(
@@ -53,6 +55,16 @@ void AboutDialog::setTexts()
 {
     ui->ApplicationLabel->setText(VersionLine());
     ui->licenceTextLabel->setText(BrandNotice());
+    fitNotice();
+}
+
+void AboutDialog::fitNotice()
+{
+    QLabel* notice = ui->licenceTextLabel;
+    notice->ensurePolished();   // the style sheet's font
+    notice->resize(notice->width(), qMax(notice->height(), notice->heightForWidth(notice->width())));
+    const int height = qMax(minimumHeight(), notice->geometry().bottom() + 1 + BottomMargin);
+    setFixedSize(width(), height);
 }
 
 void AboutDialog::changeEvent(QEvent* event)
@@ -61,5 +73,7 @@ void AboutDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         setTexts();
+    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        fitNotice();
     }
 }

@@ -30,6 +30,9 @@ protected:
 
 private:
     void setTexts();
+    // Gives the notice the height its text needs at the current font, and the
+    // box room below it.
+    void fitNotice();
 
     Ui::AboutDialog* ui;
 };

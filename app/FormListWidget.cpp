@@ -189,6 +189,9 @@ void FormListWidget::mousePressEvent(QMouseEvent* event)
 void FormListWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
+    QListWidgetItem* row = itemAt(event->pos());
+    if (event->button() == Qt::LeftButton && row && row == currentItem() && row->isSelected())
+        emit showDetail();
 }
 
 void FormListWidget::mouseDoubleClickEvent(QMouseEvent* event)
@@ -217,6 +220,8 @@ void FormListWidget::startDrag(Qt::DropActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(createDragData());
     drag->exec(Qt::CopyAction, Qt::CopyAction);
+    // Dropped or not, the source row keeps its detail.
+    emit showDetail();
 }
 
 QMimeData* FormListWidget::createDragData() const

@@ -63,6 +63,9 @@ public:
 
 signals:
     void hideDetail();
+    // The detail of the current row is wanted again: after a drag ended, or
+    // on a click on the row that is already highlighted.
+    void showDetail();
     void sgItemDoubleClicked(QString name);
 
 protected:

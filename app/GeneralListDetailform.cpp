@@ -39,6 +39,12 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
     connect(ui->ListWidget, &FormListWidget::hideDetail, this, &GeneralListDetailform::HideDetail);
+    // Shown again only when hidden: reading a detail may ask the instrument.
+    connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
+        QWidget* content = DetailViewContent();
+        if (!ui->ListWidget->selectedItems().isEmpty() && (!content || content->isHidden()))
+            DisplayDetail();
+    });
 }
 
 GeneralListDetailform::~GeneralListDetailform() = default;

@@ -15,6 +15,7 @@
 #include "KolvaneDialog.h"
 #include "LibraryFileManager.h"
 #include "MainWindowLayout.h"
+#include "MenuMnemonics.h"
 #include "OmbrelVersion.h"
 #include "PreferencesDialog.h"
 #include "Prompt.h"
@@ -25,6 +26,7 @@
 #include <QDateTime>
 #include <QHostInfo>
 #include <QSettings>
+#include <QShortcut>
 #include <QUrl>
 
 namespace {
@@ -62,6 +64,10 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     ui->setupUi(this);
     updateTitle();
     ui->LocalLabel->setText(QHostInfo::localHostName());
+    // F10 opens the first menu, as in other desktop programs.
+    auto* openMenu = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(openMenu, &QShortcut::activated, this,
+            [this] { ui->menuBar->setActiveAction(ui->menuFile->menuAction()); });
 
     m_progress.setWindowModality(Qt::WindowModal);
     m_progress.setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
@@ -110,6 +116,7 @@ void MainWindow::updateTitle()
 {
     ui->retranslateUi(this);
     setWindowTitle(windowTitleFor(windowTitle()));
+    MenuMnemonics::assign(ui->menuBar);
     // The retranslated form shows its own label text again.
     showDeviceLabel();
 }

@@ -1,6 +1,7 @@
 #include "AboutDialog.h"
 #include "ui_AboutDialog.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTest>
 
@@ -17,6 +18,8 @@ private slots:
 
 void tst_AboutDialog::initTestCase()
 {
+    // The program's font (its style sheet names it).
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     // As the program sets it: the version keeps its trailing blank.
     QCoreApplication::setApplicationVersion(QStringLiteral("1.7 "));
 }
@@ -28,8 +31,10 @@ void tst_AboutDialog::formAndTexts()
     QCOMPARE(about.parentWidget(), &parent);
     QVERIFY(!about.isModal());
     QVERIFY(!(about.windowFlags() & Qt::WindowContextHelpButtonHint));
-    QCOMPARE(about.minimumSize(), QSize(640, 480));
-    QCOMPARE(about.maximumSize(), QSize(640, 480));
+    // At least the form's size, grown where the notice needs it.
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QCOMPARE(about.width(), 640);
+    QVERIFY(about.height() >= 480);
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
 
     const QString versionLine = QStringLiteral("Morvex Ombrel\u2122 Manager 1.7  (build 3814)");
@@ -46,6 +51,13 @@ void tst_AboutDialog::formAndTexts()
         QCOMPARE(form->label_2->pixmap(Qt::ReturnByValue).size(), QSize(551, 161));
         QCOMPARE(form->label_3->pixmap(Qt::ReturnByValue).size(), QSize(191, 41));
         QVERIFY(!form->label_2->hasScaledContents());
+        // The notice's text fits inside its label, and the label inside the box.
+        QLabel* label = form->licenceTextLabel;
+        const QRect text = label->fontMetrics().boundingRect(QRect(0, 0, label->contentsRect().width(), 10000),
+                                                             Qt::TextWordWrap, notice);
+        QVERIFY2(text.height() <= label->contentsRect().height(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(text.height()).arg(label->contentsRect().height())));
+        QVERIFY(about.rect().contains(label->geometry()));
 
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(&about, &change);

@@ -196,6 +196,17 @@ void tst_FormListWidget::mouseRules()
     list.setDragEnabled(false);
     sendMouse(viewport, QEvent::MouseMove, start + QPoint(distance * 2, 0), Qt::NoButton, Qt::LeftButton);
     QCOMPARE(list.drags, 2);
+
+    // A click on the highlighted row asks for its detail again; over no row it does not.
+    QSignalSpy wanted(&list, &FormListWidget::showDetail);
+    list.setCurrentRow(0);
+    sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(wanted.count(), 1);
+    const QPoint belowRows(10, viewport->height() - 5);
+    sendMouse(viewport, QEvent::MouseButtonPress, belowRows, Qt::LeftButton, Qt::LeftButton);
+    sendMouse(viewport, QEvent::MouseButtonRelease, belowRows, Qt::LeftButton, Qt::NoButton);
+    QCOMPARE(wanted.count(), 1);
 }
 
 void tst_FormListWidget::doubleClickSkipsReadOnlyAndCloudRows()

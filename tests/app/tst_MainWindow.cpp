@@ -47,6 +47,8 @@ private slots:
     void subscriptionAddsAndReloadsOnce();
     void paletteDialogReplacedAfterPreferences_data();
     void paletteDialogReplacedAfterPreferences();
+    void menusReachedFromKeyboard();
+    void checkForUpdateWithoutServerSaysSo();
 };
 
 void tst_MainWindow::initTestCase()
@@ -410,6 +412,59 @@ void tst_MainWindow::paletteDialogReplacedAfterPreferences()
     QVERIFY(window.kolvaneDialog());
     QCOMPARE(window.kolvaneDialog()->parent(), &window);
     QSettings().clear();
+}
+
+void tst_MainWindow::menusReachedFromKeyboard()
+{
+    MainWindow window;
+    QVERIFY(window.DidInitialize());
+    QMenuBar* bar = window.form()->menuBar;
+    // Every title, and every entry within its menu, has a letter of its own;
+    // the texts show as before.
+    const QMap<QString, QStringList> shown{
+        {QStringLiteral("File"),
+         {"Preferences", "Check for Update", "Import Zuvid Erurary", "Import Job Template", "Import User Profile",
+          "Import Tools", "Subscribe to Kolvane Library", "Create User Profile", "Exit"}},
+        {QStringLiteral("Help"), {"Help", "About"}}};
+    QStringList titleKeys;
+    for (QAction* title : bar->actions()) {
+        QVERIFY2(!QKeySequence::mnemonic(title->text()).isEmpty(), qPrintable(title->text()));
+        titleKeys << QKeySequence::mnemonic(title->text()).toString();
+        const QString titleText = QString(title->text()).remove(QLatin1Char('&'));
+        QVERIFY2(shown.contains(titleText), qPrintable(titleText));
+        QStringList entries;
+        QStringList keys;
+        for (QAction* entry : title->menu()->actions()) {
+            if (entry->isSeparator())
+                continue;
+            entries << QString(entry->text()).remove(QLatin1Char('&'));
+            keys << QKeySequence::mnemonic(entry->text()).toString();
+            QVERIFY2(!keys.last().isEmpty(), qPrintable(entry->text()));
+        }
+        QCOMPARE(entries, shown.value(titleText));
+        QCOMPARE(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    }
+    QCOMPARE(titleKeys, (QStringList{"Alt+F", "Alt+H"}));
+
+    // F10 opens the first menu.
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F10);
+    QTRY_VERIFY(window.form()->menuFile->isVisible());
+    window.form()->menuFile->close();
+}
+
+void tst_MainWindow::checkForUpdateWithoutServerSaysSo()
+{
+    QSettings().clear();
+    MainWindow window;
+    QVERIFY(window.DidInitialize());
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    window.form()->actionCheck_For_Update->trigger();
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(answerer.prompts(), QStringList{"Software Update | No software update server is configured."});
 }
 
 QTEST_MAIN(tst_MainWindow)

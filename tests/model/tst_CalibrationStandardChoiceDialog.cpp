@@ -33,6 +33,7 @@ class tst_CalibrationStandardChoiceDialog : public QObject
 
 private slots:
     void builtState();
+    void textsFitTheirWidgets();
     void radioGivesStandard_data();
     void radioGivesStandard();
     void resetKeepsStandard();
@@ -52,7 +53,6 @@ void tst_CalibrationStandardChoiceDialog::builtState()
 {
     CalibrationStandardChoiceDialog dialog(nullptr);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Calibration Standard"));
-    QCOMPARE(dialog.size(), QSize(333, 282));
     QVERIFY(dialog.isModal());
     QVERIFY(!(dialog.windowFlags() & Qt::WindowContextHelpButtonHint));
     QCOMPARE(dialog.CalibrationStandard(), MVCalSpaceReference);
@@ -62,7 +62,26 @@ void tst_CalibrationStandardChoiceDialog::builtState()
     QCOMPARE(child<QRadioButton>(dialog, "ZUWN_RadioButton")->text(), QStringLiteral("ZUWN (former TesselKarnow)"));
     QCOMPARE(child<QLabel>(dialog, "calNotificationLabel1")->text(),
              QStringLiteral("Please select the corresponding calibration standard"));
-    QCOMPARE(child<QRadioButton>(dialog, "VOKZ_RadioButton")->geometry(), QRect(150, 80, 82, 21));
+}
+
+void tst_CalibrationStandardChoiceDialog::textsFitTheirWidgets()
+{
+    // The program's font; every text is shown whole, inside the dialog.
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    CalibrationStandardChoiceDialog dialog(nullptr);
+    dialog.SetColorName(QStringLiteral("Reflex Blue C"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLabel*>(widget))
+            continue;
+        QVERIFY2(widget->width() >= widget->sizeHint().width() && widget->height() >= widget->sizeHint().height(),
+                 qPrintable(widget->objectName()));
+        const QRect inDialog(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
+        QVERIFY2(dialog.rect().contains(inDialog), qPrintable(widget->objectName()));
+    }
+    QApplication::setFont(before);
 }
 
 void tst_CalibrationStandardChoiceDialog::radioGivesStandard_data()
