@@ -1,8 +1,11 @@
 #include "GeneralLibrariesDetailDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPen>
+#include <QToolTip>
 
 namespace {
 
@@ -128,13 +131,27 @@ void GeneralLibrariesDetailDelegate::paint(QPainter* painter, const QStyleOption
     painter->restore();
 }
 
+bool GeneralLibrariesDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                               const QStyleOptionViewItem& option, const QModelIndex& index)
+{
+    if (event->type() == QEvent::ToolTip && index.column() == 1 && !index.data(Qt::ToolTipRole).isValid()) {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        if (!name.isEmpty()) {
+            QToolTip::showText(event->globalPos(), name, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
 QSize GeneralLibrariesDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int column = index.column();
     if (column == 0 || column == 6)
         return QSize(50, 30);
     if (column == 1)
-        return m_nameCell;
+        return QSize(qMax(m_nameCell.width(), QStyledItemDelegate::sizeHint(option, index).width()),
+                     m_nameCell.height());
     if (column >= 2 && column <= 5)
         return m_iconCell;
     return QStyledItemDelegate::sizeHint(option, index);

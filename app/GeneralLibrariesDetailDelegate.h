@@ -21,7 +21,11 @@ public:
     void setLibraryIcon(const QString& path);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The name column is as wide as its name needs (at least its usual width).
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // A name without a tool tip of its model's shows itself whole as tool tip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // The swatch of a column-6 value: "r-g-b" in decimal, or an integer
     // holding red in its lowest byte, then green, then blue. Invalid (nothing

@@ -254,6 +254,9 @@ void GeneralLibrariesForm::setDetailData(const QString& name, GeneralListItem::E
 
     m_table->sortByColumn(1, Qt::AscendingOrder);
     m_table->resizeColumnsToContents();
+    // A long name gets its width, up to the table's.
+    if (m_table->columnWidth(1) > m_table->width())
+        m_table->setColumnWidth(1, m_table->width());
     m_table->show();
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GeneralLibrariesForm::DetailItemSelectionChanged);

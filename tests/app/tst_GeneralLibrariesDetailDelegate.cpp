@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QTableView>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -36,6 +38,7 @@ private slots:
     void icons_data();
     void icons();
     void sizes();
+    void nameToolTip();
 };
 
 void tst_GeneralLibrariesDetailDelegate::swatch_data()
@@ -124,6 +127,33 @@ void tst_GeneralLibrariesDetailDelegate::sizes()
     QCOMPARE(delegate.sizeHint(option, model.index(0, 1)), QSize(200, 30));
     QCOMPARE(delegate.sizeHint(option, model.index(0, 3)), spectral + QSize(10, 10));
     QCOMPARE(delegate.sizeHint(option, model.index(0, 6)), QSize(50, 30));
+
+    // A long name widens its column to the whole name.
+    const QString name = QStringLiteral("Hand Warmer Orange Fluorescent Spot Colour 0815 (coated, second run)");
+    model.setData(model.index(0, 1), name);
+    QTableView view;
+    QStyleOptionViewItem styled;
+    styled.initFrom(&view);
+    const int width = delegate.sizeHint(styled, model.index(0, 1)).width();
+    QVERIFY2(width >= styled.fontMetrics.horizontalAdvance(name), qPrintable(QString::number(width)));
+    QCOMPARE(delegate.sizeHint(styled, model.index(0, 1)).height(), 30);
+}
+
+void tst_GeneralLibrariesDetailDelegate::nameToolTip()
+{
+    GeneralLibrariesDetailDelegate delegate;
+    QStandardItemModel model(1, 9);
+    const QString name = QStringLiteral("Hand Warmer Orange");
+    model.setData(model.index(0, 1), name);
+    QTableView view;
+    view.setModel(&model);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QRect cell = view.visualRect(model.index(0, 1));
+    QHelpEvent help(QEvent::ToolTip, cell.center(), view.viewport()->mapToGlobal(cell.center()));
+    QVERIFY(delegate.helpEvent(&help, &view, QStyleOptionViewItem(), model.index(0, 1)));
+    QTRY_COMPARE(QToolTip::text(), name);
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(tst_GeneralLibrariesDetailDelegate)
