@@ -1,10 +1,12 @@
-// The preferences dialog, the About box and the help window, each over the
-// main window. On a real display (scripts/screenshots) the screen is grabbed,
+// The preferences dialog, the About box, the calibration-standard question,
+// the open File menu (its disabled entries dimmed) and the help window, each
+// over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
 // whose web view needs a real display, is left out.
 
 #include "AboutDialog.h"
+#include "CalibrationStandardChoiceDialog.h"
 #include "HelpBrowser.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
@@ -27,6 +29,8 @@ private slots:
     void initTestCase();
     void preferences();
     void about();
+    void calibrationQuestion();
+    void fileMenu();
     void help();
 
 private:
@@ -89,6 +93,28 @@ void shot_Dialogs::about()
     about->show();
     save(about, QStringLiteral("Dialogs-about.png"));
     about->hide();
+}
+
+void shot_Dialogs::calibrationQuestion()
+{
+    CalibrationStandardChoiceDialog dialog(m_window.get());
+    dialog.SetColorName(QStringLiteral("Reflex Blue C"));
+    dialog.move(300, 200);
+    dialog.show();
+    save(&dialog, QStringLiteral("Dialogs-calibration-standard.png"));
+    dialog.hide();
+}
+
+void shot_Dialogs::fileMenu()
+{
+    // Without list pages the import entries and Create User Profile are disabled.
+    QMenu* menu = m_window->form()->menuFile;
+    m_window->activateWindow();
+    m_window->form()->menuBar->setActiveAction(menu->menuAction());
+    QTRY_VERIFY(menu->isVisible());
+    menu->setActiveAction(m_window->form()->actionImport_User_Profile);
+    save(menu, QStringLiteral("Dialogs-file-menu.png"));
+    menu->close();
 }
 
 void shot_Dialogs::help()
