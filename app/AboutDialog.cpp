@@ -25,7 +25,7 @@ const char* const BrandNoticeText = QT_TRANSLATE_NOOP(
 
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent)
-    , ui(new Ui::AboutDialog)
+    , ui(new Ui::AboutDialog()) // value-initialised: no widget before setupUi
 {
     Q_INIT_RESOURCE(images);
     ui->setupUi(this);
@@ -73,7 +73,8 @@ void AboutDialog::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
         setTexts();
-    } else if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+    } else if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+               && ui->licenceTextLabel) {
         fitNotice();
     }
 }
