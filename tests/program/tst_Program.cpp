@@ -22,6 +22,7 @@ private slots:
     void init();
     void missingDriver();
     void secondInstanceRefusedUntilKilled();
+    void diagnosticLinesOnlyWhenAsked();
     void refusedDatabaseKeptAsItWas_data();
     void refusedDatabaseKeptAsItWas();
     void instrumentConnectsAtStart();
@@ -144,6 +145,24 @@ void tst_Program::secondInstanceRefusedUntilKilled()
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
     QVERIFY2(!err.contains(QStringLiteral("more than one instance")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
+}
+
+void tst_Program::diagnosticLinesOnlyWhenAsked()
+{
+    // A healthy start prints none of its diagnostic lines; the logging rules bring them back.
+    const QStringList lines{"libOmbrel.so is here: ", "Application Directory is: ", "dbOpened is true",
+                            "Driver supports transactions? true"};
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    for (const QString& line : lines)
+        QVERIFY2(!err.contains(line), qPrintable(err));
+
+    qputenv("QT_LOGGING_RULES", "ombrel.*.debug=true");
+    const int status = run(QStringLiteral(OMBREL_PROGRAM), &err);
+    qunsetenv("QT_LOGGING_RULES");
+    QCOMPARE(status, 0);
+    for (const QString& line : lines)
+        QVERIFY2(err.contains(line), qPrintable(err));
 }
 
 void tst_Program::refusedDatabaseKeptAsItWas_data()
