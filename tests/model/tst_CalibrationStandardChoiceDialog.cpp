@@ -77,7 +77,12 @@ void tst_CalibrationStandardChoiceDialog::textsFitTheirWidgets()
         if (!qobject_cast<QAbstractButton*>(widget) && !qobject_cast<QLabel*>(widget))
             continue;
         QVERIFY2(widget->width() >= widget->sizeHint().width() && widget->height() >= widget->sizeHint().height(),
-                 qPrintable(widget->objectName()));
+                 qPrintable(QStringLiteral("%1: %2x%3 for %4x%5")
+                                .arg(widget->objectName())
+                                .arg(widget->width())
+                                .arg(widget->height())
+                                .arg(widget->sizeHint().width())
+                                .arg(widget->sizeHint().height())));
         const QRect inDialog(widget->mapTo(&dialog, QPoint(0, 0)), widget->size());
         QVERIFY2(dialog.rect().contains(inDialog), qPrintable(widget->objectName()));
     }
