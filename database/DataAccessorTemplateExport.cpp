@@ -124,8 +124,9 @@ struct PatchRow
 class TemplateExportWriter
 {
 public:
-    TemplateExportWriter(const QString& name, QIODevice& device)
+    TemplateExportWriter(const QString& name, const QString& nameInFile, QIODevice& device)
         : m_name(name)
+        , m_nameInFile(nameInFile.isEmpty() ? name : nameInFile)
         , m_out(&device)
     {
         m_out.setCodec("UTF-8");
@@ -140,7 +141,7 @@ public:
                                                         "ORDER BY id LIMIT 1"),
                                          {m_name})
                                   .toBool();
-        const QString escaped = Utilities::wcs2ucn(m_name);
+        const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
         m_out << "[JobTemplate]\nName=" << escaped << "\nReadonly=" << (readOnly ? 1 : 0)
               << "\nIllumobs=" << m_config.illumObs << "\nDensitystatus=" << densityStatusName(m_config.densStatus)
@@ -604,6 +605,7 @@ private:
     }
 
     QString m_name;
+    QString m_nameInFile;
     QTextStream m_out;
     Configuration m_config;
     bool m_m3Trapping = false;
@@ -614,9 +616,10 @@ private:
 
 } // namespace
 
-bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem)
+bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem,
+                                          const QString& nameInFile)
 {
-    TemplateExportWriter writer(name, device);
+    TemplateExportWriter writer(name, nameInFile, device);
     const bool written = writer.write();
     if (problem)
         *problem = writer.problem();
@@ -629,8 +632,13 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
     emit setProgressDialogLabelText(tr("Preparing Library ..."));
     emit progressReset();
     QCoreApplication::processEvents();
+    return writeJobTemplateTransferFile(name, QLatin1String(TransferFile::TemplateTransferName), name);
+}
 
-    const QString fileName = QLatin1String(TransferFile::TemplateTransferName);
+bool DataAccessor::writeJobTemplateTransferFile(const QString& name, const QString& fileName,
+                                                const QString& nameInFile)
+{
+    ensureOpen();
     QFile file;
     QString error;
     if (!TransferFile::create(file, fileName, &error)) {
@@ -638,7 +646,7 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
         return false;
     }
     QString problem;
-    bool written = writeJobTemplateExport(name, file, &problem);
+    bool written = writeJobTemplateExport(name, file, &problem, nameInFile);
     if (written && (!file.flush() || file.error() != QFileDevice::NoError)) {
         problem = file.errorString();
         written = false;
