@@ -51,9 +51,10 @@ private:
 
 AppExtensions::PageMaker ColorLibrariesForm::pageMaker(ColorEntry* colorEntry)
 {
-    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+    return [colorEntry](QWidget* parent, DataSourceInterface* source, DataSourceInterface* local) {
         auto* page = new ColorLibrariesForm(parent);
         page->Initialize(source, true, true);
+        page->setLocalSource(local);
         page->setColorEntry(colorEntry);
         return AppPage::of(page);
     };
@@ -192,7 +193,7 @@ bool ColorLibrariesForm::_duplicateItem(const QString& source, QString newName)
         return false;
     library.setName(newName);
     library.setReadOnly(false);
-    return m_source->DidSetColorLibrary(library, newName);
+    return storeLibrary(library, newName);
 }
 
 QAbstractItemModel* ColorLibrariesForm::_itemModelForLibraryName(const QString& name, GeneralListItem::EListItemType type,
@@ -253,7 +254,7 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
     if (!Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(library, path))
         return false;
     library.setName(name);
-    return m_source->DidSetColorLibrary(library, name);
+    return storeLibrary(library, name);
 }
 
 bool ColorLibrariesForm::_doesLibraryExist(const QString& name)
@@ -299,7 +300,7 @@ bool ColorLibrariesForm::_copyLibraryFromDataSource(QString& name, DataSourceInt
     if (!m_source || !readLibraryFromDataSource(read, name, source, type))
         return false;
     std::unique_ptr<Ombrel::ColorLibrary> library(read);
-    return m_source->DidSetColorLibrary(*library, name);
+    return storeLibrary(*library, name);
 }
 
 GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(QString& name,
@@ -318,36 +319,25 @@ GeneralLibrariesForm::Overlay ColorLibrariesForm::_overlayLibraryFromDataSource(
         return database->replaceColorLibrary(*library, newName) ? Overlay::Copied : Overlay::Failed;
     }
 
-    // Elsewhere the old library is kept in memory and written back when the
-    // new one fails; one that cannot be read first is not deleted.
-    Ombrel::ColorLibrary old;
-    if (!m_source->DidGetColorLibrary(old, name))
-        return Overlay::Failed;
-    old.setName(name);
-    GeneralListItem existing;
-    existing.name = name;
-    existing.type = GeneralListItem::E_ColorLibrary;
-    if (!m_source->deleteColorLibrary(existing))
-        return Overlay::NotDeleted;
-    if (m_source->DidSetColorLibrary(*library, newName))
-        return Overlay::Copied;
-    auto* instrument = qobject_cast<InstrumentSource*>(m_source);
-    const bool cancelled = instrument && instrument->lastTransferCancelled();
-    const QString reason = instrument ? instrument->lastTransferError() : QString();
-    QString oldName = name;
-    // Fails by itself when the instrument has gone.
-    const bool restored = m_source->DidSetColorLibrary(old, oldName);
-    // The drop reports why the copy failed, not how the restore went.
-    if (instrument)
-        instrument->setLastTransferError(reason);
-    if (cancelled && !restored)
-        Prompt::warning(this, tr("Warning"),
-                        tr("The copy of %1 was cancelled; the previous %1 could not be written back.").arg(name));
-    else if (!cancelled)
-        Prompt::warning(this, tr("Warning"),
-                        restored ? tr("The copy of %1 failed; the previous %1 was written back.").arg(name)
-                                 : tr("The copy of %1 failed; the previous %1 could not be written back.").arg(name));
-    return cancelled ? Overlay::Cancelled : Overlay::Failed;
+    // A library of another name replaces nothing.
+    if (newName != name)
+        return storeLibrary(*library, newName) ? Overlay::Copied : Overlay::Failed;
+    // On the instrument the old library is never lost: written back, or kept
+    // in the local database, and the one box says where.
+    return overwriteOnInstrument(
+        [&](InstrumentOverwrite& overwrite) { return overwrite.replaceColorLibrary(*library, name); });
+}
+
+bool ColorLibrariesForm::storeLibrary(Ombrel::ColorLibrary& library, QString& name)
+{
+    if (!m_source->DidSetColorLibrary(library, name))
+        return false;
+    // The instrument leaves out colours that would arrive without colour data, and says which.
+    if (const auto* instrument = qobject_cast<InstrumentSource*>(m_source)) {
+        if (!instrument->lastTransferNotice().isEmpty())
+            Prompt::warning(this, tr("Warning"), instrument->lastTransferNotice());
+    }
+    return true;
 }
 
 bool ColorLibrariesForm::_markReadOnlyLibrary(const GeneralListItem& item)

@@ -64,6 +64,10 @@ public:
     static bool fitsCopiedName(const QString& name);
     // Asks for a shorter name while `name` is too long; false when cancelled.
     bool askForFittingName(QString& name);
+    // Stores the library in this page's data source under `name` (which
+    // becomes the stored name); a notice of the instrument about colours it
+    // left out is shown.
+    bool storeLibrary(Ombrel::ColorLibrary& library, QString& name);
 
 public slots:
     void _CheckReadOnly(QListWidgetItem* item);

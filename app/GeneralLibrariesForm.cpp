@@ -1,5 +1,6 @@
 #include "GeneralLibrariesForm.h"
 
+#include "DBSource.h"
 #include "FormListWidget.h"
 #include "GeneralLibrariesDetailDelegate.h"
 #include "Helpers.h"
@@ -153,7 +154,7 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
                 continue;
             WaitCursor wait;
             const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);
-            if (overlay == Overlay::NotDeleted)
+            if (overlay == Overlay::NotDeleted || overlay == Overlay::Reported)
                 continue;
             if (overlay == Overlay::Cancelled)
                 return;
@@ -194,6 +195,30 @@ GeneralLibrariesForm::Overlay GeneralLibrariesForm::_overlayLibraryFromDataSourc
     if (!_deleteLibrary(existing))
         return Overlay::NotDeleted;
     return _copyLibraryFromDataSource(name, source, type) ? Overlay::Copied : Overlay::Failed;
+}
+
+GeneralLibrariesForm::Overlay
+GeneralLibrariesForm::overwriteOnInstrument(const std::function<InstrumentOverwrite::Outcome(InstrumentOverwrite&)>& replace)
+{
+    auto* instrument = qobject_cast<InstrumentSource*>(m_source);
+    auto* local = qobject_cast<DBSource*>(m_local);
+    if (!instrument || !local)
+        return Overlay::Failed;
+    InstrumentOverwrite overwrite(*instrument, *local);
+    const InstrumentOverwrite::Outcome outcome = replace(overwrite);
+    if (outcome == InstrumentOverwrite::Outcome::Replaced) {
+        // What the instrument could not take of the new item.
+        if (!overwrite.message().isEmpty())
+            Prompt::warning(this, tr("Warning"), overwrite.message());
+        return Overlay::Copied;
+    }
+    // A cancelled copy whose old item is back on the instrument ends the drop
+    // without a word; anything else says in one box what failed and where the
+    // old item is now.
+    if (overwrite.cancelled() && outcome == InstrumentOverwrite::Outcome::NotReplaced)
+        return Overlay::Cancelled;
+    Prompt::critical(this, tr("Error"), overwrite.message());
+    return overwrite.cancelled() ? Overlay::Cancelled : Overlay::Reported;
 }
 
 QVariant GeneralLibrariesForm::FormWidgetDragCargo()

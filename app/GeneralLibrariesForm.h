@@ -3,9 +3,12 @@
 #include "DropEventHandler.h"
 #include "FormListDragData.h"
 #include "GeneralListDetailform.h"
+#include "InstrumentOverwrite.h"
 #include "MeasurementEnums.h"
 
 #include <QItemSelection>
+
+#include <functional>
 
 class DataSourceInterface;
 class GeneralLibrariesDetailDelegate;
@@ -50,7 +53,8 @@ public:
     // deletes it and copies; a page whose data source can keep the old
     // library until the new one is stored overrides it. Cancelled: the
     // operator stopped the copy, which ends the drop without a message.
-    enum class Overlay { Copied, NotDeleted, Failed, Cancelled };
+    // Reported: it failed and has said why in its own box; the drop goes on.
+    enum class Overlay { Copied, NotDeleted, Failed, Cancelled, Reported };
     virtual Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                                   GeneralListItem::EListItemType type);
 
@@ -73,6 +77,9 @@ public:
     void dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
 
     DataSourceInterface* dataSource() const { return m_source; }
+    // The local database, where an instrument page keeps an old library it
+    // replaced and could not write back (InstrumentOverwrite); not owned.
+    void setLocalSource(DataSourceInterface* local) { m_local = local; }
     QTableView* detailTable() const { return m_table; }
 
     // The message a dropped file is refused with, empty when it goes to the
@@ -90,6 +97,11 @@ protected:
     virtual GeneralListItem::EListItemType ordinaryLibraryType() const;
 
     DataSourceInterface* m_source = nullptr;
+    DataSourceInterface* m_local = nullptr;
+    // An overwrite on the instrument through InstrumentOverwrite, its one box
+    // shown here; Overlay::Failed when this page's data source is no
+    // instrument or there is no local database.
+    Overlay overwriteOnInstrument(const std::function<InstrumentOverwrite::Outcome(InstrumentOverwrite&)>& replace);
 
 private:
     QTableView* m_table = nullptr;

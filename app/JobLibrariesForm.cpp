@@ -52,10 +52,11 @@ void JobLibrariesForm::updateEditButton()
 
 AppExtensions::PageMaker JobLibrariesForm::pageMaker(const JobTemplateEditorMaker& editor)
 {
-    return [editor](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+    return [editor](QWidget* parent, DataSourceInterface* source, DataSourceInterface* local) {
         auto* page = new JobLibrariesForm(parent, true);
         page->setEditorMaker(editor);
         page->Initialize(source, true, true);
+        page->setLocalSource(local);
         return AppPage::of(page);
     };
 }
@@ -202,11 +203,17 @@ bool JobLibrariesForm::_copyLibraryFromDataSource(QString& name, DataSourceInter
 
 GeneralLibrariesForm::Overlay JobLibrariesForm::_overlayLibraryFromDataSource(QString& name,
                                                                             DataSourceInterface* source,
-                                                                            GeneralListItem::EListItemType type)
+                                                                            GeneralListItem::EListItemType)
 {
     auto* database = qobject_cast<DBSource*>(m_source);
-    if (!database)
-        return GeneralLibrariesForm::_overlayLibraryFromDataSource(name, source, type);
+    if (!database) {
+        // On the instrument the old template is never lost: written back, or
+        // kept in the local database, and the one box says where.
+        if (!source)
+            return Overlay::Failed;
+        return overwriteOnInstrument(
+            [&](InstrumentOverwrite& overwrite) { return overwrite.replaceJobTemplate(name, *source); });
+    }
     // The incoming template is read whole first; then one transaction puts it
     // and its configuration in place of the stored one, or leaves that as it was.
     Ombrel::JobTemplate jobTemplate;

@@ -95,7 +95,9 @@ public:
     // False when the instrument reports its firmware file system corrupt.
     bool validateFirmwareMemoryMap();
     // Restores the firmware file system from the instrument's internal backup.
-    void restoreInternalFactoryFirmware();
+    // True only when the instrument refused to restart afterwards and is still
+    // connected (it said so in a box): the caller shows it as it is.
+    bool restoreInternalFactoryFirmware();
     // False when the user refused a required firmware update.
     bool validateFirmwareVersion();
     // False when the instrument has no internal firmware backup.

@@ -69,11 +69,10 @@ bool MainWindow::stillConnected()
 
 void MainWindow::runConnectionSequence(QSettings& settings)
 {
-    if (!validateFirmwareMemoryMap()) {
-        // The remaining steps wait for the connection after the restore's restart.
-        restoreInternalFactoryFirmware();
+    // The remaining steps wait for the connection after the restore's restart;
+    // an instrument that stays connected instead is shown as it is.
+    if (!validateFirmwareMemoryMap() && !restoreInternalFactoryFirmware())
         return;
-    }
     if (!validateFirmwareVersion()) {
         quitApplication();
         return;
@@ -158,7 +157,7 @@ bool MainWindow::validateFirmwareBackupExists()
     return !InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP"));
 }
 
-void MainWindow::restoreInternalFactoryFirmware()
+bool MainWindow::restoreInternalFactoryFirmware()
 {
     if (Prompt::warning(this, tr("Firmware Filesystem Corruption Verification"),
                         tr("The instrument has detected a problem with its factory settings. They will be restored "
@@ -167,10 +166,10 @@ void MainWindow::restoreInternalFactoryFirmware()
                         QMessageBox::Ok | QMessageBox::Abort)
         != QMessageBox::Ok) {
         quitApplication();
-        return;
+        return false;
     }
     if (!stillConnected())
-        return;
+        return false;
 
     // The service key is made from the serial number and never leaves the cipher.
     const bool factoryAccess = Utilities::StartServiceSequence()
@@ -182,7 +181,7 @@ void MainWindow::restoreInternalFactoryFirmware()
         Prompt::critical(this, tr("Firmware Restore Not Started"),
                          tr("The instrument did not allow the restore of its factory settings to start. Reconnect "
                             "the instrument to try again, or contact Morvex Application Support."));
-        return;
+        return false;
     }
 
     if (!validateFirmwareBackupExists()) {
@@ -190,7 +189,7 @@ void MainWindow::restoreInternalFactoryFirmware()
                          tr("Internal firmware backup was not found on instrument. Contact Morvex Application "
                             "Support. Ombrel Manager will now exit."));
         quitApplication();
-        return;
+        return false;
     }
     for (const char* command : {"FILE FORMAT FFS", "FILE RESTORE FACTORY"}) {
         if (!InstrumentConnection::isFileCommandDone(binaryCommand(command))) {
@@ -198,13 +197,21 @@ void MainWindow::restoreInternalFactoryFirmware()
                              tr("Internal firmware backup restore has failed. Contact Morvex Application Support. "
                                 "Ombrel Manager will now exit."));
             quitApplication();
-            return;
+            return false;
         }
     }
     QSettings().setValue(RestoreAdvisedKey, true);
     InstrumentSource::Execute(QStringLiteral("Access Set Level User"));
     // The instrument restarts; the next connection runs the checks again.
-    InstrumentSource::Execute(QStringLiteral("SYSTEM RESET"));
+    const bool restarting = !InstrumentSource::Execute(QStringLiteral("SYSTEM RESET")).isEmpty();
+    if (restarting || !InstrumentSource::isConnected())
+        return false;
+    // It refused to restart and is still connected: it is shown as it is,
+    // never left connected and unseen.
+    Prompt::warning(this, tr("Instrument Not Restarted"),
+                    tr("The factory settings of the instrument were restored, but it did not restart. It is shown as "
+                       "it is now; disconnect it and switch it off and on to complete the restore."));
+    return true;
 }
 
 bool MainWindow::validateFirmwareVersion()

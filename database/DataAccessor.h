@@ -182,7 +182,14 @@ public:
     bool writeJobTemplateExport(QString& name);
     // The same text written to a device; false (with the reason, when there
     // is one beyond an empty template) as above.
-    bool writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem = nullptr);
+    // `nameInFile`, when given, is the name the file gives the template (the
+    // one the instrument stores it under) in place of `name`.
+    bool writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem = nullptr,
+                                const QString& nameInFile = QString());
+    // Writes the stored template `name` as the transfer file `fileName`
+    // (TransferFile), naming it `nameInFile` there; false, with no file left
+    // behind, as above.
+    bool writeJobTemplateTransferFile(const QString& name, const QString& fileName, const QString& nameInFile);
     // The wavelength to propose for a new solid: 10 nm above the template's
     // largest spectral wavelength, starting again at 420 past 700.
     int findNextSpectralWaveLength(const QString& name);

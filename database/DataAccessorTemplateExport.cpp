@@ -125,8 +125,9 @@ struct PatchRow
 class TemplateExportWriter
 {
 public:
-    TemplateExportWriter(const QString& name, QIODevice& device)
+    TemplateExportWriter(const QString& name, const QString& nameInFile, QIODevice& device)
         : m_name(name)
+        , m_nameInFile(nameInFile.isEmpty() ? name : nameInFile)
         , m_out(&device)
     {
         m_out.setCodec("UTF-8");
@@ -141,7 +142,7 @@ public:
                                                         "ORDER BY id LIMIT 1"),
                                          {m_name})
                                   .toBool();
-        const QString escaped = Utilities::wcs2ucn(m_name);
+        const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
         m_out << "[JobTemplate]\nName=" << escaped << "\nReadonly=" << (readOnly ? 1 : 0)
               << "\nIllumobs=" << m_config.illumObs << "\nDensitystatus=" << densityStatusName(m_config.densStatus)
@@ -605,6 +606,7 @@ private:
     }
 
     QString m_name;
+    QString m_nameInFile;
     QTextStream m_out;
     Configuration m_config;
     bool m_m3Trapping = false;
@@ -615,9 +617,10 @@ private:
 
 } // namespace
 
-bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem)
+bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem,
+                                          const QString& nameInFile)
 {
-    TemplateExportWriter writer(name, device);
+    TemplateExportWriter writer(name, nameInFile, device);
     const bool written = writer.write();
     if (problem)
         *problem = writer.problem();
@@ -630,8 +633,13 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
     emit setProgressDialogLabelText(tr("Preparing Library ..."));
     emit progressReset();
     QCoreApplication::processEvents();
+    return writeJobTemplateTransferFile(name, QLatin1String(TransferFile::TemplateTransferName), name);
+}
 
-    const QString fileName = QLatin1String(TransferFile::TemplateTransferName);
+bool DataAccessor::writeJobTemplateTransferFile(const QString& name, const QString& fileName,
+                                                const QString& nameInFile)
+{
+    ensureOpen();
     QFile file;
     QString error;
     if (!TransferFile::create(file, fileName, &error)) {
@@ -639,7 +647,7 @@ bool DataAccessor::writeJobTemplateExport(QString& name)
         return false;
     }
     QString problem;
-    bool written = writeJobTemplateExport(name, file, &problem);
+    bool written = writeJobTemplateExport(name, file, &problem, nameInFile);
     if (written && (!file.flush() || file.error() != QFileDevice::NoError)) {
         problem = file.errorString();
         written = false;

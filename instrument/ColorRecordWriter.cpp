@@ -345,6 +345,22 @@ QString ColorRecordWriter::SlotProblem(const Ombrel::ColorLibraryColor& color)
         .arg(ColorSpaceSlotCount);
 }
 
+bool ColorRecordWriter::CarriesColorData(const QVector<Command>& commands)
+{
+    for (const Command& line : commands) {
+        if (line.command.startsWith(QLatin1String("STANDARD SET REFL "))
+            || line.command.startsWith(QLatin1String("STANDARD SET COLORSPACE DATA ")))
+            return true;
+    }
+    return false;
+}
+
+bool ColorRecordWriter::ArrivesWithoutColorData(const Ombrel::ColorLibraryColor& color)
+{
+    QVector<Command> commands;
+    return DidBuildRecord(0, color, commands) && !CarriesColorData(commands);
+}
+
 QString ColorRecordWriter::FormatNumber(double value)
 {
     // Adding zero turns -0 into 0.

@@ -49,6 +49,15 @@ public:
     static int ColorSpaceSlotsNeeded(const Ombrel::ColorLibraryColor& color);
     // Empty when the colour's data fits the slots; otherwise the reason, for a person.
     static QString SlotProblem(const Ombrel::ColorLibraryColor& color);
+    // Whether a record carries any colour data: a reflectance line or the data
+    // of a colour-space slot. A record without would arrive as a standard
+    // holding a name and a GUID only.
+    static bool CarriesColorData(const QVector<Command>& commands);
+    // Whether `color` would arrive without any colour data: its record can be
+    // built, yet carries none (a spectrum under no measurement condition the
+    // instrument knows is left out, for one). A colour whose record cannot be
+    // built at all is refused for that reason instead, and gives false here.
+    static bool ArrivesWithoutColorData(const Ombrel::ColorLibraryColor& color);
 
     // General form with 6 significant digits: 52.25, 50, 1.2e-05; never "-0".
     static QString FormatNumber(double value);

@@ -4,6 +4,7 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 #include "InstrumentUserProfileModel.h"
+#include "UserProfile.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -130,6 +131,16 @@ public:
     const QString& lastTransferError() const { return m_lastTransferError; }
     // Set by the library reads of the layers above, which run outside this class.
     void setLastTransferError(const QString& error) { m_lastTransferError = error; }
+    // What the last colour-library write that succeeded left out, for a person
+    // (the colours that would have arrived without any colour data); empty
+    // when it left nothing out.
+    const QString& lastTransferNotice() const { return m_lastTransferNotice; }
+
+    // The user profiles that a failed DidSetUserProfile had replaced and could
+    // not write back (the instrument had gone or refused them), oldest first;
+    // the source keeps each until it is taken, and the caller must keep it
+    // (the local database) so that nothing is lost.
+    QList<UserProfile> takeUnrestoredUserProfiles();
 
     QString SourceName() const override;
 
@@ -174,7 +185,12 @@ public:
     bool DidSetKolvaneColorLibraryDesignationReset(const QString& name) override;
     bool getColorLibraryReadOnly(const QString& name) override;
     bool DidGetColorLibrary(Ombrel::ColorLibrary& library, const QString& name) override;
+    // Writes the library as a new one of its name. Colours that would arrive
+    // without any colour data are left out and named in lastTransferNotice();
+    // a library all of whose colours would is refused before anything is sent.
     bool DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name) override;
+    // The names of the library's colours that would arrive without any colour data.
+    static QStringList colorsWithoutData(const Ombrel::ColorLibrary& library);
 
     // --- Job templates ---
     QAbstractItemModel* itemModelForJobTemplateWithName(const QString& name, bool includeTints,
@@ -221,6 +237,12 @@ public:
     virtual bool _commitColorLibraryExport(QString& name);
     // Announces the transfer file "<temporary folder>/<fileName>.qjb" to the instrument.
     virtual bool _storeColorLibraryExport(const QString& fileName);
+    // Hands the job-template transfer file `fileName` (see TransferFile) to the
+    // instrument and transmits it: "StartLibraries", "AddLibrary;<path>",
+    // "Start TransmitLibraries" and the progress polls, on the sync screen.
+    // A transfer that was opened and did not complete is closed with "Abort"
+    // while the instrument answers. `name` is shown in the progress label.
+    bool transmitTemplateFile(const QString& fileName, const QString& name);
 
 public slots:
     // Sends "Abort" and clears the transfer-running flag.
@@ -293,6 +315,9 @@ private:
     bool m_transferRunning = false;
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
+    QString m_lastTransferNotice;
+    // Replaced profiles that could not be written back, until taken.
+    QList<UserProfile> m_unrestoredProfiles;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;
     int m_progressStallLimitMs;

@@ -267,10 +267,21 @@ void InstrumentSource::getKolvaneColorLibraryItems(QList<QString>&)
 {
 }
 
+QStringList InstrumentSource::colorsWithoutData(const Ombrel::ColorLibrary& library)
+{
+    QStringList names;
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        if (ColorRecordWriter::ArrivesWithoutColorData(*color))
+            names << color->name();
+    }
+    return names;
+}
+
 bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name)
 {
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
+    m_lastTransferNotice.clear();
     // A colour the instrument cannot hold stops the copy before anything is sent.
     for (const Ombrel::ColorLibraryColor* color : library.colors()) {
         const QString problem = ColorRecordWriter::SlotProblem(*color);
@@ -279,6 +290,26 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
             return false;
         }
     }
+    // Nothing goes over empty: a colour that would arrive as a name and a GUID
+    // only is left out and named; a library none of whose colours can go is
+    // refused whole, before anything is sent.
+    QList<const Ombrel::ColorLibraryColor*> colors;
+    const QStringList withoutData = colorsWithoutData(library);
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        if (!ColorRecordWriter::ArrivesWithoutColorData(*color))
+            colors.append(color);
+    }
+    if (!withoutData.isEmpty()) {
+        if (colors.isEmpty()) {
+            m_lastTransferError = tr("The library %1 was not copied: none of its colours holds colour data the "
+                                     "instrument can keep (%2).")
+                                      .arg(library.name(), withoutData.join(QStringLiteral(", ")));
+            return false;
+        }
+        m_lastTransferNotice = tr("These colours of %1 hold no colour data the instrument can keep and were not "
+                                  "copied: %2.")
+                                   .arg(library.name(), withoutData.join(QStringLiteral(", ")));
+    }
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
     emit setProgressDialogLabelText(tr("Copying library %1 ...").arg(name));
@@ -286,11 +317,11 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
     QCoreApplication::processEvents();
 
     const QString libraryName = library.name();
-    const QList<Ombrel::ColorLibraryColor*>& colors = library.colors();
     const int count = colors.size();
     const QString clearCommand = QStringLiteral("LIBRARY CLEAR ") + clearArgument(libraryName);
     // Ends a failed write; the library is removed again once it has been stored.
     auto fail = [&](const QString& reason, bool stored) {
+        m_lastTransferNotice.clear();
         if (stored && Execute(clearCommand).isEmpty())
             m_lastTransferError = tr("%1 The partly written library %2 could not be removed from the instrument.")
                                       .arg(reason, libraryName);
@@ -346,7 +377,9 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
     if (cancelled) {
         Execute(clearCommand);
         m_lastTransferCancelled = true;
+        m_lastTransferNotice.clear();
     } else if (!finalized) {
+        m_lastTransferNotice.clear();
         return isConnected() ? fail(tr("The instrument did not complete the library %1.").arg(libraryName), true)
                              : fail(disconnected, false);
     }
@@ -477,25 +510,39 @@ bool InstrumentSource::copyJobLibraryFromDataSource(QString& name, DataSourceInt
         m_lastTransferError = tr("There is no job template to copy.");
         return false;
     }
+    // The transfer file is of no use once the instrument has taken it, or failed to.
+    struct RemoveTransferFile
+    {
+        ~RemoveTransferFile() { TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName)); }
+    } removeTransferFile;
+    // Prepared before the instrument is asked for anything: a template that
+    // cannot be written out never opens a transfer.
+    if (!source->writeJobTemplateExport(name)) {
+        m_lastTransferError = tr("The job template %1 could not be prepared for the transfer.").arg(name);
+        return false;
+    }
+    return transmitTemplateFile(QLatin1String(TransferFile::TemplateTransferName), name);
+}
+
+bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QString& name)
+{
+    m_lastTransferCancelled = false;
+    m_lastTransferError.clear();
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
     if (Execute(QStringLiteral("StartLibraries")).isEmpty()) {
         m_lastTransferError = tr("The instrument did not start the transfer.");
         return false;
     }
-    if (!source->writeJobTemplateExport(name)) {
-        m_lastTransferError = tr("The job template %1 could not be prepared for the transfer.").arg(name);
-        return false;
+    QString label = name;
+    const bool transmitted = _storeColorLibraryExport(fileName) && _commitColorLibraryExport(label);
+    if (!transmitted) {
+        m_lastTransferCancelled = !m_transferRunning;
+        // No transfer stays open: "Abort" closes it, and stops a transmission
+        // that did not end (a cancel has sent it already).
+        if (!m_lastTransferCancelled && isConnected())
+            Execute(QStringLiteral("Abort"));
     }
-    // The transfer file is of no use once the instrument has taken it, or failed to.
-    struct RemoveTransferFile
-    {
-        ~RemoveTransferFile() { TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName)); }
-    } removeTransferFile;
-    if (!_storeColorLibraryExport(QLatin1String(TransferFile::TemplateTransferName)))
-        return false;
-    const bool transmitted = _commitColorLibraryExport(name);
-    m_lastTransferCancelled = !transmitted && !m_transferRunning;
     return transmitted;
 }
 

@@ -344,11 +344,21 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         reason += QLatin1Char(' ')
                   + (restored ? tr("The profile of that name that was there before was restored.")
                               : tr("The profile of that name that was there before could not be restored."));
+        // Never dropped: the caller takes it and keeps it.
+        if (!restored)
+            m_unrestoredProfiles.append(previous);
     }
     m_lastTransferError = reason;
     qCDebug(lcInstrument).noquote() << reason;
     emit progressReset();
     return false;
+}
+
+QList<UserProfile> InstrumentSource::takeUnrestoredUserProfiles()
+{
+    QList<UserProfile> taken;
+    taken.swap(m_unrestoredProfiles);
+    return taken;
 }
 
 bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QString& name,

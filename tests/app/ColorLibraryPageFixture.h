@@ -157,10 +157,11 @@ public:
     QStringList prompts() const { return m_answerer ? m_answerer->prompts() : QStringList(); }
 
     // A colour-library page on one side as the main window makes it, its list read.
-    static std::unique_ptr<ColorLibrariesForm> page(DataSourceInterface& source)
+    std::unique_ptr<ColorLibrariesForm> page(DataSourceInterface& source)
     {
         auto form = std::make_unique<ColorLibrariesForm>();
         form->Initialize(&source, true, true);
+        form->setLocalSource(&local);
         form->setListData();
         return form;
     }

@@ -124,7 +124,7 @@ private:
     // The local page showing the detail of its first library.
     std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
     {
-        auto form = Sides::page(m_sides.local);
+        auto form = m_sides.page(m_sides.local);
         form->setColorEntry(entry);
         form->resize(900, 500);
         form->show();
@@ -219,7 +219,7 @@ void tst_ColorLibrariesForm::importAsksForAFittingName()
     QString path = m_sides.folder() + QLatin1Char('/') + baseName + QStringLiteral(".cxf");
     QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path));
 
-    auto form = Sides::page(m_sides.local);
+    auto form = m_sides.page(m_sides.local);
     m_sides.answers(answerLines);
     QCOMPARE(form->importItem(path), !stored.isEmpty());
     QCOMPARE(m_sides.prompts(), prompts);
@@ -239,7 +239,7 @@ void tst_ColorLibrariesForm::duplicateIsWritable()
 {
     QVERIFY(m_sides.addLocal(QStringLiteral("Locked"), {QStringLiteral("Red"), QStringLiteral("Blue")}, true));
     QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Locked")));
-    auto form = Sides::page(m_sides.local);
+    auto form = m_sides.page(m_sides.local);
     QVERIFY(form->_duplicateItem(QStringLiteral("Locked"), QStringLiteral("Copy")));
     QVERIFY(!m_sides.local.getColorLibraryReadOnly(QStringLiteral("Copy")));
     QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Locked")));
@@ -261,7 +261,7 @@ void tst_ColorLibrariesForm::exportRefusals()
     QFETCH(QStringList, prompts);
     QString name = QStringLiteral("Nothing");
     QVERIFY(m_sides.local.DidCreateColorLibrary(name));
-    auto form = Sides::page(m_sides.local);
+    auto form = m_sides.page(m_sides.local);
     m_sides.answers({QStringLiteral("Ok")});
     QString path = m_sides.folder() + QStringLiteral("/Nothing.cxf");
     GeneralListItem item{name, QString(), GeneralListItem::EListItemType(type), false};
@@ -289,7 +289,7 @@ void tst_ColorLibrariesForm::databaseOverlay()
     if (writeFails)
         QVERIFY(Sides::refuseColorInsert(QStringLiteral("Broken")));
 
-    auto form = Sides::page(m_sides.local);
+    auto form = m_sides.page(m_sides.local);
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     form->dropLibraries(&m_sides.instrument, dragged({QStringLiteral("Inks")}));
 
@@ -308,23 +308,23 @@ void tst_ColorLibrariesForm::instrumentOverlay_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QStringList>("left");
     QTest::addColumn<QStringList>("boxes");
-    const QString failed = QStringLiteral("Error | Zuvid Erurary does not meet the requirements for Instrument\n");
     QTest::newRow("replaced") << QStringList{"New 1", "New 2"} << QString() << false << QStringList{"New 1", "New 2"}
                               << QStringList();
+    // One box: why the copy failed, and where the old library is.
     QTest::newRow("write fails, old written back")
         << QStringList{"New 1", "Broken"} << "^STANDARD SET NAME Broken$" << false << QStringList{"Old 1", "Old 2"}
-        << QStringList{"Warning | The copy of Inks failed; the previous Inks was written back.",
-                       failed + "The library Inks was not copied. The instrument refused \"STANDARD SET NAME\" "
-                                "for the colour Broken."};
-    QTest::newRow("no library stored, nothing written back")
+        << QStringList{"Error | The library Inks was not copied. The instrument refused \"STANDARD SET NAME\" for the "
+                       "colour Broken. The previous library Inks was written back to the instrument."};
+    QTest::newRow("no library stored, old kept locally")
         << QStringList{"New 1", "New 2"} << "^LIBRARY STORE$" << false << QStringList()
-        << QStringList{"Warning | The copy of Inks failed; the previous Inks could not be written back.",
-                       failed + "The instrument did not accept the library Inks."};
+        << QStringList{"Error | The instrument did not accept the library Inks. The previous library Inks could not "
+                       "be written back to the instrument; it is kept in the local database as Inks (instrument)."};
     // Without a copy in memory the old library could not come back: it is not touched.
     QTest::newRow("old library unreadable, left alone")
         << QStringList{"New 1", "New 2"} << "^STANDARD GET COUNT" << false << QStringList{"Old 1", "Old 2"}
-        << QStringList{failed + "Reading Inks from the instrument failed at \"STANDARD GET COUNT\": "
-                                "the instrument did not report its colours."};
+        << QStringList{"Error | The library Inks on the instrument could not be read, so it was not replaced. Reading "
+                       "Inks from the instrument failed at \"STANDARD GET COUNT\": the instrument did not report its "
+                       "colours."};
     // A cancel is the operator's choice: the old library comes back without a word.
     QTest::newRow("cancelled, old written back")
         << QStringList{"New 1", "New 2", "New 3"} << QString() << true << QStringList{"Old 1", "Old 2"}
@@ -347,7 +347,7 @@ void tst_ColorLibrariesForm::instrumentOverlay()
     if (cancel)
         connection = cancelOnFirstProgress(cancelled);
 
-    auto form = Sides::page(m_sides.instrument);
+    auto form = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
     form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Inks")}));
     disconnect(connection);
@@ -356,6 +356,8 @@ void tst_ColorLibrariesForm::instrumentOverlay()
     QCOMPARE(cancelled, cancel);
     QCOMPARE(m_sides.prompts(), QStringList{overlayQuestion(QStringLiteral("Inks"), QStringLiteral("Instrument"))} + boxes);
     QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Inks")), left);
+    if (boxes.join(QString()).contains(QLatin1String("Inks (instrument)")))
+        QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks (instrument)")), (QStringList{"Old 1", "Old 2"}));
 }
 
 void tst_ColorLibrariesForm::cancelledAndFailedCopies_data()
@@ -386,7 +388,7 @@ void tst_ColorLibrariesForm::cancelledAndFailedCopies()
     else
         m_sides.sim.FailCommands("^STANDARD SET NAME A2$", 0);
 
-    auto form = Sides::page(m_sides.instrument);
+    auto form = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok")});
     form->dropLibraries(&m_sides.local, dragged({QStringLiteral("A"), QStringLiteral("B")}));
     disconnect(connection);
@@ -415,7 +417,7 @@ void tst_ColorLibrariesForm::failedRemovalsNamedInOneWarning()
 void tst_ColorLibrariesForm::instrumentPageHidesEditing()
 {
     QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("C1")}));
-    auto form = Sides::page(m_sides.instrument);
+    auto form = m_sides.page(m_sides.instrument);
     auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
     QCOMPARE(list->count(), 1);
     form->_CheckReadOnly(list->item(0));

@@ -100,12 +100,12 @@ void tst_ColorLibraryRoads::importToInstrumentAndBack()
     const QString name = QStringLiteral("Press Inks");
     const QString path = fixtureNamed(name + QStringLiteral(".cxf"));
     QVERIFY(!path.isEmpty());
-    auto local = Sides::page(m_sides.local);
+    auto local = m_sides.page(m_sides.local);
     QVERIFY(local->importItem(path));
     QCOMPARE(listed(*local), QStringList{name});
     QCOMPARE(colorNames(m_sides.local, name), Inks);
 
-    auto device = Sides::page(m_sides.instrument);
+    auto device = m_sides.page(m_sides.instrument);
     m_sides.sim.ClearCommandLog();
     device->dropLibraries(&m_sides.local, {{name, GeneralListItem::E_ColorLibrary}});
     QVERIFY(m_sides.prompts().isEmpty());
@@ -140,7 +140,7 @@ void tst_ColorLibraryRoads::cloudLibrariesToInstrument()
 {
     QVERIFY(LocalContent::writeCloudPalette(QStringLiteral("pal-1"), {QStringLiteral("Cloud Red"), QStringLiteral("Cloud Blue")}));
     QVERIFY(m_sides.local.addKolvaneLibrary(QStringLiteral("Cloud Inks"), QStringLiteral("pal-1")));
-    auto device = Sides::page(m_sides.instrument);
+    auto device = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok")});
 
     device->dropLibraries(&m_sides.local, {{QStringLiteral("Cloud Inks"), GeneralListItem::E_KolvaneLibrary},
@@ -166,9 +166,9 @@ void tst_ColorLibraryRoads::awkwardNamesSurviveTheCopy()
     QFETCH(QString, name);
     const QString path = fixtureNamed(name + QStringLiteral(".cxf"));
     QVERIFY(!path.isEmpty());
-    auto local = Sides::page(m_sides.local);
+    auto local = m_sides.page(m_sides.local);
     QVERIFY(local->importItem(path));
-    auto device = Sides::page(m_sides.instrument);
+    auto device = m_sides.page(m_sides.instrument);
     device->dropLibraries(&m_sides.local, {{name, GeneralListItem::E_ColorLibrary}});
     QVERIFY(m_sides.prompts().isEmpty());
 

@@ -30,6 +30,7 @@ private slots:
 
     void toTheInstrumentAndBack();
     void filmEditionRefusesM3();
+    void overlayOnTheInstrumentKeepsTheOld();
 
 private:
     void answers(const QStringList& lines)
@@ -168,6 +169,41 @@ void tst_JobTemplateRoad::filmEditionRefusesM3()
              qPrintable(m_answerer->prompts().first()));
     QVERIFY(!SimulatedInstrument::commands(m_sim).contains(QStringLiteral("StartLibraries")));
     QVERIFY(!m_instrument->doesJobTemplateExist(QStringLiteral("Road")));
+}
+
+// Dropped over the instrument's template of the same name and refused there:
+// the old template cannot be written back either, so it is kept in the local
+// database, and the one box says under which name.
+void tst_JobTemplateRoad::overlayOnTheInstrumentKeepsTheOld()
+{
+    storeRoad(0);
+    QString name = QStringLiteral("Road");
+    QVERIFY(m_instrument->copyJobLibraryFromDataSource(name, m_local.get(), GeneralListItem::E_JobTemplate));
+    Ombrel::JobTemplate old;
+    QVERIFY(m_instrument->DidGetJobTemplate(old, QStringLiteral("Road")));
+
+    JobLibrariesForm devicePage(nullptr, true);
+    devicePage.Initialize(m_instrument.get(), true, true);
+    devicePage.setLocalSource(m_local.get());
+    devicePage.setListData();
+    m_sim.FailCommands("^Start TransmitLibraries$", 0);
+    m_sim.ClearCommandLog();
+    answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    devicePage.dropLibraries(m_local.get(), road());
+    m_sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(m_answerer->prompts().size(), 2);
+    const QString box = m_answerer->prompts().at(1);
+    QVERIFY2(box.startsWith(QStringLiteral("Error | The job template Road was not copied.")), qPrintable(box));
+    QVERIFY2(box.endsWith(QStringLiteral("The previous job template Road could not be written back to the instrument; "
+                                         "it is kept in the local database as Road (instrument).")),
+             qPrintable(box));
+    Ombrel::JobTemplate kept;
+    QVERIFY(m_local->DidGetJobTemplate(kept, QStringLiteral("Road (instrument)")));
+    QCOMPARE(TemplateOutline::describe(kept), TemplateOutline::describe(old));
+    // No transfer was left open.
+    QCOMPARE(SimulatedInstrument::commands(m_sim).count(QStringLiteral("StartLibraries")),
+             SimulatedInstrument::commands(m_sim).count(QStringLiteral("Abort")));
 }
 
 QTEST_MAIN(tst_JobTemplateRoad)

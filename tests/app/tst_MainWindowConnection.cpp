@@ -93,6 +93,7 @@ private slots:
     void restoreRunsInOrderAndAdvisesOnce();
     void restoreFailures_data();
     void restoreFailures();
+    void refusedRestartShowsTheInstrument();
     void disconnectedView();
     void unpluggedDuringBox();
     void cloudLibrariesMarkedOnce();
@@ -472,6 +473,29 @@ void tst_MainWindowConnection::restoreFailures()
     QVERIFY(!commands().contains(QStringLiteral("SYSTEM RESET")));
     QVERIFY(!QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
     QCOMPARE(commands().contains(QStringLiteral("|Access Set Level Factory")), answer == QLatin1String("Ok"));
+}
+
+// An instrument that refuses "SYSTEM RESET" after the restore stays connected:
+// a box says so and the instrument side is shown as it is.
+void tst_MainWindowConnection::refusedRestartShowsTheInstrument()
+{
+    QVERIFY(setState({{QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}}}}));
+    m_sim.FailCommands("^SYSTEM RESET$", 0);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->show();
+    window->checkForInstrument();
+    m_sim.FailCommands(nullptr, 0);
+
+    QVERIFY(InstrumentSource::isConnected());
+    QVERIFY(!window->quitRequested());
+    const QStringList boxes = titles(answerer);
+    QCOMPARE(boxes.mid(0, 2), (QStringList{"Firmware Filesystem Corruption Verification", "Instrument Not Restarted"}));
+    Ui::MainWindow* ui = window->form();
+    QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
+    QVERIFY(ui->DeviceGroup->isVisible());
 }
 
 void tst_MainWindowConnection::disconnectedView()

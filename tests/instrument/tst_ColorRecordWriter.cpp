@@ -28,6 +28,8 @@ private slots:
     void numberFormats_data();
     void numberFormats();
     void spectralOnly();
+    void colorDataCarried_data();
+    void colorDataCarried();
     void slotsFollowConditionsThenSpaces();
     void illumObsOnlyWithASpecification();
     void densitySlots_data();
@@ -255,6 +257,33 @@ void tst_ColorRecordWriter::spectralOnly()
                                    QStringLiteral("STANDARD SET REFL M2 ") + spectrumPercent(),
                                    QStringLiteral("STANDARD STORE 1"),
                                }));
+}
+
+void tst_ColorRecordWriter::colorDataCarried_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("spectrum under M1") << int(Ombrel::FilterM1) << int(Ombrel::ColorSpaceSpectral) << false;
+    // Its reflectance line would carry no condition word: left out, nothing else remains.
+    QTest::newRow("spectrum under no condition") << int(Ombrel::FilterNone) << int(Ombrel::ColorSpaceSpectral) << true;
+    // A slot needs no condition: the values go.
+    QTest::newRow("L*a*b* under no condition") << int(Ombrel::FilterNone) << int(Ombrel::ColorSpaceLab) << false;
+    QTest::newRow("nothing") << -1 << -1 << true;
+}
+
+void tst_ColorRecordWriter::colorDataCarried()
+{
+    QFETCH(int, filter);
+    QFETCH(int, space);
+    QFETCH(bool, empty);
+    ColorLibraryColor color = named(QStringLiteral("C"));
+    if (space == Ombrel::ColorSpaceSpectral)
+        color.setColorData(ColorLibraryColor::ColorDataDoubles(spectrum()), Ombrel::EFilter(filter),
+                           Ombrel::ColorSpaceSpectral);
+    else if (space == Ombrel::ColorSpaceLab)
+        color.setColorData(lab(50, 1, 2), Ombrel::EFilter(filter), Ombrel::ColorSpaceLab);
+    QCOMPARE(ColorRecordWriter::ArrivesWithoutColorData(color), empty);
 }
 
 void tst_ColorRecordWriter::slotsFollowConditionsThenSpaces()

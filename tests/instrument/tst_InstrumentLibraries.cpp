@@ -54,6 +54,8 @@ private slots:
     void jobTemplateDeletionReportsTheClear();
     void transfersAJobTemplate();
     void transferWithoutAFile();
+    void failedTransferIsClosed_data();
+    void failedTransferIsClosed();
     void cancelledTransfer();
 
 private:
@@ -651,13 +653,36 @@ void tst_InstrumentLibraries::transferWithoutAFile()
     InstrumentSource source(nullptr);
     TemplateSource templates(false);
     QString name = QStringLiteral("Coated Proof");
+    // Prepared before the instrument is asked for anything: no transfer is opened.
     QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
-    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("Menu Go Sync"), QStringLiteral("StartLibraries"),
-                                           QStringLiteral("Menu Go Home")}));
+    QCOMPARE(commands(m_sim), QStringList());
     QVERIFY(!source.copyJobLibraryFromDataSource(name, nullptr, GeneralListItem::E_JobTemplate));
 
     // The instrument's own writer writes nothing.
     QVERIFY(!source.writeJobTemplateExport(name));
+}
+
+void tst_InstrumentLibraries::failedTransferIsClosed_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("file") << "^AddLibrary;";
+    QTest::newRow("transmission") << "^Start TransmitLibraries$";
+    QTest::newRow("progress") << "^GetProgress$";
+}
+
+// Whatever fails once "StartLibraries" was answered, "Abort" closes the transfer.
+void tst_InstrumentLibraries::failedTransferIsClosed()
+{
+    QFETCH(QString, refused);
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    TemplateSource templates(true);
+    m_sim.FailCommands(refused.toUtf8().constData(), 0);
+    QString name = QStringLiteral("Coated Proof");
+    QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    const QStringList sent = commands(m_sim);
+    QCOMPARE(sent.mid(sent.size() - 2), (QStringList{QStringLiteral("Abort"), QStringLiteral("Menu Go Home")}));
+    QCOMPARE(sent.count(QStringLiteral("StartLibraries")), 1);
 }
 
 void tst_InstrumentLibraries::cancelledTransfer()

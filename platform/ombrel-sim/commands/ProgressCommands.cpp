@@ -1,6 +1,7 @@
 // Progress and cancellation of the instrument's long jobs.
 
 #include "CommandFamily.h"
+#include "JobTemplateState.h"
 
 namespace OmbrelSim {
 
@@ -22,9 +23,15 @@ private:
         return reply;
     }
 
+    // Stops the running job, and closes a template transfer opened by
+    // "StartLibraries" whose transmission never started: its queued files go.
     Reply abort(CommandContext& context, const Request&)
     {
-        return context.jobs().abort(context);
+        const Reply reply = context.jobs().abort(context);
+        JobTemplateState& templates = context.part<JobTemplateState>();
+        templates.transferOpen = false;
+        templates.queue.clear();
+        return reply;
     }
 };
 

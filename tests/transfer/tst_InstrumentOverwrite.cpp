@@ -1,0 +1,416 @@
+#include "DBSource.h"
+#include "DataAccessor.h"
+#include "InstrumentOverwrite.h"
+#include "InstrumentSource.h"
+#include "LibraryContent.h"
+#include "LibraryFileManager.h"
+#include "LocalContent.h"
+#include "SimulatedInstrument.h"
+#include "TransferFile.h"
+#include "TransferLibraryProvider.h"
+#include "UserProfile.h"
+#include "Utilities.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace LibraryContent;
+using LocalContent::TestDatabase;
+
+// An item of the instrument overwritten by one of the same name, with the
+// instrument unplugged after each command, each command refused and answers
+// garbled: the old item is on the instrument, or in the local database under
+// the name the one message announces; no template transfer is left open.
+class tst_InstrumentOverwrite : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Kind { Library, Template, Profile };
+    Q_ENUM(Kind)
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void faults_data();
+    void faults();
+    void freeNames();
+    void colorsWithoutDataAreLeftOutAndNamed();
+    void libraryWithoutAnyColorDataIsRefusedWhole();
+
+private:
+    // The simulator at the base state, connected, faults off.
+    bool restart();
+    InstrumentOverwrite::Outcome overwrite(Kind kind, InstrumentOverwrite& overwrite);
+    // What tells the old item from the new one, read from the instrument or the local database.
+    QString instrumentFingerprint(Kind kind);
+    QString localFingerprint(Kind kind, const QString& name);
+    static QString itemName(Kind kind);
+    // Whether the instrument still holds a transfer that "StartLibraries" opened.
+    bool transferOpen();
+    // The command lines of a fault-free overwrite.
+    QStringList cleanRun(Kind kind);
+
+    OmbrelSimControl m_sim;
+    std::unique_ptr<TestDatabase> m_database;
+    DBSource m_local;
+    TransferLibraryProvider m_provider;
+    std::unique_ptr<InstrumentSource> m_instrument;
+    QByteArray m_base;
+    UserProfile m_newProfile;
+    QMap<Kind, QString> m_oldPrint;
+    QMap<Kind, QString> m_newPrint;
+};
+
+namespace {
+
+const QString LibraryName = QStringLiteral("Inks");
+const QString TemplateName = QStringLiteral("Job");
+const QString ProfileName = QStringLiteral("Press Room");
+
+void nameColors(Ombrel::ColorLibrary& library, const QString& prefix)
+{
+    for (int i = 0; i < library.colors().size(); ++i)
+        library.colors().at(i)->setName(prefix + QString::number(i + 1));
+}
+
+void oldLibrary(Ombrel::ColorLibrary& library)
+{
+    fillLibrary(library, 2);
+    nameColors(library, QStringLiteral("Old "));
+    library.setName(LibraryName);
+}
+
+void newLibrary(Ombrel::ColorLibrary& library)
+{
+    fillLibrary(library, 1);
+    nameColors(library, QStringLiteral("New "));
+    library.setName(LibraryName);
+}
+
+QString colorNames(const Ombrel::ColorLibrary& library)
+{
+    QStringList names;
+    for (const Ombrel::ColorLibraryColor* color : library.colors())
+        names << color->name();
+    return names.join(QLatin1Char(','));
+}
+
+QString toolLabels(const UserProfile& profile)
+{
+    QStringList labels;
+    for (const Tool& tool : profile.tools)
+        labels << tool.getLabel();
+    labels.sort();
+    return labels.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void tst_InstrumentOverwrite::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+    m_database.reset(new TestDatabase);
+    QVERIFY(m_database->open());
+    m_instrument.reset(new InstrumentSource(nullptr));
+    m_instrument->setLibraryProvider(&m_provider);
+
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    QVERIFY(SimulatedInstrument::connect());
+
+    // The old items on the instrument: a library, a template sent from the
+    // local database, and the simulator's own profile "Press Room".
+    Ombrel::ColorLibrary library;
+    oldLibrary(library);
+    QString name = LibraryName;
+    QVERIFY2(m_instrument->DidSetColorLibrary(library, name), qPrintable(m_instrument->lastTransferError()));
+    Ombrel::JobTemplate jobTemplate;
+    fillTemplate(jobTemplate);
+    jobTemplate.setReadOnly(false);
+    jobTemplate.setName(TemplateName);
+    QVERIFY(m_local.replaceJobTemplate(jobTemplate, TemplateName));
+    name = TemplateName;
+    QVERIFY2(m_instrument->copyJobLibraryFromDataSource(name, &m_local, GeneralListItem::E_JobTemplate),
+             qPrintable(m_instrument->lastTransferError()));
+    // The new template of that name in the local database: its paper is named otherwise.
+    jobTemplate.patches().first()->setName(QStringLiteral("New paper"));
+    QVERIFY(m_local.replaceJobTemplate(jobTemplate, TemplateName));
+    // The new profile: the instrument's "Default", under the old one's name.
+    QVERIFY(m_instrument->DidGetUserProfile(m_newProfile, QStringLiteral("Default")));
+    m_newProfile.setName(ProfileName);
+
+    for (Kind kind : {Library, Template, Profile})
+        m_oldPrint.insert(kind, instrumentFingerprint(kind));
+    Ombrel::ColorLibrary incoming;
+    newLibrary(incoming);
+    m_newPrint.insert(Library, colorNames(incoming));
+    m_newPrint.insert(Template, QStringLiteral("New paper,Spot"));
+    m_newPrint.insert(Profile, toolLabels(m_newProfile));
+    QCOMPARE(m_oldPrint.value(Library), QStringLiteral("Old 1,Old 2"));
+    QCOMPARE(m_oldPrint.value(Template), QStringLiteral("Paper,Spot"));
+    QVERIFY(m_oldPrint.value(Profile) != m_newPrint.value(Profile));
+    m_base = QByteArray(m_sim.StateJson());
+    spectro.Disconnect();
+}
+
+void tst_InstrumentOverwrite::cleanupTestCase()
+{
+    m_instrument.reset();
+    m_database.reset();
+    spectro.FreeDLL();
+}
+
+bool tst_InstrumentOverwrite::restart()
+{
+    if (InstrumentSource::isConnected())
+        spectro.Disconnect();
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    return m_sim.SetStateJson(m_base.constData()) && SimulatedInstrument::connect();
+}
+
+QString tst_InstrumentOverwrite::itemName(Kind kind)
+{
+    return kind == Library ? LibraryName : kind == Template ? TemplateName : ProfileName;
+}
+
+InstrumentOverwrite::Outcome tst_InstrumentOverwrite::overwrite(Kind kind, InstrumentOverwrite& overwrite)
+{
+    switch (kind) {
+    case Library: {
+        Ombrel::ColorLibrary incoming;
+        newLibrary(incoming);
+        return overwrite.replaceColorLibrary(incoming, LibraryName);
+    }
+    case Template:
+        return overwrite.replaceJobTemplate(TemplateName, m_local);
+    case Profile: {
+        UserProfile incoming = m_newProfile;
+        return overwrite.replaceUserProfile(incoming, ProfileName);
+    }
+    }
+    return InstrumentOverwrite::Outcome::Lost;
+}
+
+QString tst_InstrumentOverwrite::instrumentFingerprint(Kind kind)
+{
+    switch (kind) {
+    case Library: {
+        Ombrel::ColorLibrary library;
+        return m_instrument->DidGetColorLibrary(library, LibraryName) ? colorNames(library) : QStringLiteral("-");
+    }
+    case Template: {
+        Ombrel::JobTemplate jobTemplate;
+        if (!m_instrument->DidGetJobTemplate(jobTemplate, TemplateName))
+            return QStringLiteral("-");
+        QStringList names;
+        for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
+            names << patch->name();
+        return names.join(QLatin1Char(','));
+    }
+    case Profile: {
+        UserProfile profile;
+        return m_instrument->DidGetUserProfile(profile, ProfileName) ? toolLabels(profile) : QStringLiteral("-");
+    }
+    }
+    return QString();
+}
+
+QString tst_InstrumentOverwrite::localFingerprint(Kind kind, const QString& name)
+{
+    switch (kind) {
+    case Library: {
+        Ombrel::ColorLibrary library;
+        return m_local.DidGetColorLibrary(library, name) ? colorNames(library) : QStringLiteral("-");
+    }
+    case Template: {
+        Ombrel::JobTemplate jobTemplate;
+        if (!m_local.DidGetJobTemplate(jobTemplate, name))
+            return QStringLiteral("-");
+        QStringList names;
+        for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
+            names << patch->name();
+        return names.join(QLatin1Char(','));
+    }
+    case Profile: {
+        UserProfile profile;
+        return m_local.DidGetUserProfile(profile, name) ? toolLabels(profile) : QStringLiteral("-");
+    }
+    }
+    return QString();
+}
+
+bool tst_InstrumentOverwrite::transferOpen()
+{
+    // An open transfer takes a file and refuses a missing one as not found;
+    // without one the instrument refuses the file before looking for it.
+    QString error;
+    bool answered = false;
+    InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")),
+                              QString(), true, &error, &answered);
+    return !error.isEmpty() && error.contains(QLatin1String("not found"), Qt::CaseInsensitive);
+}
+
+QStringList tst_InstrumentOverwrite::cleanRun(Kind kind)
+{
+    if (!restart())
+        return {};
+    m_sim.ClearCommandLog();
+    InstrumentOverwrite overwrite(*m_instrument, m_local);
+    if (this->overwrite(kind, overwrite) != InstrumentOverwrite::Outcome::Replaced)
+        return {};
+    return SimulatedInstrument::commands(m_sim);
+}
+
+void tst_InstrumentOverwrite::faults_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QString>("fault"); // "unplug", "refuse", "garble", "garbage"
+    QTest::addColumn<int>("after");     // unplug: the commands answered first
+    QTest::addColumn<QString>("command");
+
+    for (Kind kind : {Library, Template, Profile}) {
+        const char* kindName = QMetaEnum::fromType<Kind>().valueToKey(kind);
+        const QStringList commands = cleanRun(kind);
+        QVERIFY2(!commands.isEmpty(), kindName);
+        QTest::addRow("%s clean", kindName) << kind << QString() << -1 << QString();
+        for (int k = 0; k < commands.size(); ++k)
+            QTest::addRow("%s unplugged after %d", kindName, k) << kind << "unplug" << k << QString();
+        QStringList distinct = commands;
+        distinct.removeDuplicates();
+        for (const QString& command : distinct) {
+            QTest::addRow("%s refused %s", kindName, qPrintable(command)) << kind << "refuse" << -1 << command;
+            QTest::addRow("%s garbled %s", kindName, qPrintable(command)) << kind << "garble" << -1 << command;
+        }
+        QTest::addRow("%s every answer garbage", kindName) << kind << "garbage" << -1 << QString();
+    }
+}
+
+void tst_InstrumentOverwrite::faults()
+{
+    QFETCH(Kind, kind);
+    QFETCH(QString, fault);
+    QFETCH(int, after);
+    QFETCH(QString, command);
+
+    QVERIFY(restart());
+    const QByteArray pattern = ("^" + QRegularExpression::escape(command) + "$").toUtf8();
+    if (fault == QLatin1String("unplug"))
+        m_sim.DisconnectAfter(after);
+    else if (fault == QLatin1String("refuse"))
+        m_sim.FailCommands(pattern.constData(), 0);
+    else if (fault == QLatin1String("garble"))
+        m_sim.AnswerCommands(pattern.constData(), "\x7f?\x01 1e999 zz");
+    else if (fault == QLatin1String("garbage"))
+        m_sim.GarbageReplies(1);
+
+    QVector<GeneralListItem> templates;
+    m_local.getJobTemplateItems(templates);
+    const int localTemplates = templates.size();
+    InstrumentOverwrite overwrite(*m_instrument, m_local);
+    const InstrumentOverwrite::Outcome outcome = this->overwrite(kind, overwrite);
+
+    // The instrument as it now is, faults off.
+    const bool stillConnected = InstrumentSource::isConnected();
+    m_sim.DisconnectAfter(-1);
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.GarbageReplies(0);
+    if (stillConnected)
+        QVERIFY2(!transferOpen(), "a template transfer was left open");
+    m_sim.SetAttached(1);
+    if (!InstrumentSource::isConnected())
+        QVERIFY(SimulatedInstrument::connect());
+
+    const QString name = itemName(kind);
+    const QString message = overwrite.message();
+    switch (outcome) {
+    case InstrumentOverwrite::Outcome::Replaced:
+        QCOMPARE(instrumentFingerprint(kind), m_newPrint.value(kind));
+        break;
+    case InstrumentOverwrite::Outcome::NotReplaced:
+        QCOMPARE(instrumentFingerprint(kind), m_oldPrint.value(kind));
+        QVERIFY2(message.contains(name), qPrintable(message));
+        break;
+    case InstrumentOverwrite::Outcome::StoredLocally:
+        QVERIFY(overwrite.storedName().startsWith(name + QLatin1String(" (instrument)")));
+        QCOMPARE(localFingerprint(kind, overwrite.storedName()), m_oldPrint.value(kind));
+        QVERIFY2(message.contains(name) && message.contains(overwrite.storedName()), qPrintable(message));
+        break;
+    case InstrumentOverwrite::Outcome::Lost:
+        QFAIL(qPrintable(QStringLiteral("The old item was lost: ") + message));
+    }
+    // No kept copy of a template outlives an overwrite that did not need it.
+    m_local.getJobTemplateItems(templates);
+    QCOMPARE(templates.size(), localTemplates + (outcome == InstrumentOverwrite::Outcome::StoredLocally
+                                                 && kind == Template ? 1 : 0));
+    if (fault.isEmpty())
+        QCOMPARE(outcome, InstrumentOverwrite::Outcome::Replaced);
+}
+
+void tst_InstrumentOverwrite::freeNames()
+{
+    const QStringList taken{QStringLiteral("Inks (instrument)"), QStringLiteral("Inks (instrument)-2")};
+    auto isTaken = [&taken](const QString& name) { return taken.contains(name); };
+    QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Job"), isTaken), QStringLiteral("Job (instrument)"));
+    QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Inks"), isTaken), QStringLiteral("Inks (instrument)-3"));
+}
+
+// A CxF3 colour whose data sit under no stated measurement condition would
+// reach the instrument as a name and a GUID: it is left out and named, the
+// library's other colours go.
+void tst_InstrumentOverwrite::colorsWithoutDataAreLeftOutAndNamed()
+{
+    Ombrel::ColorLibrary library;
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(
+        library, QStringLiteral(OMBREL_TEST_DATA_DIR "/cxf/NoCondition.cxf")));
+    QCOMPARE(colorNames(library), QStringLiteral("Stated,Unstated"));
+    QCOMPARE(InstrumentSource::colorsWithoutData(library), QStringList{QStringLiteral("Unstated")});
+
+    QVERIFY(restart());
+    library.setName(QStringLiteral("Imported"));
+    QString name = library.name();
+    m_sim.ClearCommandLog();
+    QVERIFY2(m_instrument->DidSetColorLibrary(library, name), qPrintable(m_instrument->lastTransferError()));
+    QVERIFY2(m_instrument->lastTransferNotice().contains(QLatin1String("Unstated")),
+             qPrintable(m_instrument->lastTransferNotice()));
+    QVERIFY(!m_instrument->lastTransferNotice().contains(QLatin1String("Stated,")));
+    for (const QString& line : SimulatedInstrument::commands(m_sim))
+        QVERIFY2(!line.contains(QLatin1String("Unstated")), qPrintable(line));
+    Ombrel::ColorLibrary stored;
+    QVERIFY(m_instrument->DidGetColorLibrary(stored, name));
+    QCOMPARE(colorNames(stored), QStringLiteral("Stated"));
+}
+
+void tst_InstrumentOverwrite::libraryWithoutAnyColorDataIsRefusedWhole()
+{
+    Ombrel::ColorLibrary library;
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(
+        library, QStringLiteral(OMBREL_TEST_DATA_DIR "/cxf/NoCondition.cxf")));
+    library.RemoveColor(library.colors().first());
+    library.setName(LibraryName);
+    QCOMPARE(colorNames(library), QStringLiteral("Unstated"));
+
+    // Copied as a new library: nothing is sent.
+    QVERIFY(restart());
+    QString name = QStringLiteral("Imported");
+    m_sim.ClearCommandLog();
+    QVERIFY(!m_instrument->DidSetColorLibrary(library, name));
+    QVERIFY(m_instrument->lastTransferError().contains(QLatin1String("Unstated")));
+    QVERIFY(SimulatedInstrument::commands(m_sim).isEmpty());
+
+    // Over an existing library: the old one is not touched.
+    InstrumentOverwrite overwrite(*m_instrument, m_local);
+    QCOMPARE(overwrite.replaceColorLibrary(library, LibraryName), InstrumentOverwrite::Outcome::NotReplaced);
+    QVERIFY(overwrite.message().contains(QLatin1String("Unstated")));
+    QVERIFY(SimulatedInstrument::commands(m_sim).isEmpty());
+    QCOMPARE(instrumentFingerprint(Library), m_oldPrint.value(Library));
+}
+
+QTEST_GUILESS_MAIN(tst_InstrumentOverwrite)
+#include "tst_InstrumentOverwrite.moc"

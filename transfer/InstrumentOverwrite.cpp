@@ -1,0 +1,260 @@
+#include "InstrumentOverwrite.h"
+
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "ColorRecordWriter.h"
+#include "DBSource.h"
+#include "DataAccessor.h"
+#include "GeneralListItem.h"
+#include "InstrumentSource.h"
+#include "JobTemplate.h"
+#include "TransferFile.h"
+#include "UserProfile.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcOverwrite, "ombrel.transfer")
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("InstrumentOverwrite", text);
+}
+
+// The transfer files of a template overwrite go when the overwrite ends.
+class TransferFiles
+{
+public:
+    ~TransferFiles()
+    {
+        TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName));
+        TransferFile::remove(QLatin1String(InstrumentOverwrite::RestoreTransferName));
+    }
+};
+
+} // namespace
+
+const char* const InstrumentOverwrite::LocalSuffix = " (instrument)";
+
+InstrumentOverwrite::InstrumentOverwrite(InstrumentSource& instrument, DBSource& local)
+    : m_instrument(instrument)
+    , m_local(local)
+{
+}
+
+QString InstrumentOverwrite::freeName(const QString& name, const std::function<bool(const QString&)>& taken)
+{
+    const QString base = name + QLatin1String(LocalSuffix);
+    QString candidate = base;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = base + QStringLiteral("-%1").arg(n);
+    return candidate;
+}
+
+void InstrumentOverwrite::begin()
+{
+    m_message.clear();
+    m_storedName.clear();
+    m_cancelled = false;
+}
+
+void InstrumentOverwrite::joinMessage(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    m_message = m_message.isEmpty() ? text : m_message + QLatin1Char(' ') + text;
+}
+
+InstrumentOverwrite::Outcome InstrumentOverwrite::notReplaced(const QString& reason)
+{
+    joinMessage(reason);
+    return Outcome::NotReplaced;
+}
+
+// --- Colour libraries ---
+
+InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::ColorLibrary& incoming,
+                                                                      const QString& name)
+{
+    begin();
+    // Every record of the new library is built before anything is touched: a
+    // colour the instrument cannot take refuses the library here, and a
+    // library none of whose colours carries data goes no further.
+    for (const Ombrel::ColorLibraryColor* color : incoming.colors()) {
+        QVector<ColorRecordWriter::Command> commands;
+        QString problem;
+        if (!ColorRecordWriter::DidBuildRecord(0, *color, commands, &problem))
+            return notReplaced(tr("The library %1 was not copied. %2 The library %1 on the instrument was left as "
+                                  "it was.")
+                                   .arg(name, problem));
+    }
+    const QStringList withoutData = InstrumentSource::colorsWithoutData(incoming);
+    if (!withoutData.isEmpty() && withoutData.size() == incoming.colorCount())
+        return notReplaced(tr("The library %1 was not copied: none of its colours holds colour data the instrument "
+                              "can keep (%2). The library %1 on the instrument was left as it was.")
+                               .arg(name, withoutData.join(QStringLiteral(", "))));
+
+    Ombrel::ColorLibrary old;
+    if (!m_instrument.DidGetColorLibrary(old, name))
+        return notReplaced(tr("The library %1 on the instrument could not be read, so it was not replaced. %2")
+                               .arg(name, m_instrument.lastTransferError())
+                               .trimmed());
+    old.setName(name);
+
+    GeneralListItem item;
+    item.name = name;
+    item.type = GeneralListItem::E_ColorLibrary;
+    if (!m_instrument.deleteColorLibrary(item)) {
+        if (InstrumentSource::isConnected() && m_instrument.doesColorLibraryExist(name))
+            return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
+                                   .arg(name));
+        // Whether it went is unknown: it is kept here either way.
+        return keepOldColorLibrary(old, name,
+                                   tr("The instrument was disconnected while the library %1 was replaced.").arg(name));
+    }
+
+    QString newName = name;
+    incoming.setName(name);
+    if (m_instrument.DidSetColorLibrary(incoming, newName)) {
+        joinMessage(m_instrument.lastTransferNotice());
+        return Outcome::Replaced;
+    }
+    m_cancelled = m_instrument.lastTransferCancelled();
+    const QString reason = m_cancelled ? tr("The copy of %1 was cancelled.").arg(name)
+                                       : m_instrument.lastTransferError();
+    return keepOldColorLibrary(old, name, reason);
+}
+
+InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name,
+                                                                      const QString& reason)
+{
+    joinMessage(reason);
+    if (InstrumentSource::isConnected()) {
+        QString oldName = name;
+        if (m_instrument.DidSetColorLibrary(old, oldName)) {
+            joinMessage(tr("The previous library %1 was written back to the instrument.").arg(name));
+            return Outcome::NotReplaced;
+        }
+    }
+    const QString local = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); });
+    if (m_local.replaceColorLibrary(old, local)) {
+        m_storedName = local;
+        joinMessage(tr("The previous library %1 could not be written back to the instrument; it is kept in the local "
+                       "database as %2.")
+                        .arg(name, local));
+        return Outcome::StoredLocally;
+    }
+    qCWarning(lcOverwrite).noquote() << "The previous library could be neither written back nor stored locally";
+    joinMessage(tr("The previous library %1 could be neither written back to the instrument nor stored in the local "
+                   "database.")
+                    .arg(name));
+    return Outcome::Lost;
+}
+
+// --- Job templates ---
+
+InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QString& name, DataSourceInterface& source)
+{
+    begin();
+    Ombrel::JobTemplate old;
+    old.setName(name);
+    if (!m_instrument.DidGetJobTemplate(old, name))
+        return notReplaced(tr("The job template %1 on the instrument could not be read, so it was not replaced. %2")
+                               .arg(name, m_instrument.lastTransferError())
+                               .trimmed());
+    old.setName(name);
+
+    // The old template is kept in the local database before anything is
+    // touched: the transfer file that writes it back is made from there, and
+    // there it stays should the instrument go. It is removed again once the
+    // instrument holds a template of the name (the new one, or the old one
+    // written back).
+    TransferFiles transferFiles;
+    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesJobTemplateExist(n); });
+    if (!m_local.replaceJobTemplate(old, staged))
+        return notReplaced(tr("The job template %1 on the instrument could not be kept in the local database, so it "
+                              "was not replaced.")
+                               .arg(name));
+    auto dropStaged = [&] {
+        if (!m_local.deleteJobTemplate(staged))
+            qCWarning(lcOverwrite).noquote() << "A kept copy of a replaced job template was not removed";
+    };
+    DataAccessor* database = DataAccessor::Instance();
+    if (!database->writeJobTemplateTransferFile(staged, QLatin1String(RestoreTransferName), name)) {
+        dropStaged();
+        return notReplaced(tr("The job template %1 on the instrument could not be prepared to be written back, so "
+                              "it was not replaced.")
+                               .arg(name));
+    }
+    QString newName = name;
+    if (!source.writeJobTemplateExport(newName)) {
+        dropStaged();
+        return notReplaced(tr("The job template %1 could not be prepared for the transfer. The job template %1 on "
+                              "the instrument was left as it was.")
+                               .arg(name));
+    }
+
+    QString reason;
+    if (!m_instrument.deleteJobTemplate(name)) {
+        if (InstrumentSource::isConnected() && m_instrument.doesJobTemplateExist(name)) {
+            dropStaged();
+            return notReplaced(tr("The job template %1 on the instrument could not be removed, so it was not "
+                                  "replaced.")
+                                   .arg(name));
+        }
+        reason = tr("The instrument was disconnected while the job template %1 was replaced.").arg(name);
+    } else if (m_instrument.transmitTemplateFile(QLatin1String(TransferFile::TemplateTransferName), name)) {
+        dropStaged();
+        return Outcome::Replaced;
+    } else {
+        m_cancelled = m_instrument.lastTransferCancelled();
+        reason = m_cancelled ? tr("The copy of %1 was cancelled.").arg(name)
+                             : tr("The job template %1 was not copied. %2").arg(name, m_instrument.lastTransferError());
+    }
+    joinMessage(reason.trimmed());
+
+    if (InstrumentSource::isConnected()
+        && m_instrument.transmitTemplateFile(QLatin1String(RestoreTransferName), name)) {
+        dropStaged();
+        joinMessage(tr("The previous job template %1 was written back to the instrument.").arg(name));
+        return Outcome::NotReplaced;
+    }
+    m_storedName = staged;
+    joinMessage(tr("The previous job template %1 could not be written back to the instrument; it is kept in the "
+                   "local database as %2.")
+                    .arg(name, staged));
+    return Outcome::StoredLocally;
+}
+
+// --- User profiles ---
+
+InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile& incoming, const QString& name)
+{
+    begin();
+    QString written = name;
+    const bool replaced = m_instrument.DidSetUserProfile(incoming, written);
+    if (!replaced)
+        joinMessage(m_instrument.lastTransferError());
+    Outcome outcome = replaced ? Outcome::Replaced : Outcome::NotReplaced;
+    // The instrument hands back what it replaced and could not write back.
+    for (UserProfile old : m_instrument.takeUnrestoredUserProfiles()) {
+        const QString oldName = old.getName();
+        QStringList names;
+        m_local.GetUserProfileNames(names);
+        QString local = freeName(oldName, [&names](const QString& n) { return names.contains(n); });
+        old.setName(local);
+        if (m_local.DidSetUserProfile(old, local)) {
+            m_storedName = local;
+            joinMessage(tr("The previous user profile %1 is kept in the local database as %2.").arg(oldName, local));
+            if (outcome != Outcome::Lost)
+                outcome = Outcome::StoredLocally;
+        } else {
+            qCWarning(lcOverwrite).noquote() << "A replaced user profile could not be stored locally";
+            joinMessage(tr("The previous user profile %1 could not be stored in the local database.").arg(oldName));
+            outcome = Outcome::Lost;
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class DBSource;
+class DataSourceInterface;
+class InstrumentSource;
+class UserProfile;
+
+namespace Ombrel {
+class ColorLibrary;
+} // namespace Ombrel
+
+// Replaces an item of the connected instrument (a colour library, a job
+// template, a user profile) by a new one of the same name, so that the
+// instrument's old item is never lost, whatever fails and whenever the
+// instrument goes:
+// - everything that can fail is prepared before the old item is touched (the
+//   new library's records, the template's transfer files);
+// - the old item is read before it is deleted; one that cannot be read is not
+//   replaced;
+// - when the new item fails, the old one is written back while the instrument
+//   answers; when that is impossible it is stored in the local database under
+//   a free name ("<name> (instrument)", then "-2", "-3", ...).
+// message() is the text of the one box the caller shows: why the new item
+// failed, which old item is where. An old item is never only in memory when a
+// call returns.
+class InstrumentOverwrite
+{
+public:
+    enum class Outcome {
+        Replaced,      // the new item is on the instrument
+        NotReplaced,   // the old item is on the instrument: untouched, or written back
+        StoredLocally, // the old item is in the local database under storedName()
+        Lost,          // the old item could be neither written back nor stored
+    };
+
+    // The suffix of the name an old item is kept under in the local database.
+    static const char* const LocalSuffix;
+    // The job-template transfer file through which an old template is written back.
+    static constexpr const char* RestoreTransferName = "templateRestore";
+
+    InstrumentOverwrite(InstrumentSource& instrument, DBSource& local);
+
+    // `incoming` (named `name`) in place of the instrument's library `name`.
+    Outcome replaceColorLibrary(Ombrel::ColorLibrary& incoming, const QString& name);
+    // The template `name` of `source` (which writes its transfer file) in place
+    // of the instrument's template of that name, with its configuration.
+    Outcome replaceJobTemplate(const QString& name, DataSourceInterface& source);
+    // `incoming` in place of the instrument's user profile `name`.
+    Outcome replaceUserProfile(UserProfile& incoming, const QString& name);
+
+    // The one box's text after the last call; after a replacement it says only
+    // what was left out (empty when nothing was).
+    const QString& message() const { return m_message; }
+    // The local name the old item was stored under (StoredLocally), else empty.
+    const QString& storedName() const { return m_storedName; }
+    // Whether the operator cancelled the new item's transfer.
+    bool cancelled() const { return m_cancelled; }
+
+    // "<name> (instrument)", or with "-2", "-3", ... appended, the first that
+    // `taken` does not report.
+    static QString freeName(const QString& name, const std::function<bool(const QString&)>& taken);
+
+private:
+    void begin();
+    Outcome notReplaced(const QString& reason);
+    // Keeps the old library after the new one failed: written back, or stored locally.
+    Outcome keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name, const QString& reason);
+    void joinMessage(const QString& text);
+
+    InstrumentSource& m_instrument;
+    DBSource& m_local;
+    QString m_message;
+    QString m_storedName;
+    bool m_cancelled = false;
+};
