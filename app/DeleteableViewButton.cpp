@@ -64,40 +64,38 @@ void DeleteableViewButton::mouseReleaseEvent(QMouseEvent* event)
         emit sgConfigurationTriggered(this);
 }
 
+void DeleteableViewButton::showDeleteButton(bool shown)
+{
+    if (!m_deletable)
+        return;
+    m_deleteButton->setVisible(shown);
+    update();
+}
+
 void DeleteableViewButton::enterEvent(QEvent* event)
 {
     QFrame::enterEvent(event);
-    if (!m_deletable)
-        return;
-    m_deleteButton->show();
-    update();
+    showDeleteButton(true);
 }
 
 void DeleteableViewButton::leaveEvent(QEvent* event)
 {
     QFrame::leaveEvent(event);
-    if (!m_deletable || hasFocus())
-        return;
-    m_deleteButton->hide();
-    update();
+    if (!hasFocus())
+        showDeleteButton(false);
 }
 
 void DeleteableViewButton::focusInEvent(QFocusEvent* event)
 {
     QFrame::focusInEvent(event);
-    if (!m_deletable)
-        return;
-    m_deleteButton->show();
-    update();
+    showDeleteButton(true);
 }
 
 void DeleteableViewButton::focusOutEvent(QFocusEvent* event)
 {
     QFrame::focusOutEvent(event);
-    if (!m_deletable || underMouse())
-        return;
-    m_deleteButton->hide();
-    update();
+    if (!underMouse())
+        showDeleteButton(false);
 }
 
 void DeleteableViewButton::resizeEvent(QResizeEvent* event)

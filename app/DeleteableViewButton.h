@@ -46,6 +46,9 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // Shows or hides the delete button of a deletable tile (nothing otherwise).
+    void showDeleteButton(bool shown);
+
     bool m_deletable = true;
     // Set until a left press: a release without a press on the tile (a press
     // that began elsewhere) configures nothing.

@@ -223,13 +223,7 @@ void ColorEntryDialog::_UpdateColorPatch()
 
 void ColorEntryDialog::_UpdateColorDataViewButtons()
 {
-    while (QLayoutItem* item = ui->colorLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        }
-        delete item;
-    }
+    emptyLayout(ui->colorLayout);
     const bool cloud = m_color->isCloudColor();
     for (int value = 0; value <= Ombrel::ColorSpaceTrapping; ++value) {
         const auto space = Ombrel::EColorSpace(value);
@@ -311,13 +305,22 @@ bool ColorEntryDialog::_DidSelectColor(QDialog* dialog, GeneralLibrariesForm* pa
     connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     page->Initialize(&m_localSource, false, false);
+    page->setViewMode(GeneralListDetailform::DetailView);
     page->setListData();
     // Arrows move through the libraries and their colours, Enter takes the
     // colour, Esc cancels.
     page->detailTable()->setObjectName(QStringLiteral("detailTable"));
     page->detailTable()->setFocusPolicy(Qt::StrongFocus);
-    if (auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget")))
+    if (auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"))) {
         list->setFocus();
+        // The page reads a library's colours only while it is on screen; a
+        // scripted pick chooses before the picker shows.
+        connect(list, &QListWidget::currentItemChanged, page, [page](QListWidgetItem* item) {
+            if (item && !page->isVisible())
+                page->setDetailData(item->text(),
+                                    GeneralListItem::EListItemType(item->data(ListItemRoles::Type).toInt()));
+        });
+    }
     return Prompt::exec(*dialog) == QDialog::Accepted;
 }
 
@@ -434,9 +437,11 @@ void ColorEntryDialog::_DeleteTolerance(DeleteableViewButton* tile)
     update();
 }
 
-void ColorEntryDialog::clearToleranceTiles()
+void ColorEntryDialog::emptyLayout(QLayout* layout)
 {
-    while (QLayoutItem* item = m_toleranceGrid->takeAt(0)) {
+    // The tiles go on the next pass of the event loop: one of them may be
+    // the sender of the signal being handled.
+    while (QLayoutItem* item = layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->setParent(nullptr);
             widget->deleteLater();
@@ -493,7 +498,7 @@ void ColorEntryDialog::_UpdateTolerances()
     }
 
     if (choice != Choice::Undecided) {
-        clearToleranceTiles();
+        emptyLayout(m_toleranceGrid);
         if (choice == Choice::None) {
             m_color->tolerances().clear();
         } else if (choice == Choice::Import) {

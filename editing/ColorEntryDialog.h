@@ -16,6 +16,7 @@
 class DeleteableViewButton;
 class GeneralLibrariesForm;
 class QGridLayout;
+class QLayout;
 
 namespace Ui {
 class ColorEntryDialog;
@@ -136,7 +137,7 @@ private:
     // The tolerance tiles as they stand: the tolerances shown, so that a
     // declined choice puts them back into the colour.
     void buildToleranceTiles(QList<Tolerance>& source);
-    void clearToleranceTiles();
+    static void emptyLayout(QLayout* layout);
     void applyChoiceToTiles();
     void adjustAddToleranceButton();
     void adjustNameLimit();

@@ -2,7 +2,9 @@
 #include "DeleteButton.h"
 #include "DeleteableViewButton.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -109,7 +111,8 @@ void tst_DeleteableViewButton::deleteButtonShowsOnlyOnDeletableTiles()
     QCoreApplication::sendEvent(tile, &leave);
     QVERIFY(!button->isVisible());
 
-    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     tile->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(tile->hasFocus());
     QCOMPARE(button->isVisible(), deletable);
