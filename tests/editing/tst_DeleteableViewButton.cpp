@@ -101,6 +101,10 @@ void tst_DeleteableViewButton::deleteButtonShowsOnlyOnDeletableTiles()
     tile->SetDeleteable(deletable);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    other->setFocus();
+    QTRY_VERIFY(!tile->hasFocus());
     QWidget* button = tile->deleteButton();
     QVERIFY(!button->isVisible());
 
@@ -111,8 +115,6 @@ void tst_DeleteableViewButton::deleteButtonShowsOnlyOnDeletableTiles()
     QCoreApplication::sendEvent(tile, &leave);
     QVERIFY(!button->isVisible());
 
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     tile->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(tile->hasFocus());
     QCOMPARE(button->isVisible(), deletable);
@@ -216,9 +218,20 @@ void tst_DeleteableViewButton::deleteButtonPixels()
     QCOMPARE(qAlpha(image.pixel(10, 3)), 255);
     QVERIFY(rgb(10, 1).value() > 150);           // the white rim at the top
     QVERIFY(rgb(1, 10).value() > 150);           // and at the left
-    QVERIFY(rgb(9, 10).value() > 150);           // the cross near the centre
-    QVERIFY(rgb(6, 6).value() > 150);
-    QVERIFY(rgb(13, 6).value() > 150);
+    // The cross, anti-aliased: a light pixel at each end and where the lines meet.
+    const auto light = [&rgb](int x, int y) {
+        int brightest = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            for (int dy = -1; dy <= 1; ++dy)
+                brightest = std::max(brightest, rgb(x + dx, y + dy).value());
+        }
+        return brightest > 60;
+    };
+    QVERIFY(light(6, 6));
+    QVERIFY(light(13, 6));
+    QVERIFY(light(6, 14));
+    QVERIFY(light(13, 14));
+    QVERIFY(light(9, 10));
 }
 
 QTEST_MAIN(tst_DeleteableViewButton)
