@@ -5,6 +5,8 @@
 #include "JobTemplateEditor.h"
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class ColorEntry;
 class DataSourceInterface;
@@ -71,4 +73,9 @@ struct AppExtensions
     // The colour-entry dialog of the colour-library pages (not owned; it
     // outlives the main window). None: colours are neither added nor edited there.
     ColorEntry* colorEntry = nullptr;
+
+    // What the later folders make for the pages and keep for the whole run
+    // (the colour entry above): held here, by the extensions `main` declares
+    // before the main window, so it outlives every page.
+    std::vector<std::shared_ptr<void>> held;
 };

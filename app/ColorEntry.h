@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QString>
+
+#include <functional>
+
 class QWidget;
 
 namespace Ombrel {
@@ -13,11 +17,16 @@ class ColorLibraryColor;
 class ColorEntry
 {
 public:
+    // Stores the colour as the operator left it; false with the reason to
+    // show (a refused name, the database's failure).
+    using StoreStep = std::function<bool(const Ombrel::ColorLibraryColor& color, QString& reason)>;
+
     virtual ~ColorEntry() = default;
 
     // Runs the dialog modally with `parent` as its parent on `color`: an empty
     // colour for a new one (`newColor`), a copy of the stored one otherwise.
-    // True when the operator accepted it; `color` then holds the edited
-    // colour, which may carry a new name.
-    virtual bool run(QWidget* parent, Ombrel::ColorLibraryColor& color, bool newColor) = 0;
+    // OK runs `store` while the dialog is still open: a refusal shows its
+    // reason and keeps the dialog with every change, so nothing typed is lost.
+    // True when the colour was stored; `color` then holds it.
+    virtual bool run(QWidget* parent, Ombrel::ColorLibraryColor& color, bool newColor, const StoreStep& store) = 0;
 };

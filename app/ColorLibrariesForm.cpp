@@ -112,10 +112,17 @@ bool ColorLibrariesForm::_addDetailItem()
         return false;
     const SpotModeBracket spotMode;
     Ombrel::ColorLibraryColor color;
-    if (!m_colorEntry->run(this, color, true))
+    const QString library = m_currentName;
+    const auto store = [this, library](const Ombrel::ColorLibraryColor& entered, QString& reason) {
+        if (!nameIsFree(library, entered.name(), QString(), reason))
+            return false;
+        if (m_source->DidAddColorToColorLibrary(library, entered))
+            return true;
+        reason = tr("Could not add %1").arg(entered.name());
         return false;
-    if (!m_source->DidAddColorToColorLibrary(m_currentName, color))
-        Prompt::warning(this, tr("Warning"), tr("Could not add %1").arg(color.name()));
+    };
+    if (!m_colorEntry->run(this, color, true, store))
+        return false;
     setViewMode(DetailView);
     return true;
 }
@@ -128,16 +135,36 @@ void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
     const QListWidgetItem* current = ui->ListWidget->currentItem();
     if (!current || current->data(ListItemRoles::Type).toInt() != GeneralListItem::E_ColorLibrary)
         return;
+    auto* database = qobject_cast<DBSource*>(m_source);
     Ombrel::ColorLibraryColor edited;
-    if (!m_source->DidGetColorLibraryColorWithName(edited, library, color))
-        return;
-    if (!m_colorEntry->run(this, edited, false))
+    if (!database || !m_source->DidGetColorLibraryColorWithName(edited, library, color))
         return;
     // The stored colour gives way to the edited one in one step, or stays.
-    auto* database = qobject_cast<DBSource*>(m_source);
-    if (!database || !database->replaceColor(library, color, edited))
-        Prompt::critical(this, tr("Error"), tr("Could not change %1; it was kept as it was.").arg(color));
+    const auto store = [this, database, library, color](const Ombrel::ColorLibraryColor& entered, QString& reason) {
+        if (!nameIsFree(library, entered.name(), color, reason))
+            return false;
+        if (database->replaceColor(library, color, entered))
+            return true;
+        reason = tr("Could not change %1; it was kept as it was.").arg(color);
+        return false;
+    };
+    if (!m_colorEntry->run(this, edited, false, store))
+        return;
     setViewMode(DetailView);
+}
+
+bool ColorLibrariesForm::nameIsFree(const QString& library, const QString& name, const QString& ownName,
+                                    QString& reason)
+{
+    // Colours are read, replaced and deleted by name: a second colour of one
+    // name would go with the first at its next edit.
+    if (name == ownName)
+        return true;
+    Ombrel::ColorLibraryColor other;
+    if (!m_source->DidGetColorLibraryColorWithName(other, library, name))
+        return true;
+    reason = tr("%1 already holds a color named %2. Please choose another name.").arg(library, name);
+    return false;
 }
 
 bool ColorLibrariesForm::_removeDetailItems()

@@ -76,6 +76,9 @@ private:
     // Whether colours are added here: a colour-entry dialog is installed and
     // the page is not the instrument's.
     bool entersColors() const;
+    // Whether `name` is free in the library: no other colour holds it (a
+    // colour's own stored name `ownName` is fine); else false with the reason.
+    bool nameIsFree(const QString& library, const QString& name, const QString& ownName, QString& reason);
 
     // Reads the named library of the source (a cloud library from the palette
     // store, marked read-only) under the name it will be stored as here.

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QListWidget>
 #include <QMetaEnum>
 #include <QSpinBox>
 
@@ -115,34 +116,79 @@ QString firstFileAnswer(const QString& caption, const QString& folder)
     return acceptedFields(caption, folder, fields) && !fields.isEmpty() ? fields.first() : QString();
 }
 
+// Fills one editable widget with a value; false for a widget that takes none.
+bool fillWidget(QWidget* widget, const QString& value)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        if (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget())
+            || qobject_cast<QComboBox*>(edit->parentWidget()))
+            return false;
+        edit->setText(value);
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        const int index = combo->findText(value);
+        if (index >= 0)
+            combo->setCurrentIndex(index);
+        else if (combo->isEditable())
+            combo->setCurrentText(value);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+        spin->setValue(value.toInt());
+    } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
+        doubleSpin->setValue(value.toDouble());
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+        button->setChecked(value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A named item view takes the row whose text (in any column) is the value:
+// a list makes it its current item, a table adds it to its selection.
+void selectRow(QAbstractItemView& view, const QString& value)
+{
+    QAbstractItemModel* model = view.model();
+    if (!model)
+        return;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(row, column);
+            if (index.data(Qt::DisplayRole).toString() != value)
+                continue;
+            if (qobject_cast<QListWidget*>(&view)) {
+                view.setCurrentIndex(index);
+            } else if (view.selectionModel()) {
+                view.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            }
+            return;
+        }
+    }
+}
+
+// The answer's fields: "objectName=value" fills the named child of the dialog
+// (the value may hold "="); any other field is a plain value, filled into the
+// editable fields in their order of creation.
 void fill(QDialog& dialog, const QStringList& values)
 {
-    int next = 0;
-    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
-        if (next >= values.size())
-            return;
-        const QString& value = values.at(next);
-        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-            if (edit->isReadOnly() || qobject_cast<QAbstractSpinBox*>(edit->parentWidget())
-                || qobject_cast<QComboBox*>(edit->parentWidget()))
-                continue;
-            edit->setText(value);
-        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            const int index = combo->findText(value);
-            if (index >= 0)
-                combo->setCurrentIndex(index);
-            else if (combo->isEditable())
-                combo->setCurrentText(value);
-        } else if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
-            spin->setValue(value.toInt());
-        } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(widget)) {
-            doubleSpin->setValue(value.toDouble());
-        } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-            button->setChecked(value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
-        } else {
+    QStringList plain;
+    for (const QString& value : values) {
+        const int equals = value.indexOf(QLatin1Char('='));
+        QWidget* named = equals > 0 ? dialog.findChild<QWidget*>(value.left(equals)) : nullptr;
+        if (!named) {
+            plain << value;
             continue;
         }
-        ++next;
+        const QString text = value.mid(equals + 1);
+        if (auto* view = qobject_cast<QAbstractItemView*>(named))
+            selectRow(*view, text);
+        else
+            fillWidget(named, text);
+    }
+    int next = 0;
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        if (next >= plain.size())
+            return;
+        if (fillWidget(widget, plain.at(next)))
+            ++next;
     }
 }
 
@@ -251,12 +297,28 @@ int Prompt::exec(QDialog& dialog)
 {
     if (!answerer())
         return dialog.exec();
-    PromptAnswerer::Answer answer;
-    if (!answerer()->answer(dialog.windowTitle(), QString(), answer) || !accepts(answer.button)) {
-        dialog.reject();
-        return QDialog::Rejected;
+    // Each answer is one press; a dialog that refuses OK (and so has not
+    // finished) takes the next answer, as a person would press again.
+    bool finished = false;
+    const QMetaObject::Connection watch =
+        QObject::connect(&dialog, &QDialog::finished, [&finished]() { finished = true; });
+    for (;;) {
+        PromptAnswerer::Answer answer;
+        if (!answerer()->answer(dialog.windowTitle(), QString(), answer) || !accepts(answer.button)) {
+            finished = false;
+            dialog.reject();
+            if (finished)
+                break;
+            // A dialog that refuses to close even now is closed as cancelled.
+            dialog.QDialog::done(QDialog::Rejected);
+            break;
+        }
+        fill(dialog, answer.fields);
+        finished = false;
+        dialog.accept();
+        if (finished)
+            break;
     }
-    fill(dialog, answer.fields);
-    dialog.accept();
-    return QDialog::Accepted;
+    QObject::disconnect(watch);
+    return dialog.result();
 }

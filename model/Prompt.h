@@ -76,11 +76,16 @@ public:
                                    const QString& filter = QString());
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());
 
-    // Runs a dialog of the program modally. An answer fills the dialog's
-    // editable fields in their order of creation (line edits, combo boxes,
-    // spin boxes, check boxes: "true"/"false") with its field values, then
-    // accepts the dialog for "Ok", "Yes", "Save", "Apply" or "Open" and rejects
-    // it for anything else.
+    // Runs a dialog of the program modally and returns its own result. An
+    // answer is one press: its fields fill the dialog ("objectName=value" the
+    // named child, whose text before the first "=" names it: a line edit, combo
+    // box, spin box, check box ("true"/"false"), or an item view, whose row of
+    // that text is chosen; any other field is a plain value, filled into the
+    // line edits, combo boxes, spin boxes and check boxes in their order of
+    // creation), then "Ok", "Yes", "Save", "Apply" or "Open" calls the
+    // dialog's accept() and anything else its reject(). A dialog that has not
+    // finished after the press (it refused OK) takes the next answer; when
+    // the answers run out it is rejected.
     static int exec(QDialog& dialog);
 
     // The standard button of an English name ("Ok", "Cancel", ...); NoButton

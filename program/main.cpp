@@ -5,6 +5,7 @@
 #include "AppLog.h"
 #include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
+#include "EditingExtensions.h"
 #include "HelpBrowser.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
@@ -77,6 +78,7 @@ int main(int argc, char* argv[])
     }
 
     AppExtensions extensions;
+    installEditing(extensions);
     extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.localJobs = JobForm::pageMaker();

@@ -52,6 +52,88 @@
     </message>
 </context>
 <context>
+    <name>ColorDataViewButton</name>
+    <message>
+        <source>TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorEntryDialog</name>
+    <message>
+        <source>Color Entry</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manual Override</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solid:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Target Value Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Eruraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerances</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please enter name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColorLibrariesForm</name>
     <message>
         <source>Do you really want to delete this item?</source>
@@ -107,6 +189,22 @@
     </message>
     <message>
         <source>The copy of %1 failed; the previous %1 could not be written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not add %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not change %1; it was kept as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already holds a color named %2. Please choose another name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of %1 was cancelled; the previous %1 could not be written back.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -716,6 +814,68 @@
     </message>
 </context>
 <context>
+    <name>JobForm</name>
+    <message>
+        <source>Job/Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy job %1 to new job with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Name must not exceed 20 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New job name already in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs could not be added to the %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobLibrariesForm</name>
+    <message>
+        <source>Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy job template %1 to new job template with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Library (*.cxf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Export Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template does not contain any content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template Builder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 could not be stored. The stored version is unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JobTemplateInstrumentReadAccessor</name>
     <message>
         <source>the instrument has no such job template.</source>
@@ -1091,6 +1251,83 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The Database Conversion did not complete successfully. The application will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These libraries could not be added to the database:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Updated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firmware on the connected instrument was recently updated. You are advised to perform Restore User Settings found on the Instrument Screen Summary Tab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect Device to USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Filesystem Corruption Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument has detected a problem with its factory settings. They will be restored from an internal backup, but all user settings will be defaulted. Click Ok to proceed or Abort to terminate Ombrel Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Restore Not Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not allow the restore of its factory settings to start. Reconnect the instrument to try again, or contact Morvex Application Support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Backup Does Not Exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal firmware backup was not found on instrument. Contact Morvex Application Support. Ombrel Manager will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Corruption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal firmware backup restore has failed. Contact Morvex Application Support. Ombrel Manager will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firmware on the connected instrument needs to be updated. Click OK to launch the Firmware Update Utility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Version Is Not Compatible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No firmware update server is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report its firmware version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex Ombrel%1 Firmware</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1564,6 +1801,40 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The update was not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceSelectionDialog</name>
+    <message>
+        <source>Tolerance Selection</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the tolerance of the imported color standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use the tolerance that was previously specified for this standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use no tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceViewButton</name>
+    <message>
+        <source>Spread %1, M%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Trapping %2, M%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7Gray, %1°, M%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

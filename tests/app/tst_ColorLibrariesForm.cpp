@@ -1,4 +1,5 @@
 #include "ColorEntry.h"
+#include "Prompt.h"
 #include "ColorLibrariesForm.h"
 #include "ColorLibraryPageFixture.h"
 #include "LibraryFileManager.h"
@@ -34,21 +35,30 @@ QVector<FormListDragData::Item> dragged(const QStringList& names)
 }
 
 // Stands in for the colour-entry dialog: accepts or cancels, and names the
-// colour it hands back `name` (a new one with an L*a*b* value).
+// colour it hands back `name` (a new one with an L*a*b* value). OK runs the
+// page's store step as the dialog does; a refusal shows its reason, after
+// which the operator cancels.
 class ScriptedColorEntry : public ColorEntry
 {
 public:
-    bool run(QWidget*, Ombrel::ColorLibraryColor& color, bool newColor) override
+    bool run(QWidget* parent, Ombrel::ColorLibraryColor& color, bool newColor, const StoreStep& store) override
     {
         runs << (newColor ? QStringLiteral("new") : QStringLiteral("edit ") + color.name());
         if (!accept)
             return false;
+        Ombrel::ColorLibraryColor edited(color);
         if (newColor) {
             Ombrel::ColorLibraryColor::ColorDataLabLch lab(QVector<double>{62.5, -10, 30});
             lab.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM0));
-            color.setColorData(lab, Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+            edited.setColorData(lab, Ombrel::FilterM0, Ombrel::ColorSpaceLab);
         }
-        color.setName(name);
+        edited.setName(name);
+        QString reason;
+        if (!store(edited, reason)) {
+            Prompt::warning(parent, QStringLiteral("Warning"), reason);
+            return false;
+        }
+        color = edited;
         return true;
     }
 
@@ -468,23 +478,30 @@ void tst_ColorLibrariesForm::addFailureNamesTheColour()
     entry.name = QStringLiteral("Added");
     auto form = localPageWithDetail(&entry);
     m_sides.answers({QStringLiteral("Ok")});
-    QVERIFY(form->_addDetailItem());
+    QVERIFY(!form->_addDetailItem());
     QCOMPARE(m_sides.prompts(), QStringList{"Warning | Could not add Added"});
     QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), QStringList{"C1"});
 }
 
 void tst_ColorLibrariesForm::editReplacesTheColour_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("writeFails");
     QTest::addColumn<QStringList>("colors");
     QTest::addColumn<QStringList>("prompts");
-    QTest::newRow("renamed") << false << QStringList{"C2", "Renamed"} << QStringList();
-    QTest::newRow("write fails") << true << QStringList{"C1", "C2"}
-                                 << QStringList{"Error | Could not change C1; it was kept as it was."};
+    QTest::newRow("renamed") << "Renamed" << false << QStringList{"C2", "Renamed"} << QStringList();
+    QTest::newRow("own name") << "C1" << false << QStringList{"C1", "C2"} << QStringList();
+    QTest::newRow("write fails") << "Renamed" << true << QStringList{"C1", "C2"}
+                                 << QStringList{"Warning | Could not change C1; it was kept as it was."};
+    // Colours are replaced by name: a second C2 would go with the first.
+    QTest::newRow("name of another colour")
+        << "C2" << false << QStringList{"C1", "C2"}
+        << QStringList{"Warning | Inks already holds a color named C2. Please choose another name."};
 }
 
 void tst_ColorLibrariesForm::editReplacesTheColour()
 {
+    QFETCH(QString, name);
     QFETCH(bool, writeFails);
     QFETCH(QStringList, colors);
     QFETCH(QStringList, prompts);
@@ -492,7 +509,7 @@ void tst_ColorLibrariesForm::editReplacesTheColour()
     if (writeFails)
         QVERIFY(Sides::refuseColorInsert(QStringLiteral("Renamed")));
     ScriptedColorEntry entry;
-    entry.name = QStringLiteral("Renamed");
+    entry.name = name;
     auto form = localPageWithDetail(&entry);
     m_sides.answers({QStringLiteral("Ok")});
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -20,6 +21,9 @@ private slots:
     void messageBoxes();
     void textAndFiles();
     void dialogFieldsFilled();
+    void namedFields();
+    void refusedOkTakesTheNextAnswer_data();
+    void refusedOkTakesTheNextAnswer();
     void answersFromEnvironmentFile();
 };
 
@@ -101,6 +105,77 @@ void tst_Prompt::dialogFieldsFilled()
     QVERIFY(check->isChecked());
     QCOMPARE(Prompt::exec(dialog), int(QDialog::Rejected));
     QCOMPARE(answerer.prompts().first(), QStringLiteral("Settings | "));
+}
+
+// "objectName=value" fills the named child, the value may hold "="; a field
+// whose text before "=" names no child is a plain value in creation order.
+void tst_Prompt::namedFields()
+{
+    QDialog dialog;
+    auto* first = new QLineEdit(&dialog);
+    auto* second = new QLineEdit(&dialog);
+    second->setObjectName(QStringLiteral("nameEdit"));
+    auto* list = new QListWidget(&dialog);
+    list->setObjectName(QStringLiteral("picker"));
+    list->addItems({"Cyan", "Magenta", "Yellow"});
+
+    ScriptedPromptAnswerer answerer({"Ok|nameEdit=a=b|x=plain|picker=Magenta"});
+    Prompt::setAnswerer(&answerer);
+    QCOMPARE(Prompt::exec(dialog), int(QDialog::Accepted));
+    QCOMPARE(second->text(), QStringLiteral("a=b"));
+    QCOMPARE(first->text(), QStringLiteral("x=plain"));
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Magenta"));
+}
+
+namespace {
+
+// Refuses OK until its field holds "good", as a dialog that checks its input.
+class CheckingDialog : public QDialog
+{
+public:
+    CheckingDialog()
+    {
+        edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("edit"));
+    }
+    void accept() override
+    {
+        ++presses;
+        if (edit->text() == QLatin1String("good"))
+            QDialog::accept();
+    }
+    QLineEdit* edit;
+    int presses = 0;
+};
+
+} // namespace
+
+void tst_Prompt::refusedOkTakesTheNextAnswer_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("refused, answers run out") << QStringList{"Ok|edit=bad"} << int(QDialog::Rejected) << 1 << "bad";
+    QTest::newRow("refused, then good") << QStringList{"Ok|edit=bad", "Ok|edit=good"} << int(QDialog::Accepted) << 2
+                                        << "good";
+    QTest::newRow("refused, then cancelled") << QStringList{"Ok|edit=bad", "Cancel", "Ok|edit=good"}
+                                             << int(QDialog::Rejected) << 1 << "bad";
+    QTest::newRow("good at once") << QStringList{"Ok|edit=good", "Ok"} << int(QDialog::Accepted) << 1 << "good";
+}
+
+void tst_Prompt::refusedOkTakesTheNextAnswer()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(int, result);
+    QFETCH(int, presses);
+    QFETCH(QString, text);
+    CheckingDialog dialog;
+    ScriptedPromptAnswerer answerer(answers);
+    Prompt::setAnswerer(&answerer);
+    QCOMPARE(Prompt::exec(dialog), result);
+    QCOMPARE(dialog.presses, presses);
+    QCOMPARE(dialog.edit->text(), text);
 }
 
 // A whole-program run answers its prompts from the file named by

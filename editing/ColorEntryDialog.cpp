@@ -1,0 +1,543 @@
+#include "ColorEntryDialog.h"
+
+#include "ColorDataViewButton.h"
+#include "ColorLibrariesForm.h"
+#include "GeneralListItem.h"
+#include "JobLibrariesForm.h"
+#include "JobTemplateColor.h"
+#include "ListItemRoles.h"
+#include "Prompt.h"
+#include "ToleranceSelectionDialog.h"
+#include "ToleranceViewButton.h"
+#include "WaitCursor.h"
+
+#include "ui_ColorEntryDialog.h"
+
+#include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tiles of a layout, in layout order.
+template <class Layout>
+QList<DeleteableViewButton*> tilesOf(Layout* layout)
+{
+    QList<DeleteableViewButton*> tiles;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (auto* tile = qobject_cast<DeleteableViewButton*>(layout->itemAt(i)->widget()))
+            tiles << tile;
+    }
+    return tiles;
+}
+
+void removeEvery(QList<Tolerance>& list, const Tolerance& tolerance)
+{
+    list.erase(std::remove(list.begin(), list.end(), tolerance), list.end());
+}
+
+} // namespace
+
+ColorEntryDialog::ColorEntryDialog(QWidget* parent)
+    : QDialog(parent)
+    , ui(new Ui::ColorEntryDialog)
+{
+    ui->setupUi(this);
+    ui->mainGridLayout->setColumnStretch(0, 2);
+    m_toleranceGrid = new QGridLayout(ui->toleranceScrollAreaWidgetContents);
+    m_toleranceGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    for (QWidget* hidden : {static_cast<QWidget*>(ui->inkColorTypeComboBox), static_cast<QWidget*>(ui->inkColorTypeLabel),
+                            static_cast<QWidget*>(ui->overPrintWidget),
+                            static_cast<QWidget*>(ui->targetValueIncreaseLabel),
+                            static_cast<QWidget*>(ui->targetValueIncreaseDoubleSpinBox),
+                            static_cast<QWidget*>(ui->waveLengthLabel), static_cast<QWidget*>(ui->waveLengthSpinBox),
+                            static_cast<QWidget*>(ui->manOvrCheckBox), static_cast<QWidget*>(ui->addFromButton)})
+        hidden->hide();
+    setTexts();
+    connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    m_typingColorSpaces = {Ombrel::ColorSpaceLab, Ombrel::ColorSpaceLch, Ombrel::ColorSpaceDensity,
+                           Ombrel::ColorSpaceSpectralDensity, Ombrel::ColorSpaceSpectral};
+    m_solidToleranceKinds = {Tolerance::ToleranceDE,     Tolerance::ToleranceDE00,     Tolerance::ToleranceDE94,
+                             Tolerance::ToleranceDEcmc,  Tolerance::ToleranceDLab,     Tolerance::ToleranceDLCh,
+                             Tolerance::ToleranceDDensity, Tolerance::ToleranceDSpectralDensity};
+    m_tintToleranceKinds = m_solidToleranceKinds;
+    m_tintToleranceKinds << Tolerance::ToleranceDTV << Tolerance::ToleranceDTVI << Tolerance::ToleranceSpread;
+    m_overprintToleranceKinds = m_solidToleranceKinds;
+    m_overprintToleranceKinds << Tolerance::ToleranceDTrapping;
+    m_solidWithGreyToleranceKinds = m_solidToleranceKinds;
+    m_solidWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
+    m_tintWithGreyToleranceKinds = m_tintToleranceKinds;
+    m_tintWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
+    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
+        m_illuminantObserverTexts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
+                                  << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
+    }
+    m_measurementConditions = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
+    m_whiteBases = {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper};
+    m_typingDensityStatuses = {Ombrel::DensityStatusA, Ombrel::DensityStatusE, Ombrel::DensityStatusG,
+                               Ombrel::DensityStatusI, Ombrel::DensityStatusT};
+    m_toleranceDensityStatuses = m_typingDensityStatuses;
+    m_toleranceDensityStatuses << Ombrel::DensityStatusSpectral;
+
+    setWindowModality(Qt::ApplicationModal);
+    _ClearColorPatch();
+    adjustAddToleranceButton();
+}
+
+ColorEntryDialog::~ColorEntryDialog() = default;
+
+void ColorEntryDialog::setTexts()
+{
+    // The instrument, typing and tolerance dialogs are not part of this
+    // build of the dialog: their buttons stay off.
+    ui->measureLabel->setText(tr("no instrument"));
+    ui->enterValuesButton->setEnabled(TypingAvailable && m_color && !m_color->isCloudColor());
+}
+
+void ColorEntryDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        ui->retranslateUi(this);
+        setTexts();
+        _AdjustOkButton();
+    }
+}
+
+// --- The colour -------------------------------------------------------------
+
+void ColorEntryDialog::Initialize()
+{
+    m_color.reset(new Ombrel::ColorLibraryColor);
+    m_shownTolerances.clear();
+    _UpdateColorLibraryColor();
+}
+
+void ColorEntryDialog::SetColorLibraryColor(const Ombrel::ColorLibraryColor& color)
+{
+    m_color.reset(color.clone());
+    m_shownTolerances.clear();
+    _UpdateColorLibraryColor();
+}
+
+void ColorEntryDialog::_UpdateColorLibraryColor()
+{
+    ui->enterValuesButton->setEnabled(TypingAvailable && !m_color->isCloudColor());
+    adjustNameLimit();
+    {
+        const QSignalBlocker quiet(ui->designationLineEdit);
+        ui->designationLineEdit->setText(m_color->name());
+    }
+    _UpdateColorPatch();
+    _UpdateColorDataViewButtons();
+    _UpdateTolerances();
+    _AdjustOkButton();
+}
+
+void ColorEntryDialog::adjustNameLimit()
+{
+    // A stored name longer than the typing limit is shown whole; typing
+    // shortens the limit back towards 25, never beyond what is there.
+    const int length = m_color ? m_color->name().size() : 0;
+    const int shown = ui->designationLineEdit->text().size();
+    ui->designationLineEdit->setMaxLength(std::max(NameLength, std::max(length, shown)));
+}
+
+void ColorEntryDialog::on_designationLineEdit_textChanged(const QString& text)
+{
+    if (!m_color)
+        return;
+    m_color->setName(text);
+    ui->designationLineEdit->setMaxLength(std::max(NameLength, int(text.size())));
+    _AdjustOkButton();
+}
+
+void ColorEntryDialog::on_designationLineEdit_editingFinished()
+{
+    on_designationLineEdit_textChanged(ui->designationLineEdit->text());
+}
+
+bool ColorEntryDialog::_IsComplete(QString& message)
+{
+    if (m_color && !m_color->name().isEmpty())
+        return true;
+    message = tr("Please enter name");
+    return false;
+}
+
+void ColorEntryDialog::_AdjustOkButton()
+{
+    QString message;
+    const bool complete = _IsComplete(message);
+    ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(complete);
+    ui->warningLabel->setText(complete ? QString() : message);
+}
+
+void ColorEntryDialog::accept()
+{
+    QString message;
+    if (!m_color || !_IsComplete(message))
+        return;
+    if (m_store) {
+        QString reason;
+        if (!m_store(*m_color, reason)) {
+            // The dialog stays open with every change; Cancel discards them.
+            Prompt::warning(this, tr("Warning"), reason);
+            return;
+        }
+    }
+    QDialog::accept();
+}
+
+void ColorEntryDialog::_assignGuid()
+{
+    if (m_color->guid().isEmpty())
+        m_color->setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// --- Swatch and data tiles ----------------------------------------------------
+
+void ColorEntryDialog::_ClearColorPatch()
+{
+    if (m_color)
+        m_color->clearColorData();
+    ui->colorPatch->SetColor(QColor(0, 0, 0, 30));
+}
+
+void ColorEntryDialog::_UpdateColorPatch()
+{
+    QColor shown;
+    // Without a display colour the swatch shows as before any data.
+    if (!m_color || !m_color->DidGetRGBColor(shown))
+        shown = QColor(0, 0, 0, 30);
+    ui->colorPatch->SetColor(shown);
+}
+
+void ColorEntryDialog::_UpdateColorDataViewButtons()
+{
+    emptyLayout(ui->colorLayout);
+    const bool cloud = m_color->isCloudColor();
+    for (int value = 0; value <= Ombrel::ColorSpaceTrapping; ++value) {
+        const auto space = Ombrel::EColorSpace(value);
+        if (!m_color->HasDataType(space))
+            continue;
+        auto* tile = new ColorDataViewButton(this);
+        if (cloud)
+            tile->SetDeleteable(false);
+        tile->InitializeMeasurement(space, *m_color);
+        tile->setFixedSize(200, 50);
+        connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &ColorEntryDialog::_DeleteColorData);
+        const bool fixed = space == Ombrel::ColorSpaceSpectral || space == Ombrel::ColorSpaceLab
+            || space == Ombrel::ColorSpaceLch;
+        if (!(cloud && fixed))
+            connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
+                    &ColorEntryDialog::_ConfigureColorData);
+        ui->colorLayout->addWidget(tile);
+    }
+    fixTabOrder();
+}
+
+void ColorEntryDialog::_DeleteColorData(DeleteableViewButton* tile)
+{
+    auto* dataTile = qobject_cast<ColorDataViewButton*>(tile);
+    if (!dataTile || !m_color || !dataTile->IsDeleteable())
+        return;
+    m_color->clearColorData(dataTile->colorSpace);
+    _UpdateColorDataViewButtons();
+    _UpdateColorPatch();
+    _AdjustOkButton();
+}
+
+void ColorEntryDialog::_ConfigureColorData(DeleteableViewButton* tile)
+{
+    if (!qobject_cast<ColorDataViewButton*>(tile) || !TypingAvailable)
+        return;
+    // The typing dialog, given the tile's colour and colour space, hands its
+    // data to applyTypedData(data, space, true).
+}
+
+void ColorEntryDialog::on_enterValuesButton_clicked()
+{
+    if (!TypingAvailable || !m_color || m_color->isCloudColor())
+        return;
+    // The typing dialog, for a new entry, hands its data to
+    // applyTypedData(data, space, false).
+}
+
+void ColorEntryDialog::applyTypedData(const ColorDataMap& data, Ombrel::EColorSpace space, bool wholeSpace)
+{
+    if (data.isEmpty())
+        return;
+    if (wholeSpace)
+        m_color->clearColorData(space);
+    for (auto condition = data.cbegin(); condition != data.cend(); ++condition) {
+        const Ombrel::ColorLibraryColor::ColorData* values = condition.value().value(space, nullptr);
+        if (!values)
+            continue;
+        if (!wholeSpace)
+            m_color->clearColorData(space, condition.key());
+        m_color->setColorData(*values, condition.key(), space);
+    }
+    _UpdateColorDataViewButtons();
+    _UpdateColorPatch();
+    _assignGuid();
+    _AdjustOkButton();
+}
+
+// --- Picking a colour --------------------------------------------------------
+
+bool ColorEntryDialog::_DidSelectColor(QDialog* dialog, GeneralLibrariesForm* page)
+{
+    dialog->setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    dialog->resize(800, 500);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(page);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, dialog);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    page->Initialize(&m_localSource, false, false);
+    page->setViewMode(GeneralListDetailform::DetailView);
+    page->setListData();
+    // Arrows move through the libraries and their colours, Enter takes the
+    // colour, Esc cancels.
+    page->detailTable()->setObjectName(QStringLiteral("detailTable"));
+    page->detailTable()->setFocusPolicy(Qt::StrongFocus);
+    if (auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"))) {
+        list->setFocus();
+        // The page reads a library's colours only while it is on screen; a
+        // scripted pick chooses before the picker shows.
+        connect(list, &QListWidget::currentItemChanged, page, [page](QListWidgetItem* item) {
+            if (item && !page->isVisible())
+                page->setDetailData(item->text(),
+                                    GeneralListItem::EListItemType(item->data(ListItemRoles::Type).toInt()));
+        });
+    }
+    return Prompt::exec(*dialog) == QDialog::Accepted;
+}
+
+void ColorEntryDialog::on_colorLibrariesButton_clicked()
+{
+    QDialog dialog(this);
+    auto* page = new ColorLibrariesForm(&dialog);
+    if (!_DidSelectColor(&dialog, page))
+        return;
+    QStringList names;
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QListWidgetItem* current = list ? list->currentItem() : nullptr;
+    if (!current || !page->DidGetSelectedDetailItemNames(names))
+        return;
+    const QString library = current->text();
+    const int type = current->data(ListItemRoles::Type).toInt();
+    const WaitCursor wait;
+    const Ombrel::ColorLibraryColor before(*m_color);
+    Ombrel::ColorLibraryColor read;
+    bool ok = false;
+    if (type == GeneralListItem::E_ColorLibrary)
+        ok = m_localSource.DidGetColorLibraryColorWithName(read, library, names.first());
+    else if (type == GeneralListItem::E_KolvaneLibrary)
+        ok = m_localSource.DidGetKVColorLibraryColorWithName(read, library, names.first());
+    if (!ok)
+        return;
+    m_prePick = before;
+    *m_color = read;
+    _UpdateColorLibraryColor();
+}
+
+void ColorEntryDialog::on_jobTemplatesButton_clicked()
+{
+    QDialog dialog(this);
+    auto* page = new JobLibrariesForm(&dialog, false);
+    if (!_DidSelectColor(&dialog, page))
+        return;
+    const WaitCursor wait;
+    QStringList names;
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QListWidgetItem* current = list ? list->currentItem() : nullptr;
+    if (current && page->DidGetSelectedDetailItemNames(names)) {
+        const Ombrel::ColorLibraryColor before(*m_color);
+        Ombrel::JobTemplateColor read;
+        if (m_localSource.DidGetJobTemplateColorWithName(read, current->text(), names.first())) {
+            m_prePick = before;
+            *m_color = static_cast<const Ombrel::ColorLibraryColor&>(read);
+        }
+    }
+    _UpdateColorLibraryColor();
+}
+
+// --- Tolerances --------------------------------------------------------------
+
+bool ColorEntryDialog::canAddTolerance() const
+{
+    return m_color && m_color->tolerances().size() < MaxTolerances;
+}
+
+void ColorEntryDialog::adjustAddToleranceButton()
+{
+    ui->addToleranceButton->setEnabled(ToleranceEditingAvailable && canAddTolerance());
+}
+
+bool ColorEntryDialog::_IsDensityToleranceAllowed()
+{
+    const auto holds = [this](Ombrel::EColorSpace space) { return m_color->HasDataType(space); };
+    return holds(Ombrel::ColorSpaceSpectral)
+        || (holds(Ombrel::ColorSpaceDensity) && (holds(Ombrel::ColorSpaceLab) || holds(Ombrel::ColorSpaceLch)));
+}
+
+void ColorEntryDialog::on_addToleranceButton_clicked()
+{
+    if (!ToleranceEditingAvailable || !canAddTolerance())
+        return;
+    // The tolerance dialog, for a new tolerance, hands its result to addTolerance().
+}
+
+void ColorEntryDialog::_ConfigureTolerance(DeleteableViewButton* tile)
+{
+    if (!qobject_cast<ToleranceViewButton*>(tile) || !ToleranceEditingAvailable)
+        return;
+    // The tolerance dialog, given the tile's tolerance, hands its result to
+    // replaceTolerance(tile's tolerance, result).
+}
+
+void ColorEntryDialog::addTolerance(const Tolerance& tolerance)
+{
+    if (!canAddTolerance())
+        return;
+    m_color->addTolerance(tolerance);
+    _UpdateTolerances();
+}
+
+void ColorEntryDialog::replaceTolerance(const Tolerance& old, const Tolerance& edited)
+{
+    removeEvery(m_color->tolerances(), old);
+    m_color->addTolerance(edited);
+    _UpdateTolerances();
+}
+
+void ColorEntryDialog::_DeleteTolerance(DeleteableViewButton* tile)
+{
+    auto* toleranceTile = qobject_cast<ToleranceViewButton*>(tile);
+    if (!toleranceTile || !m_color)
+        return;
+    removeEvery(m_color->tolerances(), toleranceTile->tolerance);
+    removeEvery(m_shownTolerances, toleranceTile->tolerance);
+    m_toleranceGrid->removeWidget(toleranceTile);
+    toleranceTile->setParent(nullptr);
+    toleranceTile->deleteLater();
+    // Add Tolerance follows the eight rule at once.
+    adjustAddToleranceButton();
+    update();
+}
+
+void ColorEntryDialog::emptyLayout(QLayout* layout)
+{
+    // The tiles go on the next pass of the event loop: one of them may be
+    // the sender of the signal being handled.
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void ColorEntryDialog::buildToleranceTiles(QList<Tolerance>& source)
+{
+    const QList<Tolerance> walked = source;
+    int placed = 0;
+    for (const Tolerance& tolerance : walked) {
+        if (tolerance.GetToleranceType() == Tolerance::ToleranceNone)
+            continue;
+        auto* tile = new ToleranceViewButton(this);
+        tile->Initialize(tolerance);
+        m_toleranceGrid->addWidget(tile, placed / 2, placed % 2);
+        ++placed;
+        // Equal tolerances merge into one entry.
+        removeEvery(source, tolerance);
+        source.append(tolerance);
+        connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &ColorEntryDialog::_DeleteTolerance);
+        connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this, &ColorEntryDialog::_ConfigureTolerance);
+    }
+}
+
+void ColorEntryDialog::_UpdateTolerances()
+{
+    enum class Choice { Undecided, Import, Standard, None };
+    const int n = m_color->tolerances().size();
+    const int p = m_prePick.tolerances().size();
+    Choice choice = Choice::Undecided;
+    if (n > 0 && p > 0) {
+        ToleranceSelectionDialog question(this);
+        if (Prompt::exec(question) == QDialog::Accepted) {
+            if (question.IsImportTolerances())
+                choice = Choice::Import;
+            else if (question.IsStandardTolerances())
+                choice = Choice::Standard;
+            else if (question.IsNoTolerances())
+                choice = Choice::None;
+        }
+        if (choice == Choice::Undecided) {
+            // A declined choice keeps the tolerances shown, in the colour too.
+            m_color->setTolerances(m_shownTolerances);
+            adjustAddToleranceButton();
+            return;
+        }
+    } else if (n > 0) {
+        choice = Choice::Import;
+    } else if (p > 0) {
+        choice = Choice::Standard;
+    }
+
+    if (choice != Choice::Undecided) {
+        emptyLayout(m_toleranceGrid);
+        if (choice == Choice::None) {
+            m_color->tolerances().clear();
+        } else if (choice == Choice::Import) {
+            buildToleranceTiles(m_color->tolerances());
+        } else {
+            QList<Tolerance> earlier = m_prePick.tolerances();
+            buildToleranceTiles(earlier);
+            m_color->setTolerances(m_prePick.tolerances());
+        }
+    }
+    m_shownTolerances = m_color->tolerances();
+    adjustAddToleranceButton();
+    fixTabOrder();
+}
+
+QList<DeleteableViewButton*> ColorEntryDialog::dataTiles() const
+{
+    return tilesOf(ui->colorLayout);
+}
+
+QList<DeleteableViewButton*> ColorEntryDialog::toleranceTiles() const
+{
+    QList<DeleteableViewButton*> tiles;
+    for (int i = 0; i < m_toleranceGrid->count(); ++i) {
+        if (auto* tile = qobject_cast<DeleteableViewButton*>(m_toleranceGrid->itemAt(i)->widget()))
+            tiles << tile;
+    }
+    return tiles;
+}
+
+void ColorEntryDialog::fixTabOrder()
+{
+    QList<QWidget*> chain{ui->designationLineEdit};
+    for (DeleteableViewButton* tile : dataTiles())
+        chain << tile;
+    chain << ui->enterValuesButton << ui->colorLibrariesButton << ui->jobTemplatesButton;
+    for (DeleteableViewButton* tile : toleranceTiles())
+        chain << tile;
+    chain << ui->addToleranceButton << ui->buttonBox;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain.at(i - 1), chain.at(i));
+}
