@@ -66,7 +66,7 @@ ColorSettingsModel distinctColorSettings(int seed)
     m.setDefaultTolerance(ColorSettingsModel::E_DefaultToleranceDDensity);
     m.setDefaultToleranceDLABLLimit(1.234);
     m.setDefaultToleranceDLABALimit(0.00001);
-    m.setDefaultToleranceDLABBLimit(1234567);
+    m.setDefaultToleranceDLABBLimit(123456);
     m.setDefaultToleranceDLCHLLimit(-2.5);
     m.setDefaultToleranceDLCHCLimit(3.5);
     m.setDefaultToleranceDLCHHLimit(4.5);
@@ -720,7 +720,8 @@ void tst_UserProfileFile::numbersIgnoreTheLocale()
     const QString text = readText(file);
     QVERIFY(text.contains(QLatin1String("\nBlackYN=1.15\n")));
     QVERIFY(text.contains(QLatin1String("\nDefaultToldLABALimit=1e-05\n")));
-    QVERIFY(text.contains(QLatin1String("\nDefaultToldLABBLimit=1.23457e+06\n")));
+    QVERIFY(text.contains(QLatin1String("\nDefaultToldLABBLimit=123456\n")));
+    QVERIFY(text.contains(QLatin1String("\nDe2000C=1.25\n")));
     QVERIFY(read.colorSettings.getDefaultToleranceDLABLLimit() == 1.234);
     QVERIFY(read.functionSettings == profile.functionSettings);
 }
