@@ -104,13 +104,17 @@ bool saveWhole(const QString& path, const QByteArray& content, QString* error)
 {
     const QString file = QFileInfo(path).fileName();
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write the file system cuts short shows in write()'s count.
+    // Buffered, the bytes would go out when the file is committed, where a
+    // short write is not noticed and the cut file would replace the old one.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qCDebug(lcProfiles).noquote() << "User Profile Export File Open Error: " + out.errorString();
         *error = translate("The file \"%1\" cannot be written: %2.").arg(file, out.errorString());
         return false;
     }
     const bool written = out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                      && out.write(content) == content.size() && out.commit();
+                      && out.write(content) == content.size() && out.error() == QFileDevice::NoError
+                      && out.commit();
     if (!written) {
         qCWarning(lcProfiles).noquote() << "User profile file not written:" << path << out.errorString();
         *error = translate("The file \"%1\" could not be written whole: %2. The previous file is kept.")
