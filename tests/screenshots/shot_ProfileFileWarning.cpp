@@ -48,7 +48,10 @@ void shot_ProfileFileWarning::badToolFile()
             return;
         QTest::qWait(300);
         image = box->grab().toImage();
-        qobject_cast<QMessageBox*>(box) ? qobject_cast<QMessageBox*>(box)->accept() : box->close();
+        if (auto* message = qobject_cast<QMessageBox*>(box))
+            message->accept();
+        else
+            box->close();
     });
     reader.showError(nullptr, QStringLiteral("Import Tools"));
     QVERIFY(!image.isNull());
