@@ -3,7 +3,8 @@
 // splitting the same file's lines into a QMap in the same run (reading the
 // file, decoding it, and key=value into the map: the least any reader does).
 // Alternating rounds; the medians are compared and printed as ratios (aim: at
-// most 3).
+// most 3). The write also against writing its bytes through QSaveFile, whose
+// disk sync outweighs everything else on most disks.
 
 #include "BenchMedian.h"
 #include "UserProfile.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
 
@@ -50,6 +52,14 @@ int splitLines(const QString& path)
             map.insert(line.left(equals).toString(), line.mid(equals + 1).toString());
     }
     return map.size();
+}
+
+// A second baseline for the write: the same bytes written whole through
+// QSaveFile (the disk sync of a replace-when-complete write).
+bool saveBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 template <class Work>
@@ -105,13 +115,24 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::vector<qint64> writes, reads, profileSplits, toolReads, toolSplits;
+    QString name = QStringLiteral("Bench");
+    UserProfileFile first(profilePath);
+    if (!first.DidSetUserProfile(profile, name))
+        return 1;
+    QFile written(profilePath);
+    if (!written.open(QIODevice::ReadOnly))
+        return 1;
+    const QByteArray profileBytes = written.readAll();
+    const QString savedPath = dir.filePath(QStringLiteral("saved.qjb"));
+
+    std::vector<qint64> writes, saves, reads, profileSplits, toolReads, toolSplits;
     for (int round = 0; round < kRounds; ++round) {
         writes.push_back(timed([&] {
             QString name = QStringLiteral("Bench");
             UserProfileFile file(profilePath);
             return file.DidSetUserProfile(profile, name);
         }));
+        saves.push_back(timed([&] { return saveBytes(savedPath, profileBytes); }));
         reads.push_back(timed([&] {
             UserProfile read;
             UserProfileFile file(profilePath);
@@ -139,6 +160,10 @@ int main(int argc, char** argv)
                 QFileInfo(profilePath).size(), QFileInfo(toolPath).size(), UserProfileFile::MaximumToolEntries,
                 kRounds);
     report("write of a profile with 20 tools", writes, profileSplits);
+    std::printf("%-38s %8.2f ms   the same bytes through QSaveFile: %.2f ms   ratio %.2f (the disk sync is the "
+                "rest)\n",
+                "write of a profile with 20 tools", benchMedian(writes) / 1e6, benchMedian(saves) / 1e6,
+                benchMedian(saves) > 0 ? benchMedian(writes) / benchMedian(saves) : -1.0);
     report("read of a profile with 20 tools", reads, profileSplits);
     report("read of a tool file of 1,000 tools", toolReads, toolSplits);
     return 0;
