@@ -1,6 +1,7 @@
 #include "InstrumentSettingsLine.h"
 
 #include "InstrumentSource.h"
+#include "SettingsVocabulary.h"
 #include "Spectro.h"
 
 #include <cmath>
@@ -165,19 +166,7 @@ bool InstrumentSettingsLine::isOn(const QVariant& value)
 
 const QStringList& InstrumentSettingsLine::illuminantObserverWords()
 {
-    static const QStringList words = [] {
-        const QStringList illuminants{QStringLiteral("A"),   QStringLiteral("C"),  QStringLiteral("D50"),
-                                      QStringLiteral("D55"), QStringLiteral("D65"), QStringLiteral("D75"),
-                                      QStringLiteral("F2"),  QStringLiteral("F7"),  QStringLiteral("F11"),
-                                      QStringLiteral("F12")};
-        QStringList all;
-        for (const char* observer : {"2", "10"}) {
-            for (const QString& illuminant : illuminants)
-                all << illuminant + QLatin1Char('/') + QLatin1String(observer);
-        }
-        return all;
-    }();
-    return words;
+    return SettingsVocabulary::illuminantObservers();
 }
 
 bool InstrumentSettingsLine::illuminantObserver(const QVariant& value, QString* argument)

@@ -4,6 +4,7 @@
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 #include "MeasurementEnums.h"
+#include "SettingsVocabulary.h"
 
 #include <QDebug>
 #include <QSet>
@@ -49,16 +50,6 @@ constexpr int MaximumAveragingCount = 99;
 // The eleven white-base columns, in the order they are read and written.
 const int WhiteBaseColumns[] = {26, 27, 28, 29, 53, 30, 31, 32, 33, 34, 52};
 
-// The density statuses a setting takes: the letters of Ombrel::EDensitySts,
-// "A" to "G" (a spectral density is a standard's, not a setting).
-QStringList densityStatusLetters()
-{
-    QStringList letters;
-    for (int status = Ombrel::DensityStatusA; status <= Ombrel::DensityStatusG; ++status)
-        letters << Ombrel::DensityStatusName(Ombrel::EDensitySts(status));
-    return letters;
-}
-
 QVector<Column> buildColumns()
 {
     QVector<Column> c(InstrumentUserProfileColorSettingsModel::ColumnCount);
@@ -67,15 +58,13 @@ QVector<Column> buildColumns()
         c[n].family = family;
         c[n].words = words;
     };
-    const QStringList conditions{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
-                                 QStringLiteral("M3")};
-    const QStringList inks{QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("Y"), QStringLiteral("B")};
+    const QStringList& conditions = SettingsVocabulary::conditions();
+    const QStringList& inks = SettingsVocabulary::inks();
     set(1, " ColorIllumFilter", Family::M3Text, conditions);
-    set(2, " ActiveDeltaE", Family::Text,
-        {QStringLiteral("DE"), QStringLiteral("DE94"), QStringLiteral("DECMC"), QStringLiteral("DE00")});
+    set(2, " ActiveDeltaE", Family::Text, SettingsVocabulary::deltaEMethods());
     set(3, " DensityIllumFilter", Family::M3Text, conditions);
-    set(4, " DensityStatus", Family::Text, densityStatusLetters());
-    set(5, " IllumObs", Family::Text, Line::illuminantObserverWords());
+    set(4, " DensityStatus", Family::Text, SettingsVocabulary::densityStatuses());
+    set(5, " IllumObs", Family::Text, SettingsVocabulary::illuminantObservers());
     set(6, " PassFail", Family::Flag);
     set(7, " AllowStdAuto", Family::Flag);
     set(8, " MeasAverageMode", Family::AveragingSwitch);
@@ -96,7 +85,7 @@ QVector<Column> buildColumns()
     set(23, " InkOrderTwo", Family::Text, inks);
     set(24, " InkOrderThree", Family::Text, inks);
     set(25, " InkOrderFour", Family::Text, inks);
-    const QStringList bases{Absolute, MinusPaper};
+    const QStringList& bases = SettingsVocabulary::functionWhiteBases();
     set(26, " WhiteBaseDensity", Family::WhiteBase, bases);
     set(27, " WhiteBaseAllDensities", Family::WhiteBase, bases);
     set(28, " WhiteBaseDensityTrend", Family::WhiteBase, bases);

@@ -3,6 +3,7 @@
 #include "FunctionSettingsModel.h"
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
+#include "SettingsVocabulary.h"
 
 #include <QDebug>
 
@@ -56,12 +57,6 @@ const QString Concentration = QStringLiteral("CONCENTRATION");
 const QString Sctv = QStringLiteral("SCTV");
 const QString EntryEdition = QStringLiteral("Ombrel_Corla");
 
-const QStringList& toneFormulas()
-{
-    static const QStringList words{QStringLiteral("MURRAY-DAVIES"), QStringLiteral("YULE-NIELSEN"), Sctv};
-    return words;
-}
-
 QVector<Column> buildColumns()
 {
     QVector<Column> c(InstrumentUserProfileFunctionSettingsModel::ColumnCount);
@@ -110,15 +105,14 @@ QVector<Column> buildColumns()
     };
     const QStringList flags{QStringLiteral("0"), QStringLiteral("1")};
 
-    word(1, " BestMatchSubstrate", {QStringLiteral("COATED"), QStringLiteral("UNCOATED")});
-    word(2, " PrintCharacteristicsStep", {QStringLiteral("5"), QStringLiteral("10"), QStringLiteral("20"),
-                                          QStringLiteral("25")});
+    word(1, " BestMatchSubstrate", SettingsVocabulary::bestMatchSubstrates());
+    word(2, " PrintCharacteristicsStep", SettingsVocabulary::printCharacteristicsSteps());
     number(3, " YuleNielsenFactorBlack");
     number(4, " YuleNielsenFactorCyan");
     number(5, " YuleNielsenFactorMagenta");
     number(6, " YuleNielsenFactorYellow");
     number(7, " YuleNielsenFactorSpot");
-    word(8, " TrapFormula", {QStringLiteral("PREUCIL"), QStringLiteral("BRUNNER"), QStringLiteral("RITZ")});
+    word(8, " TrapFormula", SettingsVocabulary::trappingFormulas());
     switchColumn(9, " TviPatchTwo", 0);
     switchColumn(10, " TviPatchThree", 1);
     integer(11, " TviPatchOne", 0, 100);
@@ -127,14 +121,14 @@ QVector<Column> buildColumns()
     for (int n : {14, 15, 16}) {
         c[n].read = Read::Text;
         c[n].write = Write::Illuminant;
-        c[n].words = Line::illuminantObserverWords();
+        c[n].words = SettingsVocabulary::illuminantObservers();
     }
     c[14].key = " Metamerism1";
     c[15].key = " Metamerism2";
     c[16].key = " Metamerism3";
     pair(17, " StrengthMethod", QStringLiteral("MAX"), QStringLiteral("MEAN"), false);
     table(18, " StrengthColorant");
-    word(19, " DensityAllFilter", {QStringLiteral("CMYK"), QStringLiteral("CMYK+SPOT")});
+    word(19, " DensityAllFilter", SettingsVocabulary::densityAllFilters());
     integer(20, " ReflDisplayMode", 0, 1);
     integer(21, " GreyBalancePatchOne", 0, 100);
     percentage(22, " GreyBalancePatchTwo", 2, nullptr);
@@ -156,7 +150,7 @@ QVector<Column> buildColumns()
     for (int n = 38; n <= 42; ++n) {
         c[n].read = Read::Text;
         c[n].write = Write::ToneFormula;
-        c[n].words = toneFormulas();
+        c[n].words = SettingsVocabulary::toneValueFormulas();
     }
     c[38].key = " ToneFormulaCyan";
     c[39].key = " ToneFormulaMagenta";
