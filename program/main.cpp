@@ -4,6 +4,7 @@
 #include "AppExtensions.h"
 #include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
+#include "DeviceExtensions.h"
 #include "HelpBrowser.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[])
     }
 
     AppExtensions extensions;
+    installDevice(extensions);
     extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.localJobs = JobForm::pageMaker();

@@ -109,6 +109,22 @@
         <source>The copy of %1 failed; the previous %1 could not be written back.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Could not add %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not change %1; it was kept as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of %1 was cancelled; the previous %1 could not be written back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorLibraryInstrumentReadAccessor</name>
@@ -252,6 +268,157 @@
     </message>
     <message>
         <source>Preparing Library ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceProfileDetail</name>
+    <message>
+        <source>Device Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Eruraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup User Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore User Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Press Enter to apply)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regional Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimal Place Separator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retrieve Event Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Factory Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal Firmware Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform Lamp Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform UV Factor Characterization</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -716,6 +883,68 @@
     </message>
 </context>
 <context>
+    <name>JobForm</name>
+    <message>
+        <source>Job/Project</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy job %1 to new job with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Name must not exceed 20 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New job name already in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs could not be added to the %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobLibrariesForm</name>
+    <message>
+        <source>Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy job template %1 to new job template with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Library (*.cxf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Export Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template does not contain any content</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Template Builder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 could not be stored. The stored version is unchanged.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JobTemplateInstrumentReadAccessor</name>
     <message>
         <source>the instrument has no such job template.</source>
@@ -1093,6 +1322,83 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The Database Conversion did not complete successfully. The application will now exit.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>These libraries could not be added to the database:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Updated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firmware on the connected instrument was recently updated. You are advised to perform Restore User Settings found on the Instrument Screen Summary Tab.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect Device to USB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Filesystem Corruption Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument has detected a problem with its factory settings. They will be restored from an internal backup, but all user settings will be defaulted. Click Ok to proceed or Abort to terminate Ombrel Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Restore Not Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not allow the restore of its factory settings to start. Reconnect the instrument to try again, or contact Morvex Application Support.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Backup Does Not Exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal firmware backup was not found on instrument. Contact Morvex Application Support. Ombrel Manager will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Corruption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal firmware backup restore has failed. Contact Morvex Application Support. Ombrel Manager will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Firmware on the connected instrument needs to be updated. Click OK to launch the Firmware Update Utility</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monitor Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Version Is Not Compatible</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No firmware update server is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report its firmware version.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex Ombrel%1 Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ombrel::ColorLibraryFile</name>
@@ -1430,6 +1736,53 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>QWidget</name>
+    <message>
+        <source>24 Hour Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12 Hour Format AM/PM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Eruraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(set)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board Update Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your instrument needs to be updated at Morvex before the Scan feature can be activated. Please contact our service administration team by issuing an RMA at </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
