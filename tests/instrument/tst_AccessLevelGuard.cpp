@@ -1,5 +1,6 @@
 #include "AccessLevelGuard.h"
 #include "InstrumentSource.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
 
@@ -75,7 +76,7 @@ void tst_AccessLevelGuard::levelComesBack()
     QFETCH(bool, lowerTwice);
     QFETCH(QStringList, sent);
     if (refuse)
-        QVERIFY(m_sim.SetStateJson(QByteArray("{\"maintenance\":{\"refuseFactoryAccess\":true}}").constData()));
+        QVERIFY(SimulatedContent::setMembers(m_sim, {{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
     m_sim.ClearCommandLog();
 
     bool raised = false;

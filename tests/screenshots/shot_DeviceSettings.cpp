@@ -3,6 +3,7 @@
 
 #include "DeviceExtensions.h"
 #include "MainWindow.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TestPages.h"
 #include "ui_MainWindow.h"
@@ -46,7 +47,7 @@ void shot_DeviceSettings::grab()
     QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
     sim.Reset();
     // A password set and a day-first date, so the page shows what it read.
-    QVERIFY(sim.SetStateJson(R"({"device": {"DateFormat": 2, "SecurityPassword": "4711"}})"));
+    QVERIFY(SimulatedContent::setMembers(sim, {{"device", QJsonObject{{"DateFormat", 2}, {"SecurityPassword", "4711"}}}}));
     window.checkForInstrument();
     window.form()->DeviceSettingsButton->click();
     QWidget* page = window.page(MainWindow::DeviceSettings);
