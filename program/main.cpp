@@ -6,6 +6,7 @@
 #include "ColorLibrariesForm.h"
 #include "DeploymentSettings.h"
 #include "EditingExtensions.h"
+#include "DeviceExtensions.h"
 #include "HelpBrowser.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
@@ -79,6 +80,7 @@ int main(int argc, char* argv[])
 
     AppExtensions extensions;
     installEditing(extensions);
+    installDevice(extensions);
     extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.localJobs = JobForm::pageMaker();

@@ -184,14 +184,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The copy of %1 failed; the previous %1 was written back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The copy of %1 failed; the previous %1 could not be written back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Could not add %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -201,10 +193,6 @@
     </message>
     <message>
         <source>%1 already holds a color named %2. Please choose another name.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The copy of %1 was cancelled; the previous %1 could not be written back.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -350,6 +338,161 @@
     </message>
     <message>
         <source>Preparing Library ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 is not a database of Ombrel Manager (it is the SQLite database of another program).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeviceProfileDetail</name>
+    <message>
+        <source>Device Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Model:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Serial Number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Eruraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recovery</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup User Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore User Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Version</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Check for Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Upgrade Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(Press Enter to apply)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Regional Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decimal Place Separator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Actions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Remote Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Run Diagnostics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Retrieve Event Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore Factory Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal Firmware Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform Lamp Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Perform UV Factor Characterization</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -655,6 +798,89 @@
     </message>
 </context>
 <context>
+    <name>InstrumentOverwrite</name>
+    <message>
+        <source>The library %1 was not copied. %2 The library %1 on the instrument was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 was not copied: none of its colours holds colour data the instrument can keep (%2). The library %1 on the instrument was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 on the instrument could not be read, so it was not replaced. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 on the instrument could not be removed, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was disconnected while the library %1 was replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of %1 was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous library %1 was written back to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous library %1 could not be written back to the instrument; it is kept in the local database as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous library %1 could be neither written back to the instrument nor stored in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 on the instrument could not be read, so it was not replaced. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 on the instrument could not be kept in the local database, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 on the instrument could not be prepared to be written back, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 could not be prepared for the transfer. The job template %1 on the instrument was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 on the instrument could not be removed, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was disconnected while the job template %1 was replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 was not copied. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous job template %1 was written back to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous job template %1 could not be written back to the instrument; it is kept in the local database as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous user profile %1 is kept in the local database as %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous user profile %1 could not be stored in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InstrumentSource</name>
     <message>
         <source>Backup instrument ...</source>
@@ -812,6 +1038,14 @@
         <source>the tool %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The library %1 was not copied: none of its colours holds colour data the instrument can keep (%2).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These colours of %1 hold no colour data the instrument can keep and were not copied: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobForm</name>
@@ -955,6 +1189,10 @@
     </message>
     <message>
         <source>A Job Template Update File was not found at the specified location. Contact Morvex Customer Support</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No job-template server is configured.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1330,6 +1568,22 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Morvex Ombrel%1 Firmware</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Software Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No software update server is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Not Restarted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The factory settings of the instrument were restored, but it did not restart. It is shown as it is now; disconnect it and switch it off and on to complete the restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ombrel::ColorLibraryFile</name>
@@ -1671,6 +1925,53 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>QWidget</name>
+    <message>
+        <source>24 Hour Format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>12 Hour Format AM/PM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Zuvid Eruraries</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patches</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>(set)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Board Update Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Your instrument needs to be updated at Morvex before the Scan feature can be activated. Please contact our service administration team by issuing an RMA at </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>SimpleCryptDevice</name>
     <message>
         <source>The last block could not be written.</source>
@@ -1835,6 +2136,57 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>G7Gray, %1°, M%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserProfileFile</name>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: &quot;%2&quot; holds the value &quot;%3&quot;, which it cannot take.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: it does not exist.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: it is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: it is larger than %2 MiB.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is no user-profile or tool file: it does not begin with &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: it holds more than %2 tools.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: its &quot;%2&quot; is neither an enciphered nor a valid password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: &quot;%2&quot; is no menu position (%3 to %4).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: the tool line &quot;%2&quot; is not of the form Label_&lt;label&gt;_Type_&lt;type&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The profile cannot be exported to &quot;%1&quot;: no key is set up to encipher its login password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

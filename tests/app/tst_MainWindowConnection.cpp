@@ -143,15 +143,7 @@ void tst_MainWindowConnection::cleanupTestCase()
 
 bool tst_MainWindowConnection::setState(const QJsonObject& sections)
 {
-    QJsonObject whole = SimulatedContent::state(m_sim);
-    for (auto it = sections.begin(); it != sections.end(); ++it) {
-        QJsonObject section = whole.value(it.key()).toObject();
-        const QJsonObject members = it.value().toObject();
-        for (auto m = members.begin(); m != members.end(); ++m)
-            section.insert(m.key(), m.value());
-        whole.insert(it.key(), section);
-    }
-    return m_sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
+    return SimulatedContent::setMembers(m_sim, sections);
 }
 
 std::unique_ptr<MainWindow> tst_MainWindowConnection::makeWindow()

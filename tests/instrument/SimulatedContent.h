@@ -29,6 +29,20 @@ inline bool setList(const OmbrelSimControl& control, const QString& section, con
     return control.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
 }
 
+// Replaces members of sections and keeps the rest: {"device": {"DateFormat": 2}}.
+inline bool setMembers(const OmbrelSimControl& control, const QJsonObject& sections)
+{
+    QJsonObject whole = state(control);
+    for (auto it = sections.begin(); it != sections.end(); ++it) {
+        QJsonObject section = whole.value(it.key()).toObject();
+        const QJsonObject members = it.value().toObject();
+        for (auto m = members.begin(); m != members.end(); ++m)
+            section.insert(m.key(), m.value());
+        whole.insert(it.key(), section);
+    }
+    return control.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
+}
+
 // A library of that name with standards of the given names (and GUIDs, when given).
 inline QJsonObject library(const QString& name, const QStringList& standards = {}, const QStringList& guids = {})
 {

@@ -1,4 +1,5 @@
 #include "CommandFamily.h"
+#include "DeviceState.h"
 #include "FaultInjection.h"
 #include "InstrumentState.h"
 #include "NameCodec.h"
@@ -28,6 +29,8 @@ private slots:
     void nameCodecRoundTrip();
     void stateRoundTrip();
     void badSectionLeavesTheStateAlone();
+    void deviceStateKeepsItsTable_data();
+    void deviceStateKeepsItsTable();
     void jobsRunToCompletion();
     void abortedAndFailedJobs();
     void stateFileWritesWhole();
@@ -197,6 +200,41 @@ void tst_SimulatorCore::badSectionLeavesTheStateAlone()
     QVERIFY(error.startsWith(QLatin1String("system")));
     QVERIFY(!state.fromJson(QJsonObject{{QStringLiteral("system"), QJsonObject()}}, &error)); // no format
     QCOMPARE(state.toJson(), before);
+}
+
+void tst_SimulatorCore::deviceStateKeepsItsTable_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a date format by its index") << R"({"DateFormat": 2, "SecurityPassword": "0042"})" << true;
+    QTest::newRow("an index beyond the words") << R"({"DateFormat": 5})" << false;
+    QTest::newRow("a word for an index") << R"({"TimeFormat": "12_HOURS"})" << false;
+    QTest::newRow("a separator out of range") << R"({"DecimalSeparator": 2})" << false;
+    QTest::newRow("a password with a letter") << R"({"SecurityPassword": "12a"})" << false;
+    QTest::newRow("a password of eleven digits") << R"({"SecurityPassword": "12345678901"})" << false;
+    QTest::newRow("an unknown battery state") << R"({"battery": {"reading": 8.0, "state": "HALF"}})" << false;
+    QTest::newRow("a negative sample count") << R"({"samples": -1})" << false;
+}
+
+void tst_SimulatorCore::deviceStateKeepsItsTable()
+{
+    QFETCH(QString, json);
+    QFETCH(bool, accepted);
+    InstrumentState state;
+    const QJsonObject before = state.toJson();
+    QString error;
+    QJsonObject changed = before;
+    changed.insert(QStringLiteral("device"), QJsonDocument::fromJson(json.toUtf8()).object());
+    QCOMPARE(state.fromJson(changed, &error), accepted);
+    if (accepted) {
+        QCOMPARE(state.part<DeviceState>().value(QStringLiteral("DateFormat")), QStringLiteral("DMY_DOTS"));
+        QCOMPARE(state.part<DeviceState>().value(QStringLiteral("SecurityPassword")), QStringLiteral("0042"));
+        // Saved as it was read: the word by its index.
+        QCOMPARE(state.toJson().value(QStringLiteral("device")).toObject().value(QStringLiteral("DateFormat")).toInt(), 2);
+    } else {
+        QVERIFY(error.startsWith(QLatin1String("device")));
+        QCOMPARE(state.toJson(), before);
+    }
 }
 
 void tst_SimulatorCore::jobsRunToCompletion()

@@ -1,6 +1,7 @@
 // Firmware maintenance: the file-system check, the clock, the firmware version,
-// the internal factory backup and its restore behind the factory access level,
-// and the restart that ends a restore.
+// the internal factory backup and its restore behind the factory access level
+// (granted as a text command and in a service frame alike), and the restart
+// that ends a restore.
 
 #include "CommandFamily.h"
 #include "MaintenanceState.h"
@@ -21,8 +22,7 @@ public:
         table.add(QStringLiteral("CLOCK SET"), this, &MaintenanceCommands::setClock, CommandTable::ChangesState);
         table.add(QStringLiteral("PARAM GET FIRMWARE"), this, &MaintenanceCommands::firmware);
         table.add(QStringLiteral("FILE INFO BACKUP"), this, &MaintenanceCommands::backupInfo);
-        table.add(QStringLiteral("ACCESS SET LEVEL FACTORY"), this, &MaintenanceCommands::factoryAccess,
-                  CommandTable::ServiceOnly);
+        table.add(QStringLiteral("ACCESS SET LEVEL FACTORY"), this, &MaintenanceCommands::factoryAccess);
         table.add(QStringLiteral("ACCESS SET LEVEL USER"), this, &MaintenanceCommands::userAccess);
         table.add(QStringLiteral("FILE FORMAT FFS"), this, &MaintenanceCommands::format);
         table.add(QStringLiteral("FILE RESTORE FACTORY"), this, &MaintenanceCommands::restore);

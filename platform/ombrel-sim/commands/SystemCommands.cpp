@@ -45,15 +45,22 @@ private:
         return Reply::text(context.part<SystemState>().model);
     }
 
-    // One line per kind of content: kind, items held, capacity.
+    // One line per kind of content (kind, items held, capacity), then the
+    // standards of all libraries, the patches of all job templates and the
+    // capacity of all files together.
     Reply summarize(CommandContext& context, const Request& request)
     {
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
         const QMap<QString, int>& capacities = context.part<SystemState>().capacities;
         QStringList lines;
-        for (auto it = capacities.cbegin(); it != capacities.cend(); ++it)
-            lines << QStringLiteral("%1 %2 %3").arg(it.key()).arg(context.state().usage(it.key())).arg(it.value());
+        for (auto it = capacities.cbegin(); it != capacities.cend(); ++it) {
+            if (it.key() != SystemState::TotalFilesKind)
+                lines << QStringLiteral("%1 %2 %3").arg(it.key()).arg(context.state().usage(it.key())).arg(it.value());
+        }
+        for (const char* kind : {"standards", "patches"})
+            lines << QStringLiteral("%1 %2").arg(QLatin1String(kind)).arg(context.state().usage(QLatin1String(kind)));
+        lines << QStringLiteral("%1 %2").arg(SystemState::TotalFilesKind).arg(capacities.value(SystemState::TotalFilesKind));
         return Reply::text(lines.join(QLatin1Char('\n')));
     }
 };

@@ -2,6 +2,7 @@
 
 #include "OmbrelSimControl.h"
 
+#include "MaintenanceState.h"
 #include "MeasurementState.h"
 #include "Simulator.h"
 #include "SystemState.h"
@@ -149,3 +150,9 @@ OMBREL_EXPORT void OmbrelSim_TriggerMeasurement(void)
     sim.state().part<OmbrelSim::MeasurementState>().measure();
 }
 
+
+OMBREL_EXPORT const char* OmbrelSim_AccessLevel(void)
+{
+    SIMULATOR_LOCK;
+    return sim.keep(sim.state().part<OmbrelSim::MaintenanceState>().accessLevel.toLatin1());
+}

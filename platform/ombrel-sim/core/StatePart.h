@@ -30,7 +30,8 @@ public:
     virtual bool load(const QJsonValue& value, QString* error) = 0;
 
     // How many items of a kind ("profiles", "libraries", "jobtemplates",
-    // "jobs") the section holds; the file summary adds them up.
+    // "jobs", "samples", "standards", "patches") the section holds; the file
+    // summary adds them up.
     virtual int usage(const QString& kind) const;
     // The connection dropped: forget what lives only while connected.
     virtual void disconnected();

@@ -70,6 +70,10 @@ int OmbrelSim_SetFeatures(const char* hexBytes);
 // Makes a measurement available, as if the operator had measured a sample.
 void OmbrelSim_TriggerMeasurement(void);
 
+// The access level of the connection: "USER", "FACTORY" or "DEVELOPER". The
+// state file does not hold it; a new connection starts at "USER".
+const char* OmbrelSim_AccessLevel(void);
+
 } // extern "C"
 
 // The control functions resolved from an opened library handle.
@@ -97,6 +101,7 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
     decltype(&OmbrelSim_SetFeatures) SetFeatures = nullptr;
     decltype(&OmbrelSim_TriggerMeasurement) TriggerMeasurement = nullptr;
+    decltype(&OmbrelSim_AccessLevel) AccessLevel = nullptr;
 
     // True when every control function was found in the library.
     bool resolve(void* handle)
@@ -124,6 +129,7 @@ struct OmbrelSimControl
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
         get(SetFeatures, "OmbrelSim_SetFeatures");
         get(TriggerMeasurement, "OmbrelSim_TriggerMeasurement");
+        get(AccessLevel, "OmbrelSim_AccessLevel");
         return all;
     }
 };

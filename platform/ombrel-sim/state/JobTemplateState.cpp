@@ -107,7 +107,14 @@ void JobTemplateState::disconnected()
 
 int JobTemplateState::usage(const QString& kind) const
 {
-    return kind == QLatin1String("jobtemplates") ? templates.size() : 0;
+    if (kind == QLatin1String("jobtemplates"))
+        return templates.size();
+    int patches = 0;
+    if (kind == QLatin1String("patches")) {
+        for (const JobTemplate& jobTemplate : templates)
+            patches += jobTemplate.patches.size();
+    }
+    return patches;
 }
 
 int JobTemplateState::indexOf(const QString& name) const

@@ -123,7 +123,14 @@ void LibraryState::disconnected()
 
 int LibraryState::usage(const QString& kind) const
 {
-    return kind == QLatin1String("libraries") ? libraries.size() : 0;
+    if (kind == QLatin1String("libraries"))
+        return libraries.size();
+    int standards = 0;
+    if (kind == QLatin1String("standards")) {
+        for (const Library& library : libraries)
+            standards += library.standards.size();
+    }
+    return standards;
 }
 
 int LibraryState::indexOf(const QString& name) const

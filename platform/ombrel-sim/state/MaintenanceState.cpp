@@ -1,6 +1,7 @@
 #include "MaintenanceState.h"
 
 #include <QJsonObject>
+#include <QStringList>
 
 namespace OmbrelSim {
 
@@ -20,6 +21,12 @@ const QString Clock = QStringLiteral("clock");
 bool MaintenanceState::isFileSystemWord(const QString& word)
 {
     return word == QLatin1String("OK") || word == QLatin1String("INVALID");
+}
+
+bool MaintenanceState::hasLevel(const QString& needed) const
+{
+    static const QStringList order{QStringLiteral("USER"), QStringLiteral("FACTORY"), QStringLiteral("DEVELOPER")};
+    return order.indexOf(accessLevel) >= order.indexOf(needed);
 }
 
 void MaintenanceState::reset()

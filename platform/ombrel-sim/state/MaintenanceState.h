@@ -29,10 +29,15 @@ public:
     // The last "CLOCK SET", as "yyyy-MM-dd hh:mm:ss"; empty before the first.
     QString clock;
 
-    // Not saved: the access level of the connection ("USER" or "FACTORY") and
-    // whether a factory restore waits for the next restart to take effect.
+    // Not saved: the access level of the connection ("USER", "FACTORY" or
+    // "DEVELOPER") and whether a factory restore waits for the next restart to
+    // take effect.
     QString accessLevel;
     bool restorePending = false;
+
+    // Whether the connection's level is the given one or above it
+    // (USER < FACTORY < DEVELOPER).
+    bool hasLevel(const QString& needed) const;
 
     static bool isFileSystemWord(const QString& word);
 };

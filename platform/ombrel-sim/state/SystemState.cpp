@@ -6,6 +6,8 @@ namespace OmbrelSim {
 
 OMBREL_SIM_REGISTER_STATE_PART(SystemState)
 
+const QString SystemState::TotalFilesKind = QStringLiteral("totalfiles");
+
 namespace {
 
 const QString Serial = QStringLiteral("serialNumber");
@@ -64,6 +66,8 @@ void SystemState::reset()
         {QStringLiteral("libraries"), 50},
         {QStringLiteral("jobtemplates"), 50},
         {QStringLiteral("jobs"), 200},
+        {QStringLiteral("samples"), 1000},
+        {TotalFilesKind, 2000},
     };
     screen = QStringLiteral("HOME");
 }

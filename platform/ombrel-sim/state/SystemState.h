@@ -28,8 +28,10 @@ public:
     QString firmwareVersion;
     // Feature bits: bit n is bit n mod 8 of byte n div 8.
     QByteArray features;
-    // Kind ("profiles", "libraries", ...) to the number of items the instrument can hold.
+    // Kind ("profiles", "libraries", "samples", ...) to the number of items the
+    // instrument can hold; "totalfiles" is what all its files together can hold.
     QMap<QString, int> capacities;
+    static const QString TotalFilesKind;
 
     // Not saved: the screen shown ("HOME", "SYNC", ...).
     QString screen;

@@ -1,0 +1,9 @@
+#include "DeviceExtensions.h"
+
+#include "AppExtensions.h"
+#include "DeviceProfileDetail.h"
+
+void installDevice(AppExtensions& extensions)
+{
+    extensions.deviceSettings = DeviceProfileDetail::pageMaker();
+}

@@ -1,0 +1,45 @@
+#include "DeviceMemorySummary.h"
+
+#include <QStringList>
+#include <QVector>
+
+namespace {
+
+quint16 field(const QStringList& fields, int i)
+{
+    if (i >= fields.size())
+        return 0;
+    bool ok = false;
+    const qlonglong value = fields.at(i).toLongLong(&ok);
+    return ok ? static_cast<quint16>(value) : 0;
+}
+
+} // namespace
+
+DeviceMemorySummary DeviceMemorySummary::parse(const QString& reply)
+{
+    DeviceMemorySummary s;
+    struct Key
+    {
+        const char* word;
+        quint16* first;
+        quint16* second;
+    };
+    const Key keys[] = {
+        {"profiles", &s.profiles, &s.profileCapacity},    {"samples", &s.samples, &s.sampleCapacity},
+        {"libraries", &s.libraries, &s.libraryCapacity}, {"standards", &s.standards, nullptr},
+        {"jobtemplates", &s.jobTemplates, &s.jobTemplateCapacity}, {"patches", &s.patches, nullptr},
+        {"totalfiles", &s.totalFiles, nullptr},
+    };
+    for (const QString& line : reply.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char(' '));
+        for (const Key& key : keys) {
+            if (!line.startsWith(QLatin1String(key.word)))
+                continue;
+            *key.first = field(fields, 1);
+            if (key.second)
+                *key.second = field(fields, 2);
+        }
+    }
+    return s;
+}

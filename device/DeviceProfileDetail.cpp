@@ -1,0 +1,320 @@
+#include "DeviceProfileDetail.h"
+
+#include "AccessLevelGuard.h"
+#include "BatteryIndicator.h"
+#include "BatteryReport.h"
+#include "DeploymentSettings.h"
+#include "DeviceMemorySummary.h"
+#include "EditionRules.h"
+#include "Gauge.h"
+#include "InstrumentSource.h"
+#include "Prompt.h"
+#include "Spectro.h"
+#include "Utilities.h"
+#include "ui_DeviceProfileDetail.h"
+
+#include <QEvent>
+#include <QLoggingCategory>
+#include <QPainter>
+#include <QPixmap>
+#include <QRegExpValidator>
+#include <QSettings>
+#include <QSignalBlocker>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcDevice, "ombrel.device")
+
+const QColor StandardsColor(0, 124, 177);
+const QColor PatchesColor(Qt::magenta);
+
+// The wait for a service command's reply.
+constexpr long ServiceReplyWait = 2000;
+
+QString plainCommand(const QString& command)
+{
+    QString errorText;
+    return InstrumentSource::Execute(command, QString(), true, &errorText);
+}
+
+// Selects the item whose data equals the reply in any letter case (none: no
+// selection) without running the combo's handlers: a refresh writes nothing.
+void selectByData(QComboBox* combo, const QString& reply)
+{
+    const QSignalBlocker blocker(combo);
+    combo->setCurrentIndex(combo->findData(reply, Qt::UserRole, Qt::MatchFixedString));
+}
+
+// Whether a security-password reply says that a password is set: 1 to 10
+// digits that read as a number above 0.
+bool isPasswordSet(const QString& reply)
+{
+    if (reply.isEmpty() || reply.size() > 10)
+        return false;
+    bool nonZero = false;
+    for (const QChar c : reply) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        nonZero = nonZero || c != QLatin1Char('0');
+    }
+    return nonZero;
+}
+
+} // namespace
+
+const QString DeviceProfileDetail::RepairRequestAddressKey = QStringLiteral("RepairRequestAddress");
+
+QString DeviceProfileDetail::repairRequestAddress()
+{
+    const QString fallback =
+        QStringLiteral("https://") + DeploymentSettings::applicationDomain() + QStringLiteral("/support_repair.aspx");
+    return QSettings().value(RepairRequestAddressKey, fallback).toString();
+}
+
+DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
+    : QWidget(parent)
+    , _notSetYet(QStringLiteral("NOT SET YET"))
+{
+    ui = new Ui_DeviceProfileDetail;
+    ui->setupUi(this);
+
+    _batteryIndicator = new BatteryIndicator(ui->deviceButton);
+    _batteryIndicator->move(50, 45);
+    _batteryIndicator->setFixedSize(55, 20);
+    // Shown once the instrument has reported its battery.
+    _batteryIndicator->hide();
+
+    ui->samplesCapacityGauge->SetMaximum(100.0);
+    ui->userProfilesCapacityGauge->SetMaximum(100.0);
+    ui->totalCapacityGauge->SetMaximum(100.0);
+
+    _securityPwValidator = new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{0,10}$")), nullptr);
+    ui->securityPwEdit->setValidator(_securityPwValidator);
+
+    // The legend swatches: the colours of the standards and the patches on the total gauge.
+    QPixmap swatch(15, 15);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(StandardsColor);
+    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
+    ui->ColorLibrarieLegendLabel->setPixmap(swatch);
+    painter.setBrush(PatchesColor);
+    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
+    painter.end();
+    ui->JobTemplateLegendLabel->setPixmap(swatch);
+}
+
+DeviceProfileDetail::~DeviceProfileDetail()
+{
+    delete _securityPwValidator;
+    delete ui;
+}
+
+AppExtensions::PageMaker DeviceProfileDetail::pageMaker()
+{
+    return [](QWidget* parent, DataSourceInterface* source, DataSourceInterface*) {
+        auto* page = new DeviceProfileDetail(parent);
+        page->Initialize(qobject_cast<InstrumentSource*>(source));
+        AppPage result;
+        result.widget = page;
+        result.refresh = [page] { page->setViewData(); };
+        result.maintenance = page;
+        return result;
+    };
+}
+
+void DeviceProfileDetail::Initialize(InstrumentSource* source)
+{
+    _instrumentSource = source;
+    _PopulateComboBoxes();
+}
+
+void DeviceProfileDetail::_PopulateComboBoxes()
+{
+    _viewDataLoaded = false;
+    ui->dateFormatComboBox->clear();
+    ui->timeFormatComboBox->clear();
+    ui->decPlaceSepComboBox->clear();
+
+    const char* const dates[][2] = {{"MM/DD/YYYY", "MDY_SLASHES"},
+                                    {"DD/MM/YYYY", "DMY_SLASHES"},
+                                    {"DD.MM.YYYY", "DMY_DOTS"},
+                                    {"YYYY/MM/DD", "YMD_SLASHES"},
+                                    {"YYYY-MM-DD", "YMD_DASHES"}};
+    for (int i = 0; i < 5; ++i)
+        ui->dateFormatComboBox->insertItem(i, QLatin1String(dates[i][0]), QLatin1String(dates[i][1]));
+    ui->timeFormatComboBox->insertItem(0, QWidget::tr("24 Hour Format"), QStringLiteral("24_HOURS"));
+    ui->timeFormatComboBox->insertItem(1, QWidget::tr("12 Hour Format AM/PM"), QStringLiteral("12_HOURS"));
+    ui->decPlaceSepComboBox->insertItem(0, QStringLiteral("#.#"), QStringLiteral("0"));
+    ui->decPlaceSepComboBox->insertItem(1, QStringLiteral("#,#"), QStringLiteral("1"));
+}
+
+void DeviceProfileDetail::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && ui) {
+        ui->retranslateUi(this);
+        _PopulateComboBoxes();
+        setViewData();
+    }
+}
+
+void DeviceProfileDetail::on_deviceProfileTabWidget_currentChanged(int index)
+{
+    if (ui->deviceProfileTabWidget->widget(index) == ui->MaintenanceTab)
+        VerifyScanCompliance();
+}
+
+void DeviceProfileDetail::setViewData()
+{
+    if (!InstrumentSource::isConnected())
+        return;
+
+    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
+    ui->serialNoValueLabel->setText(QString::fromLatin1(serial ? serial : ""));
+    ui->modelValueLabel->setText(EditionRules::shownModelName(plainCommand(QStringLiteral("PARAM GET Model"))));
+    ui->firmwareValueLabel->setText(plainCommand(QStringLiteral("Param Get Firmware")));
+
+    _ReadMemorySummary();
+    _ReadBattery();
+    _ReadRegionalSettings();
+    _ReadSecurityPassword();
+
+    if (ui->deviceProfileTabWidget->currentWidget() == ui->MaintenanceTab)
+        VerifyScanCompliance();
+}
+
+void DeviceProfileDetail::_ReadMemorySummary()
+{
+    const QString reply = plainCommand(QStringLiteral("File Summarize"));
+    qCDebug(lcDevice).noquote() << reply;
+    const DeviceMemorySummary s = DeviceMemorySummary::parse(reply);
+
+    ui->userProfilesCapacityGauge->ClearEntries();
+    ui->samplesCapacityGauge->ClearEntries();
+    ui->totalCapacityGauge->ClearEntries();
+
+    const bool profileFigures =
+        _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
+    ui->userProfilesCapacityGauge->setVisible(profileFigures);
+    ui->userProfilesCapacityLabel->setVisible(profileFigures);
+    if (profileFigures)
+        ui->userProfilesCapacityGauge->AddEntry(Qt::yellow, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
+    ui->samplesCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
+    ui->totalCapacityGauge->AddEntry(StandardsColor, DeviceMemorySummary::percent(s.standards, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(PatchesColor, DeviceMemorySummary::percent(s.patches, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.totalFiles));
+    ui->userProfilesCapacityGauge->update();
+    ui->samplesCapacityGauge->update();
+    ui->totalCapacityGauge->update();
+
+    const QString block = QStringLiteral("%1:\n- %2/%3 %1\n- %4 %5\n\n");
+    QString toolTip = block.arg(QWidget::tr("Zuvid Eruraries"), QString::number(s.libraries),
+                                QString::number(s.libraryCapacity), QString::number(s.standards),
+                                QWidget::tr("Standards"));
+    toolTip += block.arg(QWidget::tr("Job Templates"), QString::number(s.jobTemplates),
+                         QString::number(s.jobTemplateCapacity), QString::number(s.patches), QWidget::tr("Patches"));
+    toolTip += QStringLiteral("%1:\n- %2/%3 %1")
+                   .arg(QWidget::tr("Samples"), QString::number(s.samples), QString::number(s.sampleCapacity));
+    if (profileFigures)
+        toolTip += QStringLiteral("\n\n%1:\n- %2/%3 %1")
+                       .arg(QWidget::tr("User Profiles"), QString::number(s.profiles),
+                            QString::number(s.profileCapacity));
+    ui->capacityGroupBox->setToolTip(toolTip);
+}
+
+void DeviceProfileDetail::_ReadBattery()
+{
+    const QString reply = plainCommand(QStringLiteral("Battery Get"));
+    qCDebug(lcDevice).noquote() << "Battery Get reports: " + reply;
+    if (reply.isEmpty())
+        return;
+    const BatteryReport report = BatteryReport::parse(reply);
+    _batteryIndicator->SetReading(report.reading);
+    _batteryIndicator->SetState(report.state);
+    _batteryIndicator->show();
+    _batteryIndicator->update();
+}
+
+void DeviceProfileDetail::_ReadRegionalSettings()
+{
+    {
+        // The date and time formats are read at the factory level.
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+        if (factory) {
+            const QString date = plainCommand(QStringLiteral("Param Get DateFormat"));
+            if (!date.isEmpty()) {
+                selectByData(ui->dateFormatComboBox, date);
+                _viewDataLoaded = true;
+            }
+            const QString time = plainCommand(QStringLiteral("Param Get TimeFormat"));
+            if (!time.isEmpty()) {
+                selectByData(ui->timeFormatComboBox, time);
+                _viewDataLoaded = true;
+            }
+            qCDebug(lcDevice) << "Before setViewData Access Set Level User call";
+        }
+    }
+    const QString separator = plainCommand(QStringLiteral("Param Get DecimalSeparator"));
+    if (!separator.isEmpty()) {
+        selectByData(ui->decPlaceSepComboBox, separator);
+        _viewDataLoaded = true;
+    }
+}
+
+void DeviceProfileDetail::_ReadSecurityPassword()
+{
+    // Only whether a password is set is kept: the digits stay nowhere.
+    const bool set = isPasswordSet(plainCommand(QStringLiteral("Param Get SecurityPassword")));
+    ui->securityPwEdit->clear();
+    ui->securityPwEdit->setPlaceholderText(set ? QWidget::tr("(set)") : QString());
+}
+
+void DeviceProfileDetail::VerifyScanCompliance()
+{
+    ui->performLampCharButton->setEnabled(false);
+    ui->performuVFactorCharPushButton->setEnabled(false);
+
+    const auto scanSupport = InstrumentSource::_InstrumentFeatureMap.value(0, InstrumentSource::FeatureScanSupport);
+    if (!_instrumentSource || !_instrumentSource->HasFeature(scanSupport))
+        return;
+
+    // Back to the user level on every way out, a refused query included.
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+    if (!factory)
+        return;
+    Utilities::StartServiceSequence();
+    const QString answer = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET ScanCompliant"), ServiceReplyWait);
+    if (answer == Utilities::FormatCommandError)
+        return;
+    if (answer == QLatin1String("1")) {
+        ui->performLampCharButton->setEnabled(true);
+        ui->performuVFactorCharPushButton->setEnabled(true);
+    } else if (answer == QLatin1String("0")) {
+        Prompt::warning(this, QWidget::tr("Board Update Required"),
+                        QWidget::tr("Your instrument needs to be updated at Morvex before the Scan feature can be "
+                                    "activated. Please contact our service administration team by issuing an RMA at ")
+                            + repairRequestAddress(),
+                        QMessageBox::Ok);
+    }
+}
+
+// Backup and firmware reflash are not offered by the page yet: a new
+// connection is never asked to back up, and a reflash does nothing.
+bool DeviceProfileDetail::isBackupRequired()
+{
+    return false;
+}
+
+bool DeviceProfileDetail::hasFirmwareBeenUpdated()
+{
+    return false;
+}
+
+bool DeviceProfileDetail::showBackupReminder()
+{
+    return false;
+}
+
+void DeviceProfileDetail::ReflashFirmware() {}

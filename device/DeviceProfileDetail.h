@@ -1,0 +1,72 @@
+#pragma once
+
+#include "AppExtensions.h"
+#include "DeviceMaintenance.h"
+
+#include <QString>
+#include <QWidget>
+
+class BatteryIndicator;
+class InstrumentSource;
+class QRegExpValidator;
+class Ui_DeviceProfileDetail;
+
+// The main window's instrument page: the connected instrument's model,
+// firmware, serial number, memory use and battery above three tabs (recovery,
+// firmware and credentials; regional settings; maintenance actions). The main
+// window makes it on first use through pageMaker() and runs setViewData
+// before every showing.
+class DeviceProfileDetail : public QWidget, public DeviceMaintenance
+{
+    Q_OBJECT
+
+public:
+    explicit DeviceProfileDetail(QWidget* parent = nullptr);
+    ~DeviceProfileDetail() override;
+
+    // The maker of AppExtensions::deviceSettings: the page with the main
+    // window as parent, initialised with the instrument source.
+    static AppExtensions::PageMaker pageMaker();
+
+    // Keeps the instrument source and fills the regional combos.
+    void Initialize(InstrumentSource* source);
+    // Reads the connected instrument into the page; with no instrument
+    // connected nothing changes. Sends no setting to the instrument.
+    void setViewData();
+
+    // DeviceMaintenance: the backup reminder and the firmware reflash.
+    bool isBackupRequired() override;
+    bool hasFirmwareBeenUpdated() override;
+    bool showBackupReminder() override;
+    void ReflashFirmware() override;
+
+    // The setting that holds the address of the maker's repair-request page.
+    static const QString RepairRequestAddressKey;
+    static QString repairRequestAddress();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void on_deviceProfileTabWidget_currentChanged(int index);
+    // Enables the characterisation buttons when the instrument's scan
+    // hardware is ready for them.
+    void VerifyScanCompliance();
+
+private:
+    void _PopulateComboBoxes();
+    void _ReadMemorySummary();
+    void _ReadBattery();
+    void _ReadRegionalSettings();
+    void _ReadSecurityPassword();
+
+    InstrumentSource* _instrumentSource = nullptr;
+    // False after each refill of the regional combos; true once a refresh has
+    // set one of them from the instrument.
+    bool _viewDataLoaded = false;
+    QRegExpValidator* _securityPwValidator = nullptr;
+    Ui_DeviceProfileDetail* ui = nullptr;
+    BatteryIndicator* _batteryIndicator = nullptr;
+    // The instrument's answer to a backup query that was never set.
+    QString _notSetYet;
+};

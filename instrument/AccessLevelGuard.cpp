@@ -1,0 +1,32 @@
+#include "AccessLevelGuard.h"
+
+#include "InstrumentSource.h"
+#include "Utilities.h"
+
+AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWait)
+    : m_channel(channel)
+    , m_serviceWait(serviceWait)
+{
+    m_raised = send(level == Level::Factory ? QStringLiteral("Access Set Level Factory")
+                                            : QStringLiteral("Access Set Level Developer"));
+}
+
+AccessLevelGuard::~AccessLevelGuard()
+{
+    lower();
+}
+
+void AccessLevelGuard::lower()
+{
+    if (!m_raised)
+        return;
+    m_raised = false;
+    send(QStringLiteral("Access Set Level User"));
+}
+
+bool AccessLevelGuard::send(const QString& command) const
+{
+    if (m_channel == Channel::ServiceFrame)
+        return Utilities::ExecuteServiceCommand(command, m_serviceWait) != Utilities::FormatCommandError;
+    return !InstrumentSource::Execute(command).isEmpty();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// Raises the instrument's access level for a stretch of code and takes it
+// back: the constructor sends "Access Set Level Factory" (or "... Developer")
+// as a plain text command or in the enciphered service frame; once that
+// succeeded, lower() or the destructor sends "Access Set Level User" the same
+// way, exactly once, on every way out of the scope. A refused raise sends
+// nothing further. For the service frame the caller has put the service key
+// in force (Utilities::StartServiceSequence) before the guard is made.
+class AccessLevelGuard
+{
+public:
+    enum class Level { Factory, Developer };
+    enum class Channel { Plain, ServiceFrame };
+
+    AccessLevelGuard(Level level, Channel channel, long serviceWait = 2000);
+    ~AccessLevelGuard();
+    AccessLevelGuard(const AccessLevelGuard&) = delete;
+    AccessLevelGuard& operator=(const AccessLevelGuard&) = delete;
+
+    // Whether the instrument granted the level (and has not been lowered yet).
+    bool raised() const { return m_raised; }
+    explicit operator bool() const { return m_raised; }
+
+    // Returns to the user level now; does nothing when not raised.
+    void lower();
+
+private:
+    // True when the instrument accepted the command.
+    bool send(const QString& command) const;
+
+    Channel m_channel;
+    long m_serviceWait;
+    bool m_raised = false;
+};

@@ -1,0 +1,103 @@
+#include "AccessLevelGuard.h"
+#include "InstrumentSource.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "Utilities.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+// The access-level guard against the simulated instrument: the user level
+// comes back the way the raise went, once, on every way out.
+class tst_AccessLevelGuard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void levelComesBack_data();
+    void levelComesBack();
+
+private:
+    OmbrelSimControl m_sim;
+};
+
+void tst_AccessLevelGuard::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_AccessLevelGuard::init()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(Utilities::StartServiceSequence());
+    m_sim.ClearCommandLog();
+}
+
+void tst_AccessLevelGuard::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_AccessLevelGuard::levelComesBack_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("refuse");
+    QTest::addColumn<bool>("leaveEarly");
+    QTest::addColumn<bool>("lowerTwice");
+    QTest::addColumn<QStringList>("sent");
+
+    const QStringList plain{"Access Set Level Factory", "Param Get DateFormat", "Access Set Level User"};
+    const QStringList framed{"|Access Set Level Factory", "Param Get DateFormat", "|Access Set Level User"};
+    QTest::newRow("plain") << false << false << false << false << plain;
+    QTest::newRow("plain, early return") << false << false << true << false
+                                         << QStringList{"Access Set Level Factory", "Access Set Level User"};
+    QTest::newRow("plain, lowered by hand then left") << false << false << false << true << plain;
+    QTest::newRow("service frame") << true << false << false << false << framed;
+    QTest::newRow("service frame, early return") << true << false << true << false
+                                                 << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+    QTest::newRow("plain, refused") << false << true << false << false
+                                    << QStringList{"Access Set Level Factory"};
+    QTest::newRow("service frame, refused") << true << true << false << false
+                                            << QStringList{"|Access Set Level Factory"};
+}
+
+void tst_AccessLevelGuard::levelComesBack()
+{
+    QFETCH(bool, service);
+    QFETCH(bool, refuse);
+    QFETCH(bool, leaveEarly);
+    QFETCH(bool, lowerTwice);
+    QFETCH(QStringList, sent);
+    if (refuse)
+        QVERIFY(SimulatedContent::setMembers(m_sim, {{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
+    m_sim.ClearCommandLog();
+
+    bool raised = false;
+    [&] {
+        AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
+        raised = guard.raised();
+        if (!guard || leaveEarly)
+            return;
+        QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("FACTORY"));
+        InstrumentSource::Execute(QStringLiteral("Param Get DateFormat"));
+        if (lowerTwice) {
+            guard.lower();
+            QVERIFY(!guard.raised());
+            guard.lower();
+        }
+    }();
+    QCOMPARE(raised, !refuse);
+    QCOMPARE(SimulatedInstrument::commands(m_sim), sent);
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+}
+
+QTEST_MAIN(tst_AccessLevelGuard)
+#include "tst_AccessLevelGuard.moc"
