@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace cc {
@@ -453,7 +454,67 @@ private:
 
 class CoreWriter {
 public:
-    // False when a custom resource's content is not well-formed XML.
+    // Writes the whole document, declaration included, as pugixml prints it
+    // with an indent of two spaces, without building it as one tree: each
+    // object is built alone and printed at its depth, so the output is the
+    // same text while memory holds one object's tree at a time. False when a
+    // custom resource's content is not well-formed XML.
+    bool stream(const CxF& document, pugi::xml_writer& out)
+    {
+        out.write(cxf3::XmlDeclaration, std::strlen(cxf3::XmlDeclaration));
+        out.write("\n", 1);
+        const bool objects = document.isset_Resources() && document.get_Resources().isset_ObjectCollection()
+            && document.get_Resources().get_ObjectCollection().size_Object() > 0;
+        if (!objects) {
+            // Nothing large: the document as one tree.
+            pugi::xml_document whole;
+            pugi::xml_node root = whole.append_child("cc:CxF");
+            root.append_attribute("xmlns:cc").set_value(CoreNamespace);
+            if (!write(document, root))
+                return false;
+            whole.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+            return true;
+        }
+        const auto text = [&](const char* t) { out.write(t, std::strlen(t)); };
+        text("<cc:CxF xmlns:cc=\"");
+        text(CoreNamespace);
+        text("\">\n");
+        pugi::xml_document part;
+        if (document.isset_FileInformation()) {
+            write(document.get_FileInformation(), cxf3::addElement(part, "cc:FileInformation"));
+            print(part, out, 1);
+        }
+        const Resources& resources = document.get_Resources();
+        text("  <cc:Resources>\n    <cc:ObjectCollection>\n");
+        for (const Object& object : resources.get_ObjectCollection().list_Object()) {
+            write(object, cxf3::addElement(part, "cc:Object"));
+            print(part, out, 3);
+        }
+        text("    </cc:ObjectCollection>\n");
+        if (resources.isset_ColorSpecificationCollection()) {
+            pugi::xml_node collection = cxf3::addElement(part, "cc:ColorSpecificationCollection");
+            for (const ColorSpecification& spec : resources.get_ColorSpecificationCollection().list_ColorSpecification())
+                write(spec, cxf3::addElement(collection, "cc:ColorSpecification"));
+            print(part, out, 2);
+        }
+        text("  </cc:Resources>\n");
+        if (document.isset_CustomResources()) {
+            if (!write(document.get_CustomResources(), cxf3::addElement(part, "cc:CustomResources")))
+                return false;
+            print(part, out, 1);
+        }
+        text("</cc:CxF>\n");
+        return true;
+    }
+
+private:
+    // Prints the part's one element at `depth` and empties the part for the next.
+    static void print(pugi::xml_document& part, pugi::xml_writer& out, unsigned depth)
+    {
+        part.first_child().print(out, "  ", pugi::format_indent, pugi::encoding_utf8, depth);
+        part.reset();
+    }
+
     bool write(const CxF& document, pugi::xml_node root)
     {
         if (document.isset_FileInformation())
@@ -465,7 +526,6 @@ public:
         return true;
     }
 
-private:
     static void attribute(pugi::xml_node e, const char* name, bool present, const std::wstring& value)
     {
         if (present)
@@ -797,7 +857,7 @@ int CxF::loadString(const std::wstring& text)
     std::size_t badIndex = 0;
     if (text.size() > cxf3::MaxDocumentBytes) {
         reset();
-        m_loadError = {lmx::ELMX_DOCUMENT_TOO_LARGE, "the document is larger than 100 MB", 0, 0};
+        m_loadError = {lmx::ELMX_DOCUMENT_TOO_LARGE, cxf3::TooLargeReason, 0, 0};
         return m_loadError.code;
     }
     if (!cxf3::toUtf8Checked(text, utf8, badIndex)) {
@@ -839,41 +899,33 @@ int CxF::loadString(std::string&& utf8)
     return 0;
 }
 
-namespace {
-
-// False when a custom resource's content is not well-formed XML.
-bool buildDocument(const CxF& cxf, pugi::xml_document& document)
-{
-    pugi::xml_node root = document.append_child("cc:CxF");
-    root.append_attribute("xmlns:cc").set_value(CoreNamespace);
-    return CoreWriter().write(cxf, root);
-}
-
-} // namespace
-
 std::string CxF::writeString() const
 {
-    pugi::xml_document document;
-    if (!buildDocument(*this, document))
+    std::string text;
+    cxf3::StringWriter out(text);
+    if (!CoreWriter().stream(*this, out))
         return std::string();
-    return cxf3::serialize(document);
+    return text;
 }
 
-int CxF::writeFile(const std::wstring& path) const
+int CxF::writeFile(const std::wstring& path, bool* tooLarge) const
 {
     std::string utf8Path;
     std::size_t badIndex = 0;
+    if (tooLarge)
+        *tooLarge = false;
     if (!cxf3::toUtf8Checked(path, utf8Path, badIndex))
         return 0;
-    return writeFile(utf8Path);
+    return writeFile(utf8Path, tooLarge);
 }
 
-int CxF::writeFile(const std::string& path) const
+int CxF::writeFile(const std::string& path, bool* tooLarge) const
 {
-    pugi::xml_document document;
-    if (!buildDocument(*this, document))
-        return 0;
-    return cxf3::saveFileReplacing(path, document) ? 1 : 0;
+    const cxf3::SaveOutcome outcome = cxf3::saveFileReplacing(
+        path, [this](pugi::xml_writer& out) { return CoreWriter().stream(*this, out); });
+    if (tooLarge)
+        *tooLarge = outcome == cxf3::SaveOutcome::TooLarge;
+    return outcome == cxf3::SaveOutcome::Saved ? 1 : 0;
 }
 
 } // namespace cc
