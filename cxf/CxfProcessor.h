@@ -42,7 +42,8 @@ public:
 
     // Empties the document; the lists keep the last successful load.
     void Reset();
-    // Reads the file into the document and rebuilds the lists. Plain files are
+    // Reads the file and rebuilds the lists from it; the document's parts move
+    // into the lists, so the document is empty afterwards. Plain files are
     // UTF-8; enciphered ones (cloud palette cache files) are read through
     // SimpleCryptDevice under the deployment's palette-cache key. False, with
     // the lists unchanged and LoadFailure() telling why, when the file cannot be

@@ -147,7 +147,7 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
 {
     m_buffer = std::move(text);
     if (m_buffer.size() > MaxDocumentBytes) {
-        context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, "the document is larger than 100 MB", std::ptrdiff_t(0));
+        context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
         return false;
     }
     // A UTF-8 byte order mark is no part of the text.
