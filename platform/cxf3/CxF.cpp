@@ -34,7 +34,21 @@ public:
     }
 
 private:
-    static bool is(const XmlElement& e, std::string_view local) { return e.is(CoreNamespace, local); }
+    // The element's local name is `local` and its namespace the core's. The
+    // namespace text an element has is, nearly always, the very text of its
+    // parent's, so the one seen last is compared by address first.
+    bool is(const XmlElement& e, std::string_view local)
+    {
+        if (e.localName() != local)
+            return false;
+        const std::string_view uri = e.namespaceUri();
+        if (uri.data() == m_coreUri.data() && uri.size() == m_coreUri.size())
+            return true;
+        if (uri != CoreNamespace)
+            return false;
+        m_coreUri = uri;
+        return true;
+    }
 
     static std::wstring trimmedText(const XmlElement& e)
     {
@@ -105,8 +119,8 @@ private:
 
     void read(Tag& tag, const XmlElement& e)
     {
-        text(e, "Name", [&](const std::wstring& v) { tag.set_Name(v); });
-        text(e, "Value", [&](const std::wstring& v) { tag.set_Value(v); });
+        text(e, "Name", [&](std::wstring&& v) { tag.set_Name(std::move(v)); });
+        text(e, "Value", [&](std::wstring&& v) { tag.set_Value(std::move(v)); });
     }
 
     void read(Resources& resources, const XmlElement& element)
@@ -122,18 +136,28 @@ private:
     void read(ObjectCollection& collection, const XmlElement& element)
     {
         collection.reserve_Object(collection.size_Object() + element.countChildren(CoreNamespace, "Object"));
-        element.forEachChild([&](const XmlElement& e) {
-            if (is(e, "Object") && !m_context.failed())
-                read(collection.append_Object(), e);
-        });
+        // Each object's part of the tree is released once it is read: the
+        // tree's pages go back as the elements grow, so that the two are not
+        // held whole at the same time. (Names and texts stay in the buffer.)
+        pugi::xml_node node = element.node();
+        for (pugi::xml_node child = node.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (child.type() == pugi::node_element && !m_context.failed()) {
+                const XmlElement e(child, &element);
+                if (is(e, "Object"))
+                    read(collection.append_Object(), e);
+            }
+            node.remove_child(child);
+            child = next;
+        }
     }
 
     void read(Object& object, const XmlElement& element)
     {
-        text(element, "ObjectType", [&](const std::wstring& v) { object.set_ObjectType(v); });
-        text(element, "Name", [&](const std::wstring& v) { object.set_Name(v); });
-        text(element, "Id", [&](const std::wstring& v) { object.set_Id(v); });
-        text(element, "GUID", [&](const std::wstring& v) { object.set_GUID(v); });
+        text(element, "ObjectType", [&](std::wstring&& v) { object.set_ObjectType(std::move(v)); });
+        text(element, "Name", [&](std::wstring&& v) { object.set_Name(std::move(v)); });
+        text(element, "Id", [&](std::wstring&& v) { object.set_Id(std::move(v)); });
+        text(element, "GUID", [&](std::wstring&& v) { object.set_GUID(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "CreationDate"))
                 date(e, [&](const lmx::c_datetime& v) { object.set_CreationDate(v); });
@@ -153,8 +177,8 @@ private:
     template <class Value>
     void readReference(Value& value, const XmlElement& e)
     {
-        text(e, "ColorSpecification", [&](const std::wstring& v) { value.set_ColorSpecification(v); });
-        text(e, "Name", [&](const std::wstring& v) { value.set_Name(v); });
+        text(e, "ColorSpecification", [&](std::wstring&& v) { value.set_ColorSpecification(std::move(v)); });
+        text(e, "Name", [&](std::wstring&& v) { value.set_Name(std::move(v)); });
     }
 
     void read(ColorValues& values, const XmlElement& element)
@@ -275,7 +299,7 @@ private:
             if (!is(e, "CustomDataType"))
                 return;
             CustomDataType& data = space.append_CustomDataType();
-            text(e, "Name", [&](const std::wstring& v) { data.set_Name(v); });
+            text(e, "Name", [&](std::wstring&& v) { data.set_Name(std::move(v)); });
             numberText(e, [&](double v) { data.set_Value(v); });
         });
     }
@@ -300,7 +324,7 @@ private:
             if (!is(e, "Colorant"))
                 return;
             Colorant& colorant = recipe.append_Colorant();
-            text(e, "Name", [&](const std::wstring& v) { colorant.set_Name(v); });
+            text(e, "Name", [&](std::wstring&& v) { colorant.set_Name(std::move(v)); });
             numberText(e, [&](double v) { colorant.set_Value(v); });
         });
     }
@@ -329,14 +353,14 @@ private:
             if (!is(e, "CustomAttributeString"))
                 return;
             CustomAttributeString& attribute = attributes.append_CustomAttributeString();
-            text(e, "Name", [&](const std::wstring& v) { attribute.set_Name(v); });
-            text(e, "Value", [&](const std::wstring& v) { attribute.set_Value(v); });
+            text(e, "Name", [&](std::wstring&& v) { attribute.set_Name(std::move(v)); });
+            text(e, "Value", [&](std::wstring&& v) { attribute.set_Value(std::move(v)); });
         });
     }
 
     void read(TagCollection& tags, const XmlElement& element)
     {
-        text(element, "Name", [&](const std::wstring& v) { tags.set_Name(v); });
+        text(element, "Name", [&](std::wstring&& v) { tags.set_Name(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "Tag"))
                 read(tags.append_Tag(), e);
@@ -355,7 +379,7 @@ private:
 
     void read(ColorSpecification& spec, const XmlElement& element)
     {
-        text(element, "Id", [&](const std::wstring& v) { spec.set_Id(v); });
+        text(element, "Id", [&](std::wstring&& v) { spec.set_Id(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "TristimulusSpec"))
                 read(spec.get_TristimulusSpec(), e);
@@ -447,6 +471,7 @@ private:
     }
 
     ReadContext& m_context;
+    std::string_view m_coreUri = CoreNamespace;
     std::vector<double> m_spectrumValues;
 };
 
@@ -499,9 +524,17 @@ public:
         }
         text("  </cc:Resources>\n");
         if (document.isset_CustomResources()) {
-            if (!write(document.get_CustomResources(), cxf3::addElement(part, "cc:CustomResources")))
+            // Each foreign element printed from its own parse, not copied into a tree first.
+            bool any = false;
+            const bool written = forEachCustomElement(document.get_CustomResources(), [&](pugi::xml_node element) {
+                if (!any)
+                    text("  <cc:CustomResources>\n");
+                any = true;
+                element.print(out, "  ", pugi::format_indent, pugi::encoding_utf8, 2);
+            });
+            if (!written)
                 return false;
-            print(part, out, 1);
+            text(any ? "  </cc:CustomResources>\n" : "  <cc:CustomResources />\n");
         }
         text("</cc:CxF>\n");
         return true;
@@ -808,6 +841,14 @@ private:
 
     bool write(const CustomResources& resources, pugi::xml_node e)
     {
+        return forEachCustomElement(resources, [&](pugi::xml_node element) { e.append_copy(element); });
+    }
+
+    // Hands each element (or comment) the custom resources write to `emit`,
+    // in order; false, part way, when an entry cannot be written.
+    template <class Emit>
+    static bool forEachCustomElement(const CustomResources& resources, Emit emit)
+    {
         for (const inner_CustomResources& entry : resources.list_inner_CustomResources()) {
             const std::string& content = entry.get_Content();
             if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -815,7 +856,8 @@ private:
                     continue;
                 if (!isWritableName(entry.get_Name()))
                     return false;
-                pugi::xml_node element = e.append_child(entry.get_Name().c_str());
+                pugi::xml_document made;
+                pugi::xml_node element = made.append_child(entry.get_Name().c_str());
                 if (!entry.get_Namespace().empty()) {
                     const std::string& name = entry.get_Name();
                     const std::size_t colon = name.find(':');
@@ -823,6 +865,7 @@ private:
                         colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
                     cxf3::setAttribute(element, declaration.c_str(), entry.get_Namespace());
                 }
+                emit(element);
                 continue;
             }
             // The content goes in only as parsed XML: text that is not
@@ -836,7 +879,7 @@ private:
                 return false;
             for (pugi::xml_node child = fragment.first_child(); child; child = child.next_sibling())
                 if (child.type() == pugi::node_element || child.type() == pugi::node_comment)
-                    e.append_copy(child);
+                    emit(child);
         }
         return true;
     }
