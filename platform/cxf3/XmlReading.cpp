@@ -162,7 +162,9 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    // An element's text is kept in the element itself, not in a node of its
+    // own: most elements of a colour file hold one number.
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
     if (!result) {
