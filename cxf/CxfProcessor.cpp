@@ -213,9 +213,9 @@ std::optional<std::string> CxfProcessor::get_CustomResource(const char* namespac
     return std::nullopt;
 }
 
-int CxfProcessor::WriteFile(const std::wstring& path) const
+int CxfProcessor::WriteFile(const std::wstring& path, bool* tooLarge) const
 {
-    return m_document.writeFile(path);
+    return m_document.writeFile(path, tooLarge);
 }
 
 cc::FileInformation& CxfProcessor::assign_FileInformation(const cc::FileInformation& information)

@@ -55,8 +55,9 @@ public:
     CxfDocumentCopy Copy() const;
 
     // Writes the document; non-zero when written (the target is replaced only
-    // once the new file is complete).
-    int WriteFile(const std::wstring& path) const;
+    // once the new file is complete). A document larger than a load accepts
+    // is not written, `tooLarge` then true.
+    int WriteFile(const std::wstring& path, bool* tooLarge = nullptr) const;
 
     // Writers' parts: each replaces the document's part with a copy of the
     // argument (creating it and what holds it) and returns the document's own
