@@ -23,30 +23,25 @@ bool paletteFileReader(Ombrel::KolvaneColorLibrary& library, const QString& pale
 
 namespace {
 
-// Units of a query folded on the stack: ASCII GUIDs (all the service gives)
-// need no allocation.
-constexpr int kFoldedOnStack = 64;
-
-// Looks `guid` up among keys folded at insertion: ASCII texts are folded here
-// into `units` and looked up through a view of them, anything else through
-// the full case folding.
+// Looks `guid` up among keys folded at insertion. An ASCII text (all the
+// service gives) is folded into a buffer of the calling thread, which keeps
+// its room from one look-up to the next: no allocation. Anything else goes
+// through the full case folding.
 Ombrel::ColorLibraryColor* findFolded(const QHash<QString, Ombrel::ColorLibraryColor*>& index, const QString& guid)
 {
+    thread_local QString folded;
     const int size = guid.size();
-    if (size <= kFoldedOnStack) {
-        QChar units[kFoldedOnStack];
-        const QChar* text = guid.constData();
-        bool ascii = true;
-        for (int i = 0; i < size && ascii; ++i) {
-            ushort u = text[i].unicode();
-            ascii = u < 0x80;
-            if (u >= 'A' && u <= 'Z')
-                u = ushort(u + ('a' - 'A'));
-            units[i] = QChar(u);
-        }
-        if (ascii)
-            return index.value(QString::fromRawData(units, size), nullptr);
+    folded.resize(size);
+    const ushort* text = guid.utf16();
+    ushort* out = reinterpret_cast<ushort*>(folded.data());
+    ushort all = 0;
+    for (int i = 0; i < size; ++i) {
+        const ushort u = text[i];
+        all |= u;
+        out[i] = ushort(u + (ushort(u - 'A') < 26u ? 'a' - 'A' : 0));
     }
+    if (all < 0x80)
+        return index.value(folded, nullptr);
     return index.value(guid.toCaseFolded(), nullptr);
 }
 
