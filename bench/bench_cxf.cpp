@@ -7,6 +7,7 @@
 //   document from plain arrays.
 // Both are measured in the same run and printed as ratios (aim: 2 or less).
 
+#include "BenchCxfTolerances.h"
 #include "BenchRatioReporter.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
@@ -70,23 +71,7 @@ const Plain& plain()
 // Each colour's tolerances: dE00 with its weights and dL*a*b* under M0 D50/2.
 const QList<Tolerance>& tolerances()
 {
-    static const QList<Tolerance> all = [] {
-        Tolerance de00;
-        de00.SetToleranceType(Tolerance::ToleranceDE00);
-        de00.FilterCategory = FilterM0;
-        de00.IllumObs = QStringLiteral("D50/2");
-        de00.SetValue(1, 1.5);
-        de00.SetValue(2, 1.0);
-        de00.SetValue(3, 1.0);
-        de00.SetValue(4, 1.0);
-        Tolerance lab = de00;
-        lab.SetToleranceType(Tolerance::ToleranceDLab);
-        lab.SetValue(1, 1.0);
-        lab.SetValue(2, 2.0);
-        lab.SetValue(3, 2.0);
-        lab.SetValue(4, 0.0);
-        return QList<Tolerance>{de00, lab};
-    }();
+    static const QList<Tolerance> all = benchCxfTolerances();
     return all;
 }
 

@@ -365,8 +365,16 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
         for (int j = 0; j < written.size(); ++j)
             _fillColorSpecification(processor->assign_ColorSpecification(cc::ColorSpecification(), j), *written.at(j),
                                     _getIDForColorSpecification(written.at(j)));
+        bool tooLarge = false;
         if (_storeTolerancing(*processor, tolerancing))
-            result = processor->WriteFile(wide(_filePath));
+            result = processor->WriteFile(wide(_filePath), &tooLarge);
+        // The written document is not kept: the next user starts anew.
+        processor->Reset();
+        if (tooLarge)
+            emit sgError(tr("The library %1 makes a file larger than %2 MB, more than can be imported again; "
+                            "it was not exported.")
+                             .arg(library.name())
+                             .arg(qint64(cxf3::MaxDocumentBytes) / (1024 * 1024)));
     }
     emit progressChanged(100);
     return result != 0;
@@ -611,6 +619,7 @@ bool ColorLibraryFile::_DidGetColorSpecs(ColorSpecificationCollection& collectio
     _colorSpecificationIDs.clear();
     _fileSpecifications.clear();
     _goodGeometryIDs.clear();
+    _toleranceReferencesMade = false;
     for (const SpecificationPtr& wrapper : specifications) {
         const bool geometryOk = _IsGeometryOK(wrapper);
         if (!cloud && !geometryOk) {

@@ -184,6 +184,17 @@ public:
     template <class Sets, class Visit>
     void _forEachToleranceReference(ColorLibraryColor& color, const ColorSpecificationCollection& specifications,
                                     const QString& objectId, const Sets& sets, bool withCoefficients, Visit visit);
+    // A specification of the library with its identifiers in the file, for
+    // the tolerances: gathered once per file, not once per colour.
+    struct ToleranceReference
+    {
+        QSharedPointer<ColorSpecification> specification;
+        QString illumObs;
+        EFilter filter;
+        QStringList ids;
+    };
+    std::vector<ToleranceReference> _toleranceReferences;
+    bool _toleranceReferencesMade = false;
 
     // --- reading helpers --------------------------------------------------------
     // Builds the library's specifications from the document's and fills the

@@ -407,17 +407,29 @@ void ColorLibraryFile::_forEachToleranceReference(ColorLibraryColor& color,
                                                   const QString& objectId, const Sets& sets, bool withCoefficients,
                                                   Visit visit)
 {
-    for (const auto& set : setsNamed(sets, objectId)) {
+    const auto named = setsNamed(sets, objectId);
+    if (named.begin() == named.end())
+        return;
+    // The specifications that carry identifiers are those of the file, all in
+    // the collection before the first colour: later additions have none.
+    if (!_toleranceReferencesMade) {
+        _toleranceReferences.clear();
         for (const QSharedPointer<ColorSpecification>& spec : specifications.specifications()) {
-            const QString illumObs = spec->IllumObsText();
-            const EFilter filter = _toleranceFilter(*spec);
-            for (const QString& reference : _getIDsForColorSpecification(spec)) {
+            const QStringList ids = _getIDsForColorSpecification(spec);
+            if (!ids.isEmpty())
+                _toleranceReferences.push_back({spec, spec->IllumObsText(), _toleranceFilter(*spec), ids});
+        }
+        _toleranceReferencesMade = true;
+    }
+    for (const auto& set : named) {
+        for (const ToleranceReference& spec : _toleranceReferences) {
+            for (const QString& reference : spec.ids) {
                 QMap<QString, Tolerance> lab;
                 if (set->getCIELabTols(objectId, reference, lab)) {
-                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec, withCoefficients))
+                    for (const Tolerance& tolerance : _cieLabTolerances(lab, *spec.specification, withCoefficients))
                         color.addTolerance(tolerance);
                 }
-                visit(*set, reference, illumObs, filter);
+                visit(*set, reference, spec.illumObs, spec.filter);
             }
         }
     }

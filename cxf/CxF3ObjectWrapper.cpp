@@ -6,25 +6,8 @@
 
 #include <utility>
 
-CxF3ObjectWrapper::CxF3ObjectWrapper(cc::Object object)
+CxF3ObjectWrapper::CxF3ObjectWrapper(cc::Object object) : m_object(std::move(object))
 {
-    // The parts are moved out of the object, so the wrapper holds each element once.
-    if (object.isset_ColorValues())
-        m_colorValues = std::move(object.get_ColorValues());
-    if (object.isset_ColorDifferenceValues())
-        m_colorDifferenceValues = std::move(object.get_ColorDifferenceValues());
-    if (object.isset_DeviceColorValues())
-        m_deviceColorValues = std::move(object.get_DeviceColorValues());
-    if (object.isset_PhysicalAttributes())
-        m_physicalAttributes = std::move(object.get_PhysicalAttributes());
-    if (object.size_TagCollection() > 0)
-        m_tagCollection = std::move(object.get_TagCollection(0));
-    object.unset_ColorValues();
-    object.unset_ColorDifferenceValues();
-    object.unset_DeviceColorValues();
-    object.unset_PhysicalAttributes();
-    object.clear_TagCollection();
-    m_object = std::move(object);
 }
 
 QString CxF3ObjectWrapper::GetName() const
@@ -64,9 +47,9 @@ int CxF3ObjectWrapper::GetObjectType() const
 
 Ombrel::EColorType CxF3ObjectWrapper::GetColorType() const
 {
-    if (m_physicalAttributes.size_CustomAttributeString() == 0)
+    if (PhysicalAttributes().size_CustomAttributeString() == 0)
         return Ombrel::ColorTypeNone;
-    const cc::CustomAttributeString& attribute = m_physicalAttributes.get_CustomAttributeString(0);
+    const cc::CustomAttributeString& attribute = PhysicalAttributes().get_CustomAttributeString(0);
     if (attribute.get_Name() != L"Color Type")
         return Ombrel::ColorTypeNone;
 
@@ -79,7 +62,7 @@ Ombrel::EColorType CxF3ObjectWrapper::GetColorType() const
         return Ombrel::ColorTypeGrayBalance;
     if (value == L"Process Color") {
         // The first density value names the process ink; later ones are not looked at.
-        for (const cc::inner_ColorValues& entry : m_colorValues.list_inner_ColorValues()) {
+        for (const cc::inner_ColorValues& entry : ColorValues().list_inner_ColorValues()) {
             if (entry.getchosen() != cc::inner_ColorValues::k_ColorDensity)
                 continue;
             switch (entry.get_ColorDensity().getenum_Filter()) {

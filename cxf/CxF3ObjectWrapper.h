@@ -5,14 +5,13 @@
 
 #include <QString>
 
-#include <optional>
 
 // One object (colour) of a loaded CxF3 document as plain values: name, GUID,
 // id, object type and colour type, with its colour values, device colour
 // values, colour differences, physical attributes and first tag collection.
 //
-// Self-contained: the wrapper owns its parts, taken over from the object it is
-// built from, and never refers back into a document. Every getter is const and
+// Self-contained: the wrapper owns the object it is built from (moved in, not
+// copied) and never refers back into a document. Every getter is const and
 // changes nothing, so a wrapper copied out of the document holder may be read
 // after the holder's lock is released and from any thread.
 class CxF3ObjectWrapper
@@ -44,21 +43,19 @@ public:
     // process ink. Anything else gives ColorTypeNone.
     Ombrel::EColorType GetColorType() const;
 
-    // The object's own attributes (type, name, id, GUID, creation date); its
-    // child elements live in the parts below.
+    // The object: its own attributes (type, name, id, GUID, creation date)
+    // and its child elements, also given one by one below (empty when absent).
     const cc::Object& Object() const { return m_object; }
-    const cc::ColorValues& ColorValues() const { return m_colorValues; }
-    const cc::ColorDifferenceValues& ColorDifferenceValues() const { return m_colorDifferenceValues; }
-    const cc::DeviceColorValues& DeviceColorValues() const { return m_deviceColorValues; }
-    const cc::PhysicalAttributes& PhysicalAttributes() const { return m_physicalAttributes; }
+    const cc::ColorValues& ColorValues() const { return m_object.get_ColorValues(); }
+    const cc::ColorDifferenceValues& ColorDifferenceValues() const { return m_object.get_ColorDifferenceValues(); }
+    const cc::DeviceColorValues& DeviceColorValues() const { return m_object.get_DeviceColorValues(); }
+    const cc::PhysicalAttributes& PhysicalAttributes() const { return m_object.get_PhysicalAttributes(); }
     // The object's first tag collection; null when it has none.
-    const cc::TagCollection* TagCollection() const { return m_tagCollection ? &*m_tagCollection : nullptr; }
+    const cc::TagCollection* TagCollection() const
+    {
+        return m_object.size_TagCollection() > 0 ? &m_object.list_TagCollection().front() : nullptr;
+    }
 
 private:
     cc::Object m_object;
-    cc::ColorValues m_colorValues;
-    cc::ColorDifferenceValues m_colorDifferenceValues;
-    cc::DeviceColorValues m_deviceColorValues;
-    cc::PhysicalAttributes m_physicalAttributes;
-    std::optional<cc::TagCollection> m_tagCollection;
 };

@@ -71,8 +71,11 @@ CxF3OmbrelTolerancingWrapper::CxF3OmbrelTolerancingWrapper(et::QCSet set)
     , m_colorName(QString::fromStdWString(set.get_ColorName()))
 {
     m_toleranceSets.reserve(set.size_ToleranceSet());
-    for (std::size_t i = 0; i < set.size_ToleranceSet(); ++i)
+    m_references.reserve(set.size_ToleranceSet());
+    for (std::size_t i = 0; i < set.size_ToleranceSet(); ++i) {
+        m_references.push_back(QString::fromStdWString(set.get_ToleranceSet(i).get_ColorSpecification()));
         m_toleranceSets.push_back(std::move(set.get_ToleranceSet(i)));
+    }
 }
 
 template <class Visit>
@@ -82,11 +85,10 @@ bool CxF3OmbrelTolerancingWrapper::forEachSet(const QString& setName, const QStr
     if (setName != m_name)
         return false;
     for (std::size_t position = 0; position < m_toleranceSets.size(); ++position) {
-        const et::ToleranceSet& set = m_toleranceSets[position];
-        const QString setReference = QString::fromStdWString(set.get_ColorSpecification());
+        const QString& setReference = m_references[position];
         if (setReference != reference || (skipUnreferenced && setReference.isEmpty()))
             continue;
-        visit(set, QStringLiteral("%1_%2_").arg(setReference).arg(position, 3, 10, QLatin1Char('0')));
+        visit(m_toleranceSets[position], QStringLiteral("%1_%2_").arg(setReference).arg(position, 3, 10, QLatin1Char('0')));
     }
     return true;
 }

@@ -56,4 +56,5 @@ private:
     QString m_name;
     QString m_colorName;
     std::vector<et::ToleranceSet> m_toleranceSets;
+    std::vector<QString> m_references;   // each tolerance set's specification reference, converted once
 };

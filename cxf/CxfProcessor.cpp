@@ -128,31 +128,42 @@ CxfDocumentCopy CxfProcessor::Copy() const
 
 void CxfProcessor::LoadData()
 {
+    // The document's parts move into the copy, so a loaded file is held once:
+    // the document is empty afterwards.
     m_copy = CxfDocumentCopy();
     m_copy.loaded = true;
-    m_copy.fileInformation = std::as_const(m_document).get_FileInformation();
+    if (m_document.isset_FileInformation())
+        m_copy.fileInformation = std::move(m_document.get_FileInformation());
     LoadObjects();
     LoadColorSpecfications();
     LoadQCSets();
     LoadOmbrelTolerancing();
+    m_document.reset();
 }
 
 void CxfProcessor::LoadObjects()
 {
-    // Read through const access: reading creates no part of the document.
-    const cc::ObjectCollection& collection = std::as_const(m_document).get_Resources().get_ObjectCollection();
-    m_copy.objects.reserve(collection.size_Object());
-    for (const cc::Object& object : collection.list_Object())
-        m_copy.objects.push_back(std::make_shared<const CxF3ObjectWrapper>(object));
+    if (!m_document.isset_Resources() || !m_document.get_Resources().isset_ObjectCollection())
+        return;
+    cc::ObjectCollection& collection = m_document.get_Resources().get_ObjectCollection();
+    const std::size_t count = collection.size_Object();
+    m_copy.objects.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_copy.objects.push_back(std::make_shared<const CxF3ObjectWrapper>(std::move(collection.get_Object(i))));
+    collection.clear_Object();
 }
 
 void CxfProcessor::LoadColorSpecfications()
 {
-    const cc::ColorSpecificationCollection& collection =
-        std::as_const(m_document).get_Resources().get_ColorSpecificationCollection();
-    m_copy.colorSpecifications.reserve(collection.size_ColorSpecification());
-    for (const cc::ColorSpecification& specification : collection.list_ColorSpecification())
-        m_copy.colorSpecifications.push_back(std::make_shared<const CxF3ColorSpecificationWrapper>(specification));
+    if (!m_document.isset_Resources() || !m_document.get_Resources().isset_ColorSpecificationCollection())
+        return;
+    cc::ColorSpecificationCollection& collection = m_document.get_Resources().get_ColorSpecificationCollection();
+    const std::size_t count = collection.size_ColorSpecification();
+    m_copy.colorSpecifications.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        m_copy.colorSpecifications.push_back(
+            std::make_shared<const CxF3ColorSpecificationWrapper>(std::move(collection.get_ColorSpecification(i))));
+    collection.clear_ColorSpecification();
 }
 
 template <class Resource, class Wrapper>
@@ -202,9 +213,9 @@ std::optional<std::string> CxfProcessor::get_CustomResource(const char* namespac
     return std::nullopt;
 }
 
-int CxfProcessor::WriteFile(const std::wstring& path) const
+int CxfProcessor::WriteFile(const std::wstring& path, bool* tooLarge) const
 {
-    return m_document.writeFile(path);
+    return m_document.writeFile(path, tooLarge);
 }
 
 cc::FileInformation& CxfProcessor::assign_FileInformation(const cc::FileInformation& information)

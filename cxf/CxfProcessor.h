@@ -42,7 +42,8 @@ public:
 
     // Empties the document; the lists keep the last successful load.
     void Reset();
-    // Reads the file into the document and rebuilds the lists. Plain files are
+    // Reads the file and rebuilds the lists from it; the document's parts move
+    // into the lists, so the document is empty afterwards. Plain files are
     // UTF-8; enciphered ones (cloud palette cache files) are read through
     // SimpleCryptDevice under the deployment's palette-cache key. False, with
     // the lists unchanged and LoadFailure() telling why, when the file cannot be
@@ -54,8 +55,9 @@ public:
     CxfDocumentCopy Copy() const;
 
     // Writes the document; non-zero when written (the target is replaced only
-    // once the new file is complete).
-    int WriteFile(const std::wstring& path) const;
+    // once the new file is complete). A document larger than a load accepts
+    // is not written, `tooLarge` then true.
+    int WriteFile(const std::wstring& path, bool* tooLarge = nullptr) const;
 
     // Writers' parts: each replaces the document's part with a copy of the
     // argument (creating it and what holds it) and returns the document's own

@@ -6,6 +6,7 @@
 #include "OnlineLog.h"
 
 #include <QDebug>
+#include <QThread>
 
 KolvaneController* KolvaneController::_Instance = nullptr;
 
@@ -21,62 +22,31 @@ bool paletteFileReader(Ombrel::KolvaneColorLibrary& library, const QString& pale
 
 } // namespace
 
-bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b)
-{
-    if (a.text->size() != b.text->size())
-        return a.text->compare(*b.text, Qt::CaseInsensitive) == 0;
-    const QChar* x = a.text->constData();
-    const QChar* y = b.text->constData();
-    for (int i = 0, n = a.text->size(); i < n; ++i) {
-        ushort u = x[i].unicode();
-        ushort v = y[i].unicode();
-        if (u == v)
-            continue;
-        if (u >= 0x80 || v >= 0x80)   // beyond ASCII: the full comparison from here
-            return QStringView(x + i, n - i).compare(QStringView(y + i, n - i), Qt::CaseInsensitive) == 0;
-        if (u >= 'A' && u <= 'Z')
-            u = ushort(u + ('a' - 'A'));
-        if (v >= 'A' && v <= 'Z')
-            v = ushort(v + ('a' - 'A'));
-        if (u != v)
-            return false;
-    }
-    return true;
-}
-
 namespace {
 
-// FNV-1a over UTF-16 units, ASCII letters folded to lower case; false when a
-// unit is beyond ASCII.
-bool hashAsciiFolded(const QChar* units, int size, uint seed, uint& hash)
+// Looks `guid` up among keys folded at insertion. An ASCII text (all the
+// service gives) is folded into a buffer of the calling thread, which keeps
+// its room from one look-up to the next: no allocation. Anything else goes
+// through the full case folding.
+Ombrel::ColorLibraryColor* findFolded(const QHash<QString, Ombrel::ColorLibraryColor*>& index, const QString& guid)
 {
-    uint h = 2166136261u ^ seed;
+    thread_local QString folded;
+    const int size = guid.size();
+    folded.resize(size);
+    const ushort* text = guid.utf16();
+    ushort* out = reinterpret_cast<ushort*>(folded.data());
+    ushort all = 0;
     for (int i = 0; i < size; ++i) {
-        ushort u = units[i].unicode();
-        if (u >= 0x80)
-            return false;
-        if (u >= 'A' && u <= 'Z')
-            u = ushort(u + ('a' - 'A'));
-        h = (h ^ u) * 16777619u;
+        const ushort u = text[i];
+        all |= u;
+        out[i] = ushort(u + (ushort(u - 'A') < 26u ? 'a' - 'A' : 0));
     }
-    hash = h;
-    return true;
+    if (all < 0x80)
+        return index.value(folded, nullptr);
+    return index.value(guid.toCaseFolded(), nullptr);
 }
 
 } // namespace
-
-uint qHash(const KolvaneGuidKey& key, uint seed)
-{
-    // Over the case-folded text, as the comparison folds it.
-    uint hash = 0;
-    if (hashAsciiFolded(key.text->constData(), key.text->size(), seed, hash))
-        return hash;
-    const QString folded = key.text->toCaseFolded();
-    uint h = 2166136261u ^ seed;
-    for (const QChar c : folded)
-        h = (h ^ c.unicode()) * 16777619u;
-    return h;
-}
 
 KolvaneController::KolvaneController(QObject* parent)
     : QObject(parent)
@@ -90,7 +60,7 @@ KolvaneController::~KolvaneController()
 {
     _ThreadPool.waitForDone();
     QMutexLocker lock(&_LibrariesMutex);
-    _ByGuid.clear();
+    delete _Snapshot.exchange(nullptr);
     qDeleteAll(_Libraries);
     _Libraries.clear();
     if (_Instance == this)
@@ -147,38 +117,39 @@ Ombrel::KolvaneColorLibrary* KolvaneController::ColorLibrary(const QString& rPal
 void KolvaneController::_RebuildIndex()
 {
     // Built whole in one pass, palettes in ascending id order and colours in
-    // library order, so the first entry of a GUID is the one that wins; the
-    // folded keys and nodes are allocated together, which keeps look-ups in cache.
+    // library order, so the first entry of a GUID is the one that wins. Keys
+    // are folded here, once, so that a look-up folds only its query.
     int count = 0;
     for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries))
         count += library->colorCount();
-    QHash<KolvaneGuidKey, Ombrel::ColorLibraryColor*> index;
-    index.reserve(count);
-    QVector<QString> texts;
-    texts.reserve(count);   // never grows past this: the keys point into it
+    auto* snapshot = new KolvaneGuidSnapshot;
+    snapshot->byFoldedGuid.reserve(count);
     for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries)) {
         for (Ombrel::ColorLibraryColor* color : library->colors()) {
             if (color->guid().isEmpty())
                 continue;   // an empty GUID matches nothing
-            texts.append(color->guid().toCaseFolded());
-            const KolvaneGuidKey key{&texts.last()};
-            if (index.contains(key))
-                texts.removeLast();
-            else
-                index.insert(key, color);
+            const QString folded = color->guid().toCaseFolded();
+            if (!snapshot->byFoldedGuid.contains(folded))
+                snapshot->byFoldedGuid.insert(folded, color);
         }
     }
-    _ByGuid.swap(index);
-    _FoldedGuids.swap(texts);
+    const KolvaneGuidSnapshot* old = _Snapshot.exchange(snapshot);
+    // A reader counted after the exchange sees the new snapshot; those
+    // counted before it may still be inside the old one. Look-ups are short.
+    while (_SnapshotReaders.load() != 0)
+        QThread::yieldCurrentThread();
+    delete old;
 }
 
 Ombrel::ColorLibraryColor* KolvaneController::ColorLibraryColor(const QString& colorGuid)
 {
     if (colorGuid.isEmpty())
         return nullptr;
-    const KolvaneGuidKey key{&colorGuid};
-    QMutexLocker lock(&_LibrariesMutex);
-    return _ByGuid.value(key, nullptr);
+    _SnapshotReaders.fetch_add(1);
+    const KolvaneGuidSnapshot* snapshot = _Snapshot.load();
+    Ombrel::ColorLibraryColor* color = snapshot ? findFolded(snapshot->byFoldedGuid, colorGuid) : nullptr;
+    _SnapshotReaders.fetch_sub(1);
+    return color;
 }
 
 void KolvaneController::PaletteComplete(QString paletteId)

@@ -13,32 +13,35 @@
 #include <QVector>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 
 namespace Ombrel {
 class ColorLibraryColor;
 }
 
-// A colour GUID as a hash key that ignores letter case, so that a look-up needs
-// no lower-cased copy of the text, nor any copy. The text outlives the key.
-struct KolvaneGuidKey
+// The GUID index of the cached libraries at one moment: case-folded GUID ->
+// the winning colour. Never changed once published; a change of the cache
+// publishes a new one whole.
+struct KolvaneGuidSnapshot
 {
-    const QString* text;
+    QHash<QString, Ombrel::ColorLibraryColor*> byFoldedGuid;
 };
-bool operator==(const KolvaneGuidKey& a, const KolvaneGuidKey& b);
-uint qHash(const KolvaneGuidKey& key, uint seed = 0);
 
 // The process-wide in-memory cache of cloud colour libraries: palette id ->
 // the library read from that palette's cached file. Each PaletteComplete of the
 // cloud client queues a load on the controller's own pool, so that colour lists
 // painting on the GUI thread find the library ready.
 //
-// Locking: `_LibrariesMutex` is held only for look-ups and inserts, never across
-// a load, because a load takes the CxF3 processor lock, which the GUI thread may
-// hold while it paints and asks ColorLibraryColor. A second request for an id
-// being loaded waits for that load; ColorLibraryColor never waits for a load.
-// Entries are never replaced or removed while the controller lives, so the
-// pointers handed out stay valid until it is destroyed.
+// Locking: `_LibrariesMutex` is held only for look-ups and inserts of
+// libraries, never across a load, because a load takes the CxF3 processor
+// lock, which the GUI thread may hold while it paints and asks
+// ColorLibraryColor. A second request for an id being loaded waits for that
+// load. ColorLibraryColor takes no lock at all: it reads the current GUID
+// snapshot, which an insert replaces whole (the old one is freed once no
+// reader is inside it). Libraries are never replaced or removed while the
+// controller lives, so the colours a snapshot points to, and the pointers
+// handed out, stay valid until it is destroyed.
 class KolvaneController : public QObject
 {
     Q_OBJECT
@@ -73,15 +76,16 @@ public slots:
     void PaletteComplete(QString paletteId);
 
 private:
-    // The GUID index of every cached library; lower palette ids win.
+    // Publishes a new GUID snapshot of every cached library (lower palette ids
+    // win) and frees the one it replaces. Called with `_LibrariesMutex` held.
     void _RebuildIndex();
 
     QMap<QString, Ombrel::KolvaneColorLibrary*> _Libraries;
     QMutex _LibrariesMutex;
     QThreadPool _ThreadPool;
 
-    QHash<KolvaneGuidKey, Ombrel::ColorLibraryColor*> _ByGuid;   // GUID in any case -> winning colour
-    QVector<QString> _FoldedGuids;   // the texts of the index's keys
+    std::atomic<const KolvaneGuidSnapshot*> _Snapshot{nullptr};
+    std::atomic<int> _SnapshotReaders{0};   // look-ups inside a snapshot now
     QSet<QString> _Loading;               // ids whose load runs now
     QWaitCondition _LoadDone;
     PaletteLoader _Loader;

@@ -121,11 +121,11 @@ public:
     ColorDensity& assign_ColorDensity(const ColorDensity& v) { return choose<ColorDensity>(k_ColorDensity) = v; }
 
     // The custom colour spaces of the entry; 0 when another kind is chosen.
-    std::size_t size_CustomColorSpace() const { return m_chosen == k_CustomColorSpace ? std::get<CustomList>(m_value).size() : 0; }
+    std::size_t size_CustomColorSpace() const { return m_chosen == k_CustomColorSpace ? chosen<CustomList>(k_CustomColorSpace).size() : 0; }
     CustomColorSpace& get_CustomColorSpace(std::size_t index) { return choose<CustomList>(k_CustomColorSpace).get(index); }
     const CustomColorSpace& get_CustomColorSpace(std::size_t index) const
     {
-        return m_chosen == k_CustomColorSpace ? std::get<CustomList>(m_value).get(index) : cxf3::emptyElement<CustomColorSpace>();
+        return m_chosen == k_CustomColorSpace ? chosen<CustomList>(k_CustomColorSpace).get(index) : cxf3::emptyElement<CustomColorSpace>();
     }
     CustomColorSpace& assign_CustomColorSpace(std::size_t index, const CustomColorSpace& v)
     {
@@ -145,21 +145,22 @@ private:
     T& choose(EChoice choice)
     {
         if (m_chosen != choice) {
-            m_value.emplace<T>();
+            m_value.emplace<cxf3::Child<T>>();
             m_chosen = choice;
         }
-        return std::get<T>(m_value);
+        return std::get<cxf3::Child<T>>(m_value).get();
     }
     template <class T>
     const T& chosen(EChoice choice) const
     {
-        return m_chosen == choice ? std::get<T>(m_value) : cxf3::emptyElement<T>();
+        return m_chosen == choice ? std::get<cxf3::Child<T>>(m_value).get() : cxf3::emptyElement<T>();
     }
 
     EChoice m_chosen = k_none;
-    // Only the chosen value is held: an entry costs the largest kind, not all
-    // of them together.
-    std::variant<std::monostate, ReflectanceSpectrum, ColorSRGB, ColorCIELab, ColorCIELCh, ColorDensity, CustomList>
+    // Only the chosen value is held, in a block of its own size: an entry of
+    // three numbers does not cost the room of four texts.
+    std::variant<std::monostate, cxf3::Child<ReflectanceSpectrum>, cxf3::Child<ColorSRGB>, cxf3::Child<ColorCIELab>,
+                 cxf3::Child<ColorCIELCh>, cxf3::Child<ColorDensity>, cxf3::Child<CustomList>>
         m_value;
 };
 

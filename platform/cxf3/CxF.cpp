@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace cc {
@@ -33,7 +34,21 @@ public:
     }
 
 private:
-    static bool is(const XmlElement& e, std::string_view local) { return e.is(CoreNamespace, local); }
+    // The element's local name is `local` and its namespace the core's. The
+    // namespace text an element has is, nearly always, the very text of its
+    // parent's, so the one seen last is compared by address first.
+    bool is(const XmlElement& e, std::string_view local)
+    {
+        if (e.localName() != local)
+            return false;
+        const std::string_view uri = e.namespaceUri();
+        if (uri.data() == m_coreUri.data() && uri.size() == m_coreUri.size())
+            return true;
+        if (uri != CoreNamespace)
+            return false;
+        m_coreUri = uri;
+        return true;
+    }
 
     static std::wstring trimmedText(const XmlElement& e)
     {
@@ -104,8 +119,8 @@ private:
 
     void read(Tag& tag, const XmlElement& e)
     {
-        text(e, "Name", [&](const std::wstring& v) { tag.set_Name(v); });
-        text(e, "Value", [&](const std::wstring& v) { tag.set_Value(v); });
+        text(e, "Name", [&](std::wstring&& v) { tag.set_Name(std::move(v)); });
+        text(e, "Value", [&](std::wstring&& v) { tag.set_Value(std::move(v)); });
     }
 
     void read(Resources& resources, const XmlElement& element)
@@ -121,18 +136,28 @@ private:
     void read(ObjectCollection& collection, const XmlElement& element)
     {
         collection.reserve_Object(collection.size_Object() + element.countChildren(CoreNamespace, "Object"));
-        element.forEachChild([&](const XmlElement& e) {
-            if (is(e, "Object") && !m_context.failed())
-                read(collection.append_Object(), e);
-        });
+        // Each object's part of the tree is released once it is read: the
+        // tree's pages go back as the elements grow, so that the two are not
+        // held whole at the same time. (Names and texts stay in the buffer.)
+        pugi::xml_node node = element.node();
+        for (pugi::xml_node child = node.first_child(); child;) {
+            const pugi::xml_node next = child.next_sibling();
+            if (child.type() == pugi::node_element && !m_context.failed()) {
+                const XmlElement e(child, &element);
+                if (is(e, "Object"))
+                    read(collection.append_Object(), e);
+            }
+            node.remove_child(child);
+            child = next;
+        }
     }
 
     void read(Object& object, const XmlElement& element)
     {
-        text(element, "ObjectType", [&](const std::wstring& v) { object.set_ObjectType(v); });
-        text(element, "Name", [&](const std::wstring& v) { object.set_Name(v); });
-        text(element, "Id", [&](const std::wstring& v) { object.set_Id(v); });
-        text(element, "GUID", [&](const std::wstring& v) { object.set_GUID(v); });
+        text(element, "ObjectType", [&](std::wstring&& v) { object.set_ObjectType(std::move(v)); });
+        text(element, "Name", [&](std::wstring&& v) { object.set_Name(std::move(v)); });
+        text(element, "Id", [&](std::wstring&& v) { object.set_Id(std::move(v)); });
+        text(element, "GUID", [&](std::wstring&& v) { object.set_GUID(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "CreationDate"))
                 date(e, [&](const lmx::c_datetime& v) { object.set_CreationDate(v); });
@@ -152,8 +177,8 @@ private:
     template <class Value>
     void readReference(Value& value, const XmlElement& e)
     {
-        text(e, "ColorSpecification", [&](const std::wstring& v) { value.set_ColorSpecification(v); });
-        text(e, "Name", [&](const std::wstring& v) { value.set_Name(v); });
+        text(e, "ColorSpecification", [&](std::wstring&& v) { value.set_ColorSpecification(std::move(v)); });
+        text(e, "Name", [&](std::wstring&& v) { value.set_Name(std::move(v)); });
     }
 
     void read(ColorValues& values, const XmlElement& element)
@@ -274,7 +299,7 @@ private:
             if (!is(e, "CustomDataType"))
                 return;
             CustomDataType& data = space.append_CustomDataType();
-            text(e, "Name", [&](const std::wstring& v) { data.set_Name(v); });
+            text(e, "Name", [&](std::wstring&& v) { data.set_Name(std::move(v)); });
             numberText(e, [&](double v) { data.set_Value(v); });
         });
     }
@@ -299,7 +324,7 @@ private:
             if (!is(e, "Colorant"))
                 return;
             Colorant& colorant = recipe.append_Colorant();
-            text(e, "Name", [&](const std::wstring& v) { colorant.set_Name(v); });
+            text(e, "Name", [&](std::wstring&& v) { colorant.set_Name(std::move(v)); });
             numberText(e, [&](double v) { colorant.set_Value(v); });
         });
     }
@@ -328,14 +353,14 @@ private:
             if (!is(e, "CustomAttributeString"))
                 return;
             CustomAttributeString& attribute = attributes.append_CustomAttributeString();
-            text(e, "Name", [&](const std::wstring& v) { attribute.set_Name(v); });
-            text(e, "Value", [&](const std::wstring& v) { attribute.set_Value(v); });
+            text(e, "Name", [&](std::wstring&& v) { attribute.set_Name(std::move(v)); });
+            text(e, "Value", [&](std::wstring&& v) { attribute.set_Value(std::move(v)); });
         });
     }
 
     void read(TagCollection& tags, const XmlElement& element)
     {
-        text(element, "Name", [&](const std::wstring& v) { tags.set_Name(v); });
+        text(element, "Name", [&](std::wstring&& v) { tags.set_Name(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "Tag"))
                 read(tags.append_Tag(), e);
@@ -354,7 +379,7 @@ private:
 
     void read(ColorSpecification& spec, const XmlElement& element)
     {
-        text(element, "Id", [&](const std::wstring& v) { spec.set_Id(v); });
+        text(element, "Id", [&](std::wstring&& v) { spec.set_Id(std::move(v)); });
         element.forEachChild([&](const XmlElement& e) {
             if (is(e, "TristimulusSpec"))
                 read(spec.get_TristimulusSpec(), e);
@@ -446,6 +471,7 @@ private:
     }
 
     ReadContext& m_context;
+    std::string_view m_coreUri = CoreNamespace;
     std::vector<double> m_spectrumValues;
 };
 
@@ -453,7 +479,75 @@ private:
 
 class CoreWriter {
 public:
-    // False when a custom resource's content is not well-formed XML.
+    // Writes the whole document, declaration included, as pugixml prints it
+    // with an indent of two spaces, without building it as one tree: each
+    // object is built alone and printed at its depth, so the output is the
+    // same text while memory holds one object's tree at a time. False when a
+    // custom resource's content is not well-formed XML.
+    bool stream(const CxF& document, pugi::xml_writer& out)
+    {
+        out.write(cxf3::XmlDeclaration, std::strlen(cxf3::XmlDeclaration));
+        out.write("\n", 1);
+        const bool objects = document.isset_Resources() && document.get_Resources().isset_ObjectCollection()
+            && document.get_Resources().get_ObjectCollection().size_Object() > 0;
+        if (!objects) {
+            // Nothing large: the document as one tree.
+            pugi::xml_document whole;
+            pugi::xml_node root = whole.append_child("cc:CxF");
+            root.append_attribute("xmlns:cc").set_value(CoreNamespace);
+            if (!write(document, root))
+                return false;
+            whole.save(out, "  ", pugi::format_indent | pugi::format_no_declaration, pugi::encoding_utf8);
+            return true;
+        }
+        const auto text = [&](const char* t) { out.write(t, std::strlen(t)); };
+        text("<cc:CxF xmlns:cc=\"");
+        text(CoreNamespace);
+        text("\">\n");
+        pugi::xml_document part;
+        if (document.isset_FileInformation()) {
+            write(document.get_FileInformation(), cxf3::addElement(part, "cc:FileInformation"));
+            print(part, out, 1);
+        }
+        const Resources& resources = document.get_Resources();
+        text("  <cc:Resources>\n    <cc:ObjectCollection>\n");
+        for (const Object& object : resources.get_ObjectCollection().list_Object()) {
+            write(object, cxf3::addElement(part, "cc:Object"));
+            print(part, out, 3);
+        }
+        text("    </cc:ObjectCollection>\n");
+        if (resources.isset_ColorSpecificationCollection()) {
+            pugi::xml_node collection = cxf3::addElement(part, "cc:ColorSpecificationCollection");
+            for (const ColorSpecification& spec : resources.get_ColorSpecificationCollection().list_ColorSpecification())
+                write(spec, cxf3::addElement(collection, "cc:ColorSpecification"));
+            print(part, out, 2);
+        }
+        text("  </cc:Resources>\n");
+        if (document.isset_CustomResources()) {
+            // Each foreign element printed from its own parse, not copied into a tree first.
+            bool any = false;
+            const bool written = forEachCustomElement(document.get_CustomResources(), [&](pugi::xml_node element) {
+                if (!any)
+                    text("  <cc:CustomResources>\n");
+                any = true;
+                element.print(out, "  ", pugi::format_indent, pugi::encoding_utf8, 2);
+            });
+            if (!written)
+                return false;
+            text(any ? "  </cc:CustomResources>\n" : "  <cc:CustomResources />\n");
+        }
+        text("</cc:CxF>\n");
+        return true;
+    }
+
+private:
+    // Prints the part's one element at `depth` and empties the part for the next.
+    static void print(pugi::xml_document& part, pugi::xml_writer& out, unsigned depth)
+    {
+        part.first_child().print(out, "  ", pugi::format_indent, pugi::encoding_utf8, depth);
+        part.reset();
+    }
+
     bool write(const CxF& document, pugi::xml_node root)
     {
         if (document.isset_FileInformation())
@@ -465,7 +559,6 @@ public:
         return true;
     }
 
-private:
     static void attribute(pugi::xml_node e, const char* name, bool present, const std::wstring& value)
     {
         if (present)
@@ -748,6 +841,14 @@ private:
 
     bool write(const CustomResources& resources, pugi::xml_node e)
     {
+        return forEachCustomElement(resources, [&](pugi::xml_node element) { e.append_copy(element); });
+    }
+
+    // Hands each element (or comment) the custom resources write to `emit`,
+    // in order; false, part way, when an entry cannot be written.
+    template <class Emit>
+    static bool forEachCustomElement(const CustomResources& resources, Emit emit)
+    {
         for (const inner_CustomResources& entry : resources.list_inner_CustomResources()) {
             const std::string& content = entry.get_Content();
             if (content.find_first_not_of(" \t\r\n") == std::string::npos) {
@@ -755,7 +856,8 @@ private:
                     continue;
                 if (!isWritableName(entry.get_Name()))
                     return false;
-                pugi::xml_node element = e.append_child(entry.get_Name().c_str());
+                pugi::xml_document made;
+                pugi::xml_node element = made.append_child(entry.get_Name().c_str());
                 if (!entry.get_Namespace().empty()) {
                     const std::string& name = entry.get_Name();
                     const std::size_t colon = name.find(':');
@@ -763,6 +865,7 @@ private:
                         colon == std::string::npos ? "xmlns" : "xmlns:" + name.substr(0, colon);
                     cxf3::setAttribute(element, declaration.c_str(), entry.get_Namespace());
                 }
+                emit(element);
                 continue;
             }
             // The content goes in only as parsed XML: text that is not
@@ -776,7 +879,7 @@ private:
                 return false;
             for (pugi::xml_node child = fragment.first_child(); child; child = child.next_sibling())
                 if (child.type() == pugi::node_element || child.type() == pugi::node_comment)
-                    e.append_copy(child);
+                    emit(child);
         }
         return true;
     }
@@ -797,7 +900,7 @@ int CxF::loadString(const std::wstring& text)
     std::size_t badIndex = 0;
     if (text.size() > cxf3::MaxDocumentBytes) {
         reset();
-        m_loadError = {lmx::ELMX_DOCUMENT_TOO_LARGE, "the document is larger than 100 MB", 0, 0};
+        m_loadError = {lmx::ELMX_DOCUMENT_TOO_LARGE, cxf3::TooLargeReason, 0, 0};
         return m_loadError.code;
     }
     if (!cxf3::toUtf8Checked(text, utf8, badIndex)) {
@@ -839,41 +942,33 @@ int CxF::loadString(std::string&& utf8)
     return 0;
 }
 
-namespace {
-
-// False when a custom resource's content is not well-formed XML.
-bool buildDocument(const CxF& cxf, pugi::xml_document& document)
-{
-    pugi::xml_node root = document.append_child("cc:CxF");
-    root.append_attribute("xmlns:cc").set_value(CoreNamespace);
-    return CoreWriter().write(cxf, root);
-}
-
-} // namespace
-
 std::string CxF::writeString() const
 {
-    pugi::xml_document document;
-    if (!buildDocument(*this, document))
+    std::string text;
+    cxf3::StringWriter out(text);
+    if (!CoreWriter().stream(*this, out))
         return std::string();
-    return cxf3::serialize(document);
+    return text;
 }
 
-int CxF::writeFile(const std::wstring& path) const
+int CxF::writeFile(const std::wstring& path, bool* tooLarge) const
 {
     std::string utf8Path;
     std::size_t badIndex = 0;
+    if (tooLarge)
+        *tooLarge = false;
     if (!cxf3::toUtf8Checked(path, utf8Path, badIndex))
         return 0;
-    return writeFile(utf8Path);
+    return writeFile(utf8Path, tooLarge);
 }
 
-int CxF::writeFile(const std::string& path) const
+int CxF::writeFile(const std::string& path, bool* tooLarge) const
 {
-    pugi::xml_document document;
-    if (!buildDocument(*this, document))
-        return 0;
-    return cxf3::saveFileReplacing(path, document) ? 1 : 0;
+    const cxf3::SaveOutcome outcome = cxf3::saveFileReplacing(
+        path, [this](pugi::xml_writer& out) { return CoreWriter().stream(*this, out); });
+    if (tooLarge)
+        *tooLarge = outcome == cxf3::SaveOutcome::TooLarge;
+    return outcome == cxf3::SaveOutcome::Saved ? 1 : 0;
 }
 
 } // namespace cc

@@ -36,10 +36,13 @@ public:
     // is not well-formed.
     std::string writeString() const;
     // Writes the document to a file (path in UTF-8 or as code points); non-zero
-    // when written. The file is replaced only once complete: a failure leaves
-    // an existing file as it was and no other file behind.
-    int writeFile(const std::wstring& path) const;
-    int writeFile(const std::string& path) const;
+    // when written. The text goes to a new file beside the target as it is
+    // made, object by object, and replaces the target only once complete: a
+    // failure leaves an existing file as it was and no other file behind. A
+    // document whose text would pass the size a load accepts is not written
+    // (`tooLarge` then true): what is written can always be read back.
+    int writeFile(const std::wstring& path, bool* tooLarge = nullptr) const;
+    int writeFile(const std::string& path, bool* tooLarge = nullptr) const;
 
 private:
     cxf3::LoadError m_loadError;

@@ -13,7 +13,7 @@
 //   list); const access past the end gives an empty element and changes nothing.
 
 #include <cstddef>
-#include <optional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -33,31 +33,50 @@ struct Value {
     bool present = false;
 };
 
+// Held through a pointer: an absent child costs one pointer, not the room of
+// the whole element (most objects have one or two of their optional parts).
 template <class T>
 class Child {
 public:
+    Child() = default;
+    Child(const Child& other) : m_value(other.m_value ? std::make_unique<T>(*other.m_value) : nullptr) {}
+    Child(Child&&) noexcept = default;
+    Child& operator=(const Child& other)
+    {
+        if (this != &other)
+            m_value = other.m_value ? std::make_unique<T>(*other.m_value) : nullptr;
+        return *this;
+    }
+    Child& operator=(Child&&) noexcept = default;
+
     T& get()
     {
         if (!m_value)
-            m_value.emplace();
+            m_value = std::make_unique<T>();
         return *m_value;
     }
     const T& get() const { return m_value ? *m_value : emptyElement<T>(); }
     T& assign(const T& value)
     {
-        m_value = value;
+        if (m_value)
+            *m_value = value;
+        else
+            m_value = std::make_unique<T>(value);
         return *m_value;
     }
     T& assign(T&& value)
     {
-        m_value = std::move(value);
+        if (m_value)
+            *m_value = std::move(value);
+        else
+            m_value = std::make_unique<T>(std::move(value));
         return *m_value;
     }
-    bool present() const { return m_value.has_value(); }
+    bool present() const { return m_value != nullptr; }
     void reset() { m_value.reset(); }
 
 private:
-    std::optional<T> m_value;
+    std::unique_ptr<T> m_value;
 };
 
 template <class T>

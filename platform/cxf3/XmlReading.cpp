@@ -147,7 +147,7 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
 {
     m_buffer = std::move(text);
     if (m_buffer.size() > MaxDocumentBytes) {
-        context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, "the document is larger than 100 MB", std::ptrdiff_t(0));
+        context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
         return false;
     }
     // A UTF-8 byte order mark is no part of the text.
@@ -162,7 +162,9 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    const unsigned options = pugi::parse_default | pugi::parse_doctype;
+    // An element's text is kept in the element itself, not in a node of its
+    // own: most elements of a colour file hold one number.
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
     if (!result) {

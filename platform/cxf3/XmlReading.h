@@ -15,7 +15,10 @@
 namespace cxf3 {
 
 // Limits for outside input.
-constexpr std::size_t MaxDocumentBytes = 100u * 1024u * 1024u;
+// The largest document read: bounds the memory of a load (the text, its
+// parse and the elements made from it).
+constexpr std::size_t MaxDocumentBytes = std::size_t(1) << 30;
+constexpr const char* TooLargeReason = "the document is larger than 1 GiB";
 constexpr std::size_t MaxSpectrumValues = 1000;
 
 // Why a document was refused, and where: 1-based line and column, the column

@@ -1,5 +1,6 @@
 #include "XmlWriting.h"
 
+#include "XmlReading.h"
 #include "XmlText.h"
 
 #include <cerrno>
@@ -46,17 +47,6 @@ void writeNumberAttribute(pugi::xml_node e, const char* name, bool present, doub
 
 namespace {
 
-// pugixml's output appended straight to a string: a string stream would copy
-// the whole text again on every growth and once more to hand it out.
-class StringWriter : public pugi::xml_writer {
-public:
-    explicit StringWriter(std::string& out) : m_out(out) {}
-    void write(const void* data, std::size_t size) override { m_out.append(static_cast<const char*>(data), size); }
-
-private:
-    std::string& m_out;
-};
-
 void save(const pugi::xml_document& document, pugi::xml_writer& writer)
 {
     writer.write(XmlDeclaration, std::strlen(XmlDeclaration));
@@ -92,12 +82,18 @@ bool writeAll(int fd, const char* data, std::size_t left)
 }
 
 // pugixml's output to a file descriptor through a buffer of its own; the first
-// failed write is kept and ends the writing.
+// failed write is kept and ends the writing, as does text beyond the size a
+// load accepts.
 class FileWriter : public pugi::xml_writer {
 public:
     explicit FileWriter(int fd) : m_fd(fd) { m_buffer.reserve(kCapacity); }
     void write(const void* data, std::size_t size) override
     {
+        m_written += size;
+        if (m_written > MaxDocumentBytes)
+            m_tooLarge = true;
+        if (!m_ok || m_tooLarge)
+            return;
         if (m_buffer.size() + size > kCapacity)
             flush();
         if (size > kCapacity)
@@ -107,24 +103,27 @@ public:
     }
     bool flush()
     {
-        m_ok = m_ok && writeAll(m_fd, m_buffer.data(), m_buffer.size());
+        m_ok = m_ok && !m_tooLarge && writeAll(m_fd, m_buffer.data(), m_buffer.size());
         m_buffer.clear();
-        return m_ok;
+        return m_ok && !m_tooLarge;
     }
+    bool tooLarge() const { return m_tooLarge; }
 
 private:
     static constexpr std::size_t kCapacity = 1 << 16;
     int m_fd;
     std::string m_buffer;
+    std::size_t m_written = 0;
     bool m_ok = true;
+    bool m_tooLarge = false;
 };
 
 } // namespace
 
-bool saveFileReplacing(const std::string& path, const pugi::xml_document& document)
+SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write)
 {
     if (path.empty() || path.back() == '/')
-        return false;
+        return SaveOutcome::Failed;
     // A fresh name beside the target, created exclusively with the mode a new
     // file would get.
     std::random_device random;
@@ -136,18 +135,18 @@ bool saveFileReplacing(const std::string& path, const pugi::xml_document& docume
         temporary = path + suffix;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
-            return false;
+            return SaveOutcome::Failed;
     }
     if (fd < 0)
-        return false;
+        return SaveOutcome::Failed;
     FileWriter writer(fd);
-    save(document, writer);
-    bool ok = writer.flush() && ::fsync(fd) == 0;
+    const bool made = write(writer);
+    bool ok = writer.flush() && made && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!ok)
         ::unlink(temporary.c_str());
-    return ok;
+    return ok ? SaveOutcome::Saved : writer.tooLarge() ? SaveOutcome::TooLarge : SaveOutcome::Failed;
 }
 
 } // namespace cxf3

@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <string>
 
 namespace cxf3 {
@@ -20,13 +21,26 @@ void setAttribute(pugi::xml_node element, const char* name, const std::string& u
 // An optional number attribute, written when present.
 void writeNumberAttribute(pugi::xml_node element, const char* name, bool present, double value);
 
+// pugixml's output appended straight to a string.
+class StringWriter : public pugi::xml_writer {
+public:
+    explicit StringWriter(std::string& out) : m_out(out) {}
+    void write(const void* data, std::size_t size) override { m_out.append(static_cast<const char*>(data), size); }
+
+private:
+    std::string& m_out;
+};
+
 // The document as text, beginning with XmlDeclaration and a line break.
 std::string serialize(const pugi::xml_document& document);
 
-// Writes the document, the same text as serialize gives, to a new file in the
+enum class SaveOutcome { Saved, Failed, TooLarge };
+
+// Writes what `write` gives (false: nothing may be kept) to a new file in the
 // target's folder and renames it over the target; on any failure the target is
 // untouched and no file is left. The text goes to the file as it is made: no
-// copy of the whole document in memory.
-bool saveFileReplacing(const std::string& path, const pugi::xml_document& document);
+// copy of the whole document in memory. Text beyond MaxDocumentBytes, which a
+// load would refuse, ends the writing with TooLarge.
+SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write);
 
 } // namespace cxf3

@@ -142,7 +142,7 @@ void tst_CxfProcessor::load_data()
     QTest::newRow("cache file, other key") << "cacheOtherKey" << true << false << 0 << 0 << false << QString("damaged");
     QTest::newRow("cache file cut short") << "cacheCut" << true << false << 0 << 0 << false << QString("damaged");
     QTest::newRow("plain file read as cache") << "plain" << true << false << 0 << 0 << false << QString("damaged");
-    QTest::newRow("over the size cap") << "overCap" << false << false << 0 << 0 << false << QString("larger than 100 MB");
+    QTest::newRow("over the size cap") << "overCap" << false << false << 0 << 0 << false << QString("larger than 1024 MB");
     QTest::newRow("not a CxF3 document") << "notCxf" << false << false << 0 << 0 << false << QString("no valid CxF3 document");
     QTest::newRow("foreign resources before ours") << "foreignFirst" << false << true << 1 << 1 << false << QString();
     QTest::newRow("quality control that does not parse") << "badQualityControl" << false << true << 0 << 1 << true << QString();

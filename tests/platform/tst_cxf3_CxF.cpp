@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,6 +26,8 @@ private slots:
     void constAccessPastTheEndChangesNothing();
     void failedWriteLeavesTheTargetAlone_data();
     void failedWriteLeavesTheTargetAlone();
+    void writtenTextIsUnchanged_data();
+    void writtenTextIsUnchanged();
 };
 
 namespace {
@@ -540,6 +543,35 @@ void tst_cxf3_CxF::failedWriteLeavesTheTargetAlone()
     } else {
         QCOMPARE(left, folder == "plain" ? QStringList{"plain"} : QStringList());
     }
+}
+
+void tst_cxf3_CxF::writtenTextIsUnchanged_data()
+{
+    // Each file read and written again; "written/" holds the text the writer
+    // gave for it when it still built the whole document as one tree.
+    QTest::addColumn<QString>("source");
+    QTest::newRow("press inks") << QStringLiteral(OMBREL_PLATFORM_TEST_DATA "/../../data/cxf/PressInks.cxf");
+    QTest::newRow("spot colours") << QStringLiteral(OMBREL_PLATFORM_TEST_DATA "/../../data/cxf/Spot.Colors.cxf");
+    QTest::newRow("other writer, custom resources")
+        << QStringLiteral(OMBREL_PLATFORM_TEST_DATA "/cxf3-other-writer.cxf");
+}
+
+void tst_cxf3_CxF::writtenTextIsUnchanged()
+{
+    QFETCH(QString, source);
+    const std::string expected =
+        readBytes(QStringLiteral(OMBREL_PLATFORM_TEST_DATA "/written/") + QFileInfo(source).fileName());
+    QVERIFY(!expected.empty());
+    cc::CxF document;
+    QCOMPARE(document.loadString(readBytes(source)), 0);
+    QVERIFY(document.writeString() == expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("written.cxf"));
+    bool tooLarge = true;
+    QCOMPARE(document.writeFile(target.toStdWString(), &tooLarge), 1);
+    QVERIFY(!tooLarge);
+    QVERIFY(readBytes(target) == expected);
 }
 
 QTEST_APPLESS_MAIN(tst_cxf3_CxF)
