@@ -178,12 +178,12 @@ void tst_ColorSettingsForm::maskShowsItsWidgets_data()
                                                   << QStringList{"deltaE2000ConstantsGroupBox", "deltaEcmcConstantsGroupBox",
                                                                  "dLabLimitsGroupBox", "currentdEGroupBox", "dDensityGroupBox"};
     QTest::newRow("nothing") << quint64(0) << QStringList{"groupBox_16", "WhiteBaseGroupBox", "DensityWhiteBaseComboBox"}
-                             << everything.mid(0, general.size() + conditions.size() + coupledWhiteBases.size())
+                             << QStringList(everything.mid(0, general.size() + conditions.size() + coupledWhiteBases.size()))
                                     + QStringList{"dESettingsGroupBox", "densityPrecisionGroupBox", "inkOrderGroupBox",
                                                   "DefaultToleranceGroupBox"};
     QTest::newRow("bit 0") << quint64(1) << QStringList{"colorIllumFilterLabel", "colorIllumFilterComboBox"}
-                           << conditions.mid(2);
-    QTest::newRow("bits 1, 2, 5, 6") << quint64(0x66) << conditions.mid(2) << conditions.mid(0, 2);
+                           << QStringList(conditions.mid(2));
+    QTest::newRow("bits 1, 2, 5, 6") << quint64(0x66) << QStringList(conditions.mid(2)) << QStringList(conditions.mid(0, 2));
     QTest::newRow("bit 3 without bit 4: no constants") << quint64(1 << 3) << QStringList{"dESettingsGroupBox"}
                                                        << QStringList{"deltaE94ConstantsGroupBox", "deltaE2000ConstantsGroupBox",
                                                                       "deltaEcmcConstantsGroupBox"};

@@ -53,6 +53,7 @@ private slots:
     void unknownClassIsReportedAndNotWrittenBack_data();
     void unknownClassIsReportedAndNotWrittenBack();
     void withoutModelOrDelegateNothingHappens();
+    void loadingWritesAChangedWidgetBackOnce();
 
 private:
     // A model of three rows at current row 1, the mapper bound to it.
@@ -70,8 +71,9 @@ void tst_TimeDelayedWidgetMapper::init()
     m_answers = ScriptedPromptAnswerer();
     Prompt::setAnswerer(&m_answers);
     m_model = std::make_unique<QStandardItemModel>(3, 4);
-    for (int row = 0; row < 3; ++row)
-        m_model->setData(m_model->index(row, Column), QStringLiteral("row %1").arg(row));
+    // Row 1, the current row, holds nothing: loading it changes no widget.
+    m_model->setData(m_model->index(0, Column), QStringLiteral("row 0"));
+    m_model->setData(m_model->index(2, Column), QStringLiteral("row 2"));
     m_mapper = std::make_unique<TimeDelayedWidgetMapper>();
     m_mapper->setModel(m_model.get());
     m_mapper->setSubmitPolicy(QDataWidgetMapper::ManualSubmit);
@@ -150,7 +152,7 @@ void tst_TimeDelayedWidgetMapper::writesRowZeroOnTheChangeSignal()
 
     change(widget);
     QCOMPARE(rowZero().toString(), written.toString());
-    QCOMPARE(m_model->data(m_model->index(1, Column)).toString(), QStringLiteral("row 1"));
+    QVERIFY(!m_model->data(m_model->index(1, Column)).isValid());
     QCOMPARE(m_answers.prompts(), QStringList());
 }
 
@@ -190,6 +192,7 @@ void tst_TimeDelayedWidgetMapper::unknownClassIsReportedAndNotWrittenBack()
     QFETCH(QString, className);
     m_answers.append(QStringLiteral("Ok"));
 
+    m_model->setData(m_model->index(1, Column), QStringLiteral("row 1"));
     QWidget* widget = nullptr;
     if (className == QLatin1String("QTextEdit")) {
         widget = new QTextEdit;
@@ -227,6 +230,24 @@ void tst_TimeDelayedWidgetMapper::withoutModelOrDelegateNothingHappens()
     spin->setValue(3);
     unbound.SubmitSlot(spin);
     QCOMPARE(rowZero(), QVariant(QStringLiteral("row 0")));
+}
+
+void tst_TimeDelayedWidgetMapper::loadingWritesAChangedWidgetBackOnce()
+{
+    // With a delegate that does not hold writes back during a load (the
+    // settings forms' delegates do), a widget that the load changes writes its
+    // new value into row 0, once.
+    m_model->setData(m_model->index(1, Column), true);
+    auto* box = new QCheckBox;
+    m_window->layout()->addWidget(box);
+    m_mapper->addMapping(box, Column);
+    QSignalSpy written(m_model.get(), &QAbstractItemModel::dataChanged);
+    m_mapper->setCurrentIndex(1);
+    QVERIFY(box->isChecked());
+    QCOMPARE(written.count(), 1);
+    QCOMPARE(rowZero(), QVariant(true));
+    m_mapper->toFirst();
+    QCOMPARE(written.count(), 1);
 }
 
 QTEST_MAIN(tst_TimeDelayedWidgetMapper)
