@@ -40,7 +40,12 @@ ToolConfigurationDialog::ToolConfigurationDialog(const Tool& tool, ToolWidget::E
     emit _functionSettingsModel.selected();
 
     setObjectName(QStringLiteral("ToolConfigurationDialog"));
-    setStyleSheet(QStringLiteral("#ToolConfigurationDialog{background-color:black;}"));
+    // The pages keep the light panel of the tab widget: their labels are
+    // drawn dark there, whatever light text the program's style gives labels
+    // in its main window.
+    setStyleSheet(QStringLiteral("#ToolConfigurationDialog{background-color:black;}"
+                                 "#ToolConfigurationDialog QTabWidget QLabel{color:black;}"
+                                 "#ToolConfigurationDialog QTabWidget QLabel:disabled{color:gray;}"));
 
     const ActiveFunctionsModel& active = editedTool.getActiveFunctions();
     const QMap<int, QCheckBox*>& boxes = ui->ActiveFunctionsWidget->CheckBoxes();

@@ -1,7 +1,7 @@
 // The tool configuration dialog on each of its tabs, for a Jobs tool and for
 // the quick tool "Density/TV", and the colour- and function-settings forms
-// alone with every setting shown, in the program's style. The dialog stands
-// over a main window, as it does when a tool tile is configured.
+// alone with every setting shown, in the program's style. The dialog belongs
+// to a main window, as it does when a tool tile is configured.
 
 #include "ColorSettingsForm.h"
 #include "ColorSettingsItemModel.h"
@@ -85,8 +85,7 @@ void shot_ToolConfiguration::colorSettingsForm()
 {
     ColorSettingsModel settings = SettingsFixtures::colorSettings();
     ColorSettingsItemModel model(nullptr, &settings);
-    ColorSettingsForm form(&m_window);
-    form.setWindowFlags(Qt::Window);
+    ColorSettingsForm form;
     form.SetAvailableColorSettings(0xFFFFF);
     form.InitializeMapper(&model);
     emit model.selected();
@@ -97,8 +96,7 @@ void shot_ToolConfiguration::functionSettingsForm()
 {
     FunctionSettingsModel settings = SettingsFixtures::functionSettings();
     FunctionSettingsItemModel model(nullptr, &settings);
-    FunctionSettingsForm form(&m_window);
-    form.setWindowFlags(Qt::Window);
+    FunctionSettingsForm form;
     form.SetAvailableFunctionSettings(0xffffff, 0xffffff);
     form.InitializeMapper(&model);
     emit model.selected();
