@@ -67,8 +67,11 @@ void shot_ToolConfiguration::dialogTabs()
     QFETCH(int, type);
     QFETCH(QString, label);
     const auto toolType = Tool::EToolType(type);
-    const Tool tool(7, toolType, label, SettingsFixtures::colorSettings(), SettingsFixtures::functionSettings(),
-                    ActiveFunctionsModel(toolType));
+    ColorSettingsModel color = SettingsFixtures::colorSettings();
+    // The quick tools offer the two "All" white bases only.
+    if (toolType == Tool::E_QuickDensityTV)
+        color.setWhiteBase(QStringLiteral("MINUSPAPER"));
+    const Tool tool(7, toolType, label, color, SettingsFixtures::functionSettings(), ActiveFunctionsModel(toolType));
     ToolConfigurationDialog dialog(tool, ToolWidget::E_LocalDatabase, &m_window);
     auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("ColorSettingsTabWidget"));
     for (int i = 0; i < tabs->count(); ++i) {
