@@ -17,6 +17,38 @@
     </message>
 </context>
 <context>
+    <name>ActiveFunctionSettingsForm</name>
+    <message>
+        <source>Solid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+max reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 / 10%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalibrationStandardChoiceDialog</name>
     <message>
         <source>Calibration Standard</source>
@@ -208,6 +240,369 @@
     </message>
     <message>
         <source>the instrument did not select the colour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ColorSettingsForm</name>
+    <message>
+        <source>Color Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pass / Fail Indication</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Averaging</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample Storage</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Substrate Compensation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default Tolerance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerance Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔLab Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>b</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔLCH Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current ΔE Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔE</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔDensity Limits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Δ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔE Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔE*94 Constants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kL</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔE 2000 Constants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>ΔE CMC Constants</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>l</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>c</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ink Order</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Ink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Ink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. Ink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>4. Ink</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Parameters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colorimetric Measurement Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Densitometric Measurement Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant / Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D50/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D55/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D65/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D75/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F7/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F12/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D50/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D55/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D65/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D75/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F7/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F12/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Precision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal (#.##)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High (#.###)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Custom White Bases</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hue Error &amp; Grayness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Densities</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density &amp; L*a*b*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Trend</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density &amp; L*C*h*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMY Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ink QC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Contrast</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance QC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Best Match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Lab</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1LCH</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current%1E</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Absolute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Individual</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Items marked in red are not compatible with the connected instrument. Please select another option.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -544,6 +939,473 @@
     </message>
     <message>
         <source>Mark this item as Read Only</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FunctionSettingsForm</name>
+    <message>
+        <source>Function Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Spot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing Plate Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yule-Nielsen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plate Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Tint Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Tint Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. Tint Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Gray Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Gray Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. Gray Patch (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper Indices Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper Index 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper Index 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper Index 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper Index 4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Strength</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calculation Method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colorant</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Metamerism</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D50/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D55/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D65/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D75/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F7/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F12/2°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D50/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D55/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D65/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>D75/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F2/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F7/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F11/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F12/10°</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant 3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reflection Graph</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y-Axis Range</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 .. 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 .. 100%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Best Match</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Substrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Printing Press</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper QC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMY Balance Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerance (D)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance QC</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print Characteristics</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scale Graduation (%)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>25</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMYK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CMYK + Spot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVI Table Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density/TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Coated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Uncoated</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AUTO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Murray-Davies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SCTV(ISO 20654)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preucil</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brunner</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ritz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Positive</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Negative</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offset</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Flexo/Gravure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellowness E313-Opteline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellowness E313-98</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellowness E313-05</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yellowness D1925</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteness E313-Opteline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteness E313-98</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteness E313-05</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteness Berger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whiteness Stensby</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Brightness</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mean</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Opaque</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Textile Dye</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Halftone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1631,6 +2493,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>%1 does not contain any Color Data</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The library %1 makes a file larger than %2 MB, more than can be imported again; it was not exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Ombrel::LibraryFileManager</name>
@@ -2136,6 +3002,29 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>G7Gray, %1°, M%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolConfigurationDialog</name>
+    <message>
+        <source>Tool Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Active Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
