@@ -9,6 +9,8 @@
 #include "Tolerance.h"
 
 #include <QStandardPaths>
+#include <QSet>
+#include <QUuid>
 #include <QtTest>
 
 #include <cmath>
@@ -351,6 +353,15 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     QTest::newRow("an empty name reads") << "^STANDARD GET NAME$" << "" << "names" << QVector<double>{};
     QTest::newRow("escaped names are unescaped") << "^STANDARD GET NAME$" << "Cyan\\u00202" << "names"
                                                  << QVector<double>{};
+    QTest::newRow("a name of 255 characters") << "^STANDARD GET NAME$" << QString(255, QLatin1Char('n')) << "names"
+                                              << QVector<double>{};
+    // A GUID that is no UUID is replaced by a new one, as an empty one is.
+    QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
+                                                  << "guid" << QVector<double>{};
+    QTest::newRow("GUID that is no UUID") << "^STANDARD GET GUID$" << "not-a-guid" << "guid" << QVector<double>{};
+    QTest::newRow("empty GUID") << "^STANDARD GET GUID$" << "" << "guid" << QVector<double>{};
+    QTest::newRow("UUID kept") << "^STANDARD GET GUID$" << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << "guid"
+                               << QVector<double>{};
 }
 
 void tst_ColorLibraryInstrumentRead::repliesAreRead()
@@ -394,9 +405,19 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead()
     } else if (check == QLatin1String("tv M0") || check == QLatin1String("tv M1")) {
         const Ombrel::EFilter filter = check.endsWith(QLatin1String("M0")) ? Ombrel::FilterM0 : Ombrel::FilterM1;
         QCOMPARE(values(cyan, filter, Ombrel::ColorSpaceToneValue), expected);
+    } else if (check == QLatin1String("guid")) {
+        const bool kept = !QUuid::fromString(reply).isNull() && reply.size() == 36;
+        QSet<QString> guids;
+        for (const ColorLibraryColor* color : library.colors()) {
+            QVERIFY2(!QUuid::fromString(color->guid()).isNull(), qPrintable(color->guid()));
+            QCOMPARE(color->guid() == reply, kept);
+            guids.insert(color->guid());
+        }
+        QCOMPARE(guids.size(), kept ? 1 : library.colorCount());   // new ones differ
     } else if (check == QLatin1String("names")) {
+        const QString expected = reply.size() == 255 ? reply : reply.isEmpty() ? QString() : QStringLiteral("Cyan 2");
         for (const ColorLibraryColor* color : library.colors())
-            QCOMPARE(color->name(), reply.isEmpty() ? QString() : QStringLiteral("Cyan 2"));
+            QCOMPARE(color->name(), expected);
         QVERIFY(cyan.HasReflectanceData(Ombrel::FilterM0)); // addressed by position, not by name
     }
 }
@@ -431,6 +452,20 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("tolerance count too large") << "^STANDARD GET TOLERANCE 1 COUNT$" << "2147483647"
                                                << "Process Cyan";
     QTest::newRow("tolerance limit inf") << "^STANDARD GET TOLERANCE 1 HIGH 1$" << "1 inf 2" << "Process Cyan";
+    // Names the instrument could not hold: the read fails at the command.
+    QTest::newRow("name of 256 characters") << "^STANDARD GET NAME$" << QString(256, QLatin1Char('n'))
+                                            << "STANDARD GET NAME";
+    QTest::newRow("name of 100,000 characters") << "^STANDARD GET NAME$" << QString(100000, QLatin1Char('n'))
+                                                << "STANDARD GET NAME";
+    QTest::newRow("name with a control character") << "^STANDARD GET NAME$" << QStringLiteral("Cy\x07an")
+                                                   << "STANDARD GET NAME";
+    QTest::newRow("name with an escaped control character") << "^STANDARD GET NAME$" << "Cy\\u001ban"
+                                                           << "STANDARD GET NAME";
+    // The selection reported is not the colour asked for: its name and GUID
+    // would be another colour's.
+    QTest::newRow("select reports colour 1 throughout") << "^STANDARD SELECT$" << "1 Process\\u0020Cyan"
+                                                        << "STANDARD SELECT";
+    QTest::newRow("select refused") << "^STANDARD SELECT 2 INDEX$" << "" << "STANDARD SELECT 2 INDEX";
 }
 
 void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead()
