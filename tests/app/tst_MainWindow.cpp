@@ -1,9 +1,12 @@
 #include "CalibrationStandardChoiceDialog.h"
 #include "ColorLibraryFile.h"
 #include "ContextFrame.h"
+#include "DBSource.h"
 #include "DataAccessor.h"
 #include "DataGroupView.h"
 #include "KolvaneDialog.h"
+#include "LibraryContent.h"
+#include "LocalContent.h"
 #include "MainWindow.h"
 #include "TestListPage.h"
 #include "Prompt.h"
@@ -14,6 +17,8 @@
 #include <QHostInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -45,6 +50,7 @@ private slots:
     void subscriptionAddsAndReloadsOnce();
     void paletteDialogReplacedAfterPreferences_data();
     void paletteDialogReplacedAfterPreferences();
+    void clickDuringAStoreIsBlocked();
 };
 
 void tst_MainWindow::initTestCase()
@@ -403,6 +409,43 @@ void tst_MainWindow::paletteDialogReplacedAfterPreferences()
     QVERIFY(window.kolvaneDialog());
     QCOMPARE(window.kolvaneDialog()->parent(), &window);
     QSettings().clear();
+}
+
+// A whole-library store processes events inside its transaction: while it
+// runs the window-modal progress dialog is up, so a click on the window is
+// not delivered and starts nothing; afterwards the same click works.
+void tst_MainWindow::clickDuringAStoreIsBlocked()
+{
+    LocalContent::TestDatabase database;
+    QVERIFY(database.open());
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* button = window.form()->LocalColorLibrariesButton;
+    const QPoint where = button->mapTo(&window, button->rect().center());
+
+    bool clicked = false;
+    bool progressShown = false;
+    QTimer::singleShot(0, this, [&] {
+        clicked = true;
+        progressShown = window.progressDialog().isVisible();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    });
+    DBSource local;
+    Ombrel::ColorLibrary library;
+    LibraryContent::fillLibrary(library, 5);
+    QString name = QStringLiteral("Lib");
+    QVERIFY(local.DidSetColorLibrary(library, name));
+    QVERIFY(clicked);
+    QVERIFY(progressShown);
+    QVERIFY(!button->isChecked());
+    QVERIFY(!window.form()->ContextView1->isVisible());
+    QVERIFY(!window.progressDialog().isVisible());
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    QVERIFY(button->isChecked());
 }
 
 QTEST_MAIN(tst_MainWindow)
