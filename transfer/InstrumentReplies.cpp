@@ -139,7 +139,9 @@ bool InstrumentReplies::name(const QString& reply, QString* name)
 
 QString InstrumentReplies::guid(const QString& reply)
 {
-    return ReplyText::isUuid(reply) ? reply : QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (reply.isEmpty() || ReplyText::isUuid(reply))
+        return reply;
+    return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
 QVariant InstrumentReplies::labColor(double L, double a, double b, int illumObs)

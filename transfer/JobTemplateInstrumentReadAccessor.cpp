@@ -9,6 +9,7 @@
 #include "Utilities.h"
 
 #include <QMetaEnum>
+#include <QUuid>
 
 
 const LibraryInstrumentReadAccessor::QueryFamily JobTemplateInstrumentReadAccessor::Family{
@@ -273,8 +274,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary& libr
     for (auto it = _patchTypes.cbegin(); it != _patchTypes.cend(); ++it) {
         Ombrel::ColorLibraryColor* color = _CreateColor();
         const Ombrel::Patch& patch = it.value();
-        // A patch without a GUID (or with one that is none) got a new one.
-        color->setGuid(patch.guid);
+        // A patch without GUID gets a new one on every read.
+        color->setGuid(patch.guid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : patch.guid);
         color->setName(patch.name);
         color->setCloudColor(patch.isKolvane);
         _PostProcessSingleColorGet(color, it.key());

@@ -132,12 +132,13 @@ void tst_ColorLibraryCatalogue::localLibrariesThenCloudLibrariesWithTheirDescrip
     QCOMPARE(names, (QList<QString>{QStringLiteral("Zeta cloud"), QStringLiteral("alpha cloud")}));
 }
 
-// The cached palette list is outside input: a million nested elements are
-// read without recursion, and the list inside them still counts.
+// The cached palette list is outside input: nesting far deeper than a
+// recursive reader survives is read, and the list inside it still counts
+// (the shared reader is taken to a million levels in tst_KolvaneListReaders).
 void tst_ColorLibraryCatalogue::deeplyNestedPaletteListIsRead()
 {
     QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("P-1")));
-    QVERIFY(writePaletteList({{QStringLiteral("P-1"), QStringLiteral("4")}}, 1000000));
+    QVERIFY(writePaletteList({{QStringLiteral("P-1"), QStringLiteral("4")}}, 200000));
     QVERIFY(writePaletteFile(QStringLiteral("P-1")));
     QCOMPARE(itemTexts(), QStringList{QStringLiteral("2|Cloud|Cloud - Revision 4|1")});
 }

@@ -369,7 +369,9 @@ void tst_UserProfiles::legacyClearPasswordReadsAndIsEncipheredAtTheNextWrite_dat
     QTest::newRow("words") << "open sesame";
     // Base64 of the right length, but no ciphertext of this key.
     QTest::newRow("Base64-like") << "QUJDRA==";
-    QTest::newRow("cipher version byte") << "AwIAAAA=";
+    // "AwIAAAA=" (the cipher's version byte and checksum flag) is no longer
+    // taken for a clear password: it reads as a ciphertext under another key,
+    // which is no password (passwordUnderAnotherKeyIsNoPassword).
     QTest::newRow("empty") << "";
 }
 

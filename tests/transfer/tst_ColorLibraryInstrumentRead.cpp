@@ -259,8 +259,9 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     QVERIFY(!library.colorSpecifications().isEmpty());
 }
 
-// The listing selects each standard once; the query steps select it once more
-// for its index and ask each slot's type once, whatever steps follow.
+// The listing selects each standard once and checks the selection the
+// instrument reports; every later step takes that index, and each slot's type
+// is asked once, whatever steps follow.
 void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
 {
     Ombrel::ColorLibrary library;
@@ -270,7 +271,7 @@ void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce(
     for (const QString& command : SimulatedInstrument::commands(m_sim))
         ++times[command];
     for (int position = 1; position <= 3; ++position) {
-        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 2);
+        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 1);
         for (int slot = 1; slot <= 8; ++slot)
             QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 1);
     }
@@ -359,7 +360,6 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
                                                   << "guid" << QVector<double>{};
     QTest::newRow("GUID that is no UUID") << "^STANDARD GET GUID$" << "not-a-guid" << "guid" << QVector<double>{};
-    QTest::newRow("empty GUID") << "^STANDARD GET GUID$" << "" << "guid" << QVector<double>{};
     QTest::newRow("UUID kept") << "^STANDARD GET GUID$" << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << "guid"
                                << QVector<double>{};
 }
@@ -457,7 +457,7 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
                                             << "STANDARD GET NAME";
     QTest::newRow("name of 100,000 characters") << "^STANDARD GET NAME$" << QString(100000, QLatin1Char('n'))
                                                 << "STANDARD GET NAME";
-    QTest::newRow("name with a control character") << "^STANDARD GET NAME$" << QStringLiteral("Cy\x07an")
+    QTest::newRow("name with a control character") << "^STANDARD GET NAME$" << QStringLiteral("Cy\x07" "an")
                                                    << "STANDARD GET NAME";
     QTest::newRow("name with an escaped control character") << "^STANDARD GET NAME$" << "Cy\\u001ban"
                                                            << "STANDARD GET NAME";

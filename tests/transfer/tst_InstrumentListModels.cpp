@@ -312,15 +312,15 @@ namespace {
 // L* = 20 + 10 s, a* = 10, b* = -10.
 QJsonObject fourSlotLibrary(const QStringList& conditions)
 {
-    QJsonArray slots;
+    QJsonArray slotList;
     for (int s = 1; s <= conditions.size(); ++s)
-        slots.append(QJsonObject{{QStringLiteral("slot"), s}, {QStringLiteral("enabled"), true},
+        slotList.append(QJsonObject{{QStringLiteral("slot"), s}, {QStringLiteral("enabled"), true},
                                  {QStringLiteral("type"), QStringLiteral("LAB")},
                                  {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
                                  {QStringLiteral("illumFilter"), conditions.at(s - 1)},
                                  {QStringLiteral("data"), QJsonArray{20.0 + 10 * s, 10, -10, 0}}});
     const QJsonArray standards{QJsonObject{{QStringLiteral("name"), QStringLiteral("Four")},
-                                           {QStringLiteral("colorSpaces"), slots}}};
+                                           {QStringLiteral("colorSpaces"), slotList}}};
     return QJsonObject{{QStringLiteral("name"), QStringLiteral("Slots")}, {QStringLiteral("size"), 100},
                        {QStringLiteral("standards"), standards}};
 }
