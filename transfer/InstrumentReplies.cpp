@@ -139,7 +139,9 @@ bool InstrumentReplies::name(const QString& reply, QString* name)
 
 QString InstrumentReplies::guid(const QString& reply)
 {
-    if (reply.isEmpty() || ReplyText::isUuid(reply))
+    // Identifiers of other writers ("{c-1}") are kept: files and the cloud
+    // match colours by them. Only a text no writer would give is replaced.
+    if (reply.isEmpty() || ReplyText::isUuid(reply) || ReplyText::isAcceptableName(reply))
         return reply;
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }

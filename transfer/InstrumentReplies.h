@@ -32,8 +32,9 @@ bool triple(QStringView reply, double values[3]);
 // A name reply with its escapes decoded; false when the name is longer than
 // ReplyText::MaxNameLength or holds a control character.
 bool name(const QString& reply, QString* name);
-// A GUID reply that is a UUID, or empty (no GUID), as it stands; anything
-// else a new UUID.
+// A GUID reply as it stands when it is empty (no GUID), a UUID, or another
+// identifier that passes the name check; one with control characters or over
+// ReplyText::MaxNameLength characters is replaced by a new UUID.
 QString guid(const QString& reply);
 // The packed display colour (red in the lowest byte) of L*, a*, b* under an
 // illuminant/observer index, as an unsigned 32-bit number; an invalid QVariant

@@ -9,6 +9,7 @@
 #include "Tolerance.h"
 
 #include <QStandardPaths>
+#include <QRegularExpression>
 #include <QSet>
 #include <QUuid>
 #include <QtTest>
@@ -359,7 +360,10 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     // A GUID that is no UUID is replaced by a new one, as an empty one is.
     QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
                                                   << "guid" << QVector<double>{};
-    QTest::newRow("GUID that is no UUID") << "^STANDARD GET GUID$" << "not-a-guid" << "guid" << QVector<double>{};
+    QTest::newRow("GUID of 300 characters") << "^STANDARD GET GUID$" << QString(300, QLatin1Char('g')) << "guid"
+                                            << QVector<double>{};
+    QTest::newRow("another writer's identifier kept") << "^STANDARD GET GUID$" << "{c-1}" << "guid"
+                                                      << QVector<double>{};
     QTest::newRow("UUID kept") << "^STANDARD GET GUID$" << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << "guid"
                                << QVector<double>{};
 }
@@ -406,10 +410,11 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead()
         const Ombrel::EFilter filter = check.endsWith(QLatin1String("M0")) ? Ombrel::FilterM0 : Ombrel::FilterM1;
         QCOMPARE(values(cyan, filter, Ombrel::ColorSpaceToneValue), expected);
     } else if (check == QLatin1String("guid")) {
-        const bool kept = !QUuid::fromString(reply).isNull() && reply.size() == 36;
+        const bool kept = reply.size() <= 255 && !reply.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
         QSet<QString> guids;
         for (const ColorLibraryColor* color : library.colors()) {
-            QVERIFY2(!QUuid::fromString(color->guid()).isNull(), qPrintable(color->guid()));
+            if (!kept)
+                QVERIFY2(!QUuid::fromString(color->guid()).isNull(), qPrintable(color->guid()));
             QCOMPARE(color->guid() == reply, kept);
             guids.insert(color->guid());
         }
