@@ -247,6 +247,16 @@ bool MainWindow::DidInitialize()
     connect(accessor, &DataAccessor::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(accessor, &DataAccessor::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, accessor, &DataAccessor::cancel);
+    // A whole-library read or write processes events for its progress while
+    // its work is open: the window-modal progress dialog stays up all along,
+    // so that no click reaches the window and starts another operation.
+    connect(accessor, &DataAccessor::operationRunningChanged, this, [this](bool running) {
+        m_progress.setAutoClose(!running);
+        if (running)
+            m_progress.show();
+        else
+            m_progress.reset();
+    });
     connect(&m_instrument, &InstrumentSource::progressReset, &m_progress, &QProgressDialog::reset);
     connect(&m_instrument, &InstrumentSource::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);

@@ -26,6 +26,8 @@
 #include <QMutexLocker>
 #include <QUuid>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace Ombrel {
@@ -388,6 +390,12 @@ const QString kInvalidGeometry = QStringLiteral("Invalid Geometry");
 constexpr double kPlaceholderValue = 0.0001;
 
 // A spectrum that stands for no spectral data: every value 0.0001.
+QString nonFiniteText(const QString& colorName)
+{
+    return ColorLibraryFile::tr("%1 holds a value that is not a finite number (NaN or INF); the colour is not imported.")
+        .arg(colorName);
+}
+
 bool isPlaceholder(const std::vector<double>& values)
 {
     if (values.empty())
@@ -567,6 +575,7 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
     const int count = static_cast<int>(objects.size());
     QString lastId;
     bool converted = false;
+    QStringList refusals;   // one line per colour refused alone
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0)
             emit progressChanged(static_cast<int>(i * 100.0 / count));
@@ -586,8 +595,21 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
             designTemplate.densityFilter = jobTemplate->config().DensMeasCond();
         ColorLibraryColor* color = _CreateColor();
         QString error;
-        if (!_DidGetColor(color, object, library.colorSpecifications(), _document.qcSets, _document.tolerancingSets,
-                          designTemplate, error, cloud)) {
+        _colorRefused = false;
+        const bool got = _DidGetColor(color, object, library.colorSpecifications(), _document.qcSets,
+                                      _document.tolerancingSets, designTemplate, error, cloud);
+        if (got && error != kInvalidGeometry && color->holdsNonFiniteValue()) {
+            error = nonFiniteText(color->name());
+            _colorRefused = true;
+        }
+        if (_colorRefused) {
+            _colorRefused = false;
+            refusals << error;
+            delete color;
+            lastId = id;
+            continue;
+        }
+        if (!got) {
             emit progressReset();
             emit progressChanged(100);
             if (!error.isEmpty())
@@ -606,10 +628,13 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
     }
     emit progressChanged(100);
     if (library.colorCount() == 0) {
-        emit sgError(tr("No valid standards exist in Zuvid Erurary import file"));
+        refusals << tr("No valid standards exist in Zuvid Erurary import file");
+        emit sgError(refusals.join(QLatin1Char('\n')));
         // Colours read but all dropped leave nothing to import either.
         return false;
     }
+    if (!refusals.isEmpty())
+        emit sgError(refusals.join(QLatin1Char('\n')));
     return converted;
 }
 
@@ -728,6 +753,18 @@ bool ColorLibraryFile::readSpectrum(ColorLibraryColor& color, const cc::Reflecta
         const SpecificationPtr fileSpec = _fileSpecifications.value(id);
         const int start = spectrum.isset_StartWL() ? spectrum.get_StartWL() : (fileSpec ? fileSpec->GetStartWL() : 0);
         const int increment = fileSpec ? fileSpec->GetIncrement() : 0;
+        if (fileSpec && fileSpec->IncrementStated() && increment <= 0) {
+            error = tr("%1: the wavelength increment %2 of its spectrum is not usable; the colour is not imported.")
+                        .arg(color.name())
+                        .arg(increment);
+            _colorRefused = true;
+            return false;
+        }
+        if (!std::all_of(samples.begin(), samples.end(), [](double v) { return std::isfinite(v); })) {
+            error = nonFiniteText(color.name());
+            _colorRefused = true;
+            return false;
+        }
         if (start <= 0)
             return true;
         QVector<double> wide36;

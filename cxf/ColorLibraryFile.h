@@ -275,6 +275,10 @@ protected:
     CxfDocumentCopy _document;
     QMap<QString, SpecificationPtr> _fileSpecifications;
     QSet<QString> _goodGeometryIDs;
+    // Set with `error` naming the colour when the colour being read is refused
+    // alone (a value that is not finite, an unusable wavelength increment):
+    // the file's other colours are still read.
+    bool _colorRefused = false;
 
     // Fills one CxF3 colour specification from `spec` under `id`.
     void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,

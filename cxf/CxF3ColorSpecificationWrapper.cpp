@@ -28,6 +28,11 @@ int CxF3ColorSpecificationWrapper::GetIncrement() const
     return m_measurement.get_WavelengthRange().get_Increment();
 }
 
+bool CxF3ColorSpecificationWrapper::IncrementStated() const
+{
+    return m_measurement.isset_WavelengthRange() && m_measurement.get_WavelengthRange().isset_Increment();
+}
+
 const cc::Device& CxF3ColorSpecificationWrapper::GetDevice() const
 {
     return m_measurement.get_Device();

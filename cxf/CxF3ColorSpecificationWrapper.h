@@ -22,6 +22,8 @@ public:
     // Start wavelength and interval of the wavelength range in nm; 0 without a range.
     int GetStartWL() const;
     int GetIncrement() const;
+    // Whether the range states an increment ("0" is stated, an absent one is not).
+    bool IncrementStated() const;
     // The measuring device; an empty device when none is stated.
     const cc::Device& GetDevice() const;
     // The calibration-standard text up to its first ",".

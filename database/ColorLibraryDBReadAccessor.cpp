@@ -2,6 +2,7 @@
 
 #include "ColorLibrary.h"
 #include "ColorLibraryTableSet.h"
+#include "DataAccessor.h"
 
 
 ColorLibraryDBReadAccessor::ColorLibraryDBReadAccessor(QObject* parent)
@@ -12,6 +13,9 @@ ColorLibraryDBReadAccessor::ColorLibraryDBReadAccessor(QObject* parent)
 bool ColorLibraryDBReadAccessor::DidGetLibrary(Ombrel::ColorLibrary& library, const QString& name,
                                                const ColorName& colorName)
 {
+    const DataAccessor::Operation operation("a library read");
+    if (operation.refused())
+        return false;
     const bool read = _DidPrepareGetLibrary(library, name, colorName) && _DidGetRecipes(name, colorName)
         && _DidGetColors(library, name, colorName);
     emit sgProgressReset();

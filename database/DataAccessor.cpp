@@ -196,3 +196,32 @@ bool DataAccessor::DidSetSpotData(const QVector<double>&)
 void DataAccessor::cancel()
 {
 }
+
+DataAccessor::Operation::Operation(const char* what)
+{
+    DataAccessor* accessor = DataAccessor::Instance();
+    if (accessor->_runningOperations > 0) {
+        _refused = true;
+        qWarning("DataAccessor: %s refused: another database operation is running.", what);
+        return;
+    }
+    if (accessor->_runningOperations++ == 0)
+        emit accessor->operationRunningChanged(true);
+}
+
+DataAccessor::Operation::~Operation()
+{
+    if (_refused)
+        return;
+    DataAccessor* accessor = DataAccessor::Instance();
+    if (--accessor->_runningOperations == 0)
+        emit accessor->operationRunningChanged(false);
+}
+
+bool DataAccessor::refusedInsideOperation(const char* what) const
+{
+    if (_runningOperations == 0)
+        return false;
+    qWarning("DataAccessor: %s refused: another database operation is running.", what);
+    return true;
+}

@@ -295,10 +295,35 @@ public:
     bool readColorSettings(ColorSettingsModel& settings, SettingsOwner owner, int id);
     bool readFunctionSettings(FunctionSettingsModel& settings, SettingsOwner owner, int id);
 
+    // --- re-entrancy ---------------------------------------------------------
+    // A whole-library read or write processes events (for its progress) while
+    // its work, and its transaction, is open. Such an operation holds an
+    // `Operation` for its whole run; while one runs, a database operation that
+    // those events start (a click, a timer) is refused: another `Operation`,
+    // and the renames, deletions and read-only marks of named rows.
+    class Operation
+    {
+    public:
+        // `what` names the operation in the log line of a refusal.
+        explicit Operation(const char* what);
+        ~Operation();
+        Operation(const Operation&) = delete;
+        Operation& operator=(const Operation&) = delete;
+        // True when another operation was running: do nothing then.
+        bool refused() const { return _refused; }
+
+    private:
+        bool _refused = false;
+    };
+    bool operationRunning() const { return _runningOperations > 0; }
+
 signals:
     void setProgressDialogLabelText(QString text);
     void progressChanged(int value);
     void progressReset();
+    // A whole-library operation began (true) or the last one ended (false):
+    // the window blocks its input in between.
+    void operationRunningChanged(bool running);
 
 public slots:
     // Connected to the progress dialog's Cancel: database operations run to
@@ -326,6 +351,9 @@ private:
     // Runs a one-statement delete of `table`'s rows of that name as a unit of
     // its own; false, with nothing deleted, when it fails.
     bool deleteNamedRows(const QString& table, const QString& name, const char* unitName);
+    // True, with a log line, while an Operation runs: a change started from
+    // inside one is refused.
+    bool refusedInsideOperation(const char* what) const;
     // The read-only flag of the row of `table` (a library table) with that
     // name, and setting it; an empty name sets nothing.
     bool readOnlyFlag(const QString& table, const QString& name);
@@ -344,6 +372,7 @@ private:
     MySqlTableModel* _profileColorSettingsModel;
     QMap<QString, int> _userProfiles;
     bool _fkOn = false;
+    int _runningOperations = 0;
     QString _databasePath;
     QString _scriptFolder;
 };

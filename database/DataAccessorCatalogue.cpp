@@ -54,6 +54,8 @@ QStringList DataAccessor::sortedNames(const QString& table)
 
 bool DataAccessor::renameUniqueName(const QString& table, const QList<QString>& names)
 {
+    if (refusedInsideOperation("a rename"))
+        return false;
     ensureOpen();
     if (names.size() < 2)
         return false;
@@ -79,6 +81,8 @@ bool DataAccessor::renameUniqueName(const QString& table, const QList<QString>& 
 
 bool DataAccessor::deleteNamedRows(const QString& table, const QString& name, const char* unitName)
 {
+    if (refusedInsideOperation("a deletion"))
+        return false;
     ensureOpen();
     SqlSavepoint unit(QString::fromLatin1(unitName), _db);
     if (!unit.begin())
@@ -260,6 +264,8 @@ bool DataAccessor::getColorLibraryReadOnly(const QString& name)
 
 bool DataAccessor::markReadOnly(const QString& table, const QString& name)
 {
+    if (refusedInsideOperation("a read-only mark"))
+        return false;
     ensureOpen();
     if (name.isEmpty())
         return false;

@@ -629,6 +629,9 @@ bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device
 
 bool DataAccessor::writeJobTemplateExport(QString& name)
 {
+    const Operation operation("a job-template export");
+    if (operation.refused())
+        return false;
     ensureOpen();
     emit setProgressDialogLabelText(tr("Preparing Library ..."));
     emit progressReset();

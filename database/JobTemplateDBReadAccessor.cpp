@@ -1,5 +1,6 @@
 #include "JobTemplateDBReadAccessor.h"
 
+#include "DataAccessor.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "JobTemplateTableSet.h"
@@ -16,6 +17,9 @@ JobTemplateDBReadAccessor::JobTemplateDBReadAccessor(QObject* parent)
 bool JobTemplateDBReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate, const QString& name,
                                               const ColorName& colorName)
 {
+    const DataAccessor::Operation operation("a library read");
+    if (operation.refused())
+        return false;
     jobTemplate.setTemplateType(0);
     bool read = _DidPrepareGetLibrary(jobTemplate, name, colorName) && _DidGetPatchTypes(name)
         && _DidGetColors(jobTemplate, name, colorName);

@@ -135,7 +135,8 @@ bool LibraryDBWriteAccessor::DidSetLibrary(Ombrel::ColorLibrary& library, QStrin
 
 bool LibraryDBWriteAccessor::DidSetLibrary(Ombrel::ColorLibrary& library, QString& name, const AlsoStore& also)
 {
-    if (!beginTransaction())
+    const DataAccessor::Operation operation("a library store");
+    if (operation.refused() || !beginTransaction())
         return false;
     if (!storeLibraryRows(library, name) || (also && !also(name))) {
         rollbackTransaction();
@@ -147,7 +148,8 @@ bool LibraryDBWriteAccessor::DidSetLibrary(Ombrel::ColorLibrary& library, QStrin
 bool LibraryDBWriteAccessor::DidReplaceLibrary(Ombrel::ColorLibrary& library, const QString& name,
                                                const AlsoStore& also)
 {
-    if (!beginTransaction())
+    const DataAccessor::Operation operation("a library replacement");
+    if (operation.refused() || !beginTransaction())
         return false;
     // The old library's colours and rows go with it (foreign keys cascade).
     SqliteStatement* remove = statement(QStringLiteral("DELETE FROM %1 WHERE name = ?").arg(_tableSet->libraryTable()));
@@ -325,6 +327,11 @@ int LibraryDBWriteAccessor::specificationId(const ColorLibraryColor::ColorData& 
 
 int LibraryDBWriteAccessor::_storeColorLibraryColor(int libraryId, const ColorLibraryColor& color)
 {
+    // SQLite keeps NaN as NULL, which reads back as 0, a real-looking value.
+    if (color.holdsNonFiniteValue()) {
+        qWarning("LibraryDBWriteAccessor::_storeColorLibraryColor error: a value that is not a finite number");
+        return 0;
+    }
     QStringList types;
     for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f)
         types.append(typeText(color, static_cast<Ombrel::EFilter>(f)));

@@ -45,5 +45,11 @@ QString ProfilePasswordCipher::decipher(const QString& stored)
         return stored;
     SimpleCrypt cipher = profileCipher();
     const QByteArray clear = cipher.decryptToByteArray(bytes);
-    return cipher.lastError() == SimpleCrypt::NoError ? QString::fromUtf8(clear) : stored;
+    if (cipher.lastError() == SimpleCrypt::NoError)
+        return QString::fromUtf8(clear);
+    // Enciphered, but not under the deployed key (the key changed, or none is
+    // deployed): the stored text is no password, and taking it as one would
+    // send the ciphertext to the instrument.
+    qWarning("A stored user profile password does not decipher under the deployed key; it is taken as no password.");
+    return QString();
 }

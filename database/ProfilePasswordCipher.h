@@ -20,6 +20,8 @@ public:
     // never written in clear.
     static QString encipher(const QString& password);
     // The password a stored value holds: the deciphered text, or the value
-    // itself when it was written in clear.
+    // itself when it was written in clear. A ciphertext that does not decipher
+    // under the deployed key is no password: an empty string, with a warning
+    // in the log that names neither the value nor the key.
     static QString decipher(const QString& stored);
 };

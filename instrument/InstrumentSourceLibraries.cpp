@@ -8,6 +8,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
 #include "KolvaneColorLibrary.h"
+#include "ReplyText.h"
 #include "Spectro.h"
 #include "TransferFile.h"
 #include "Utilities.h"
@@ -83,13 +84,14 @@ QStringList listTokens(const QString& reply)
     return reply.split(whiteSpace, Qt::SkipEmptyParts);
 }
 
-// The names of a name list, decoded; empty names left out.
+// The names of a name list, decoded; empty names, and names the instrument
+// could not hold (too long, control characters), left out.
 QStringList decodedNames(const QString& reply)
 {
     QStringList names;
     for (const QString& token : listTokens(reply)) {
         const QString name = Utilities::ucn2wcs(token);
-        if (!name.isEmpty())
+        if (!name.isEmpty() && ReplyText::isAcceptableName(name))
             names << name;
     }
     return names;
@@ -583,7 +585,7 @@ void InstrumentSource::GetJobNames(QStringList& names)
     for (QString token : listTokens(Execute(QStringLiteral("Collection Get Names")))) {
         token.remove(entryNumber);
         const QString name = Utilities::ucn2wcs(token);
-        if (!name.isEmpty())
+        if (!name.isEmpty() && ReplyText::isAcceptableName(name))
             names << name;
     }
     Utilities::sortNames(names, false);

@@ -1,6 +1,7 @@
 // User profiles, tools, capacities and profile transfer on the instrument.
 
 #include "InstrumentSource.h"
+#include "ReplyText.h"
 
 #include "ActiveFunctionsModel.h"
 #include "InstrumentLog.h"
@@ -252,6 +253,8 @@ void InstrumentSource::_LoadUserProfiles(QStringList& names)
         if (part.isEmpty() || part == Success)
             continue;
         const QString name = Utilities::ucn2wcs(part);
+        if (!ReplyText::isAcceptableName(name))
+            continue;   // a name the instrument could not hold
         m_profileSlots.insert(name, position + 1);
         listed << name;
     }

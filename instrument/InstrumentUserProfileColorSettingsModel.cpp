@@ -212,7 +212,7 @@ QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index,
     case Family::WhiteBase:
         return reply;
     case Family::M3Text:
-        if (version.contains(FilmEditionMarker, Qt::CaseInsensitive) && reply == QObject::tr("M3"))
+        if (version.contains(FilmEditionMarker, Qt::CaseInsensitive) && reply == Ombrel::FilterName(Ombrel::FilterM3))
             return QVariant();
         return reply;
     case Family::Flag:

@@ -1,7 +1,11 @@
 #include "ColorLibraryColor.h"
 
 #include "ColorData.h"
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
 #include "ColorDisplay.h"
+
+#include <cmath>
 
 namespace Ombrel {
 
@@ -164,6 +168,29 @@ bool ColorLibraryColor::DidGetRGBColor(QColor& out) const
 quint32 ColorLibraryColor::RGBValue() const
 {
     return ColorDisplay::RGBValue(*this);
+}
+
+bool ColorLibraryColor::holdsNonFiniteValue() const
+{
+    bool nonFinite = false;
+    forEachColorData([&](EFilter, EColorSpace, const ColorData* data) {
+        if (data->kind() == ColorData::KindDoubles) {
+            for (const double value : static_cast<const ColorDataDoubles*>(data)->values())
+                nonFinite = nonFinite || !std::isfinite(value);
+        } else if (data->kind() == ColorData::KindDensity) {
+            nonFinite = nonFinite || !std::isfinite(static_cast<const ColorDataDensity*>(data)->densityValue());
+        }
+    });
+    for (const Tolerance& tolerance : m_tolerances) {
+        for (int i = 0; i < Tolerance::ValueCount; ++i)
+            nonFinite = nonFinite || !std::isfinite(tolerance.GetValue(i));
+        for (int i = 0; i < Tolerance::CoefficientCount; ++i)
+            nonFinite = nonFinite || !std::isfinite(tolerance.GetCoefficient(i));
+    }
+    for (const Recipe& recipe : m_recipes)
+        for (const double amount : recipe)
+            nonFinite = nonFinite || !std::isfinite(amount);
+    return nonFinite;
 }
 
 bool ColorLibraryColor::DidGetLabValue(QVector<double>& lab) const

@@ -105,6 +105,10 @@ public:
     // The first colour space of `preferred` held under any of M0..M3; 0 if none.
     EColorSpace BestDataType(const QList<EColorSpace>& preferred) const;
 
+    // True when a colour value, a tolerance value or coefficient or a recipe
+    // amount is NaN or infinite: no such colour is stored.
+    bool holdsNonFiniteValue() const;
+
     // A new collection of the specifications of this colour's data (equal ones
     // once); the colour's own data is not re-pointed.
     ColorSpecificationCollection ColorSpecifications() const;

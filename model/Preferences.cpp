@@ -69,8 +69,11 @@ void Preferences::Load()
     m_KolvaneUser = settings.value(QLatin1String(UserKey)).toString();
 
     const QString storedPassword = settings.value(QLatin1String(PasswordKey)).toString();
-    if (!storedPassword.isEmpty())
+    if (!storedPassword.isEmpty()) {
         m_KolvanePassword = m_Cipher.decryptToString(storedPassword);
+        if (m_Cipher.lastError() != SimpleCrypt::NoError)
+            qWarning("The stored cloud password does not decipher under the deployed key; it is taken as no password.");
+    }
 }
 
 void Preferences::Save()

@@ -3,6 +3,7 @@
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
 #include "KolvaneController.h"
+#include "KolvaneListReader.h"
 #include "KolvaneRefreshGuard.h"
 #include "NetworkLimits.h"
 #include "OnlineLog.h"
@@ -76,12 +77,6 @@ QByteArray jsonString(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
-}
-
-// Walks to the next start element inside the current one; false at its end tag.
-bool nextChild(QXmlStreamReader& xml)
-{
-    return xml.readNextStartElement();
 }
 
 } // namespace
@@ -366,6 +361,15 @@ void KolvaneDownloader::finished(QNetworkReply* reply)
         qCDebug(lcOnline) << text;
         emit sgError(text);
         _EmitAllListsLoaded();
+        // A list request that did not reach the service (refused, no answer in
+        // time, TLS failure) ends the refresh: the next lists would wait and
+        // fail the same way. An answer that came but is refused does not.
+        // Qt numbers the errors of the network layer (refused, closed, time-out,
+        // TLS) below 100 and those of a proxy below 200.
+        const int code = int(reply->error());
+        if (!asynchronous && code > 0 && code < 200 && !status.isValid() && !ReplySizeCap::exceeded(reply)
+            && !reply->property(PropertyAborted).toBool())
+            _IsActive = false;
         if (kind == E_PALETTE_LINK || kind == E_PALETTE_FILE)
             _paletteFailed(_PaletteIdOfFile(fileName));
     } else {
@@ -504,65 +508,23 @@ void KolvaneDownloader::_processList(QNetworkReply* reply)
     device.close();
 }
 
-namespace {
-
-void readPalette(QXmlStreamReader& xml, QMap<QString, KolvaneDownloader::PaletteInfo>& palettes)
-{
-    KolvaneDownloader::PaletteInfo entry;
-    bool valid = false;
-    while (nextChild(xml)) {
-        const QStringRef name = xml.name();
-        if (name == QLatin1String("PaletteOID"))
-            entry.PaletteOID = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        else if (name == QLatin1String("Name"))
-            entry.Name = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        else if (name == QLatin1String("LibraryRevisionNumber"))
-            entry.LibraryRevisionNumber = xml.readElementText(QXmlStreamReader::SkipChildElements);
-        else if (name == QLatin1String("Status")) {
-            bool ok = false;
-            valid = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toInt(&ok) == 1 && ok;
-        } else
-            xml.skipCurrentElement();
-    }
-    if (valid)
-        palettes.insert(entry.PaletteOID, entry);
-}
-
-} // namespace
-
 bool KolvaneDownloader::_DidGetPaletteInfo(QMap<QString, PaletteInfo>& palettes, QIODevice* device, bool* unusable)
 {
     palettes.clear();
-    bool errorDocument = false;
-    QXmlStreamReader xml(device);
-    std::function<void()> outer = [&]() {
-        while (nextChild(xml)) {
-            const QStringRef name = xml.name();
-            if (name == QLatin1String("DbObject")) {
-                while (nextChild(xml)) {
-                    if (xml.name() == QLatin1String("Palette"))
-                        readPalette(xml, palettes);
-                    else
-                        xml.skipCurrentElement();
-                }
-            } else if (name == QLatin1String("Error")) {
-                errorDocument = true;
-                while (nextChild(xml)) {
-                    if (xml.name() == QLatin1String("ErrorCode"))
-                        qCDebug(lcOnline) << "Kolvane palette list error code"
-                                 << xml.readElementText(QXmlStreamReader::SkipChildElements);
-                    else
-                        xml.skipCurrentElement();
-                }
-            } else {
-                outer();
-            }
-        }
-    };
-    outer();
+    const KolvaneListReader::PaletteListContent content = KolvaneListReader::readPaletteList(device);
+    for (const QString& code : content.errorCodes)
+        qCDebug(lcOnline) << "Kolvane palette list error code" << code;
+    for (const KolvaneListReader::PaletteEntry& entry : content.palettes) {
+        if (!entry.active)
+            continue;
+        PaletteInfo info;
+        info.PaletteOID = entry.id;
+        info.Name = entry.name;
+        info.LibraryRevisionNumber = entry.revision;
+        palettes.insert(entry.id, info);
+    }
     if (unusable)
-        *unusable = errorDocument || (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-            || (xml.hasError() && palettes.isEmpty());
+        *unusable = content.errorDocument || content.damaged || (!content.complete && palettes.isEmpty());
     return !palettes.isEmpty();
 }
 
@@ -683,47 +645,39 @@ void KolvaneDownloader::_processLink(QNetworkReply* reply)
     bool haveCode = false;
     QXmlStreamReader xml(reply);
 
-    std::function<void()> inPalette = [&]() {
-        while (nextChild(xml)) {
-            if (xml.name() == QLatin1String("FileURL")) {
-                const QString text = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
-                if (!haveUrl) {
-                    fileUrl = text;
-                    haveUrl = true;
-                } else {
-                    qCDebug(lcOnline) << "Kolvane: further file address of palette" << paletteId << "ignored";
-                }
+    // The first "FileURL" at any depth inside a "Palette", or the first
+    // "ErrorCode" of an "Error" outside one.
+    enum { Outside = 0, InPalette = 1 };
+    KolvaneListReader::walk(xml, [&](QXmlStreamReader& reader, int context) {
+        if (context == InPalette) {
+            if (reader.name() != QLatin1String("FileURL"))
+                return int(InPalette);
+            const QString text = reader.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+            if (!haveUrl) {
+                fileUrl = text;
+                haveUrl = true;
             } else {
-                inPalette();
+                qCDebug(lcOnline) << "Kolvane: further file address of palette" << paletteId << "ignored";
             }
+            return KolvaneListReader::Handled;
         }
-    };
-    std::function<void()> outer = [&]() {
-        while (nextChild(xml)) {
-            const QStringRef name = xml.name();
-            if (name == QLatin1String("Palette")) {
-                inPalette();
-            } else if (name == QLatin1String("Error")) {
-                while (nextChild(xml)) {
-                    if (xml.name() == QLatin1String("ErrorCode") && !haveCode) {
-                        haveCode = true;
-                        bool ok = false;
-                        const int code = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed().toInt(&ok);
-                        _ProcessErrorCode(ok ? code : -1);
-                        // The service answered for this palette: it is done,
-                        // but its file did not arrive.
-                        _AllPalettesArrived = false;
-                        _paletteComplete(paletteId);
-                    } else {
-                        xml.skipCurrentElement();
-                    }
-                }
-            } else {
-                outer();
-            }
+        if (reader.name() == QLatin1String("Palette"))
+            return int(InPalette);
+        if (reader.name() != QLatin1String("Error"))
+            return int(Outside);
+        const QStringList codes = KolvaneListReader::errorCodes(reader);
+        if (!codes.isEmpty() && !haveCode) {
+            haveCode = true;
+            bool ok = false;
+            const int code = codes.first().trimmed().toInt(&ok);
+            _ProcessErrorCode(ok ? code : -1);
+            // The service answered for this palette: it is done, but its
+            // file did not arrive.
+            _AllPalettesArrived = false;
+            _paletteComplete(paletteId);
         }
-    };
-    outer();
+        return KolvaneListReader::Handled;
+    });
 
     if (haveCode)
         return;

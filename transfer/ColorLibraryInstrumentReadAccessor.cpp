@@ -1,6 +1,7 @@
 #include "ColorLibraryInstrumentReadAccessor.h"
 
 #include "ColorLibrary.h"
+#include "InstrumentReplies.h"
 #include "InstrumentSource.h"
 #include "Utilities.h"
 
@@ -40,19 +41,30 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         return fail(name, countLine, tr("the instrument did not report its colours."));
     int key = firstColorKey(QStringLiteral("colors"));
     for (int position = 1; position <= count; ++position, ++key) {
-        const QString select = QStringLiteral("STANDARD SELECT %1 INDEX").arg(position);
+        // Selected by position; the instrument's report of its selection must
+        // name that position, or the name and GUID below would be another
+        // colour's. Later steps take the index kept here.
+        int index = 0;
+        if (!selectColor(Family, QueryColor{position, QString(), Ombrel::ColorTypeNone, false}, &index))
+            return false;
+        if (index == 0)
+            return fail(name, QStringLiteral("STANDARD SELECT %1 INDEX").arg(position),
+                        tr("the instrument did not select the colour."));
+        if (index != position)
+            return fail(name, QStringLiteral("STANDARD SELECT"),
+                        tr("the instrument reports colour %1 as selected, not %2.").arg(index).arg(position));
         QString reply;
-        if (!ask(select, name, reply))
-            return false;
-        if (reply.isEmpty())
-            return fail(name, select, tr("the instrument did not select the colour."));
         Ombrel::ColorLibraryColor standard;
-        if (!ask(QStringLiteral("STANDARD GET NAME"), name, reply))
+        const QString nameLine = QStringLiteral("STANDARD GET NAME");
+        if (!ask(nameLine, name, reply))
             return false;
-        standard.setName(Utilities::ucn2wcs(reply));
+        QString standardName;
+        if (!InstrumentReplies::name(reply, &standardName))
+            return fail(name, nameLine, nameRefusal());
+        standard.setName(standardName);
         if (!ask(QStringLiteral("STANDARD GET GUID"), name, reply))
             return false;
-        standard.setGuid(reply);
+        standard.setGuid(InstrumentReplies::guid(reply));
         _standards.insert(key, standard);
         m_queryColors.insert(key, QueryColor{position, standard.name(), Ombrel::ColorTypeNone, false});
     }

@@ -4,6 +4,7 @@
 #include "InstrumentSource.h"
 #include "KolvaneController.h"
 #include "MeasurementEnums.h"
+#include "ReplyText.h"
 #include "Utilities.h"
 
 #include <algorithm>
@@ -64,36 +65,45 @@ QVariant InstrumentColorLibraryItemModel::headerData(int section, Qt::Orientatio
 
 void InstrumentColorLibraryItemModel::readRow(int n, QVector<QVariant>& cells) const
 {
-    const QStringList parts = InstrumentReplies::parts(ask(QStringLiteral("STANDARD GET INFORMATION %1").arg(n)));
-    if (parts.size() == 5)
+    const QString reply = ask(QStringLiteral("STANDARD GET INFORMATION %1").arg(n));
+    const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
+    if (parts.size() != 5 && parts.size() != 4)
+        return;
+    // A name the instrument could not hold leaves the row empty.
+    QString name;
+    if (!InstrumentReplies::name(parts.at(0).toString(), &name))
+        return;
+    if (parts.size() == 5) {
         readSpectralRow(n, parts, cells);
-    else if (parts.size() == 4) {
+    } else {
         cells[TypeColumn] = 1;
-        cells[NameColumn] = Utilities::ucn2wcs(parts.at(0));
         readColorSpaceRow(n, cells);
     }
+    cells[NameColumn] = name;
 }
 
 // The information line holds the name, the digits of the conditions with a
 // spectrum and the standard's L*, a*, b*.
-void InstrumentColorLibraryItemModel::readSpectralRow(int n, const QStringList& parts, QVector<QVariant>& cells) const
+void InstrumentColorLibraryItemModel::readSpectralRow(int n, const InstrumentReplies::Parts& parts,
+                                                      QVector<QVariant>& cells) const
 {
     int type = 1;
     if (ask(QStringLiteral("STANDARD GET FILETYPE %1").arg(n)) == Cloud) {
         const QString guid = ask(QStringLiteral("STANDARD GET GUID %1").arg(n));
         KolvaneController* cache = KolvaneController::_Instance;
-        type = !guid.isEmpty() && cache && cache->ColorLibraryColor(guid) ? 2 : 3;
+        type = ReplyText::isUuid(guid) && cache && cache->ColorLibraryColor(guid) ? 2 : 3;
     }
     cells[TypeColumn] = type;
-    cells[NameColumn] = Utilities::ucn2wcs(parts.at(0));
     for (int d = 0; d <= 3; ++d) {
         if (parts.at(1).contains(QChar('0' + d)))
             cells[M0Column + d] = Spectral;
     }
+    double lab[3];
+    if (!InstrumentReplies::number(parts.at(2), true, &lab[0]) || !InstrumentReplies::number(parts.at(3), true, &lab[1])
+        || !InstrumentReplies::number(parts.at(4), true, &lab[2]))
+        return;
     const int illumObs = Ombrel::IllumObsIndex(ask(QStringLiteral("Standard Get Colorspace %1 ILLUMOBS %2").arg(n).arg(1)));
-    cells[ColorColumn] = InstrumentReplies::labColor(InstrumentReplies::floatPart(parts, 2),
-                                                     InstrumentReplies::floatPart(parts, 3),
-                                                     InstrumentReplies::floatPart(parts, 4), illumObs);
+    cells[ColorColumn] = InstrumentReplies::labColor(lab[0], lab[1], lab[2], illumObs);
 }
 
 // Colour-space slots 1 to 4 in order of rising condition: a slot whose
@@ -101,7 +111,6 @@ void InstrumentColorLibraryItemModel::readSpectralRow(int n, const QStringList& 
 // L*a*b* data. The last slot with data gives the colour.
 void InstrumentColorLibraryItemModel::readColorSpaceRow(int n, QVector<QVariant>& cells) const
 {
-    const QStringList conditions{tr("M0"), tr("M1"), tr("M2"), tr("M3")};
     int previous = -1;
     for (int s = 1; s <= 4; ++s) {
         const QString filter = ask(QStringLiteral("Standard Get Colorspace %1 IllumFilter %2").arg(n).arg(s));
@@ -110,16 +119,17 @@ void InstrumentColorLibraryItemModel::readColorSpaceRow(int n, QVector<QVariant>
         previous = f;
         if (!rising)
             continue;
-        const QStringList data = InstrumentReplies::parts(ask(QStringLiteral("Standard Get Colorspace %1 Data %2").arg(n).arg(s)));
-        const double L = InstrumentReplies::floatPart(data, 0);
-        const double a = InstrumentReplies::floatPart(data, 1);
-        const double b = InstrumentReplies::floatPart(data, 2);
-        if (L == 0.0 && a == 0.0 && b == 0.0)
+        double lab[3];
+        if (!InstrumentReplies::triple(ask(QStringLiteral("Standard Get Colorspace %1 Data %2").arg(n).arg(s)), lab))
             continue;
-        const int condition = conditions.indexOf(filter);
-        if (condition >= 0)
-            cells[M0Column + condition] = Lab;
+        if (lab[0] == 0.0 && lab[1] == 0.0 && lab[2] == 0.0)
+            continue;
+        // The instrument's own condition words, never translated ones.
+        for (int condition = Ombrel::FilterM0; condition <= Ombrel::FilterM3; ++condition) {
+            if (filter == Ombrel::FilterName(Ombrel::EFilter(condition)))
+                cells[M0Column + condition] = Lab;
+        }
         const int illumObs = Ombrel::IllumObsIndex(ask(QStringLiteral("Standard Get Colorspace %1 ILLUMOBS %2").arg(n).arg(s)));
-        cells[ColorColumn] = InstrumentReplies::labColor(L, a, b, illumObs);
+        cells[ColorColumn] = InstrumentReplies::labColor(lab[0], lab[1], lab[2], illumObs);
     }
 }

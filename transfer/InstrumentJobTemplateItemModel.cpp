@@ -61,9 +61,15 @@ QVariant InstrumentJobTemplateItemModel::headerData(int section, Qt::Orientation
 
 void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) const
 {
+    // A name the instrument could not hold leaves the row empty.
+    QString name;
+    if (!InstrumentReplies::name(ask(QStringLiteral("PATCH GET NAME %1").arg(n)), &name))
+        return;
     cells[TypeColumn] = true;
-    const QString digits = InstrumentReplies::parts(ask(QStringLiteral("PATCH GET INFORMATION %1").arg(n))).value(1);
-    cells[NameColumn] = Utilities::ucn2wcs(ask(QStringLiteral("PATCH GET NAME %1").arg(n)));
+    const QString information = ask(QStringLiteral("PATCH GET INFORMATION %1").arg(n));
+    const InstrumentReplies::Parts informationParts = InstrumentReplies::parts(information);
+    const QString digits = informationParts.size() > 1 ? informationParts.at(1).toString() : QString();
+    cells[NameColumn] = name;
 
     const QStringList opaque{QStringLiteral("Paper"), QStringLiteral("Solid"), QStringLiteral("Overprint"),
                              QStringLiteral("Graybalance")};
@@ -106,10 +112,12 @@ void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& ty
         cells[M0Column + condition] = Lab;
     if (isCloudPatch(n))
         return;
-    const QStringList data = InstrumentReplies::parts(ask(QStringLiteral("PATCH GET COLORSPACE %1 DATA %2").arg(n).arg(slot)));
-    const double first = InstrumentReplies::floatPart(data, 0);
-    const double second = InstrumentReplies::floatPart(data, 1);
-    const double third = InstrumentReplies::floatPart(data, 2);
+    double values[3];
+    if (!InstrumentReplies::triple(ask(QStringLiteral("PATCH GET COLORSPACE %1 DATA %2").arg(n).arg(slot)), values))
+        return;
+    const double first = values[0];
+    const double second = values[1];
+    const double third = values[2];
     if (first == 0.0 && second == 0.0 && third == 0.0)
         return;
     if (type == Lab) {
@@ -131,15 +139,20 @@ void InstrumentJobTemplateItemModel::calcRGBFromRefl(QVector<QVariant>& cells,
     if (!reply.contains(anyDigit))
         return;
     // The spectrum in percent, 400 to 700 nm; a reply of any other length has no colour.
-    const QStringList parts = InstrumentReplies::parts(reply.trimmed());
+    const QString trimmed = reply.trimmed();
+    const InstrumentReplies::Parts parts = InstrumentReplies::parts(trimmed);
     if (parts.size() != HuecalcAccess::SpectrumSize)
         return;
     QVector<double> spectrum;
     spectrum.reserve(parts.size());
-    for (const QString& part : parts)
-        spectrum.append(part.toDouble() / 100.0);
-    unsigned long rgb = 0;
-    HuecalcAccess::Instance()->ReflToRGB(spectrum, D50_2, &rgb);
-    cells[ColorColumn] = QVariant(quint32(rgb));
+    for (const QStringView part : parts) {
+        double percent = 0.0;
+        if (!InstrumentReplies::number(part, true, &percent))
+            return;   // the reader refuses such a spectrum too
+        spectrum.append(percent / 100.0);
+    }
     cells[M0Column + int(filter)] = Spectral;
+    unsigned long rgb = 0;
+    if (HuecalcAccess::Instance()->ReflToRGB(spectrum, D50_2, &rgb))
+        cells[ColorColumn] = QVariant(quint32(rgb));
 }

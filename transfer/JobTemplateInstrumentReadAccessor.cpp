@@ -4,12 +4,13 @@
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "LibraryFileManager.h"
+#include "InstrumentReplies.h"
 #include "InstrumentSource.h"
 #include "Utilities.h"
 
 #include <QMetaEnum>
-
 #include <QUuid>
+
 
 const LibraryInstrumentReadAccessor::QueryFamily JobTemplateInstrumentReadAccessor::Family{
     QStringLiteral("PATCH"), true, true};
@@ -147,7 +148,9 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), name, reply))
             return false;
         // Ink names travel escaped like the patch names they are matched with.
-        const QString ink = Utilities::ucn2wcs(reply);
+        QString ink;
+        if (!InstrumentReplies::name(reply, &ink))
+            return fail(name, commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), nameRefusal());
         if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "COLORRESPONSE", j), name, reply))
             return false;
         inks.insert(ink, reply);
@@ -163,10 +166,11 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         Ombrel::Patch patch;
         if (!get("NAME"))
             return false;
-        patch.name = Utilities::ucn2wcs(reply);
+        if (!InstrumentReplies::name(reply, &patch.name))
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "NAME", i), nameRefusal());
         if (!get("GUID"))
             return false;
-        patch.guid = reply;
+        patch.guid = InstrumentReplies::guid(reply);
         if (!get("FILETYPE"))
             return false;
         patch.isKolvane = reply.compare(QLatin1String("VIRENTA"), Qt::CaseInsensitive) == 0;
@@ -175,13 +179,16 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         patch.patchType = Ombrel::PatchTypeFromName(reply);
         if (!get("INKONE"))
             return false;
-        patch.inkOne = Utilities::ucn2wcs(reply);
+        if (!InstrumentReplies::name(reply, &patch.inkOne))
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKONE", i), nameRefusal());
         if (!get("INKTWO"))
             return false;
-        patch.inkTwo = Utilities::ucn2wcs(reply);
+        if (!InstrumentReplies::name(reply, &patch.inkTwo))
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKTWO", i), nameRefusal());
         if (!get("INKTHREE"))
             return false;
-        patch.inkThree = Utilities::ucn2wcs(reply);
+        if (!InstrumentReplies::name(reply, &patch.inkThree))
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKTHREE", i), nameRefusal());
         const char* percentQuery = patch.patchType == Ombrel::Patch::PatchTypeTint          ? "TINTPERCENT"
                                    : patch.patchType == Ombrel::Patch::PatchTypeGrayBalance ? "BALANCEPERCENT"
                                                                                             : nullptr;

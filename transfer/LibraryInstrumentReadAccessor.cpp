@@ -4,7 +4,9 @@
 #include "ColorSpecification.h"
 #include "ColorSpecificationCollection.h"
 #include "DBSource.h"
+#include "InstrumentReplies.h"
 #include "InstrumentSource.h"
+#include "ReplyText.h"
 #include "Spectro.h"
 
 #include <QCoreApplication>
@@ -23,106 +25,6 @@ using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
 
 const QLatin1Char Blank(' ');
-
-// The parts of a list reply, split at every single blank; a trailing blank
-// adds no part. Views into the reply: no part is copied.
-using ReplyParts = QVarLengthArray<QStringView, LibraryInstrumentReadAccessor::ReflectanceCount + 1>;
-ReplyParts replyParts(QStringView reply)
-{
-    ReplyParts parts;
-    qsizetype from = 0;
-    for (qsizetype blank = reply.indexOf(Blank); blank >= 0; blank = reply.indexOf(Blank, from)) {
-        parts.append(reply.mid(from, blank - from));
-        from = blank + 1;
-    }
-    parts.append(reply.mid(from));
-    while (parts.size() > 1 && parts.last().isEmpty())
-        parts.removeLast();
-    return parts;
-}
-
-// A plain decimal as the instrument writes its values: an optional minus,
-// digits, and a point with digits. Read straight from the characters; any
-// other form (exponents, signs, blanks, words) is left to Qt's reading, so
-// what is accepted and the value read stay the same.
-bool readPlainDecimal(QStringView part, double* value)
-{
-    constexpr qsizetype MaxLength = 40;
-    const qsizetype size = part.size();
-    if (size == 0 || size > MaxLength)
-        return false;
-    char text[MaxLength];
-    qsizetype i = 0;
-    if (part.at(0) == QLatin1Char('-')) {
-        text[0] = '-';
-        i = 1;
-    }
-    const qsizetype integerStart = i;
-    for (; i < size && part.at(i) >= QLatin1Char('0') && part.at(i) <= QLatin1Char('9'); ++i)
-        text[i] = char(part.at(i).unicode());
-    if (i == integerStart)
-        return false;
-    if (i < size) {
-        if (part.at(i) != QLatin1Char('.'))
-            return false;
-        text[i++] = '.';
-        const qsizetype fractionStart = i;
-        for (; i < size && part.at(i) >= QLatin1Char('0') && part.at(i) <= QLatin1Char('9'); ++i)
-            text[i] = char(part.at(i).unicode());
-        if (i == fractionStart || i < size)
-            return false;
-    }
-    const auto [end, error] = std::from_chars(text, text + size, *value);
-    return error == std::errc() && end == text + size;
-}
-
-// A part as a number. An empty part is 0; a part that is no number is 0 too,
-// unless `strict`. A value that is not finite never passes.
-bool readNumber(QStringView part, bool strict, double* value)
-{
-    if (part.isEmpty()) {
-        *value = 0.0;
-        return !strict;
-    }
-    if (readPlainDecimal(part, value))
-        return true;
-    bool ok = false;
-    const QString text = part.toString();
-    const double v = text.toDouble(&ok);
-    if (ok && !std::isfinite(v))
-        return false;
-    if (!ok) {
-        const QString lower = text.toLower();
-        if (strict || lower.contains(QLatin1String("nan")) || lower.contains(QLatin1String("inf")))
-            return false;
-    }
-    *value = ok ? v : 0.0;
-    return true;
-}
-
-// A whole decimal number within min..max.
-bool readInt(QStringView text, int min, int max, int* value)
-{
-    qlonglong v = 0;
-    // Up to nine plain digits are read here; anything else as Qt reads it.
-    const qsizetype size = text.size();
-    bool plain = size > 0 && size <= 9;
-    for (qsizetype i = 0; plain && i < size; ++i) {
-        const QChar c = text.at(i);
-        plain = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        v = v * 10 + (c.unicode() - '0');
-    }
-    if (!plain) {
-        bool ok = false;
-        v = text.toString().toLongLong(&ok, 10);
-        if (!ok)
-            return false;
-    }
-    if (v < min || v > max)
-        return false;
-    *value = static_cast<int>(v);
-    return true;
-}
 
 // Appends a whole number's digits to a command line.
 void appendNumber(QString& line, int number)
@@ -296,6 +198,11 @@ bool LibraryInstrumentReadAccessor::fail(const QString& subject, const QString& 
     return false;
 }
 
+QString LibraryInstrumentReadAccessor::nameRefusal()
+{
+    return tr("the name is longer than %1 characters or holds control characters.").arg(ReplyText::MaxNameLength);
+}
+
 bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString& subject, int max, int* count,
                                               bool* answered)
 {
@@ -306,7 +213,7 @@ bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString
     *answered = !reply.isEmpty();
     if (reply.isEmpty())
         return true;
-    if (!readInt(reply.trimmed(), 0, max, count))
+    if (!InstrumentReplies::integer(reply.trimmed(), 0, max, count))
         return fail(subject, line, tr("the count \"%1\" is not a number from 0 to %2.").arg(reply.left(20)).arg(max));
     return true;
 }
@@ -346,7 +253,7 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
         return true;
     // The index, a blank and the name.
     const int blank = reply.indexOf(Blank);
-    if (blank < 0 || !readInt(QStringView(reply).left(blank), 1, MaxColors, index)) {
+    if (blank < 0 || !InstrumentReplies::integer(QStringView(reply).left(blank), 1, MaxColors, index)) {
         *index = 0;
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
     }
@@ -434,7 +341,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                 return false;
             if (reply.isEmpty())
                 continue;
-            const ReplyParts parts = replyParts(reply);
+            const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
             if (parts.size() != ReflectanceCount)
                 return fail(subject, line,
                             tr("a spectrum of %1 values; %2 are needed.").arg(parts.size()).arg(ReflectanceCount));
@@ -443,7 +350,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
             bool any = false;
             for (const QStringView part : parts) {
                 double percent = 0.0;
-                if (!readNumber(part, true, &percent))
+                if (!InstrumentReplies::number(part, true, &percent))
                     return fail(subject, line, tr("\"%1\" is not a reflectance value.").arg(part.left(20)));
                 any = any || percent != 0.0;
                 *value++ = percent / 100.0;
@@ -488,7 +395,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
             if (!ask(query("VALID"), subject, reply))
                 return false;
             int valid = 0;
-            if (readInt(reply, INT_MIN, INT_MAX, &valid) && valid != 0 && !read(subject, index, query))
+            if (InstrumentReplies::integer(reply, INT_MIN, INT_MAX, &valid) && valid != 0 && !read(subject, index, query))
                 return false;
         }
         done(it.key());
@@ -527,12 +434,12 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         if (reply.isEmpty())
             return true;
         // L*, a*, b* (or L*, C*, h) by position; further parts are not part of the value.
-        const ReplyParts parts = replyParts(reply);
+        const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
         if (parts.size() < 3)
             return fail(subject, dataLine, tr("\"%1\" does not hold three values.").arg(reply.left(40)));
         QVector<double> values(3);
         for (int i = 0; i < 3; ++i) {
-            if (!readNumber(parts.at(i), true, &values[i]))
+            if (!InstrumentReplies::number(parts.at(i), true, &values[i]))
                 return fail(subject, dataLine, tr("\"%1\" is not a colour value.").arg(parts.at(i).left(20)));
         }
         ColorDataLabLch data(values);
@@ -570,9 +477,9 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         if (!ask(dataLine, subject, reply))
             return false;
         QVarLengthArray<double, 8> values;
-        for (const QStringView part : replyParts(reply)) {
+        for (const QStringView part : InstrumentReplies::parts(reply)) {
             double v = 0.0;
-            if (!readNumber(part, false, &v))
+            if (!InstrumentReplies::number(part, false, &v))
                 return fail(subject, dataLine, tr("\"%1\" is not a density.").arg(part.left(20)));
             values.append(v);
         }
@@ -621,7 +528,7 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
             return false;
         const QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
         double value = 0.0;
-        if (!readNumber(parts.at(0), false, &value))
+        if (!InstrumentReplies::number(parts.at(0), false, &value))
             return fail(subject, dataLine, tr("\"%1\" is not a tone value.").arg(parts.at(0).left(20)));
         ColorDataToneValue data;
         data.values().fill(0.0, parts.size());
@@ -696,9 +603,9 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
                 tolerance.SetToleranceColorType(color.colorType);
 
             QVarLengthArray<double, Tolerance::ValueCount> limits;
-            for (const QStringView part : replyParts(reply)) {
+            for (const QStringView part : InstrumentReplies::parts(reply)) {
                 double v = 0.0;
-                if (!readNumber(part, false, &v))
+                if (!InstrumentReplies::number(part, false, &v))
                     return fail(subject, highLine, tr("\"%1\" is not a limit.").arg(part.left(20)));
                 limits.append(v);
             }
@@ -726,11 +633,11 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             case Tolerance::ToleranceDDensity: coefficients = 1; break;
             default: break;
             }
-            const ReplyParts parts = replyParts(reply);
+            const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
             for (int k = 0; k < coefficients; ++k) {
                 const QStringView part = k < parts.size() ? parts.at(k) : QStringView();
                 double v = 0.0;
-                if (!readNumber(part, false, &v))
+                if (!InstrumentReplies::number(part, false, &v))
                     return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(part.left(20)));
                 tolerance.SetCoefficient(k + 1, v);
             }

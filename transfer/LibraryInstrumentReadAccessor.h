@@ -146,6 +146,9 @@ protected:
     bool ask(const QString& line, const QString& subject, QString& reply);
     // Records why the read fails; always false.
     bool fail(const QString& subject, const QString& line, const QString& why);
+    // Why a name reply is refused: over ReplyText::MaxNameLength characters or
+    // with control characters.
+    static QString nameRefusal();
     // A count reply: a whole number within 0..max.
     bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
     // Selects the colour by position and reads the index the instrument gives

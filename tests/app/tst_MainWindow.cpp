@@ -1,9 +1,12 @@
 #include "CalibrationStandardChoiceDialog.h"
 #include "ColorLibraryFile.h"
 #include "ContextFrame.h"
+#include "DBSource.h"
 #include "DataAccessor.h"
 #include "DataGroupView.h"
 #include "KolvaneDialog.h"
+#include "LibraryContent.h"
+#include "LocalContent.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
 #include "TestListPage.h"
@@ -16,6 +19,8 @@
 #include <QHostInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QSettings>
@@ -49,6 +54,7 @@ private slots:
     void paletteDialogReplacedAfterPreferences();
     void menusReachedFromKeyboard();
     void checkForUpdateWithoutServerSaysSo();
+    void clickDuringAStoreIsBlocked();
 };
 
 void tst_MainWindow::initTestCase()
@@ -465,6 +471,43 @@ void tst_MainWindow::checkForUpdateWithoutServerSaysSo()
     window.form()->actionCheck_For_Update->trigger();
     Prompt::setAnswerer(nullptr);
     QCOMPARE(answerer.prompts(), QStringList{"Software Update | No software update server is configured."});
+}
+
+// A whole-library store processes events inside its transaction: while it
+// runs the window-modal progress dialog is up, so a click on the window is
+// not delivered and starts nothing; afterwards the same click works.
+void tst_MainWindow::clickDuringAStoreIsBlocked()
+{
+    LocalContent::TestDatabase database;
+    QVERIFY(database.open());
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QPushButton* button = window.form()->LocalColorLibrariesButton;
+    const QPoint where = button->mapTo(&window, button->rect().center());
+
+    bool clicked = false;
+    bool progressShown = false;
+    QTimer::singleShot(0, this, [&] {
+        clicked = true;
+        progressShown = window.progressDialog().isVisible();
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    });
+    DBSource local;
+    Ombrel::ColorLibrary library;
+    LibraryContent::fillLibrary(library, 5);
+    QString name = QStringLiteral("Lib");
+    QVERIFY(local.DidSetColorLibrary(library, name));
+    QVERIFY(clicked);
+    QVERIFY(progressShown);
+    QVERIFY(!button->isChecked());
+    QVERIFY(!window.form()->ContextView1->isVisible());
+    QVERIFY(!window.progressDialog().isVisible());
+
+    QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
+    QVERIFY(button->isChecked());
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -46,7 +47,8 @@ std::vector<double> stdVector(const QVector<double>& v)
     return std::vector<double>(v.cbegin(), v.cend());
 }
 
-// A 45/0 specification; `start` 0 leaves the wavelength range out.
+// A 45/0 specification; `start` 0 leaves the wavelength range out, `increment`
+// 0 states no increment.
 cc::ColorSpecification& addSpecification(cc::CxF& d, const std::wstring& id, const std::wstring& standard,
                                          int start = 400, int increment = 10,
                                          const std::wstring& filter = L"Filter_None", bool polarised = false)
@@ -61,7 +63,8 @@ cc::ColorSpecification& addSpecification(cc::CxF& d, const std::wstring& id, con
     m.get_GeometryChoice().get_SingleAngle().set_MeasurementAngle(0);
     if (start > 0) {
         m.get_WavelengthRange().set_StartWL(static_cast<unsigned short>(start));
-        m.get_WavelengthRange().set_Increment(static_cast<short>(increment));
+        if (increment != 0)   // 0: no increment stated
+            m.get_WavelengthRange().set_Increment(static_cast<short>(increment));
     }
     if (!standard.empty())
         m.set_CalibrationStandard(standard);
@@ -203,6 +206,8 @@ private slots:
     void refusals();
     void unreadableFiles_data();
     void unreadableFiles();
+    void unusableValuesRefuseTheirColour_data();
+    void unusableValuesRefuseTheirColour();
     void objectsAndTags();
     void valuesAndSpecifications();
     void cloudPalettes();
@@ -621,6 +626,109 @@ void tst_ColorLibraryFileReading::refusals()
         QCOMPARE(r.errors, errors);
     if (!ok && colors > 0)   // a failing colour resets the progress and finishes it
         QCOMPARE(r.resets, 1);
+}
+
+// The value the file text of a test document holds in place of the written
+// marker: "NaN", "INF" and "-INF" are valid xs:double values.
+constexpr double Marker = 4242;
+
+void tst_ColorLibraryFileReading::unusableValuesRefuseTheirColour_data()
+{
+    QTest::addColumn<DocumentMaker>("make");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("error");
+
+    const QString nonFinite = QStringLiteral("Bad holds a value that is not a finite number (NaN or INF); the colour is "
+                                             "not imported.");
+    // "Good" under CS2 holds plain L*a*b*; "Bad" under CS1 the marked value.
+    const auto good = [](cc::CxF& d) {
+        addSpecification(d, L"CS2", L"VOKZ");
+        addLab(addObject(d, L"R0", L"Good"), L"CS2");
+    };
+    const QList<QPair<const char*, DocumentMaker>> kinds{
+        {"L*a*b*",
+         [=](cc::CxF& d) {
+             good(d);
+             addSpecification(d, L"CS1", L"VOKZ");
+             addLab(addObject(d, L"R1", L"Bad"), L"CS1", Marker);
+         }},
+        {"spectrum",
+         [=](cc::CxF& d) {
+             good(d);
+             addSpecification(d, L"CS1", L"VOKZ");
+             std::vector<double> values(31, 0.5);
+             values[7] = Marker;
+             addSpectrum(addObject(d, L"R1", L"Bad"), L"CS1", values);
+         }},
+        {"density",
+         [=](cc::CxF& d) {
+             good(d);
+             addSpecification(d, L"CS1", L"VOKZ");
+             cc::ColorDensity& density =
+                 addObject(d, L"R1", L"Bad").get_ColorValues().append_inner_ColorValues().select_ColorDensity();
+             density.set_ColorSpecification(L"CS1");
+             density.set_Filter(L"Cyan");
+             density.set_Status(L"E");
+             density.set_Density(Marker);
+         }},
+        {"tolerance",
+         [=](cc::CxF& d) {
+             good(d);
+             addSpecification(d, L"CS1", L"VOKZ");
+             addLab(addObject(d, L"R1", L"Bad"), L"CS1");
+             fixtures::addResource(d, qc::QualityControlNamespace, "qc:QualityControl",
+                                   "<qc:QualityControl xmlns:qc=\"urn:morvex:cxf3:QualityControl\"><qc:QCSet Name=\"R1\">"
+                                   "<qc:ToleranceSet Name=\"CS1\"><qc:CIELabTolerances><qc:DeltaE Limit=\"4242\"/>"
+                                   "</qc:CIELabTolerances></qc:ToleranceSet></qc:QCSet></qc:QualityControl>");
+         }},
+    };
+    for (const auto& kind : kinds) {
+        for (const char* token : {"NaN", "INF", "-INF"})
+            QTest::addRow("%s %s", kind.first, token) << kind.second << token << nonFinite;
+    }
+    for (const int increment : {0, -10}) {
+        QTest::addRow("increment %d", increment)
+            << DocumentMaker([=](cc::CxF& d) {
+                   good(d);
+                   addSpecification(d, L"CS1", L"VOKZ").get_MeasurementSpec().get_WavelengthRange().set_Increment(
+                       static_cast<short>(increment));
+                   addSpectrum(addObject(d, L"R1", L"Bad"), L"CS1", std::vector<double>(31, 0.5));
+               })
+            << QString()
+            << QStringLiteral("Bad: the wavelength increment %1 of its spectrum is not usable; the colour is not "
+                              "imported.")
+                   .arg(increment);
+    }
+}
+
+// A colour holding a value that is no finite number, or a spectrum with an
+// increment that is no step, is refused with one message naming it; the
+// file's other colours are read.
+void tst_ColorLibraryFileReading::unusableValuesRefuseTheirColour()
+{
+    QFETCH(DocumentMaker, make);
+    QFETCH(QString, token);
+    QFETCH(QString, error);
+
+    cc::CxF d = libraryDocument();
+    make(d);
+    const QString file = write(d);
+    if (!token.isEmpty()) {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        const QRegularExpression marker(QStringLiteral("\\b4242(\\.0+)?(?![0-9])"));
+        QVERIFY2(text.contains(marker), "the marker is in the file");
+        text.replace(marker, token);
+        QVERIFY(fixtures::writeBytes(file, text.toUtf8()));
+    }
+    ColorLibrary library;
+    const Reading r = read(file, library);
+    QVERIFY2(r.ok, qPrintable(r.errors.join(QLatin1Char('\n'))));
+    QVERIFY2(library.colorCount() == 1, qPrintable(r.errors.join(QLatin1Char('\n'))));
+    QCOMPARE(library.colors().first()->name(), QStringLiteral("Good"));
+    QCOMPARE(r.errors, QStringList{error});
 }
 
 void tst_ColorLibraryFileReading::unreadableFiles_data()

@@ -119,15 +119,16 @@ inline QString cacheFolder()
 }
 
 // Writes the enciphered palette list: id -> revision.
-inline bool writePaletteList(const QList<QPair<QString, QString>>& palettes)
+// `nesting` further elements around the list's "DbObject".
+inline bool writePaletteList(const QList<QPair<QString, QString>>& palettes, int nesting = 0)
 {
     QDir().mkpath(cacheFolder());
-    QByteArray xml = "<?xml version=\"1.0\"?><Response><DbObject>";
+    QByteArray xml = "<?xml version=\"1.0\"?><Response>" + QByteArray("<n>").repeated(nesting) + "<DbObject>";
     for (const auto& palette : palettes)
         xml += "<Palette><PaletteOID>" + palette.first.toUtf8() + "</PaletteOID><Name>n</Name>"
                "<LibraryRevisionNumber>" + palette.second.toUtf8() + "</LibraryRevisionNumber>"
                "<Status>1</Status></Palette>";
-    xml += "</DbObject></Response>";
+    xml += "</DbObject>" + QByteArray("</n>").repeated(nesting) + "</Response>";
     QFile file(cacheFolder() + QStringLiteral("PaletteList.xml"));
     SimpleCryptDevice device(DeploymentSettings::paletteCacheKey(), &file);
     if (!device.open(QIODevice::WriteOnly))

@@ -19,6 +19,7 @@ private slots:
     void checkDuplicatesMakesNamesUnique();
     void addColorLibraryStoresTheUniqueNameAndNeverAMessage();
     void localLibrariesThenCloudLibrariesWithTheirDescriptions();
+    void deeplyNestedPaletteListIsRead();
     void namesDifferingInCaseAreListedRenamedAndDeletedApart();
     void cachedPaletteFileDecidesTheCloudType();
     void paletteIdsThatCannotNameAFileAreRefused_data();
@@ -129,6 +130,17 @@ void tst_ColorLibraryCatalogue::localLibrariesThenCloudLibrariesWithTheirDescrip
     QList<QString> names;
     _db->getKolvaneColorLibraryItems(names);
     QCOMPARE(names, (QList<QString>{QStringLiteral("Zeta cloud"), QStringLiteral("alpha cloud")}));
+}
+
+// The cached palette list is outside input: nesting far deeper than a
+// recursive reader survives is read, and the list inside it still counts
+// (the shared reader is taken to a million levels in tst_KolvaneListReaders).
+void tst_ColorLibraryCatalogue::deeplyNestedPaletteListIsRead()
+{
+    QVERIFY(_db->addKolvaneLibrary(QStringLiteral("Cloud"), QStringLiteral("P-1")));
+    QVERIFY(writePaletteList({{QStringLiteral("P-1"), QStringLiteral("4")}}, 200000));
+    QVERIFY(writePaletteFile(QStringLiteral("P-1")));
+    QCOMPARE(itemTexts(), QStringList{QStringLiteral("2|Cloud|Cloud - Revision 4|1")});
 }
 
 void tst_ColorLibraryCatalogue::namesDifferingInCaseAreListedRenamedAndDeletedApart()

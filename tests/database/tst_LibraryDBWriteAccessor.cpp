@@ -1,13 +1,17 @@
 #include "ColorLibraryDBWriteAccessor.h"
 #include "DBSource.h"
+#include "DataAccessor.h"
 #include "JobTemplateDBWriteAccessor.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
 
 #include <QFile>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <limits>
 #include <memory>
 
 #include <unistd.h>
@@ -31,6 +35,9 @@ private slots:
 
     void failedStoreLeavesTheDatabaseAsItWas_data();
     void failedStoreLeavesTheDatabaseAsItWas();
+    void operationStartedInsideAStoreIsRefused();
+    void nonFiniteValueFailsTheStore_data();
+    void nonFiniteValueFailsTheStore();
     void progress_data();
     void progress();
     void equalSpecificationsShareOneRow();
@@ -152,6 +159,100 @@ void tst_LibraryDBWriteAccessor::failedStoreLeavesTheDatabaseAsItWas()
         QCOMPARE(name, nameAfter);
     else
         QVERIFY(name == QLatin1String("Lib") || name == QLatin1String("Lib-2"));
+    QCOMPARE(dump(), before);
+}
+
+// A whole-library store processes events inside its open transaction: what
+// those events start (here a queued call, as a click would be) is refused,
+// the store itself completes, and afterwards the same operations run.
+void tst_LibraryDBWriteAccessor::operationStartedInsideAStoreIsRefused()
+{
+    DBSource source;
+    Ombrel::ColorLibrary earlier;
+    fillLibrary(earlier);
+    QString earlierName = QStringLiteral("Earlier");
+    QVERIFY(source.DidSetColorLibrary(earlier, earlierName));
+
+    QSignalSpy running(DataAccessor::Instance(), &DataAccessor::operationRunningChanged);
+    bool ran = false;
+    bool runningInside = false;
+    bool stored = true;
+    bool read = true;
+    bool renamed = true;
+    QTimer::singleShot(0, this, [&] {
+        ran = true;
+        runningInside = DataAccessor::Instance()->operationRunning();
+        Ombrel::ColorLibrary second;
+        fillLibrary(second);
+        QString secondName = QStringLiteral("Second");
+        stored = source.DidSetColorLibrary(second, secondName);
+        Ombrel::ColorLibrary copy;
+        read = source.DidGetColorLibrary(copy, QStringLiteral("Earlier"));
+        renamed = source.renameColorLibrary({QStringLiteral("Earlier"), QStringLiteral("Renamed")});
+    });
+    Ombrel::ColorLibrary library;
+    fillLibrary(library, 5);
+    QString name = QStringLiteral("Lib");
+    QVERIFY(source.DidSetColorLibrary(library, name));
+    QVERIFY(ran);
+    QVERIFY(runningInside);
+    QVERIFY(!stored);
+    QVERIFY(!read);
+    QVERIFY(!renamed);
+    QCOMPARE(running.count(), 2);
+    QCOMPARE(running.at(0).at(0).toBool(), true);
+    QCOMPARE(running.at(1).at(0).toBool(), false);
+    QVERIFY(!DataAccessor::Instance()->operationRunning());
+
+    Ombrel::ColorLibrary copy;
+    QVERIFY(source.DidGetColorLibrary(copy, QStringLiteral("Lib")));
+    QCOMPARE(copy.colorCount(), 5);
+    QVERIFY(source.renameColorLibrary({QStringLiteral("Earlier"), QStringLiteral("Renamed")}));
+}
+
+using Spoil = std::function<void(ColorLibraryColor&)>;
+Q_DECLARE_METATYPE(Spoil)
+
+void tst_LibraryDBWriteAccessor::nonFiniteValueFailsTheStore_data()
+{
+    QTest::addColumn<Spoil>("spoil");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
+    QTest::newRow("L*a*b* NaN") << Spoil([=](ColorLibraryColor& c) {
+        setLab(c, Ombrel::FilterM0, Ombrel::ColorSpaceLab, {nan, 0, 0}, m0);
+    });
+    QTest::newRow("spectrum INF") << Spoil([=](ColorLibraryColor& c) {
+        QVector<double> values = spectrum(0.5);
+        values[3] = inf;
+        setSpectrum(c, Ombrel::FilterM0, values, m0);
+    });
+    QTest::newRow("density -INF") << Spoil([=](ColorLibraryColor& c) {
+        auto* density = dynamic_cast<ColorLibraryColor::ColorDataDensity*>(
+            c.colorData(Ombrel::FilterM0, Ombrel::ColorSpaceDensity));
+        QVERIFY(density);
+        density->setDensityValue(-inf);
+    });
+    QTest::newRow("tolerance NaN") << Spoil([=](ColorLibraryColor& c) { c.tolerances()[0].SetValue(2, nan); });
+    QTest::newRow("recipe INF") << Spoil([=](ColorLibraryColor& c) {
+        c.setRecipes({{Ombrel::FilterM0, {{QStringLiteral("Cyan"), inf}}}});
+    });
+}
+
+// SQLite keeps NaN as NULL, read back as 0: a colour with a value that is not
+// finite fails the store, which leaves the database as it was and logs why.
+void tst_LibraryDBWriteAccessor::nonFiniteValueFailsTheStore()
+{
+    QFETCH(Spoil, spoil);
+    DBSource source;
+    const QStringList before = dump();
+    Ombrel::ColorLibrary library;
+    fillLibrary(library, 3);
+    spoil(*library.colors().at(1));
+    QString name = QStringLiteral("Lib");
+    QTest::ignoreMessage(QtWarningMsg,
+                         "LibraryDBWriteAccessor::_storeColorLibraryColor error: a value that is not a finite number");
+    QVERIFY(!source.DidSetColorLibrary(library, name));
     QCOMPARE(dump(), before);
 }
 

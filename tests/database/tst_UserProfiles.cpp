@@ -124,6 +124,7 @@ private slots:
     void legacyClearPasswordReadsAndIsEncipheredAtTheNextWrite_data();
     void legacyClearPasswordReadsAndIsEncipheredAtTheNextWrite();
     void noPasswordReachesTheLog();
+    void passwordUnderAnotherKeyIsNoPassword();
     void editorModelsBindTheFixedPositions_data();
     void editorModelsBindTheFixedPositions();
     void editorModelsFollowTheProfileAndWriteEachField();
@@ -353,7 +354,9 @@ void tst_UserProfiles::legacyClearPasswordReadsAndIsEncipheredAtTheNextWrite_dat
     QTest::newRow("words") << "open sesame";
     // Base64 of the right length, but no ciphertext of this key.
     QTest::newRow("Base64-like") << "QUJDRA==";
-    QTest::newRow("cipher version byte") << "AwIAAAA=";
+    // "AwIAAAA=" (the cipher's version byte and checksum flag) is no longer
+    // taken for a clear password: it reads as a ciphertext under another key,
+    // which is no password (passwordUnderAnotherKeyIsNoPassword).
     QTest::newRow("empty") << "";
 }
 
@@ -413,6 +416,41 @@ void tst_UserProfiles::noPasswordReachesTheLog()
         for (const QString& secret : secrets)
             QVERIFY2(!message.contains(secret), qPrintable(message));
     }
+}
+
+// A password enciphered under a key the deployment no longer holds is no
+// password: neither its ciphertext nor anything of it reaches the profile or
+// the log, and the log says why the password is gone.
+void tst_UserProfiles::passwordUnderAnotherKeyIsNoPassword()
+{
+    UserProfile profile = makeProfile();
+    QString name = QStringLiteral("P");
+    QVERIFY(_source.DidSetUserProfile(profile, name));
+    const int id = profileId(name);
+    const QString stored = storedPassword(id);
+
+    QTemporaryDir folder;
+    const QString otherKey = folder.filePath(QStringLiteral("deployment.ini"));
+    QVERIFY(DatabaseFixture::writeFile(otherKey, "[Cipher]\nProfilePasswordKey=0x1122334455667788\n"));
+    qputenv("OMBREL_DEPLOYMENT_FILE", otherKey.toLocal8Bit());
+    MessageCapture capture;
+    MessageCapture::messages().clear();
+    UserProfile read;
+    const bool got = _source.DidGetUserProfile(read, name);
+    QAbstractItemModel* model = _source.UserProfilesDetailItemModel(id);
+    const QVariant shown = model->data(model->index(0, 1));
+    qunsetenv("OMBREL_DEPLOYMENT_FILE");
+
+    QVERIFY(got);
+    QCOMPARE(read.getLoginPw(), QString());
+    QCOMPARE(shown.toString(), QString());
+    QVERIFY(!MessageCapture::messages().isEmpty());
+    bool warned = false;
+    for (const QString& message : MessageCapture::messages()) {
+        QVERIFY2(!message.contains(stored) && !message.contains(Password), qPrintable(message));
+        warned = warned || message.contains(QLatin1String("does not decipher"));
+    }
+    QVERIFY(warned);
 }
 
 void tst_UserProfiles::editorModelsBindTheFixedPositions_data()

@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -78,6 +80,8 @@ private slots:
     void failuresEndTheRefreshAndKeepFiles();
     void unreachableServer_data();
     void unreachableServer();
+    void deeplyNestedAnswers_data();
+    void deeplyNestedAnswers();
     void paletteIdsThatCannotNameFiles();
     void emptyUserNameUsesServiceAccountForLists();
     void abortDuringListRequestStopsTheRest();
@@ -423,21 +427,38 @@ void tst_KolvaneDownloader::failuresEndTheRefreshAndKeepFiles()
 
 void tst_KolvaneDownloader::unreachableServer_data()
 {
-    QTest::addColumn<bool>("untrusted");
-    QTest::newRow("server down") << false;
-    QTest::newRow("untrusted certificate") << true;
+    QTest::addColumn<QString>("peer");
+    QTest::newRow("server down") << "closed port";
+    QTest::newRow("untrusted certificate") << "untrusted";
+    QTest::newRow("peer that never answers") << "silent";
 }
 
+// A service that cannot be reached ends the refresh at the first list, with
+// one error, instead of failing each list in turn after its own time-out.
 void tst_KolvaneDownloader::unreachableServer()
 {
-    QFETCH(bool, untrusted);
+    QFETCH(QString, peer);
     std::unique_ptr<FakeCloudService> server;
-    if (untrusted) {
+    QTcpServer silent;   // accepts connections, never says a word
+    int connections = 0;
+    if (peer == QLatin1String("untrusted")) {
         server.reset(new FakeCloudService(m_otherCertificates));
         QVERIFY(server->start());
         server->addAccount(User, Password);
         server->setApplicationId(DeploymentSettings::cloudApplicationId());
         setServer(server->address());
+    } else if (peer == QLatin1String("silent")) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        connect(&silent, &QTcpServer::newConnection, this, [&] {
+            while (QTcpSocket* socket = silent.nextPendingConnection()) {
+                ++connections;
+                socket->setParent(&silent);
+            }
+        });
+        NetworkLimits::Values limits;
+        limits.transferTimeoutMs = 300;
+        NetworkLimits::set(limits);
+        setServer(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
     } else {
         FakeCloudService gone(m_certificates);
         QVERIFY(gone.start());
@@ -447,15 +468,52 @@ void tst_KolvaneDownloader::unreachableServer()
     }
 
     const Refresh result = refresh();
-    QCOMPARE(result.errors.size(), 6);
-    QList<int> expected;
-    for (int i = 0; i < 6; ++i)
-        expected << 2 << 7 << 3 << 4 << 5 << 6;
-    QCOMPARE(result.listsLoaded, expected);
+    QCOMPARE(result.errors.size(), 1);
+    if (peer == QLatin1String("silent"))
+        QVERIFY2(result.errors.first().contains(QLatin1String("did not answer in time")), qPrintable(result.errors.first()));
+    QCOMPARE(result.listsLoaded, (QList<int>{2, 7, 3, 4, 5, 6}));
     QVERIFY(result.completes.isEmpty());
     QVERIFY(!QFileInfo::exists(cache()));
     if (server)
         QVERIFY(server->requests().isEmpty());   // nothing is sent over a refused connection
+    if (peer == QLatin1String("silent"))
+        QCOMPARE(connections, 1);                // the second list is never asked for
+}
+
+void tst_KolvaneDownloader::deeplyNestedAnswers_data()
+{
+    QTest::addColumn<int>("endpoint");
+    QTest::newRow("palette list") << int(FakeCloudService::PaletteList);
+    QTest::newRow("palette link") << int(FakeCloudService::PaletteLink);
+}
+
+// Answers nested far deeper than a recursive reader survives on a pool
+// thread's stack (50,000 levels were enough) are read, and what the nesting
+// holds is still found. The reader itself is taken to a million levels in
+// tst_KolvaneListReaders; over the network a fifth of that keeps this quick.
+void tst_KolvaneDownloader::deeplyNestedAnswers()
+{
+    QFETCH(int, endpoint);
+    const int levels = 200000;
+    const QByteArray open = QByteArray("<n>").repeated(levels);
+    const QByteArray close = QByteArray("</n>").repeated(levels);
+    FakeCloudService::Knob knob;
+    if (endpoint == FakeCloudService::PaletteList) {
+        m_service->setPalettes({palette(QStringLiteral("P-100"), QStringLiteral("1"))});
+        knob.body = "<?xml version=\"1.0\"?><Response>" + open
+            + "<DbObject><Palette><PaletteOID>P-100</PaletteOID><Name>Palette P-100</Name>"
+              "<LibraryRevisionNumber>1</LibraryRevisionNumber><Status>1</Status></Palette></DbObject>"
+            + close + "</Response>";
+    } else {
+        knob.body = "<?xml version=\"1.0\"?><Response><Palette>" + open + "<FileURL>"
+            + m_service->address().toUtf8() + "/files/P-100.cxfz</FileURL>" + close + "</Palette></Response>";
+    }
+    m_service->setKnob(FakeCloudService::Endpoint(endpoint), knob);
+
+    const Refresh result = refresh();
+    QVERIFY2(result.errors.isEmpty(), qPrintable(result.errors.join(QLatin1Char('\n'))));
+    QVERIFY(result.completes.contains(QStringLiteral("P-100")));
+    QCOMPARE(decipheredFile(cache() + QStringLiteral("Palettes/P-100.cxf")), standardPalettes()[0].document);
 }
 
 void tst_KolvaneDownloader::paletteIdsThatCannotNameFiles()

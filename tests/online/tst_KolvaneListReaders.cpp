@@ -1,11 +1,13 @@
 #include "DeploymentSettings.h"
 #include "KolvaneCache.h"
 #include "KolvaneList.h"
+#include "KolvaneListReader.h"
 #include "LogCapture.h"
 #include "PaletteList.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -80,6 +82,8 @@ private slots:
     void paletteList();
     void filter_data();
     void filter();
+    void millionLevelsDeep_data();
+    void millionLevelsDeep();
 };
 
 void tst_KolvaneListReaders::initTestCase()
@@ -236,6 +240,45 @@ void tst_KolvaneListReaders::filter()
     for (const PaletteList::PaletteCondition& p : qAsConst(matches))
         ids << p.PaletteOID;
     QCOMPARE(ids, expectedIds);
+}
+
+void tst_KolvaneListReaders::millionLevelsDeep_data()
+{
+    QTest::addColumn<QByteArray>("inner");
+    QTest::addColumn<int>("palettes");
+    QTest::addColumn<bool>("damaged");
+    const QByteArray list = "<DbObject><Palette><PaletteOID>P-1</PaletteOID><Name>One</Name>"
+                            "<LibraryRevisionNumber>3</LibraryRevisionNumber><Status>1</Status></Palette></DbObject>";
+    QTest::newRow("a list inside") << list << 1 << false;
+    QTest::newRow("nothing inside") << QByteArray() << 0 << false;
+    QTest::newRow("never closed") << list << 1 << true;
+}
+
+// The one walk of every cloud list reader holds no recursion: a million
+// nested elements are read, the list inside them found, an unclosed
+// nesting reported as damaged after what was read.
+void tst_KolvaneListReaders::millionLevelsDeep()
+{
+    QFETCH(QByteArray, inner);
+    QFETCH(int, palettes);
+    QFETCH(bool, damaged);
+    // A million levels once; the other forms need no such depth.
+    const int levels = QTest::currentDataTag() == QLatin1String("a list inside") ? 1000000 : 1000;
+    QByteArray xml = "<Response>" + QByteArray("<n>").repeated(levels) + inner;
+    if (QTest::currentDataTag() != QLatin1String("never closed"))
+        xml += QByteArray("</n>").repeated(levels) + "</Response>";
+    else
+        xml += "</Response>";
+    QBuffer buffer(&xml);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const KolvaneListReader::PaletteListContent content = KolvaneListReader::readPaletteList(&buffer);
+    QCOMPARE(content.palettes.size(), palettes);
+    if (palettes > 0) {
+        QCOMPARE(content.palettes.first().id, QStringLiteral("P-1"));
+        QCOMPARE(content.palettes.first().revision, QStringLiteral("3"));
+        QVERIFY(content.palettes.first().active);
+    }
+    QCOMPARE(content.damaged, damaged);
 }
 
 QTEST_GUILESS_MAIN(tst_KolvaneListReaders)

@@ -9,6 +9,9 @@
 #include "Tolerance.h"
 
 #include <QStandardPaths>
+#include <QRegularExpression>
+#include <QSet>
+#include <QUuid>
 #include <QtTest>
 
 #include <cmath>
@@ -257,8 +260,9 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
     QVERIFY(!library.colorSpecifications().isEmpty());
 }
 
-// The listing selects each standard once; the query steps select it once more
-// for its index and ask each slot's type once, whatever steps follow.
+// The listing selects each standard once and checks the selection the
+// instrument reports; every later step takes that index, and each slot's type
+// is asked once, whatever steps follow.
 void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
 {
     Ombrel::ColorLibrary library;
@@ -268,7 +272,7 @@ void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce(
     for (const QString& command : SimulatedInstrument::commands(m_sim))
         ++times[command];
     for (int position = 1; position <= 3; ++position) {
-        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 2);
+        QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 1);
         for (int slot = 1; slot <= 8; ++slot)
             QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 1);
     }
@@ -351,6 +355,17 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     QTest::newRow("an empty name reads") << "^STANDARD GET NAME$" << "" << "names" << QVector<double>{};
     QTest::newRow("escaped names are unescaped") << "^STANDARD GET NAME$" << "Cyan\\u00202" << "names"
                                                  << QVector<double>{};
+    QTest::newRow("a name of 255 characters") << "^STANDARD GET NAME$" << QString(255, QLatin1Char('n')) << "names"
+                                              << QVector<double>{};
+    // A GUID that is no UUID is replaced by a new one, as an empty one is.
+    QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
+                                                  << "guid" << QVector<double>{};
+    QTest::newRow("GUID of 300 characters") << "^STANDARD GET GUID$" << QString(300, QLatin1Char('g')) << "guid"
+                                            << QVector<double>{};
+    QTest::newRow("another writer's identifier kept") << "^STANDARD GET GUID$" << "{c-1}" << "guid"
+                                                      << QVector<double>{};
+    QTest::newRow("UUID kept") << "^STANDARD GET GUID$" << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << "guid"
+                               << QVector<double>{};
 }
 
 void tst_ColorLibraryInstrumentRead::repliesAreRead()
@@ -394,9 +409,20 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead()
     } else if (check == QLatin1String("tv M0") || check == QLatin1String("tv M1")) {
         const Ombrel::EFilter filter = check.endsWith(QLatin1String("M0")) ? Ombrel::FilterM0 : Ombrel::FilterM1;
         QCOMPARE(values(cyan, filter, Ombrel::ColorSpaceToneValue), expected);
+    } else if (check == QLatin1String("guid")) {
+        const bool kept = reply.size() <= 255 && !reply.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
+        QSet<QString> guids;
+        for (const ColorLibraryColor* color : library.colors()) {
+            if (!kept)
+                QVERIFY2(!QUuid::fromString(color->guid()).isNull(), qPrintable(color->guid()));
+            QCOMPARE(color->guid() == reply, kept);
+            guids.insert(color->guid());
+        }
+        QCOMPARE(guids.size(), kept ? 1 : library.colorCount());   // new ones differ
     } else if (check == QLatin1String("names")) {
+        const QString expected = reply.size() == 255 ? reply : reply.isEmpty() ? QString() : QStringLiteral("Cyan 2");
         for (const ColorLibraryColor* color : library.colors())
-            QCOMPARE(color->name(), reply.isEmpty() ? QString() : QStringLiteral("Cyan 2"));
+            QCOMPARE(color->name(), expected);
         QVERIFY(cyan.HasReflectanceData(Ombrel::FilterM0)); // addressed by position, not by name
     }
 }
@@ -431,6 +457,20 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("tolerance count too large") << "^STANDARD GET TOLERANCE 1 COUNT$" << "2147483647"
                                                << "Process Cyan";
     QTest::newRow("tolerance limit inf") << "^STANDARD GET TOLERANCE 1 HIGH 1$" << "1 inf 2" << "Process Cyan";
+    // Names the instrument could not hold: the read fails at the command.
+    QTest::newRow("name of 256 characters") << "^STANDARD GET NAME$" << QString(256, QLatin1Char('n'))
+                                            << "STANDARD GET NAME";
+    QTest::newRow("name of 100,000 characters") << "^STANDARD GET NAME$" << QString(100000, QLatin1Char('n'))
+                                                << "STANDARD GET NAME";
+    QTest::newRow("name with a control character") << "^STANDARD GET NAME$" << QStringLiteral("Cy\x07" "an")
+                                                   << "STANDARD GET NAME";
+    QTest::newRow("name with an escaped control character") << "^STANDARD GET NAME$" << "Cy\\u001ban"
+                                                           << "STANDARD GET NAME";
+    // The selection reported is not the colour asked for: its name and GUID
+    // would be another colour's.
+    QTest::newRow("select reports colour 1 throughout") << "^STANDARD SELECT$" << "1 Process\\u0020Cyan"
+                                                        << "STANDARD SELECT";
+    QTest::newRow("select refused") << "^STANDARD SELECT 2 INDEX$" << "" << "STANDARD SELECT 2 INDEX";
 }
 
 void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead()

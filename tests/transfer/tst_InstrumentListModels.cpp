@@ -38,6 +38,12 @@ private slots:
     void refusedSelectionGivesNoRows();
     void spectrumOfOtherLengthHasNoColor();
     void flatTablesWithHeaders();
+    void colorSpaceSlots_data();
+    void colorSpaceSlots();
+    void informationReplies_data();
+    void informationReplies();
+    void patchColorPrecedence_data();
+    void patchColorPrecedence();
 
 private:
     // Replaces the instrument's libraries and connects again.
@@ -298,6 +304,178 @@ void tst_InstrumentListModels::flatTablesWithHeaders()
     QVERIFY(!library.headerData(7, Qt::Horizontal).isValid());
     QVERIFY(!jobTemplate.headerData(0, Qt::Vertical).isValid());
     QVERIFY(!library.parent(library.index(0, 0)).isValid());
+}
+
+namespace {
+
+// One standard whose four L*a*b* slots hold the conditions given, slot s with
+// L* = 20 + 10 s, a* = 10, b* = -10.
+QJsonObject fourSlotLibrary(const QStringList& conditions)
+{
+    QJsonArray slotList;
+    for (int s = 1; s <= conditions.size(); ++s)
+        slotList.append(QJsonObject{{QStringLiteral("slot"), s}, {QStringLiteral("enabled"), true},
+                                 {QStringLiteral("type"), QStringLiteral("LAB")},
+                                 {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
+                                 {QStringLiteral("illumFilter"), conditions.at(s - 1)},
+                                 {QStringLiteral("data"), QJsonArray{20.0 + 10 * s, 10, -10, 0}}});
+    const QJsonArray standards{QJsonObject{{QStringLiteral("name"), QStringLiteral("Four")},
+                                           {QStringLiteral("colorSpaces"), slotList}}};
+    return QJsonObject{{QStringLiteral("name"), QStringLiteral("Slots")}, {QStringLiteral("size"), 100},
+                       {QStringLiteral("standards"), standards}};
+}
+
+} // namespace
+
+void tst_InstrumentListModels::colorSpaceSlots_data()
+{
+    QTest::addColumn<QStringList>("conditions");
+    QTest::addColumn<QString>("pattern");   // a data reply replaced, if any
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("marked");    // the conditions marked "LAB", as digits
+    QTest::addColumn<int>("colorSlot");     // the slot whose L*a*b* colours the row; 0: none
+
+    const QStringList rising{"M0", "M1", "M2", "M3"};
+    QTest::newRow("M0, M1, M2, M3") << rising << QString() << QString() << "0123" << 4;
+    QTest::newRow("M1, M0, M2, M3 skips slot 2") << QStringList{"M1", "M0", "M2", "M3"} << QString() << QString()
+                                               << "123" << 4;
+    QTest::newRow("M2, M3, M0, M1 skips slot 3") << QStringList{"M2", "M3", "M0", "M1"} << QString() << QString()
+                                               << "123" << 4;
+    QTest::newRow("M3, M2, M1, M0 keeps slot 1") << QStringList{"M3", "M2", "M1", "M0"} << QString() << QString()
+                                               << "3" << 1;
+    QTest::newRow("zeros in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "0 0 0 0" << "012" << 3;
+    QTest::newRow("nan in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "nan 10 -10" << "012" << 3;
+    QTest::newRow("inf in slot 2") << rising << "^Standard Get Colorspace 1 Data 2$" << "50 inf -10" << "023" << 4;
+    QTest::newRow("two values in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "50 10" << "012" << 3;
+}
+
+// Slots in order of rising condition: one whose condition is not above the
+// previous slot's is skipped, as is one without usable L*a*b*; the last slot
+// with data gives the colour.
+void tst_InstrumentListModels::colorSpaceSlots()
+{
+    QFETCH(QStringList, conditions);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(QString, marked);
+    QFETCH(int, colorSlot);
+
+    QVERIFY(setLibraries({fourSlotLibrary(conditions)}));
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(m_sim, pattern.toUtf8(), reply);
+    InstrumentColorLibraryItemModel model(QStringLiteral("Slots"));
+    model.fetchMore(QModelIndex());
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, InstrumentColorLibraryItemModel::NameColumn).data().toString(), QStringLiteral("Four"));
+    for (int c = 0; c <= 3; ++c) {
+        const QVariant mark = model.index(0, InstrumentColorLibraryItemModel::M0Column + c).data();
+        QCOMPARE(mark.toString(), marked.contains(QChar('0' + c)) ? QStringLiteral("LAB") : QString());
+    }
+    const QVariant color = model.index(0, InstrumentColorLibraryItemModel::ColorColumn).data();
+    if (colorSlot == 0)
+        QVERIFY(!color.isValid());
+    else
+        QCOMPARE(color.value<quint32>(), labRgb(20.0 + 10 * colorSlot, 10, -10));
+}
+
+void tst_InstrumentListModels::informationReplies_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("name");       // null: the row stays empty
+    QTest::addColumn<QString>("marked");     // conditions marked "SPECTRAL"
+    QTest::addColumn<bool>("colored");
+
+    QTest::newRow("spectral row") << "Warm\\u0020Red 02 50 10 -10" << "Warm Red" << "02" << true;
+    QTest::newRow("nan L*") << "Warm\\u0020Red 02 nan 10 -10" << "Warm Red" << "02" << false;
+    QTest::newRow("inf b*") << "Warm\\u0020Red 0 50 10 inf" << "Warm Red" << "0" << false;
+    QTest::newRow("255 characters") << QString(255, QLatin1Char('n')) + " 0 50 10 -10" << QString(255, QLatin1Char('n'))
+                                    << "0" << true;
+    QTest::newRow("256 characters") << QString(256, QLatin1Char('n')) + " 0 50 10 -10" << QString() << "" << false;
+    QTest::newRow("control character") << "Warm\\u0007Red 0 50 10 -10" << QString() << "" << false;
+}
+
+// The information line of a spectral standard: its name, its conditions and
+// its L*a*b*, read with the whole-library reader's rules.
+void tst_InstrumentListModels::informationReplies()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, name);
+    QFETCH(QString, marked);
+    QFETCH(bool, colored);
+
+    QVERIFY(setLibraries({labLibrary(QStringLiteral("Mine"), 1, QStringLiteral("Mine"))}));
+    SimulatedInstrument::answer(m_sim, "^STANDARD GET INFORMATION 1$", reply);
+    InstrumentColorLibraryItemModel model(QStringLiteral("Mine"));
+    model.fetchMore(QModelIndex());
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, InstrumentColorLibraryItemModel::NameColumn).data().toString(), name);
+    QCOMPARE(model.index(0, InstrumentColorLibraryItemModel::TypeColumn).data().isValid(), !name.isNull());
+    for (int c = 0; c <= 3; ++c) {
+        const QVariant mark = model.index(0, InstrumentColorLibraryItemModel::M0Column + c).data();
+        QCOMPARE(mark.toString(), marked.contains(QChar('0' + c)) ? QStringLiteral("SPECTRAL") : QString());
+    }
+    const QVariant color = model.index(0, InstrumentColorLibraryItemModel::ColorColumn).data();
+    QCOMPARE(color.isValid(), colored);
+    if (colored)
+        QCOMPARE(color.value<quint32>(), labRgb(50, 10, -10));
+}
+
+void tst_InstrumentListModels::patchColorPrecedence_data()
+{
+    QTest::addColumn<QString>("spectra");   // the conditions with a spectrum, as digits
+    QTest::addColumn<bool>("lab");          // an L*a*b* slot under M0 as well
+    QTest::addColumn<int>("colorFrom");     // the condition whose spectrum colours the row; -1: the L*a*b*
+
+    QTest::newRow("all four: M1") << "0123" << false << 1;
+    QTest::newRow("M0, M2, M3: M0") << "023" << false << 0;
+    QTest::newRow("M2, M3: M2") << "23" << false << 2;
+    QTest::newRow("M3 only") << "3" << false << 3;
+    QTest::newRow("a spectrum before L*a*b*") << "3" << true << 3;
+    QTest::newRow("L*a*b* alone") << "" << true << -1;
+}
+
+// Which data colours a patch row: the spectrum of M1, else M0, else M2, else
+// M3; a spectrum before the L*a*b* of a colour-space slot.
+void tst_InstrumentListModels::patchColorPrecedence()
+{
+    QFETCH(QString, spectra);
+    QFETCH(bool, lab);
+    QFETCH(int, colorFrom);
+
+    QJsonObject reflectance;
+    for (const QChar digit : spectra)
+        reflectance.insert(QStringLiteral("M") + digit, percentSpectrum(10 + 15 * digit.digitValue(), 1));
+    QJsonArray colorSpaces;
+    if (lab)
+        colorSpaces.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("LAB")},
+                                       {QStringLiteral("illumFilter"), QStringLiteral("M0")},
+                                       {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
+                                       {QStringLiteral("data"), QJsonArray{60, 20, -30}}});
+    const QJsonObject patch{{QStringLiteral("name"), QStringLiteral("Solid")},
+                            {QStringLiteral("guid"), QStringLiteral("6f9619ff-8b86-d011-b42d-00c04fc964ff")},
+                            {QStringLiteral("patchType"), QStringLiteral("Solid")},
+                            {QStringLiteral("reflectance"), reflectance},
+                            {QStringLiteral("colorSpaces"), colorSpaces}};
+    const QJsonObject jobTemplate{{QStringLiteral("name"), QStringLiteral("Order")},
+                                  {QStringLiteral("patches"), QJsonArray{patch}}};
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"), {jobTemplate}));
+    QVERIFY(SimulatedInstrument::connect());
+
+    InstrumentJobTemplateItemModel model(QStringLiteral("Order"));
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.index(0, InstrumentJobTemplateItemModel::NameColumn).data().toString(), QStringLiteral("Solid"));
+    for (const QChar digit : spectra)
+        QCOMPARE(model.index(0, InstrumentJobTemplateItemModel::M0Column + digit.digitValue()).data().toString(),
+                 QStringLiteral("SPECTRAL"));
+    quint32 expected = 0;
+    if (colorFrom < 0) {
+        expected = labRgb(60, 20, -30);
+    } else {
+        unsigned long rgb = 0;
+        QVERIFY(HuecalcAccess::Instance()->ReflToRGB(fractions(10 + 15 * colorFrom, 1), 4, &rgb));
+        expected = quint32(rgb);
+    }
+    QCOMPARE(model.index(0, InstrumentJobTemplateItemModel::ColorColumn).data().value<quint32>(), expected);
 }
 
 QTEST_MAIN(tst_InstrumentListModels)

@@ -48,7 +48,7 @@ private:
         if (!state.defining)
             return Reply::error(ErrorCode::Refused, QStringLiteral("No job being defined"));
         const QString name = request.nameText();
-        if (request.argumentCount() != 1 || name.isEmpty())
+        if (request.argumentCount() != 1 || name.isEmpty() || !NameCodec::isAcceptable(name))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Invalid job name"));
         state.pendingName = name;
         return Reply::success();

@@ -143,6 +143,14 @@ private:
         QString problem;
         if (!TemplateTransferReader::read(content, &jobTemplate, &problem))
             return Reply::error(ErrorCode::InvalidArgument, problem);
+        // The instrument keeps no name it could not show.
+        bool namesAcceptable = NameCodec::isAcceptable(jobTemplate.name);
+        for (const JobTemplateState::Patch& patch : jobTemplate.patches)
+            namesAcceptable = namesAcceptable && NameCodec::isAcceptable(patch.name);
+        for (const JobTemplateState::Ink& ink : jobTemplate.inks)
+            namesAcceptable = namesAcceptable && NameCodec::isAcceptable(ink.name);
+        if (!namesAcceptable)
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Invalid name in transfer file"));
         state.queue.append(jobTemplate);
         return Reply::success();
     }

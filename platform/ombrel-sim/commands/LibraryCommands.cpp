@@ -71,7 +71,8 @@ private:
         if (!state.defining)
             return Reply::error(ErrorCode::Refused, QStringLiteral("No library being defined"));
         const QString name = request.nameText();
-        if (request.argumentCount() != 1 || name.isEmpty() || name.toUtf8().size() > MaxNameBytes)
+        if (request.argumentCount() != 1 || name.isEmpty() || name.toUtf8().size() > MaxNameBytes
+            || !NameCodec::isAcceptable(name))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Invalid library name"));
         state.pendingLibrary.name = name;
         return Reply::success();

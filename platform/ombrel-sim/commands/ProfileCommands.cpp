@@ -111,7 +111,7 @@ private:
         ProfileState::Profile* profile = state.current();
         if (!profile)
             return Reply::error(ErrorCode::NotFound, QStringLiteral("No user profile selected"));
-        if (request.argumentCount() != 1 || request.name(0).isEmpty())
+        if (request.argumentCount() != 1 || request.name(0).isEmpty() || !NameCodec::isAcceptable(request.name(0)))
             return Reply::error(ErrorCode::InvalidArgument);
         const QString name = request.name(0);
         const int holder = state.slotOf(name);

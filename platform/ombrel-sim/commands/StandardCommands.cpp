@@ -275,7 +275,10 @@ private:
             return standardCommand(context, [&](Standard* standard) {
                 if (request.argumentCount() > 1)
                     return invalid();
-                standard->*field = request.nameText();
+                const QString text = request.nameText();
+                if (field == &Standard::name && !NameCodec::isAcceptable(text))
+                    return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Invalid name"));
+                standard->*field = text;
                 return Reply::success();
             });
         });

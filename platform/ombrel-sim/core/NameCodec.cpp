@@ -66,4 +66,15 @@ QString NameCodec::decode(const QString& escaped)
     return out;
 }
 
+bool NameCodec::isAcceptable(const QString& name)
+{
+    if (name.size() > MaxNameLength)
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
 } // namespace OmbrelSim

@@ -14,6 +14,10 @@ public:
     // Only a complete "\u" with four hexadecimal digits (either case) is an
     // escape; anything else is kept as it is.
     static QString decode(const QString& escaped);
+    // A name the instrument keeps: at most 255 UTF-16 units and no control
+    // character. Longer names or control characters are refused as invalid.
+    static bool isAcceptable(const QString& name);
+    static constexpr int MaxNameLength = 255;
 };
 
 } // namespace OmbrelSim
