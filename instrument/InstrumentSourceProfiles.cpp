@@ -323,7 +323,9 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // replaced: it is read first, to be written back should the copy fail.
     QStringList names;
     GetUserProfileNames(names);
-    const bool replacing = names.contains(name);
+    // A name the list does not show may still be there (a garbled list): the
+    // instrument is asked for it, so that no profile is cleared unread.
+    const bool replacing = names.contains(name) || DidSelectUserProfileWithName(name);
     UserProfile previous;
     QString failed;
     if (replacing && !_ReadUserProfile(previous, name, &failed)) {
