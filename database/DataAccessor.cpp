@@ -202,7 +202,7 @@ DataAccessor::Operation::Operation(const char* what)
     DataAccessor* accessor = DataAccessor::Instance();
     if (accessor->_runningOperations > 0) {
         _refused = true;
-        qWarning("DataAccessor: %s refused: another database operation is running.", what);
+        qCWarning(lcDatabase, "DataAccessor: %s refused: another database operation is running.", what);
         return;
     }
     if (accessor->_runningOperations++ == 0)
@@ -222,6 +222,6 @@ bool DataAccessor::refusedInsideOperation(const char* what) const
 {
     if (_runningOperations == 0)
         return false;
-    qWarning("DataAccessor: %s refused: another database operation is running.", what);
+    qCWarning(lcDatabase, "DataAccessor: %s refused: another database operation is running.", what);
     return true;
 }

@@ -329,7 +329,7 @@ int LibraryDBWriteAccessor::_storeColorLibraryColor(int libraryId, const ColorLi
 {
     // SQLite keeps NaN as NULL, which reads back as 0, a real-looking value.
     if (color.holdsNonFiniteValue()) {
-        qWarning("LibraryDBWriteAccessor::_storeColorLibraryColor error: a value that is not a finite number");
+        qCWarning(lcDatabase, "LibraryDBWriteAccessor::_storeColorLibraryColor error: a value that is not a finite number");
         return 0;
     }
     QStringList types;

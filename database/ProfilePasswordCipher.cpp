@@ -1,3 +1,4 @@
+#include "DatabaseLog.h"
 #include "ProfilePasswordCipher.h"
 
 #include "DeploymentSettings.h"
@@ -50,6 +51,6 @@ QString ProfilePasswordCipher::decipher(const QString& stored)
     // Enciphered, but not under the deployed key (the key changed, or none is
     // deployed): the stored text is no password, and taking it as one would
     // send the ciphertext to the instrument.
-    qWarning("A stored user profile password does not decipher under the deployed key; it is taken as no password.");
+    qCWarning(lcDatabase, "A stored user profile password does not decipher under the deployed key; it is taken as no password.");
     return QString();
 }

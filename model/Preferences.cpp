@@ -72,7 +72,7 @@ void Preferences::Load()
     if (!storedPassword.isEmpty()) {
         m_KolvanePassword = m_Cipher.decryptToString(storedPassword);
         if (m_Cipher.lastError() != SimpleCrypt::NoError)
-            qWarning("The stored cloud password does not decipher under the deployed key; it is taken as no password.");
+            qCWarning(lcModel, "The stored cloud password does not decipher under the deployed key; it is taken as no password.");
     }
 }
 
