@@ -1,6 +1,7 @@
 #include "ToleranceViewButton.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRegularExpression>
 
@@ -215,6 +216,14 @@ void ToleranceViewButton::paintEvent(QPaintEvent* event)
             continue;
         const QRect line(QPoint(area.left() + 5, area.top() + 5 + k * height),
                          QPoint(area.right() - 5, area.top() + 4 + (k + 1) * height));
+        // A line wider than the tile (a long title) is drawn smaller, never cut.
+        QFont font = this->font();
+        const int width = QFontMetrics(font).horizontalAdvance(lines.at(k));
+        if (width > line.width() && font.pixelSize() > 0)
+            font.setPixelSize(std::max(8, font.pixelSize() * line.width() / width));
+        else if (width > line.width() && font.pointSizeF() > 0)
+            font.setPointSizeF(std::max(6.0, font.pointSizeF() * line.width() / width));
+        painter.setFont(font);
         painter.drawText(line, Qt::AlignCenter, lines.at(k));
     }
     painter.restore();

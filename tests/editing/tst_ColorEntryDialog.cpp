@@ -202,7 +202,7 @@ void tst_ColorEntryDialog::okFollowsTheName()
 // shortens the limit, never lengthens it.
 void tst_ColorEntryDialog::longStoredNameIsKept()
 {
-    const QString longName = QStringLiteral("A colour name of forty characters, fine");
+    const QString longName = QStringLiteral("A colour name of forty characters, fine!");
     QCOMPARE(longName.size(), 40);
     Ombrel::ColorLibraryColor stored;
     stored.setName(longName);
