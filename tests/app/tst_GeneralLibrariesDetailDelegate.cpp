@@ -135,7 +135,8 @@ void tst_GeneralLibrariesDetailDelegate::sizes()
     QStyleOptionViewItem styled;
     styled.initFrom(&view);
     const int width = delegate.sizeHint(styled, model.index(0, 1)).width();
-    QVERIFY2(width >= styled.fontMetrics.horizontalAdvance(name), qPrintable(QString::number(width)));
+    // Far wider than the 200 of a short name (about the text's own width).
+    QVERIFY2(width > 400, qPrintable(QString::number(width)));
     QCOMPARE(delegate.sizeHint(styled, model.index(0, 1)).height(), 30);
 }
 
