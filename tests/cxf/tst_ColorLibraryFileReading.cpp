@@ -470,9 +470,9 @@ void tst_ColorLibraryFileReading::calibrationQuestion_data()
     QTest::newRow("PEHT, asked for each spectrum") << QStringList{"Ok|false|true|false|false|false", "Ok|false|true|false|false|false",
                                                "Ok|false|true|false|false|false", "Ok|false|true|false|false|false"}
                                 << true << 4 << int(MVCalSpacePEHT);
-    QTest::newRow("ZUWN, apply to all") << QStringList{"Ok|false|false|false|true|true", "Cancel"} << true << 1
+    QTest::newRow("ZUWN, apply to all") << QStringList{"Ok|ZUWN_RadioButton=true|applyToAllCheckBox=true", "Cancel"} << true << 1
                                         << int(MVCalSpaceZUWN);
-    QTest::newRow("Reference") << QStringList{"Ok|false|false|true|false|true"} << true << 1
+    QTest::newRow("Reference") << QStringList{"Ok|Reference_RadioButton=true|applyToAllCheckBox=true"} << true << 1
                                << int(MVCalSpaceReference);
     QTest::newRow("Cancel") << QStringList{"Cancel"} << false << 1 << int(MVCalSpaceUnknown);
 }

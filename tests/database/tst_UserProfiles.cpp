@@ -433,8 +433,7 @@ void tst_UserProfiles::passwordUnderAnotherKeyIsNoPassword()
     const QString otherKey = folder.filePath(QStringLiteral("deployment.ini"));
     QVERIFY(DatabaseFixture::writeFile(otherKey, "[Cipher]\nProfilePasswordKey=0x1122334455667788\n"));
     qputenv("OMBREL_DEPLOYMENT_FILE", otherKey.toLocal8Bit());
-    MessageCapture capture;
-    MessageCapture::messages().clear();
+    LogCapture::Scope capture;
     UserProfile read;
     const bool got = _source.DidGetUserProfile(read, name);
     QAbstractItemModel* model = _source.UserProfilesDetailItemModel(id);
@@ -444,9 +443,9 @@ void tst_UserProfiles::passwordUnderAnotherKeyIsNoPassword()
     QVERIFY(got);
     QCOMPARE(read.getLoginPw(), QString());
     QCOMPARE(shown.toString(), QString());
-    QVERIFY(!MessageCapture::messages().isEmpty());
+    QVERIFY(!capture.lines().isEmpty());
     bool warned = false;
-    for (const QString& message : MessageCapture::messages()) {
+    for (const QString& message : capture.lines()) {
         QVERIFY2(!message.contains(stored) && !message.contains(Password), qPrintable(message));
         warned = warned || message.contains(QLatin1String("does not decipher"));
     }

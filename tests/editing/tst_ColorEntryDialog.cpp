@@ -135,7 +135,7 @@ private:
     }
     std::unique_ptr<ColorLibrariesForm> pageWithEntry()
     {
-        auto form = Sides::page(m_sides.local);
+        auto form = m_sides.page(m_sides.local);
         form->setColorEntry(&m_entry);
         form->resize(900, 500);
         form->show();

@@ -555,6 +555,8 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds()
     written.setName(QStringLiteral("Tolerances"));
     auto* color = new ColorLibraryColor;
     color->setName(QStringLiteral("T"));
+    // The instrument takes only colours that carry colour data.
+    color->setColorData(lab(50, 0, 0, Ombrel::FilterM2), Ombrel::FilterM2, Ombrel::ColorSpaceLab);
     color->addTolerance(tolerance(Tolerance::EToleranceType(writtenKind), writtenValues, Ombrel::FilterM2));
     written.AddColor(color);
     InstrumentSource source(nullptr);
