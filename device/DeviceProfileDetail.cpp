@@ -4,17 +4,17 @@
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
 #include "DeploymentSettings.h"
+#include "DeviceLog.h"
 #include "DeviceMemorySummary.h"
 #include "EditionRules.h"
 #include "Gauge.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
-#include "Utilities.h"
 #include "ui_DeviceProfileDetail.h"
+#include "Utilities.h"
 
 #include <QEvent>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegExpValidator>
@@ -22,8 +22,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcDevice, "ombrel.device")
 
 const QColor StandardsColor(0, 124, 177);
 const QColor PatchesColor(Qt::magenta);

@@ -4,6 +4,7 @@
 #include "DeploymentSettings.h"
 #include "InstrumentUserProfileModel.h"
 #include "ProfileFileValue.h"
+#include "ProfilesLog.h"
 #include "Prompt.h"
 #include "SimpleCrypt.h"
 #include "Tool.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTextCodec>
@@ -25,8 +25,6 @@
 #include <unistd.h>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcProfiles, "ombrel.profiles")
 
 const QString FileSettingsSection = QStringLiteral("[FileSettings]");
 const QString ToolKeyPrefix = QStringLiteral("Tool");

@@ -3,20 +3,18 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
-#include "DBSource.h"
 #include "DataAccessor.h"
+#include "DBSource.h"
 #include "GeneralListItem.h"
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "TransferFile.h"
+#include "TransferLog.h"
 #include "UserProfile.h"
 
 #include <QCoreApplication>
-#include <QLoggingCategory>
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcOverwrite, "ombrel.transfer")
 
 QString tr(const char* text)
 {
@@ -146,7 +144,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::Co
                         .arg(name, local));
         return Outcome::StoredLocally;
     }
-    qCWarning(lcOverwrite).noquote() << "The previous library could be neither written back nor stored locally";
+    qCWarning(lcTransfer).noquote() << "The previous library could be neither written back nor stored locally";
     joinMessage(tr("The previous library %1 could be neither written back to the instrument nor stored in the local "
                    "database.")
                     .arg(name));
@@ -179,7 +177,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
                                .arg(name));
     auto dropStaged = [&] {
         if (!m_local.deleteJobTemplate(staged))
-            qCWarning(lcOverwrite).noquote() << "A kept copy of a replaced job template was not removed";
+            qCWarning(lcTransfer).noquote() << "A kept copy of a replaced job template was not removed";
     };
     DataAccessor* database = DataAccessor::Instance();
     if (!database->writeJobTemplateTransferFile(staged, QLatin1String(RestoreTransferName), name)) {
@@ -251,7 +249,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
             if (outcome != Outcome::Lost)
                 outcome = Outcome::StoredLocally;
         } else {
-            qCWarning(lcOverwrite).noquote() << "A replaced user profile could not be stored locally";
+            qCWarning(lcTransfer).noquote() << "A replaced user profile could not be stored locally";
             joinMessage(tr("The previous user profile %1 could not be stored in the local database.").arg(oldName));
             outcome = Outcome::Lost;
         }
