@@ -10,6 +10,7 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "ColorSpecification.h"
+#include "GeneralListDetailform.h"
 #include "DBSource.h"
 #include "DatabaseFixture.h"
 #include "InstrumentSource.h"
@@ -20,6 +21,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QListWidget>
+#include <QTableView>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -164,6 +167,29 @@ public:
         form->setLocalSource(&local);
         form->setListData();
         return form;
+    }
+
+    // The local page showing the detail of its first library, with that colour entry.
+    std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
+    {
+        auto form = page(local);
+        form->setColorEntry(entry);
+        form->resize(900, 500);
+        form->show();
+        form->setViewMode(GeneralListDetailform::DetailView);
+        form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
+        form->DisplayDetail();
+        return form;
+    }
+    // The detail row that shows the colour of that name.
+    static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color)
+    {
+        QAbstractItemModel* model = form.detailTable()->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 1).data().toString() == color)
+                return model->index(row, 1);
+        }
+        return QModelIndex();
     }
 
     QString folder() const { return m_folder.path(); }

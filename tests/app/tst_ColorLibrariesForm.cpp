@@ -131,28 +131,11 @@ private:
             }
         });
     }
-    // The local page showing the detail of its first library.
     std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
     {
-        auto form = m_sides.page(m_sides.local);
-        form->setColorEntry(entry);
-        form->resize(900, 500);
-        form->show();
-        form->setViewMode(GeneralListDetailform::DetailView);
-        form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
-        form->DisplayDetail();
-        return form;
+        return m_sides.localPageWithDetail(entry);
     }
-    // The detail row that shows the colour of that name.
-    static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color)
-    {
-        QAbstractItemModel* model = form.detailTable()->model();
-        for (int row = 0; row < model->rowCount(); ++row) {
-            if (model->index(row, 1).data().toString() == color)
-                return model->index(row, 1);
-        }
-        return QModelIndex();
-    }
+    static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color) { return Sides::detailRow(form, color); }
 
     Sides m_sides;
 };

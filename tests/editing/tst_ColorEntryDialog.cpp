@@ -133,17 +133,7 @@ private:
         QString name = QStringLiteral("Tols");
         QVERIFY(m_sides.local.DidSetColorLibrary(library, name));
     }
-    std::unique_ptr<ColorLibrariesForm> pageWithEntry()
-    {
-        auto form = m_sides.page(m_sides.local);
-        form->setColorEntry(&m_entry);
-        form->resize(900, 500);
-        form->show();
-        form->setViewMode(GeneralListDetailform::DetailView);
-        form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
-        form->DisplayDetail();
-        return form;
-    }
+    std::unique_ptr<ColorLibrariesForm> pageWithEntry() { return m_sides.localPageWithDetail(&m_entry); }
     static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color)
     {
         QAbstractItemModel* model = form.detailTable()->model();
