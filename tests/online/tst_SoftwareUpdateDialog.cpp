@@ -17,6 +17,7 @@
 #include <QStackedLayout>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -848,8 +849,10 @@ void tst_SoftwareUpdateDialog::downloadCompleteCancel()
     QCOMPARE(titles(m_answerer->prompts()), QStringLiteral("Download Complete"));
     QCOMPARE(m_launcher.calls, calls);
     QVERIFY(!QSettings().contains(QStringLiteral("FirmwareVersion")));
-    // The unpacking ends in the background all the same.
-    QTRY_VERIFY_WITH_TIMEOUT(stagingFolders().isEmpty(), 30000);
+    // The unpacking ends in the background all the same. It may not have made its staging folder yet, so
+    // wait for the task itself rather than for the folder to be absent.
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+    QVERIFY(stagingFolders().isEmpty());
 }
 
 void tst_SoftwareUpdateDialog::cancelDuringStalledTransfer()
