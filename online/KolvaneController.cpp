@@ -6,7 +6,10 @@
 #include "OnlineLog.h"
 
 #include <QDebug>
-#include <QThread>
+
+// The read-side section's two inline functions, meant for use from any code.
+#define _LGPL_SOURCE
+#include <urcu-bp.h>
 
 KolvaneController* KolvaneController::_Instance = nullptr;
 
@@ -18,32 +21,6 @@ bool paletteFileReader(Ombrel::KolvaneColorLibrary& library, const QString& pale
 {
     Ombrel::ColorLibraryFile file(paletteId, false);
     return file.DidGetKolvaneColorLibraryWithGUID(library, paletteId);
-}
-
-} // namespace
-
-namespace {
-
-// Looks `guid` up among keys folded at insertion. An ASCII text (all the
-// service gives) is folded into a buffer of the calling thread, which keeps
-// its room from one look-up to the next: no allocation. Anything else goes
-// through the full case folding.
-Ombrel::ColorLibraryColor* findFolded(const QHash<QString, Ombrel::ColorLibraryColor*>& index, const QString& guid)
-{
-    thread_local QString folded;
-    const int size = guid.size();
-    folded.resize(size);
-    const ushort* text = guid.utf16();
-    ushort* out = reinterpret_cast<ushort*>(folded.data());
-    ushort all = 0;
-    for (int i = 0; i < size; ++i) {
-        const ushort u = text[i];
-        all |= u;
-        out[i] = ushort(u + (ushort(u - 'A') < 26u ? 'a' - 'A' : 0));
-    }
-    if (all < 0x80)
-        return index.value(folded, nullptr);
-    return index.value(guid.toCaseFolded(), nullptr);
 }
 
 } // namespace
@@ -117,38 +94,33 @@ Ombrel::KolvaneColorLibrary* KolvaneController::ColorLibrary(const QString& rPal
 void KolvaneController::_RebuildIndex()
 {
     // Built whole in one pass, palettes in ascending id order and colours in
-    // library order, so the first entry of a GUID is the one that wins. Keys
-    // are folded here, once, so that a look-up folds only its query.
+    // library order, so the first entry of a GUID is the one that wins.
     int count = 0;
     for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries))
         count += library->colorCount();
     auto* snapshot = new KolvaneGuidSnapshot;
-    snapshot->byFoldedGuid.reserve(count);
+    snapshot->reserve(count);
     for (const Ombrel::KolvaneColorLibrary* library : qAsConst(_Libraries)) {
-        for (Ombrel::ColorLibraryColor* color : library->colors()) {
-            if (color->guid().isEmpty())
-                continue;   // an empty GUID matches nothing
-            const QString folded = color->guid().toCaseFolded();
-            if (!snapshot->byFoldedGuid.contains(folded))
-                snapshot->byFoldedGuid.insert(folded, color);
-        }
+        for (Ombrel::ColorLibraryColor* color : library->colors())
+            snapshot->add(color);
     }
     const KolvaneGuidSnapshot* old = _Snapshot.exchange(snapshot);
-    // A reader counted after the exchange sees the new snapshot; those
-    // counted before it may still be inside the old one. Look-ups are short.
-    while (_SnapshotReaders.load() != 0)
-        QThread::yieldCurrentThread();
-    delete old;
+    // A look-up that began after the exchange reads the new snapshot; the
+    // grace period waits for those that may have read the old one.
+    if (old) {
+        urcu_bp_synchronize_rcu();
+        delete old;
+    }
 }
 
 Ombrel::ColorLibraryColor* KolvaneController::ColorLibraryColor(const QString& colorGuid)
 {
     if (colorGuid.isEmpty())
         return nullptr;
-    _SnapshotReaders.fetch_add(1);
-    const KolvaneGuidSnapshot* snapshot = _Snapshot.load();
-    Ombrel::ColorLibraryColor* color = snapshot ? findFolded(snapshot->byFoldedGuid, colorGuid) : nullptr;
-    _SnapshotReaders.fetch_sub(1);
+    urcu_bp_read_lock();
+    const KolvaneGuidSnapshot* snapshot = _Snapshot.load(std::memory_order_acquire);
+    Ombrel::ColorLibraryColor* color = snapshot ? snapshot->find(colorGuid) : nullptr;
+    urcu_bp_read_unlock();
     return color;
 }
 

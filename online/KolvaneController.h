@@ -1,6 +1,7 @@
 #pragma once
 
 #include "KolvaneColorLibrary.h"
+#include "KolvaneGuidSnapshot.h"
 
 #include <QHash>
 #include <QMap>
@@ -20,14 +21,6 @@ namespace Ombrel {
 class ColorLibraryColor;
 }
 
-// The GUID index of the cached libraries at one moment: case-folded GUID ->
-// the winning colour. Never changed once published; a change of the cache
-// publishes a new one whole.
-struct KolvaneGuidSnapshot
-{
-    QHash<QString, Ombrel::ColorLibraryColor*> byFoldedGuid;
-};
-
 // The process-wide in-memory cache of cloud colour libraries: palette id ->
 // the library read from that palette's cached file. Each PaletteComplete of the
 // cloud client queues a load on the controller's own pool, so that colour lists
@@ -37,11 +30,15 @@ struct KolvaneGuidSnapshot
 // libraries, never across a load, because a load takes the CxF3 processor
 // lock, which the GUI thread may hold while it paints and asks
 // ColorLibraryColor. A second request for an id being loaded waits for that
-// load. ColorLibraryColor takes no lock at all: it reads the current GUID
-// snapshot, which an insert replaces whole (the old one is freed once no
-// reader is inside it). Libraries are never replaced or removed while the
-// controller lives, so the colours a snapshot points to, and the pointers
-// handed out, stay valid until it is destroyed.
+// load. ColorLibraryColor takes no lock and writes nothing shared: it reads
+// the current GUID snapshot inside a read-side section of userspace RCU
+// (liburcu, bullet-proof flavour: any thread may read, no registration),
+// which costs two stores to the thread's own counter. An insert publishes a
+// new snapshot whole and frees the old one after a grace period, when no
+// reader can still be inside it, so at most two snapshots exist at a time.
+// Libraries are never replaced or removed while the controller lives, so the
+// colours a snapshot points to, and the pointers handed out, stay valid
+// until it is destroyed.
 class KolvaneController : public QObject
 {
     Q_OBJECT
@@ -77,7 +74,8 @@ public slots:
 
 private:
     // Publishes a new GUID snapshot of every cached library (lower palette ids
-    // win) and frees the one it replaces. Called with `_LibrariesMutex` held.
+    // win) and frees the one it replaces once no look-up can be inside it.
+    // Called with `_LibrariesMutex` held.
     void _RebuildIndex();
 
     QMap<QString, Ombrel::KolvaneColorLibrary*> _Libraries;
@@ -85,7 +83,6 @@ private:
     QThreadPool _ThreadPool;
 
     std::atomic<const KolvaneGuidSnapshot*> _Snapshot{nullptr};
-    std::atomic<int> _SnapshotReaders{0};   // look-ups inside a snapshot now
     QSet<QString> _Loading;               // ids whose load runs now
     QWaitCondition _LoadDone;
     PaletteLoader _Loader;

@@ -9,6 +9,7 @@
 #include <QAtomicInt>
 #include <QMutex>
 #include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -66,6 +67,7 @@ private slots:
     void idsThatCannotNameFilesAreNotLoaded();
     void destructorDrainsTheQueue();
     void colorLookupAnswersWhileALoadWaitsForTheProcessorLock();
+    void lookupsOnOtherThreadsWhileLibrariesLoad();
     void defaultLoaderReadsTheCachedPaletteFile();
 };
 
@@ -129,7 +131,8 @@ void tst_KolvaneController::lowerPaletteIdWinsASharedGuid()
 void tst_KolvaneController::lookupIgnoresCaseAndEmptyGuidMatchesNothing()
 {
     Shelf shelf;
-    shelf.put(QStringLiteral("P3"), {QString(), QStringLiteral("{ab12-CD34}"), QStringLiteral("\u00c9tui-K")});
+    shelf.put(QStringLiteral("P3"), {QString(), QStringLiteral("{ab12-CD34}"), QStringLiteral("\u00c9tui-K"),
+                                     QStringLiteral("Kelvin-\u212a")});
     KolvaneController controller;
     controller.setPaletteLoader(shelf.loader());
     QVERIFY(controller.ColorLibrary(QStringLiteral("P3")));
@@ -139,6 +142,9 @@ void tst_KolvaneController::lookupIgnoresCaseAndEmptyGuidMatchesNothing()
     // Beyond ASCII the comparison folds case too (the Kelvin sign folds to "k").
     QVERIFY(controller.ColorLibraryColor(QStringLiteral("\u00e9TUI-k")));
     QVERIFY(controller.ColorLibraryColor(QStringLiteral("\u00e9tui-\u212a")));
+    // An ASCII query finds a GUID whose folding became ASCII.
+    QVERIFY(controller.ColorLibraryColor(QStringLiteral("KELVIN-k")));
+    QVERIFY(!controller.ColorLibraryColor(QStringLiteral("KELVIN-")));
 }
 
 void tst_KolvaneController::idsThatCannotNameFilesAreNotLoaded()
@@ -199,6 +205,52 @@ void tst_KolvaneController::colorLookupAnswersWhileALoadWaitsForTheProcessorLock
     }
     controller.waitForLoads();
     QVERIFY(controller.ColorLibraryColor(QStringLiteral("slow-guid")));
+}
+
+// Threads that look up while palettes load (each load replaces the index)
+// always get the colour of the GUID asked or nothing, and every colour once
+// the loads are done.
+void tst_KolvaneController::lookupsOnOtherThreadsWhileLibrariesLoad()
+{
+    constexpr int Palettes = 40;
+    Shelf shelf;
+    QStringList guids;
+    for (int p = 0; p < Palettes; ++p) {
+        QStringList palette;
+        for (int c = 0; c < 50; ++c)
+            palette << QStringLiteral("guid-%1-%2").arg(p).arg(c);
+        shelf.put(QStringLiteral("P%1").arg(p), palette);
+        guids << palette;
+    }
+    KolvaneController controller;
+    controller.setPaletteLoader(shelf.loader());
+
+    QAtomicInt stop;
+    QAtomicInt wrong;
+    QVector<QThread*> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers << QThread::create([&, r] {
+            for (int i = r; !stop.loadAcquire(); i = (i + 7) % guids.size()) {
+                const QString asked = guids.at(i).toUpper();
+                if (Ombrel::ColorLibraryColor* color = controller.ColorLibraryColor(asked)) {
+                    if (color->guid().compare(asked, Qt::CaseInsensitive) != 0)
+                        wrong.fetchAndAddOrdered(1);
+                }
+            }
+        });
+        readers.last()->start();
+    }
+    for (int p = 0; p < Palettes; ++p)
+        controller.PaletteComplete(QStringLiteral("P%1").arg(p));
+    controller.waitForLoads();
+    stop.storeRelease(1);
+    for (QThread* reader : readers) {
+        QVERIFY(reader->wait(10000));
+        delete reader;
+    }
+    QCOMPARE(wrong.loadAcquire(), 0);
+    for (const QString& guid : guids)
+        QVERIFY(controller.ColorLibraryColor(guid));
 }
 
 // Without a loader of its own the controller reads "Palettes/<id>.cxf" of the
