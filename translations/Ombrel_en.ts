@@ -741,6 +741,47 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>DeltaDensityWidget</name>
+    <message>
+        <source>%1C %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1M %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Y %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1K %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeltaEPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeltaLabLChPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceProfileDetail</name>
     <message>
         <source>Device Settings</source>
@@ -2972,6 +3013,68 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>TintOverprintTolerancesWidget</name>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceDialog</name>
+    <message>
+        <source>Tolerance Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Condition</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToleranceSelectionDialog</name>
     <message>
         <source>Tolerance Selection</source>
@@ -3076,6 +3179,13 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WeightedDeltaPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
