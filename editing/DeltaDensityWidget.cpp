@@ -86,7 +86,7 @@ DeltaDensityWidget::DeltaDensityWidget(Tolerance::EToleranceType type, const QLi
                                        const QString& firstInkLabel, const QString& secondInkLabel, bool editable)
     : TolerancePageWidget(type)
 {
-    auto* grid = new QGridLayout(this);
+    auto* grid = newGrid();
     grid->addWidget(new QLabel(tr("Density White Base"), this), 0, 0);
     m_whiteBase = new QComboBox(this);
     m_whiteBase->setObjectName(fieldName("whiteBase"));

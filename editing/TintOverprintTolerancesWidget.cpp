@@ -13,7 +13,7 @@ TintOverprintTolerancesWidget::TintOverprintTolerancesWidget(Tolerance::EToleran
     , m_colorType(colorType)
 {
     const QChar delta(0x0394);
-    auto* grid = new QGridLayout(this);
+    auto* grid = newGrid();
     grid->addWidget(new QLabel(tr("Density Status"), this), 0, 0);
     m_status = newDensityStatusCombo(densityStatuses, editable);
     grid->addWidget(m_status, 0, 1);

@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -44,6 +45,14 @@ void ToleranceDialog::TolerancePageWidget::SetIllumObs(const QString& illumObs)
 QString ToleranceDialog::TolerancePageWidget::fieldName(const char* role) const
 {
     return Tolerance::ToleranceType(m_type) + QLatin1Char('_') + QLatin1String(role);
+}
+
+QGridLayout* ToleranceDialog::TolerancePageWidget::newGrid()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setAlignment(Qt::AlignTop);
+    return grid;
 }
 
 QDoubleSpinBox* ToleranceDialog::TolerancePageWidget::newLimitField(const char* role)

@@ -14,6 +14,7 @@
 class QComboBox;
 class QDialogButtonBox;
 class QDoubleSpinBox;
+class QGridLayout;
 class QLabel;
 class QStackedLayout;
 
@@ -56,6 +57,9 @@ public:
         // The object name of one of the page's fields: the kind's text and
         // the field's role, unique within the dialog ("dE00_limit").
         QString fieldName(const char* role) const;
+        // The page's grid: flush with the dialog's form, its rows kept at the
+        // top when a larger page sets the height of the stack.
+        QGridLayout* newGrid();
         // A limit field with the toolkit's range (0 to 99.99, two decimals).
         QDoubleSpinBox* newLimitField(const char* role);
         // The illuminant/observer list: one entry per text, shown with the

@@ -1,53 +1,27 @@
 #include "WeightedDeltaPageWidget.h"
 
-#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
 
 WeightedDeltaPageWidget::WeightedDeltaPageWidget(Tolerance::EToleranceType type, Ombrel::EColorType colorType,
                                                  const QStringList& illumObsTexts, bool editable)
-    : TolerancePageWidget(type)
-    , m_colorType(colorType)
+    : ColorimetricPageWidget(type, colorType, illumObsTexts, editable, true)
 {
     const QChar delta(0x0394);
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(tr("Illuminant/Observer"), this), 0, 0);
-    m_illumObs = newIllumObsCombo(illumObsTexts, editable);
-    grid->addWidget(m_illumObs, 0, 1);
-    auto* lightnessLabel = new QLabel(QStringLiteral("w%1L").arg(delta), this);
-    QDoubleSpinBox* lightness = newLimitField("limit1");
-    grid->addWidget(lightnessLabel, 1, 0, Qt::AlignRight);
-    grid->addWidget(lightness, 1, 1, Qt::AlignLeft);
-    auto* chromaLabel = new QLabel(QStringLiteral("w%1Ch").arg(delta), this);
-    QDoubleSpinBox* chroma = newLimitField("limit2");
-    grid->addWidget(chromaLabel, 2, 0, Qt::AlignRight);
-    grid->addWidget(chroma, 2, 1, Qt::AlignLeft);
+    addValueRow(1, QStringLiteral("w%1L").arg(delta), "limit1", 1);
+    QDoubleSpinBox* chroma = addValueRow(2, QStringLiteral("w%1Ch").arg(delta), "limit2", 2);
     // Process black has no chroma limit; the field stays, hidden.
-    const bool black = colorType == Ombrel::ColorTypeProcessBlack;
-    chromaLabel->setVisible(!black);
-    chroma->setVisible(!black);
-    m_values << qMakePair(1, lightness) << qMakePair(2, chroma);
+    if (colorType == Ombrel::ColorTypeProcessBlack) {
+        chroma->hide();
+        m_grid->itemAtPosition(2, 0)->widget()->hide();
+    }
 }
 
 Tolerance WeightedDeltaPageWidget::GetTolerance()
 {
-    Tolerance tolerance;
-    tolerance.SetToleranceColorType(m_colorType);
-    tolerance.IllumObs = currentIllumObs(m_illumObs);
-    writeValues(m_values, tolerance);
+    Tolerance tolerance = ColorimetricPageWidget::GetTolerance();
     if (m_colorType == Ombrel::ColorTypeProcessBlack)
         tolerance.SetValue(2, NoChromaLimit);
     return tolerance;
-}
-
-void WeightedDeltaPageWidget::SetTolerance(const Tolerance& tolerance)
-{
-    readValues(m_values, tolerance);
-    selectData(m_illumObs, tolerance.IllumObs, true);
-}
-
-void WeightedDeltaPageWidget::SelectIllumObs(const QString& illumObs)
-{
-    selectData(m_illumObs, illumObs, false);
 }

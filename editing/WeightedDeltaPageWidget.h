@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ToleranceDialog.h"
-
-class QComboBox;
+#include "ColorimetricPageWidget.h"
 
 // The page of the G7 grey tolerance: the illuminant/observer, the weighted ΔL
-// limit (value 1) and, except on process black, the weighted ΔCh limit (value 2).
-class WeightedDeltaPageWidget : public ToleranceDialog::TolerancePageWidget
+// limit (value 1) and, except on process black, the weighted ΔCh limit
+// (value 2). An illuminant/observer of a tolerance missing from the list
+// selects the first entry.
+class WeightedDeltaPageWidget : public ColorimetricPageWidget
 {
     Q_OBJECT
 
@@ -16,14 +16,6 @@ public:
 
     // On process black value 2 is 99, the instrument's "no limit".
     Tolerance GetTolerance() override;
-    // An illuminant/observer text missing from the list selects the first entry.
-    void SetTolerance(const Tolerance& tolerance) override;
-    void SelectIllumObs(const QString& illumObs) override;
 
     static constexpr double NoChromaLimit = 99.0;
-
-private:
-    Ombrel::EColorType m_colorType;
-    QComboBox* m_illumObs = nullptr;
-    ValueFields m_values;
 };

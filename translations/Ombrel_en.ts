@@ -607,6 +607,13 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>ColorimetricPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CxfProcessor</name>
     <message>
         <source>The file %1 cannot be opened: %2</source>
@@ -764,20 +771,6 @@ max reached</source>
     </message>
     <message>
         <source>Density Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DeltaEPageWidget</name>
-    <message>
-        <source>Illuminant/Observer</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>DeltaLabLChPageWidget</name>
-    <message>
-        <source>Illuminant/Observer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3179,13 +3172,6 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>WeightedDeltaPageWidget</name>
-    <message>
-        <source>Illuminant/Observer</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
