@@ -2,11 +2,13 @@
 
 #include "ColorDataViewButton.h"
 #include "ColorLibrariesForm.h"
+#include "DeltaDensityWidget.h"
 #include "GeneralListItem.h"
 #include "JobLibrariesForm.h"
 #include "JobTemplateColor.h"
 #include "ListItemRoles.h"
 #include "Prompt.h"
+#include "ToleranceDialog.h"
 #include "ToleranceSelectionDialog.h"
 #include "ToleranceViewButton.h"
 #include "WaitCursor.h"
@@ -396,15 +398,40 @@ void ColorEntryDialog::on_addToleranceButton_clicked()
 {
     if (!ToleranceEditingAvailable || !canAddTolerance())
         return;
-    // The tolerance dialog, for a new tolerance, hands its result to addTolerance().
+    Tolerance added;
+    if (runToleranceDialog(nullptr, added))
+        addTolerance(added);
 }
 
 void ColorEntryDialog::_ConfigureTolerance(DeleteableViewButton* tile)
 {
-    if (!qobject_cast<ToleranceViewButton*>(tile) || !ToleranceEditingAvailable)
+    auto* toleranceTile = qobject_cast<ToleranceViewButton*>(tile);
+    if (!toleranceTile || !ToleranceEditingAvailable || !m_color)
         return;
-    // The tolerance dialog, given the tile's tolerance, hands its result to
-    // replaceTolerance(tile's tolerance, result).
+    // The tile may go while the dialog runs; its tolerance is kept here.
+    const Tolerance old = toleranceTile->tolerance;
+    Tolerance edited;
+    if (runToleranceDialog(&old, edited))
+        replaceTolerance(old, edited);
+}
+
+bool ColorEntryDialog::runToleranceDialog(const Tolerance* edited, Tolerance& result)
+{
+    ToleranceDialog dialog(this);
+    const QString& libraryInk = DeltaDensityWidget::LibraryInkLabel;
+    const bool density = _IsDensityToleranceAllowed();
+    if (edited)
+        dialog.Initialize(this, *edited, m_measurementConditions, m_whiteBases, m_toleranceDensityStatuses,
+                          m_illuminantObserverTexts, m_solidToleranceKinds, Ombrel::ColorTypeNone,
+                          Ombrel::Patch::PatchTypeNone, libraryInk, QString(), density, true);
+    else
+        dialog.Initialize(this, m_measurementConditions, m_whiteBases, m_toleranceDensityStatuses,
+                          m_illuminantObserverTexts, m_solidToleranceKinds, Ombrel::ColorTypeNone,
+                          Ombrel::Patch::PatchTypeNone, libraryInk, QString(), density, true);
+    if (Prompt::exec(dialog) != QDialog::Accepted)
+        return false;
+    result = dialog.GetTolerance();
+    return true;
 }
 
 void ColorEntryDialog::addTolerance(const Tolerance& tolerance)

@@ -109,7 +109,7 @@ protected:
     // Whether the child dialogs of typing, tolerance editing and measuring
     // are there yet; until they are, their buttons and tile clicks are off.
     static constexpr bool TypingAvailable = false;
-    static constexpr bool ToleranceEditingAvailable = false;
+    static constexpr bool ToleranceEditingAvailable = true;
 
     std::unique_ptr<Ombrel::ColorLibraryColor> m_color;
     // The colour as it was just before the last pick.
@@ -140,6 +140,9 @@ private:
     static void emptyLayout(QLayout* layout);
     void applyChoiceToTiles();
     void adjustAddToleranceButton();
+    // The tolerance dialog for a new tolerance (`edited` null) or an edit;
+    // whether it was accepted, with its tolerance in `result`.
+    bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
     void adjustNameLimit();
     void setTexts();
     // Name, data tiles, source buttons, tolerance tiles, OK and Cancel.

@@ -607,6 +607,13 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>ColorimetricPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CxfProcessor</name>
     <message>
         <source>The file %1 cannot be opened: %2</source>
@@ -737,6 +744,33 @@ max reached</source>
     </message>
     <message>
         <source>The file %1 is not a database of Ombrel Manager (it is the SQLite database of another program).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeltaDensityWidget</name>
+    <message>
+        <source>%1C %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1M %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Y %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1K %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2968,6 +3002,68 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The update was not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TintOverprintTolerancesWidget</name>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToleranceDialog</name>
+    <message>
+        <source>Tolerance Editing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1density</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spread</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TVI</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Condition</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -338,8 +338,7 @@ void tst_ColorEntryDialog::eightTolerances()
     QVERIFY(dialog.canAddTolerance());
     QCOMPARE(dialog.toleranceTiles().size(), 7);
     QVERIFY(!kinds(dialog.editedColor()->tolerances()).contains(QStringLiteral("3:3")));
-    // Until the tolerance dialog comes, the button stays off.
-    QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("addToleranceButton"))->isEnabled());
+    QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("addToleranceButton"))->isEnabled());
     dialog.addTolerance(tolerance(Tolerance::ToleranceDE, 9));
     QCOMPARE(dialog.toleranceTiles().size(), 8);
     QVERIFY(!dialog.canAddTolerance());

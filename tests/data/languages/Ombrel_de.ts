@@ -16,6 +16,11 @@
     <message><source>Morvex Ombrel™ Manager</source><translation>Morvex Ombrel™ Verwaltung</translation></message>
 </context>
 <context>
+    <name>QObject</name>
+    <message><source>Absolute</source><translation>Absolut</translation></message>
+    <message><source>MinusPaper</source><translation>Minus Papier</translation></message>
+</context>
+<context>
     <name>AboutDialog</name>
     <message><source>About</source><translation>Über</translation></message>
 </context>
