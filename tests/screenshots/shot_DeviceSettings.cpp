@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -43,7 +45,8 @@ private:
 void shot_DeviceSettings::withModals(const std::function<void()>& operation,
                                      QList<std::function<void(QWidget*)>> steps)
 {
-    QWidget* handled = nullptr;
+    // Guarded: the next window may be made where the last one was.
+    QPointer<QWidget> handled;
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&]() {
@@ -121,8 +124,12 @@ void shot_DeviceSettings::grab()
                {[&backup](QWidget* modal) {
                     auto* dialog = qobject_cast<QFileDialog*>(modal);
                     QVERIFY(dialog);
-                    dialog->selectFile(backup);
-                    dialog->accept();
+                    // Typed into the name field, as a person would: selectFile() leaves
+                    // the field alone once it has the focus.
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    QVERIFY(name);
+                    name->setText(backup);
+                    static_cast<QDialog*>(dialog)->accept();
                 },
                 saveBox("DeviceSettings-restore-question.png", QMessageBox::Cancel)});
 
