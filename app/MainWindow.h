@@ -100,8 +100,6 @@ public:
     bool restoreInternalFactoryFirmware();
     // False when the user refused a required firmware update.
     bool validateFirmwareVersion();
-    // False when the instrument has no internal firmware backup.
-    bool validateFirmwareBackupExists();
     // Sets the instrument clock to the computer's local time.
     void syncInstrumentDateTime();
     // What the latest connection found out about the instrument's edition.

@@ -11,13 +11,13 @@
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "InstrumentConnection.h"
+#include "InternalFactoryRestore.h"
 #include "KolvaneColorLibrary.h"
 #include "LibraryFileManager.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
 #include "Spectro.h"
 #include "UpdateAddresses.h"
-#include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -26,19 +26,8 @@
 
 namespace {
 
-const QString RestoreAdvisedKey = QStringLiteral("InstrumentRestoreAdvised");
 const QString CheckForFirmwareUpdatesKey = QStringLiteral("CheckForFWUpdates");
 const QString LastFirmwareCheckKey = QStringLiteral("LastFWUpdateCheck");
-constexpr long BinaryReplyWait = 2000;
-
-// A plain binary command; its reply read as Latin-1 up to the first zero byte.
-QString binaryCommand(const char* command)
-{
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(QByteArray(command), reply, BinaryReplyWait, true);
-    const int zero = reply.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? reply : reply.left(zero));
-}
 
 } // namespace
 
@@ -81,12 +70,12 @@ void MainWindow::runConnectionSequence(QSettings& settings)
         return;
     syncInstrumentDateTime();
 
-    if (settings.value(RestoreAdvisedKey, false).toBool()) {
+    if (settings.value(InternalFactoryRestore::RestoreAdvisedKey, false).toBool()) {
         Prompt::warning(this, tr("Firmware Updated"),
                         tr("The Firmware on the connected instrument was recently updated. You are advised to perform "
                            "Restore User Settings found on the Instrument Screen Summary Tab."),
                         QMessageBox::Ok);
-        settings.setValue(RestoreAdvisedKey, false);
+        settings.setValue(InternalFactoryRestore::RestoreAdvisedKey, false);
         if (!stillConnected())
             return;
     }
@@ -152,11 +141,6 @@ bool MainWindow::validateFirmwareMemoryMap()
     return !InstrumentConnection::isFileSystemCorrupt(InstrumentSource::Execute(QStringLiteral("VERSION GET FFS")));
 }
 
-bool MainWindow::validateFirmwareBackupExists()
-{
-    return !InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP"));
-}
-
 bool MainWindow::restoreInternalFactoryFirmware()
 {
     if (Prompt::warning(this, tr("Firmware Filesystem Corruption Verification"),
@@ -171,47 +155,40 @@ bool MainWindow::restoreInternalFactoryFirmware()
     if (!stillConnected())
         return false;
 
-    // The service key is made from the serial number and never leaves the cipher.
-    const bool factoryAccess = Utilities::StartServiceSequence()
-                               && Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"),
-                                                                   BinaryReplyWait)
-                                      != Utilities::FormatCommandError;
-    if (!factoryAccess) {
+    // Every failure after factory access has returned the instrument to the
+    // user level before its box.
+    switch (InternalFactoryRestore::run(true)) {
+    case InternalFactoryRestore::Step::FactoryAccess:
         // Nothing was changed on the instrument; the program goes on.
         Prompt::critical(this, tr("Firmware Restore Not Started"),
                          tr("The instrument did not allow the restore of its factory settings to start. Reconnect "
                             "the instrument to try again, or contact Morvex Application Support."));
         return false;
-    }
-
-    if (!validateFirmwareBackupExists()) {
+    case InternalFactoryRestore::Step::BackupMissing:
         Prompt::critical(this, tr("Firmware Backup Does Not Exist"),
                          tr("Internal firmware backup was not found on instrument. Contact Morvex Application "
                             "Support. Ombrel Manager will now exit."));
         quitApplication();
         return false;
-    }
-    for (const char* command : {"FILE FORMAT FFS", "FILE RESTORE FACTORY"}) {
-        if (!InstrumentConnection::isFileCommandDone(binaryCommand(command))) {
-            Prompt::critical(this, tr("Firmware Corruption"),
-                             tr("Internal firmware backup restore has failed. Contact Morvex Application Support. "
-                                "Ombrel Manager will now exit."));
-            quitApplication();
-            return false;
-        }
-    }
-    QSettings().setValue(RestoreAdvisedKey, true);
-    InstrumentSource::Execute(QStringLiteral("Access Set Level User"));
-    // The instrument restarts; the next connection runs the checks again.
-    const bool restarting = !InstrumentSource::Execute(QStringLiteral("SYSTEM RESET")).isEmpty();
-    if (restarting || !InstrumentSource::isConnected())
+    case InternalFactoryRestore::Step::Format:
+    case InternalFactoryRestore::Step::Restore:
+        Prompt::critical(this, tr("Firmware Corruption"),
+                         tr("Internal firmware backup restore has failed. Contact Morvex Application Support. "
+                            "Ombrel Manager will now exit."));
+        quitApplication();
         return false;
-    // It refused to restart and is still connected: it is shown as it is,
-    // never left connected and unseen.
-    Prompt::warning(this, tr("Instrument Not Restarted"),
-                    tr("The factory settings of the instrument were restored, but it did not restart. It is shown as "
-                       "it is now; disconnect it and switch it off and on to complete the restore."));
-    return true;
+    case InternalFactoryRestore::Step::Reset:
+        // It refused to restart and is still connected: it is shown as it is,
+        // never left connected and unseen.
+        Prompt::warning(this, tr("Instrument Not Restarted"),
+                        tr("The factory settings of the instrument were restored, but it did not restart. It is "
+                           "shown as it is now; disconnect it and switch it off and on to complete the restore."));
+        return true;
+    case InternalFactoryRestore::Step::None:
+        break;
+    }
+    // The instrument restarts; the next connection runs the checks again.
+    return false;
 }
 
 bool MainWindow::validateFirmwareVersion()

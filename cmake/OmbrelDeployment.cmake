@@ -23,6 +23,8 @@ set(OMBREL_UPDATE_SERVER "" CACHE STRING
     "The maker's download server for application and firmware updates (https); empty: no update check")
 set(OMBREL_SERVICE_KEY_BLOCK "4f6d6272656c53696d4b657931323334" CACHE STRING
     "16 bytes (hex) of service-key material; the first 12 key the instrument's service channel")
+set(OMBREL_SERVICE_ACCESS_CODE "QMSV" CACHE STRING
+    "Four capital letters the service gives out to confirm an internal firmware restore")
 set(OMBREL_APPLICATION_DOMAIN "morvex.example" CACHE STRING
     "The maker's web domain, the application's organisation domain")
 

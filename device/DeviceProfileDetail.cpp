@@ -1,14 +1,18 @@
 #include "DeviceProfileDetail.h"
 
 #include "AccessLevelGuard.h"
+#include "BackupStatus.h"
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
 #include "DeploymentSettings.h"
 #include "DeviceLog.h"
 #include "DeviceMemorySummary.h"
 #include "EditionRules.h"
+#include "FirmwareUpdate.h"
 #include "Gauge.h"
+#include "InstrumentBackup.h"
 #include "InstrumentSource.h"
+#include "InternalFirmwareRestore.h"
 #include "Prompt.h"
 #include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
@@ -298,21 +302,76 @@ void DeviceProfileDetail::VerifyScanCompliance()
     }
 }
 
-// Backup and firmware reflash are not offered by the page yet: a new
-// connection is never asked to back up, and a reflash does nothing.
 bool DeviceProfileDetail::isBackupRequired()
 {
-    return false;
+    return BackupStatus(_notSetYet).isBackupRequired();
 }
 
 bool DeviceProfileDetail::hasFirmwareBeenUpdated()
 {
-    return false;
+    return BackupStatus(_notSetYet).hasFirmwareBeenUpdated();
+}
+
+bool DeviceProfileDetail::isBackupVersionNotSet()
+{
+    return BackupStatus(_notSetYet).isBackupVersionNotSet();
+}
+
+bool DeviceProfileDetail::isBackupDateNotSet()
+{
+    return BackupStatus(_notSetYet).isBackupDateNotSet();
+}
+
+bool DeviceProfileDetail::doBackupAndFirmwareVersionsNotMatch()
+{
+    return BackupStatus(_notSetYet).doBackupAndFirmwareVersionsNotMatch();
+}
+
+bool DeviceProfileDetail::isBackupExpired()
+{
+    return BackupStatus(_notSetYet).isBackupExpired();
 }
 
 bool DeviceProfileDetail::showBackupReminder()
 {
-    return false;
+    if (Prompt::warning(this, QWidget::tr("Backup Reminder"),
+                        QWidget::tr("Morvex strongly recommends that you backup your instrument at this point. Click "
+                                    "OK to perform backup."),
+                        QMessageBox::Ok | QMessageBox::Abort)
+        != QMessageBox::Ok)
+        return false;
+    QString versionReply = plainCommand(QStringLiteral("Version Get"));
+    return PerformBackup(versionReply);
 }
 
-void DeviceProfileDetail::ReflashFirmware() {}
+bool DeviceProfileDetail::PerformBackup(QString& versionReply)
+{
+    return InstrumentBackup(this, _instrumentSource).perform(versionReply);
+}
+
+void DeviceProfileDetail::on_backupButton_clicked()
+{
+    QString versionReply = plainCommand(QStringLiteral("Version Get"));
+    PerformBackup(versionReply);
+}
+
+void DeviceProfileDetail::on_restoreButton_clicked()
+{
+    if (InstrumentBackup(this, _instrumentSource).restore())
+        setViewData();
+}
+
+void DeviceProfileDetail::on_checkForUpdateButton_clicked()
+{
+    FirmwareUpdate(this, *this).checkForUpdate();
+}
+
+void DeviceProfileDetail::ReflashFirmware()
+{
+    FirmwareUpdate(this, *this).reflash();
+}
+
+void DeviceProfileDetail::on_internalFirmwareRestorePushButton_clicked()
+{
+    InternalFirmwareRestore(this).run();
+}

@@ -40,6 +40,14 @@ public:
     bool showBackupReminder() override;
     void ReflashFirmware() override;
 
+    // The backup-state checks (BackupStatus) and one backup for the firmware
+    // of a "Version Get" reply (InstrumentBackup).
+    bool isBackupVersionNotSet();
+    bool isBackupDateNotSet();
+    bool doBackupAndFirmwareVersionsNotMatch();
+    bool isBackupExpired();
+    bool PerformBackup(QString& versionReply);
+
     // The setting that holds the address of the maker's repair-request page.
     static const QString RepairRequestAddressKey;
     static QString repairRequestAddress();
@@ -52,6 +60,12 @@ private slots:
     // Enables the characterisation buttons when the instrument's scan
     // hardware is ready for them.
     void VerifyScanCompliance();
+
+    // Backup and restore, the firmware check and the internal firmware restore.
+    void on_backupButton_clicked();
+    void on_restoreButton_clicked();
+    void on_checkForUpdateButton_clicked();
+    void on_internalFirmwareRestorePushButton_clicked();
 
 private:
     void _PopulateComboBoxes();

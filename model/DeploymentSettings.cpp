@@ -69,4 +69,5 @@ QString DeploymentSettings::cloudServicePassword() { return text(QStringLiteral(
 QString DeploymentSettings::cloudPublicAddress() { return text(QStringLiteral("Cloud/PublicAddress")); }
 QByteArray DeploymentSettings::serviceKeyBlock() { return hexBytes(QStringLiteral("Instrument/ServiceKeyBlock")); }
 QString DeploymentSettings::updateServer() { return text(QStringLiteral("Update/Server")); }
+QString DeploymentSettings::serviceAccessCode() { return text(QStringLiteral("Instrument/ServiceAccessCode")); }
 QString DeploymentSettings::applicationDomain() { return text(QStringLiteral("Application/Domain")); }

@@ -29,6 +29,7 @@ public:
     static QString cloudServicePassword(); // its password
     static QString cloudPublicAddress();   // public web address of the cloud service (proxy lookup)
     static QString updateServer();         // the maker's download server (https); empty: no update check
-    static QByteArray serviceKeyBlock();
-    static QString applicationDomain();    // the maker's web domain (organisation domain)   // 16 bytes of service-key material
+    static QByteArray serviceKeyBlock();   // 16 bytes of service-key material
+    static QString applicationDomain();    // the maker's web domain (organisation domain)
+    static QString serviceAccessCode();    // confirms an internal firmware restore; never shown, logged or stored
 };

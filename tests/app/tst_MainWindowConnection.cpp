@@ -465,6 +465,10 @@ void tst_MainWindowConnection::restoreFailures()
     QVERIFY(!commands().contains(QStringLiteral("SYSTEM RESET")));
     QVERIFY(!QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
     QCOMPARE(commands().contains(QStringLiteral("|Access Set Level Factory")), answer == QLatin1String("Ok"));
+    // Whatever failed, the instrument is back at the user level before the box and the quit.
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    if (!box.isEmpty() && fault != QLatin1String("refuseFactoryAccess"))
+        QCOMPARE(commands().constLast(), QStringLiteral("Access Set Level User"));
 }
 
 // An instrument that refuses "SYSTEM RESET" after the restore stays connected:

@@ -2,14 +2,18 @@
 #include "ContextFrame.h"
 #include "DeviceExtensions.h"
 #include "DeviceProfileDetail.h"
+#include "FakeUpdateServer.h"
 #include "MainWindow.h"
+#include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
+#include "TestCertificates.h"
 #include "TestPages.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The device settings page in the main window, installed as the program
@@ -22,6 +26,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void buttonRefreshesThePageOnce();
+    void backupReminderOncePerConnection();
 };
 
 void tst_DeviceSettingsWindow::initTestCase()
@@ -53,7 +58,12 @@ void tst_DeviceSettingsWindow::buttonRefreshesThePageOnce()
     sim.Reset();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A new instrument was never backed up: its reminder is declined.
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
+    Prompt::setAnswerer(&answerer);
     window.checkForInstrument();
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(answerer.remaining(), 0);
     Ui::MainWindow* ui = window.form();
     QVERIFY(ui->DeviceSettingsButton->isEnabled());
 
@@ -74,6 +84,69 @@ void tst_DeviceSettingsWindow::buttonRefreshesThePageOnce()
     QVERIFY(!ui->ContextView2->isVisible());
     QVERIFY(!page->isVisible());
     QVERIFY(!ui->DeviceSettingsButton->isChecked());
+}
+
+// The reminder at connection: at most once per connection, whether the
+// backup checks or the firmware check after the automatic update check ask
+// for it; none once the instrument has been backed up.
+void tst_DeviceSettingsWindow::backupReminderOncePerConnection()
+{
+    TestCertificates certificates;
+    QString error;
+    QVERIFY2(certificates.create(&error), qPrintable(error));
+    TestCertificates::trustOnly({certificates.authority()});
+    FakeUpdateServer server(certificates);
+    QVERIFY(server.start());
+    FakeUpdateServer::Description current;   // older than the instrument's firmware: no update
+    current.version = QStringLiteral("1.0");
+    current.build = QStringLiteral("1");
+    server.setDocument(QStringLiteral("/fw.xml"), FakeUpdateServer::description(current));
+    QSettings().setValue(QStringLiteral("FW Update"), server.url(QStringLiteral("/fw.xml")));
+    // The firmware changed since the last reminder, and the instrument was never backed up.
+    QSettings().setValue(QStringLiteral("FirmwareVersion"), QStringLiteral("Ombrel Ravin Firmware 4.1.6000"));
+    QTemporaryDir folder;
+
+    FakeDataSource source(QStringLiteral("Database"));
+    AppExtensions extensions = testPages(source);
+    installDevice(extensions);
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    OmbrelSimControl sim;
+    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
+    sim.Reset();
+    sim.SetProgressStep(100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    auto connectWith = [&](const QStringList& answers) {
+        if (spectro.Disconnect)
+            spectro.Disconnect();
+        ScriptedPromptAnswerer answerer(answers);
+        Prompt::setAnswerer(&answerer);
+        window.checkForInstrument();
+        Prompt::setAnswerer(nullptr);
+        QStringList titles;
+        for (const QString& prompt : answerer.prompts())
+            titles << prompt.section(QStringLiteral(" | "), 0, 0);
+        return titles;
+    };
+
+    QCOMPARE(connectWith({QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    QTRY_VERIFY(server.requestedPaths().contains(QStringLiteral("/fw.xml")));
+    QCOMPARE(connectWith({QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(),
+             QStringLiteral("Ombrel Ravin Firmware 4.1.6000"));
+
+    const QString file = folder.path() + QStringLiteral("/instrument.bkq");
+    QCOMPARE(connectWith({QStringLiteral("Ok"), QStringLiteral("Ok|") + file, QStringLiteral("Ok")}),
+             (QStringList{"Backup Reminder", "Select Instrument Backup File", "Backup complete"}));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(),
+             QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
+
+    QCOMPARE(connectWith({}), QStringList());
+    QVERIFY(InstrumentSource::isConnected());
 }
 
 QTEST_MAIN(tst_DeviceSettingsWindow)

@@ -2,11 +2,13 @@
 // run as the instrument's long job: the program polls "GetProgress" until 100.
 
 #include "AtomicFileWriter.h"
+#include "BackupRecordState.h"
 #include "CommandFamily.h"
 #include "InstrumentState.h"
 #include "RegularFileReader.h"
 #include "SystemState.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -52,19 +54,33 @@ private:
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup folder not found"));
 
-        QJsonObject backup{
-            {formatKey(), BackupFormat},
-            {QStringLiteral("serialNumber"), context.part<SystemState>().serialNumber},
-            {stateKey(), context.state().toJson()},
-        };
-        const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
+        const QJsonObject content = context.state().toJson();
+        const QString serialNumber = context.part<SystemState>().serialNumber;
         // The backup holds the profiles' PINs: owner-only, and replaced whole.
         const std::string nativePath = QFile::encodeName(path).toStdString();
-        const bool started = context.jobs().start(QStringLiteral("backup"), [nativePath, bytes](CommandContext&) {
-            if (!AtomicFileWriter::replace(nativePath, bytes.constData(), static_cast<std::size_t>(bytes.size())))
-                return Reply::error(ErrorCode::StorageFull, QStringLiteral("Backup file could not be written"));
-            return Reply::success();
-        });
+        const bool started = context.jobs().start(
+            QStringLiteral("backup"), [nativePath, content, serialNumber](CommandContext& job) {
+                // The instrument records the local time of a completed backup,
+                // and the file carries that record with the rest.
+                BackupRecordState& record = job.part<BackupRecordState>();
+                const QString previousDate = record.date;
+                record.date = BackupRecordState::dateText(QDateTime::currentDateTime());
+                QJsonObject state = content;
+                state.insert(record.key(), record.save());
+                const QJsonObject backup{
+                    {formatKey(), BackupFormat},
+                    {QStringLiteral("serialNumber"), serialNumber},
+                    {stateKey(), state},
+                };
+                const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
+                if (!AtomicFileWriter::replace(nativePath, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+                    record.date = previousDate;
+                    return Reply::error(ErrorCode::StorageFull, QStringLiteral("Backup file could not be written"));
+                }
+                job.markChanged();
+                job.requestSave();
+                return Reply::success();
+            });
         return started ? Reply::success() : Reply::error(ErrorCode::Busy);
     }
 

@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "MeasurementState.h"
+#include "PendingFirmware.h"
 #include "ServiceCipher.h"
 #include "ServiceKey.h"
 #include "SystemState.h"
@@ -337,6 +338,12 @@ bool Simulator::loadState(const QString& path, QString* error)
     }
     if (!path.isEmpty())
         m_file.reset(new StateFile(path));
+    // Firmware a loader left while the instrument was off is in force from this start on.
+    const QString firmware = PendingFirmware::take(m_file->path());
+    if (!firmware.isEmpty()) {
+        m_state->part<SystemState>().firmwareVersion = firmware;
+        m_state->markChanged();
+    }
     if (m_connected)
         m_serviceKey = ServiceKey::forSerialNumber(m_state->part<SystemState>().serialNumber);
     return true;

@@ -1,0 +1,130 @@
+#include "InstrumentBackup.h"
+
+#include "AccessLevelGuard.h"
+#include "BackupStatus.h"
+#include "DeviceClock.h"
+#include "DeviceLog.h"
+#include "InstrumentSource.h"
+#include "Prompt.h"
+#include "Spectro.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QWidget>
+
+namespace {
+
+const char* const BackupFilter = "Ombrel Backup(*.bkq)";
+
+void rememberFolder(const QString& chosenFile)
+{
+    QSettings().setValue(InstrumentBackup::DirectoryKey, QFileInfo(chosenFile).absolutePath());
+}
+
+} // namespace
+
+const QString InstrumentBackup::DirectoryKey = QStringLiteral("BackupDirectory");
+
+InstrumentBackup::InstrumentBackup(QWidget* parent, InstrumentSource* source)
+    : m_parent(parent)
+    , m_source(source)
+{
+}
+
+QString InstrumentBackup::proposedFileName(const QString& serialNumber, const QDateTime& localTime)
+{
+    QString serial = serialNumber;
+    for (QChar& c : serial) {
+        const ushort u = c.unicode();
+        const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-'
+                          || u == '_';
+        if (!kept)
+            c = QLatin1Char('_');
+    }
+    QDateTime local = localTime;
+    local.setTimeSpec(Qt::LocalTime);
+    return QStringLiteral("Ombrel-Backup_") + serial + QLatin1Char('_')
+           + local.toString(Qt::ISODate).replace(QLatin1Char(':'), QLatin1Char('_')) + QStringLiteral(".bkq");
+}
+
+bool InstrumentBackup::isRecordableVersion(const QString& version)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9.]{1,32}$"));
+    return form.match(version).hasMatch();
+}
+
+QString InstrumentBackup::chosenFolder() const
+{
+    return QSettings().value(DirectoryKey, QDir::homePath()).toString();
+}
+
+bool InstrumentBackup::perform(const QString& versionReply)
+{
+    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
+    const QString name = proposedFileName(QString::fromUtf8(serial ? serial : ""), DeviceClock::current().now());
+    const QString path = Prompt::getSaveFileName(m_parent, QWidget::tr("Select Instrument Backup File"),
+                                                 chosenFolder() + QLatin1Char('/') + name,
+                                                 QWidget::tr(BackupFilter));
+    if (path.isEmpty())
+        return false;
+    rememberFolder(path);
+
+    QString errorText;
+    if (!m_source || !m_source->BackupInstrument(path, &errorText)) {
+        Prompt::warning(m_parent, QWidget::tr("Backup failed"),
+                        QWidget::tr("The instrument was not backed up.") + QLatin1Char('\n') + errorText);
+        return false;
+    }
+
+    const QString version = BackupStatus::firmwareVersion(versionReply);
+    if (!recordVersion(version)) {
+        Prompt::warning(m_parent, QWidget::tr("Backup complete"),
+                        QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
+                                    "firmware version of the backup: it will ask for a backup again.")
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
+    Prompt::information(m_parent, QWidget::tr("Backup complete"),
+                        QWidget::tr("The instrument was backed up to %1.").arg(QDir::toNativeSeparators(path)));
+    return true;
+}
+
+bool InstrumentBackup::recordVersion(const QString& version)
+{
+    // The reply goes back to the instrument as an argument: only a plain version does.
+    if (!isRecordableVersion(version)) {
+        qCWarning(lcDevice) << "The firmware version is not recorded with the backup: not a version number";
+        return false;
+    }
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+    if (!factory)
+        return false;
+    return !InstrumentSource::Execute(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version)).isEmpty();
+}
+
+bool InstrumentBackup::restore()
+{
+    const QString path = Prompt::getOpenFileName(m_parent, QWidget::tr("Select Instrument Backup File"),
+                                                 chosenFolder(), QLatin1String(BackupFilter));
+    if (path.isEmpty())
+        return false;
+    rememberFolder(path);
+    if (Prompt::warning(m_parent, QWidget::tr("Restore instrument"),
+                        QWidget::tr("All content of the instrument will be replaced by the backup. Press OK to "
+                                    "continue"),
+                        QMessageBox::Ok | QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return false;
+
+    QString errorText;
+    if (!m_source || !m_source->RestoreInstrument(path, &errorText)) {
+        Prompt::warning(m_parent, QWidget::tr("Restore failed"),
+                        QWidget::tr("The instrument was not restored.") + QLatin1Char('\n') + errorText);
+        return false;
+    }
+    Prompt::information(m_parent, QWidget::tr("Restore complete"),
+                        QWidget::tr("The instrument was restored from %1.").arg(QDir::toNativeSeparators(path)));
+    return true;
+}

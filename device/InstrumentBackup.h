@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+class InstrumentSource;
+class QWidget;
+
+// Backup of the whole instrument into a ".bkq" file and restore from one,
+// through the instrument source (the driver writes and reads the file), with
+// the file dialogs, the restore question and the outcome boxes on `parent`.
+// After a good backup the instrument records the firmware version it belongs
+// to, at the factory level.
+class InstrumentBackup
+{
+public:
+    InstrumentBackup(QWidget* parent, InstrumentSource* source);
+
+    // Runs one backup for the firmware of `versionReply` (a "Version Get"
+    // reply); true when the file was written and the version recorded. A
+    // cancelled file dialog returns false without a box.
+    bool perform(const QString& versionReply);
+    // Asks, then restores from a chosen file; true when the instrument took it.
+    bool restore();
+
+    // "Ombrel-Backup_<serial>_<local time, ISO, ':' as '_'>.bkq"; characters of
+    // the serial number outside A-Z, a-z, 0-9, '-' and '_' become '_'.
+    static QString proposedFileName(const QString& serialNumber, const QDateTime& localTime);
+    // A version the instrument is sent back: digits and dots, 1 to 32 characters.
+    static bool isRecordableVersion(const QString& version);
+
+    static const QString DirectoryKey;
+
+private:
+    // Records the version at the factory level; false when it was not recorded.
+    bool recordVersion(const QString& version);
+    QString chosenFolder() const;
+
+    QWidget* m_parent;
+    InstrumentSource* m_source;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "DeviceClock.h"
+
+#include <QVector>
+
+// A device clock for tests: now() is the time the test set, and a wait returns
+// at once after recording its length (unscaled) and adding it to the time.
+// Puts itself in place while it lives.
+class VirtualDeviceClock : public DeviceClock
+{
+public:
+    explicit VirtualDeviceClock(const QDateTime& start = QDateTime(QDate(2019, 3, 4), QTime(13, 5, 9)))
+        : m_now(start)
+    {
+        DeviceClock::set(this);
+    }
+    ~VirtualDeviceClock() override { DeviceClock::set(nullptr); }
+
+    QDateTime now() const override { return m_now; }
+    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
+    {
+        waits.append(ms);
+        m_now = m_now.addMSecs(ms);
+        return !(cancelled && cancelled());
+    }
+
+    void setNow(const QDateTime& now) { m_now = now; }
+
+    QVector<int> waits;
+
+private:
+    QDateTime m_now;
+};

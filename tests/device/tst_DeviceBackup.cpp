@@ -1,0 +1,375 @@
+#include "BackupStatus.h"
+#include "DevicePageFixture.h"
+#include "InstrumentBackup.h"
+#include "ScriptedPromptAnswerer.h"
+#include "VirtualDeviceClock.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+
+// Backup and restore of the whole instrument from the device page, the
+// backup-state checks behind the reminder, and the reminder itself, on the
+// simulated instrument.
+class tst_DeviceBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void checks_data();
+    void checks();
+    void checksShortCircuit_data();
+    void checksShortCircuit();
+
+    void proposedFileName_data();
+    void proposedFileName();
+    void backupWritesFileAndRecordsVersion();
+    void backupFailures_data();
+    void backupFailures();
+    void restore_data();
+    void restore();
+    void reminder_data();
+    void reminder();
+
+private:
+    QString backupRecord(const QString& member) const
+    {
+        return SimulatedContent::state(f.sim).value(QStringLiteral("backupRecord")).toObject().value(member).toString();
+    }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const QString& prompt : m_answerer->prompts())
+            out << prompt.section(QStringLiteral(" | "), 0, 0);
+        return out;
+    }
+    void answer(const QStringList& lines)
+    {
+        m_answerer = std::make_unique<ScriptedPromptAnswerer>(lines);
+        Prompt::setAnswerer(m_answerer.get());
+    }
+
+    DevicePageFixture f;
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
+void tst_DeviceBackup::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+}
+
+void tst_DeviceBackup::init()
+{
+    QSettings().clear();
+    f.start();
+    f.sim.SetProgressStep(50);
+    f.source->setProgressPollInterval(1);
+    m_folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_folder->isValid());
+    QSettings().setValue(QStringLiteral("BackupDirectory"), m_folder->path());
+}
+
+void tst_DeviceBackup::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+}
+
+void tst_DeviceBackup::cleanupTestCase()
+{
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_DeviceBackup::checks_data()
+{
+    QTest::addColumn<QString>("stored");         // "FirmwareVersion" setting; empty: absent
+    QTest::addColumn<QString>("versionReply");   // "Version Get"
+    QTest::addColumn<QString>("backupVersion");  // the instrument's record; empty: not set
+    QTest::addColumn<QString>("backupDate");
+    QTest::addColumn<bool>("queriesFail");       // the "SYSTEM QUERY" commands answer nothing
+    QTest::addColumn<QDateTime>("now");
+    // updated, version not set, date not set, mismatch, expired, required
+    QTest::addColumn<QVector<bool>>("expected");
+
+    const QDateTime early(QDate(2019, 9, 4), QTime(13, 5, 9));
+    const QDateTime late(QDate(2019, 9, 4), QTime(13, 5, 10));
+    const QString current = QStringLiteral("Ombrel Ravin Firmware 4.0.6370");
+    const QString date = QStringLiteral("13:05:09 03/04/19");
+    using B = QVector<bool>;
+
+    QTest::newRow("fresh instrument") << QString() << current << QString() << QString() << false << early
+                                      << B{false, true, true, true, true, true};
+    QTest::newRow("six months to the second") << current << current << "4.0.6370" << date << false << early
+                                              << B{false, false, false, false, false, false};
+    QTest::newRow("one second later") << current << current << "4.0.6370" << date << false << late
+                                      << B{false, false, false, false, true, true};
+    QTest::newRow("stored differs before its last blank")
+        << "Other Words 4.0.6370" << current << "4.0.6370" << date << false << early
+        << B{false, false, false, false, false, false};
+    QTest::newRow("firmware updated") << "Ombrel Ravin Firmware 4.0.6369" << current << "4.0.6370" << date << false
+                                      << early << B{true, false, false, false, false, true};
+    QTest::newRow("replies without blanks") << "4.0.6370" << "4.0.6370" << "4.0.6370" << date << false << early
+                                            << B{false, false, false, false, false, false};
+    QTest::newRow("backup of older firmware") << QString() << "Ombrel Ravin Firmware 4.0.6371" << "4.0.6370" << date
+                                              << false << early << B{false, false, false, true, false, true};
+    QTest::newRow("not set yet in lower case") << QString() << current << "not set yet" << date << false << early
+                                               << B{false, true, false, true, false, true};
+    QTest::newRow("empty replies") << QString() << current << "4.0.6370" << date << true << early
+                                   << B{false, true, true, true, true, true};
+    QTest::newRow("garbled date") << QString() << current << "4.0.6370" << "25:61:00 13/45/19" << false << early
+                                  << B{false, false, false, false, true, true};
+}
+
+void tst_DeviceBackup::checks()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, versionReply);
+    QFETCH(QString, backupVersion);
+    QFETCH(QString, backupDate);
+    QFETCH(bool, queriesFail);
+    QFETCH(QDateTime, now);
+    QFETCH(QVector<bool>, expected);
+
+    VirtualDeviceClock clock(now);
+    if (!stored.isEmpty())
+        QSettings().setValue(QStringLiteral("FirmwareVersion"), stored);
+    QVERIFY(f.setState({{QStringLiteral("backupRecord"),
+                         QJsonObject{{QStringLiteral("version"), backupVersion}, {QStringLiteral("date"), backupDate}}}}));
+    f.sim.AnswerCommands("^Version Get$", versionReply.toUtf8().constData());
+    if (queriesFail)
+        f.sim.FailCommands("^SYSTEM QUERY", 5);
+
+    DeviceProfileDetail& page = *f.page;
+    const QVector<bool> results{page.hasFirmwareBeenUpdated(),
+                                page.isBackupVersionNotSet(),
+                                page.isBackupDateNotSet(),
+                                page.doBackupAndFirmwareVersionsNotMatch(),
+                                page.isBackupExpired(),
+                                page.isBackupRequired()};
+    QCOMPARE(results, expected);
+    QVERIFY(!f.commands().join(QLatin1Char('\n')).contains(QLatin1String("CONFIG"), Qt::CaseInsensitive));
+}
+
+void tst_DeviceBackup::checksShortCircuit_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("backupVersion");
+    QTest::addColumn<bool>("required");
+    QTest::addColumn<QStringList>("commands");
+
+    const QString version = QStringLiteral("VERSION GET");
+    const QString queryVersion = QStringLiteral("SYSTEM QUERY BACKUPVERSION");
+    const QString queryDate = QStringLiteral("SYSTEM QUERY BACKUPDATE");
+    QTest::newRow("firmware updated: one check")
+        << "Ombrel Ravin Firmware 1.0.1" << "4.2.7105" << true << QStringList{version};
+    QTest::newRow("no backup version: two checks") << QString() << QString() << true
+                                                   << QStringList{version, queryVersion};
+    QTest::newRow("all five") << QString() << "4.2.7105" << false
+                              << QStringList{version, queryVersion, queryDate, queryVersion, version, queryDate};
+}
+
+void tst_DeviceBackup::checksShortCircuit()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, backupVersion);
+    QFETCH(bool, required);
+    QFETCH(QStringList, commands);
+
+    VirtualDeviceClock clock(QDateTime(QDate(2019, 5, 1), QTime(8, 0)));
+    if (!stored.isEmpty())
+        QSettings().setValue(QStringLiteral("FirmwareVersion"), stored);
+    QVERIFY(f.setState({{QStringLiteral("backupRecord"), QJsonObject{{QStringLiteral("version"), backupVersion},
+                                                                     {QStringLiteral("date"), "13:05:09 03/04/19"}}}}));
+    f.sim.ClearCommandLog();
+    QCOMPARE(f.page->isBackupRequired(), required);
+    QStringList sent;
+    for (const QString& line : f.commands())
+        sent << line.toUpper();
+    QCOMPARE(sent, commands);
+}
+
+void tst_DeviceBackup::proposedFileName_data()
+{
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("digits") << "901" << "Ombrel-Backup_901_2019-03-04T13_05_09.bkq";
+    QTest::newRow("slash and dot") << "../9/0.1" << "Ombrel-Backup____9_0_1_2019-03-04T13_05_09.bkq";
+    QTest::newRow("letters, dash, underscore, blank")
+        << "Ab-9_z x" << "Ombrel-Backup_Ab-9_z_x_2019-03-04T13_05_09.bkq";
+    QTest::newRow("none") << "" << "Ombrel-Backup__2019-03-04T13_05_09.bkq";
+}
+
+void tst_DeviceBackup::proposedFileName()
+{
+    QFETCH(QString, serial);
+    QFETCH(QString, name);
+    QCOMPARE(InstrumentBackup::proposedFileName(serial, QDateTime(QDate(2019, 3, 4), QTime(13, 5, 9))), name);
+}
+
+void tst_DeviceBackup::backupWritesFileAndRecordsVersion()
+{
+    VirtualDeviceClock clock(QDateTime(QDate(2019, 3, 4), QTime(13, 5, 9)));
+    const QString proposed = m_folder->path() + QStringLiteral("/Ombrel-Backup_1042387_2019-03-04T13_05_09.bkq");
+    QTemporaryDir other;
+    const QString chosen = other.path() + QStringLiteral("/mine.bkq");
+    answer({QStringLiteral("Ok|") + chosen, QStringLiteral("Ok")});
+
+    f.child<QPushButton>("backupButton")->click();
+
+    QCOMPARE(m_answerer->prompts().value(0), QStringLiteral("Select Instrument Backup File | ") + proposed);
+    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));
+    QVERIFY(QFile::exists(chosen));
+    QCOMPARE(QSettings().value(QStringLiteral("BackupDirectory")).toString(), other.path());
+    QCOMPARE(backupRecord(QStringLiteral("version")), QStringLiteral("4.2.7105"));
+    QVERIFY(QDateTime::fromString(backupRecord(QStringLiteral("date")), QStringLiteral("hh:mm:ss MM/dd/yy")).isValid());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // The button records nothing in the settings; the instrument no longer asks for a backup.
+    QVERIFY(!QSettings().contains(QStringLiteral("FirmwareVersion")));
+    QVERIFY(!f.page->isBackupRequired());
+}
+
+void tst_DeviceBackup::backupFailures_data()
+{
+    QTest::addColumn<QString>("fault");       // "cancel dialog", "cancel job", a command to refuse, or a version reply
+    QTest::addColumn<QStringList>("boxes");   // after the file dialog
+    QTest::addColumn<bool>("fileWritten");
+
+    QTest::newRow("file dialog cancelled") << "cancel dialog" << QStringList() << false;
+    QTest::newRow("job cancelled") << "cancel job" << QStringList{"Backup failed"} << false;
+    QTest::newRow("version record refused") << "^SYSTEM CONFIG BACKUPVERSION" << QStringList{"Backup complete"}
+                                            << true;
+    QTest::newRow("factory level refused") << "^Access Set Level Factory$" << QStringList{"Backup complete"} << true;
+    QTest::newRow("version reply not a version") << "reply:Firmware 4.2;SYSTEM RESET"
+                                                 << QStringList{"Backup complete"} << true;
+    QTest::newRow("version reply too long") << "reply:Firmware 1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16"
+                                            << QStringList{"Backup complete"} << true;
+}
+
+void tst_DeviceBackup::backupFailures()
+{
+    QFETCH(QString, fault);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, fileWritten);
+
+    const QString path = m_folder->path() + QStringLiteral("/b.bkq");
+    answer({fault == QLatin1String("cancel dialog") ? QStringLiteral("Cancel") : QStringLiteral("Ok|") + path,
+            QStringLiteral("Ok")});
+    QMetaObject::Connection cancelling;
+    if (fault == QLatin1String("cancel job")) {
+        cancelling = connect(f.source.get(), &DataSourceInterface::progressChanged, f.source.get(),
+                             [this] { f.source->cancel(); });
+    } else if (fault.startsWith(QLatin1String("reply:"))) {
+        f.sim.AnswerCommands("^Version Get$", fault.mid(6).toUtf8().constData());
+    } else if (fault.startsWith(QLatin1Char('^'))) {
+        f.sim.FailCommands(fault.toUtf8().constData(), 10);
+    }
+
+    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+    f.sim.ClearCommandLog();
+    QVERIFY(!f.page->PerformBackup(reply));
+    disconnect(cancelling);
+
+    QCOMPARE(titles().mid(1), boxes);
+    QCOMPARE(QFile::exists(path), fileWritten);
+    QCOMPARE(backupRecord(QStringLiteral("version")), QString());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // A reply that is not a version never goes back to the instrument.
+    for (const QString& line : f.commands())
+        QVERIFY2(!line.contains(QLatin1String("RESET"), Qt::CaseInsensitive), qPrintable(line));
+    if (fault == QLatin1String("cancel dialog"))
+        QCOMPARE(QSettings().value(QStringLiteral("BackupDirectory")).toString(), m_folder->path());
+}
+
+void tst_DeviceBackup::restore_data()
+{
+    QTest::addColumn<QString>("file");      // "backup", "truncated"
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("restored");
+
+    QTest::newRow("question cancelled") << "backup" << QStringList{"Cancel"} << QStringList{"Restore instrument"}
+                                        << false;
+    QTest::newRow("restored") << "backup" << QStringList{"Ok"} << QStringList{"Restore instrument", "Restore complete"}
+                              << true;
+    QTest::newRow("truncated file") << "truncated" << QStringList{"Ok", "Ok"}
+                                    << QStringList{"Restore instrument", "Restore failed"} << false;
+}
+
+void tst_DeviceBackup::restore()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, restored);
+
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+    const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    if (file == QLatin1String("truncated")) {
+        QFile backup(path);
+        QVERIFY(backup.open(QIODevice::ReadWrite));
+        QVERIFY(backup.resize(backup.size() / 2));
+    }
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
+    QTemporaryDir elsewhere;
+    QSettings().setValue(QStringLiteral("BackupDirectory"), elsewhere.path());
+    f.sim.ClearCommandLog();
+
+    answers.prepend(QStringLiteral("Ok|") + path);
+    answer(answers);
+    f.child<QPushButton>("restoreButton")->click();
+
+    QCOMPARE(m_answerer->prompts().value(0), QStringLiteral("Select Instrument Backup File | ") + elsewhere.path());
+    QCOMPARE(titles().mid(1), boxes);
+    QCOMPARE(QSettings().value(QStringLiteral("BackupDirectory")).toString(), m_folder->path());
+    QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")),
+             restored ? QStringList{"Fan Deck"} : QStringList());
+    if (boxes.size() == 1)
+        QCOMPARE(f.commands(), QStringList());
+}
+
+void tst_DeviceBackup::reminder_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<bool>("sent");
+
+    QTest::newRow("abort") << QStringList{"Abort"} << false << false;
+    QTest::newRow("save cancelled") << QStringList{"Ok", "Cancel"} << false << true;
+    QTest::newRow("backed up") << QStringList{"Ok", "Ok|%1/r.bkq", "Ok"} << true << true;
+}
+
+void tst_DeviceBackup::reminder()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, result);
+    QFETCH(bool, sent);
+
+    for (QString& line : answers)
+        line = line.arg(m_folder->path());
+    answer(answers);
+    QCOMPARE(f.page->showBackupReminder(), result);
+    QCOMPARE(m_answerer->prompts().value(0),
+             QStringLiteral("Backup Reminder | Morvex strongly recommends that you backup your instrument at this "
+                            "point. Click OK to perform backup."));
+    QCOMPARE(!f.commands().isEmpty(), sent);
+    QCOMPARE(backupRecord(QStringLiteral("version")), result ? QStringLiteral("4.2.7105") : QString());
+}
+
+QTEST_MAIN(tst_DeviceBackup)
+#include "tst_DeviceBackup.moc"
