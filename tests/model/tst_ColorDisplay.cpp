@@ -587,7 +587,7 @@ void tst_ColorDisplay::labToRgbRefusesBadArguments()
     unsigned long rgb = 42;
     QVERIFY(!access->LabToRGB(nullptr, 4, &rgb));
     QVERIFY(!access->LabToRGB(&lab, 4, nullptr));
-    QVERIFY(!access->LabToRGB(&lab, 18, &rgb));
+    QVERIFY(!access->LabToRGB(&lab, 20, &rgb));
     QVERIFY(!access->LabToRGB(&lab, -1, &rgb));
     QCOMPARE(rgb, 42ul);
     QVERIFY(access->LabToRGB(&lab, 4, &rgb));
