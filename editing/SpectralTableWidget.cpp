@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QRegularExpression>
 
+#include <cmath>
+
 SpectralTableWidget::SpectralTableWidget(QWidget* parent)
     : QTableWidget(parent)
     , m_menu(new QMenu(this))
@@ -116,7 +118,7 @@ QVector<double> SpectralTableWidget::values() const
     for (const QString& text : texts()) {
         bool ok = false;
         const double value = text.toDouble(&ok);
-        result << (ok && value > 0.0 ? value : 0.0);
+        result << (ok && std::isfinite(value) && value > 0.0 ? value : 0.0);
     }
     return result;
 }
@@ -171,8 +173,8 @@ void SpectralTableWidget::pasteItems()
 
     for (const QString& entry : entries) {
         bool ok = false;
-        entry.toDouble(&ok);
-        if (!ok) {
+        const double value = entry.toDouble(&ok);
+        if (!ok || !std::isfinite(value)) {
             const QString shown = entry.size() > 20 ? entry.left(20) + QStringLiteral("...") : entry;
             Prompt::critical(this, tr("Invalid Copy Operation"),
                              tr("\"%1\" is not a number: nothing was pasted.").arg(shown));

@@ -134,6 +134,7 @@ void tst_SpectralTableWidget::paste_data()
     QTest::newRow("two blanks") << "0.1  0.2" << 0 << 0 << QStringList{"0.1", "0.2", "0.00000"};
     QTest::newRow("CR LF") << "0.1\r\n0.2\r\n" << 3 << 3 << QStringList{"0.1", "0.2", "0.00000"};
     QTest::newRow("not a number") << "0.1 x" << 0 << 0 << QStringList();
+    QTest::newRow("not finite") << "0.1 inf nan" << 0 << 0 << QStringList();
     QTest::newRow("no current cell") << "0.3 0.4" << -1 << 0 << QStringList{"0.3", "0.4"};
     QTest::newRow("700 nm current") << "0.9" << 30 << 30 << QStringList{"0.9"};
 }
@@ -272,7 +273,8 @@ void tst_SpectralTableWidget::result_data()
     QVector<double> one(31, 0.0);
     one[3] = 0.25;
     one[30] = 1.5;
-    QTest::newRow("positive values") << QStringList{"3=0.25", "7=-0.4", "12=abc", "20=", "30=1.5"} << true << one;
+    QTest::newRow("positive values") << QStringList{"3=0.25", "7=-0.4", "12=abc", "20=", "25=inf", "30=1.5"} << true
+                                     << one;
     QTest::newRow("nothing positive") << QStringList{"3=0", "7=-0.4", "12=abc"} << true << QVector<double>();
     QTest::newRow("unchecked") << QStringList{"3=0.25"} << false << QVector<double>();
 }
