@@ -7,6 +7,7 @@
 #include "JobLibrariesForm.h"
 #include "JobTemplateColor.h"
 #include "ListItemRoles.h"
+#include "ManualEntryDialog.h"
 #include "Prompt.h"
 #include "ToleranceDialog.h"
 #include "ToleranceSelectionDialog.h"
@@ -260,18 +261,43 @@ void ColorEntryDialog::_DeleteColorData(DeleteableViewButton* tile)
 
 void ColorEntryDialog::_ConfigureColorData(DeleteableViewButton* tile)
 {
-    if (!qobject_cast<ColorDataViewButton*>(tile) || !TypingAvailable)
+    auto* dataTile = qobject_cast<ColorDataViewButton*>(tile);
+    if (!dataTile || !TypingAvailable || !m_color)
         return;
-    // The typing dialog, given the tile's colour and colour space, hands its
-    // data to applyTypedData(data, space, true).
+    runManualEntry(dataTile->colorSpace);
 }
 
 void ColorEntryDialog::on_enterValuesButton_clicked()
 {
     if (!TypingAvailable || !m_color || m_color->isCloudColor())
         return;
-    // The typing dialog, for a new entry, hands its data to
-    // applyTypedData(data, space, false).
+    runManualEntry(Ombrel::ColorSpaceUnknown);
+}
+
+void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
+{
+    ManualEntryDialog typing(this);
+    const bool edit = editedSpace != Ombrel::ColorSpaceUnknown;
+    if (edit) {
+        typing.Initialize(this, m_color.get(), editedSpace, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary,
+                          m_measurementConditions, m_measurementConditions, m_whiteBases, m_typingDensityStatuses,
+                          m_illuminantObserverTexts, m_typingColorSpaces, 0);
+    } else {
+        typing.Initialize(this, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary, m_measurementConditions,
+                          m_measurementConditions, m_whiteBases, m_typingDensityStatuses, m_illuminantObserverTexts,
+                          m_typingColorSpaces, 0);
+    }
+    if (Prompt::exec(typing) != QDialog::Accepted)
+        return;
+    ManualEntryDialog::ColorDataResult typed;
+    typing.GetColorData(typed);
+    // The result owns the objects; the colour takes copies.
+    ColorDataMap data;
+    for (const auto& condition : typed) {
+        for (const auto& space : condition.second)
+            data[condition.first][space.first] = space.second.get();
+    }
+    applyTypedData(data, typing.SelectedColorSpace(), edit);
 }
 
 void ColorEntryDialog::applyTypedData(const ColorDataMap& data, Ombrel::EColorSpace space, bool wholeSpace)

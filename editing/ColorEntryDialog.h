@@ -108,7 +108,7 @@ protected:
 
     // Whether the child dialogs of typing, tolerance editing and measuring
     // are there yet; until they are, their buttons and tile clicks are off.
-    static constexpr bool TypingAvailable = false;
+    static constexpr bool TypingAvailable = true;
     static constexpr bool ToleranceEditingAvailable = true;
 
     std::unique_ptr<Ombrel::ColorLibraryColor> m_color;
@@ -147,6 +147,9 @@ private:
     void setTexts();
     // Name, data tiles, source buttons, tolerance tiles, OK and Cancel.
     void fixTabOrder();
+    // Runs "Enter Values" for a new entry (`editedSpace` 0) or the edit of
+    // one colour space's data, and applies what it returns.
+    void runManualEntry(Ombrel::EColorSpace editedSpace);
 
     StoreStep m_store;
     QList<Tolerance> m_shownTolerances;

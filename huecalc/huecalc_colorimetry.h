@@ -1,7 +1,7 @@
 #ifndef HUECALC_COLORIMETRY_H
 #define HUECALC_COLORIMETRY_H
 
-// CIE colorimetry of reflectance spectra: tristimulus values for one of the 18
+// CIE colorimetry of reflectance spectra: tristimulus values for one of the 20
 // illuminant/observer combinations and the colour coordinates derived from
 // them. XYZ is on the scale Y = 100 for the perfect white.
 
@@ -39,6 +39,6 @@ HUECALC_C_API int ReflToRGB(const double refl[31], int illumObs, unsigned int* r
 // L*, a*, b*, C*, h in single precision (C*, h from a*, b* rounded to hundredths).
 HUECALC_API int CalcLabch(const double refl[31], ILLUM_OBS illumObs, float out[5]);
 
-HUECALC_C_API int GetNumIlluminantObservers(void);  // 18
+HUECALC_C_API int GetNumIlluminantObservers(void);  // 20
 
 #endif  // HUECALC_COLORIMETRY_H

@@ -48,7 +48,7 @@ const TristimulusRows kF12_10 = {
 };
 
 // Positions in kTristimulusGenerated.
-enum { kGenA, kGenC, kGenD65, kGenF2, kGenF7, kGenF11, kGenD75 };
+enum { kGenA, kGenC, kGenD65, kGenF2, kGenF7, kGenF11, kGenD75, kGenD55 };
 enum { kObs2, kObs10 };
 
 }  // namespace
@@ -63,6 +63,7 @@ const TristimulusRows* const kTristimulusWeights[kNumIllumObs] = {
     &kTristimulusGenerated[kGenF11][kObs2], &kTristimulusGenerated[kGenF11][kObs10],
     &kF12_2,                                &kF12_10,
     &kTristimulusGenerated[kGenD75][kObs2], &kTristimulusGenerated[kGenD75][kObs10],
+    &kTristimulusGenerated[kGenD55][kObs2], &kTristimulusGenerated[kGenD55][kObs10],
 };
 
 const double kWhitePoints[kNumIllumObs][3] = {
@@ -84,6 +85,8 @@ const double kWhitePoints[kNumIllumObs][3] = {
     {111.379, 99.997, 40.365},   // F12/10
     {94.972, 100.000, 122.638},  // D75/2
     {94.416, 100.000, 120.641},  // D75/10
+    {95.682, 100.000, 92.149},   // D55/2
+    {95.799, 100.000, 90.926},   // D55/10
 };
 
 const double kHunterCoefficients[kNumIllumObs][2] = {
@@ -96,6 +99,9 @@ const double kHunterCoefficients[kNumIllumObs][2] = {
     {177.56, 51.65}, {180.10, 52.16},  // F11
     {183.74, 40.33}, {186.50, 40.91},  // F12
     {172.18, 71.34}, {171.45, 70.79},  // D75
+    // D55 by Hunter's formulas from its white points, Ka = 175 / 198.04 (Xn + Yn)
+    // and Kb = 70 / 218.11 (Yn + Zn), which give the daylight rows above within 0.35.
+    {172.92, 61.67}, {173.02, 61.28},  // D55
 };
 
 const std::int32_t kStatusResponses[kNumStatuses][10] = {

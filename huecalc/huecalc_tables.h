@@ -24,12 +24,12 @@ inline bool IsValidResponse(int response) { return response >= 0 && response < k
 // 1000 times the weighting factors.
 using TristimulusRows = std::int32_t[3][kNumWavelengths];
 
-// Rows by illuminant/observer index 0..17.
+// Rows by illuminant/observer index 0..19.
 extern const TristimulusRows* const kTristimulusWeights[kNumIllumObs];
 
 // Rows computed from the CIE data (tools/tristimulus_weights.py):
-// [A, C, D65, F2, F7, F11, D75][2 deg, 10 deg].
-extern const std::int32_t kTristimulusGenerated[7][2][3][kNumWavelengths];
+// [A, C, D65, F2, F7, F11, D75, D55][2 deg, 10 deg].
+extern const std::int32_t kTristimulusGenerated[8][2][3][kNumWavelengths];
 
 // The weight of one wavelength. The X weight at 610 nm of F12 (indices 14
 // and 15) is stored as its 16-bit two's complement, 65536 less than its

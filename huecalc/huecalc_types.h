@@ -23,7 +23,7 @@ enum {
     HUECALC_NUM_WAVELENGTHS = 31,   // 400..700 nm in 10 nm steps
     HUECALC_FIRST_NM = 400,
     HUECALC_STEP_NM = 10,
-    HUECALC_NUM_ILLUM_OBS = 18,
+    HUECALC_NUM_ILLUM_OBS = 20,
     HUECALC_NUM_STATUSES = 10,
     HUECALC_NUM_RESPONSES = 9,
     HUECALC_MAX_DENSITY_PEAKS = 14,  // a peak list has room for 14 + the terminating record
@@ -57,7 +57,9 @@ enum ILLUM_OBS {
     ILLUM_F12_2 = 14,
     ILLUM_F12_10 = 15,
     ILLUM_D75_2 = 16,
-    ILLUM_D75_10 = 17
+    ILLUM_D75_10 = 17,
+    ILLUM_D55_2 = 18,   // appended: 0..17 keep their meaning
+    ILLUM_D55_10 = 19
 };
 
 // Density responses (index into DENSITYSTRUCT and den_weight).

@@ -205,11 +205,10 @@ int IllumObsIndex(const QString& illumObs)
         const char* text;
         int index;
     };
-    // Indices of the colour-science library; D55 has none of its own and is
-    // computed as D50 with the same observer.
+    // Indices of the colour-science library (D55 appended after D75).
     static const Entry table[] = {
         {"A/2", 0},    {"A/10", 1},   {"C/2", 2},    {"C/10", 3},
-        {"D50/2", 4},  {"D50/10", 5}, {"D55/2", 4},  {"D55/10", 5},
+        {"D50/2", 4},  {"D50/10", 5}, {"D55/2", 18}, {"D55/10", 19},
         {"D65/2", 6},  {"D65/10", 7}, {"F2/2", 8},   {"F2/10", 9},
         {"F7/2", 10},  {"F7/10", 11}, {"F11/2", 12}, {"F11/10", 13},
         {"F12/2", 14}, {"F12/10", 15}, {"D75/2", 16}, {"D75/10", 17},

@@ -123,8 +123,8 @@ EColorType ColorTypeFromName(const QString& name);
 // "TRAPPING", any case; anything else 0.
 EColorSpace ColorSpaceFromName(const QString& name);
 
-// The colour-science library's illuminant/observer index (0..17) of a text such
-// as "D65/10"; D55 counts as D50. Anything else gives 4 (D50/2).
+// The colour-science library's illuminant/observer index (0..19) of a text such
+// as "D65/10". Anything else gives 4 (D50/2).
 int IllumObsIndex(const QString& illumObs);
 
 } // namespace Ombrel

@@ -9,7 +9,7 @@ CIE standard observer by the ASTM E2022 practice:
      is taken at 1 nm as it is. D65 by linear interpolation: its 1 nm CIE
      definition is the linear interpolation of the 5 nm table, and the white
      points of D65 are computed from that. The other illuminants, given only
-     at 5 nm (C, the fluorescent lamps, and D50 and D75 built at 5 nm from
+     at 5 nm (C, the fluorescent lamps, and D50, D55 and D75 built at 5 nm from
      the daylight basis functions with M1, M2 rounded to three decimals), by
      third-order Lagrange interpolation over the four nearest 5 nm points;
   2. Lagrange-weighted summation onto the 10 nm nodes of 360-780 nm (cubic for
@@ -45,7 +45,7 @@ OUT_FIRST_NM, OUT_LAST_NM = 400, 700         # range of the delivered rows
 
 # CIE daylight illuminants that are built from the daylight basis functions:
 # nominal temperature (the CCT is nominal * 1.4388 / 1.4380).
-DAYLIGHT_NOMINAL_K = {"D50": 5000, "D75": 7500}
+DAYLIGHT_NOMINAL_K = {"D50": 5000, "D55": 5500, "D75": 7500}
 
 
 class Method:
@@ -55,7 +55,7 @@ class Method:
                 "spline", "linear");
     illuminant: interpolation of the 5 nm illuminants other than D65;
     d65:        interpolation of the 5 nm D65 table;
-    daylight:   D50 and D75 from the basis functions ("basis") or, for D50,
+    daylight:   D50, D55 and D75 from the basis functions ("basis") or, for D50,
                 from colord's rounded relative table ("file");
     round_m:    M1 and M2 rounded to three decimals;
     ends:       Lagrange polynomial of the first and last 10 nm interval
@@ -228,7 +228,7 @@ def observer(degrees, method=METHOD):
 def illuminant(name, method=METHOD):
     if name in DAYLIGHT_NOMINAL_K and not (name == "D50" and method.daylight == "file"):
         # The basis functions at 5 nm are linear between their 10 nm points;
-        # the CIE tables of D50 and D75 are these sums at 5 nm.
+        # the CIE tables of D50, D55 and D75 are these sums at 5 nm.
         start, step, basis = read_cgats(os.path.join(COLORD, "ref", "CIE-1986-daylight-SPD.cmf"))
         m1, m2 = daylight_m(DAYLIGHT_NOMINAL_K[name], method.round_m)
         values = [s0 + m1 * s1 + m2 * s2 for s0, s1, s2 in zip(*basis)]
@@ -314,7 +314,8 @@ D50_ROWS = {
 }
 
 # The combinations generated into the library, in the order of its table.
-GENERATED = [("A", "A"), ("C", "C"), ("D65", "D65"), ("F2", "F2"), ("F7", "F7"), ("F11", "F11"), ("D75", "D75")]
+GENERATED = [("A", "A"), ("C", "C"), ("D65", "D65"), ("F2", "F2"), ("F7", "F7"), ("F11", "F11"), ("D75", "D75"),
+             ("D55", "D55")]
 
 
 # White points of the library (X, Z; Y is 100), for the row-sum check.
@@ -323,7 +324,8 @@ WHITE = {("A", 2): (109.850, 35.585), ("A", 10): (111.144, 35.200), ("C", 2): (9
          ("D65", 2): (95.047, 108.883), ("D65", 10): (94.811, 107.304), ("F2", 2): (99.186, 67.393),
          ("F2", 10): (103.279, 69.027), ("F7", 2): (95.041, 108.747), ("F7", 10): (95.792, 107.686),
          ("F11", 2): (100.962, 64.350), ("F11", 10): (103.863, 65.607), ("D75", 2): (94.972, 122.638),
-         ("D75", 10): (94.416, 120.641)}
+         ("D75", 10): (94.416, 120.641),
+         ("D55", 2): (95.682, 92.149), ("D55", 10): (95.799, 90.926)}
 
 
 def d50_differences(method=METHOD):
@@ -387,8 +389,8 @@ def table():
     out.append("")
     out.append("namespace huecalc {")
     out.append("")
-    out.append("// [illuminant A, C, D65, F2, F7, F11, D75][observer 2, 10][X, Y, Z][400..700 nm]")
-    out.append("const std::int32_t kTristimulusGenerated[7][2][3][31] = {")
+    out.append("// [illuminant %s][observer 2, 10][X, Y, Z][400..700 nm]" % ", ".join(n for n, _ in GENERATED))
+    out.append("const std::int32_t kTristimulusGenerated[%d][2][3][31] = {" % len(GENERATED))
     for name, source in GENERATED:
         out.append("    {   // %s" % name)
         for degrees in (2, 10):

@@ -3,6 +3,10 @@
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
 #include "DialogColorEntry.h"
+#include "ManualEntryDialog.h"
+#include "SpectralPageWidget.h"
+#include "SpectralTableView.h"
+#include "SpectralTableWidget.h"
 #include "Spectro.h"
 #include "ToleranceViewButton.h"
 
@@ -121,6 +125,9 @@ private slots:
     void storeThroughThePage_data();
     void storeThroughThePage();
     void failedStoreKeepsTheDialog();
+    void enterValuesForANewColour();
+    void typedSpectrumLeavesOtherConditions();
+    void editingADataTile();
 
 private:
     // A local library "Inks": C1 to C3 without tolerances, "Tol" with a ΔE00 of 3.
@@ -171,7 +178,7 @@ void tst_ColorEntryDialog::okFollowsTheName()
     dialog.Initialize();
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Color Entry"));
     QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("measureLabel"))->text(), QStringLiteral("no instrument"));
-    QVERIFY(!dialog.findChild<QWidget*>(QStringLiteral("enterValuesButton"))->isEnabled());
+    QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("enterValuesButton"))->isEnabled());
     QVERIFY(!okButton(dialog)->isEnabled());
     QCOMPARE(warning(dialog), QStringLiteral("Please enter name"));
     // OK pressed anyway (a script) is refused: the dialog stays open.
@@ -468,6 +475,91 @@ void tst_ColorEntryDialog::failedStoreKeepsTheDialog()
              (QStringList{"Color Entry | ", "Warning | Could not add Added", "Color Entry | "}));
     QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")).count(QStringLiteral("Added")), 1);
     QCOMPARE(form->detailTable()->model()->rowCount(), 4);
+}
+
+// Enter Values for a new colour: its tiles follow, the colour gets a GUID of
+// 36 characters without braces, and a second entry keeps it.
+void tst_ColorEntryDialog::enterValuesForANewColour()
+{
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    m_sides.answers({QStringLiteral("Ok|typeComboBox=CIE L*a*b*|labM0Check=true|labM0IllumObs=D55/10")
+                         + QChar(0x00B0) + QStringLiteral("|labM0Value1=55|labM0Value2=-20|labM0Value3=10")});
+    dialog.on_enterValuesButton_clicked();
+    QCOMPARE(m_sides.prompts(), QStringList{"Enter Values | "});
+    QCOMPARE(dataSpaces(dialog), QStringList{"2"});
+    const auto* typed = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataLabLch*>(
+        dialog.editedColor()->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceLab));
+    QVERIFY(typed);
+    QCOMPARE(typed->values(), (QVector<double>{55, -20, 10}));
+    QCOMPARE(typed->specification()->IllumObsText(), QStringLiteral("D55/10"));
+    const QString guid = dialog.editedColor()->guid();
+    QCOMPARE(guid.size(), 36);
+    QVERIFY(!guid.contains(QLatin1Char('{')));
+
+    m_sides.answers({"Ok|typeComboBox=Density|densityM1Check=true|densityM1Value=1.2"});
+    dialog.on_enterValuesButton_clicked();
+    QCOMPARE(dataSpaces(dialog), (QStringList{"2", "4"}));
+    QCOMPARE(dialog.editedColor()->guid(), guid);
+    // Cancel changes nothing.
+    m_sides.answers({"Cancel|typeComboBox=Density|densityM2Check=true"});
+    dialog.on_enterValuesButton_clicked();
+    QVERIFY(!dialog.editedColor()->HasDataTypeForFilter(Ombrel::ColorSpaceDensity, Ombrel::FilterM2));
+}
+
+// A spectrum typed for M1 into a colour measured under M0 to M3 replaces M1
+// only.
+void tst_ColorEntryDialog::typedSpectrumLeavesOtherConditions()
+{
+    Ombrel::ColorLibraryColor picked;
+    picked.setName(QStringLiteral("Picked"));
+    for (int f = 0; f <= 3; ++f) {
+        Ombrel::ColorLibraryColor::ColorDataDoubles spectrum(QVector<double>(31, 0.1 + f / 10.0));
+        spectrum.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::EFilter(f)));
+        picked.setColorData(spectrum, Ombrel::EFilter(f), Ombrel::ColorSpaceSpectral);
+    }
+    ColorEntryDialog dialog;
+    dialog.SetColorLibraryColor(picked);
+    HookedAnswerer answerer({"Ok|typeComboBox=Spectral|spectralM1Check=true"}, QStringLiteral("Enter Values"),
+                            [&dialog] {
+                                auto* table = dialog.findChild<SpectralTableWidget*>(QStringLiteral("spectralM1Table"));
+                                QVERIFY(table);
+                                table->showValues(QVector<double>(31, 0.9));
+                            });
+    Prompt::setAnswerer(&answerer);
+    dialog.on_enterValuesButton_clicked();
+    QCOMPARE(answerer.prompts(), QStringList{"Enter Values | "});
+    QCOMPARE(dataSpaces(dialog), QStringList{"1"});
+    for (int f = 0; f <= 3; ++f) {
+        const auto* data = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDoubles*>(
+            dialog.editedColor()->colorData(Ombrel::EFilter(f), Ombrel::ColorSpaceSpectral));
+        QVERIFY(data);
+        QCOMPARE(data->values(), QVector<double>(31, f == 1 ? 0.9 : 0.1 + f / 10.0));
+    }
+    Prompt::setAnswerer(nullptr);
+}
+
+// A data tile opens its colour space for editing: the type is fixed, the
+// stored conditions come checked, and the result replaces the colour space.
+void tst_ColorEntryDialog::editingADataTile()
+{
+    Ombrel::ColorLibraryColor color;
+    color.setName(QStringLiteral("Edited"));
+    color.setColorData(lab(30, Ombrel::FilterM0), Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    color.setColorData(lab(32, Ombrel::FilterM2), Ombrel::FilterM2, Ombrel::ColorSpaceLab);
+    ColorEntryDialog dialog;
+    dialog.SetColorLibraryColor(color);
+    DeleteableViewButton* tile = dialog.dataTiles().first();
+    // The operator unchecks M0 and changes M2's L*.
+    m_sides.answers({"Ok|labM0Check=false|labM2Value1=44"});
+    emit tile->sgConfigurationTriggered(tile);
+    QCOMPARE(m_sides.prompts(), QStringList{"Enter Values | "});
+    QVERIFY(!dialog.editedColor()->HasDataTypeForFilter(Ombrel::ColorSpaceLab, Ombrel::FilterM0));
+    const auto* m2 = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataLabLch*>(
+        dialog.editedColor()->colorData(Ombrel::FilterM2, Ombrel::ColorSpaceLab));
+    QVERIFY(m2);
+    QCOMPARE(m2->values(), (QVector<double>{44, 5, -5}));
+    QCOMPARE(dataSpaces(dialog), QStringList{"2"});
 }
 
 QTEST_MAIN(tst_ColorEntryDialog)

@@ -259,7 +259,7 @@ private slots:
         QVERIFY(std::fabs(out - std::sqrt(sum)) < 1e-12);
 
         out = -1.0;
-        QCOMPARE(ReflToDIN6172(refl1, refl2, 18, ILLUM_A_2, &out), 0);
+        QCOMPARE(ReflToDIN6172(refl1, refl2, HUECALC_NUM_ILLUM_OBS, ILLUM_A_2, &out), 0);
         QCOMPARE(ReflToDIN6172(refl1, refl2, ILLUM_D50_2, -1, &out), 0);
         QCOMPARE(ReflToDIN6172(refl1, nullptr, ILLUM_D50_2, ILLUM_A_2, &out), 0);
         QCOMPARE(out, -1.0);
@@ -369,7 +369,7 @@ private slots:
         wchar_t words[3][HUECALC_VERBAL_TEXT_LENGTH] = {{L'x', 0}, {L'x', 0}, {L'x', 0}};
         QCOMPARE(VerbalColorDifference(nullptr, refl, ILLUM_D50_2, 1, words[0], words[1], words[2]), 0);
         QCOMPARE(VerbalColorDifference(refl, nullptr, ILLUM_D50_2, 1, words[0], words[1], words[2]), 0);
-        QCOMPARE(VerbalColorDifference(refl, refl, 18, 1, words[0], words[1], words[2]), 0);
+        QCOMPARE(VerbalColorDifference(refl, refl, HUECALC_NUM_ILLUM_OBS, 1, words[0], words[1], words[2]), 0);
         QCOMPARE(wide(words[0]), QString("x"));
         // A text the caller does not want may be left out.
         QCOMPARE(VerbalColorDifference(refl, refl, ILLUM_D50_2, 1, words[0], nullptr, nullptr), 1);

@@ -11,17 +11,18 @@
 
 namespace {
 
-const double kWhitePoints[18][3] = {
+const double kWhitePoints[20][3] = {
     {109.850, 100.000, 35.585}, {111.144, 100.000, 35.200}, {98.074, 100.000, 118.232}, {97.285, 100.000, 116.145},
     {96.422, 100.000, 82.521},  {96.720, 100.000, 81.427},  {95.047, 100.000, 108.883}, {94.811, 100.000, 107.304},
     {99.186, 100.000, 67.393},  {103.279, 100.000, 69.027}, {95.041, 100.000, 108.747}, {95.792, 100.000, 107.686},
     {100.962, 100.000, 64.350}, {103.863, 100.000, 65.607}, {108.112, 100.005, 39.245}, {111.379, 99.997, 40.365},
-    {94.972, 100.000, 122.638}, {94.416, 100.000, 120.641},
+    {94.972, 100.000, 122.638}, {94.416, 100.000, 120.641}, {95.682, 100.000, 92.149},  {95.799, 100.000, 90.926},
 };
 
-const char* const kIllumObsNames[18] = {"A/2",  "A/10",  "C/2",   "C/10",   "D50/2", "D50/10",
+const char* const kIllumObsNames[20] = {"A/2",  "A/10",  "C/2",   "C/10",   "D50/2", "D50/10",
                                         "D65/2", "D65/10", "F2/2",  "F2/10",  "F7/2",  "F7/10",
-                                        "F11/2", "F11/10", "F12/2", "F12/10", "D75/2", "D75/10"};
+                                        "F11/2", "F11/10", "F12/2", "F12/10", "D75/2", "D75/10",
+                                        "D55/2", "D55/10"};
 
 // The display level of one channel value in thousandths, through XYZtoRGB:
 // the XYZ that gives the channel value (index + 0.2) / 1000 on all three
@@ -64,7 +65,7 @@ class tst_ColorimetricTables : public QObject {
 private slots:
     void counts()
     {
-        QCOMPARE(GetNumIlluminantObservers(), 18);
+        QCOMPARE(GetNumIlluminantObservers(), 20);
     }
 
     // Every weight row sums to 1000 times its white point within a few units.
@@ -72,7 +73,7 @@ private slots:
     {
         QTest::addColumn<int>("illumObs");
         QTest::addColumn<int>("axis");
-        for (int i = 0; i < 18; ++i) {
+        for (int i = 0; i < 20; ++i) {
             for (int axis = 0; axis < 3; ++axis)
                 QTest::addRow("%s %c", kIllumObsNames[i], "XYZ"[axis]) << i << axis;
         }

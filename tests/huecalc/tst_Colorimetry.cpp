@@ -331,7 +331,7 @@ private slots:
             std::function<int(double*)> call;  // the argument is a 31-value output
         };
         std::vector<Case> cases;
-        for (int bad : {-1, 18, 1000, std::numeric_limits<int>::min()}) {
+        for (int bad : {-1, int(HUECALC_NUM_ILLUM_OBS), 1000, std::numeric_limits<int>::min()}) {
             cases.push_back({"ReflToXYZ", [&, bad](double* o) { return ReflToXYZ(refl, bad, o); }});
             cases.push_back({"ReflToXYZs", [&, bad](double* o) { return ReflToXYZs(refl, bad, o, o, o); }});
             cases.push_back({"XYZToCIELab", [&, bad](double* o) { return XYZToCIELab(xyz, bad, o); }});

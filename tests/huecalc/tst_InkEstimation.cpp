@@ -375,7 +375,7 @@ private slots:
             QVERIFY(((half >> shift) & 0xFF) >= ((solid >> shift) & 0xFF));
         QVERIFY(half != solid);
         unsigned int untouched = 7;
-        QCOMPARE(CalculateTintColor(ink, paper, 50, 18, &untouched), 0);
+        QCOMPARE(CalculateTintColor(ink, paper, 50, HUECALC_NUM_ILLUM_OBS, &untouched), 0);
         QCOMPARE(CalculateTintColor(ink, nullptr, 50, ILLUM_D50_2, &untouched), 0);
         QCOMPARE(untouched, 7u);
     }
@@ -413,7 +413,7 @@ private slots:
         }
 
         QCOMPARE(ReflToABErrorWeights(reference, sample, ILLUM_D50_2, nullptr, nullptr), 0);
-        QCOMPARE(ReflToABErrorWeights(reference, sample, 18, a, b), 0);
+        QCOMPARE(ReflToABErrorWeights(reference, sample, HUECALC_NUM_ILLUM_OBS, a, b), 0);
         QCOMPARE(ReflToABErrorWeights(nullptr, sample, ILLUM_D50_2, a, b), 0);
     }
 };

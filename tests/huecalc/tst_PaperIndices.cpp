@@ -97,7 +97,7 @@ private slots:
         QVERIFY2(std::fabs(out - dEA) < 1e-3, qPrintable(QString("%1 vs %2").arg(out).arg(dEA)));
 
         out = -1.0;
-        QCOMPARE(Metamerism(standard, sample, 18, ILLUM_A_2, &out), 0);
+        QCOMPARE(Metamerism(standard, sample, HUECALC_NUM_ILLUM_OBS, ILLUM_A_2, &out), 0);
         QCOMPARE(Metamerism(standard, sample, ILLUM_D50_2, -1, &out), 0);
         QCOMPARE(Metamerism(nullptr, sample, ILLUM_D50_2, ILLUM_A_2, &out), 0);
         QCOMPARE(out, -1.0);
@@ -180,7 +180,7 @@ private slots:
         QCOMPARE(out, fromYxy);
 
         out = 1.0;
-        QCOMPARE(ReflToWhiteE313_98(paper, 18, &out), 0);
+        QCOMPARE(ReflToWhiteE313_98(paper, HUECALC_NUM_ILLUM_OBS, &out), 0);
         QCOMPARE(ReflToWhiteE313_98(nullptr, ILLUM_D65_10, &out), 0);
         QCOMPARE(CIEYxyToWhiteE313_98(nullptr, ILLUM_D65_10, &out), 0);
         QCOMPARE(out, 1.0);

@@ -661,7 +661,7 @@ private slots:
     {
         QCOMPARE(IsChromatic(cyan().data(), ILLUM_D65_10), 1);
         QCOMPARE(IsChromatic(flat(40.0).data(), ILLUM_D65_10), 0);
-        QCOMPARE(IsChromatic(cyan().data(), 18), 0);
+        QCOMPARE(IsChromatic(cyan().data(), HUECALC_NUM_ILLUM_OBS), 0);
         QCOMPARE(IsChromatic(nullptr, ILLUM_D50_2), 0);
         QCOMPARE(IsChromaticLCH(nullptr), 0);
     }

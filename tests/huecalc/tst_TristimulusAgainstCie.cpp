@@ -192,6 +192,19 @@ private:
     SpectralTable m_observers[2];
     SpectralTable m_daylightBasis;
 
+private:
+    // The illuminant's relative power at 5 nm; the daylight illuminants that
+    // colord has no table of come from the basis functions.
+    Curve illuminantSpd(const QString& illuminant) const
+    {
+        if (illuminant == QLatin1String("D55"))
+            return daylightSpd(m_daylightBasis, 5500.0);
+        if (illuminant == QLatin1String("D75"))
+            return daylightSpd(m_daylightBasis, 7500.0);
+        const SpectralTable table = readTable(kColord + QStringLiteral("illuminant/CIE-%1.sp").arg(illuminant));
+        return table.isValid() ? sampled(table, 0) : Curve();
+    }
+
 private slots:
     void initTestCase()
     {
@@ -219,6 +232,7 @@ private slots:
         } illuminants[] = {
             {"A", ILLUM_A_2},     {"C", ILLUM_C_2},   {"D50", ILLUM_D50_2}, {"D65", ILLUM_D65_2},
             {"D75", ILLUM_D75_2}, {"F2", ILLUM_F2_2}, {"F7", ILLUM_F7_2},   {"F11", ILLUM_F11_2},
+            {"D55", ILLUM_D55_2},
         };
         for (const auto& i : illuminants) {
             QTest::addRow("%s/2", i.name) << i.index2 << QString::fromLatin1(i.name);
@@ -230,14 +244,8 @@ private slots:
         QFETCH(int, illumObs);
         QFETCH(QString, illuminant);
 
-        Curve spd;
-        if (illuminant == QLatin1String("D75")) {
-            spd = daylightSpd(m_daylightBasis, 7500.0);
-        } else {
-            const SpectralTable table = readTable(kColord + QStringLiteral("illuminant/CIE-%1.sp").arg(illuminant));
-            QVERIFY(table.isValid());
-            spd = sampled(table, 0);
-        }
+        const Curve spd = illuminantSpd(illuminant);
+        QVERIFY(!spd.empty());
         for (double v : spd)
             QVERIFY(std::isfinite(v));
         const SpectralTable& observer = m_observers[illumObs % 2];
@@ -275,6 +283,32 @@ private slots:
         QVERIFY2(worst < 1.5, qPrintable(QStringLiteral("%1 for %2").arg(worst).arg(worstSample)));
     }
 
+    // D55 is its own illuminant: a saturated sample lands well away from its
+    // D50 L*a*b* (about 2 dE*ab; computing D55 as D50 would give 0).
+    void d55IsNotD50_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addRow("saturated blue") << QStringLiteral("TCS12");
+        QTest::addRow("saturated red") << QStringLiteral("TCS09");
+    }
+    void d55IsNotD50()
+    {
+        QFETCH(QString, sample);
+        const int s = m_samples.ids.indexOf(sample);
+        QVERIFY2(s >= 0, qPrintable(sample));
+        double refl[31];
+        for (int i = 0; i < 31; ++i)
+            refl[i] = 100.0 * m_samples.at(s, 400.0 + 10.0 * i);
+        for (const int observer : {0, 1}) {
+            double d50[3], d55[3];
+            QVERIFY(ReflToCIELAB(refl, ILLUM_D50_2 + observer, d50));
+            QVERIFY(ReflToCIELAB(refl, ILLUM_D55_2 + observer, d55));
+            const double dE = deltaE(d50, d55);
+            qInfo("%s/%d: D55 against D50 dE*ab %.3f", qPrintable(sample), observer ? 10 : 2, dE);
+            QVERIFY2(dE > 1.0, qPrintable(QString::number(dE)));
+        }
+    }
+
     // The white points (a perfect white) of both computations agree to the
     // rounding of the weights.
     void whitePoints_data() { labOfRealSpectra_data(); }
@@ -282,12 +316,8 @@ private slots:
     {
         QFETCH(int, illumObs);
         QFETCH(QString, illuminant);
-        Curve spd;
-        if (illuminant == QLatin1String("D75")) {
-            spd = daylightSpd(m_daylightBasis, 7500.0);
-        } else {
-            spd = sampled(readTable(kColord + QStringLiteral("illuminant/CIE-%1.sp").arg(illuminant)), 0);
-        }
+        const Curve spd = illuminantSpd(illuminant);
+        QVERIFY(!spd.empty());
         const SpectralTable& observer = m_observers[illumObs % 2];
         double white[3] = {}, sumY = 0.0;
         for (int i = 0; i < kPoints; ++i) {

@@ -404,7 +404,8 @@ void tst_ColorDisplay::specificationSelectsIlluminant_data()
     QTest::addColumn<int>("index");
 
     QTest::newRow("D50/2") << QStringLiteral("D50") << 2 << true << 4;
-    QTest::newRow("D55/2 counts as D50/2") << QStringLiteral("D55") << 2 << true << 4;
+    QTest::newRow("D55/2") << QStringLiteral("D55") << 2 << true << 18;
+    QTest::newRow("D55/10") << QStringLiteral("D55") << 10 << true << 19;
     QTest::newRow("D65/10") << QStringLiteral("D65") << 10 << true << 7;
     QTest::newRow("A/2") << QStringLiteral("A") << 2 << true << 0;
     QTest::newRow("unknown illuminant") << QStringLiteral("X") << 2 << true << 4;
@@ -586,7 +587,7 @@ void tst_ColorDisplay::labToRgbRefusesBadArguments()
     unsigned long rgb = 42;
     QVERIFY(!access->LabToRGB(nullptr, 4, &rgb));
     QVERIFY(!access->LabToRGB(&lab, 4, nullptr));
-    QVERIFY(!access->LabToRGB(&lab, 18, &rgb));
+    QVERIFY(!access->LabToRGB(&lab, 20, &rgb));
     QVERIFY(!access->LabToRGB(&lab, -1, &rgb));
     QCOMPARE(rgb, 42ul);
     QVERIFY(access->LabToRGB(&lab, 4, &rgb));

@@ -407,8 +407,8 @@ void tst_MeasurementEnums::illumObsIndex_data()
     QTest::newRow("C/10") << "C/10" << 3;
     QTest::newRow("D50/2") << "D50/2" << 4;
     QTest::newRow("D50/10") << "D50/10" << 5;
-    QTest::newRow("D55/2") << "D55/2" << 4;
-    QTest::newRow("D55/10") << "D55/10" << 5;
+    QTest::newRow("D55/2") << "D55/2" << 18;
+    QTest::newRow("D55/10") << "D55/10" << 19;
     QTest::newRow("D65/2") << "D65/2" << 6;
     QTest::newRow("D65/10") << "D65/10" << 7;
     QTest::newRow("F2/2") << "F2/2" << 8;
