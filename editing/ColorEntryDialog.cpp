@@ -6,6 +6,8 @@
 #include "JobLibrariesForm.h"
 #include "JobTemplateColor.h"
 #include "ListItemRoles.h"
+#include "MeasurementPoll.h"
+#include "MeasurementReader.h"
 #include "Prompt.h"
 #include "ToleranceSelectionDialog.h"
 #include "ToleranceViewButton.h"
@@ -90,14 +92,19 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     _ClearColorPatch();
     adjustAddToleranceButton();
+
+    m_measurePoll = new MeasurementPoll(this);
+    connect(m_measurePoll, &MeasurementPoll::labelChanged, ui->measureLabel, &QLabel::setText);
+    connect(m_measurePoll, &MeasurementPoll::measurementReady, this, &ColorEntryDialog::measurementReady);
+    m_measurePoll->start();
 }
 
 ColorEntryDialog::~ColorEntryDialog() = default;
 
 void ColorEntryDialog::setTexts()
 {
-    // The instrument, typing and tolerance dialogs are not part of this
-    // build of the dialog: their buttons stay off.
+    // The typing and tolerance dialogs are not part of this build of the
+    // dialog: their buttons stay off. The poll's first tick fills the label.
     ui->measureLabel->setText(tr("no instrument"));
     ui->enterValuesButton->setEnabled(TypingAvailable && m_color && !m_color->isCloudColor());
 }
@@ -201,6 +208,59 @@ void ColorEntryDialog::_assignGuid()
 {
     if (m_color->guid().isEmpty())
         m_color->setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+// --- Measuring -------------------------------------------------------------
+
+void ColorEntryDialog::ResetInstrumentConnection()
+{
+    MeasurementPoll::resetConnection();
+}
+
+bool ColorEntryDialog::_SwitchPosition()
+{
+    return MeasurementPoll::switchPosition();
+}
+
+bool ColorEntryDialog::_IsKZFilmDevice()
+{
+    return MeasurementPoll::isKZFilmDevice();
+}
+
+void ColorEntryDialog::_CheckForData()
+{
+    m_measurePoll->check();
+}
+
+int ColorEntryDialog::_execChild(QDialog& child)
+{
+    const bool polling = m_measurePoll->isActive();
+    m_measurePoll->stop();
+    const int result = Prompt::exec(child);
+    if (polling)
+        m_measurePoll->start();
+    return result;
+}
+
+void ColorEntryDialog::_MeasureColorPatch()
+{
+    MeasurementReader reader;
+    reader.readLibraryColor(*m_color);
+    if (reader.stored() > 0)
+        _assignGuid();
+    if (!reader.problem().isEmpty())
+        Prompt::warning(this, tr("Warning"), reader.problem());
+}
+
+void ColorEntryDialog::measurementReady()
+{
+    if (!m_color)
+        return;
+    // The job-template dialog reads its patch its own way.
+    _MeasureColorPatch();
+    _UpdateColorDataViewButtons();
+    _UpdateColorPatch();
+    _AdjustOkButton();
 }
 
 // --- Swatch and data tiles ----------------------------------------------------
@@ -321,7 +381,7 @@ bool ColorEntryDialog::_DidSelectColor(QDialog* dialog, GeneralLibrariesForm* pa
                                     GeneralListItem::EListItemType(item->data(ListItemRoles::Type).toInt()));
         });
     }
-    return Prompt::exec(*dialog) == QDialog::Accepted;
+    return _execChild(*dialog) == QDialog::Accepted;
 }
 
 void ColorEntryDialog::on_colorLibrariesButton_clicked()
@@ -477,7 +537,7 @@ void ColorEntryDialog::_UpdateTolerances()
     Choice choice = Choice::Undecided;
     if (n > 0 && p > 0) {
         ToleranceSelectionDialog question(this);
-        if (Prompt::exec(question) == QDialog::Accepted) {
+        if (_execChild(question) == QDialog::Accepted) {
             if (question.IsImportTolerances())
                 choice = Choice::Import;
             else if (question.IsStandardTolerances())
