@@ -12,9 +12,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -166,6 +168,8 @@ private slots:
     void densityEdition_data();
     void densityEdition();
     void measurementWaitsForAChildDialog();
+    void sampleFromTheInbox_data();
+    void sampleFromTheInbox();
     void spotModeAroundTheEntry_data();
     void spotModeAroundTheEntry();
 
@@ -498,6 +502,38 @@ void tst_ColorEntryMeasuring::measurementWaitsForAChildDialog()
     QVERIFY(pollTimer(dialog)->isActive());
     dialog._CheckForData();
     QCOMPARE(spectra(*dialog.editedColor()), QStringList{"M0:0.6:D50/2:M0"});
+}
+
+void tst_ColorEntryMeasuring::sampleFromTheInbox_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("hue"); // the strongest and weakest channel of the swatch
+    QTest::newRow("magenta") << "magenta" << "rg";
+    QTest::newRow("cyan") << "cyan" << "br";
+    QTest::newRow("yellow") << "yellow" << "rb";
+}
+
+// What a person trying the program does: scripts/sim-measure puts a sample
+// into the simulator's inbox and the open dialog takes it at its next tick.
+void tst_ColorEntryMeasuring::sampleFromTheInbox()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, hue);
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    QProcess script;
+    script.start(QStringLiteral(OMBREL_SOURCE_DIR "/scripts/sim-measure"), {sample});
+    QVERIFY(script.waitForFinished(10000));
+    QCOMPARE(script.exitCode(), 0);
+    dialog._CheckForData();
+    QCOMPARE(spectra(*dialog.editedColor()).size(), 4);
+    QCOMPARE(dialog.dataTiles().size(), 1);
+    QColor swatch;
+    QVERIFY(dialog.editedColor()->DidGetRGBColor(swatch));
+    const QMap<QChar, int> channels{{'r', swatch.red()}, {'g', swatch.green()}, {'b', swatch.blue()}};
+    QCOMPARE(QString(channels.key(std::max({swatch.red(), swatch.green(), swatch.blue()})))
+                 + channels.key(std::min({swatch.red(), swatch.green(), swatch.blue()})),
+             hue);
 }
 
 void tst_ColorEntryMeasuring::spotModeAroundTheEntry_data()
