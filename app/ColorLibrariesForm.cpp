@@ -10,44 +10,11 @@
 #include "LibraryFileManager.h"
 #include "ListItemRoles.h"
 #include "Prompt.h"
-#include "Spectro.h"
 #include "ui_GeneralListDetailform.h"
 
 #include <QFileInfo>
 
 #include <memory>
-
-namespace {
-
-// Puts a connected instrument into spot measuring while a colour is entered,
-// so that the dialog can measure, and brings it back to its home screen when
-// the entry ends, however it ends. The entry and density-only editions have
-// no spot screen to open. The screen commands go to the driver directly;
-// their replies say nothing the page needs.
-class SpotModeBracket
-{
-public:
-    SpotModeBracket()
-    {
-        if (!connected())
-            return;
-        const QString model = InstrumentSource::Execute(QStringLiteral("PARAM GET Model"), QString(), true);
-        if (!model.contains(QLatin1String("Corla")) && !model.contains(QLatin1String("Dorrin")))
-            spectro.Execute("menu go spotopen");
-    }
-    ~SpotModeBracket()
-    {
-        if (connected())
-            spectro.Execute("menu go home");
-    }
-    SpotModeBracket(const SpotModeBracket&) = delete;
-    SpotModeBracket& operator=(const SpotModeBracket&) = delete;
-
-private:
-    static bool connected() { return spectro.Execute && spectro.IsConnected && spectro.IsConnected(); }
-};
-
-} // namespace
 
 AppExtensions::PageMaker ColorLibrariesForm::pageMaker(ColorEntry* colorEntry)
 {
@@ -110,7 +77,6 @@ bool ColorLibrariesForm::_addDetailItem()
 {
     if (!entersColors())
         return false;
-    const SpotModeBracket spotMode;
     Ombrel::ColorLibraryColor color;
     const QString library = m_currentName;
     const auto store = [this, library](const Ombrel::ColorLibraryColor& entered, QString& reason) {
@@ -131,7 +97,6 @@ void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
 {
     if (!entersColors())
         return;
-    const SpotModeBracket spotMode;
     const QListWidgetItem* current = ui->ListWidget->currentItem();
     if (!current || current->data(ListItemRoles::Type).toInt() != GeneralListItem::E_ColorLibrary)
         return;

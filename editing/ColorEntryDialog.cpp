@@ -8,6 +8,8 @@
 #include "JobTemplateColor.h"
 #include "ListItemRoles.h"
 #include "ManualEntryDialog.h"
+#include "MeasurementPoll.h"
+#include "MeasurementReader.h"
 #include "Prompt.h"
 #include "ToleranceDialog.h"
 #include "ToleranceSelectionDialog.h"
@@ -93,16 +95,20 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
     setWindowModality(Qt::ApplicationModal);
     _ClearColorPatch();
     adjustAddToleranceButton();
+
+    m_measurePoll = new MeasurementPoll(this);
+    connect(m_measurePoll, &MeasurementPoll::labelChanged, ui->measureLabel, &QLabel::setText);
+    connect(m_measurePoll, &MeasurementPoll::measurementReady, this, &ColorEntryDialog::measurementReady);
+    m_measurePoll->start();
 }
 
 ColorEntryDialog::~ColorEntryDialog() = default;
 
 void ColorEntryDialog::setTexts()
 {
-    // The instrument, typing and tolerance dialogs are not part of this
-    // build of the dialog: their buttons stay off.
+    // The poll's first tick fills the label.
     ui->measureLabel->setText(tr("no instrument"));
-    ui->enterValuesButton->setEnabled(TypingAvailable && m_color && !m_color->isCloudColor());
+    ui->enterValuesButton->setEnabled(m_color && !m_color->isCloudColor());
 }
 
 void ColorEntryDialog::changeEvent(QEvent* event)
@@ -133,7 +139,7 @@ void ColorEntryDialog::SetColorLibraryColor(const Ombrel::ColorLibraryColor& col
 
 void ColorEntryDialog::_UpdateColorLibraryColor()
 {
-    ui->enterValuesButton->setEnabled(TypingAvailable && !m_color->isCloudColor());
+    ui->enterValuesButton->setEnabled(!m_color->isCloudColor());
     adjustNameLimit();
     {
         const QSignalBlocker quiet(ui->designationLineEdit);
@@ -206,6 +212,59 @@ void ColorEntryDialog::_assignGuid()
         m_color->setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
 }
 
+// --- Measuring -------------------------------------------------------------
+
+void ColorEntryDialog::ResetInstrumentConnection()
+{
+    MeasurementPoll::resetConnection();
+}
+
+bool ColorEntryDialog::_SwitchPosition()
+{
+    return MeasurementPoll::switchPosition();
+}
+
+bool ColorEntryDialog::_IsKZFilmDevice()
+{
+    return MeasurementPoll::isKZFilmDevice();
+}
+
+void ColorEntryDialog::_CheckForData()
+{
+    m_measurePoll->check();
+}
+
+int ColorEntryDialog::_execChild(QDialog& child)
+{
+    const bool polling = m_measurePoll->isActive();
+    m_measurePoll->stop();
+    const int result = Prompt::exec(child);
+    if (polling)
+        m_measurePoll->start();
+    return result;
+}
+
+void ColorEntryDialog::_MeasureColorPatch()
+{
+    MeasurementReader reader;
+    reader.readLibraryColor(*m_color);
+    if (reader.stored() > 0)
+        _assignGuid();
+    if (!reader.problem().isEmpty())
+        Prompt::warning(this, tr("Warning"), reader.problem());
+}
+
+void ColorEntryDialog::measurementReady()
+{
+    if (!m_color)
+        return;
+    // The job-template dialog reads its patch its own way.
+    _MeasureColorPatch();
+    _UpdateColorDataViewButtons();
+    _UpdateColorPatch();
+    _AdjustOkButton();
+}
+
 // --- Swatch and data tiles ----------------------------------------------------
 
 void ColorEntryDialog::_ClearColorPatch()
@@ -262,14 +321,14 @@ void ColorEntryDialog::_DeleteColorData(DeleteableViewButton* tile)
 void ColorEntryDialog::_ConfigureColorData(DeleteableViewButton* tile)
 {
     auto* dataTile = qobject_cast<ColorDataViewButton*>(tile);
-    if (!dataTile || !TypingAvailable || !m_color)
+    if (!dataTile || !m_color)
         return;
     runManualEntry(dataTile->colorSpace);
 }
 
 void ColorEntryDialog::on_enterValuesButton_clicked()
 {
-    if (!TypingAvailable || !m_color || m_color->isCloudColor())
+    if (!m_color || m_color->isCloudColor())
         return;
     runManualEntry(Ombrel::ColorSpaceUnknown);
 }
@@ -287,7 +346,7 @@ void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
                           m_measurementConditions, m_whiteBases, m_typingDensityStatuses, m_illuminantObserverTexts,
                           m_typingColorSpaces, 0);
     }
-    if (Prompt::exec(typing) != QDialog::Accepted)
+    if (_execChild(typing) != QDialog::Accepted)
         return;
     ManualEntryDialog::ColorDataResult typed;
     typing.GetColorData(typed);
@@ -349,7 +408,7 @@ bool ColorEntryDialog::_DidSelectColor(QDialog* dialog, GeneralLibrariesForm* pa
                                     GeneralListItem::EListItemType(item->data(ListItemRoles::Type).toInt()));
         });
     }
-    return Prompt::exec(*dialog) == QDialog::Accepted;
+    return _execChild(*dialog) == QDialog::Accepted;
 }
 
 void ColorEntryDialog::on_colorLibrariesButton_clicked()
@@ -410,7 +469,7 @@ bool ColorEntryDialog::canAddTolerance() const
 
 void ColorEntryDialog::adjustAddToleranceButton()
 {
-    ui->addToleranceButton->setEnabled(ToleranceEditingAvailable && canAddTolerance());
+    ui->addToleranceButton->setEnabled(canAddTolerance());
 }
 
 bool ColorEntryDialog::_IsDensityToleranceAllowed()
@@ -422,7 +481,7 @@ bool ColorEntryDialog::_IsDensityToleranceAllowed()
 
 void ColorEntryDialog::on_addToleranceButton_clicked()
 {
-    if (!ToleranceEditingAvailable || !canAddTolerance())
+    if (!canAddTolerance())
         return;
     Tolerance added;
     if (runToleranceDialog(nullptr, added))
@@ -432,7 +491,7 @@ void ColorEntryDialog::on_addToleranceButton_clicked()
 void ColorEntryDialog::_ConfigureTolerance(DeleteableViewButton* tile)
 {
     auto* toleranceTile = qobject_cast<ToleranceViewButton*>(tile);
-    if (!toleranceTile || !ToleranceEditingAvailable || !m_color)
+    if (!toleranceTile || !m_color)
         return;
     // The tile may go while the dialog runs; its tolerance is kept here.
     const Tolerance old = toleranceTile->tolerance;
@@ -454,7 +513,7 @@ bool ColorEntryDialog::runToleranceDialog(const Tolerance* edited, Tolerance& re
         dialog.Initialize(this, m_measurementConditions, m_whiteBases, m_toleranceDensityStatuses,
                           m_illuminantObserverTexts, m_solidToleranceKinds, Ombrel::ColorTypeNone,
                           Ombrel::Patch::PatchTypeNone, libraryInk, QString(), density, true);
-    if (Prompt::exec(dialog) != QDialog::Accepted)
+    if (_execChild(dialog) != QDialog::Accepted)
         return false;
     result = dialog.GetTolerance();
     return true;
@@ -530,7 +589,7 @@ void ColorEntryDialog::_UpdateTolerances()
     Choice choice = Choice::Undecided;
     if (n > 0 && p > 0) {
         ToleranceSelectionDialog question(this);
-        if (Prompt::exec(question) == QDialog::Accepted) {
+        if (_execChild(question) == QDialog::Accepted) {
             if (question.IsImportTolerances())
                 choice = Choice::Import;
             else if (question.IsStandardTolerances())

@@ -15,6 +15,7 @@
 
 class DeleteableViewButton;
 class GeneralLibrariesForm;
+class MeasurementPoll;
 class QGridLayout;
 class QLayout;
 
@@ -74,6 +75,14 @@ public:
     // Whether one more tolerance may be added (fewer than eight held).
     bool canAddTolerance() const;
 
+    // Connects the instrument driver when it is not connected (before the
+    // dialog runs; the dialog itself never connects).
+    static void ResetInstrumentConnection();
+    // Runs a child dialog through the prompt seam with the instrument poll
+    // stopped: a measurement taken meanwhile stays ready and lands at the next
+    // tick, never under a child that may hold a tile or data it replaces.
+    int _execChild(QDialog& child);
+
     // The tiles shown now, in layout order.
     QList<DeleteableViewButton*> dataTiles() const;
     QList<DeleteableViewButton*> toleranceTiles() const;
@@ -90,6 +99,9 @@ public slots:
     void _ConfigureColorData(DeleteableViewButton* tile);
     void _DeleteColorData(DeleteableViewButton* tile);
     void _AdjustOkButton();
+    // One tick of the instrument poll (every 500 ms): the measure label and,
+    // when the instrument reports a new measurement, its reading.
+    void _CheckForData();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -97,6 +109,10 @@ protected:
     virtual bool _IsComplete(QString& message);
     virtual void _UpdateColorPatch();
     virtual bool _IsDensityToleranceAllowed();
+    // Reads the new measurement into the colour; a set it could not store is said in one box.
+    virtual void _MeasureColorPatch();
+    static bool _SwitchPosition();
+    static bool _IsKZFilmDevice();
 
     void _UpdateColorLibraryColor();
     void _UpdateColorDataViewButtons();
@@ -105,11 +121,6 @@ protected:
     void _assignGuid();
     // Prepares and runs a picker; whether it was accepted.
     bool _DidSelectColor(QDialog* dialog, GeneralLibrariesForm* page);
-
-    // Whether the child dialogs of typing, tolerance editing and measuring
-    // are there yet; until they are, their buttons and tile clicks are off.
-    static constexpr bool TypingAvailable = true;
-    static constexpr bool ToleranceEditingAvailable = true;
 
     std::unique_ptr<Ombrel::ColorLibraryColor> m_color;
     // The colour as it was just before the last pick.
@@ -151,6 +162,10 @@ private:
     // one colour space's data, and applies what it returns.
     void runManualEntry(Ombrel::EColorSpace editedSpace);
 
+    // Reads a new measurement, then rebuilds the data tiles and the swatch.
+    void measurementReady();
+
     StoreStep m_store;
     QList<Tolerance> m_shownTolerances;
+    MeasurementPoll* m_measurePoll = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "ColorEntryDialog.h"
 #include "Prompt.h"
+#include "SpotModeBracket.h"
 
 bool DialogColorEntry::run(QWidget* parent, Ombrel::ColorLibraryColor& color, bool newColor, const StoreStep& store)
 {
@@ -11,6 +12,8 @@ bool DialogColorEntry::run(QWidget* parent, Ombrel::ColorLibraryColor& color, bo
     else
         dialog.SetColorLibraryColor(color);
     dialog.setStoreStep(store);
+    ColorEntryDialog::ResetInstrumentConnection();
+    const SpotModeBracket spotMode;
     if (Prompt::exec(dialog) != QDialog::Accepted)
         return false;
     color = *dialog.editedColor();

@@ -5,7 +5,6 @@
 #include "LibraryFileManager.h"
 
 #include <QFile>
-#include <QJsonDocument>
 #include <QListWidget>
 #include <QTableView>
 #include <QtTest>
@@ -67,15 +66,6 @@ public:
     QStringList runs;
 };
 
-bool setModel(const OmbrelSimControl& sim, const QString& model)
-{
-    QJsonObject whole = SimulatedContent::state(sim);
-    QJsonObject system = whole.value(QStringLiteral("system")).toObject();
-    system.insert(QStringLiteral("model"), model);
-    whole.insert(QStringLiteral("system"), system);
-    return sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1;
-}
-
 QStringList sorted(QStringList names)
 {
     names.sort();
@@ -112,8 +102,6 @@ private slots:
     void cancelledAndFailedCopies();
     void failedRemovalsNamedInOneWarning();
     void instrumentPageHidesEditing();
-    void spotModeAroundColorEntry_data();
-    void spotModeAroundColorEntry();
     void addFailureNamesTheColour();
     void editReplacesTheColour_data();
     void editReplacesTheColour();
@@ -416,41 +404,6 @@ void tst_ColorLibrariesForm::instrumentPageHidesEditing()
     form->_CheckReadOnly(list->item(0));
     for (const char* button : {"plusDetailButton", "minusDetailButton", "duplicateButton", "plusButton"})
         QVERIFY2(form->findChild<QWidget*>(QLatin1String(button))->isHidden(), button);
-}
-
-void tst_ColorLibrariesForm::spotModeAroundColorEntry_data()
-{
-    QTest::addColumn<QString>("model");
-    QTest::addColumn<bool>("accept");
-    QTest::addColumn<QStringList>("commands");
-    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
-    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
-    QTest::newRow("full edition, accepted") << "Ombrel_Mirel" << true << spot;
-    QTest::newRow("full edition, cancelled") << "Ombrel_Mirel" << false << spot;
-    QTest::newRow("entry edition") << "Ombrel_Corla" << true << homeOnly;
-    QTest::newRow("density edition, cancelled") << "Ombrel_Dorrin" << false << homeOnly;
-}
-
-void tst_ColorLibrariesForm::spotModeAroundColorEntry()
-{
-    QFETCH(QString, model);
-    QFETCH(bool, accept);
-    QFETCH(QStringList, commands);
-    QVERIFY(setModel(m_sides.sim, model));
-    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
-    ScriptedColorEntry entry;
-    entry.accept = accept;
-    entry.name = QStringLiteral("Added");
-    auto form = localPageWithDetail(&entry);
-    QVERIFY(!form->findChild<QWidget*>(QStringLiteral("plusDetailButton"))->isHidden());
-    m_sides.sim.ClearCommandLog();
-
-    QCOMPARE(form->_addDetailItem(), accept);
-    QCOMPARE(SimulatedInstrument::commands(m_sides.sim), commands);
-    QCOMPARE(entry.runs, QStringList{"new"});
-    const QStringList stored = accept ? QStringList{"Added", "C1"} : QStringList{"C1"};
-    QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), stored);
-    QCOMPARE(form->detailTable()->model()->rowCount(), accept ? 2 : 1);
 }
 
 void tst_ColorLibrariesForm::addFailureNamesTheColour()

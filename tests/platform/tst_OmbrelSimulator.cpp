@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 // libOmbrel.so opened from the application folder, as the program opens its
 // driver, and driven through its entry points.
@@ -32,6 +34,13 @@ private slots:
     void garbageReplies();
     void binaryRepliesFitTheCapacity();
     void measurement();
+    void injectedMeasurement_data();
+    void injectedMeasurement();
+    void sampleDensity_data();
+    void sampleDensity();
+    void filterPositionIsSaved();
+    void measurementInbox_data();
+    void measurementInbox();
     void stateSurvivesSaveAndReload();
     void saveAtDisconnection();
     void unreadableStateIsRefused();
@@ -78,6 +87,23 @@ QByteArray featureBytes(const QString& reply)
     QString hex = reply;
     hex.remove(QLatin1String("0x")).remove(QLatin1Char(' '));
     return QByteArray::fromHex(hex.toLatin1());
+}
+
+// A measurement as OmbrelSim_InjectMeasurement reads it: the named sets, each
+// 31 values rising from `first`, and the densities given.
+QByteArray measurementJson(const QStringList& names, double first = 10.0, const QJsonObject& densities = {})
+{
+    QJsonArray sets;
+    for (const QString& name : names) {
+        QJsonArray values;
+        for (int i = 0; i < 31; ++i)
+            values.append(first + i);
+        sets.append(QJsonObject{{"name", name}, {"values", values}});
+    }
+    QJsonObject measurement{{"sets", sets}};
+    if (!densities.isEmpty())
+        measurement.insert(QStringLiteral("densities"), densities);
+    return QJsonDocument(measurement).toJson(QJsonDocument::Compact);
 }
 
 bool hasBit(const QByteArray& bytes, int bit)
@@ -308,6 +334,146 @@ void tst_OmbrelSimulator::measurement()
     QVERIFY(calibrate("Auto"));
     QVERIFY(!calibrate("Sideways"));
     QVERIFY(m_errorCode() != 0);
+}
+
+void tst_OmbrelSimulator::injectedMeasurement_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QStringList>("names"); // empty: refused
+    QTest::newRow("three sets") << measurementJson({"M0", "M1", "M2"}) << QStringList{"M0", "M1", "M2"};
+    QTest::newRow("names as given") << measurementJson({"m1", "X"}) << QStringList{"m1", "X"};
+    QTest::newRow("with densities") << measurementJson({"M2"}, 10.0, {{"M2", 1.5}}) << QStringList{"M2"};
+    QTest::newRow("30 values") << QByteArray(R"({"sets":[{"name":"M0","values":[1,2,3]}]})") << QStringList();
+    QTest::newRow("no sets") << QByteArray(R"({"sets":[]})") << QStringList();
+    QTest::newRow("five sets") << measurementJson({"M0", "M1", "M2", "M3", "M0"}) << QStringList();
+    QTest::newRow("unnamed set") << measurementJson({""}) << QStringList();
+    QTest::newRow("density of no condition") << measurementJson({"M0"}, 10.0, {{"M4", 1.0}}) << QStringList();
+    QTest::newRow("not JSON") << QByteArray("sets: M0") << QStringList();
+}
+
+// An injected measurement replaces the last one and is reported new once; a
+// refused one leaves the last one and reports nothing.
+void tst_OmbrelSimulator::injectedMeasurement()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QStringList, names);
+    auto isDataReady = entry<OmbrelIsDataReadyFn>(m_library, "IsDataReady");
+    auto setCount = entry<OmbrelGetSpectralSetCountFn>(m_library, "GetSpectralSetCount");
+    auto setName = entry<OmbrelGetSpectralSetNameFn>(m_library, "GetSpectralSetName");
+    auto data = entry<OmbrelGetSpectralDataFn>(m_library, "GetSpectralData");
+    m_sim.TriggerMeasurement();
+    QVERIFY(isDataReady());
+
+    QCOMPARE(m_sim.InjectMeasurement(json.constData()), names.isEmpty() ? 0 : 1);
+    QCOMPARE(isDataReady(), !names.isEmpty());
+    const QStringList expected = names.isEmpty() ? QStringList{"M0", "M1", "M2", "M3"} : names;
+    QCOMPARE(setCount(), expected.size());
+    for (int set = 0; set < expected.size(); ++set)
+        QCOMPARE(QString::fromUtf8(setName(set)), expected.at(set));
+    if (!names.isEmpty()) {
+        QCOMPARE(data(0, 0), 10.0f);
+        QCOMPARE(data(0, 30), 40.0f);
+    }
+}
+
+void tst_OmbrelSimulator::sampleDensity_data()
+{
+    QTest::addColumn<QByteArray>("measurement"); // empty: the built-in sample
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<QString>("reply");           // empty: refused
+    const QByteArray m2 = measurementJson({"M2"}, 10.0, {{"M2", 1.456}, {"M0", 0.1}});
+    QTest::newRow("injected M2") << m2 << QByteArray("Sample Get Density 0 2") << "1.46";
+    QTest::newRow("injected M0") << m2 << QByteArray("SAMPLE GET DENSITY 0 0") << "0.10";
+    QTest::newRow("condition without one") << m2 << QByteArray("Sample Get Density 0 1") << "";
+    QTest::newRow("built-in M3") << QByteArray() << QByteArray("Sample Get Density 0 3") << "1.31";
+    QTest::newRow("condition 4") << QByteArray() << QByteArray("Sample Get Density 0 4") << "";
+    QTest::newRow("sample 1") << QByteArray() << QByteArray("Sample Get Density 1 0") << "";
+    QTest::newRow("no condition") << QByteArray() << QByteArray("Sample Get Density 0") << "";
+}
+
+void tst_OmbrelSimulator::sampleDensity()
+{
+    QFETCH(QByteArray, measurement);
+    QFETCH(QByteArray, command);
+    QFETCH(QString, reply);
+    QVERIFY(execute("Sample Get Density 0 0").isEmpty()); // no measurement yet
+    if (measurement.isEmpty())
+        m_sim.TriggerMeasurement();
+    else
+        QVERIFY(m_sim.InjectMeasurement(measurement.constData()));
+    QCOMPARE(execute(command.constData()), reply);
+    QCOMPARE(m_errorCode() != 0, reply.isEmpty());
+}
+
+// The filter switch is part of the saved state; the command reads it.
+void tst_OmbrelSimulator::filterPositionIsSaved()
+{
+    QCOMPARE(execute("Meas Get FilterPosition"), QStringLiteral("0"));
+    QJsonObject state = QJsonDocument::fromJson(m_sim.StateJson()).object();
+    QJsonObject measurement = state.value(QStringLiteral("measurement")).toObject();
+    QCOMPARE(measurement.value(QStringLiteral("filterPosition")), QJsonValue(false));
+    measurement.insert(QStringLiteral("filterPosition"), true);
+    state.insert(QStringLiteral("measurement"), measurement);
+    QVERIFY(m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+    QVERIFY(m_connect());
+    QCOMPARE(execute("MEAS GET FILTERPOSITION"), QStringLiteral("1"));
+    QVERIFY(execute("Meas Get FilterPosition 1").isEmpty());
+}
+
+void tst_OmbrelSimulator::measurementInbox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<bool>("movedAside");
+    QTest::newRow("measurement") << "measurement" << true << false;
+    QTest::newRow("not a measurement") << "garbage" << false << true;
+    QTest::newRow("FIFO") << "fifo" << false << true;
+    QTest::newRow("link to a measurement") << "link" << false << true;
+    QTest::newRow("1 MiB") << "large" << false << true;
+}
+
+// The inbox beside the state file: a measurement is taken once and removed; a
+// file that is none, not regular or too large is moved aside, never waited on,
+// and the instrument goes on answering.
+void tst_OmbrelSimulator::measurementInbox()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, taken);
+    QFETCH(bool, movedAside);
+    auto isDataReady = entry<OmbrelIsDataReadyFn>(m_library, "IsDataReady");
+    auto setName = entry<OmbrelGetSpectralSetNameFn>(m_library, "GetSpectralSetName");
+    const QString inbox = QFileInfo(QString::fromUtf8(m_sim.StateFilePath())).absolutePath() + "/measure.json";
+    QFile::remove(inbox + ".broken");
+    const QTemporaryDir elsewhere;
+    const QByteArray measurement = measurementJson({"M1"});
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    if (kind == "measurement")
+        QVERIFY(write(inbox, measurement));
+    else if (kind == "garbage")
+        QVERIFY(write(inbox, "{\"sets\": 3}"));
+    else if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(inbox).constData(), 0600), 0);
+    else if (kind == "link")
+        QVERIFY(write(elsewhere.filePath("m.json"), measurement) && QFile::link(elsewhere.filePath("m.json"), inbox));
+    else
+        QVERIFY(write(inbox, QByteArray(1024 * 1024, ' ') + measurement));
+
+    if (!taken)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("measurement file .*measure.json refused"));
+    QCOMPARE(isDataReady(), taken);
+    QVERIFY(!isDataReady()); // taken once
+    QVERIFY(!QFileInfo::exists(inbox) && !QFileInfo(inbox).isSymLink());
+    QCOMPARE(QFileInfo(inbox + ".broken").exists() || QFileInfo(inbox + ".broken").isSymLink(), movedAside);
+    if (taken)
+        QCOMPARE(QByteArray(setName(0)), QByteArray("M1"));
+    // What a link pointed at is left alone.
+    if (kind == "link")
+        QVERIFY(QFileInfo::exists(elsewhere.filePath("m.json")));
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+    QFile::remove(inbox + ".broken");
 }
 
 void tst_OmbrelSimulator::stateSurvivesSaveAndReload()

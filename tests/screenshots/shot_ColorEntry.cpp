@@ -1,6 +1,7 @@
-// The colour entry dialog with a colour picked from a local library, a
-// gallery of its tiles (tolerance tiles of each kind, colour data tiles, one
-// with its delete button showing) and the tolerance choice.
+// The colour entry dialog with a colour picked from a local library and after
+// a measurement in four conditions, a gallery of its tiles (tolerance tiles of
+// each kind, colour data tiles, one with its delete button showing) and the
+// tolerance choice.
 
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace ColorLibraryPageFixture;
@@ -50,6 +52,7 @@ private slots:
     void cleanupTestCase() { Prompt::setAnswerer(nullptr); }
     void tileGallery();
     void dialogWithAPickedColour();
+    void dialogAfterAMeasurement();
     void toleranceChoice();
 
 private:
@@ -165,6 +168,20 @@ void shot_ColorEntry::dialogWithAPickedColour()
     Prompt::setAnswerer(nullptr);
     QCOMPARE(dialog.editedColor()->name(), QStringLiteral("Orange 021"));
     save(&dialog, QStringLiteral("ColorEntry-dialog.png"));
+    dialog.hide();
+}
+
+void shot_ColorEntry::dialogAfterAMeasurement()
+{
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    dialog.findChild<QLineEdit*>(QStringLiteral("designationLineEdit"))->setText(QStringLiteral("Process Cyan"));
+    m_sides.sim.TriggerMeasurement();
+    dialog._CheckForData();
+    QCOMPARE(dialog.dataTiles().size(), 1);
+    for (int condition = Ombrel::FilterM0; condition <= Ombrel::FilterM3; ++condition)
+        QVERIFY(dialog.editedColor()->HasReflectanceData(Ombrel::EFilter(condition)));
+    save(&dialog, QStringLiteral("ColorEntry-measured.png"));
     dialog.hide();
 }
 

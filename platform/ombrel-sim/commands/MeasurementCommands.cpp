@@ -1,4 +1,5 @@
-// The measuring head: the position of the target base and the calibration status.
+// The measuring head: the position of the target base and of the filter
+// switch, the calibration status, and the density of the last sample.
 
 #include "CommandFamily.h"
 #include "MeasurementState.h"
@@ -11,7 +12,9 @@ public:
     void addCommands(CommandTable& table) override
     {
         table.add(QStringLiteral("MEAS GET READPOSITION"), this, &MeasurementCommands::readPosition);
+        table.add(QStringLiteral("MEAS GET FILTERPOSITION"), this, &MeasurementCommands::filterPosition);
         table.add(QStringLiteral("CALSTATUS GET"), this, &MeasurementCommands::calibrationStatus);
+        table.add(QStringLiteral("SAMPLE GET DENSITY"), this, &MeasurementCommands::sampleDensity);
     }
 
 private:
@@ -20,6 +23,29 @@ private:
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
         return Reply::number(context.part<MeasurementState>().readPosition);
+    }
+
+    Reply filterPosition(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        return Reply::number(context.part<MeasurementState>().filterPosition ? 1 : 0);
+    }
+
+    // "SAMPLE GET DENSITY 0 <condition>": the last measurement's density for
+    // condition 0..3, two decimals. Another sample than 0, another condition
+    // or no measurement is refused.
+    Reply sampleDensity(CommandContext& context, const Request& request)
+    {
+        qint64 sample = -1;
+        qint64 condition = -1;
+        double value = 0.0;
+        if (request.argumentCount() != 2 || !request.intArgument(0, &sample) || sample != 0
+            || !request.intArgument(1, &condition) || condition < 0 || condition > 3)
+            return Reply::error(ErrorCode::InvalidArgument);
+        if (!context.part<MeasurementState>().density(static_cast<int>(condition), &value))
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("no measurement"));
+        return Reply::text(QString::number(value, 'f', 2));
     }
 
     Reply calibrationStatus(CommandContext& context, const Request& request)

@@ -150,6 +150,13 @@ OMBREL_EXPORT void OmbrelSim_TriggerMeasurement(void)
     sim.state().part<OmbrelSim::MeasurementState>().measure();
 }
 
+OMBREL_EXPORT int OmbrelSim_InjectMeasurement(const char* json)
+{
+    SIMULATOR_LOCK;
+    QString error;
+    return sim.state().part<OmbrelSim::MeasurementState>().inject(QByteArray(json ? json : ""), &error) ? 1 : 0;
+}
+
 
 OMBREL_EXPORT const char* OmbrelSim_AccessLevel(void)
 {

@@ -3,6 +3,7 @@
 
 #include "OmbrelDriver.h"
 
+#include "MeasurementInbox.h"
 #include "MeasurementState.h"
 #include "Simulator.h"
 #include "SystemState.h"
@@ -90,8 +91,9 @@ OMBREL_EXPORT bool IsDataReady(void)
     SIMULATOR_LOCK;
     if (!sim.isConnected())
         return false;
-    // A new measurement is reported once.
+    // A new measurement is reported once; one waiting in the inbox file counts as new.
     MeasurementState& measurement = sim.state().part<MeasurementState>();
+    OmbrelSim::MeasurementInbox::take(OmbrelSim::MeasurementInbox::path(sim.stateFile().path()), measurement);
     const bool ready = measurement.dataReady;
     measurement.dataReady = false;
     return ready;

@@ -9,15 +9,20 @@
 
 namespace OmbrelSim {
 
-RegularFileReader::Result RegularFileReader::read(const QString& path, qint64 maximumSize, QByteArray* content)
+RegularFileReader::Result RegularFileReader::read(const QString& path, qint64 maximumSize, QByteArray* content,
+                                                  Links links)
 {
     content->clear();
     if (path.isEmpty())
         return Result::Missing;
     // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
+    const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    const int fd = ::open(QFile::encodeName(path).constData(), flags);
+    if (fd < 0) {
+        if (errno == ELOOP && links == Links::Refuse)
+            return Result::NotRegular;
         return errno == ENOENT || errno == ENOTDIR ? Result::Missing : Result::Unreadable;
+    }
     struct stat info {};
     Result result = Result::Read;
     if (::fstat(fd, &info) != 0)

@@ -69,6 +69,13 @@ int OmbrelSim_SetFeatures(const char* hexBytes);
 
 // Makes a measurement available, as if the operator had measured a sample.
 void OmbrelSim_TriggerMeasurement(void);
+// Replaces the last measurement by one described in JSON and marks it new (1),
+// or leaves it as it was (0):
+//   {"sets": [{"name": "M0", "values": [31 percent values, 400 to 700 nm]}, ...],
+//    "densities": {"M0": 1.42, "M2": 1.38}}
+// 1 to 4 sets, named as given ("m1" stays "m1"); the densities, per
+// condition, answer "SAMPLE GET DENSITY 0 <n>" and may be left out.
+int OmbrelSim_InjectMeasurement(const char* json);
 
 // The access level of the connection: "USER", "FACTORY" or "DEVELOPER". The
 // state file does not hold it; a new connection starts at "USER".
@@ -101,6 +108,7 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
     decltype(&OmbrelSim_SetFeatures) SetFeatures = nullptr;
     decltype(&OmbrelSim_TriggerMeasurement) TriggerMeasurement = nullptr;
+    decltype(&OmbrelSim_InjectMeasurement) InjectMeasurement = nullptr;
     decltype(&OmbrelSim_AccessLevel) AccessLevel = nullptr;
 
     // True when every control function was found in the library.
@@ -129,6 +137,7 @@ struct OmbrelSimControl
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
         get(SetFeatures, "OmbrelSim_SetFeatures");
         get(TriggerMeasurement, "OmbrelSim_TriggerMeasurement");
+        get(InjectMeasurement, "OmbrelSim_InjectMeasurement");
         get(AccessLevel, "OmbrelSim_AccessLevel");
         return all;
     }

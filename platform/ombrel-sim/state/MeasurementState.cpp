@@ -1,8 +1,11 @@
 #include "MeasurementState.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cmath>
+#include <limits>
 
 namespace OmbrelSim {
 
@@ -12,6 +15,9 @@ namespace {
 
 const QString Calibrated = QStringLiteral("calibrated");
 const QString ReadPosition = QStringLiteral("readPosition");
+const QString FilterPosition = QStringLiteral("filterPosition");
+constexpr int ConditionCount = 4;
+constexpr int MaxSetNameLength = 8;
 
 // Reflectance of a cyan ink on coated paper, percent, without optical
 // brighteners in the light (M2), at 400 + 10 i nm.
@@ -29,7 +35,9 @@ void MeasurementState::reset()
 {
     calibrated = true;
     readPosition = 0;
+    filterPosition = false;
     sets.clear();
+    densities.clear();
     dataReady = false;
 }
 
@@ -40,7 +48,7 @@ void MeasurementState::disconnected()
 
 QJsonValue MeasurementState::save() const
 {
-    return QJsonObject{{Calibrated, calibrated}, {ReadPosition, readPosition}};
+    return QJsonObject{{Calibrated, calibrated}, {ReadPosition, readPosition}, {FilterPosition, filterPosition}};
 }
 
 bool MeasurementState::load(const QJsonValue& value, QString* error)
@@ -52,6 +60,7 @@ bool MeasurementState::load(const QJsonValue& value, QString* error)
     const QJsonObject json = value.toObject();
     calibrated = json.value(Calibrated).toBool(calibrated);
     readPosition = json.value(ReadPosition).toInt(readPosition);
+    filterPosition = json.value(FilterPosition).toBool(filterPosition);
     return true;
 }
 
@@ -76,7 +85,76 @@ void MeasurementState::measure()
         }
         sets.append(set);
     }
+    // Solid cyan: red-filter density, lower without brighteners and polarised.
+    densities = {1.45, 1.46, 1.42, 1.31};
     dataReady = true;
+}
+
+bool MeasurementState::inject(const QByteArray& json, QString* error)
+{
+    QJsonParseError parse{};
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parse);
+    if (!document.isObject()) {
+        *error = parse.error != QJsonParseError::NoError ? parse.errorString() : QStringLiteral("not an object");
+        return false;
+    }
+    const QJsonObject object = document.object();
+    const QJsonValue setsValue = object.value(QStringLiteral("sets"));
+    if (!setsValue.isArray() || setsValue.toArray().isEmpty() || setsValue.toArray().size() > ConditionCount) {
+        *error = QStringLiteral("\"sets\" must list 1 to 4 spectral sets");
+        return false;
+    }
+    QVector<SpectralSet> read;
+    for (const QJsonValue& entry : setsValue.toArray()) {
+        const QJsonObject setObject = entry.toObject();
+        SpectralSet set;
+        set.name = setObject.value(QStringLiteral("name")).toString();
+        const QJsonArray values = setObject.value(QStringLiteral("values")).toArray();
+        if (set.name.isEmpty() || set.name.size() > MaxSetNameLength) {
+            *error = QStringLiteral("a set needs a name of 1 to 8 characters");
+            return false;
+        }
+        if (values.size() != WavelengthCount) {
+            *error = QStringLiteral("set %1 needs %2 values").arg(set.name).arg(WavelengthCount);
+            return false;
+        }
+        for (const QJsonValue& value : values) {
+            if (!value.isDouble()) {
+                *error = QStringLiteral("set %1 holds a value that is no number").arg(set.name);
+                return false;
+            }
+            set.values.append(static_cast<float>(value.toDouble()));
+        }
+        read.append(set);
+    }
+    QVector<double> readDensities(ConditionCount, std::numeric_limits<double>::quiet_NaN());
+    const QJsonValue densityValue = object.value(QStringLiteral("densities"));
+    if (!densityValue.isUndefined() && !densityValue.isObject()) {
+        *error = QStringLiteral("\"densities\" must map M0 to M3 to numbers");
+        return false;
+    }
+    const QJsonObject densityObject = densityValue.toObject();
+    for (auto entry = densityObject.begin(); entry != densityObject.end(); ++entry) {
+        static const QStringList names{"M0", "M1", "M2", "M3"};
+        const int condition = names.indexOf(entry.key());
+        if (condition < 0 || !entry.value().isDouble()) {
+            *error = QStringLiteral("density %1 is not a condition and a number").arg(entry.key());
+            return false;
+        }
+        readDensities[condition] = entry.value().toDouble();
+    }
+    sets = read;
+    densities = readDensities;
+    dataReady = true;
+    return true;
+}
+
+bool MeasurementState::density(int condition, double* value) const
+{
+    if (condition < 0 || condition >= densities.size() || std::isnan(densities.at(condition)))
+        return false;
+    *value = densities.at(condition);
+    return true;
 }
 
 float MeasurementState::value(int set, int wavelength) const

@@ -32,14 +32,27 @@ public:
     bool calibrated = true;
     // 0 while the instrument sits on its target base in the measuring position.
     int readPosition = 0;
+    // The filter switch: true while it stands at M1 ("MEAS GET FILTERPOSITION" answers "1").
+    bool filterPosition = false;
 
-    // Not saved: the last measurement and whether it is new.
+    // Not saved: the last measurement, its density per condition (M0..M3; a
+    // condition without one is NaN) and whether it is new.
     QVector<SpectralSet> sets;
+    QVector<double> densities;
     bool dataReady = false;
 
     // Takes a measurement of the built-in sample (a process cyan on coated
     // paper) and marks it new.
     void measure();
+    // Replaces the last measurement by one described in JSON and marks it new:
+    //   {"sets": [{"name": "M0", "values": [31 percent values]}, ...],
+    //    "densities": {"M0": 1.42, ...}}
+    // Set names are kept as given (any text of 1 to 8 characters); densities
+    // are optional. False with the reason, the measurement unchanged, when the
+    // text does not describe one.
+    bool inject(const QByteArray& json, QString* error);
+    // The density of the last measurement for condition 0..3; false without one.
+    bool density(int condition, double* value) const;
     // The reflectance (percent) of a set at a wavelength index; 0 outside the data.
     float value(int set, int wavelength) const;
 };

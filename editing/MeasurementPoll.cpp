@@ -1,0 +1,88 @@
+#include "MeasurementPoll.h"
+
+#include "EditingLog.h"
+#include "MeasurementReader.h"
+#include "Spectro.h"
+#include "WaitCursor.h"
+
+#include <QTimer>
+
+namespace {
+
+bool connected()
+{
+    return spectro.IsConnected && spectro.IsConnected();
+}
+
+} // namespace
+
+MeasurementPoll::MeasurementPoll(QObject* parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setInterval(Interval);
+    connect(m_timer, &QTimer::timeout, this, &MeasurementPoll::check);
+}
+
+void MeasurementPoll::start()
+{
+    m_timer->start(Interval);
+}
+
+void MeasurementPoll::stop()
+{
+    m_timer->stop();
+}
+
+bool MeasurementPoll::isActive() const
+{
+    return m_timer->isActive();
+}
+
+void MeasurementPoll::check()
+{
+    if (!connected()) {
+        emit labelChanged(tr("No Instrument"));
+        return;
+    }
+    QString conditions;
+    if (switchPosition())
+        conditions = QStringLiteral("M1");
+    else if (isKZFilmDevice())
+        conditions = QStringLiteral("M0/M1/M2");
+    else
+        conditions = QStringLiteral("M0/M1/M2/M3");
+    emit labelChanged(tr("Measure %1").arg(conditions, 0, QLatin1Char(' ')));
+
+    if (!spectro.IsDataReady || !spectro.IsDataReady())
+        return;
+    // No second reading can start while one runs, also from a box it shows.
+    const bool wasActive = m_timer->isActive();
+    m_timer->stop();
+    emit measurementReady();
+    if (wasActive)
+        m_timer->start(Interval);
+}
+
+void MeasurementPoll::resetConnection()
+{
+    const WaitCursor wait;
+    qCDebug(lcEditing) << "Before spectro reconnect loop in ResetInstrumentConnection";
+    if (spectro.Connect) {
+        for (int attempt = 0; attempt < ConnectAttempts && !connected(); ++attempt) {
+            spectro.Connect();
+            qCDebug(lcEditing) << "spectro re-connected in ResetInstrumentConnection";
+        }
+    }
+    qCDebug(lcEditing) << "After spectro reconnect loop in ResetInstrumentConnection";
+}
+
+bool MeasurementPoll::switchPosition()
+{
+    return MeasurementReader::execute(QStringLiteral("Meas Get FilterPosition")) == QLatin1String("1");
+}
+
+bool MeasurementPoll::isKZFilmDevice()
+{
+    return MeasurementReader::execute(QStringLiteral("Version Get")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
+}

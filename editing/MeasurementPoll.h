@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QTimer;
+
+// Watches the instrument for a colour entry dialog: every 500 ms it says in
+// label() which measurement conditions the instrument measures, or that none
+// is there, and signals measurementReady() when the driver reports a new
+// measurement. The poll is stopped while the owner reads it and while the
+// owner runs a child dialog; a measurement taken meanwhile stays ready in the
+// driver and is found by the next tick.
+//
+// It talks to the driver table `spectro` directly and never connects: the
+// connection is made once, by resetConnection(), before the dialog runs.
+class MeasurementPoll : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int Interval = 500;
+    // Connect calls at most, while the driver reports no connection.
+    static constexpr int ConnectAttempts = 10;
+
+    explicit MeasurementPoll(QObject* parent = nullptr);
+
+    void start();
+    void stop();
+    bool isActive() const;
+
+    // One tick: the label, then the data-ready query while connected.
+    void check();
+
+    // Connects the driver when it is not connected, with the wait cursor on.
+    static void resetConnection();
+    // The filter switch stands at M1: "Meas Get FilterPosition" answers exactly "1".
+    static bool switchPosition();
+    // The film-measuring edition: the version text holds "KZ" in any letter case.
+    static bool isKZFilmDevice();
+
+signals:
+    void labelChanged(const QString& text);
+    // The poll is stopped while this is handled and starts again afterwards.
+    void measurementReady();
+
+private:
+    QTimer* m_timer;
+};

@@ -1,0 +1,154 @@
+#include "MeasurementReader.h"
+
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "HuecalcAccess.h"
+#include "InstrumentModel.h"
+#include "Spectro.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace {
+
+QString setName(int set)
+{
+    const char* name = spectro.GetSpectralSetName ? spectro.GetSpectralSetName(set) : nullptr;
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+} // namespace
+
+QString MeasurementReader::execute(const QString& command)
+{
+    if (!spectro.Execute)
+        return QString();
+    const char* reply = spectro.Execute(command.toUtf8().constData());
+    return reply ? QString::fromUtf8(reply) : QString();
+}
+
+int MeasurementReader::setCount()
+{
+    return spectro.GetSpectralSetCount ? spectro.GetSpectralSetCount() : 0;
+}
+
+Ombrel::EFilter MeasurementReader::condition(int set)
+{
+    static const QStringList names{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
+                                   QStringLiteral("M3")};
+    const int index = names.indexOf(setName(set));
+    return index < 0 ? Ombrel::FilterM0 : Ombrel::EFilter(index);
+}
+
+bool MeasurementReader::spectralData(int set, QVector<double>& values)
+{
+    values.clear();
+    // The count sizes nothing before it is checked.
+    if (!spectro.GetWavelengthCount || !spectro.GetSpectralData || spectro.GetWavelengthCount() != WavelengthCount)
+        return false;
+    values.resize(WavelengthCount);
+    for (int k = 0; k < WavelengthCount; ++k)
+        values[k] = double(spectro.GetSpectralData(set, k)) / 100.0;
+    if (!HuecalcAccess::AreFinite(values)) {
+        values.clear();
+        return false;
+    }
+    return true;
+}
+
+QSharedPointer<Ombrel::ColorSpecification> MeasurementReader::patchSpecification(Ombrel::EFilter condition,
+                                                                                   const QString& illuminantObserver)
+{
+    const QStringList parts = illuminantObserver.split(QLatin1Char('/'));
+    if (parts.size() != 2)
+        return Ombrel::DefaultColorSpecification(condition);
+    // An observer that is no number reads as 0.
+    return Ombrel::DefaultColorSpecification(condition, parts.at(0), parts.at(1).toInt());
+}
+
+void MeasurementReader::start()
+{
+    m_stored = 0;
+    m_skippedSets.clear();
+    m_densityUnreadable = false;
+}
+
+void MeasurementReader::store(Ombrel::ColorLibraryColor& color, const Ombrel::ColorLibraryColor::ColorData& data,
+                              Ombrel::EFilter condition, Ombrel::EColorSpace space)
+{
+    color.setColorData(data, condition, space);
+    color.setCloudColor(false);
+    ++m_stored;
+}
+
+void MeasurementReader::readSpectrum(Ombrel::ColorLibraryColor& color, int set,
+                                     const QSharedPointer<Ombrel::ColorSpecification>& specification)
+{
+    QVector<double> values;
+    if (!spectralData(set, values)) {
+        const QString name = setName(set);
+        m_skippedSets << (name.isEmpty() ? QString::number(set + 1) : name);
+        return;
+    }
+    Ombrel::ColorLibraryColor::ColorDataDoubles spectrum(values);
+    spectrum.setSpecification(specification);
+    store(color, spectrum, specification->filter(), Ombrel::ColorSpaceSpectral);
+}
+
+void MeasurementReader::readLibraryColor(Ombrel::ColorLibraryColor& color)
+{
+    start();
+    const int count = setCount();
+    for (int set = 0; set < count; ++set)
+        readSpectrum(color, set, Ombrel::DefaultColorSpecification(condition(set)));
+}
+
+void MeasurementReader::readPatch(Ombrel::ColorLibraryColor& color, const PatchSettings& settings)
+{
+    start();
+    const int model = Ombrel::InstrumentModel::fromKey(execute(QStringLiteral("PARAM GET Model")));
+    const int count = setCount();
+    if (count <= 0)
+        return;
+    if (model == Ombrel::InstrumentModel::Ombrel_Dorrin) {
+        // One density per measurement, under the template's densitometric condition.
+        readDensity(color, settings);
+        return;
+    }
+    for (int set = 0; set < count; ++set)
+        readSpectrum(color, set, patchSpecification(condition(set), settings.illuminantObserver));
+}
+
+void MeasurementReader::readDensity(Ombrel::ColorLibraryColor& color, const PatchSettings& settings)
+{
+    const Ombrel::EFilter condition = settings.densityCondition;
+    if (condition < Ombrel::FilterM0 || condition > Ombrel::FilterM3)
+        return;
+    const QString reply = execute(QStringLiteral("Sample Get Density 0 %1").arg(int(condition)));
+    bool number = false;
+    const double value = QLocale::c().toDouble(reply, &number);
+    if (!number || !std::isfinite(value)) {
+        m_densityUnreadable = true;
+        return;
+    }
+    Ombrel::ColorLibraryColor::ColorDataDensity density;
+    density.setWhiteBase(settings.whiteBase);
+    density.setDensityColor(Ombrel::ColorLibraryColor::ColorDataDensity::DensityColorNone);
+    density.setSingleWaveLength(settings.spotWavelength);
+    density.setDensityStatus(settings.densityStatus);
+    density.setDensityValue(value);
+    density.setSpecification(patchSpecification(condition, settings.illuminantObserver));
+    store(color, density, condition, Ombrel::ColorSpaceDensity);
+}
+
+QString MeasurementReader::problem() const
+{
+    QStringList lines;
+    if (!m_skippedSets.isEmpty())
+        lines << tr("The instrument sent unusable values for %1; they were not stored.")
+                     .arg(m_skippedSets.join(QStringLiteral(", ")));
+    if (m_densityUnreadable)
+        lines << tr("The instrument sent no density value; nothing was stored.");
+    return lines.join(QLatin1Char('\n'));
+}

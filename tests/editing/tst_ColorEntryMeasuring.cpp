@@ -1,0 +1,578 @@
+#include "ColorDataDensity.h"
+#include "ColorDataDoubles.h"
+#include "ColorDataViewButton.h"
+#include "ColorEntryDialog.h"
+#include "ColorLibraryPageFixture.h"
+#include "DialogColorEntry.h"
+#include "LogCapture.h"
+#include "MeasurementReader.h"
+#include "Spectro.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QTimer>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <utility>
+
+using namespace ColorLibraryPageFixture;
+
+namespace {
+
+// A measurement for OmbrelSim_InjectMeasurement: the named sets, set i holding
+// 31 percent values rising from first + i, and the densities given.
+QByteArray measurement(const QStringList& names, double first = 20.0, const QJsonObject& densities = {})
+{
+    QJsonArray sets;
+    for (int set = 0; set < names.size(); ++set) {
+        QJsonArray values;
+        for (int k = 0; k < 31; ++k)
+            values.append(first + set + k);
+        sets.append(QJsonObject{{"name", names.at(set)}, {"values", values}});
+    }
+    QJsonObject json{{"sets", sets}};
+    if (!densities.isEmpty())
+        json.insert(QStringLiteral("densities"), densities);
+    return QJsonDocument(json).toJson(QJsonDocument::Compact);
+}
+
+// "<condition>:<first value>:<illuminant>/<observer>:<condition of the specification>"
+// of every spectral set of a colour, by condition.
+QStringList spectra(const Ombrel::ColorLibraryColor& color)
+{
+    QStringList result;
+    for (int condition = Ombrel::FilterM0; condition <= Ombrel::FilterM3; ++condition) {
+        const auto* data = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDoubles*>(
+            color.colorData(Ombrel::EFilter(condition), Ombrel::ColorSpaceSpectral));
+        if (!data)
+            continue;
+        const auto& spec = data->specification();
+        result << QStringLiteral("M%1:%2:%3/%4:M%5")
+                      .arg(condition)
+                      .arg(data->values().size() == 31 ? data->values().first() : -1.0)
+                      .arg(spec ? spec->illum() : QString())
+                      .arg(spec ? spec->observer() : -1)
+                      .arg(spec ? int(spec->filter()) : -1);
+    }
+    return result;
+}
+
+Ombrel::ColorLibraryColor::ColorDataLabLch lab(double l, Ombrel::EFilter filter)
+{
+    Ombrel::ColorLibraryColor::ColorDataLabLch data(QVector<double>{l, 5, -5});
+    data.setSpecification(Ombrel::DefaultColorSpecification(filter));
+    return data;
+}
+
+// The instrument's edition in its saved state (one canned answer at a time is
+// left for the command under test).
+bool setModel(const OmbrelSimControl& sim, const QString& model)
+{
+    QJsonObject whole = SimulatedContent::state(sim);
+    QJsonObject system = whole.value(QStringLiteral("system")).toObject();
+    system.insert(QStringLiteral("model"), model);
+    whole.insert(QStringLiteral("system"), system);
+    return sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1
+        && SimulatedInstrument::connect();
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+QString label(const ColorEntryDialog& dialog)
+{
+    return dialog.findChild<QLabel*>(QStringLiteral("measureLabel"))->text();
+}
+
+QTimer* pollTimer(const ColorEntryDialog& dialog)
+{
+    return dialog.findChild<QTimer*>();
+}
+
+// Replacement driver entries: Connect counted, a wavelength count of 36, NaN
+// in the second set.
+int connectCalls = 0;
+OmbrelConnectFn realConnect = nullptr;
+OmbrelGetWavelengthCountFn realWavelengthCount = nullptr;
+bool countingConnect()
+{
+    ++connectCalls;
+    return realConnect();
+}
+int thirtySixWavelengths()
+{
+    return 36;
+}
+OmbrelGetSpectralDataFn realSpectralData = nullptr;
+float notANumberInSetOne(int set, int wavelength)
+{
+    return set == 1 && wavelength == 7 ? std::numeric_limits<float>::quiet_NaN() : realSpectralData(set, wavelength);
+}
+
+// Scripted answers that run a step when the first prompt is answered, while
+// that child dialog is still open.
+class WhileOpenAnswerer : public ScriptedPromptAnswerer
+{
+public:
+    WhileOpenAnswerer(const QStringList& lines, std::function<void()> step)
+        : ScriptedPromptAnswerer(lines), m_step(std::move(step))
+    {
+    }
+    bool answer(const QString& title, const QString& text, Answer& answer) override
+    {
+        if (m_step)
+            std::exchange(m_step, nullptr)();
+        return ScriptedPromptAnswerer::answer(title, text, answer);
+    }
+
+private:
+    std::function<void()> m_step;
+};
+
+} // namespace
+
+// Measuring into the colour entry dialog with the simulated instrument as the
+// driver; the poll is driven tick by tick through _CheckForData.
+class tst_ColorEntryMeasuring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void measurementsLand();
+    void setNamesAsConditions_data();
+    void setNamesAsConditions();
+    void cloudColourLosesItsMark();
+    void measureLabel_data();
+    void measureLabel();
+    void resetInstrumentConnection_data();
+    void resetInstrumentConnection();
+    void unusableSetsAreNamed_data();
+    void unusableSetsAreNamed();
+    void patchSpecification_data();
+    void patchSpecification();
+    void densityEdition_data();
+    void densityEdition();
+    void measurementWaitsForAChildDialog();
+    void sampleFromTheInbox_data();
+    void sampleFromTheInbox();
+    void spotModeAroundTheEntry_data();
+    void spotModeAroundTheEntry();
+
+private:
+    // Injects a measurement and runs one tick.
+    void measure(ColorEntryDialog& dialog, const QByteArray& json)
+    {
+        QVERIFY(m_sides.sim.InjectMeasurement(json.constData()));
+        dialog._CheckForData();
+    }
+
+    Sides m_sides;
+    DialogColorEntry m_entry;
+};
+
+void tst_ColorEntryMeasuring::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+    realConnect = spectro.Connect;
+    realSpectralData = spectro.GetSpectralData;
+    realWavelengthCount = spectro.GetWavelengthCount;
+}
+
+void tst_ColorEntryMeasuring::init()
+{
+    QVERIFY(m_sides.empty());
+}
+
+void tst_ColorEntryMeasuring::cleanup()
+{
+    spectro.Connect = realConnect;
+    spectro.GetSpectralData = realSpectralData;
+    spectro.GetWavelengthCount = realWavelengthCount;
+    m_sides.sim.AnswerCommands(nullptr, nullptr);
+    m_sides.finish();
+}
+
+void tst_ColorEntryMeasuring::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+// Three sets give three spectra (fractions, D50/2, their condition); a later
+// M1 alone replaces M1 and keeps the others; the GUID comes once.
+void tst_ColorEntryMeasuring::measurementsLand()
+{
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    QVERIFY(dialog.editedColor()->guid().isEmpty());
+    dialog._CheckForData();
+    QVERIFY(spectra(*dialog.editedColor()).isEmpty()); // nothing measured yet
+
+    measure(dialog, measurement({"M0", "M1", "M2"}));
+    QCOMPARE(spectra(*dialog.editedColor()),
+             (QStringList{"M0:0.2:D50/2:M0", "M1:0.21:D50/2:M1", "M2:0.22:D50/2:M2"}));
+    const QString guid = dialog.editedColor()->guid();
+    QCOMPARE(guid.size(), 36);
+    QCOMPARE(dialog.dataTiles().size(), 1);
+    QCOMPARE(static_cast<ColorDataViewButton*>(dialog.dataTiles().first())->colorSpace, Ombrel::ColorSpaceSpectral);
+
+    measure(dialog, measurement({"M1"}, 50.0));
+    QCOMPARE(spectra(*dialog.editedColor()),
+             (QStringList{"M0:0.2:D50/2:M0", "M1:0.5:D50/2:M1", "M2:0.22:D50/2:M2"}));
+    QCOMPARE(dialog.editedColor()->guid(), guid);
+    // Reported once: the next tick reads nothing.
+    dialog._CheckForData();
+    QCOMPARE(spectra(*dialog.editedColor()).size(), 3);
+    QVERIFY(m_sides.prompts().isEmpty());
+}
+
+void tst_ColorEntryMeasuring::setNamesAsConditions_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("M3") << QStringList{"M3"} << QStringList{"M3:0.2:D50/2:M3"};
+    // A later set of one condition replaces the earlier one.
+    QTest::newRow("m1 and X count as M0") << QStringList{"m1", "X"} << QStringList{"M0:0.21:D50/2:M0"};
+    QTest::newRow("M1 followed by a blank") << QStringList{"M1 "} << QStringList{"M0:0.2:D50/2:M0"};
+}
+
+void tst_ColorEntryMeasuring::setNamesAsConditions()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, stored);
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    measure(dialog, measurement(names));
+    QCOMPARE(spectra(*dialog.editedColor()), stored);
+}
+
+// A measured cloud colour is a colour of its own: its tiles become deletable.
+void tst_ColorEntryMeasuring::cloudColourLosesItsMark()
+{
+    Ombrel::ColorLibraryColor cloud;
+    cloud.setName(QStringLiteral("Cloud"));
+    cloud.setGuid(QStringLiteral("cloud-guid"));
+    cloud.setCloudColor(true);
+    cloud.setColorData(lab(50, Ombrel::FilterM0), Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    ColorEntryDialog dialog;
+    dialog.SetColorLibraryColor(cloud);
+    QVERIFY(!dialog.dataTiles().first()->IsDeleteable());
+    measure(dialog, measurement({"M2"}));
+    QVERIFY(!dialog.editedColor()->isCloudColor());
+    QCOMPARE(dialog.editedColor()->guid(), QStringLiteral("cloud-guid"));
+    QVERIFY(dialog.editedColor()->HasLabData(Ombrel::FilterM0));
+    QCOMPARE(dialog.dataTiles().size(), 2);
+    for (DeleteableViewButton* tile : dialog.dataTiles())
+        QVERIFY(tile->IsDeleteable());
+}
+
+void tst_ColorEntryMeasuring::measureLabel_data()
+{
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<QString>("filterPosition"); // empty: the instrument's own answer
+    QTest::addColumn<QString>("version");        // empty: the instrument's own answer
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("detached") << false << "" << "" << "No Instrument";
+    QTest::newRow("switch at M1") << true << "1" << "" << "Measure M1";
+    QTest::newRow("switch answer with a blank") << true << "1 " << "" << "Measure M0/M1/M2/M3";
+    QTest::newRow("film edition") << true << "" << "Ombrel Ravin Kz Firmware 4.2.1" << "Measure M0/M1/M2";
+    QTest::newRow("full edition") << true << "" << "" << "Measure M0/M1/M2/M3";
+}
+
+void tst_ColorEntryMeasuring::measureLabel()
+{
+    QFETCH(bool, attached);
+    QFETCH(QString, filterPosition);
+    QFETCH(QString, version);
+    QFETCH(QString, shown);
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    m_sides.sim.SetAttached(attached ? 1 : 0);
+    if (!filterPosition.isEmpty())
+        SimulatedInstrument::answer(m_sides.sim, "^Meas Get FilterPosition$", filterPosition);
+    if (!version.isEmpty())
+        SimulatedInstrument::answer(m_sides.sim, "^Version Get$", version);
+    m_sides.sim.ClearCommandLog();
+    dialog._CheckForData();
+    QCOMPARE(label(dialog), shown);
+    // Never a Connect from the dialog; the label commands go out on every tick.
+    QCOMPARE(spectro.IsConnected(), attached);
+    if (attached)
+        QCOMPARE(SimulatedInstrument::commands(m_sides.sim).first(), QStringLiteral("Meas Get FilterPosition"));
+    m_sides.sim.SetAttached(1);
+}
+
+void tst_ColorEntryMeasuring::resetInstrumentConnection_data()
+{
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("attached");
+    QTest::addColumn<int>("connects");
+    QTest::newRow("connected") << true << true << 0;
+    QTest::newRow("disconnected, attached") << false << true << 1;
+    QTest::newRow("detached") << false << false << 10;
+}
+
+void tst_ColorEntryMeasuring::resetInstrumentConnection()
+{
+    QFETCH(bool, connected);
+    QFETCH(bool, attached);
+    QFETCH(int, connects);
+    if (!connected)
+        spectro.Disconnect();
+    m_sides.sim.SetAttached(attached ? 1 : 0);
+    connectCalls = 0;
+    spectro.Connect = countingConnect;
+    LogCapture::Scope log;
+    ColorEntryDialog::ResetInstrumentConnection();
+    QCOMPARE(connectCalls, connects);
+    QCOMPARE(spectro.IsConnected(), attached);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(log.text().count(QStringLiteral("spectro re-connected in ResetInstrumentConnection")), connects);
+    QVERIFY(log.text().contains(QStringLiteral("After spectro reconnect loop in ResetInstrumentConnection")));
+    m_sides.sim.SetAttached(1);
+}
+
+void tst_ColorEntryMeasuring::unusableSetsAreNamed_data()
+{
+    QTest::addColumn<bool>("wrongCount");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("36 wavelengths") << true << QStringList() << "M0, M1, M2";
+    QTest::newRow("NaN in M1") << false << QStringList{"M0:0.2:D50/2:M0", "M2:0.22:D50/2:M2"} << "M1";
+}
+
+// Sets the driver reports with another wavelength count or a non-finite value
+// are not stored; the others are; one box names them.
+void tst_ColorEntryMeasuring::unusableSetsAreNamed()
+{
+    QFETCH(bool, wrongCount);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, named);
+    if (wrongCount)
+        spectro.GetWavelengthCount = thirtySixWavelengths;
+    else
+        spectro.GetSpectralData = notANumberInSetOne;
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    m_sides.answers({"Ok"});
+    measure(dialog, measurement({"M0", "M1", "M2"}));
+    QCOMPARE(spectra(*dialog.editedColor()), stored);
+    QCOMPARE(m_sides.prompts(),
+             QStringList{QStringLiteral("Warning | The instrument sent unusable values for %1; they were not stored.")
+                             .arg(named)});
+    QCOMPARE(dialog.editedColor()->guid().isEmpty(), stored.isEmpty());
+    // The poll goes on after the box.
+    QVERIFY(pollTimer(dialog)->isActive());
+}
+
+void tst_ColorEntryMeasuring::patchSpecification_data()
+{
+    QTest::addColumn<QString>("illuminantObserver");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("D65/10") << "D65/10" << QStringList{"M0:0.2:D65/10:M0", "M2:0.21:D65/10:M2"};
+    QTest::newRow("D65") << "D65" << QStringList{"M0:0.2:D50/2:M0", "M2:0.21:D50/2:M2"};
+    QTest::newRow("observer no number") << "F11/x" << QStringList{"M0:0.2:F11/0:M0", "M2:0.21:F11/0:M2"};
+    QTest::newRow("three parts") << "D65/10/2" << QStringList{"M0:0.2:D50/2:M0", "M2:0.21:D50/2:M2"};
+}
+
+// A job-template patch on a spectral edition: the template's illuminant and
+// observer when its text has exactly two parts.
+void tst_ColorEntryMeasuring::patchSpecification()
+{
+    QFETCH(QString, illuminantObserver);
+    QFETCH(QStringList, stored);
+    QVERIFY(m_sides.sim.InjectMeasurement(measurement({"M0", "M2"}).constData()));
+    Ombrel::ColorLibraryColor patch;
+    MeasurementReader::PatchSettings settings;
+    settings.illuminantObserver = illuminantObserver;
+    settings.densityCondition = Ombrel::FilterM2;
+    MeasurementReader reader;
+    reader.readPatch(patch, settings);
+    QCOMPARE(spectra(patch), stored);
+    QVERIFY(!patch.HasDataType(Ombrel::ColorSpaceDensity));
+    QVERIFY(reader.problem().isEmpty());
+    for (const QString& command : SimulatedInstrument::commands(m_sides.sim))
+        QVERIFY2(!command.startsWith(QLatin1String("Sample Get Density")), qPrintable(command));
+}
+
+void tst_ColorEntryMeasuring::densityEdition_data()
+{
+    QTest::addColumn<int>("condition");
+    QTest::addColumn<int>("spot");
+    QTest::addColumn<QString>("reply"); // "sim": the instrument's own answer
+    QTest::addColumn<QString>("stored"); // "<condition>:<value>:<status>:<white base>:<nm>:<colour>:<illuminant>"
+    QTest::addColumn<bool>("problem");
+    const int t = Ombrel::DensityStatusT;
+    QTest::newRow("spot, M2") << 2 << 560 << "sim" << QStringLiteral("2:1.46:%1:1:560:0:D65").arg(t) << false;
+    QTest::newRow("process, M2") << 2 << 0 << "sim" << QStringLiteral("2:1.46:%1:1:0:0:D65").arg(t) << false;
+    QTest::newRow("M0") << 0 << 0 << "sim" << QStringLiteral("0:0.5:%1:1:0:0:D65").arg(t) << false;
+    QTest::newRow("no density condition") << int(Ombrel::FilterNone) << 0 << "sim" << "" << false;
+    QTest::newRow("empty reply") << 2 << 0 << "" << "" << true;
+    QTest::newRow("reply abc") << 2 << 0 << "abc" << "" << true;
+}
+
+// The density-only edition: one density per measurement, under the template's
+// densitometric condition, whatever the sets are; nothing without a condition
+// or a number.
+void tst_ColorEntryMeasuring::densityEdition()
+{
+    QFETCH(int, condition);
+    QFETCH(int, spot);
+    QFETCH(QString, reply);
+    QFETCH(QString, stored);
+    QFETCH(bool, problem);
+    QVERIFY(setModel(m_sides.sim, QStringLiteral("Ombrel_Dorrin")));
+    if (reply != QLatin1String("sim"))
+        SimulatedInstrument::answer(m_sides.sim, "^Sample Get Density", reply);
+    QVERIFY(m_sides.sim.InjectMeasurement(
+        measurement({"M0", "M1", "M2"}, 20.0, {{"M0", 0.5}, {"M2", 1.456}}).constData()));
+    m_sides.sim.ClearCommandLog();
+    Ombrel::ColorLibraryColor patch;
+    MeasurementReader::PatchSettings settings;
+    settings.illuminantObserver = QStringLiteral("D65/10");
+    settings.densityCondition = Ombrel::EFilter(condition);
+    settings.densityStatus = Ombrel::DensityStatusT;
+    settings.whiteBase = Ombrel::EWhiteBase(1);
+    settings.spotWavelength = spot;
+    MeasurementReader reader;
+    reader.readPatch(patch, settings);
+
+    QStringList densities;
+    for (int c = Ombrel::FilterM0; c <= Ombrel::FilterM3; ++c) {
+        const auto* density = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDensity*>(
+            patch.colorData(Ombrel::EFilter(c), Ombrel::ColorSpaceDensity));
+        if (density)
+            densities << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+                             .arg(c)
+                             .arg(density->densityValue())
+                             .arg(int(density->densityStatus()))
+                             .arg(int(density->whiteBase()))
+                             .arg(density->singleWaveLength())
+                             .arg(density->densityColor())
+                             .arg(density->specification()->illum());
+    }
+    QCOMPARE(densities.join(QLatin1Char(';')), stored);
+    QVERIFY(!patch.HasDataType(Ombrel::ColorSpaceSpectral));
+    QCOMPARE(reader.stored(), stored.isEmpty() ? 0 : 1);
+    QCOMPARE(!reader.problem().isEmpty(), problem);
+    const QStringList commands = SimulatedInstrument::commands(m_sides.sim);
+    const QStringList densityCommands = commands.filter(QStringLiteral("Sample Get Density"));
+    QCOMPARE(densityCommands, condition == Ombrel::FilterNone
+                                  ? QStringList()
+                                  : QStringList{QStringLiteral("Sample Get Density 0 %1").arg(condition)});
+}
+
+// A measurement taken while a child dialog is open waits in the instrument:
+// the poll stands still, nothing changes under the child, and it lands at the
+// first tick after the child closed.
+void tst_ColorEntryMeasuring::measurementWaitsForAChildDialog()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {"C1"}));
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    measure(dialog, measurement({"M0"}));
+    QPointer<DeleteableViewButton> tile = dialog.dataTiles().first();
+    bool stoodStill = false;
+    WhileOpenAnswerer answerer({"Cancel"}, [&] {
+        QVERIFY(m_sides.sim.InjectMeasurement(measurement({"M0"}, 60.0).constData()));
+        stoodStill = !pollTimer(dialog)->isActive();
+    });
+    Prompt::setAnswerer(&answerer);
+    dialog.on_colorLibrariesButton_clicked();
+    Prompt::setAnswerer(nullptr);
+    QVERIFY(stoodStill);
+    QVERIFY(tile);
+    QCOMPARE(spectra(*dialog.editedColor()), QStringList{"M0:0.2:D50/2:M0"});
+    QVERIFY(pollTimer(dialog)->isActive());
+    dialog._CheckForData();
+    QCOMPARE(spectra(*dialog.editedColor()), QStringList{"M0:0.6:D50/2:M0"});
+}
+
+void tst_ColorEntryMeasuring::sampleFromTheInbox_data()
+{
+    QTest::addColumn<QString>("sample");
+    QTest::addColumn<QString>("hue"); // the strongest and weakest channel of the swatch
+    QTest::newRow("magenta") << "magenta" << "rg";
+    QTest::newRow("cyan") << "cyan" << "br";
+    QTest::newRow("yellow") << "yellow" << "rb";
+}
+
+// What a person trying the program does: scripts/sim-measure puts a sample
+// into the simulator's inbox and the open dialog takes it at its next tick.
+void tst_ColorEntryMeasuring::sampleFromTheInbox()
+{
+    QFETCH(QString, sample);
+    QFETCH(QString, hue);
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    QProcess script;
+    script.start(QStringLiteral(OMBREL_SOURCE_DIR "/scripts/sim-measure"), {sample});
+    QVERIFY(script.waitForFinished(10000));
+    QCOMPARE(script.exitCode(), 0);
+    dialog._CheckForData();
+    QCOMPARE(spectra(*dialog.editedColor()).size(), 4);
+    QCOMPARE(dialog.dataTiles().size(), 1);
+    QColor swatch;
+    QVERIFY(dialog.editedColor()->DidGetRGBColor(swatch));
+    const QMap<QChar, int> channels{{'r', swatch.red()}, {'g', swatch.green()}, {'b', swatch.blue()}};
+    QCOMPARE(QString(channels.key(std::max({swatch.red(), swatch.green(), swatch.blue()})))
+                 + channels.key(std::min({swatch.red(), swatch.green(), swatch.blue()})),
+             hue);
+}
+
+void tst_ColorEntryMeasuring::spotModeAroundTheEntry_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QStringList>("commands");
+    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
+    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
+    QTest::newRow("full edition, accepted") << "Ombrel_Mirel" << true << true << spot;
+    QTest::newRow("full edition, cancelled") << "Ombrel_Mirel" << true << false << spot;
+    // The connection the reset restores gets its spot mode too.
+    QTest::newRow("connection restored") << "Ombrel_Ravin" << false << true << spot;
+    QTest::newRow("entry edition") << "Ombrel_Corla" << true << true << homeOnly;
+    QTest::newRow("density edition, cancelled") << "Ombrel_Dorrin" << true << false << homeOnly;
+}
+
+// The entry opens the instrument's spot screen after the connection reset and
+// goes home when it ends, however it ends.
+void tst_ColorEntryMeasuring::spotModeAroundTheEntry()
+{
+    QFETCH(QString, model);
+    QFETCH(bool, connected);
+    QFETCH(bool, accept);
+    QFETCH(QStringList, commands);
+    SimulatedInstrument::answer(m_sides.sim, "^PARAM GET Model$", model);
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
+    auto form = m_sides.localPageWithDetail(&m_entry);
+    if (!connected)
+        spectro.Disconnect();
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({accept ? "Ok|designationLineEdit=Added" : "Cancel"});
+    QCOMPARE(form->_addDetailItem(), accept);
+    QCOMPARE(SimulatedInstrument::commands(m_sides.sim), commands);
+    QVERIFY(spectro.IsConnected());
+    const QStringList stored = accept ? QStringList{"Added", "C1"} : QStringList{"C1"};
+    QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), stored);
+}
+
+QTEST_MAIN(tst_ColorEntryMeasuring)
+#include "tst_ColorEntryMeasuring.moc"
