@@ -100,7 +100,9 @@ void AddFromOtherSourceDialog::InitializeJobTemplate()
         button->setIconSize(QSize(50, 50));
         button->setToolTip(tr(type.tip));
         button->setFocusPolicy(Qt::StrongFocus);
-        button->setStyleSheet(QStringLiteral("QToolButton{background-color: rgba(0,0,0,0) ;}"));
+        // The chosen type shows framed, so that the keyboard user sees it too.
+        button->setStyleSheet(QStringLiteral("QToolButton{background-color: rgba(0,0,0,0) ;}"
+                                             "QToolButton:checked, QToolButton:focus{border: 2px solid rgb(0,120,215);}"));
         m_patchTypes->addButton(button, id++);
         buttons->addWidget(button);
     }

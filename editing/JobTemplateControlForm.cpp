@@ -24,10 +24,10 @@ namespace {
 // Tile widths of the panels; every tile is 30 high. The list items and table
 // cells are 10 larger each way (20 in width for grey balances).
 constexpr int TileHeight = 30;
-constexpr int SolidTileWidth = 130;
+constexpr int SolidTileWidth = 190;
 constexpr int TintTileWidth = 110;
 constexpr int OverprintTileWidth = 140;
-constexpr int GrayBalanceTileWidth = 110;
+constexpr int GrayBalanceTileWidth = 130;
 
 const char* const TransparentViews =
     "QListWidget, QTableWidget { background-color: rgba(0,0,0,0); }"
@@ -72,6 +72,7 @@ JobTemplateControlForm::JobTemplateControlForm(QWidget* parent)
     ui->setupUi(this);
     ui->solidListWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->overprintListWidget->setStyleSheet(QLatin1String(TransparentViews));
+    ui->grayBalanceListWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->tintsTableWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->tintsTableWidget->horizontalHeader()->setStyleSheet(QLatin1String(TintHeader));
     ui->grayBalanceStackedWidget->setCurrentIndex(0);

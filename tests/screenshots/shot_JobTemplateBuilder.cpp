@@ -28,6 +28,7 @@ public:
         : FakeDataSource(QStringLiteral("shot"))
     {
         configuration.setDefaultForRegion(Preferences::Europe);
+        configuration.TintPercentages() = {25, 50, 75};
         configuration.GrayBalPercentages() = {25, 50, 75};
     }
     bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString&) override
@@ -121,6 +122,7 @@ void shot_JobTemplateBuilder::builder()
     editor->Initialize(jobTemplate, &source);
     QCOMPARE(editor->solids().size(), 3);
     QCOMPARE(editor->overprints().size(), 2);
+    QVERIFY(m_answerer.prompts().isEmpty());
     save(&dialog, QStringLiteral("JobTemplateBuilder.png"));
 }
 
