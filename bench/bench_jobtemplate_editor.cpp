@@ -160,7 +160,9 @@ qint64 timed(Work work)
     QElapsedTimer timer;
     timer.start();
     work();
+    // Paint, and delete the tiles the views let go, as the event loop does.
     QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return timer.nsecsElapsed();
 }
 
@@ -182,8 +184,10 @@ int main(int argc, char** argv)
     QTableWidget tints(&plain);
     plain.show();
 
+    // The number of rounds may be given as the first argument.
+    const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : kRounds;
     std::vector<qint64> ours, baseline;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         ours.push_back(timed([&] {
             editor.Initialize(jobTemplate, nullptr);
             editor._UpdatePanels();
@@ -205,6 +209,6 @@ int main(int argc, char** argv)
     std::printf("plain frames with three labels, the same views, twice, with display colours:          %.2f ms\n",
                 baselineMs);
     std::printf("ratio %.2fx (aim: at most 2x), medians of %d rounds\n", baselineMs > 0 ? oursMs / baselineMs : -1.0,
-                kRounds);
+                rounds);
     return 0;
 }

@@ -75,6 +75,8 @@ JobTemplateControlForm::JobTemplateControlForm(QWidget* parent)
     ui->grayBalanceListWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->tintsTableWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->tintsTableWidget->horizontalHeader()->setStyleSheet(QLatin1String(TintHeader));
+    // Tab moves from tile to tile, not from cell to cell.
+    ui->tintsTableWidget->setTabKeyNavigation(false);
     ui->grayBalanceStackedWidget->setCurrentIndex(0);
     ui->solidsStackedWidget->setCurrentIndex(0);
     ui->tintsStackedWidget->setCurrentIndex(0);

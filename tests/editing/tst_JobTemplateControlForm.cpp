@@ -124,6 +124,7 @@ private slots:
     void overprintInksInSolidOrder();
     void removedPatchesNoted_data();
     void removedPatchesNoted();
+    void tabReachesEveryTile();
 
 private:
     std::unique_ptr<JobTemplateControlForm> editor(const QString& outline, const Ombrel::JobTemplateConfig& config,
@@ -448,6 +449,24 @@ void tst_JobTemplateControlForm::removedPatchesNoted()
     // A second rebuild finds nothing more to remove.
     form->_UpdatePanels();
     QCOMPARE(m_answerer->prompts(), prompts);
+}
+
+void tst_JobTemplateControlForm::tabReachesEveryTile()
+{
+    auto form = editor(QStringLiteral("P Paper;S Cyan;S Magenta;O Blue Cyan Magenta"),
+                       configured(QStringLiteral("25 50"), QStringLiteral("50")));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QList<ColorDataViewButton*> all = form->findChildren<ColorDataViewButton*>();
+    QCOMPARE(all.size(), 1 + 2 + 4 + 1 + 1);
+    QSet<QWidget*> visited;
+    form->findChild<ColorDataViewButton*>(QStringLiteral("paperFrame"))->setFocus();
+    for (int step = 0; step < 3 * all.size() && QApplication::focusWidget(); ++step) {
+        visited << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    for (ColorDataViewButton* tile : all)
+        QVERIFY2(visited.contains(tile), qPrintable(tile->toolTip()));
 }
 
 QTEST_MAIN(tst_JobTemplateControlForm)
