@@ -176,9 +176,8 @@ int main(int argc, char** argv)
     Ombrel::JobTemplate jobTemplate;
     fill(jobTemplate);
 
-    JobTemplateControlForm editor;
-    editor.resize(1161, 705);
-    editor.show();
+    // A new editor each round, as the page makes one for each edit.
+    std::unique_ptr<JobTemplateControlForm> editor;
     QWidget plain;
     QListWidget solids(&plain), overprints(&plain), grays(&plain);
     QTableWidget tints(&plain);
@@ -188,17 +187,22 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? qMax(1, QByteArray(argv[1]).toInt()) : kRounds;
     std::vector<qint64> ours, baseline;
     for (int round = 0; round < rounds; ++round) {
+        editor.reset(new JobTemplateControlForm);
+        editor->resize(1161, 705);
+        editor->show();
+        QApplication::processEvents();
         ours.push_back(timed([&] {
-            editor.Initialize(jobTemplate, nullptr);
-            editor._UpdatePanels();
+            editor->Initialize(jobTemplate, nullptr);
+            editor->_UpdatePanels();
         }));
         baseline.push_back(timed([&] {
             plainViews(jobTemplate, solids, tints, overprints, grays);
             plainViews(jobTemplate, solids, tints, overprints, grays);
         }));
     }
-    if (editor.solids().size() != kSolids || editor.tintOwners().size() != kSolids * kTints.size()) {
-        std::fprintf(stderr, "the editor did not show the template\n");
+    if (editor->solids().size() != kSolids || editor->tintOwners().size() != kSolids * kTints.size()) {
+        std::fprintf(stderr, "the editor did not show the template (%d solids, %d tints)\n", int(editor->solids().size()),
+                     int(editor->tintOwners().size()));
         return 1;
     }
     const double oursMs = benchMedian(ours) / 1e6;

@@ -120,6 +120,8 @@ JobTemplateControlForm::~JobTemplateControlForm()
 
 void JobTemplateControlForm::Initialize(Ombrel::JobTemplate& jobTemplate, DataSourceInterface* source)
 {
+    // A library copy appends to the patches held: start empty.
+    m_template.SetColors({}, true);
     m_template = jobTemplate;
     m_source = source;
     if (!source || !source->DidGetJobTemplateConfig(m_configuration, jobTemplate.name()))
