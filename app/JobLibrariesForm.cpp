@@ -5,6 +5,7 @@
 #include "FormListWidget.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
+#include "JobTemplateBuilderDialog.h"
 #include "JobTemplateConfig.h"
 #include "LibraryFileManager.h"
 #include "ListItemRoles.h"
@@ -14,9 +15,7 @@
 
 #include <QDateTime>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QFileInfo>
-#include <QVBoxLayout>
 
 JobLibrariesForm::JobLibrariesForm(QWidget* parent, bool includeTints)
     : GeneralLibrariesForm(parent)
@@ -278,32 +277,31 @@ void JobLibrariesForm::_EditJobTemplate()
     if (!database->DidGetJobTemplate(jobTemplate, name))
         return;
 
-    QDialog dialog(this);
-    dialog.setWindowTitle(tr("Job Template Builder"));
-    dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    dialog.resize(900, 700);
-    auto* layout = new QVBoxLayout(&dialog);
+    JobTemplateBuilderDialog dialog(this);
     JobTemplateEditor* editor = m_editorMaker(&dialog);
     if (!editor)
         return;
-    layout->addWidget(editor);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, Qt::Horizontal, &dialog);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    dialog.setEditor(editor);
     editor->Initialize(jobTemplate, database);
+    // OK stores before the builder closes: a failure keeps it open with every
+    // edit. The editor's own copy stays as it is; a tidied copy is stored.
+    dialog.setStoreStep([this, editor, database, name](QString& reason) {
+        Ombrel::JobTemplate edited;
+        edited = editor->editedTemplate();
+        const Ombrel::JobTemplateConfig config = editor->editedConfiguration();
+        tidyEditedTemplate(edited, config);
+        edited.setConfig(config);
+        edited.setName(name);
+        // One transaction: the edited template with its configuration takes
+        // the place of the stored one, or the stored one stays as it was.
+        if (database->replaceJobTemplate(edited, name))
+            return true;
+        reason = tr("The job template %1 could not be stored. The stored version is unchanged; your changes are "
+                    "still in the builder.")
+                     .arg(name);
+        return false;
+    });
     if (Prompt::exec(dialog) != QDialog::Accepted)
         return;
-
-    Ombrel::JobTemplate& edited = editor->editedTemplate();
-    const Ombrel::JobTemplateConfig config = editor->editedConfiguration();
-    tidyEditedTemplate(edited, config);
-    edited.setConfig(config);
-    edited.setName(name);
-    // One transaction: the edited template with its configuration takes the
-    // place of the stored one, or the stored one stays as it was.
-    if (!database->replaceJobTemplate(edited, name))
-        Prompt::critical(this, tr("Error"),
-                         tr("The job template %1 could not be stored. The stored version is unchanged.").arg(name));
     setViewMode(DetailView);
 }

@@ -49,6 +49,61 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>AddFromOtherSourceDialog</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add From Other Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add From Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Tolerance(s) From Other Standards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Tolerance(s) From Other Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overprints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select One or More Tolerances to Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerance Selection Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The maximum number of eight Tolerances has already been selected for this Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CalibrationStandardChoiceDialog</name>
     <message>
         <source>Calibration Standard</source>
@@ -240,6 +295,10 @@ max reached</source>
     </message>
     <message>
         <source>the instrument did not select the colour.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument reports colour %1 as selected, not %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1618,22 +1677,6 @@ max reached</source>
         <source>Color</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>M0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M3</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>InstrumentJobTemplateItemModel</name>
@@ -1993,6 +2036,13 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>The job template %1 could not be stored. The stored version is unchanged; your changes are still in the builder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobTemplateBuilderDialog</name>
+    <message>
         <source>Job Template Builder</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2000,8 +2050,144 @@ max reached</source>
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>JobTemplateControlForm</name>
     <message>
-        <source>The job template %1 could not be stored. The stored version is unchanged.</source>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colorimetric Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant / Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Densitometric Functions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Solids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Solid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overprints</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Overprint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PSO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Japan Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>F1</source>
+        <comment>Help</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Absolute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MinusPaper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Patches Removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These patches no longer fit the template and were taken out, with their values: %1. Cancel leaves the stored job template as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Paper First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Tint Percentages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Solids First</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add One More Solid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setup Gray Balance Percentages</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray_%1%</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2272,6 +2458,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>&quot;%1&quot; is not a coefficient.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the name is longer than %1 characters or holds control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2529,6 +2719,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The library %1 makes a file larger than %2 MB, more than can be imported again; it was not exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds a value that is not a finite number (NaN or INF); the colour is not imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the wavelength increment %2 of its spectrum is not usable; the colour is not imported.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -313,10 +313,12 @@ void tst_JobLibrariesForm::failedEditStoreChangesNothing()
     page->_EditJobTemplate();
     QVERIFY(DatabaseFixture::exec(QStringLiteral("DROP TRIGGER temp.refuse")));
 
+    // The builder stays open after the failure; with no answer left it is cancelled.
     QCOMPARE(m_answerer->prompts(),
              (QStringList{QStringLiteral("Job Template Builder | "),
                           QStringLiteral("Error | The job template Press could not be stored. The stored version is "
-                                         "unchanged.")}));
+                                         "unchanged; your changes are still in the builder."),
+                          QStringLiteral("Job Template Builder | ")}));
     QCOMPARE(storedTemplates(), before);
 }
 

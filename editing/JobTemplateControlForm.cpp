@@ -1,0 +1,524 @@
+#include "JobTemplateControlForm.h"
+
+#include "ColorData.h"
+#include "ColorDataDensity.h"
+#include "ColorDataListWidget.h"
+#include "ColorDataViewButton.h"
+#include "DataSourceInterface.h"
+#include "DataSourceListValues.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateGeneration.h"
+#include "MeasurementEnums.h"
+#include "Prompt.h"
+
+#include "ui_JobTemplateControlForm.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QShortcut>
+
+#include <algorithm>
+
+namespace {
+
+// Tile widths of the panels; every tile is 30 high. The list items and table
+// cells are 10 larger each way (20 in width for grey balances).
+constexpr int TileHeight = 30;
+constexpr int SolidTileWidth = 190;
+constexpr int TintTileWidth = 110;
+constexpr int OverprintTileWidth = 140;
+constexpr int GrayBalanceTileWidth = 130;
+
+const char* const TransparentViews =
+    "QListWidget, QTableWidget { background-color: rgba(0,0,0,0); }"
+    "QListWidget::item:selected, QListWidget::item:hover, QTableWidget::item:selected, QTableWidget::item:hover"
+    " { background: transparent; border: none; }";
+const char* const TintHeader = "QHeaderView { background-color: rgba(0,0,0,0); }"
+                               "QHeaderView::section { background-color: rgba(0,0,0,0); color: rgb(190,190,190);"
+                               " border: none; }";
+
+// The job-template patches of the template of one patch type, in template order.
+QList<Ombrel::JobTemplateColor*> patchesOfType(const Ombrel::JobTemplate& jobTemplate, Ombrel::Patch::EPatchType type)
+{
+    QList<Ombrel::JobTemplateColor*> result;
+    for (Ombrel::JobTemplateColor* patch : jobTemplate.patches()) {
+        if (patch->patch().patchType == type)
+            result << patch;
+    }
+    return result;
+}
+
+// The first three entries of `percentages` above 0 as the summary shows them
+// ("25% 50% 75%", "40% "), and how many there are.
+QString percentageText(const QList<int>& percentages, int* count)
+{
+    QString text;
+    *count = 0;
+    for (int i = 0; i < qMin(3, percentages.size()); ++i) {
+        if (percentages.at(i) <= 0)
+            continue;
+        text += QString::number(percentages.at(i)) + (i < 2 ? QStringLiteral("% ") : QStringLiteral("%"));
+        ++*count;
+    }
+    return text;
+}
+
+} // namespace
+
+JobTemplateControlForm::JobTemplateControlForm(QWidget* parent)
+    : JobTemplateEditor(parent)
+    , ui(new Ui::JobTemplateControlForm)
+{
+    ui->setupUi(this);
+    ui->solidListWidget->setStyleSheet(QLatin1String(TransparentViews));
+    ui->overprintListWidget->setStyleSheet(QLatin1String(TransparentViews));
+    ui->grayBalanceListWidget->setStyleSheet(QLatin1String(TransparentViews));
+    ui->tintsTableWidget->setStyleSheet(QLatin1String(TransparentViews));
+    ui->tintsTableWidget->horizontalHeader()->setStyleSheet(QLatin1String(TintHeader));
+    // Tab moves from tile to tile, not from cell to cell.
+    ui->tintsTableWidget->setTabKeyNavigation(false);
+    ui->grayBalanceStackedWidget->setCurrentIndex(0);
+    ui->solidsStackedWidget->setCurrentIndex(0);
+    ui->tintsStackedWidget->setCurrentIndex(0);
+    ui->overprintsStackedWidget->setCurrentIndex(1);
+
+    ui->toolTypeComboBox->clear();
+    const struct
+    {
+        const char* icon;
+        const char* text;
+        int value;
+    } toolTypes[] = {
+        {":/Images/Images/Colorimeter_button.png", QT_TR_NOOP("Standard"), DataSourceListValues::SIMPLE},
+        {":/Images/Images/PSO.png", QT_TR_NOOP("PSO"), DataSourceListValues::PSO},
+        {":/Images/Images/JC.png", QT_TR_NOOP("Japan Color"), DataSourceListValues::JAPANCOLOR},
+        {":/Images/Images/G7.png", QT_TR_NOOP("G7"), DataSourceListValues::G7},
+    };
+    for (const auto& type : toolTypes)
+        ui->toolTypeComboBox->addItem(QIcon(QLatin1String(type.icon)), tr(type.text), type.value);
+
+    // The help key belongs to the host dialog, so it works wherever the focus is in it.
+    m_helpShortcut = new QShortcut(QKeySequence(tr("F1", "Help")), parent ? parent : this);
+    m_helpShortcut->setContext(Qt::WindowShortcut);
+    connect(m_helpShortcut, &QShortcut::activated, this, &JobTemplateControlForm::_showDocumentation);
+
+    connect(ui->paperFrame, &DeleteableViewButton::sgConfigurationTriggered, this,
+            &JobTemplateControlForm::_PaperConfigurationTriggered);
+    connect(ui->paperFrame, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
+    connect(ui->solidListWidget->model(), &QAbstractItemModel::layoutChanged, this,
+            &JobTemplateControlForm::_SolidsLayoutChanged);
+
+    // Until the patch actions exist, nothing starts them.
+    ui->solidListWidget->setDragEnabled(patchActionsAvailable());
+    ui->editTemplateConfigurationButton->setEnabled(patchActionsAvailable());
+}
+
+JobTemplateControlForm::~JobTemplateControlForm()
+{
+    delete ui;
+}
+
+void JobTemplateControlForm::Initialize(Ombrel::JobTemplate& jobTemplate, DataSourceInterface* source)
+{
+    // A library copy appends to the patches held: start empty.
+    m_template.SetColors({}, true);
+    m_template = jobTemplate;
+    m_source = source;
+    if (!source || !source->DidGetJobTemplateConfig(m_configuration, jobTemplate.name()))
+        _GetBestGuessJobTemplateConfig(m_configuration, jobTemplate);
+    _UpdateTemplateConfiguration();
+    // Selecting the entry must not store anything: a tool type the combo does
+    // not offer leaves it without an entry and the template keeps its value.
+    m_loading = true;
+    ui->toolTypeComboBox->setCurrentIndex(ui->toolTypeComboBox->findData(m_template.templateType()));
+    m_loading = false;
+    m_template.setConfig(m_configuration);
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_GetBestGuessJobTemplateConfig(Ombrel::JobTemplateConfig& config,
+                                                            const Ombrel::JobTemplate& jobTemplate) const
+{
+    QList<int> tints;
+    QList<int> grays;
+    const QList<Ombrel::JobTemplateColor*> patches = jobTemplate.patches();
+    for (const Ombrel::JobTemplateColor* patch : patches) {
+        for (const Ombrel::JobTemplateColor* child : patch->childPatches()) {
+            if (!tints.contains(child->patch().percentageNominal))
+                tints << child->patch().percentageNominal;
+        }
+        if (patch->patch().patchType == Ombrel::Patch::PatchTypeGrayBalance
+            && !grays.contains(patch->patch().percentageNominal))
+            grays << patch->patch().percentageNominal;
+    }
+    std::sort(tints.begin(), tints.end());
+    std::sort(grays.begin(), grays.end());
+    const auto positive = [](int value) { return value > 0; };
+    config.TintPercentages().clear();
+    std::copy_if(tints.cbegin(), tints.cend(), std::back_inserter(config.TintPercentages()), positive);
+    config.GrayBalPercentages().clear();
+    std::copy_if(grays.cbegin(), grays.cend(), std::back_inserter(config.GrayBalPercentages()), positive);
+
+    const Ombrel::ColorSpecificationCollection& specifications = jobTemplate.colorSpecifications();
+    if (!specifications.isEmpty() && specifications.at(0)) {
+        const Ombrel::ColorSpecification& first = *specifications.at(0);
+        config.SetIllumObs(QStringLiteral("%1/%2").arg(first.illum()).arg(first.observer()));
+        if (first.filter() == Ombrel::FilterM1) {
+            config.SetColorMeasCond(Ombrel::FilterM1);
+            config.SetDensMeasCond(Ombrel::FilterM1);
+        }
+    }
+
+    bool colorimetric = false;
+    bool densitometric = false;
+    bool status = false;
+    for (const Ombrel::JobTemplateColor* patch : patches) {
+        if (colorimetric && densitometric && status)
+            break;
+        const Ombrel::ColorLibraryColor::ColorDataMap& data = patch->colorDataMap();
+        for (auto byFilter = data.cbegin(); byFilter != data.cend(); ++byFilter) {
+            const Ombrel::EFilter filter = byFilter.key();
+            if (filter < Ombrel::FilterM0 || filter > Ombrel::FilterM3)
+                continue;
+            if (patch->HasDataTypeForFilter(Ombrel::ColorSpaceDensity, filter)
+                || patch->HasDataTypeForFilter(Ombrel::ColorSpaceSpectralDensity, filter)) {
+                const auto* density = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDensity*>(
+                    patch->colorData(filter, Ombrel::ColorSpaceDensity));
+                if (density) {
+                    config.SetDensSts(density->densityStatus());
+                    status = true;
+                }
+            }
+            for (auto bySpace = byFilter.value().cbegin(); bySpace != byFilter.value().cend(); ++bySpace) {
+                switch (bySpace.key()) {
+                case Ombrel::ColorSpaceSpectral:
+                case Ombrel::ColorSpaceLab:
+                case Ombrel::ColorSpaceLch:
+                    config.SetColorMeasCond(filter);
+                    colorimetric = true;
+                    break;
+                case Ombrel::ColorSpaceDensity:
+                case Ombrel::ColorSpaceSpectralDensity:
+                    config.SetDensMeasCond(filter);
+                    densitometric = true;
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void JobTemplateControlForm::_UpdateTemplateConfiguration()
+{
+    ui->colorimetricFilterLabel->setText(Ombrel::FilterName(m_configuration.ColorMeasCond()));
+    ui->densitometricFilterLabel->setText(Ombrel::FilterName(m_configuration.DensMeasCond()));
+    QString whiteBase;
+    switch (m_configuration.WhiteBase()) {
+    case Ombrel::WhiteBaseAbsolute:
+        whiteBase = tr("Absolute");
+        break;
+    case Ombrel::WhiteBasePaper:
+        whiteBase = tr("MinusPaper");
+        break;
+    default:
+        whiteBase = tr("Unknown White Base");
+        break;
+    }
+    ui->densityStatusLabel->setText(
+        QStringLiteral("%1 %2").arg(Ombrel::DensityStatusDisplayName(m_configuration.DensSts()), whiteBase));
+    ui->illumObsLabel->setText(m_configuration.IllumObs());
+
+    int count = 0;
+    ui->tintLabel_2->setText(QStringLiteral("Tint (0):"));
+    ui->tintLabel->clear();
+    QString text = percentageText(m_configuration.TintPercentages(), &count);
+    if (!text.isEmpty()) {
+        ui->tintLabel_2->setText(tr("Tint") + QStringLiteral(" (%1):").arg(count));
+        ui->tintLabel->setText(text);
+    }
+    ui->grayBalanceLabel_2->setText(QStringLiteral("Gray Balance (0):"));
+    ui->grayBalanceLabel->clear();
+    text = percentageText(m_configuration.GrayBalPercentages(), &count);
+    if (!text.isEmpty()) {
+        ui->grayBalanceLabel_2->setText(tr("Gray Balance") + QStringLiteral(" (%1):").arg(count));
+        ui->grayBalanceLabel->setText(text);
+    }
+}
+
+// --- Panels -------------------------------------------------------------------
+
+void JobTemplateControlForm::showWarning(QWidget* stack, QWidget* label, const QString& text)
+{
+    static_cast<QLabel*>(label)->setText(text);
+    static_cast<QStackedWidget*>(stack)->setCurrentIndex(1);
+}
+
+ColorDataViewButton* JobTemplateControlForm::newTile(Ombrel::JobTemplateColor& patch, int width)
+{
+    auto* tile = new ColorDataViewButton(this);
+    tile->resize(width, TileHeight);
+    tile->setToolTip(patch.name());
+    return tile;
+}
+
+void JobTemplateControlForm::addTileItem(QListWidget* list, ColorDataViewButton* tile, int row, int widthMargin)
+{
+    auto* item = new QListWidgetItem;
+    item->setSizeHint(QSize(tile->width() + widthMargin, tile->height() + 10));
+    if (row < 0 || row > list->count())
+        list->addItem(item);
+    else
+        list->insertItem(row, item);
+    list->setItemWidget(item, tile);
+}
+
+void JobTemplateControlForm::noteRemoved(const Ombrel::JobTemplateColor& patch)
+{
+    if (JobTemplateGeneration::holdsEnteredValues(patch))
+        m_removedWithValues << patch.name();
+}
+
+void JobTemplateControlForm::_UpdatePanels()
+{
+    _UpdatePaper();
+    _UpdateSolids();
+    _UpdateTints();
+    _UpdateOverprints();
+    _UpdateGrayBalances();
+    if (m_removedWithValues.isEmpty())
+        return;
+    const QString names = m_removedWithValues.join(QStringLiteral(", "));
+    m_removedWithValues.clear();
+    Prompt::information(this, tr("Patches Removed"),
+                        tr("These patches no longer fit the template and were taken out, with their values: %1. "
+                           "Cancel leaves the stored job template as it was.")
+                            .arg(names));
+}
+
+void JobTemplateControlForm::_UpdatePaper()
+{
+    m_paper = m_template.Paper();
+    if (m_paper) {
+        ui->paperFrame->InitializeColor(*m_paper);
+        ui->paperFrame->setToolTip(m_paper->name());
+    } else {
+        ui->paperFrame->Clear();
+        ui->paperFrame->setToolTip(QString());
+    }
+    ui->toolTypeComboBox->setEnabled(!m_paper && patchActionsAvailable());
+}
+
+void JobTemplateControlForm::_UpdateSolids()
+{
+    m_solids.clear();
+    ui->solidListWidget->clear();
+    if (!m_paper) {
+        showWarning(ui->solidsStackedWidget, ui->solidsWarningLabel, tr("Add Paper First"));
+        ui->addSolidButton->setEnabled(false);
+        return;
+    }
+    ui->solidsStackedWidget->setCurrentIndex(0);
+    for (Ombrel::JobTemplateColor* solid : patchesOfType(m_template, Ombrel::Patch::PatchTypeSolid)) {
+        m_solids << solid;
+        ColorDataViewButton* tile = newTile(*solid, SolidTileWidth);
+        tile->InitializeStandard(*solid);
+        tile->setCursor(Qt::OpenHandCursor);
+        connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
+                &JobTemplateControlForm::_SolidConfigurationTriggered);
+        connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
+        addTileItem(ui->solidListWidget, tile, -1, 10);
+    }
+    ui->addSolidButton->setEnabled(patchActionsAvailable());
+}
+
+void JobTemplateControlForm::_UpdateTints()
+{
+    m_tintOwners.clear();
+    QTableWidget* table = ui->tintsTableWidget;
+    table->clear();
+    const QList<int>& percentages = m_configuration.TintPercentages();
+    if (percentages.isEmpty()) {
+        table->setRowCount(0);
+        table->setColumnCount(0);
+        showWarning(ui->tintsStackedWidget, ui->tintsWarningLabel, tr("Setup Tint Percentages"));
+        return;
+    }
+    table->setColumnCount(percentages.size());
+    QStringList headers;
+    for (int percentage : percentages)
+        headers << QStringLiteral("%1%").arg(percentage);
+    table->setHorizontalHeaderLabels(headers);
+    if (!m_paper) {
+        table->setRowCount(0);
+        showWarning(ui->tintsStackedWidget, ui->tintsWarningLabel, tr("Add Paper First"));
+        return;
+    }
+    ui->tintsStackedWidget->setCurrentIndex(0);
+    table->setRowCount(m_solids.size());
+    if (m_solids.isEmpty()) {
+        showWarning(ui->tintsStackedWidget, ui->tintsWarningLabel, tr("Add Solids First"));
+        return;
+    }
+    for (int row = 0; row < m_solids.size(); ++row) {
+        Ombrel::JobTemplateColor* solid = m_solids.at(row);
+        _GenerateTintsForSolid(solid);
+        for (Ombrel::JobTemplateColor* tint : solid->childPatches()) {
+            tint->patch().patchColorType = solid->patch().patchColorType;
+            const int column = percentages.indexOf(tint->patch().percentage);
+            if (column < 0 || table->cellWidget(row, column))
+                continue;
+            m_tintOwners.insert(tint, solid);
+            ColorDataViewButton* tile = newTile(*tint, TintTileWidth);
+            tile->SetDeleteable(false);
+            tile->InitializeTint(*tint, solid, m_paper);
+            connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
+                    &JobTemplateControlForm::_TintConfigurationTriggered);
+            table->setRowHeight(row, tile->height() + 10);
+            table->setColumnWidth(column, tile->width() + 10);
+            table->setCellWidget(row, column, tile);
+        }
+    }
+}
+
+void JobTemplateControlForm::_UpdateOverprints()
+{
+    m_overprints.clear();
+    ui->overprintListWidget->clear();
+    for (Ombrel::JobTemplateColor* overprint : patchesOfType(m_template, Ombrel::Patch::PatchTypeOverprint)) {
+        if (!m_overprints.contains(overprint))
+            m_overprints << overprint;
+    }
+    QStringList names;
+    QMap<QString, Ombrel::JobTemplateColor*> byName;
+    for (Ombrel::JobTemplateColor* solid : m_solids) {
+        names << solid->name();
+        byName.insert(solid->name(), solid);
+    }
+    if (m_solids.size() < 2) {
+        showWarning(ui->overprintsStackedWidget, ui->overprintsWarningLabel,
+                    m_solids.size() == 1 ? tr("Add One More Solid") : tr("Add Solids First"));
+    } else {
+        ui->overprintsStackedWidget->setCurrentIndex(0);
+        const QList<Ombrel::JobTemplateColor*> overprints = m_overprints;
+        for (Ombrel::JobTemplateColor* overprint : overprints) {
+            int first = names.indexOf(overprint->patch().inkOne);
+            int second = names.indexOf(overprint->patch().inkTwo);
+            if (first < 0 || second < 0) {
+                // An overprint of a solid that is gone leaves the template.
+                m_overprints.removeOne(overprint);
+                noteRemoved(*overprint);
+                m_template.RemoveColor(overprint);
+                continue;
+            }
+            if (first > second)
+                std::swap(first, second);
+            ColorDataViewButton* tile = newTile(*overprint, OverprintTileWidth);
+            tile->InitializeOverprint(*overprint, byName.value(names.at(first)), byName.value(names.at(second)));
+            connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
+                    &JobTemplateControlForm::_OverprintConfigurationTriggered);
+            connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
+            addTileItem(ui->overprintListWidget, tile, -1, 10);
+        }
+    }
+    ui->addOverprintButton->setEnabled(m_paper && m_solids.size() >= 2 && patchActionsAvailable());
+}
+
+void JobTemplateControlForm::_UpdateGrayBalances()
+{
+    m_grayBalances.clear();
+    ui->grayBalanceListWidget->clear();
+    if (!m_paper) {
+        showWarning(ui->grayBalanceStackedWidget, ui->grayBalanceWarningLabel, tr("Add Paper First"));
+        return;
+    }
+    const QList<int>& percentages = m_configuration.GrayBalPercentages();
+    if (percentages.isEmpty()) {
+        showWarning(ui->grayBalanceStackedWidget, ui->grayBalanceWarningLabel, tr("Setup Gray Balance Percentages"));
+        return;
+    }
+    ui->grayBalanceStackedWidget->setCurrentIndex(0);
+    _GenerateGrayBalances();
+    for (Ombrel::JobTemplateColor* gray : patchesOfType(m_template, Ombrel::Patch::PatchTypeGrayBalance)) {
+        gray->patch().patchColorType = Ombrel::ColorTypeGrayBalance;
+        if (!m_grayBalances.contains(gray))
+            m_grayBalances << gray;
+    }
+    // The tiles follow the configured order; patches of one percentage keep
+    // their template order. Patches of unconfigured percentages get no tile.
+    QList<QPair<int, Ombrel::JobTemplateColor*>> placed;
+    for (Ombrel::JobTemplateColor* gray : m_grayBalances) {
+        const Ombrel::Patch& patch = gray->patch();
+        const int row = percentages.indexOf(patch.percentage > 0 ? patch.percentage : patch.percentageNominal);
+        if (row >= 0)
+            placed << qMakePair(row, gray);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const QPair<int, Ombrel::JobTemplateColor*>& a, const QPair<int, Ombrel::JobTemplateColor*>& b) {
+                         return a.first < b.first;
+                     });
+    for (const auto& entry : placed) {
+        Ombrel::JobTemplateColor* gray = entry.second;
+        ColorDataViewButton* tile = newTile(*gray, GrayBalanceTileWidth);
+        tile->InitializeGrayBalance(*gray, m_paper);
+        connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
+                &JobTemplateControlForm::_GrayBalanceConfigurationTriggered);
+        connect(tile, &DeleteableViewButton::sgDeleteTriggered, this,
+                &JobTemplateControlForm::_DeleteGrayBalanceTriggered);
+        addTileItem(ui->grayBalanceListWidget, tile, -1, 20);
+    }
+}
+
+// --- Generation ---------------------------------------------------------------
+
+void JobTemplateControlForm::_GenerateTintsForSolid(Ombrel::JobTemplateColor* solid)
+{
+    if (!solid)
+        return;
+    m_removedWithValues << JobTemplateGeneration::generateTintsForSolid(*solid, m_configuration.TintPercentages());
+}
+
+void JobTemplateControlForm::_GenerateGrayBalances()
+{
+    JobTemplateGeneration::generateGrayBalances(m_template, m_configuration.GrayBalPercentages());
+}
+
+void JobTemplateControlForm::_SetTintsSpectralWavelength(Ombrel::JobTemplateColor& solid)
+{
+    JobTemplateGeneration::setTintsSpectralWavelength(solid);
+}
+
+// --- Language -----------------------------------------------------------------
+
+void JobTemplateControlForm::changeEvent(QEvent* event)
+{
+    JobTemplateEditor::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
+
+// --- Actions behind the tiles and buttons ---------------------------------------
+// The patch dialogs, adding, deleting and reordering patches, the configuration
+// dialog, the tool type and the help page: not built yet, so the tiles open
+// nothing and the buttons that would start them stay disabled.
+
+void JobTemplateControlForm::_SolidConfigurationTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_TintConfigurationTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_PaperConfigurationTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_OverprintConfigurationTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_GrayBalanceConfigurationTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_DeleteTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_DeleteGrayBalanceTriggered(DeleteableViewButton*) {}
+void JobTemplateControlForm::_SolidsLayoutChanged() {}
+void JobTemplateControlForm::on_addSolidButton_clicked() {}
+void JobTemplateControlForm::on_addOverprintButton_clicked() {}
+void JobTemplateControlForm::on_editTemplateConfigurationButton_clicked() {}
+void JobTemplateControlForm::_showDocumentation() {}
+
+void JobTemplateControlForm::on_toolTypeComboBox_currentIndexChanged(int index)
+{
+    if (m_loading)
+        return;
+    m_template.setTemplateType(index < 0 ? 0 : ui->toolTypeComboBox->itemData(index).toInt());
+}

@@ -1,0 +1,146 @@
+// The job-template builder: the editor with a paper, three solids with their
+// tints, two overprints and grey balances, inside the page's builder dialog;
+// and the dialog that adds tolerances from other patches, a patch shown with
+// its tolerances, some of them chosen.
+
+#include "AddFromOtherSourceDialog.h"
+#include "FakeDataSource.h"
+#include "JobTemplateBuilderDialog.h"
+#include "JobTemplateControlForm.h"
+#include "JobTemplatePatches.h"
+#include "MainWindow.h"
+#include "ScriptedPromptAnswerer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace JobTemplatePatches;
+
+namespace {
+
+class ConfigSource : public FakeDataSource
+{
+public:
+    ConfigSource()
+        : FakeDataSource(QStringLiteral("shot"))
+    {
+        configuration.setDefaultForRegion(Preferences::Europe);
+        configuration.TintPercentages() = {25, 50, 75};
+        configuration.GrayBalPercentages() = {25, 50, 75};
+    }
+    bool DidGetJobTemplateConfig(Ombrel::JobTemplateConfig& config, const QString&) override
+    {
+        config = configuration;
+        return true;
+    }
+    Ombrel::JobTemplateConfig configuration;
+};
+
+Tolerance tolerance(Tolerance::EToleranceType type, std::initializer_list<double> values)
+{
+    Tolerance t;
+    t.SetToleranceType(type);
+    t.IllumObs = QStringLiteral("D50/2");
+    t.FilterCategory = Ombrel::FilterM1;
+    int i = 1;
+    for (double value : values)
+        t.SetValue(i++, value);
+    return t;
+}
+
+// The press template: measured paper and solids, tints at 25 and 75 % of
+// their own (the 50 % ones new), overprints, one grey balance measured.
+void pressTemplate(Ombrel::JobTemplate& jobTemplate)
+{
+    build(jobTemplate, QStringLiteral("P Paper;S Cyan 25 + 75 +;S Magenta 25 + 75 +;S Yellow 25 75;"
+                                      "O Blue Cyan Magenta;O Red Yellow Magenta;G Gray_50% 50 50"));
+    const QList<Ombrel::JobTemplateColor*> patches = jobTemplate.patches();
+    giveLab(*patches.at(0), Ombrel::FilterM1, 95.0);
+    const double labs[][3] = {{55, -37, -50}, {48, 74, -3}, {89, -5, 93}};
+    for (int i = 0; i < 3; ++i) {
+        patches.at(1 + i)->setColorData(
+            std::make_unique<Ombrel::ColorLibraryColor::ColorDataLabLch>(QVector<double>{labs[i][0], labs[i][1], labs[i][2]}),
+            Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+        patches.at(1 + i)->addTolerance(tolerance(Tolerance::ToleranceDE00, {3.0, 1, 1, 1}));
+    }
+    patches.at(1)->addTolerance(tolerance(Tolerance::ToleranceDE, {5.0}));
+    patches.at(1)->patch().patchColorType = Ombrel::ColorTypeProcessCyan;
+    patches.at(2)->patch().patchColorType = Ombrel::ColorTypeProcessMagenta;
+    patches.at(3)->patch().patchColorType = Ombrel::ColorTypeProcessYellow;
+    giveLab(*patches.at(6), Ombrel::FilterM1, 58.0);
+}
+
+} // namespace
+
+class shot_JobTemplateBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { Prompt::setAnswerer(nullptr); }
+    void builder();
+    void addFromOtherPatch();
+
+private:
+    void save(QWidget* window, const QString& name);
+    ScriptedPromptAnswerer m_answerer;
+};
+
+void shot_JobTemplateBuilder::initTestCase()
+{
+    Prompt::setAnswerer(&m_answerer);
+    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
+    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+}
+
+void shot_JobTemplateBuilder::save(QWidget* window, const QString& name)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(200);
+    const QImage image = window->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+void shot_JobTemplateBuilder::builder()
+{
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Press"));
+    jobTemplate.setTemplateType(3);
+    pressTemplate(jobTemplate);
+    ConfigSource source;
+    JobTemplateBuilderDialog dialog;
+    auto* editor = new JobTemplateControlForm(&dialog);
+    dialog.setEditor(editor);
+    editor->Initialize(jobTemplate, &source);
+    QCOMPARE(editor->solids().size(), 3);
+    QCOMPARE(editor->overprints().size(), 2);
+    QVERIFY(m_answerer.prompts().isEmpty());
+    save(&dialog, QStringLiteral("JobTemplateBuilder.png"));
+}
+
+void shot_JobTemplateBuilder::addFromOtherPatch()
+{
+    Ombrel::JobTemplate jobTemplate;
+    pressTemplate(jobTemplate);
+    AddFromOtherSourceDialog dialog;
+    dialog.Initialize(Ombrel::ContainerJobTemplate, &jobTemplate, 1);
+    dialog.findChild<QToolButton*>(QStringLiteral("solidsButton"))->click();
+    auto* patches = dialog.findChild<QListWidget*>(QStringLiteral("patchList"));
+    QCOMPARE(patches->count(), 3);
+    patches->setCurrentRow(0);
+    auto* tolerances = dialog.findChild<QListWidget*>(QStringLiteral("toleranceList"));
+    QCOMPARE(tolerances->count(), 2);
+    tolerances->item(1)->setSelected(true);
+    save(&dialog, QStringLiteral("AddFromOtherPatch.png"));
+}
+
+QTEST_MAIN(shot_JobTemplateBuilder)
+#include "shot_JobTemplateBuilder.moc"
