@@ -2,6 +2,7 @@
 
 #include "DatabaseLog.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QSqlDriver>
 

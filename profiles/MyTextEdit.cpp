@@ -8,6 +8,8 @@ MyTextEdit::MyTextEdit(const QString& text, QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // A tile's label has no room to spare around its text.
+    document()->setDocumentMargin(0);
     setPlainText(text);
     m_lastText = toPlainText();
     m_lastCursor = textCursor().position();

@@ -154,12 +154,12 @@ void tst_ToolContainerWidget::acceptedConfigurationReachesOwnerAndTile()
     DeviceScreenWidget* screen = makeScreen({0});
     ToolWidget* tile = screen->toolWidgets().value(0);
     ToolGridFixtures::UpdateRecorder updates(screen);
-    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=7"));
+    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=2"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, onImage(tile));
     QCOMPARE(updates.count(), 1);
     QCOMPARE(updates.befores.at(0).getColorSettings().getSampleAvgTot(), 4);
-    QCOMPARE(updates.afters.at(0).getColorSettings().getSampleAvgTot(), 7);
-    QCOMPARE(tile->tool.getColorSettings().getSampleAvgTot(), 7);
+    QCOMPARE(updates.afters.at(0).getColorSettings().getSampleAvgTot(), 2);
+    QCOMPARE(tile->tool.getColorSettings().getSampleAvgTot(), 2);
     QVERIFY(screen->toolUpdated());
 }
 
@@ -168,7 +168,7 @@ void tst_ToolContainerWidget::rejectedConfigurationChangesNothing()
     DeviceScreenWidget* screen = makeScreen({0});
     ToolWidget* tile = screen->toolWidgets().value(0);
     ToolGridFixtures::UpdateRecorder updates(screen);
-    m_answers.append(QStringLiteral("Cancel|sampleAvgSpinBox=7"));
+    m_answers.append(QStringLiteral("Cancel|sampleAvgSpinBox=2"));
     QTest::mouseClick(tile, Qt::LeftButton, {}, onImage(tile));
     QCOMPARE(updates.count(), 0);
     QCOMPARE(tile->tool.getColorSettings().getSampleAvgTot(), 4);
@@ -181,7 +181,7 @@ void tst_ToolContainerWidget::refusedConfigurationAsksAgain_data()
     QTest::addColumn<QString>("tileLabel");
     QTest::addColumn<int>("tileSampleTotal");
     // The second dialog accepted: its tool, which the store took, is the tile's.
-    QTest::newRow("second accepted") << "Ok" << "Second" << 7;
+    QTest::newRow("second accepted") << "Ok" << "Second" << 2;
     // The second dialog cancelled: the store holds the tool as it was, and so does the tile.
     QTest::newRow("second cancelled") << "Cancel" << "Tool 100" << 4;
 }
@@ -207,7 +207,7 @@ void tst_ToolContainerWidget::refusedConfigurationAsksAgain()
                 }
                 stored << after;
             });
-    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=7"));
+    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=2"));
     m_answers.append(secondAnswer);
     QTest::mouseClick(tile, Qt::LeftButton, {}, onImage(tile));
     QCOMPARE(m_answers.prompts().size(), 2);
@@ -240,7 +240,7 @@ void tst_ToolContainerWidget::refusedLabelEditReopensItsOwnTile()
     const Tool configuredTool = configured->tool;
 
     Tool refused = tool(refusedId, Tool::E_Basic, QStringLiteral("Renamed"));
-    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=9"));
+    m_answers.append(QStringLiteral("Ok|sampleAvgSpinBox=3"));
     screen->DisplayTool(refused, 1);
     QCOMPARE(m_answers.prompts().size(), 1 + dialogs);
     QCOMPARE(configured->tool.getLabel(), configuredTool.getLabel());
@@ -248,7 +248,7 @@ void tst_ToolContainerWidget::refusedLabelEditReopensItsOwnTile()
     if (dialogs == 1) {
         QCOMPARE(screen->configuredWidget(), edited);
         QCOMPARE(edited->tool.getLabel(), QStringLiteral("Renamed"));
-        QCOMPARE(edited->tool.getColorSettings().getSampleAvgTot(), 9);
+        QCOMPARE(edited->tool.getColorSettings().getSampleAvgTot(), 3);
     }
 }
 

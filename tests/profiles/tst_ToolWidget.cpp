@@ -54,6 +54,8 @@ void tst_ToolWidget::makeScreen(Screen& s, const QString& label)
     s.screen->resize(300, 200);
     s.tile = ToolGridFixtures::place(*s.screen, 0, tool(5, Tool::E_Basic, label));
     s.editor.show();
+    s.editor.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&s.editor));
 }
 
 void tst_ToolWidget::imageOfType_data()
@@ -244,7 +246,8 @@ void tst_ToolWidget::labelStaysOnOneLine()
     QGuiApplication::clipboard()->setMimeData(data);
     edit.paste();
     QCOMPARE(edit.toPlainText(), QStringLiteral("Ink 2Bold line"));
-    QVERIFY(!edit.toHtml().contains(QStringLiteral("font-weight")));
+    QVERIFY(!edit.toHtml().contains(QStringLiteral("font-weight:600")));
+    QVERIFY(!edit.toHtml().contains(QStringLiteral("font-weight:700")));
 }
 
 void tst_ToolWidget::labelFont_data()

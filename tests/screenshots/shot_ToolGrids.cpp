@@ -1,7 +1,7 @@
 // The tool grids of a profile editor: the two main-screen pages side by side
 // with plus sign and page dots, the tool box below them in its scroll area
-// with tiles of several types, and the quick-tools screen; a tool dragged
-// over screen 2 shows its highlighted square. In the program's style.
+// with tiles of several types, and the quick-tools screen; a tile of screen 1
+// dragged over screen 2 shows its highlighted square. In the program's style.
 //
 // With OMBREL_SHOT_INTERACTIVE set the window stays open until it is closed,
 // for trying the drags with a mouse (or xdotool): each drop's signal is
@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QStandardPaths>
@@ -102,9 +103,11 @@ void shot_ToolGrids::report(ToolContainerWidget* container)
 
 void shot_ToolGrids::editor()
 {
-    QWidget window;
+    QMainWindow window;
     window.setWindowTitle(QStringLiteral("Tool grids"));
-    auto* outer = new QHBoxLayout(&window);
+    auto* central = new QWidget;
+    window.setCentralWidget(central);
+    auto* outer = new QHBoxLayout(central);
 
     auto* mainMenu = new QWidget;
     mainMenu->setObjectName(QStringLiteral("mainMenuWidget"));
@@ -116,8 +119,12 @@ void shot_ToolGrids::editor()
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("ToolBoxScrollArea"));
     scroll->setWidgetResizable(true);
+    // The editor's dark ground shows through the scroll area, as in the program's pages.
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->viewport()->setAutoFillBackground(false);
     auto* toolBox = new ToolBoxWidget;
     scroll->setWidget(toolBox);
+    toolBox->setAutoFillBackground(false);
     layout->addWidget(screen1, 0, 0);
     layout->addWidget(screen2, 0, 1);
     layout->addWidget(scroll, 1, 0, 1, 2);
@@ -125,7 +132,6 @@ void shot_ToolGrids::editor()
     auto* side = new QVBoxLayout;
     auto* quickTitle = new QLabel(QStringLiteral("Quick tools"));
     auto* quick = new DeviceScreenWidget;
-    quick->setFixedSize(240, 160);
     side->addWidget(quickTitle);
     side->addWidget(quick);
     side->addStretch();
@@ -146,11 +152,12 @@ void shot_ToolGrids::editor()
     screen2->Initialize(3, 2, nullptr, &m_validator, true, true);
     screen2->page = 2;
     quick->Initialize(3, 2, nullptr, &m_validator, false, false);
+    quick->setFixedSize(330, 220);
     toolBox->setFrameShape(QFrame::StyledPanel);
     toolBox->dataSource = ToolWidget::E_LocalDatabase;
     report(toolBox);
 
-    window.resize(1100, 620);
+    window.resize(1280, 660);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     toolBox->Initialize(6, 4, nullptr, nullptr);
@@ -186,11 +193,11 @@ void shot_ToolGrids::editor()
         return;
     }
 
-    // A tile of the tool box dragged over the free square 4 of screen 2.
-    ToolWidget* dragged = toolBox->toolWidgets().value(2);
-    QScopedPointer<QMimeData> data(toolBox->beginToolDrag(dragged));
+    // The "Auto Patch" tile of screen 1 dragged over the free square 4 of screen 2.
+    ToolWidget* dragged = screen1->toolWidgets().value(3);
+    QScopedPointer<QMimeData> data(screen1->beginToolDrag(dragged));
     {
-        DragOrigin::StandIn origin(toolBox);
+        DragOrigin::StandIn origin(screen1);
         const QPoint over = screen2->gridGeometry().rectForPosition(4).center();
         QDragEnterEvent enter(over, Qt::CopyAction | Qt::MoveAction, data.data(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(screen2, &enter);
@@ -203,7 +210,7 @@ void shot_ToolGrids::editor()
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/ToolGrids.png")));
-    toolBox->endToolDrag(Qt::IgnoreAction);
+    screen1->endToolDrag(Qt::IgnoreAction);
 }
 
 QTEST_MAIN(shot_ToolGrids)
