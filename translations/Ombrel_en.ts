@@ -242,6 +242,10 @@ max reached</source>
         <source>the instrument did not select the colour.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the instrument reports colour %1 as selected, not %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorSettingsForm</name>
@@ -1584,22 +1588,6 @@ max reached</source>
         <source>Color</source>
         <translation type="unfinished"></translation>
     </message>
-    <message>
-        <source>M0</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>M3</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>InstrumentJobTemplateItemModel</name>
@@ -2238,6 +2226,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>&quot;%1&quot; is not a coefficient.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the name is longer than %1 characters or holds control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -2495,6 +2487,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The library %1 makes a file larger than %2 MB, more than can be imported again; it was not exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 holds a value that is not a finite number (NaN or INF); the colour is not imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the wavelength increment %2 of its spectrum is not usable; the colour is not imported.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3006,6 +3006,13 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>ToolBoxWidget</name>
+    <message>
+        <source>Tool Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolConfigurationDialog</name>
     <message>
         <source>Tool Configuration</source>
@@ -3025,6 +3032,40 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolContainerWidget</name>
+    <message>
+        <source>Export Tool(s) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Export (*.qjbt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolWidget</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete item from the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export item from the Local Database</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,7 +6,9 @@
 // With OMBREL_SHOT_INTERACTIVE set the window stays open until it is closed,
 // for trying the drags with a mouse (or xdotool): each drop's signal is
 // printed to stdout as "move <id> -> <container>:<position>" or
-// "copy <id> -> <container>:<position>".
+// "copy <id> -> <container>:<position>", the squares' centres in screen
+// coordinates as "square <container>.<position> <x> <y>", and the window is
+// saved every half second as ToolGrids-live.png.
 
 #include "DeviceScreenWidget.h"
 #include "DragOrigin.h"
@@ -23,7 +25,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QScrollArea>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -180,15 +184,24 @@ void shot_ToolGrids::editor()
     QTest::qWait(100);
 
     if (qEnvironmentVariableIsSet("OMBREL_SHOT_INTERACTIVE")) {
-        std::printf("screen1 %d,%d  screen2 %d,%d  toolBox %d,%d  quick %d,%d\n",
-                    screen1->mapToGlobal(QPoint()).x(), screen1->mapToGlobal(QPoint()).y(),
-                    screen2->mapToGlobal(QPoint()).x(), screen2->mapToGlobal(QPoint()).y(),
-                    toolBox->mapToGlobal(QPoint()).x(), toolBox->mapToGlobal(QPoint()).y(),
-                    quick->mapToGlobal(QPoint()).x(), quick->mapToGlobal(QPoint()).y());
+        // The centre of every square in screen coordinates, for a driver of the mouse.
+        for (ToolContainerWidget* grid : std::initializer_list<ToolContainerWidget*>{screen1, screen2, quick, toolBox}) {
+            for (int position = 0; position < grid->columns() * grid->rows(); ++position) {
+                const QPoint centre = grid->mapToGlobal(grid->gridGeometry().rectForPosition(position).center());
+                std::printf("square %s.%d %d %d\n", qPrintable(grid->objectName()), position, centre.x(), centre.y());
+            }
+        }
         std::fflush(stdout);
+        // The window as it is now, every half second.
+        QTimer grabber;
+        connect(&grabber, &QTimer::timeout, [&window] {
+            QSaveFile file(QStringLiteral(OMBREL_SCREENSHOT_DIR "/ToolGrids-live.png"));
+            if (file.open(QIODevice::WriteOnly) && window.grab().toImage().save(&file, "PNG"))
+                file.commit();
+        });
+        grabber.start(500);
         QEventLoop loop;
         connect(qApp, &QApplication::lastWindowClosed, &loop, &QEventLoop::quit);
-        window.setAttribute(Qt::WA_QuitOnClose);
         loop.exec();
         return;
     }
