@@ -3300,6 +3300,13 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>ToolBoxWidget</name>
+    <message>
+        <source>Tool Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolConfigurationDialog</name>
     <message>
         <source>Tool Configuration</source>
@@ -3319,6 +3326,40 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolContainerWidget</name>
+    <message>
+        <source>Export Tool(s) </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tool Export (*.qjbt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToolWidget</name>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete item from the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export item from the Local Database</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QTextEdit>
+
+// The editable label of a tool tile: one line of plain text of at most
+// MaximumLength characters, whatever way the text comes in (typed, pasted,
+// dropped). A change that would make it longer is undone, the text and the
+// cursor as they were. Return and Enter end the edit instead of breaking the
+// line; the edit also ends when the editor loses the focus (`editingFinished`).
+class MyTextEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaximumLength = 20;
+
+    MyTextEdit(const QString& text, QWidget* parent = nullptr);
+
+public slots:
+    // Sets the parent widget's tool tip to the plain text (nothing without a parent).
+    void updateToolTip();
+
+signals:
+    void editingFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    // Undoes a change past the limit; otherwise remembers the text and cursor.
+    void keepWithinLimit();
+
+    QString m_lastText;
+    int m_lastCursor = 0;
+    bool m_restoring = false;
+};

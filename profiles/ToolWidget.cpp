@@ -1,0 +1,162 @@
+#include "ToolWidget.h"
+
+#include "MyTextEdit.h"
+#include "ToolContainerWidget.h"
+#include "ToolGridGeometry.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
+
+ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
+    : DeleteableViewButton(parent)
+    , tool(tool)
+    , m_readOnly(readOnly)
+{
+    Q_INIT_RESOURCE(images);
+    m_labelEdit = new MyTextEdit(tool.getLabel(), this);
+    setToolTip(tool.getLabel());
+    connect(m_labelEdit, &QTextEdit::textChanged, m_labelEdit, &MyTextEdit::updateToolTip);
+
+    m_imageLabel = new QLabel;
+    const QString imagePath = imagePathOfType(tool.getToolType());
+    if (!imagePath.isEmpty())
+        m_image = QPixmap(imagePath);
+
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    m_imageLabel->setPixmap(m_image);
+    m_imageLabel->setAlignment(Qt::AlignCenter);
+    m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imageLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+
+    m_labelEdit->setAlignment(Qt::AlignCenter);
+    m_labelEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    m_labelEdit->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;color:white;"));
+    m_labelEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_labelEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_labelEdit->setFocusPolicy(Qt::ClickFocus);
+    m_labelEdit->setReadOnly(readOnly);
+    // Drops belong to the container the tile sits in.
+    m_labelEdit->setAcceptDrops(false);
+
+    m_mainLayout = new QVBoxLayout(this);
+    m_mainLayout->setContentsMargins(0, 0, 0, 0);
+    m_mainLayout->addWidget(m_imageLabel);
+    m_mainLayout->addWidget(m_labelEdit);
+
+    createActions();
+    createMenus();
+    connect(m_labelEdit, &MyTextEdit::editingFinished, this, &ToolWidget::updateLabelSlot);
+}
+
+QString ToolWidget::imagePathOfType(Tool::EToolType type)
+{
+    switch (type) {
+    case Tool::E_Basic:
+        return QStringLiteral(":/Images/Images/Basic_button.png");
+    case Tool::E_Compare:
+        return QStringLiteral(":/Images/Images/Compare_button.png");
+    case Tool::E_Search:
+        return QStringLiteral(":/Images/Images/Search_button.png");
+    case Tool::E_Jobs:
+        return QStringLiteral(":/Images/Images/Colorimeter_button.png");
+    case Tool::E_G7:
+        return QStringLiteral(":/Images/Images/G7.png");
+    case Tool::E_PSO:
+        return QStringLiteral(":/Images/Images/PSO.png");
+    case Tool::E_JapanColor:
+        return QStringLiteral(":/Images/Images/JC.png");
+    case Tool::E_AutoPatch:
+        return QStringLiteral(":/Images/Images/Densitometer_button.png");
+    case Tool::E_QuickDensityTV:
+        return QStringLiteral(":/Images/Images/DensityTVQuickTool.png");
+    case Tool::E_QuickCIELab:
+        return QStringLiteral(":/Images/Images/CIELabQuickTool.png");
+    case Tool::E_NoTool:
+        break;
+    }
+    return QString();
+}
+
+void ToolWidget::createActions()
+{
+    m_deleteAct = new QAction(tr("Delete"), this);
+    m_deleteAct->setStatusTip(tr("Delete item from the Local Database"));
+    connect(m_deleteAct, &QAction::triggered, this, &ToolWidget::removeAndDelete);
+    m_exportAct = new QAction(tr("Export"), this);
+    m_exportAct->setStatusTip(tr("Export item from the Local Database"));
+    connect(m_exportAct, &QAction::triggered, this, &ToolWidget::exportItem);
+}
+
+void ToolWidget::createMenus()
+{
+    delete m_contextMenu;
+    m_contextMenu = new QMenu(this);
+    m_contextMenu->addAction(m_deleteAct);
+    m_contextMenu->addAction(m_exportAct);
+}
+
+void ToolWidget::removeAndDelete()
+{
+    emit sgDeleteTriggered(this);
+}
+
+void ToolWidget::updateLabelSlot()
+{
+    const QString text = m_labelEdit->toPlainText();
+    if (text.isEmpty()) {
+        // An emptied label is no label: the tool keeps its own.
+        m_labelEdit->setPlainText(tool.getLabel());
+        m_labelEdit->setAlignment(Qt::AlignCenter);
+        return;
+    }
+    if (text == tool.getLabel())
+        return;
+    const Tool before = tool;
+    tool.setLabel(text);
+    if (auto* container = qobject_cast<ToolContainerWidget*>(parentWidget()))
+        container->UpdateWidget(before, tool);
+}
+
+void ToolWidget::exportItem()
+{
+    if (auto* container = qobject_cast<ToolContainerWidget*>(parentWidget()))
+        container->ExportTools(QList<Tool>{tool});
+}
+
+void ToolWidget::resizeEvent(QResizeEvent* event)
+{
+    if (!m_image.isNull()) {
+        const QSize room(qMin(m_image.width(), m_imageLabel->width()), qMin(m_image.height(), m_imageLabel->height()));
+        if (room.width() > 0 && room.height() > 0)
+            m_imageLabel->setPixmap(m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+    DeleteableViewButton::resizeEvent(event);
+
+    QFont font = m_labelEdit->font();
+    font.setPixelSize(12);
+    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(m_labelEdit->toPlainText().left(10));
+    font.setPixelSize(ToolGridGeometry::labelPixelSize(m_labelEdit->width(), m_labelEdit->height(), textWidth));
+    m_labelEdit->setFont(font);
+}
+
+void ToolWidget::prepareContextMenu()
+{
+    if (m_location == E_DeviceScreen)
+        m_contextMenu->removeAction(m_exportAct);
+    if (parentWidget() && parentWidget()->objectName() == QLatin1String("quickToolsScreen"))
+        m_contextMenu->removeAction(m_deleteAct);
+}
+
+void ToolWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    prepareContextMenu();
+    if (m_contextMenu->actions().isEmpty())
+        return;
+    m_contextMenu->move(event->globalPos());
+    m_contextMenu->show();
+}
