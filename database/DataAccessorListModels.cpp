@@ -10,6 +10,7 @@
 #include "SqlTruth.h"
 
 #include <QSqlQuery>
+#include <QStandardItemModel>
 
 namespace {
 
