@@ -71,12 +71,12 @@ void Screen::ScreenCapture(bool manual)
             _previousCapture = capture;
             continue;
         }
-        show(capture);
+        display(capture);
         return;
     }
 }
 
-void Screen::show(const QImage& capture)
+void Screen::display(const QImage& capture)
 {
     const QMutexLocker locker(&_pictureLock);
     // A quarter turn counter-clockwise: the display scans its picture turned.

@@ -50,7 +50,7 @@ protected:
 private:
     // The bitmap of the instrument's screen; null when there is none.
     static QImage fetch();
-    void show(const QImage& capture);
+    void display(const QImage& capture);
 
     QPoint _pressPoint;
     bool _dragging = false;
