@@ -2,9 +2,11 @@
 
 #include "DatabaseLog.h"
 
+#include <QDate>
 #include <QDateTime>
 #include <QDebug>
 #include <QSqlDriver>
+#include <QTime>
 
 #include <sqlite3.h>
 

@@ -4,20 +4,29 @@
 #include "BackupStatus.h"
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
+#include "CalibrationAction.h"
 #include "DeploymentSettings.h"
 #include "DeviceLog.h"
 #include "DeviceMemorySummary.h"
 #include "EditionRules.h"
+#include "FactoryResetAction.h"
 #include "FirmwareUpdate.h"
 #include "Gauge.h"
 #include "InstrumentBackup.h"
+#include "InstrumentReportAction.h"
 #include "InstrumentSource.h"
 #include "InternalFirmwareRestore.h"
 #include "Prompt.h"
+#include "RegionalSettingsWriter.h"
+#include "SampleDeletionAction.h"
+#include "ScreenCaptureDialog.h"
+#include "SecurityPasswordWriter.h"
 #include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -300,6 +309,74 @@ void DeviceProfileDetail::VerifyScanCompliance()
                             + repairRequestAddress(),
                         QMessageBox::Ok);
     }
+}
+
+void DeviceProfileDetail::on_calibratePushButton_clicked()
+{
+    CalibrationAction::run(this, ui->outputTextEdit);
+}
+
+void DeviceProfileDetail::on_diagnosticsPushButton_clicked()
+{
+    InstrumentReportAction::runDiagnostics(ui->outputTextEdit);
+}
+
+void DeviceProfileDetail::on_retrieveLogPushButton_clicked()
+{
+    InstrumentReportAction::retrieveEventLog(ui->outputTextEdit);
+}
+
+void DeviceProfileDetail::on_factorySettingsPushButton_clicked()
+{
+    FactoryResetAction::run(this, ui->outputTextEdit);
+}
+
+void DeviceProfileDetail::on_clearSamplesPushButton_clicked()
+{
+    SampleDeletionAction::run(this, ui->outputTextEdit);
+}
+
+void DeviceProfileDetail::on_copyToClipboardButton_clicked()
+{
+    const QString text = ui->outputTextEdit->toPlainText();
+    if (QApplication::clipboard() && !text.isEmpty())
+        QApplication::clipboard()->setText(text, QClipboard::Clipboard);
+    QApplication::beep();
+}
+
+void DeviceProfileDetail::on_dateFormatComboBox_currentIndexChanged(int index)
+{
+    if (_viewDataLoaded)
+        RegionalSettingsWriter::writeDateFormat(index);
+}
+
+void DeviceProfileDetail::on_timeFormatComboBox_currentIndexChanged(int index)
+{
+    if (_viewDataLoaded)
+        RegionalSettingsWriter::writeTimeFormat(index);
+}
+
+void DeviceProfileDetail::on_decPlaceSepComboBox_currentIndexChanged(int index)
+{
+    if (_viewDataLoaded)
+        RegionalSettingsWriter::writeDecimalSeparator(index);
+}
+
+void DeviceProfileDetail::on_securityPwEdit_returnPressed()
+{
+    if (_viewDataLoaded)
+        SecurityPasswordWriter::write(this, ui->securityPwEdit);
+}
+
+void DeviceProfileDetail::on_deviceButton_clicked()
+{
+    on_RemoteControlButton_clicked();
+}
+
+void DeviceProfileDetail::on_RemoteControlButton_clicked()
+{
+    ScreenCaptureDialog dialog(this);
+    Prompt::exec(dialog);
 }
 
 bool DeviceProfileDetail::isBackupRequired()

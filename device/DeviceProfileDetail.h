@@ -66,6 +66,23 @@ private slots:
     void on_restoreButton_clicked();
     void on_checkForUpdateButton_clicked();
     void on_internalFirmwareRestorePushButton_clicked();
+    // The maintenance tab's device actions; each writes its result into the
+    // output box.
+    void on_calibratePushButton_clicked();
+    void on_diagnosticsPushButton_clicked();
+    void on_retrieveLogPushButton_clicked();
+    void on_factorySettingsPushButton_clicked();
+    void on_clearSamplesPushButton_clicked();
+    void on_copyToClipboardButton_clicked();
+    // The regional settings and the security password, written at once; not
+    // while the page fills its combos.
+    void on_dateFormatComboBox_currentIndexChanged(int index);
+    void on_timeFormatComboBox_currentIndexChanged(int index);
+    void on_decPlaceSepComboBox_currentIndexChanged(int index);
+    void on_securityPwEdit_returnPressed();
+    // The remote screen.
+    void on_deviceButton_clicked();
+    void on_RemoteControlButton_clicked();
 
 private:
     void _PopulateComboBoxes();

@@ -279,11 +279,18 @@ QStringList Prompt::getOpenFileNames(QWidget* parent, const QString& caption, co
     return QFileDialog::getOpenFileNames(parent, caption, folder, filter);
 }
 
-QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
+QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                                QString* selectedFilter)
 {
-    if (answerer())
-        return firstFileAnswer(caption, folder);
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter);
+    if (answerer()) {
+        QStringList fields;
+        if (!acceptedFields(caption, folder, fields) || fields.isEmpty())
+            return QString();
+        if (selectedFilter && fields.size() > 1)
+            *selectedFilter = fields.at(1);
+        return fields.first();
+    }
+    return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
 }
 
 QString Prompt::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)

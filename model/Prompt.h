@@ -72,8 +72,11 @@ public:
                                    const QString& filter = QString());
     static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& folder = QString(),
                                         const QString& filter = QString());
+    // getSaveFileName: `selectedFilter`, when given, preselects a filter and
+    // receives the chosen one; an answer names it in its second field (none:
+    // the preselected filter stays).
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),
-                                   const QString& filter = QString());
+                                   const QString& filter = QString(), QString* selectedFilter = nullptr);
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());
 
     // Runs a dialog of the program modally and returns its own result. An

@@ -13,7 +13,8 @@ namespace OmbrelSim {
 // the values it takes, the access level it needs and whether it is saved.
 // The keys are registered whole, so they win over the profile settings'
 // "PARAM GET"/"PARAM SET". The values live in DeviceState. Also the battery
-// report ("Battery Get").
+// report ("Battery Get"), the security password ("Access Set SecurityPassword")
+// and the sample store ("Sample Clear All").
 class DeviceSettingCommands : public CommandFamily
 {
 public:
@@ -34,6 +35,9 @@ public:
         QString level;        // the access level needed to read it: "USER" or "FACTORY"
         bool serviceOnly = false;
         bool saved = true;
+        // The access level needed to set it by its index ("Param Set DateFormat
+        // 4"); empty: not set by a "Param Set" of its own.
+        QString setLevel;
     };
 
     static const QList<Setting>& settings();
@@ -45,7 +49,10 @@ public:
 
 private:
     Reply get(CommandContext& context, const Request& request, const Setting& setting);
+    Reply set(CommandContext& context, const Request& request, const Setting& setting);
     Reply battery(CommandContext& context, const Request& request);
+    Reply setSecurityPassword(CommandContext& context, const Request& request);
+    Reply clearSamples(CommandContext& context, const Request& request);
 };
 
 } // namespace OmbrelSim

@@ -4,6 +4,7 @@
 // that ends a restore.
 
 #include "CommandFamily.h"
+#include "EventLogState.h"
 #include "MaintenanceState.h"
 #include "SystemState.h"
 
@@ -121,6 +122,7 @@ private:
         if (reply.isError())
             return reply;
         maintenance.restorePending = true;
+        context.part<EventLogState>().record(QStringLiteral("Factory firmware restore"));
         return Reply::success();
     }
 
@@ -134,6 +136,8 @@ private:
             maintenance.fileSystem = QStringLiteral("OK");
             context.markChanged();
         }
+        context.part<EventLogState>().record(QStringLiteral("System reset"));
+        context.markChanged();
         context.requestRestart();
         return Reply::success();
     }

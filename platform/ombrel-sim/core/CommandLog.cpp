@@ -1,5 +1,7 @@
 #include "CommandLog.h"
 
+#include <QRegularExpression>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,13 +32,28 @@ CommandLog::CommandLog()
 {
 }
 
-void CommandLog::append(const QString& line)
+void CommandLog::append(const QString& received)
 {
+    const QString line = masked(received);
     if (m_lines.size() >= Capacity)
         m_lines.pop_front();
     m_lines.push_back(line);
     if (!m_filePath.isEmpty())
         appendToFile(m_filePath, line);
+}
+
+QString CommandLog::masked(const QString& line)
+{
+    // "Access Set SecurityPassword <digits>", as text, in a plain frame or
+    // deciphered from a service frame ("|..."): the words as sent, every
+    // character of the argument as "*".
+    static const QRegularExpression password(
+        QStringLiteral("^(\\|?\\s*ACCESS\\s+SET\\s+SECURITYPASSWORD)(\\s*)(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = password.match(line);
+    if (!match.hasMatch())
+        return line;
+    return match.captured(1) + match.captured(2) + QString(match.captured(3).size(), QLatin1Char('*'));
 }
 
 void CommandLog::clear()

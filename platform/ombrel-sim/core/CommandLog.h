@@ -21,10 +21,15 @@ public:
 
     CommandLog();
 
+    // Keeps the line, a security password in it masked (masked()).
     void append(const QString& line);
     void clear();
     // The lines joined by line feeds, as UTF-8.
     QByteArray text() const;
+
+    // The line with the digits of a security password replaced by "*": the
+    // password reaches neither the log nor its file.
+    static QString masked(const QString& line);
 
 private:
     std::deque<QString> m_lines;

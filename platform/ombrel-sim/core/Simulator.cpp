@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "EventLogState.h"
 #include "MeasurementState.h"
 #include "PendingFirmware.h"
 #include "ServiceCipher.h"
@@ -283,7 +284,17 @@ bool Simulator::calibrate(const QString& step)
         setError(ErrorCode::InvalidArgument, QStringLiteral("Unknown calibration step"));
         return false;
     }
-    m_state->part<MeasurementState>().calibrated = true;
+    MeasurementState& measurement = m_state->part<MeasurementState>();
+    // The automatic calibration reads the white tile of the target base: only
+    // with the head in the measuring position.
+    if (step.compare(QLatin1String("Auto"), Qt::CaseInsensitive) == 0 && measurement.readPosition != 0) {
+        setError(ErrorCode::Refused, QStringLiteral("Not in the measuring position"));
+        m_state->part<EventLogState>().record(QStringLiteral("Calibration failed: not in the measuring position"));
+        m_state->markChanged();
+        return false;
+    }
+    measurement.calibrated = true;
+    m_state->part<EventLogState>().record(QStringLiteral("Calibration ") + step);
     m_state->markChanged();
     setError(ErrorCode::None);
     return true;

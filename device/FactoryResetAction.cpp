@@ -1,0 +1,27 @@
+#include "FactoryResetAction.h"
+
+#include "InstrumentSource.h"
+#include "Prompt.h"
+
+#include <QPlainTextEdit>
+#include <QWidget>
+
+void FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
+{
+    const QString text =
+        QWidget::tr("Restoring factory settings will return the instrument back to default settings as delivered from "
+                    "the factory. All custom User Profiles and Tools will be erased as well as any Zuvid Eruraries, "
+                    "Job Templates and any stored readings. Press OK to continue");
+    if (Prompt::warning(parent, QWidget::tr("Restore to factory settings"), text,
+                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+        != QMessageBox::Ok)
+        return;
+
+    output->clear();
+    const QString reply = InstrumentSource::Execute(QStringLiteral("System"), QStringLiteral("ResetToFactory"), false);
+    if (!reply.isEmpty() || !InstrumentSource::isConnected())
+        output->setPlainText(
+            QWidget::tr("Restored to factory settings. Please wait for the instrument to perform its power-on cycle."));
+    else
+        output->setPlainText(QWidget::tr("The instrument could not be restored to factory settings."));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Writes a regional setting of the device page to the instrument: the index
+// chosen in its combo box. The date and time formats need the factory access
+// level (raised for the one command and taken back); the decimal separator
+// does not. An index below 0 (a combo without a selection) is never sent.
+class RegionalSettingsWriter
+{
+public:
+    static void writeDateFormat(int index);
+    static void writeTimeFormat(int index);
+    static void writeDecimalSeparator(int index);
+
+private:
+    static void writeAtFactoryLevel(const QString& setting, int index);
+    static void write(const QString& setting, int index);
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+class QPlainTextEdit;
+class QWidget;
+
+// Deletes every sample stored on the instrument after the operator confirms;
+// the output box is cleared first and says so only when the instrument did.
+class SampleDeletionAction
+{
+public:
+    static void run(QWidget* parent, QPlainTextEdit* output);
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QImage>
+#include <QLabel>
+#include <QMutex>
+#include <QPixmap>
+#include <QPoint>
+#include <QTimer>
+
+// The live view of the instrument's screen in the remote-screen dialog. Every
+// second it fetches the screen bitmap from the driver and shows it turned
+// upright, scaled to the view; a mouse click on it becomes a tap on the
+// instrument's touch screen, a drag a flick.
+//
+// An automatic capture is shown only once two captures in a row are the same
+// (a picture the instrument is still drawing is not shown half-made); it
+// fetches again at once at most one time per tick, so a screen that changes
+// all the time (an animation) costs two fetches a tick and is shown on a
+// later tick where it has settled.
+class Screen : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit Screen(QWidget* parent = nullptr);
+
+    // Runs one capture: `manual` shows it at once, otherwise it is compared
+    // with the previous capture first.
+    void ScreenCapture(bool manual);
+    // A copy of the picture shown; null while none is.
+    QPixmap currentPixmap();
+
+    static constexpr int RefreshPeriod = 1000;       // ms
+    static constexpr int CaptureAfterTouch = 250;    // ms
+    static constexpr int DragDistance = 10;          // pixels (|dx| + |dy|)
+    static constexpr int TouchWidth = 320;
+    static constexpr int TouchHeight = 240;
+
+public slots:
+    void ScreenCaptureManually();
+    void ScreenCaptureAutomatically();
+    void StopTimer();
+    void StartTimer();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    // The bitmap of the instrument's screen; null when there is none.
+    static QImage fetch();
+    void display(const QImage& capture);
+
+    QPoint _pressPoint;
+    bool _dragging = false;
+    QTimer _refreshTimer;
+    QImage _previousCapture;
+    QMutex _pictureLock;
+};

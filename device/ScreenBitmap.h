@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+
+// The instrument's reply to "Screen bitmap": an 8-byte header ("240x320",
+// width x height, then zero bytes) and the pixels in RGB555, row by row from
+// byte 8. The driver returns it without a length, so the header alone would
+// decide how far the buffer is read: only the display's own size is taken.
+class ScreenBitmap
+{
+public:
+    static constexpr int Width = 240;
+    static constexpr int Height = 320;
+    static constexpr int HeaderSize = 8;
+
+    // The picture in memory of its own; a null image for no reply, a header
+    // that is not "240x320", or anything else.
+    static QImage decode(const char* reply);
+};

@@ -1,0 +1,37 @@
+#include "SecurityPasswordWriter.h"
+
+#include "InstrumentSource.h"
+#include "Prompt.h"
+
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QWidget>
+
+bool SecurityPasswordWriter::isAcceptable(const QString& password)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{0,10}$"));
+    return digits.match(password).hasMatch();
+}
+
+void SecurityPasswordWriter::write(QWidget* parent, QLineEdit* field)
+{
+    const QString password = field->text();
+    if (password.isEmpty()) {
+        Prompt::warning(parent, QWidget::tr("Security password setting"),
+                        QWidget::tr("You must enter a security password"), QMessageBox::Ok);
+        return;
+    }
+    // The field's validator admits digits only; anything else (text set from
+    // code) is not sent.
+    if (!isAcceptable(password))
+        return;
+
+    const QString reply = InstrumentSource::Execute(QStringLiteral("Access Set SecurityPassword %1").arg(password),
+                                                    QString(), false);
+    if (reply.isEmpty())
+        return;
+    field->clear();
+    field->setPlaceholderText(QWidget::tr("(set)"));
+    Prompt::information(parent, QWidget::tr("Set security password"), QWidget::tr("Security password updated"),
+                        QMessageBox::Ok);
+}

@@ -1,0 +1,413 @@
+#include "DevicePageFixture.h"
+#include "LogCapture.h"
+#include "ScriptedPromptAnswerer.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// Scripted answers, with a step run on the simulator just before the prompt
+// of that number (1 = the first) is answered: the operator changes something
+// on the instrument while the box is open.
+class SteppedAnswerer : public ScriptedPromptAnswerer
+{
+public:
+    SteppedAnswerer(const QStringList& lines, int stepAt, std::function<void()> step)
+        : ScriptedPromptAnswerer(lines)
+        , m_stepAt(stepAt)
+        , m_step(std::move(step))
+    {
+    }
+
+    bool answer(const QString& title, const QString& text, Answer& answer) override
+    {
+        if (++m_count == m_stepAt && m_step)
+            m_step();
+        return ScriptedPromptAnswerer::answer(title, text, answer);
+    }
+
+private:
+    int m_stepAt;
+    std::function<void()> m_step;
+    int m_count = 0;
+};
+
+const QString PowerOnText =
+    QStringLiteral("Restored to factory settings. Please wait for the instrument to perform its power-on cycle.");
+
+} // namespace
+
+// The device page's actions on the simulated instrument: the maintenance
+// tab's buttons, the regional settings and the security password.
+class tst_DeviceActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void actions_data();
+    void actions();
+    void factoryResetRestoresTheDefaults();
+    void copyToClipboard_data();
+    void copyToClipboard();
+    void regionalSettings_data();
+    void regionalSettings();
+    void securityPassword_data();
+    void securityPassword();
+
+private:
+    DevicePageFixture f;
+    QTemporaryDir m_folder;
+    QString m_simulatorLog;
+};
+
+void tst_DeviceActions::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QVERIFY(m_folder.isValid());
+    // The simulator's own log file of the commands it received.
+    m_simulatorLog = m_folder.filePath(QStringLiteral("commands.log"));
+    qputenv("OMBREL_SIM_LOG", QFile::encodeName(m_simulatorLog));
+    qputenv("OMBREL_SIM_STATE", QFile::encodeName(m_folder.filePath(QStringLiteral("instrument.json"))));
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+}
+
+void tst_DeviceActions::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.DisconnectAfter(-1);
+}
+
+void tst_DeviceActions::cleanupTestCase()
+{
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_DeviceActions::actions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QJsonObject>("state");
+    // Prompt number at which the instrument is put in the measuring position (0: never).
+    QTest::addColumn<int>("openAt");
+    // Commands failed (no reply) or answered by a canned text: "pattern=reply".
+    QTest::addColumn<QString>("injected");
+    QTest::addColumn<bool>("unplugAfterCommand");
+    QTest::addColumn<QStringList>("sent");
+    // The output box afterwards, as a whole-text pattern; it held "earlier" before.
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("prompts");
+
+    const QJsonObject closed{{"measurement", QJsonObject{{"readPosition", 1}, {"calibrated", false}}}};
+    const QString position = QStringLiteral("meas get readposition");
+
+    QTest::newRow("calibrate: closed, then open") << "calibratePushButton" << QStringList{"Ok", "Ok"} << closed << 2
+                                                 << QString() << false << QStringList{position, position}
+                                                 << "Calibration Successful\\." << 2;
+    QTest::newRow("calibrate: closed, then Cancel")
+        << "calibratePushButton" << QStringList{"Ok", "Cancel"} << closed << 0 << QString() << false
+        << QStringList{position} << "earlier" << 2;
+    QTest::newRow("calibrate: Cancel at once") << "calibratePushButton" << QStringList{"Cancel"} << QJsonObject() << 0
+                                               << QString() << false << QStringList() << "earlier" << 1;
+    // Followed by further text, the reply is not the open position.
+    QTest::newRow("calibrate: reply with more text")
+        << "calibratePushButton" << QStringList{"Ok", "Cancel"} << QJsonObject() << 0
+        << "readposition=0 and more" << false << QStringList{position} << "earlier" << 2;
+    // The page believes the head open; the instrument finds it is not.
+    QTest::newRow("calibrate: the step fails") << "calibratePushButton" << QStringList{"Ok"} << closed << 0
+                                               << "readposition=0" << false << QStringList{position}
+                                               << "There was a problem during calibration\\." << 1;
+
+    QTest::newRow("diagnostics: all pass")
+        << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0 << QString() << false
+        << QStringList{"System Test Full"}
+        << "Full Diagnostics Test:\\nBattery: 8\\.10 V GOOD PASS\\nLamp: OK PASS\\nMemory: .* PASS\\n"
+           "Calibration: valid PASS\\nTouch screen: OK PASS\\nResult: PASS"
+        << 0;
+    QTest::newRow("diagnostics: lamp and battery fail")
+        << "diagnosticsPushButton" << QStringList()
+        << QJsonObject{{"selfTest", QJsonObject{{"lampFault", true}}},
+                       {"device", QJsonObject{{"battery", QJsonObject{{"reading", 5.5}, {"state", "LOW"}}}}}}
+        << 0 << QString() << false << QStringList{"System Test Full"}
+        << "Full Diagnostics Test:\\nBattery: 5\\.50 V LOW FAIL\\nLamp: no light FAIL\\n.*\\nResult: FAIL" << 0;
+    QTest::newRow("diagnostics: no reply") << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0
+                                           << "System Test=" << false << QStringList{"System Test Full"}
+                                           << "Full Diagnostics Test:\\n" << 0;
+
+    QTest::newRow("event log") << "retrieveLogPushButton" << QStringList()
+                               << QJsonObject{{"eventLog", QJsonObject{{"list", QJsonArray{"2026-03-01 09:00:00 "
+                                                                                           "System reset",
+                                                                                           "2026-03-02 10:00:00 "
+                                                                                           "Calibration Auto"}}}}}
+                               << 0 << QString() << false << QStringList{"Errorlog Get"}
+                               << "Event log:\\n2026-03-01 09:00:00 System reset\\n2026-03-02 10:00:00 Calibration Auto"
+                               << 0;
+    QTest::newRow("event log: empty") << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0 << QString()
+                                      << false << QStringList{"Errorlog Get"} << "Event log:\\nNo events" << 0;
+
+    const QStringList reset{"System ResetToFactory"};
+    QTest::newRow("factory reset: Cancel") << "factorySettingsPushButton" << QStringList{"Cancel"} << QJsonObject()
+                                           << 0 << QString() << false << QStringList() << "earlier" << 1;
+    QTest::newRow("factory reset: answered") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
+                                             << "ResetToFactory=SUCCESS" << false << reset
+                                             << QRegularExpression::escape(PowerOnText) << 1;
+    QTest::newRow("factory reset: unanswered")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << false
+        << reset << "The instrument could not be restored to factory settings\\." << 1;
+    QTest::newRow("factory reset: restarting, no reply")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << true
+        << reset << QRegularExpression::escape(PowerOnText) << 1;
+    QTest::newRow("factory reset: the instrument's own") << "factorySettingsPushButton" << QStringList{"Ok"}
+                                                         << QJsonObject() << 0 << QString() << false << reset
+                                                         << QRegularExpression::escape(PowerOnText) << 1;
+
+    QTest::newRow("delete samples: Ok") << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0
+                                        << QString() << false << QStringList{"Sample Clear All"}
+                                        << "All samples deleted from instrument" << 1;
+    QTest::newRow("delete samples: Cancel") << "clearSamplesPushButton" << QStringList{"Cancel"} << QJsonObject() << 0
+                                            << QString() << false << QStringList() << "" << 1;
+    QTest::newRow("delete samples: refused") << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0
+                                             << "Sample Clear=" << false << QStringList{"Sample Clear All"} << ""
+                                             << 1;
+}
+
+void tst_DeviceActions::actions()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, answers);
+    QFETCH(QJsonObject, state);
+    QFETCH(int, openAt);
+    QFETCH(QString, injected);
+    QFETCH(bool, unplugAfterCommand);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, output);
+    QFETCH(int, prompts);
+
+    f.start();
+    QVERIFY(f.setState(state));
+    if (!injected.isEmpty()) {
+        const QByteArray pattern = injected.section(QLatin1Char('='), 0, 0).toUtf8();
+        SimulatedInstrument::answer(f.sim, pattern, injected.section(QLatin1Char('='), 1));
+    }
+    if (unplugAfterCommand)
+        f.sim.DisconnectAfter(1);
+    SteppedAnswerer answerer(answers, openAt, [this] {
+        QVERIFY(f.setState({{"measurement", QJsonObject{{"readPosition", 0}}}}));
+    });
+    Prompt::setAnswerer(&answerer);
+    auto* box = f.child<QPlainTextEdit>("outputTextEdit");
+    box->setPlainText(QStringLiteral("earlier"));
+
+    QTest::mouseClick(f.child<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
+
+    QCOMPARE(f.commands(), sent);
+    QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output),
+                                QRegularExpression::DotMatchesEverythingOption)
+                 .match(box->toPlainText())
+                 .hasMatch(),
+             qPrintable(box->toPlainText()));
+    QCOMPARE(answerer.prompts().size(), prompts);
+    QCOMPARE(answerer.remaining(), 0);
+    if (button == QLatin1String("calibratePushButton")) {
+        const bool calibrated = output.startsWith(QLatin1String("Calibration Successful"));
+        QCOMPARE(SimulatedContent::state(f.sim).value("measurement").toObject().value("calibrated").toBool(),
+                 calibrated || state.isEmpty());
+    }
+    if (button == QLatin1String("clearSamplesPushButton"))
+        QCOMPARE(SimulatedContent::state(f.sim).value("device").toObject().value("samples").toInt() == 0,
+                 !output.isEmpty());
+    if (!InstrumentSource::isConnected()) {
+        f.sim.SetAttached(1);
+        QVERIFY(SimulatedInstrument::connect());
+    }
+}
+
+void tst_DeviceActions::factoryResetRestoresTheDefaults()
+{
+    f.start();
+    QVERIFY(f.setState({{"device", QJsonObject{{"DateFormat", 3}, {"SecurityPassword", "4711"}, {"samples", 40}}},
+                        {"measurement", QJsonObject{{"calibrated", false}}}}));
+    QVERIFY(SimulatedInstrument::connect() || InstrumentSource::isConnected());
+    const QJsonObject before = SimulatedContent::state(f.sim);
+    QVERIFY(!SimulatedContent::list(f.sim, "profiles").isEmpty());
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+
+    QTest::mouseClick(f.child<QPushButton>("factorySettingsPushButton"), Qt::LeftButton);
+
+    // The instrument restarted: the connection has gone, the program reconnects.
+    QVERIFY(!InstrumentSource::isConnected());
+    QCOMPARE(f.child<QPlainTextEdit>("outputTextEdit")->toPlainText(), PowerOnText);
+    const QJsonObject after = SimulatedContent::state(f.sim);
+    const QJsonObject device = after.value("device").toObject();
+    QCOMPARE(device.value("DateFormat").toInt(), 0);
+    QCOMPARE(device.value("SecurityPassword").toString(), QString());
+    QCOMPARE(device.value("samples").toInt(), 0);
+    QCOMPARE(SimulatedContent::list(f.sim, "profiles").size(), 1);
+    QCOMPARE(after.value("system"), before.value("system"));
+    QCOMPARE(after.value("measurement"), before.value("measurement"));
+    QVERIFY(after.value("eventLog").toObject().value("list").toArray().last().toString().endsWith(
+        QLatin1String("Factory settings restored")));
+    QVERIFY(SimulatedInstrument::connect());
+}
+
+void tst_DeviceActions::copyToClipboard_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("with text") << QStringLiteral("Event log:\nNo events");
+    QTest::newRow("empty box") << QString();
+}
+
+void tst_DeviceActions::copyToClipboard()
+{
+    QFETCH(QString, text);
+    f.start();
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    f.child<QPlainTextEdit>("outputTextEdit")->setPlainText(text);
+    QTest::mouseClick(f.child<QPushButton>("copyToClipboardButton"), Qt::LeftButton);
+    QCOMPARE(QApplication::clipboard()->text(), text.isEmpty() ? QStringLiteral("before") : text);
+    QCOMPARE(f.commands(), QStringList());
+}
+
+void tst_DeviceActions::regionalSettings_data()
+{
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<bool>("factoryRefused");
+    QTest::addColumn<QStringList>("sent");
+    // The device section's member that holds the setting, and its value afterwards.
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<int>("stored");
+
+    const QString up = QStringLiteral("Access Set Level Factory");
+    const QString down = QStringLiteral("Access Set Level User");
+    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false
+                            << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4;
+    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false
+                            << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
+    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false
+                               << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1;
+    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << QStringList{up}
+                                                 << "DateFormat" << 0;
+    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << QStringList()
+                                        << "DateFormat" << 0;
+    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << QStringList()
+                                           << "DecimalSeparator" << 0;
+    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << QStringList()
+                                        << "DateFormat" << 0;
+    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << QStringList()
+                                        << "TimeFormat" << 0;
+    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << QStringList()
+                                           << "DecimalSeparator" << 0;
+}
+
+void tst_DeviceActions::regionalSettings()
+{
+    QFETCH(QString, combo);
+    QFETCH(int, index);
+    QFETCH(bool, loaded);
+    QFETCH(bool, factoryRefused);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, member);
+    QFETCH(int, stored);
+
+    f.start();
+    if (loaded)
+        f.page->setViewData();
+    if (factoryRefused)
+        QVERIFY(f.setState({{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
+    f.sim.ClearCommandLog();
+
+    f.child<QComboBox>(combo.toLatin1().constData())->setCurrentIndex(index);
+
+    QCOMPARE(f.commands(), sent);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // Written to the instrument's memory: it survives a reload of its state.
+    QVERIFY(f.sim.SaveState(nullptr));
+    QVERIFY(f.sim.LoadState(nullptr));
+    QCOMPARE(SimulatedContent::state(f.sim).value("device").toObject().value(member).toInt(), stored);
+}
+
+void tst_DeviceActions::securityPassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QString>("placeholder");
+
+    QTest::newRow("empty field") << QString() << false
+                                 << QStringList{"Security password setting | You must enter a security password"}
+                                 << QStringList() << QString();
+    QTest::newRow("ten digits") << QStringLiteral("8326154970") << false
+                                << QStringList{"Set security password | Security password updated"}
+                                << QStringList{"Access Set SecurityPassword **********"} << QStringLiteral("(set)");
+    QTest::newRow("refused") << QStringLiteral("8326154970") << true << QStringList()
+                             << QStringList{"Access Set SecurityPassword **********"} << QString();
+}
+
+void tst_DeviceActions::securityPassword()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, fails);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, sent);
+    QFETCH(QString, placeholder);
+
+    f.start();
+    f.page->setViewData();
+    f.sim.ClearCommandLog();
+    QFile::remove(m_simulatorLog);
+    if (fails)
+        f.sim.FailCommands("SecurityPassword", 7);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    auto* field = f.child<QLineEdit>("securityPwEdit");
+    LogCapture::Scope log;
+
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+
+    QCOMPARE(answerer.prompts(), prompts);
+    QCOMPARE(f.commands(), sent);
+    QCOMPARE(field->placeholderText(), placeholder);
+    QCOMPARE(field->text(), placeholder.isEmpty() ? typed : QString());
+    if (!typed.isEmpty()) {
+        QCOMPARE(QString::fromLatin1(f.sim.StateJson()).contains(typed), !fails);
+        // No run of its digits anywhere the password could leak to.
+        QFile file(m_simulatorLog);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        const QString logged = LogCapture::lines().join(QLatin1Char('\n'));
+        for (int i = 0; i + 3 <= typed.size(); ++i) {
+            const QString run = typed.mid(i, 3);
+            QVERIFY2(!logged.contains(run), qPrintable(logged));
+            QVERIFY2(!written.contains(run), qPrintable(written));
+            QVERIFY(!f.commands().join(QLatin1Char('\n')).contains(run));
+        }
+    }
+}
+
+QTEST_MAIN(tst_DeviceActions)
+#include "tst_DeviceActions.moc"
