@@ -834,6 +834,65 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>DensityPageWidget</name>
+    <message>
+        <source>Absolute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MinusPaper</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density White Base</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wavelength            </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Value         </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DeviceProfileDetail</name>
     <message>
         <source>Device Settings</source>
@@ -2391,6 +2450,17 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>LabLchPageWidget</name>
+    <message>
+        <source>Illuminant/Observer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose an illuminant/observer for %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LibraryDBReadAccessor</name>
     <message>
         <source>Preparing Library ...</source>
@@ -2668,6 +2738,39 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The factory settings of the instrument were restored, but it did not restart. It is shown as it is now; disconnect it and switch it off and on to complete the restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ManualEntryDialog</name>
+    <message>
+        <source>Enter Values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementPoll</name>
+    <message>
+        <source>No Instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measure %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MeasurementReader</name>
+    <message>
+        <source>The instrument sent unusable values for %1; they were not stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument sent no density value; nothing was stored.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3068,6 +3171,189 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Your instrument needs to be updated at Morvex before the Scan feature can be activated. Please contact our service administration team by issuing an RMA at </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Verify that the instrument is in the fully open position and not locked. Then click &apos;OK&apos; to Calibrate.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration Successful.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was a problem during calibration.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup Reminder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex strongly recommends that you backup your instrument at this point. Click OK to perform backup.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restoring factory settings will return the instrument back to default settings as delivered from the factory. All custom User Profiles and Tools will be erased as well as any Zuvid Eruraries, Job Templates and any stored readings. Press OK to continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore to factory settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restored to factory settings. Please wait for the instrument to perform its power-on cycle.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument could not be restored to factory settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Morvex Ombrel%1 Firmware</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select Instrument Backup File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was not backed up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument did not record the firmware version of the backup: it will ask for a backup again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All content of the instrument will be replaced by the backup. Press OK to continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was not restored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore complete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was restored from %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full Diagnostics Test:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Event log:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal Firmware Restore Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal Firmware Restore</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This procedure will completely reset your instrument back to factory default settings and reload the latest factory backup file that is stored on your instrument.  All data and settings (including any user changes settings) will be deleted and reset back to factory condition.  In order to proceed please contact your local Morvex support or service center to receive the password. Press OK to continue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Corruption</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Internal firmware backup restore has failed. Contact Morvex Application Support. Ombrel Manager will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Not Restarted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The factory settings of the instrument were restored, but it did not restart. Disconnect it and switch it off and on to complete the restore.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete all samples</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All samples stored for jobs will be permanently deleted from the instrument. Press OK to confirm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All samples deleted from instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security password setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must enter a security password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set security password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security password updated</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ScreenCaptureDialog</name>
+    <message>
+        <source>Remote Control</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save screen capture file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The screen capture could not be saved to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SimpleCryptDevice</name>
@@ -3204,6 +3490,53 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>SpectralTableWidget</name>
+    <message>
+        <source>Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy Reflectance Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Paste Reflectance Data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear this cell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all cells</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid Copy Operation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a number: nothing was pasted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not enough cells to hold all Reflectance Elements</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TintOverprintTolerancesWidget</name>
     <message>
         <source>Density Status</source>
@@ -3296,6 +3629,37 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>G7Gray, %1°, M%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ToneValuePageWidget</name>
+    <message>
+        <source>Murray-Davies</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yule-Nielsen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SCTV(ISO 20654)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value Increase</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tone Formula</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
