@@ -11,6 +11,7 @@
 #include "DeleteButton.h"
 #include "JobTemplateColor.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "ToleranceSelectionDialog.h"
 #include "ToleranceViewButton.h"
 
@@ -65,20 +66,12 @@ void shot_ColorEntry::initTestCase()
     QString error;
     QVERIFY2(m_sides.open(&error), qPrintable(error));
     QVERIFY(m_sides.empty());
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_ColorEntry::save(QWidget* window, const QString& name)
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(200);
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+    ScreenshotSupport::save(window, name);
 }
 
 void shot_ColorEntry::tileGallery()

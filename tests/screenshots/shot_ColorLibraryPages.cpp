@@ -7,6 +7,7 @@
 #include "ColorLibraryPageFixture.h"
 #include "LibraryFileManager.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -25,10 +26,7 @@ private slots:
 
 void shot_ColorLibraryPages::grab()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     ColorLibraryPageFixture::Sides sides;
     QString error;

@@ -4,6 +4,7 @@
 
 #include "DeviceExtensions.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TestPages.h"
@@ -75,10 +76,7 @@ std::function<void(QWidget*)> shot_DeviceSettings::saveBox(const char* fileName,
 void shot_DeviceSettings::grab()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     FakeDataSource source(QStringLiteral("Database"));
     AppExtensions extensions = testPages(source);

@@ -10,6 +10,7 @@
 #include "HelpBrowser.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
+#include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -51,10 +52,7 @@ void shot_Dialogs::initTestCase()
     QSettings().setValue(QStringLiteral("Language"), QStringLiteral("en_US"));
     QSettings().setValue(QStringLiteral("Region"), 2);
     QSettings().setValue(QStringLiteral("Kolvane/KV User"), QStringLiteral("press.operator"));
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     m_window = std::make_unique<MainWindow>();
     QVERIFY(m_window->DidInitialize());

@@ -8,6 +8,7 @@
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SimulatedInstrument.h"
 #include "TemplateRows.h"
 #include "ui_MainWindow.h"
@@ -72,10 +73,7 @@ void storeTemplate()
 void shot_JobPages::grab()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     OmbrelSimControl sim;
     QString error;

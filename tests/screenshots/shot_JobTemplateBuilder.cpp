@@ -9,6 +9,7 @@
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "ScriptedPromptAnswerer.h"
 
 #include <QDir>
@@ -93,20 +94,12 @@ private:
 void shot_JobTemplateBuilder::initTestCase()
 {
     Prompt::setAnswerer(&m_answerer);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_JobTemplateBuilder::save(QWidget* window, const QString& name)
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(200);
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+    ScreenshotSupport::save(window, name);
 }
 
 void shot_JobTemplateBuilder::builder()

@@ -3,6 +3,7 @@
 // connected and both colour-library pages open.
 
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SimulatedInstrument.h"
 #include "TestPages.h"
 #include "ui_MainWindow.h"
@@ -26,10 +27,7 @@ private:
 void shot_MainWindow::grab()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     FakeDataSource source(QStringLiteral("Database"));
     source.colorLibraries = {

@@ -2,9 +2,10 @@
 // with two conditions checked and values typed; and the tone-value page of a
 // job-template patch.
 
+#include "MainWindow.h"
 #include "ManualEntryDialog.h"
 #include "ManualEntryWidget.h"
-#include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SpectralPageWidget.h"
 #include "SpectralTableView.h"
 #include "SpectralTableWidget.h"
@@ -59,20 +60,12 @@ private:
 
 void shot_ManualEntryDialog::initTestCase()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_ManualEntryDialog::save(QWidget* window, const QString& name)
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(200);
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+    ScreenshotSupport::save(window, name);
 }
 
 void shot_ManualEntryDialog::libraryPages()

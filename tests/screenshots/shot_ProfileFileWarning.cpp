@@ -3,6 +3,7 @@
 // one warning function every import uses.
 
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "UserProfileFile.h"
 
 #include <QDir>
@@ -22,10 +23,7 @@ private slots:
 
 void shot_ProfileFileWarning::badToolFile()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());

@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "Screen.h"
 #include "ScreenCaptureDialog.h"
+#include "ScreenshotSupport.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 
@@ -37,10 +38,7 @@ void shot_ScreenCapture::grab()
     QFETCH(bool, tapTool);
     QFETCH(QString, file);
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 
     OmbrelSimControl sim;
     QString error;

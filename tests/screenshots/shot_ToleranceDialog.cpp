@@ -3,6 +3,7 @@
 // page of a job-template spot colour.
 
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "ToleranceDialog.h"
 
 #include <QComboBox>
@@ -37,20 +38,12 @@ private:
 
 void shot_ToleranceDialog::initTestCase()
 {
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_ToleranceDialog::save(QWidget* window, const QString& name)
 {
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(200);
-    const QImage image = window->grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+    ScreenshotSupport::save(window, name);
 }
 
 void shot_ToleranceDialog::pages_data()

@@ -8,6 +8,7 @@
 #include "FunctionSettingsForm.h"
 #include "FunctionSettingsItemModel.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SettingsFixtures.h"
 #include "ToolConfigurationDialog.h"
 
@@ -38,10 +39,7 @@ private:
 void shot_ToolConfiguration::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_ToolConfiguration::save(QWidget* widget, const QString& name)

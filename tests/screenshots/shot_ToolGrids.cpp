@@ -14,6 +14,7 @@
 #include "DragOrigin.h"
 #include "MainScreenLayout.h"
 #include "MainWindow.h"
+#include "ScreenshotSupport.h"
 #include "SettingsFixtures.h"
 #include "ToolBoxWidget.h"
 
@@ -74,10 +75,7 @@ private:
 void shot_ToolGrids::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
-    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
-    QVERIFY(style.open(QIODevice::ReadOnly));
-    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    ScreenshotSupport::useProgramStyle();
 }
 
 void shot_ToolGrids::place(ToolContainerWidget* container, int position, const Tool& tool, bool readOnly)

@@ -1,0 +1,39 @@
+#pragma once
+
+// What every screenshot program does: it dresses the application in the
+// program's own style sheet, and saves a window as a PNG once the window
+// system has shown it.
+
+#include "MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+namespace ScreenshotSupport {
+
+// Makes the screenshot folder and applies resources/ombrelmanager.qss as the
+// program does at start.
+inline void useProgramStyle()
+{
+    QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
+    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+}
+
+// Shows the window, lets it settle and writes it to the screenshot folder.
+inline void save(QWidget* window, const QString& name)
+{
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(200);
+    const QImage image = window->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+} // namespace ScreenshotSupport
