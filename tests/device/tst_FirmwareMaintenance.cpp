@@ -271,6 +271,9 @@ void tst_FirmwareMaintenance::firmwareRoad()
     QCOMPARE(InstrumentSource::Execute(QStringLiteral("PARAM GET FIRMWARE")), firmwareAfter);
     QCOMPARE(InstrumentSource::Execute(QStringLiteral("VERSION GET")),
              QStringLiteral("Ombrel Ravin Firmware ") + firmwareAfter);
+    // Its event log says so, and only when it happened.
+    QCOMPARE(InstrumentSource::Execute(QStringLiteral("ERRORLOG GET")).contains(QStringLiteral("Firmware updated to 4.3.7300")),
+             !damaged);
     // The next connection asks for a backup of the new firmware.
     QCOMPARE(f.page->hasFirmwareBeenUpdated(), !damaged);
 }

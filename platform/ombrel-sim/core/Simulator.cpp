@@ -353,6 +353,7 @@ bool Simulator::loadState(const QString& path, QString* error)
     const QString firmware = PendingFirmware::take(m_file->path());
     if (!firmware.isEmpty()) {
         m_state->part<SystemState>().firmwareVersion = firmware;
+        m_state->part<EventLogState>().record(QStringLiteral("Firmware updated to ") + firmware);
         m_state->markChanged();
     }
     if (m_connected)
