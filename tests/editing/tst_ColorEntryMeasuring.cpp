@@ -167,6 +167,7 @@ private slots:
     void patchSpecification();
     void densityEdition_data();
     void densityEdition();
+    void measurementWaitsForAChildDialog_data();
     void measurementWaitsForAChildDialog();
     void sampleFromTheInbox_data();
     void sampleFromTheInbox();
@@ -481,8 +482,18 @@ void tst_ColorEntryMeasuring::densityEdition()
 // A measurement taken while a child dialog is open waits in the instrument:
 // the poll stands still, nothing changes under the child, and it lands at the
 // first tick after the child closed.
+void tst_ColorEntryMeasuring::measurementWaitsForAChildDialog_data()
+{
+    QTest::addColumn<QString>("child");
+    QTest::newRow("colour picker") << QStringLiteral("picker");
+    QTest::newRow("Enter Values from a data tile") << QStringLiteral("typing");
+    QTest::newRow("Enter Values") << QStringLiteral("typing button");
+    QTest::newRow("tolerance dialog") << QStringLiteral("tolerance");
+}
+
 void tst_ColorEntryMeasuring::measurementWaitsForAChildDialog()
 {
+    QFETCH(QString, child);
     QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {"C1"}));
     ColorEntryDialog dialog;
     dialog.Initialize();
@@ -494,9 +505,17 @@ void tst_ColorEntryMeasuring::measurementWaitsForAChildDialog()
         stoodStill = !pollTimer(dialog)->isActive();
     });
     Prompt::setAnswerer(&answerer);
-    dialog.on_colorLibrariesButton_clicked();
+    if (child == QLatin1String("picker"))
+        dialog.on_colorLibrariesButton_clicked();
+    else if (child == QLatin1String("typing"))
+        dialog._ConfigureColorData(tile);
+    else if (child == QLatin1String("typing button"))
+        dialog.on_enterValuesButton_clicked();
+    else
+        dialog.on_addToleranceButton_clicked();
     Prompt::setAnswerer(nullptr);
     QVERIFY(stoodStill);
+    // The tile the child was opened from is still there: nothing was rebuilt under it.
     QVERIFY(tile);
     QCOMPARE(spectra(*dialog.editedColor()), QStringList{"M0:0.2:D50/2:M0"});
     QVERIFY(pollTimer(dialog)->isActive());
