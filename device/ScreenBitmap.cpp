@@ -47,14 +47,21 @@ QImage ScreenBitmap::upright(const uchar* pixels)
     if (turned.isNull())
         return turned;
     // Row y of the upright picture is column Width - 1 - y of the bitmap,
-    // read from its top down. The driver's buffer need not be aligned.
-    for (int y = 0; y < Width; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(turned.scanLine(y));
-        const uchar* column = pixels + 2 * (Width - 1 - y);
+    // read from its top down. Eight upright rows at a time, so that every
+    // bitmap row is read eight pixels (16 bytes) at once; the driver's
+    // buffer need not be aligned.
+    constexpr int Band = 8;
+    static_assert(Width % Band == 0, "the bands cover the bitmap's width");
+    const auto stride = static_cast<int>(turned.bytesPerLine() / sizeof(QRgb));
+    auto* upright = reinterpret_cast<QRgb*>(turned.bits());
+    for (int y0 = 0; y0 < Width; y0 += Band) {
+        QRgb* lines = upright + y0 * stride;
+        const uchar* columns = pixels + 2 * (Width - Band - y0);
         for (int x = 0; x < Height; ++x) {
-            quint16 pixel;
-            std::memcpy(&pixel, column + x * Width * 2, sizeof pixel);
-            line[x] = rgb32(pixel);
+            quint16 band[Band];
+            std::memcpy(band, columns + x * Width * 2, sizeof band);
+            for (int i = 0; i < Band; ++i)
+                lines[i * stride + x] = rgb32(band[Band - 1 - i]);
         }
     }
     return turned;
