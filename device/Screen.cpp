@@ -68,24 +68,27 @@ void Screen::ScreenCapture(bool manual)
         const uchar* pixels = fetch();
         if (!pixels)
             return;
-        if (!manual && !_previousCapture.isEmpty() && !sameAsPrevious(pixels)) {
+        const bool compared = !manual && !_previousCapture.isEmpty();
+        if (compared && !sameAsPrevious(pixels)) {
             qCDebug(lcDevice) << "new image";
             const QMutexLocker locker(&_pictureLock);
             keepAsPrevious(pixels);
             continue;
         }
-        display(pixels);
+        // A capture found equal to the previous one is already kept.
+        display(pixels, !compared);
         return;
     }
 }
 
-void Screen::display(const uchar* pixels)
+void Screen::display(const uchar* pixels, bool keep)
 {
     const QMutexLocker locker(&_pictureLock);
     // Turned and converted in one pass into the format a pixmap keeps, so
     // the pixmap takes the image's memory as it is.
     setPixmap(QPixmap::fromImage(ScreenBitmap::upright(pixels)));
-    keepAsPrevious(pixels);
+    if (keep)
+        keepAsPrevious(pixels);
 }
 
 QPixmap Screen::currentPixmap()

@@ -53,7 +53,8 @@ private:
     static const uchar* fetch();
     bool sameAsPrevious(const uchar* pixels) const;
     void keepAsPrevious(const uchar* pixels);
-    void display(const uchar* pixels);
+    // Shows the pixels; `keep` copies them as the previous capture too.
+    void display(const uchar* pixels, bool keep);
 
     QPoint _pressPoint;
     bool _dragging = false;
