@@ -7,20 +7,9 @@
 
 #include <QMouseEvent>
 #include <QMutexLocker>
-#include <QTransform>
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-bool sameBytes(const QImage& a, const QImage& b)
-{
-    return a.size() == b.size() && a.format() == b.format() && a.sizeInBytes() == b.sizeInBytes()
-        && std::memcmp(a.constBits(), b.constBits(), static_cast<size_t>(a.sizeInBytes())) == 0;
-}
-
-} // namespace
 
 Screen::Screen(QWidget* parent)
     : QLabel(parent)
@@ -50,11 +39,24 @@ void Screen::StartTimer()
     _refreshTimer.start(RefreshPeriod);
 }
 
-QImage Screen::fetch()
+const uchar* Screen::fetch()
 {
     if (!InstrumentSource::isConnected() || !spectro.Execute)
-        return QImage();
-    return ScreenBitmap::decode(spectro.Execute("Screen bitmap"));
+        return nullptr;
+    return ScreenBitmap::pixels(spectro.Execute("Screen bitmap"));
+}
+
+bool Screen::sameAsPrevious(const uchar* pixels) const
+{
+    return _previousCapture.size() == ScreenBitmap::PixelBytes
+        && std::memcmp(pixels, _previousCapture.constData(), ScreenBitmap::PixelBytes) == 0;
+}
+
+void Screen::keepAsPrevious(const uchar* pixels)
+{
+    // The same buffer from tick to tick: no allocation once it has its size.
+    _previousCapture.resize(ScreenBitmap::PixelBytes);
+    std::memcpy(_previousCapture.data(), pixels, ScreenBitmap::PixelBytes);
 }
 
 void Screen::ScreenCapture(bool manual)
@@ -62,27 +64,31 @@ void Screen::ScreenCapture(bool manual)
     // An automatic capture that differs from the previous one is fetched
     // again once; when the two still differ the later waits for the next tick.
     for (int fetches = 0; fetches < 2; ++fetches) {
-        const QImage capture = fetch();
-        if (capture.isNull())
+        // Read before the next driver call, which may reuse the reply's buffer.
+        const uchar* pixels = fetch();
+        if (!pixels)
             return;
-        if (!manual && !_previousCapture.isNull() && !sameBytes(capture, _previousCapture)) {
+        const bool compared = !manual && !_previousCapture.isEmpty();
+        if (compared && !sameAsPrevious(pixels)) {
             qCDebug(lcDevice) << "new image";
             const QMutexLocker locker(&_pictureLock);
-            _previousCapture = capture;
+            keepAsPrevious(pixels);
             continue;
         }
-        display(capture);
+        // A capture found equal to the previous one is already kept.
+        display(pixels, !compared);
         return;
     }
 }
 
-void Screen::display(const QImage& capture)
+void Screen::display(const uchar* pixels, bool keep)
 {
     const QMutexLocker locker(&_pictureLock);
-    // A quarter turn counter-clockwise: the display scans its picture turned.
-    const QImage upright = capture.transformed(QTransform().rotate(270), Qt::FastTransformation);
-    setPixmap(QPixmap::fromImage(upright));
-    _previousCapture = capture;
+    // Turned and converted in one pass into the format a pixmap keeps, so
+    // the pixmap takes the image's memory as it is.
+    setPixmap(QPixmap::fromImage(ScreenBitmap::upright(pixels)));
+    if (keep)
+        keepAsPrevious(pixels);
 }
 
 QPixmap Screen::currentPixmap()

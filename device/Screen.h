@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QImage>
+#include <QByteArray>
 #include <QLabel>
 #include <QMutex>
 #include <QPixmap>
@@ -48,13 +48,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // The bitmap of the instrument's screen; null when there is none.
-    static QImage fetch();
-    void display(const QImage& capture);
+    // The pixel bytes of the instrument's screen inside the driver's reply
+    // (valid until the next driver call); null when there is none.
+    static const uchar* fetch();
+    bool sameAsPrevious(const uchar* pixels) const;
+    void keepAsPrevious(const uchar* pixels);
+    // Shows the pixels; `keep` copies them as the previous capture too.
+    void display(const uchar* pixels, bool keep);
 
     QPoint _pressPoint;
     bool _dragging = false;
     QTimer _refreshTimer;
-    QImage _previousCapture;
+    // The pixel bytes of the last capture, copied out of the driver's reply.
+    QByteArray _previousCapture;
     QMutex _pictureLock;
 };

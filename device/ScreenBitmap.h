@@ -12,8 +12,14 @@ public:
     static constexpr int Width = 240;
     static constexpr int Height = 320;
     static constexpr int HeaderSize = 8;
+    static constexpr int PixelBytes = Width * Height * 2;
 
-    // The picture in memory of its own; a null image for no reply, a header
-    // that is not "240x320", or anything else.
+    // The reply's pixel bytes (PixelBytes of them) inside the reply itself;
+    // null for no reply, a header that is not "240x320", or anything else.
+    static const uchar* pixels(const char* reply);
+    // The picture in memory of its own; a null image where pixels() is null.
     static QImage decode(const char* reply);
+    // The pixels turned a quarter counter-clockwise (the display scans its
+    // picture turned), as a Height x Width RGB32 image, in one pass.
+    static QImage upright(const uchar* pixels);
 };

@@ -1,5 +1,6 @@
 #include "DevicePageFixture.h"
 #include "Screen.h"
+#include "ScreenBitmap.h"
 #include "ScreenCaptureDialog.h"
 #include "ScriptedPromptAnswerer.h"
 
@@ -14,6 +15,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTransform>
+
+#include <cstring>
 
 namespace {
 
@@ -60,6 +64,7 @@ private slots:
     void cleanupTestCase();
 
     void testPatternLandsTurned();
+    void uprightIsQtsTurnAndConversion();
     void handPreference_data();
     void handPreference();
     void automaticCapture();
@@ -138,6 +143,27 @@ void tst_RemoteScreen::testPatternLandsTurned()
     QCOMPARE(QColor(picture.pixel(319, 0)), QColor(Qt::green));
     QCOMPARE(QColor(picture.pixel(0, 239)), QColor(Qt::blue));
     QCOMPARE(QColor(picture.pixel(319, 239)), QColor(Qt::white));
+}
+
+void tst_RemoteScreen::uprightIsQtsTurnAndConversion()
+{
+    // Every 16-bit value (the unused top bit too), each at several places.
+    QByteArray reply(ScreenBitmap::HeaderSize + ScreenBitmap::PixelBytes, '\0');
+    std::memcpy(reply.data(), "240x320", 7);
+    auto* pixels = reinterpret_cast<uchar*>(reply.data() + ScreenBitmap::HeaderSize);
+    for (int i = 0; i < ScreenBitmap::PixelBytes / 2; ++i) {
+        const quint16 value = static_cast<quint16>(i * 7 + (i >> 3));
+        std::memcpy(pixels + 2 * i, &value, sizeof value);
+    }
+    QCOMPARE(ScreenBitmap::pixels(reply.constData()), static_cast<const uchar*>(pixels));
+
+    const QImage expected = ScreenBitmap::decode(reply.constData())
+                                .transformed(QTransform().rotate(270), Qt::FastTransformation)
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage upright = ScreenBitmap::upright(pixels);
+    QCOMPARE(upright.format(), QImage::Format_RGB32);
+    QCOMPARE(upright.size(), QSize(320, 240));
+    QVERIFY(upright == expected);
 }
 
 void tst_RemoteScreen::handPreference_data()
