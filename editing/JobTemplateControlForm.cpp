@@ -383,8 +383,11 @@ void JobTemplateControlForm::_UpdateTints()
             tile->InitializeTint(*tint, solid, m_paper);
             connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
                     &JobTemplateControlForm::_TintConfigurationTriggered);
-            table->setRowHeight(row, tile->height() + 10);
-            table->setColumnWidth(column, tile->width() + 10);
+            // Sizing a section lays the table out: only when it changes.
+            if (table->rowHeight(row) != tile->height() + 10)
+                table->setRowHeight(row, tile->height() + 10);
+            if (table->columnWidth(column) != tile->width() + 10)
+                table->setColumnWidth(column, tile->width() + 10);
             table->setCellWidget(row, column, tile);
         }
     }
