@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QVariant>
 
 namespace {
@@ -95,7 +96,14 @@ void ColorDataViewButton::_addIcon(const QString& path)
 {
     auto* label = new QLabel(this);
     const int side = int(m_elementSize / 1.5);
-    label->setPixmap(QPixmap(path).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Every tile shows the same few icons: scale each once.
+    const QString key = QStringLiteral("tile-icon:%1:%2").arg(path).arg(side);
+    QPixmap icon;
+    if (!QPixmapCache::find(key, &icon)) {
+        icon = QPixmap(path).scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        QPixmapCache::insert(key, icon);
+    }
+    label->setPixmap(icon);
     label->setAlignment(Qt::AlignCenter);
     label->setProperty("iconPath", path);
     addElement(label);
@@ -112,8 +120,8 @@ void ColorDataViewButton::_addKolvaneIcon(const Ombrel::ColorLibraryColor& shown
 void ColorDataViewButton::_addColorPatch(const QColor& value)
 {
     auto* patch = new ColorPatch(false, this);
+    // SetColor sets the sheet: the base and the background together.
     patch->baseStyleSheet = QStringLiteral("ColorPatch{border: 1px solid white; border-radius: 2px;color: lightgray;}");
-    patch->setStyleSheet(patch->baseStyleSheet);
     patch->SetColor(value);
     const int side = int(m_elementSize / 1.8);
     patch->setFixedSize(side, side);

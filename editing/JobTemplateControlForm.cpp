@@ -257,21 +257,27 @@ void JobTemplateControlForm::showWarning(QWidget* stack, QWidget* label, const Q
 
 ColorDataViewButton* JobTemplateControlForm::newTile(Ombrel::JobTemplateColor& patch, int width)
 {
-    auto* tile = new ColorDataViewButton(this);
+    // Built without a parent and placed once into its view, which owns it
+    // then: no second polish of the tile and its elements on a move between
+    // parents.
+    auto* tile = new ColorDataViewButton;
     tile->resize(width, TileHeight);
     tile->setToolTip(patch.name());
     return tile;
 }
 
-void JobTemplateControlForm::addTileItem(QListWidget* list, ColorDataViewButton* tile, int row, int widthMargin)
+void JobTemplateControlForm::addTileItems(QListWidget* list, const QList<ColorDataViewButton*>& tiles, int widthMargin)
 {
-    auto* item = new QListWidgetItem;
-    item->setSizeHint(QSize(tile->width() + widthMargin, tile->height() + 10));
-    if (row < 0 || row > list->count())
+    // All items first, then their tiles: placing a tile lays the list out,
+    // once here instead of once per added item.
+    const int first = list->count();
+    for (ColorDataViewButton* tile : tiles) {
+        auto* item = new QListWidgetItem;
+        item->setSizeHint(QSize(tile->width() + widthMargin, tile->height() + 10));
         list->addItem(item);
-    else
-        list->insertItem(row, item);
-    list->setItemWidget(item, tile);
+    }
+    for (int i = 0; i < tiles.size(); ++i)
+        list->setItemWidget(list->item(first + i), tiles.at(i));
 }
 
 void JobTemplateControlForm::noteRemoved(const Ombrel::JobTemplateColor& patch)
@@ -320,6 +326,7 @@ void JobTemplateControlForm::_UpdateSolids()
         return;
     }
     ui->solidsStackedWidget->setCurrentIndex(0);
+    QList<ColorDataViewButton*> tiles;
     for (Ombrel::JobTemplateColor* solid : patchesOfType(m_template, Ombrel::Patch::PatchTypeSolid)) {
         m_solids << solid;
         ColorDataViewButton* tile = newTile(*solid, SolidTileWidth);
@@ -328,8 +335,9 @@ void JobTemplateControlForm::_UpdateSolids()
         connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
                 &JobTemplateControlForm::_SolidConfigurationTriggered);
         connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
-        addTileItem(ui->solidListWidget, tile, -1, 10);
+        tiles << tile;
     }
+    addTileItems(ui->solidListWidget, tiles, 10);
     ui->addSolidButton->setEnabled(patchActionsAvailable());
 }
 
@@ -375,8 +383,11 @@ void JobTemplateControlForm::_UpdateTints()
             tile->InitializeTint(*tint, solid, m_paper);
             connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
                     &JobTemplateControlForm::_TintConfigurationTriggered);
-            table->setRowHeight(row, tile->height() + 10);
-            table->setColumnWidth(column, tile->width() + 10);
+            // Sizing a section lays the table out: only when it changes.
+            if (table->rowHeight(row) != tile->height() + 10)
+                table->setRowHeight(row, tile->height() + 10);
+            if (table->columnWidth(column) != tile->width() + 10)
+                table->setColumnWidth(column, tile->width() + 10);
             table->setCellWidget(row, column, tile);
         }
     }
@@ -402,6 +413,7 @@ void JobTemplateControlForm::_UpdateOverprints()
     } else {
         ui->overprintsStackedWidget->setCurrentIndex(0);
         const QList<Ombrel::JobTemplateColor*> overprints = m_overprints;
+        QList<ColorDataViewButton*> tiles;
         for (Ombrel::JobTemplateColor* overprint : overprints) {
             int first = names.indexOf(overprint->patch().inkOne);
             int second = names.indexOf(overprint->patch().inkTwo);
@@ -419,8 +431,9 @@ void JobTemplateControlForm::_UpdateOverprints()
             connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this,
                     &JobTemplateControlForm::_OverprintConfigurationTriggered);
             connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
-            addTileItem(ui->overprintListWidget, tile, -1, 10);
+            tiles << tile;
         }
+        addTileItems(ui->overprintListWidget, tiles, 10);
     }
     ui->addOverprintButton->setEnabled(m_paper && m_solids.size() >= 2 && patchActionsAvailable());
 }
@@ -458,6 +471,7 @@ void JobTemplateControlForm::_UpdateGrayBalances()
                      [](const QPair<int, Ombrel::JobTemplateColor*>& a, const QPair<int, Ombrel::JobTemplateColor*>& b) {
                          return a.first < b.first;
                      });
+    QList<ColorDataViewButton*> tiles;
     for (const auto& entry : placed) {
         Ombrel::JobTemplateColor* gray = entry.second;
         ColorDataViewButton* tile = newTile(*gray, GrayBalanceTileWidth);
@@ -466,8 +480,9 @@ void JobTemplateControlForm::_UpdateGrayBalances()
                 &JobTemplateControlForm::_GrayBalanceConfigurationTriggered);
         connect(tile, &DeleteableViewButton::sgDeleteTriggered, this,
                 &JobTemplateControlForm::_DeleteGrayBalanceTriggered);
-        addTileItem(ui->grayBalanceListWidget, tile, -1, 20);
+        tiles << tile;
     }
+    addTileItems(ui->grayBalanceListWidget, tiles, 20);
 }
 
 // --- Generation ---------------------------------------------------------------

@@ -106,8 +106,8 @@ private:
     static void showWarning(QWidget* stack, QWidget* label, const QString& text);
     // A new tile of the editor, with `patch`'s name as tooltip.
     ColorDataViewButton* newTile(Ombrel::JobTemplateColor& patch, int width);
-    // Appends `tile` to `list` in an item its size plus the margins.
-    static void addTileItem(QListWidget* list, ColorDataViewButton* tile, int row, int widthMargin);
+    // Appends `tiles` to `list`, each in an item its size plus the margins.
+    static void addTileItems(QListWidget* list, const QList<ColorDataViewButton*>& tiles, int widthMargin);
     // Notes a patch leaving the copy when it held entered values.
     void noteRemoved(const Ombrel::JobTemplateColor& patch);
     // Whether the actions behind the add, configuration and tool-type widgets
