@@ -1,6 +1,5 @@
 #include "ToolBoxWidget.h"
 
-#include "DragOrigin.h"
 
 #include <QDragMoveEvent>
 #include <QMimeData>
@@ -93,20 +92,10 @@ void ToolBoxWidget::dragMoveEvent(QDragMoveEvent* event)
     // Whatever square is under the pointer, the decision of the entry holds
     // until the drop (which refuses a taken square); nothing is highlighted.
     const QMimeData* data = event->mimeData();
-    if (!data || !data->hasFormat(QLatin1String(ToolDragFormat))) {
-        if (allToolFiles(data))
-            event->acceptProposedAction();
-        else
-            event->ignore();
-        return;
-    }
-    const auto outcome = ToolDragRules::decide(dragSituation(DragOrigin::sourceOf(event), event, false));
-    if (outcome == ToolDragRules::Outcome::Refused) {
-        event->ignore();
-        return;
-    }
-    event->setDropAction(ToolDragRules::dropActionOf(outcome));
-    event->accept();
+    if (data && data->hasFormat(QLatin1String(ToolDragFormat)))
+        internalDragEnterEvent(event);
+    else
+        externalDragEnterEvent(event);
 }
 
 void ToolBoxWidget::dropEvent(QDropEvent* event)

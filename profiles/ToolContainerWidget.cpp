@@ -419,7 +419,7 @@ void ToolContainerWidget::dragEnterEvent(QDragEnterEvent* event)
         externalDragEnterEvent(event);
 }
 
-void ToolContainerWidget::internalDragEnterEvent(QDragEnterEvent* event)
+void ToolContainerWidget::internalDragEnterEvent(QDragMoveEvent* event)
 {
     const auto outcome = ToolDragRules::decide(dragSituation(DragOrigin::sourceOf(event), event, false));
     if (outcome == ToolDragRules::Outcome::Refused) {
@@ -430,7 +430,7 @@ void ToolContainerWidget::internalDragEnterEvent(QDragEnterEvent* event)
     event->accept();
 }
 
-void ToolContainerWidget::externalDragEnterEvent(QDragEnterEvent* event)
+void ToolContainerWidget::externalDragEnterEvent(QDragMoveEvent* event)
 {
     if (allToolFiles(event->mimeData()))
         event->acceptProposedAction();

@@ -127,8 +127,10 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-    void internalDragEnterEvent(QDragEnterEvent* event);
-    void externalDragEnterEvent(QDragEnterEvent* event);
+    // The decision for a dragged tile or dragged files, as an entry takes it
+    // (no square highlighted).
+    void internalDragEnterEvent(QDragMoveEvent* event);
+    void externalDragEnterEvent(QDragMoveEvent* event);
     // Reads every dropped tool file; a file the reader refuses shows why.
     bool externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction);
     // Whether every URL names a tool file (by its suffix); false without URLs.
