@@ -8,6 +8,9 @@
 
 class BatteryIndicator;
 class InstrumentSource;
+class QProgressDialog;
+class m1Part2Calibration;
+class uVFactorCharacterization;
 class QRegExpValidator;
 class Ui_DeviceProfileDetail;
 
@@ -48,6 +51,13 @@ public:
     bool isBackupExpired();
     bool PerformBackup(QString& versionReply);
 
+    // Connects the characterisation procedures to the main window's progress
+    // dialog (AppPage::attachProgress of the page maker).
+    void attachProgress(QProgressDialog& dialog);
+    // The characterisation procedures the page owns.
+    uVFactorCharacterization* uvFactorCharacterization() const { return _uvFactorCharacterization; }
+    m1Part2Calibration* m1Part2() const { return _m1Part2Calibration; }
+
     // The setting that holds the address of the maker's repair-request page.
     static const QString RepairRequestAddressKey;
     static QString repairRequestAddress();
@@ -83,6 +93,9 @@ private slots:
     // The remote screen.
     void on_deviceButton_clicked();
     void on_RemoteControlButton_clicked();
+    // The UV-factor characterisation: preconditions, factory level, the run,
+    // the closing settings and the outcome box.
+    void on_performuVFactorCharPushButton_clicked();
 
 private:
     void _PopulateComboBoxes();
@@ -100,4 +113,7 @@ private:
     BatteryIndicator* _batteryIndicator = nullptr;
     // The instrument's answer to a backup query that was never set.
     QString _notSetYet;
+    // Owned, not parented (never shown; their style sheets give their boxes the look).
+    uVFactorCharacterization* _uvFactorCharacterization = nullptr;
+    m1Part2Calibration* _m1Part2Calibration = nullptr;
 };
