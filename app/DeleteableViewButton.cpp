@@ -13,15 +13,37 @@ DeleteableViewButton::DeleteableViewButton(QWidget* parent)
     m_deleteButton->setMaximumSize(20, 20);
     m_deleteButton->setFixedSize(20, 20);
     m_deleteButton->setFocusPolicy(Qt::NoFocus);
-    // The focus shows with the hover border, so that the keyboard finds its way.
-    setStyleSheet(QStringLiteral("DeleteableViewButton {background-color: rgba(255,255,255,.12);"
-                                 "border: 1px solid rgba(255,255,255,.24);color: rgba(255,255,255,.7);"
-                                 "border-radius: 4px;padding:4px 12px;font-size: 14px;margin: 2px;}"
-                                 "DeleteableViewButton:hover{\tborder-color: rgb(255, 85, 0);}"
-                                 "DeleteableViewButton:focus{\tborder-color: rgb(255, 85, 0);}"));
     setFocusPolicy(Qt::StrongFocus);
     m_deleteButton->hide();
     connect(m_deleteButton, &QAbstractButton::clicked, this, &DeleteableViewButton::deleteButtonClicked);
+}
+
+QString DeleteableViewButton::tileStyleSheet()
+{
+    // The focus shows with the hover border, so that the keyboard finds its way.
+    return QStringLiteral("DeleteableViewButton[buttonDisabled=\"false\"] {background-color: rgba(255,255,255,.12);"
+                          "border: 1px solid rgba(255,255,255,.24);color: rgba(255,255,255,.7);"
+                          "border-radius: 4px;padding:4px 12px;font-size: 14px;margin: 2px;}"
+                          "DeleteableViewButton[buttonDisabled=\"false\"]:hover{border-color: rgb(255, 85, 0);}"
+                          "DeleteableViewButton[buttonDisabled=\"false\"]:focus{border-color: rgb(255, 85, 0);}");
+}
+
+void DeleteableViewButton::styleTilesIn(QWidget* holder)
+{
+    const QString rules = tileStyleSheet();
+    QString sheet = holder->styleSheet();
+    if (sheet.contains(rules))
+        return;
+    // Bare declarations apply to the holder and all it holds, which is what
+    // the universal selector says once other rules stand beside them.
+    if (!sheet.trimmed().isEmpty() && !sheet.contains(QLatin1Char('{')))
+        sheet = QStringLiteral("* {%1}").arg(sheet);
+    // Qt keeps what it parsed or matched for a widget that is not polished
+    // yet when its sheet changes, and children read their rules early while
+    // being built: polished first, the holder and the tiles it already has
+    // take the new sheet.
+    holder->ensurePolished();
+    holder->setStyleSheet(sheet + rules);
 }
 
 void DeleteableViewButton::SetDeleteable(bool deletable)
@@ -34,8 +56,15 @@ bool DeleteableViewButton::IsDeleteable() const
     return m_deletable;
 }
 
+bool DeleteableViewButton::IsButtonDisabled() const
+{
+    return m_buttonDisabled;
+}
+
 void DeleteableViewButton::SetButtonDisabled()
 {
+    m_buttonDisabled = true;
+    // Polishes the tile and its elements again, without the tile rules.
     setStyleSheet(QString());
     QPalette grey = palette();
     grey.setBrush(QPalette::All, QPalette::Window, QBrush(Qt::gray, Qt::SolidPattern));

@@ -12,9 +12,17 @@ class DeleteButton;
 // asks the owner to delete it (`sgDeleteTriggered`). The tile itself acts on
 // nothing: both signals carry the tile, and the owner finds the item through
 // the tile's own fields.
+//
+// The tile's look (translucent face, rounded border that turns orange under
+// the pointer or with the focus) is not a style sheet of each tile: the
+// widget that holds the tiles carries it once (`styleTilesIn`). A sheet of its
+// own made every tile parse it again whenever it was placed, moved or
+// repolished, which was most of the time of a view filled with tiles.
 class DeleteableViewButton : public QFrame
 {
     Q_OBJECT
+    // Read by the tile rules: a greyed tile takes none of them.
+    Q_PROPERTY(bool buttonDisabled READ IsButtonDisabled)
 
 public:
     explicit DeleteableViewButton(QWidget* parent = nullptr);
@@ -25,6 +33,16 @@ public:
     bool IsDeleteable() const;
     // Shows the tile greyed, without its rounded frame; clicks still emit.
     void SetButtonDisabled();
+    bool IsButtonDisabled() const;
+
+    // The style rules of every tile (they also match the subclasses).
+    static QString tileStyleSheet();
+    // Adds the tile rules to the style sheet of `holder`, the view, form or
+    // window whose descendants the tiles are; once per holder. A sheet of
+    // bare declarations (no selector) keeps applying to the holder and
+    // everything in it, and the tile rules win over it for the tiles, as a
+    // tile's own sheet did.
+    static void styleTilesIn(QWidget* holder);
 
     DeleteButton* deleteButton() const { return m_deleteButton; }
 
@@ -50,6 +68,7 @@ private:
     void showDeleteButton(bool shown);
 
     bool m_deletable = true;
+    bool m_buttonDisabled = false;
     // Set until a left press: a release without a press on the tile (a press
     // that began elsewhere) configures nothing.
     bool m_rightButtonPress = true;

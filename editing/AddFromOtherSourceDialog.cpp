@@ -110,6 +110,8 @@ void AddFromOtherSourceDialog::InitializeJobTemplate()
 
     m_patchList->setStyleSheet(QLatin1String(TransparentList));
     m_toleranceList->setStyleSheet(QLatin1String(TransparentList));
+    DeleteableViewButton::styleTilesIn(m_patchList);
+    DeleteableViewButton::styleTilesIn(m_toleranceList);
     m_toleranceList->setSelectionMode(QAbstractItemView::MultiSelection);
     connect(m_patchList, &QListWidget::itemClicked, this,
             qOverload<QListWidgetItem*>(&AddFromOtherSourceDialog::_DisplayTriggered));

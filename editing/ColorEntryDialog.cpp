@@ -54,6 +54,10 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
 {
     ui->setupUi(this);
     ui->mainGridLayout->setColumnStretch(0, 2);
+    // The data tiles sit in the dialog; the tolerance tiles in the scroll
+    // area, whose transparent background would cover theirs from a farther sheet.
+    DeleteableViewButton::styleTilesIn(this);
+    DeleteableViewButton::styleTilesIn(ui->toleranceScrollAreaWidgetContents);
     m_toleranceGrid = new QGridLayout(ui->toleranceScrollAreaWidgetContents);
     m_toleranceGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 

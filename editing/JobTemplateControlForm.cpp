@@ -70,6 +70,8 @@ JobTemplateControlForm::JobTemplateControlForm(QWidget* parent)
     , ui(new Ui::JobTemplateControlForm)
 {
     ui->setupUi(this);
+    // The paper tile and every tile of the panels.
+    DeleteableViewButton::styleTilesIn(this);
     ui->solidListWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->overprintListWidget->setStyleSheet(QLatin1String(TransparentViews));
     ui->grayBalanceListWidget->setStyleSheet(QLatin1String(TransparentViews));

@@ -46,6 +46,8 @@ ToolContainerWidget::ToolContainerWidget(QWidget* parent)
 {
     Q_INIT_RESOURCE(images);
     setAcceptDrops(true);
+    // The tiles are direct children, moved between containers by drags.
+    DeleteableViewButton::styleTilesIn(this);
 }
 
 // The tiles are children: the widget tree deletes them.

@@ -8,7 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-// The tile's clicks, hover and keys, its delete button, and the swatch.
+// The tile's clicks, hover and keys, its delete button, its look from the
+// widget that holds it, and the swatch.
 class tst_DeleteableViewButton : public QObject
 {
     Q_OBJECT
@@ -22,6 +23,11 @@ private slots:
     void keys_data();
     void keys();
     void disabledTileStillEmits();
+    void holderGivesTheTileItsLook_data();
+    void holderGivesTheTileItsLook();
+    void focusedTileShowsTheOrangeBorder();
+    void greyedTileTakesNoTileRule_data();
+    void greyedTileTakesNoTileRule();
     void swatchColour_data();
     void swatchColour();
     void deleteButtonPixels();
@@ -39,6 +45,42 @@ void release(QWidget& tile, Qt::MouseButton button, QPoint at = QPoint(10, 10))
 {
     QMouseEvent event(QEvent::MouseButtonRelease, at, tile.mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&tile, &event);
+}
+
+// A shown holder with `sheet` and one tile of 150 x 50 in it.
+struct Holder
+{
+    explicit Holder(const QString& sheet)
+    {
+        widget.setStyleSheet(sheet);
+        widget.resize(200, 80);
+    }
+    DeleteableViewButton* addTile()
+    {
+        tile = new DeleteableViewButton(&widget);
+        tile->setGeometry(10, 10, 150, 50);
+        return tile;
+    }
+    bool show()
+    {
+        widget.show();
+        return QTest::qWaitForWindowExposed(&widget);
+    }
+    QImage image() const { return tile->grab().toImage(); }
+
+    QWidget widget;
+    DeleteableViewButton* tile = nullptr;
+};
+
+QRgb centre(const QImage& image)
+{
+    return image.pixel(image.width() / 2, image.height() / 2);
+}
+
+// A point of the top border, which lies inside the 2-pixel margin.
+QRgb topBorder(const QImage& image)
+{
+    return image.pixel(image.width() / 2, 2);
 }
 
 } // namespace
@@ -179,6 +221,102 @@ void tst_DeleteableViewButton::disabledTileStillEmits()
     QSignalSpy configure(&tile, &DeleteableViewButton::sgConfigurationTriggered);
     QTest::mouseClick(&tile, Qt::LeftButton);
     QCOMPARE(configure.count(), 1);
+}
+
+void tst_DeleteableViewButton::holderGivesTheTileItsLook_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("tileFirst");
+    QTest::addColumn<bool>("childReadItsRules");
+    const QString rules = QStringLiteral("QCheckBox { color: lightgray; }");
+    const QString bare = QStringLiteral("background: transparent;");
+    QTest::newRow("no sheet") << QString() << false << false;
+    QTest::newRow("rules") << rules << false << false;
+    QTest::newRow("bare declarations") << bare << false << false;
+    QTest::newRow("rules, tile placed before") << rules << true << false;
+    QTest::newRow("rules, a child read them early") << rules << false << true;
+    QTest::newRow("bare declarations, a child read them early") << bare << false << true;
+    QTest::newRow("no sheet, tile placed before, a child read early") << QString() << true << true;
+}
+
+// A tile in a holder styled once looks exactly as a tile with the tile
+// rules as its own sheet in the same holder, whatever the holder's sheet
+// held and whatever its children read before.
+void tst_DeleteableViewButton::holderGivesTheTileItsLook()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, tileFirst);
+    QFETCH(bool, childReadItsRules);
+    Holder styled(sheet);
+    if (tileFirst)
+        styled.addTile();
+    if (childReadItsRules) {
+        auto* early = new QLineEdit(&styled.widget);
+        early->move(0, 60);
+        early->sizeHint();
+    }
+    DeleteableViewButton::styleTilesIn(&styled.widget);
+    DeleteableViewButton::styleTilesIn(&styled.widget);   // once is enough
+    QCOMPARE(styled.widget.styleSheet().count(QStringLiteral("DeleteableViewButton[")), 3);
+    if (!tileFirst)
+        styled.addTile();
+    QVERIFY(styled.show());
+
+    Holder ownSheet(sheet);
+    ownSheet.addTile()->setStyleSheet(DeleteableViewButton::tileStyleSheet());
+    QVERIFY(ownSheet.show());
+    Holder plain(sheet);
+    plain.addTile();
+    QVERIFY(plain.show());
+
+    QCOMPARE(styled.tile->font().pixelSize(), 14);
+    QCOMPARE(styled.image(), ownSheet.image());
+    QVERIFY(styled.image() != plain.image());
+}
+
+void tst_DeleteableViewButton::focusedTileShowsTheOrangeBorder()
+{
+    Holder holder(QStringLiteral("background: transparent;"));
+    holder.addTile();
+    auto* other = new QLineEdit(&holder.widget);
+    other->move(0, 60);
+    DeleteableViewButton::styleTilesIn(&holder.widget);
+    QVERIFY(holder.show());
+    holder.widget.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&holder.widget));
+    other->setFocus();
+    QVERIFY(topBorder(holder.image()) != QColor(255, 85, 0).rgb());
+    holder.tile->setFocus();
+    QVERIFY(holder.tile->hasFocus());
+    QCOMPARE(topBorder(holder.image()), QColor(255, 85, 0).rgb());
+}
+
+void tst_DeleteableViewButton::greyedTileTakesNoTileRule_data()
+{
+    QTest::addColumn<bool>("shownFirst");
+    QTest::newRow("greyed before shown") << false;
+    QTest::newRow("greyed while shown") << true;
+}
+
+void tst_DeleteableViewButton::greyedTileTakesNoTileRule()
+{
+    QFETCH(bool, shownFirst);
+    Holder holder{QString()};
+    holder.addTile();
+    DeleteableViewButton::styleTilesIn(&holder.widget);
+    if (shownFirst) {
+        QVERIFY(holder.show());
+        QCOMPARE(holder.tile->font().pixelSize(), 14);
+    }
+    holder.tile->SetButtonDisabled();
+    QVERIFY(holder.tile->IsButtonDisabled());
+    QVERIFY(holder.show());
+    // The grey face, up to the edges: no rounded border, no margin.
+    const QImage image = holder.image();
+    QCOMPARE(centre(image), QColor(Qt::gray).rgb());
+    QCOMPARE(topBorder(image), QColor(Qt::gray).rgb());
+    QCOMPARE(image.pixel(0, 0), QColor(Qt::gray).rgb());
+    QVERIFY(holder.tile->font().pixelSize() != 14);
 }
 
 void tst_DeleteableViewButton::swatchColour_data()

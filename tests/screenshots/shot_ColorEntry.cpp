@@ -79,6 +79,7 @@ void shot_ColorEntry::tileGallery()
     QWidget gallery;
     gallery.setObjectName(QStringLiteral("gallery"));
     gallery.setStyleSheet(QStringLiteral("#gallery { background: rgb(40, 40, 40); }"));
+    DeleteableViewButton::styleTilesIn(&gallery);
     auto* grid = new QGridLayout(&gallery);
     using T = Tolerance;
     const QList<Tolerance> kinds{tolerance(T::ToleranceDLab, {2, 1, 1}),
