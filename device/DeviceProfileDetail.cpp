@@ -16,6 +16,8 @@
 #include "InstrumentReportAction.h"
 #include "InstrumentSource.h"
 #include "InternalFirmwareRestore.h"
+#include "LampCharacterization.h"
+#include "LampCharacterizationFlow.h"
 #include "Prompt.h"
 #include "RegionalSettingsWriter.h"
 #include "SampleDeletionAction.h"
@@ -114,10 +116,13 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
     painter.end();
     ui->JobTemplateLegendLabel->setPixmap(swatch);
+
+    _lampCharacterization = new LampCharacterization(this);
 }
 
 DeviceProfileDetail::~DeviceProfileDetail()
 {
+    delete _lampCharacterization;
     delete _securityPwValidator;
     delete ui;
 }
@@ -377,6 +382,14 @@ void DeviceProfileDetail::on_RemoteControlButton_clicked()
 {
     ScreenCaptureDialog dialog(this);
     Prompt::exec(dialog);
+}
+
+void DeviceProfileDetail::on_performLampCharButton_clicked()
+{
+    // The run's waits process events: nothing on the page starts meanwhile.
+    ui->deviceProfileTabWidget->setEnabled(false);
+    LampCharacterizationFlow(this, *_lampCharacterization).run();
+    ui->deviceProfileTabWidget->setEnabled(true);
 }
 
 bool DeviceProfileDetail::isBackupRequired()

@@ -8,6 +8,7 @@
 
 class BatteryIndicator;
 class InstrumentSource;
+class LampCharacterization;
 class QRegExpValidator;
 class Ui_DeviceProfileDetail;
 
@@ -83,6 +84,8 @@ private slots:
     // The remote screen.
     void on_deviceButton_clicked();
     void on_RemoteControlButton_clicked();
+    // The lamp characterisation, from its question to its completion box.
+    void on_performLampCharButton_clicked();
 
 private:
     void _PopulateComboBoxes();
@@ -98,6 +101,8 @@ private:
     QRegExpValidator* _securityPwValidator = nullptr;
     Ui_DeviceProfileDetail* ui = nullptr;
     BatteryIndicator* _batteryIndicator = nullptr;
+    // The lamp characterisation procedure: a window of its own (no parent), deleted with the page.
+    LampCharacterization* _lampCharacterization = nullptr;
     // The instrument's answer to a backup query that was never set.
     QString _notSetYet;
 };
