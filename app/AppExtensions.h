@@ -12,6 +12,7 @@ class ColorEntry;
 class DataSourceInterface;
 class DropEventHandler;
 class GeneralListDetailform;
+class QProgressDialog;
 class QWidget;
 
 // A page plugged into the main window: the widget shown in a context frame,
@@ -30,6 +31,9 @@ struct AppPage
     // The instrument user-profile page takes each connection's edition
     // (tabs and measurement conditions); empty for other pages.
     std::function<void(const InstrumentEdition&)> applyEdition;
+    // Connects the page's long procedures to the main window's shared progress
+    // dialog; called once, right after the page is made (may be empty).
+    std::function<void(QProgressDialog&)> attachProgress;
 
     // A list page that is its own widget and drop handler.
     template <class Page>

@@ -172,6 +172,8 @@ AppPage& MainWindow::pageAt(PageSlot slot)
     DataSourceInterface* source = slot <= LocalUserProfiles ? static_cast<DataSourceInterface*>(&m_local)
                                                             : static_cast<DataSourceInterface*>(&m_instrument);
     page = makerOf(slot)(this, source, &m_local);
+    if (page.attachProgress)
+        page.attachProgress(m_progress);
     if (page.widget)
         page.widget->hide();
     return page;

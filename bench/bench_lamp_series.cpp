@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     QByteArray reply;
     for (int round = 0; round < kRounds; ++round) {
-        lamp.begin();
+        const CharacterisationProcedure::Run running(lamp);
         timer.start();
         if (!lamp.GetScanData(Ombrel::FilterM0, Ombrel::GainHigh, QStringLiteral("Cool Down"))) {
             std::fprintf(stderr, "the series failed\n");

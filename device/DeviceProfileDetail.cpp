@@ -26,6 +26,8 @@
 #include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
+#include "m1Part2Calibration.h"
+#include "uVFactorCharacterization.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -118,10 +120,14 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     ui->JobTemplateLegendLabel->setPixmap(swatch);
 
     _lampCharacterization = new LampCharacterization(this);
+    _uvFactorCharacterization = new uVFactorCharacterization(this);
+    _m1Part2Calibration = new m1Part2Calibration(this);
 }
 
 DeviceProfileDetail::~DeviceProfileDetail()
 {
+    delete _m1Part2Calibration;
+    delete _uvFactorCharacterization;
     delete _lampCharacterization;
     delete _securityPwValidator;
     delete ui;
@@ -136,8 +142,16 @@ AppExtensions::PageMaker DeviceProfileDetail::pageMaker()
         result.widget = page;
         result.refresh = [page] { page->setViewData(); };
         result.maintenance = page;
+        result.attachProgress = [page](QProgressDialog& dialog) { page->attachProgress(dialog); };
         return result;
     };
+}
+
+void DeviceProfileDetail::attachProgress(QProgressDialog& dialog)
+{
+    _uvFactorCharacterization->attachProgress(dialog);
+    _m1Part2Calibration->attachProgress(dialog);
+    _lampCharacterization->attachProgress(dialog);
 }
 
 void DeviceProfileDetail::Initialize(InstrumentSource* source)
@@ -387,9 +401,9 @@ void DeviceProfileDetail::on_RemoteControlButton_clicked()
 void DeviceProfileDetail::on_performLampCharButton_clicked()
 {
     // The run's waits process events: nothing on the page starts meanwhile.
-    ui->deviceProfileTabWidget->setEnabled(false);
+    setEnabled(false);
     LampCharacterizationFlow(this, *_lampCharacterization).run();
-    ui->deviceProfileTabWidget->setEnabled(true);
+    setEnabled(true);
 }
 
 bool DeviceProfileDetail::isBackupRequired()
@@ -464,4 +478,76 @@ void DeviceProfileDetail::ReflashFirmware()
 void DeviceProfileDetail::on_internalFirmwareRestorePushButton_clicked()
 {
     InternalFirmwareRestore(this).run();
+}
+
+void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
+{
+    using UV = uVFactorCharacterization;
+    const QString verifyTitle = tr("Verify UV Factor Characterization");
+    if (!UV::isValidSerialNumber(UV::serialNumber())) {
+        Prompt::critical(this, verifyTitle, tr("Connected instrument contains invalid serial number."), QMessageBox::Ok);
+        return;
+    }
+    Utilities::StartServiceSequence();
+    // Raised in the service frame; back to the user level on every way out,
+    // as the plain text command of the closing steps.
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
+                             ServiceReplyWait);
+    if (!factory)
+        return;
+    factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
+    const QString record = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"),
+                                                            ServiceReplyWait);
+    if (record == Utilities::FormatCommandError)
+        return;
+
+    // Nothing on the page may start another operation while the run's waits
+    // process events.
+    setEnabled(false);
+    struct Enable
+    {
+        QWidget* page;
+        ~Enable() { page->setEnabled(true); }
+    } enableAgain{this};
+
+    bool succeeded = false;
+    if (record == QLatin1String("2") || record == QLatin1String("3")) {
+        const QMessageBox::StandardButton answer =
+            Prompt::warning(this, verifyTitle,
+                            tr("UV Factor Characterization has already been completed on this instrument. Press "
+                               "Apply to perform this function again."),
+                            QMessageBox::Apply | QMessageBox::Abort, QMessageBox::Abort);
+        if (answer != QMessageBox::Apply) {
+            Prompt::information(this, tr("UV Factor Characterization"), tr("UV Factor Characterization aborted"),
+                                QMessageBox::Ok);
+            return;
+        }
+        const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).first();
+        if (!major.isEmpty()) {
+            if (major.toInt() <= 1) {
+                Prompt::critical(this, tr("Firmware Version Verification"),
+                                 tr("The current firmware version of the connected instrument is out of date and "
+                                    "must be upgraded to the latest version in order to perform UV Factor "
+                                    "Characterization."),
+                                 QMessageBox::Ok);
+                return;
+            }
+            succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
+        }
+    } else {
+        succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
+    }
+
+    for (const QString& command : UV::ClosingCommands())
+        plainCommand(command);
+    factory.lower();
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Scan"), reply, ServiceReplyWait, true);
+
+    const QString title = tr("UV Factor Characterization Completion");
+    if (succeeded)
+        Prompt::information(this, title, tr("The UV Factor Characterization process completed successfully."),
+                            QMessageBox::Ok);
+    else
+        Prompt::information(this, title, tr("The UV Factor Characterization process failed."), QMessageBox::Ok);
 }

@@ -9,6 +9,9 @@
 class BatteryIndicator;
 class InstrumentSource;
 class LampCharacterization;
+class QProgressDialog;
+class m1Part2Calibration;
+class uVFactorCharacterization;
 class QRegExpValidator;
 class Ui_DeviceProfileDetail;
 
@@ -49,6 +52,14 @@ public:
     bool isBackupExpired();
     bool PerformBackup(QString& versionReply);
 
+    // Connects the characterisation procedures to the main window's progress
+    // dialog (AppPage::attachProgress of the page maker).
+    void attachProgress(QProgressDialog& dialog);
+    // The characterisation procedures the page owns.
+    uVFactorCharacterization* uvFactorCharacterization() const { return _uvFactorCharacterization; }
+    m1Part2Calibration* m1Part2() const { return _m1Part2Calibration; }
+    LampCharacterization* lampCharacterization() const { return _lampCharacterization; }
+
     // The setting that holds the address of the maker's repair-request page.
     static const QString RepairRequestAddressKey;
     static QString repairRequestAddress();
@@ -86,6 +97,9 @@ private slots:
     void on_RemoteControlButton_clicked();
     // The lamp characterisation, from its question to its completion box.
     void on_performLampCharButton_clicked();
+    // The UV-factor characterisation: preconditions, factory level, the run,
+    // the closing settings and the outcome box.
+    void on_performuVFactorCharPushButton_clicked();
 
 private:
     void _PopulateComboBoxes();
@@ -105,4 +119,7 @@ private:
     LampCharacterization* _lampCharacterization = nullptr;
     // The instrument's answer to a backup query that was never set.
     QString _notSetYet;
+    // Owned, not parented (never shown; their style sheets give their boxes the look).
+    uVFactorCharacterization* _uvFactorCharacterization = nullptr;
+    m1Part2Calibration* _m1Part2Calibration = nullptr;
 };

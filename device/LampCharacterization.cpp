@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr long ReplyWait = 2000;
 constexpr int SequenceCount = 4;
 constexpr int ScanSteps = 24;
 constexpr int ScanPause = 15;
@@ -23,20 +22,6 @@ const Ombrel::EFilter SequenceFilter[SequenceCount] = {Ombrel::FilterM0, Ombrel:
                                                        Ombrel::FilterM1};
 const Ombrel::EGain SequenceGain[SequenceCount] = {Ombrel::GainHigh, Ombrel::GainLow, Ombrel::GainHigh,
                                                    Ombrel::GainLow};
-
-const char* const StyleSheet =
-    "QPushButton{background-color: qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(16, 16, 16, "
-    "255), stop:0.5 rgba(100, 100, 100, 255), stop:0.53 rgba(0, 0, 0, 255));border: 1px solid white;border-radius: "
-    "6px; padding:5px; font-size: 12px; color: lightgray;} QPushButton:checked {background-color: "
-    "qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(255, 137, 4, 255), stop:0.505682 rgba(255, "
-    "159, 10, 255), stop:0.528409 rgba(255,119, 1, 255)); color: white;} QPushButton:hover{border-color: rgb(255, 85, "
-    "0);} QPushButton:!enabled{border-color: rgb(80, 80,80); background-color: qlineargradient(spread:pad, x1:0.5, "
-    "y1:0, x2:0.5, y2:1, stop:0 rgba(100, 100, 100, 255), stop:0.5 rgba(150, 150, 150, 255), stop:0.53 "
-    "rgba(100,100, 100, 255));} #centralWidget{background-color: qlineargradient(spread:reflect, x1:0.5, y1:0, "
-    "x2:0.5, y2:0.5, stop:0 rgba(14, 14, 14, 255), stop:1 rgba(110, 110, 110, 255));} "
-    "QDialog{background-color: qlineargradient(spread:reflect, x1:0.5, y1:0, x2:0.5, y2:0.5, stop:0 rgba(14, 14, "
-    "14, 255), stop:1 rgba(110, 110, 110, 255));} QLabel{color: white;} QProgressBar, QProgressDialog QLabel{color: "
-    "white;}";
 
 // The read-out command of a channel.
 QString readOutCommand(Ombrel::EFilter channel)
@@ -75,7 +60,6 @@ void appendAverage(QVector<float>& series, const QVector<float>& a, const QVecto
 } // namespace
 
 LampCharacterization::LampCharacterization(QWidget* /*parent*/)
-    : QWidget(nullptr)
 {
     Init();
 }
@@ -88,35 +72,14 @@ void LampCharacterization::Init()
                     0.9856f, 0.9821f, 0.9779f, 0.9726f, 0.9663f, 0.957f,  0.9457f, 0.9324f, 0.9161f,
                     0.8958f, 0.8735f, 0.8482f, 0.8199f, 0.7896f, 0.7543f, 0.704f};
     _scanSeconds = {0, 2, 7, 9, 13, 16, 19, 23, 28, 32, 39, 50, 60, 90, 110, 130, 160, 200, 220, 250, 280, 300, 350, 500};
-    setStyleSheet(QLatin1String(StyleSheet));
-}
-
-void LampCharacterization::begin()
-{
-    _isRunning = true;
-}
-
-void LampCharacterization::cancel()
-{
-    _isRunning = false;
+    CharacterisationProcedure::Init();
 }
 
 // --- Channels -------------------------------------------------------------------
 
-QString LampCharacterization::plain(const QString& command)
+void LampCharacterization::sendBinary(const QString& command)
 {
-    QString errorText;
-    return InstrumentSource::Execute(command, QString(), true, &errorText);
-}
-
-QString LampCharacterization::service(const QString& command)
-{
-    return Utilities::ExecuteServiceCommand(command, ReplyWait);
-}
-
-bool LampCharacterization::sendBinary(const QString& command)
-{
-    return InstrumentSource::ExecuteBinary(command.toLatin1(), _replyFrame, ReplyWait, true) > 0;
+    InstrumentSource::ExecuteBinary(command.toLatin1(), _replyFrame, ReplyWaitMs, true);
 }
 
 void LampCharacterization::label(const QString& text)
@@ -130,13 +93,13 @@ bool LampCharacterization::waitSeconds(int seconds, double scale, double offset)
     if (scale <= 0.0)
         scale = seconds;
     for (int i = 0; i < seconds; ++i) {
-        if (!_isRunning)
+        if (!proceeding())
             return false;
         emit progressChanged(static_cast<int>((i * 100.0 + offset) / scale));
-        if (!DeviceClock::current().wait(1000, [this] { return !_isRunning; }) || !_isRunning)
+        if (!pause(1000))
             return false;
     }
-    return _isRunning;
+    return proceeding();
 }
 
 void LampCharacterization::takeCursorDown()
@@ -151,20 +114,20 @@ void LampCharacterization::takeCursorDown()
 
 bool LampCharacterization::PerformLampCharacterization()
 {
-    begin();
+    const Run run(*this);
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     _waitCursorShown = true;
     clearSequenceData();
 
-    _isKZFilmDevice = plain(QStringLiteral("VERSION GET")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
-    bool ok = CheckCalibrate(Ombrel::FilterM0) && _isRunning && InitScanCompTables() && _isRunning;
+    _isKZFilmDevice = plainCommand(QStringLiteral("VERSION GET")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
+    bool ok = CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
     for (int s = 1; ok && s <= SequenceCount; ++s)
         ok = runSequence(s);
     if (ok)
         ok = StoreTables() && RestoreLampCharacterizationSettings();
     takeCursorDown();
     clearSequenceData();
-    const bool succeeded = ok && _isRunning;
+    const bool succeeded = ok && proceeding();
     qCDebug(lcDevice) << "Lamp characterisation ended" << (succeeded ? "successfully" : "without success");
     return succeeded;
 }
@@ -176,13 +139,13 @@ bool LampCharacterization::runSequence(int sequence)
 
     emit progressReset();
     QCoreApplication::processEvents();
-    if (!_isRunning)
+    if (!proceeding())
         return false;
     if (sequence == 1 || sequence == 3) {
         const QString title = tr("Measure Scan Data Sequence %1").arg(sequence);
         const QString text = tr("Will now measure data for %1, %2")
                                  .arg(Ombrel::FilterName(filter), LampCompensation::gainName(gain));
-        if (Prompt::information(this, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+        if (box(QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
             == QMessageBox::Abort)
             return false;
     }
@@ -190,8 +153,8 @@ bool LampCharacterization::runSequence(int sequence)
     const bool scanned = ConfigScan(filter, gain) && GetScanData(filter, gain, tr("Cool Down"))
                          && CalcComp(filter, gain, LampCompensation::CoolTable) && WarmUp()
                          && GetScanData(filter, gain, tr("Warm Up"))
-                         && CalcComp(filter, gain, LampCompensation::WarmTable) && _isRunning
-                         && LoadComp(filter, gain) && _isRunning;
+                         && CalcComp(filter, gain, LampCompensation::WarmTable) && proceeding()
+                         && LoadComp(filter, gain) && proceeding();
     clearSequenceData();
     if (!scanned) {
         takeCursorDown();
@@ -236,7 +199,7 @@ bool LampCharacterization::checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     if (passed)
         return true;
     if (failure > 0.0) {
-        Prompt::critical(this, tr("Lamp Characterization Validation Failure"),
+        box(QMessageBox::Critical, tr("Lamp Characterization Validation Failure"),
                          tr("The Lamp Characterization procedure failed due to a dE value of %1.")
                              .arg(QString::number(failure, 'g', 6)),
                          QMessageBox::Ok, QMessageBox::Ok);
@@ -250,12 +213,12 @@ bool LampCharacterization::checkFilterPosition(Ombrel::EFilter rFilter)
 {
     const QString expected = expectedFilterPosition(rFilter);
     for (;;) {
-        if (plain(QStringLiteral("meas get FILTERPOSITION ")) == expected)
+        if (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) == expected)
             return true;
         const QString text = tr("The Filter/Polarizer switch needs to be set to the %1 position in order to continue "
                                 "with the Lamp Characterization procedure.")
                                  .arg(expected);
-        if (Prompt::critical(this, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
+        if (box(QMessageBox::Critical, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
                              QMessageBox::Ok)
             != QMessageBox::Ok)
             return false;
@@ -264,13 +227,13 @@ bool LampCharacterization::checkFilterPosition(Ombrel::EFilter rFilter)
 
 bool LampCharacterization::calibrateWhite()
 {
-    if (plain(QStringLiteral("CalWhite run")).isEmpty()) {
-        Prompt::critical(this, tr("White Cal Verification"), tr("White Calibration failed."));
+    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
+        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
         return false;
     }
-    const QString status = plain(QStringLiteral("CalStatus Get"));
+    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
     if (status.split(QLatin1Char(' ')).value(0).toUpper() != QLatin1String("OK")) {
-        Prompt::critical(this, tr("Cal Complete Verification"), tr("Calibration is not complete."));
+        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
         return false;
     }
     return true;
@@ -282,24 +245,24 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
         return false;
 
     // A reply that is not a number is no temperature: it never passes.
-    const QString temperature = plain(QStringLiteral("instrument get TEMP"));
+    const QString temperature = plainCommand(QStringLiteral("instrument get TEMP"));
     bool isNumber = false;
     const float degrees = temperature.toFloat(&isNumber);
     if (!isNumber || !(degrees <= 30.0f)) {
         const QString degree(QChar(0x00B0));
-        Prompt::critical(this, tr("Instrument Temperature Verification"),
+        box(QMessageBox::Critical, tr("Instrument Temperature Verification"),
                          tr("The current temperature of your instrument is %1%2. The temperature must not exceed "
                             "30%3. Please try again later.")
                              .arg(temperature, degree, degree));
         return false;
     }
-    if (plain(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
-        Prompt::critical(this, tr("Read Position Verification"),
+    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
+        box(QMessageBox::Critical, tr("Read Position Verification"),
                          tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
-    if (plain(QStringLiteral("param set processmask auto")).isEmpty()) {
-        Prompt::critical(this, tr("Auto Gain Mode Verification"), tr("Setting to Auto Gain Mode failed."));
+    if (plainCommand(QStringLiteral("param set processmask auto")).isEmpty()) {
+        box(QMessageBox::Critical, tr("Auto Gain Mode Verification"), tr("Setting to Auto Gain Mode failed."));
         return false;
     }
     return calibrateWhite();
@@ -310,29 +273,29 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     if (!checkFilterPosition(rFilter))
         return false;
     for (const char* command : {"Param Set ScanComTimeout 0", "Param Set CalTolTemp 0", "Param Set CalWhiteTimeout 0"}) {
-        if (plain(QLatin1String(command)).isEmpty())
+        if (plainCommand(QLatin1String(command)).isEmpty())
             return false;
     }
-    plain(QStringLiteral("SetConfiguration STOP_POLL"));
+    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
     if (rFilter == Ombrel::FilterM0) {
         sendBinary(QStringLiteral("scan config 48 100 ALL"));
     } else if (rFilter == Ombrel::FilterM1) {
-        if (plain(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
-            && Prompt::warning(this, tr("Measurement Read Position Verification"),
+        if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
+            && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
                                tr("Place instrument on flat surface with target base open and in the up position."),
                                QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    != QMessageBox::Ok)
             return false;
-        if (plain(QStringLiteral("Param Set ProcessMask auto")).isEmpty() || !calibrateWhite())
+        if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty() || !calibrateWhite())
             return false;
         sendBinary(QStringLiteral("scan config 48 100 M1"));
     }
-    if (plain(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
         return false;
     const QString mask = rGain == Ombrel::GainLow ? QStringLiteral("lowgain") : QStringLiteral("highgain");
-    if (plain(QStringLiteral("Param Set ProcessMask %1").arg(mask)).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set ProcessMask %1").arg(mask)).isEmpty())
         return false;
-    if (plain(QStringLiteral("Scan Set Gain %1").arg(LampCompensation::gainWord(rGain))).isEmpty())
+    if (plainCommand(QStringLiteral("Scan Set Gain %1").arg(LampCompensation::gainWord(rGain))).isEmpty())
         return false;
     sendBinary(QStringLiteral("Meas Run"));
 
@@ -342,8 +305,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     emit progressChanged(100);
 
     sendBinary(QStringLiteral("Menu Go Scan"));
-    if (plain(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
-        && Prompt::warning(this, tr("Measurement Read Position Verification"),
+    if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
+        && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
                            tr("Place instrument on flat surface with the target base open."),
                            QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                != QMessageBox::Ok)
@@ -353,7 +316,7 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     label(tr("Scanning..."));
     waitSeconds(42);
     emit progressChanged(100);
-    return _isRunning;
+    return proceeding();
 }
 
 bool LampCharacterization::WarmUp()
@@ -363,10 +326,10 @@ bool LampCharacterization::WarmUp()
     label(tr("Warm Up Scan..."));
     if (!waitSeconds(77, 119.0))
         return false;
-    if (plain(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
         return false;
-    if (plain(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
-        Prompt::critical(this, tr("Read Position Verification"),
+    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
+        box(QMessageBox::Critical, tr("Read Position Verification"),
                          tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
@@ -374,46 +337,46 @@ bool LampCharacterization::WarmUp()
     label(tr("Warm Up Scan..."));
     waitSeconds(42, 119.0, 7700.0);
     emit progressChanged(100);
-    return _isRunning;
+    return proceeding();
 }
 
 bool LampCharacterization::ConfigScanForDELAB()
 {
-    if (plain(QStringLiteral("Scan Set Gain Auto")).isEmpty())
+    if (plainCommand(QStringLiteral("Scan Set Gain Auto")).isEmpty())
         return false;
-    if (plain(QStringLiteral("Param Set ProcessMask Auto")).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set ProcessMask Auto")).isEmpty())
         return false;
     sendBinary(QStringLiteral("Scan Start"));
     label(tr("Scanning..."));
     waitSeconds(42);
     emit progressChanged(100);
-    return _isRunning;
+    return proceeding();
 }
 
 bool LampCharacterization::StoreTables()
 {
     // A refused store keeps nothing: the run fails and the completion state stays.
-    if (service(QStringLiteral("CalSideTable Store")) == Utilities::FormatCommandError)
+    if (serviceCommand(QStringLiteral("CalSideTable Store")) == Utilities::FormatCommandError)
         return false;
     label(tr("Storing Compensation..."));
     waitSeconds(20);
     emit progressChanged(100);
-    if (plain(QStringLiteral("Param Set ProcessMask Auto")).isEmpty()
-        || plain(QStringLiteral("Scan Set Gain Auto")).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set ProcessMask Auto")).isEmpty()
+        || plainCommand(QStringLiteral("Scan Set Gain Auto")).isEmpty())
         return false;
     sendBinary(QStringLiteral("Meas Run"));
-    DeviceClock::current().wait(3000);
+    pause(3000);
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                 "Param Default CalTolTemp", "Param Default ScanComTimeout"}) {
-        if (plain(QLatin1String(command)).isEmpty())
+        if (plainCommand(QLatin1String(command)).isEmpty())
             return false;
     }
-    return _isRunning;
+    return proceeding();
 }
 
 bool LampCharacterization::RestoreLampCharacterizationSettings()
 {
-    const QString answer = service(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"));
+    const QString answer = serviceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"));
     if (answer == Utilities::FormatCommandError)
         return false;
     const int done = answer.toInt();
@@ -424,7 +387,7 @@ bool LampCharacterization::RestoreLampCharacterizationSettings()
         value = QStringLiteral("3");
     else
         return false;
-    return service(QStringLiteral("PARAM SET LAMPCHARACTERIZATION ") + value) != Utilities::FormatCommandError;
+    return serviceCommand(QStringLiteral("PARAM SET LAMPCHARACTERIZATION ") + value) != Utilities::FormatCommandError;
 }
 
 // --- Scan data --------------------------------------------------------------------
@@ -439,7 +402,7 @@ bool LampCharacterization::InitScanCompTables()
                 for (int table : {LampCompensation::CoolTable, LampCompensation::WarmTable}) {
                     const QString command = LampCompensation::unityRowCommand(QLatin1String(channel),
                                                                               QLatin1String(gain), table, row);
-                    if (service(command) == Utilities::FormatCommandError)
+                    if (serviceCommand(command) == Utilities::FormatCommandError)
                         return false;
                 }
             }
@@ -451,7 +414,7 @@ bool LampCharacterization::InitScanCompTables()
 QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
 {
     QVector<float> values;
-    LampCompensation::readOut(service(rMeasCmd), &values);
+    LampCompensation::readOut(serviceCommand(rMeasCmd), &values);
     return values;
 }
 
@@ -471,7 +434,7 @@ float LampCharacterization::CalcSideSensPeakSum(QStringList& sensData)
 
 bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain, const QString& rMode)
 {
-    if (plain(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
         return false;
     sendBinary(QStringLiteral("Scan Get !"));
     sendBinary(QStringLiteral("Scan Get"));
@@ -507,7 +470,7 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
         label(tr("Now Processing Scan Data for %1, %2 - %3 Mode")
                   .arg(Ombrel::FilterName(rFilter), LampCompensation::gainName(rGain), rMode));
         for (int i = 0; i < ScanSteps; ++i) {
-            if (!_isRunning)
+            if (!proceeding())
                 break;
             DumpScan(i);
             if (!ProcessScanData(rFilter, rGain)) {
@@ -518,9 +481,9 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
         }
     }
     QByteArray home;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWait, true);
+    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWaitMs, true);
     emit progressChanged(100);
-    return readable && _isRunning;
+    return readable && proceeding();
 }
 
 bool LampCharacterization::DumpScan(int rScanIters)
@@ -528,7 +491,7 @@ bool LampCharacterization::DumpScan(int rScanIters)
     const int count = _scanSeconds.value(rScanIters);
     for (int i = 0; i < count; ++i) {
         sendBinary(QStringLiteral("Scan Get"));
-        DeviceClock::current().wait(ScanPause);
+        pause(ScanPause);
     }
     return true;
 }
@@ -574,14 +537,14 @@ bool LampCharacterization::ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGai
 
 bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain, int rTable)
 {
-    if (service(LampCompensation::secondsCommand(rTable)) == Utilities::FormatCommandError)
+    if (serviceCommand(LampCompensation::secondsCommand(rTable)) == Utilities::FormatCommandError)
         return false;
     label(tr("Now Calculating Scan Data for %1, %2")
               .arg(Ombrel::FilterName(rFilter), LampCompensation::gainName(rGain)));
     const QString gain = LampCompensation::gainWord(rGain);
     const bool cool = rTable == LampCompensation::CoolTable;
     for (int k = 0; k < LampCompensation::RowCount; ++k) {
-        if (!_isRunning)
+        if (!proceeding())
             return false;
         emit progressChanged(percent(k, LampCompensation::RowCount));
         const float index = _compFactors.value(k);
@@ -598,7 +561,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             for (const char* channel : {"POL", "UVX"}) {
                 const QString command = LampCompensation::indicesCommand(QLatin1String(channel), gain, rTable, k + 1,
                                                                          index);
-                if (service(command) == Utilities::FormatCommandError)
+                if (serviceCommand(command) == Utilities::FormatCommandError)
                     return false;
             }
         } else if (rFilter == Ombrel::FilterM1) {
@@ -606,11 +569,11 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
                 return false;
             (cool ? _coolTable : _warmTable).append(line);
             const QString command = LampCompensation::indicesCommand(QStringLiteral("M1"), gain, rTable, k + 1, index);
-            if (service(command) == Utilities::FormatCommandError)
+            if (serviceCommand(command) == Utilities::FormatCommandError)
                 return false;
         }
     }
-    return _isRunning;
+    return proceeding();
 }
 
 bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
@@ -640,7 +603,7 @@ bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             emit progressChanged(percent(i, part.rows->size()));
             const QString command = LampCompensation::reflsCommand(QLatin1String(part.channel), gain, part.table,
                                                                    i + 1, part.rows->at(i));
-            if (service(command) == Utilities::FormatCommandError)
+            if (serviceCommand(command) == Utilities::FormatCommandError)
                 return false;
         }
         emit progressChanged(100);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CharacterisationProcedure.h"
 #include "MeasurementEnums.h"
 
 #include <QByteArray>
@@ -7,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QWidget>
 
 // The lamp characterisation: measures how the lamp's scan read-outs drift while
 // the lamp cools down and warms up, for M0 (channels M3 and M2) and M1 at both
@@ -18,12 +18,12 @@
 // The object is never shown: it owns the run's data, emits the progress that
 // the main window's progress dialog shows, and parents the run's message boxes
 // (its style sheet). The caller has raised the instrument to the factory level
-// with the service key in force. Every wait goes through DeviceClock; cancel()
-// ends the run at its next test, wherever it comes.
+// with the service key in force. Every wait goes through DeviceClock; a cancel
+// ends the run at its next test, wherever it comes (between two steps too).
 //
-// The steps are public so that each can be driven on its own; the run calls
-// them in its order.
-class LampCharacterization : public QWidget
+// The steps are public so that each can be driven on its own inside a Run;
+// the whole run calls them in its order.
+class LampCharacterization : public CharacterisationProcedure
 {
     Q_OBJECT
 
@@ -40,9 +40,6 @@ public:
     // the tables were stored and the completion state was written.
     bool PerformLampCharacterization();
 
-    // Clears a cancel: a run starts with it; tests that drive single steps call it.
-    void begin();
-    bool isRunning() const { return _isRunning; }
     bool isFilmDevice() const { return _isKZFilmDevice; }
     void setFilmDevice(bool film) { _isKZFilmDevice = film; }
 
@@ -83,18 +80,9 @@ public:
     const QList<int>& scanSeconds() const { return _scanSeconds; }
     const QVector<float>& compFactors() const { return _compFactors; }
 
-signals:
-    void setProgressDialogLabelText(QString text);
-    void progressChanged(int value);
-    void progressReset();
-    // Declared for the wiring; never emitted.
-    void progressCancel();
-
-public slots:
-    // Ends the run at its next test.
-    void cancel();
-
 private:
+    // Whether the run may go on (no cancel came).
+    bool proceeding() const { return !isCancelled(); }
     // A step's waiting loop: `seconds` one-second waits with progress
     // i·100/`scale` + `offset`. True when all passed without a cancel.
     bool waitSeconds(int seconds, double scale = 0.0, double offset = 0.0);
@@ -113,9 +101,8 @@ private:
     // White calibration and its status; a box and false on failure.
     bool calibrateWhite();
     bool readOutInto(const QString& command, QVector<float>& into);
-    bool sendBinary(const QString& command);
-    QString plain(const QString& command);
-    QString service(const QString& command);
+    // A scan packet fetched and thrown away.
+    void sendBinary(const QString& command);
 
     QVector<float> _refScanM3, _refScanM2, _refScanM1;
     QVector<float> _readM3A, _readM3B, _readM3C;
@@ -127,7 +114,6 @@ private:
     QVector<float> _compFactors;
     QString _polCoolLine, _polWarmLine, _coolLine, _warmLine;
     QVector<QString> _polCoolTable, _polWarmTable, _coolTable, _warmTable;
-    bool _isRunning = false;
     bool _isKZFilmDevice = false;
     bool _waitCursorShown = false;
 };

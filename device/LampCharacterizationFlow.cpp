@@ -5,7 +5,6 @@
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
 #include "Prompt.h"
-#include "Spectro.h"
 #include "Utilities.h"
 
 #include <QGuiApplication>
@@ -13,13 +12,12 @@
 
 namespace {
 
-constexpr long ReplyWait = 2000;
+constexpr long ReplyWait = CharacterisationProcedure::ReplyWaitMs;
 
 
 QString plainCommand(const QString& command)
 {
-    QString errorText;
-    return InstrumentSource::Execute(command, QString(), true, &errorText);
+    return InstrumentSource::Execute(command);
 }
 
 } // namespace
@@ -44,8 +42,7 @@ bool LampCharacterizationFlow::run()
         return false;
     }
 
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    if (QByteArray(serial ? serial : "").size() <= 5) {
+    if (!CharacterisationProcedure::isValidSerialNumber(CharacterisationProcedure::serialNumber())) {
         Prompt::critical(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),
                          QCoreApplication::translate("DeviceProfileDetail",
                                                      "Connected instrument contains invalid serial number."));

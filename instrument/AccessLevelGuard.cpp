@@ -5,10 +5,12 @@
 
 AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWait)
     : m_channel(channel)
+    , m_lowerChannel(channel)
     , m_serviceWait(serviceWait)
 {
     m_raised = send(level == Level::Factory ? QStringLiteral("Access Set Level Factory")
-                                            : QStringLiteral("Access Set Level Developer"));
+                                            : QStringLiteral("Access Set Level Developer"),
+                    m_channel);
 }
 
 AccessLevelGuard::~AccessLevelGuard()
@@ -21,12 +23,12 @@ void AccessLevelGuard::lower()
     if (!m_raised)
         return;
     m_raised = false;
-    send(QStringLiteral("Access Set Level User"));
+    send(QStringLiteral("Access Set Level User"), m_lowerChannel);
 }
 
-bool AccessLevelGuard::send(const QString& command) const
+bool AccessLevelGuard::send(const QString& command, Channel channel) const
 {
-    if (m_channel == Channel::ServiceFrame)
+    if (channel == Channel::ServiceFrame)
         return Utilities::ExecuteServiceCommand(command, m_serviceWait) != Utilities::FormatCommandError;
     return !InstrumentSource::Execute(command).isEmpty();
 }

@@ -26,12 +26,16 @@ public:
 
     // Returns to the user level now; does nothing when not raised.
     void lower();
+    // Sends the return to the user level through another channel than the
+    // raise (a plain text command after a raise in the service frame).
+    void setLowerChannel(Channel channel) { m_lowerChannel = channel; }
 
 private:
     // True when the instrument accepted the command.
-    bool send(const QString& command) const;
+    bool send(const QString& command, Channel channel) const;
 
     Channel m_channel;
+    Channel m_lowerChannel;
     long m_serviceWait;
     bool m_raised = false;
 };

@@ -52,7 +52,7 @@ private:
     }
     QString completionState() const
     {
-        return SimulatedContent::state(f.sim).value("device").toObject().value("LampCharacterization").toVariant().toString();
+        return QString::number(SimulatedContent::state(f.sim).value("scanHead").toObject().value("lampCharacterization").toInt());
     }
     bool tablesStored() const { return SimulatedContent::state(f.sim).value("lamp").toObject().contains("tables"); }
 
@@ -197,7 +197,7 @@ void tst_LampCharacterization::cancelInWaitingSteps()
     LampCharacterization lamp;
     LampRunRecorder run(lamp, f.sim);
     run.cancelAt(label, 50);
-    lamp.begin();
+    const CharacterisationProcedure::Run running(lamp);
     bool result = true;
     if (step == "ConfigScan")
         result = lamp.ConfigScan(Ombrel::FilterM0, Ombrel::GainHigh);
@@ -207,7 +207,7 @@ void tst_LampCharacterization::cancelInWaitingSteps()
         result = lamp.StoreTables();
 
     QVERIFY(!result);
-    QVERIFY(!lamp.isRunning());
+    QVERIFY(lamp.isCancelled());
     for (const QString& command : sent)
         QVERIFY2(run.all().contains(command), qPrintable(command));
     for (const QString& command : notSent)
@@ -309,7 +309,7 @@ void tst_LampCharacterization::seriesOnTheSimulator()
     LampCharacterization lamp;
     lamp.setFilmDevice(film);
     LampRunRecorder run(lamp, f.sim);
-    lamp.begin();
+    const CharacterisationProcedure::Run running(lamp);
     QVERIFY(lamp.GetScanData(filter, Ombrel::GainHigh, "Cool Down"));
 
     QCOMPARE(run.count("|Meas extract scanuv"), readOuts);
@@ -338,7 +338,7 @@ void tst_LampCharacterization::filmEditionTables()
     raiseToFactory();
     LampCharacterization lamp;
     lamp.setFilmDevice(true);
-    lamp.begin();
+    const CharacterisationProcedure::Run running(lamp);
     QVector<float> series;
     for (int row = 0; row < 25; ++row)
         series += QVector<float>(31, 80.0f - row);
@@ -386,7 +386,7 @@ void tst_LampCharacterization::wholeRun()
     QFETCH(QString, before);
     QFETCH(QString, after);
 
-    QVERIFY(f.setState({{"device", QJsonObject{{"LampCharacterization", before.toInt()}}}}));
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", before.toInt()}}}}));
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;

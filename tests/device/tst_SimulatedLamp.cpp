@@ -183,6 +183,11 @@ void tst_SimulatedLamp::readOuts()
     if (!prefix.isEmpty())
         QVERIFY(f.setState({{"system", QJsonObject{{"versionPrefix", prefix}}}}));
     Utilities::StartServiceSequence();
+    // No read-out before a scan packet came.
+    QCOMPARE(service(QString("Meas extract scanuv %1 r0").arg(channel)), Utilities::FormatCommandError);
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    InstrumentSource::ExecuteBinary("Scan Get", reply, 2000, true);
     const QString answer = service(QString("Meas extract scanuv %1 r0").arg(channel));
     if (values < 0) {
         QCOMPARE(answer, Utilities::FormatCommandError);

@@ -46,6 +46,12 @@ private slots:
     void unreadableStateIsRefused();
     void unloadingSaves();
     void maintenanceStateAndRestart();
+    void scanHeadCommands_data();
+    void scanHeadCommands();
+    void scanUvFactorFollowsTheRatio_data();
+    void scanUvFactorFollowsTheRatio();
+    void calibrationReadOuts();
+    void scanHeadStateIsSaved();
 
 private:
     QString execute(const char* line) { return QString::fromUtf8(m_execute(line)); }
@@ -597,6 +603,163 @@ void tst_OmbrelSimulator::maintenanceStateAndRestart()
     QVERIFY(lines.size() >= 4);
     QCOMPARE(lines.mid(lines.size() - 4),
              (QList<QByteArray>{"Clock Set 12 31 2024 23 59 58", "SYSTEM RESET", "VERSION GET FFS", ""}));
+}
+
+// The measuring head's scan side and characterisation settings: each row
+// sends its lines in order and expects the last one's reply (empty: refused).
+void tst_OmbrelSimulator::scanHeadCommands_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("reply");
+    using L = QStringList;
+    QTest::newRow("default restored") << L{"Param Set MaxScanRotPerPacket 23", "Param Default MaxScanRotPerPacket",
+                                           "Param Get MaxScanRotPerPacket"} << "8";
+    QTest::newRow("defaults") << L{"Param Set CalWhiteTimeout 0", "Param Set CalTolTemp 0", "Param Set ScanComTimeout 0",
+                                   "Param Default CalWhiteTimeout", "Param Default CalTolTemp",
+                                   "Param Default ScanComTimeout", "Param Get ScanComTimeout"} << "30";
+    QTest::newRow("ratio at its top") << L{"Param Set uvscanratioM1hi 200000", "PARAM GET UVSCANRATIOM1HI"}
+                                      << "200000";
+    QTest::newRow("ratio above its top") << L{"Param Set uvscanratiolo 200001"} << "";
+    QTest::newRow("ratio below 0") << L{"Param Set uvscanratiohi -1"} << "";
+    QTest::newRow("ratio default") << L{"Param Get uvscanratioM1lo"} << "10000";
+    QTest::newRow("process mask") << L{"Param Set ProcessMask LowGain", "Param Get ProcessMask"} << "LOWGAIN";
+    QTest::newRow("process mask word") << L{"Param Set ProcessMask medium"} << "";
+    QTest::newRow("scan gain") << L{"Scan Set Gain Auto"} << "SUCCESS";
+    QTest::newRow("scan gain word") << L{"Scan Set Gain medium"} << "";
+    QTest::newRow("packet without a scan") << L{"Scan Get"} << "";
+    QTest::newRow("packets") << L{"scan config 2 100 ALL", "Menu Go Scan", "Scan Start", "Scan Get !", "Scan Get"}
+                             << "PACKET 2 8";
+    QTest::newRow("first packet again") << L{"Scan Start", "Scan Get", "Scan Get", "Scan Get !"} << "PACKET 1 8";
+    QTest::newRow("scan config selection") << L{"scan config 48 100 M2"} << "";
+    QTest::newRow("scan config without selection") << L{"scan config 2 100"} << "SUCCESS";
+    QTest::newRow("read-out before a scan") << L{"meas extract scanuv M1 r0"} << "";
+    QTest::newRow("read-out channel") << L{"Scan Start", "Scan Get !", "meas extract scanuv POL r0"} << "";
+    QTest::newRow("no UV read-out yet") << L{"Meas get uvfactor"} << "";
+    QTest::newRow("spot UV factor, low gain")
+        << L{"Param Set ProcessMask lowgain", "Meas Run", "Meas extract uv UVX", "Meas get uvfactor"} << "1.2000";
+    QTest::newRow("spot UV factor, high gain")
+        << L{"Param Set ProcessMask highgain", "Meas Run", "Meas extract uv UVX", "Meas get uvfactor"} << "1.2400";
+    QTest::newRow("spot read-out without a measurement") << L{"Meas extract uv UVX"} << "";
+    QTest::newRow("record written at user level") << L{"Param Set LampCharacterization 1"} << "";
+    QTest::newRow("record at the factory level")
+        << L{"Access Set Level Factory", "Param Set LampCharacterization 3", "Param Get LampCharacterization"} << "3";
+    QTest::newRow("record out of range") << L{"Access Set Level Factory", "Param Set LampCharacterization 4"} << "";
+    QTest::newRow("record default") << L{"PARAM GET LAMPCHARACTERIZATION"} << "0";
+    QTest::newRow("correction at the factory level") << L{"Access Set Level Factory", "CalFluorAdj set UVFLU 0.15"}
+                                                     << "";
+    QTest::newRow("correction at the developer level")
+        << L{"Access Set Level Developer", "CalFluorAdj set UVFLU 0.15"} << "SUCCESS";
+    QTest::newRow("correction not a number") << L{"Access Set Level Developer", "CalFluorAdj set UVCR nan"} << "";
+    QTest::newRow("compliance at user level") << L{"param set m0m1compliant 1"} << "";
+    QTest::newRow("compliance at the developer level")
+        << L{"Access Set Level Developer", "param set m0m1compliant 1", "Param Get m0m1compliant"} << "1";
+    QTest::newRow("table of 30") << L{"Access Set Level Developer",
+                                      "CalFluor set M0M2 " + QString("1 ").repeated(29) + "1"} << "";
+    QTest::newRow("table of 31") << L{"Access Set Level Developer",
+                                      "CalFluor set M1M0 " + QString("1 ").repeated(30) + "1"} << "SUCCESS";
+    QTest::newRow("white calibration") << L{"CalWhite run", "CALSTATUS GET"} << "OK";
+    QTest::newRow("polling stopped") << L{"SetConfiguration STOP_POLL"} << "SUCCESS";
+}
+
+void tst_OmbrelSimulator::scanHeadCommands()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QString, reply);
+    QString last;
+    for (const QString& line : lines)
+        last = execute(line.toLatin1().constData());
+    QCOMPARE(last, reply);
+}
+
+// A scan's UV factor rises with its sequence's ratio for M0 and falls for M1;
+// the stuck instrument's stays at half the spot's whatever the ratio.
+void tst_OmbrelSimulator::scanUvFactorFollowsTheRatio_data()
+{
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QString>("gain");
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<int>("direction");
+    QTest::newRow("M0 low") << "ALL" << "low" << "uvscanratiolo" << false << 1;
+    QTest::newRow("M0 high") << "ALL" << "high" << "uvscanratiohi" << false << 1;
+    QTest::newRow("M1 low") << "M1" << "low" << "uvscanratioM1lo" << false << -1;
+    QTest::newRow("M1 high") << "M1" << "high" << "uvscanratioM1hi" << false << -1;
+    QTest::newRow("stuck") << "ALL" << "low" << "uvscanratiolo" << true << 0;
+}
+
+void tst_OmbrelSimulator::scanUvFactorFollowsTheRatio()
+{
+    QFETCH(QString, selection);
+    QFETCH(QString, gain);
+    QFETCH(QString, parameter);
+    QFETCH(bool, stuck);
+    QFETCH(int, direction);
+    if (stuck) {
+        QJsonObject state = QJsonDocument::fromJson(m_sim.StateJson()).object();
+        QJsonObject head = state.value(QStringLiteral("scanHead")).toObject();
+        head.insert(QStringLiteral("uvScanStuck"), true);
+        state.insert(QStringLiteral("scanHead"), head);
+        QVERIFY(m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+        QVERIFY(m_connect());
+    }
+    const auto factorAt = [&](int ratio) {
+        execute(QStringLiteral("Param Set %1 %2").arg(parameter).arg(ratio).toLatin1().constData());
+        const QString spectrum = execute("meas extract scanuv uvx r0");
+        return spectrum.split(QLatin1Char(' ')).size() == 31 ? execute("Meas get uvfactor").toDouble() : -1.0;
+    };
+    execute(QStringLiteral("scan config 2 100 %1").arg(selection).toLatin1().constData());
+    execute(QStringLiteral("Scan Set Gain %1").arg(gain).toLatin1().constData());
+    execute("Scan Start");
+    execute("Scan Get !");
+    const double low = factorAt(10000);
+    const double high = factorAt(60000);
+    QVERIFY(low > 0.0 && high > -1.0);
+    if (direction > 0)
+        QVERIFY(high > low);
+    else if (direction < 0)
+        QVERIFY(high < low);
+    else
+        QCOMPARE(high, low);
+}
+
+// The factory's UV read-outs: 32 calibration values whose last against the
+// fifth differs between UV and white by 0.15, and 5 plaque values.
+void tst_OmbrelSimulator::calibrationReadOuts()
+{
+    const QStringList uv = execute("caluv get uvx low factory").split(QLatin1Char(' '));
+    const QStringList white = execute("CALWHITE GET UVX LOW FACTORY").split(QLatin1Char(' '));
+    QCOMPARE(uv.size(), 32);
+    QCOMPARE(white.size(), 32);
+    QCOMPARE(execute("calplaque get uvx").split(QLatin1Char(' ')).size(), 5);
+    const double difference = uv[31].toDouble() / uv[4].toDouble() - white[31].toDouble() / white[4].toDouble();
+    QVERIFY(qAbs(difference - 0.15) < 1e-6);
+    QVERIFY(execute("caluv get uvx high factory").isEmpty());
+}
+
+// The head's settings survive a save; a record out of range is refused.
+void tst_OmbrelSimulator::scanHeadStateIsSaved()
+{
+    execute("Access Set Level Developer");
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("DEVELOPER"));
+    execute("Param Set LampCharacterization 2");
+    execute("Param Set uvscanratioM1lo 23500");
+    execute("CalFluorAdj set UVCR 0.5");
+    execute("Scan Set Gain High");
+    QJsonObject state = QJsonDocument::fromJson(m_sim.StateJson()).object();
+    QJsonObject head = state.value(QStringLiteral("scanHead")).toObject();
+    QCOMPARE(head.value(QStringLiteral("lampCharacterization")).toInt(), 2);
+    QCOMPARE(head.value(QStringLiteral("parameters")).toObject().value(QStringLiteral("uvscanratioM1lo")).toInt(),
+             23500);
+    QCOMPARE(head.value(QStringLiteral("calFluorAdj")).toObject().value(QStringLiteral("UVCR")).toDouble(), 0.5);
+    QCOMPARE(head.value(QStringLiteral("scanGain")).toString(), QStringLiteral("HIGH"));
+
+    QVERIFY(m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+    QVERIFY(m_connect());
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    QCOMPARE(execute("Param Get LampCharacterization"), QStringLiteral("2"));
+    head.insert(QStringLiteral("lampCharacterization"), 7);
+    state.insert(QStringLiteral("scanHead"), head);
+    QVERIFY(!m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
 }
 
 QTEST_GUILESS_MAIN(tst_OmbrelSimulator)

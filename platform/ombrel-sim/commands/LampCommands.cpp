@@ -6,6 +6,7 @@
 #include "LampScanModel.h"
 #include "LampState.h"
 #include "MaintenanceState.h"
+#include "ScanHeadState.h"
 #include "SystemState.h"
 
 #include <cmath>
@@ -134,13 +135,18 @@ private:
         return Reply::success();
     }
 
-    // "Meas extract scanuv M1|M2|M3 r0": the channel's white reading now.
+    // "Meas extract scanuv M1|M2|M3 r0": the channel's white reading now, with
+    // the lamp's drift (the packets fetched since the scan began, the scan
+    // gain) unless the tables in force take it away.
     Reply readOut(CommandContext& context, const Request& request)
     {
         const QString channel = request.key().section(QLatin1Char(' '), 3, 3);
         LampState& lamp = context.part<LampState>();
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
+        const ScanHeadState& head = context.part<ScanHeadState>();
+        if (!head.scanTaken || head.packetsFetched == 0)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("no scan"));
         if (lamp.refuseReadOuts)
             return Reply::error(ErrorCode::Refused, QStringLiteral("No scan data"));
         if (channel == QLatin1String("M3")
@@ -149,19 +155,15 @@ private:
         const QString tableChannel = channel == QLatin1String("M3")   ? QStringLiteral("POL")
                                      : channel == QLatin1String("M2") ? QStringLiteral("UVX")
                                                                       : QStringLiteral("M1");
-        const QString gain = scanGain(context);
+        const QString gain = head.scanGain;
         double residual = lamp.compensates(tableChannel, gain) ? 0.0 : 1.0;
         if (lamp.uncompensableDrift)
             residual = std::max(residual, 0.6);
-        const QVector<float> values = LampScanModel::readOut(channel, gain, scanPackets(context), lamp.readOuts++,
+        const QVector<float> values = LampScanModel::readOut(channel, gain, head.packetsFetched, lamp.readOuts++,
                                                              residual);
         return Reply::text(LampScanModel::text(values, lamp.shortReadOuts ? LampState::ValueCount - 1
                                                                            : LampState::ValueCount));
     }
-
-    // The scan packets fetched since "Scan Start" and the scan gain in force.
-    static int scanPackets(const CommandContext& /*context*/) { return 0; }
-    static QString scanGain(const CommandContext& /*context*/) { return QStringLiteral("AUTO"); }
 };
 
 OMBREL_SIM_REGISTER_FAMILY(LampCommands)

@@ -1,6 +1,7 @@
 // Firmware maintenance: the file-system check, the clock, the firmware version,
 // the internal factory backup and its restore behind the factory access level
-// (granted as a text command and in a service frame alike), and the restart
+// (granted as a text command and in a service frame alike; the developer level
+// above it for the calibration work), and the restart
 // that ends a restore.
 
 #include "CommandFamily.h"
@@ -24,6 +25,7 @@ public:
         table.add(QStringLiteral("PARAM GET FIRMWARE"), this, &MaintenanceCommands::firmware);
         table.add(QStringLiteral("FILE INFO BACKUP"), this, &MaintenanceCommands::backupInfo);
         table.add(QStringLiteral("ACCESS SET LEVEL FACTORY"), this, &MaintenanceCommands::factoryAccess);
+        table.add(QStringLiteral("ACCESS SET LEVEL DEVELOPER"), this, &MaintenanceCommands::developerAccess);
         table.add(QStringLiteral("ACCESS SET LEVEL USER"), this, &MaintenanceCommands::userAccess);
         table.add(QStringLiteral("FILE FORMAT FFS"), this, &MaintenanceCommands::format);
         table.add(QStringLiteral("FILE RESTORE FACTORY"), this, &MaintenanceCommands::restore);
@@ -80,6 +82,18 @@ private:
         if (maintenance.refuseFactoryAccess)
             return Reply::error(ErrorCode::AccessDenied, QStringLiteral("Factory access refused"));
         maintenance.accessLevel = QStringLiteral("FACTORY");
+        return Reply::success();
+    }
+
+    // The level of the calibration work at the factory; refused with the factory level.
+    Reply developerAccess(CommandContext& context, const Request& request)
+    {
+        MaintenanceState& maintenance = context.part<MaintenanceState>();
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        if (maintenance.refuseFactoryAccess)
+            return Reply::error(ErrorCode::AccessDenied, QStringLiteral("Developer access refused"));
+        maintenance.accessLevel = QStringLiteral("DEVELOPER");
         return Reply::success();
     }
 

@@ -1,6 +1,6 @@
 // The screen the instrument shows. "Menu Go Sync" puts it on its sync screen for
-// a transfer, "Menu Go Home" brings it back, which also ends a transfer: a save
-// point for the state.
+// a transfer, "Menu Go Scan" on its scan screen, "Menu Go Home" brings it back,
+// which also ends a transfer: a save point for the state.
 
 #include "CommandFamily.h"
 #include "SystemState.h"
@@ -22,6 +22,7 @@ private:
             QStringLiteral("HOME"),
             QStringLiteral("SYNC"),
             QStringLiteral("SPOTOPEN"),
+            QStringLiteral("SCAN"),
         };
         const QString screen = request.argument(0).toUpper();
         if (request.argumentCount() != 1 || !screens.contains(screen))

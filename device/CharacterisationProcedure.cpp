@@ -1,0 +1,132 @@
+#include "CharacterisationProcedure.h"
+
+#include "DeviceClock.h"
+#include "InstrumentSource.h"
+#include "Prompt.h"
+#include "Spectro.h"
+#include "Utilities.h"
+
+#include <QCoreApplication>
+#include <QProgressDialog>
+
+const QString CharacterisationProcedure::StyleSheet = QStringLiteral(
+    "QPushButton{background-color: qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(16, 16, 16, "
+    "255), stop:0.5 rgba(100, 100, 100, 255), stop:0.53 rgba(0, 0, 0, 255));border: 1px solid white;border-radius: "
+    "6px; padding:5px; font-size: 12px; color: lightgray;} QPushButton:checked {background-color: "
+    "qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(255, 137, 4, 255), stop:0.505682 rgba(255, "
+    "159, 10, 255), stop:0.528409 rgba(255,119, 1, 255)); color: white;} QPushButton:hover{border-color: rgb(255, 85, "
+    "0);} QPushButton:!enabled{border-color: rgb(80, 80,80); background-color: qlineargradient(spread:pad, x1:0.5, "
+    "y1:0, x2:0.5, y2:1, stop:0 rgba(100, 100, 100, 255), stop:0.5 rgba(150, 150, 150, 255), stop:0.53 "
+    "rgba(100,100, 100, 255));} #centralWidget{background-color: qlineargradient(spread:reflect, x1:0.5, y1:0, "
+    "x2:0.5, y2:0.5, stop:0 rgba(14, 14, 14, 255), stop:1 rgba(110, 110, 110, 255));} "
+    "QDialog{background-color: qlineargradient(spread:reflect, x1:0.5, y1:0, x2:0.5, y2:0.5, stop:0 rgba(14, 14, "
+    "14, 255), stop:1 rgba(110, 110, 110, 255));} QLabel{color: white;} QProgressBar, QProgressDialog "
+    "QLabel{color: white;}");
+
+CharacterisationProcedure::CharacterisationProcedure()
+    : QWidget(nullptr)
+{
+}
+
+CharacterisationProcedure::~CharacterisationProcedure() = default;
+
+void CharacterisationProcedure::Init()
+{
+    setStyleSheet(StyleSheet);
+}
+
+void CharacterisationProcedure::attachProgress(QProgressDialog& dialog)
+{
+    m_dialog = &dialog;
+    connect(this, &CharacterisationProcedure::progressReset, &dialog, &QProgressDialog::reset);
+    connect(this, &CharacterisationProcedure::progressCancel, &dialog, &QProgressDialog::cancel);
+    connect(this, &CharacterisationProcedure::setProgressDialogLabelText, &dialog, &QProgressDialog::setLabelText);
+    connect(this, &CharacterisationProcedure::progressChanged, &dialog, &QProgressDialog::setValue);
+}
+
+CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
+    : m_procedure(procedure)
+{
+    procedure.m_cancelled = false;
+    procedure.m_running = true;
+    if (QProgressDialog* dialog = procedure.m_dialog) {
+        m_cancel = connect(dialog, &QProgressDialog::canceled, &procedure, &CharacterisationProcedure::cancel);
+        // Up for the whole run: its waits process events, and the window-modal
+        // dialog keeps every click away from the window.
+        m_autoClose = dialog->autoClose();
+        dialog->setAutoClose(false);
+        dialog->reset();
+        dialog->show();
+    }
+}
+
+CharacterisationProcedure::Run::~Run()
+{
+    m_procedure.m_running = false;
+    QObject::disconnect(m_cancel);
+    if (QProgressDialog* dialog = m_procedure.m_dialog) {
+        dialog->setAutoClose(m_autoClose);
+        dialog->reset();
+        dialog->hide();
+    }
+}
+
+void CharacterisationProcedure::cancel()
+{
+    if (m_running)
+        m_cancelled = true;
+}
+
+bool CharacterisationProcedure::pause(int ms)
+{
+    if (m_cancelled)
+        return false;
+    return DeviceClock::current().wait(ms, [this] { return m_cancelled; }) && !m_cancelled;
+}
+
+bool CharacterisationProcedure::timedWait(const QString& label)
+{
+    emit setProgressDialogLabelText(label);
+    emit progressReset();
+    emit progressChanged(0);
+    for (int value = 20; value <= 100; value += 20) {
+        if (!pause(1000))
+            return false;
+        emit progressChanged(value);
+    }
+    return !m_cancelled;
+}
+
+QString CharacterisationProcedure::plainCommand(const QString& command)
+{
+    return InstrumentSource::Execute(command);
+}
+
+QString CharacterisationProcedure::serviceCommand(const QString& command)
+{
+    return Utilities::ExecuteServiceCommand(command, ReplyWaitMs);
+}
+
+void CharacterisationProcedure::binaryCommand(const QString& command)
+{
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true);
+}
+
+QString CharacterisationProcedure::serialNumber()
+{
+    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
+    return QString::fromLatin1(serial ? serial : "");
+}
+
+bool CharacterisationProcedure::isValidSerialNumber(const QString& serial)
+{
+    return serial.toLatin1().size() > 5;
+}
+
+QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon icon, const QString& title,
+                                                            const QString& text, QMessageBox::StandardButtons buttons,
+                                                            QMessageBox::StandardButton defaultButton)
+{
+    return Prompt::message(icon, this, title, text, QString(), buttons, defaultButton);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QWidget>
+
+
+// What the instrument characterisations share: a widget that is never shown
+// and whose style sheet gives the procedure's message boxes their look; the
+// progress signals the device page connects to the main window's progress
+// dialog (attachProgress); a cancel flag that the dialog's Cancel sets while a
+// run is under way (Run); the timed waits, through DeviceClock, that end early
+// on a cancel; and the three ways to talk to the instrument (plain text
+// command, command in the enciphered service frame, unenciphered binary
+// command).
+class CharacterisationProcedure : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The characterisations' style sheet.
+    static const QString StyleSheet;
+
+    // Reply wait of the service and unenciphered binary commands.
+    static constexpr long ReplyWaitMs = 2000;
+
+    CharacterisationProcedure();
+    ~CharacterisationProcedure() override;
+
+    // Sets the style sheet on the procedure.
+    void Init();
+
+    // Connects the progress signals to the dialog's reset(), cancel(),
+    // setLabelText() and setValue(); each run connects the dialog's
+    // canceled() to cancel() while it lasts and keeps the dialog up.
+    void attachProgress(QProgressDialog& dialog);
+    QProgressDialog* progressDialog() const { return m_dialog; }
+
+    bool isCancelled() const { return m_cancelled; }
+    // True while a run is under way.
+    bool isRunning() const { return m_running; }
+
+    // One run: clears the cancel flag, connects the dialog's Cancel and shows
+    // the dialog; takes both back at its end.
+    class Run
+    {
+    public:
+        explicit Run(CharacterisationProcedure& procedure);
+        ~Run();
+        Run(const Run&) = delete;
+        Run& operator=(const Run&) = delete;
+
+    private:
+        CharacterisationProcedure& m_procedure;
+        QMetaObject::Connection m_cancel;
+        bool m_autoClose = true;
+    };
+
+signals:
+    void setProgressDialogLabelText(QString text);
+    void progressChanged(int value);
+    void progressReset();
+    void progressCancel();
+
+public slots:
+    // Ends the run at its next wait (or the next point that asks).
+    void cancel();
+
+protected:
+    // Waits `ms` (DeviceClock, scaled); false when cancelled.
+    bool pause(int ms);
+    // Five seconds with a label: the label, a reset and 0, then five times a
+    // second and 20 more, ending at 100. False when cancelled.
+    bool timedWait(const QString& label);
+
+public:
+    // The connected instrument's serial number; empty when there is none.
+    static QString serialNumber();
+    // Whether a serial number is long enough for the service key (more than 5 bytes).
+    static bool isValidSerialNumber(const QString& serial);
+
+protected:
+    // A plain text command; its reply (empty: failed).
+    static QString plainCommand(const QString& command);
+    // A command in the service frame; its answer or Utilities::FormatCommandError.
+    static QString serviceCommand(const QString& command);
+    // A command's bytes sent as they are; the reply is not looked at.
+    static void binaryCommand(const QString& command);
+
+    // A message box through the prompt seam, with the procedure as parent.
+    QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
+                                    QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+private:
+    QPointer<QProgressDialog> m_dialog;
+    bool m_cancelled = false;
+    bool m_running = false;
+};

@@ -1,0 +1,45 @@
+#include "ScanRatioSearch.h"
+
+#include <cmath>
+
+bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate)
+{
+    const auto difference = [&] { return std::fabs(scanFactor - spotFactor); };
+    if (difference() <= Tolerance)
+        return true;
+
+    int value = 0;
+    int step = FirstStep;
+    int evaluations = 0;
+    // One move of a phase; false ends the search as failed.
+    const auto move = [&](int by) {
+        const long next = static_cast<long>(value) + by;
+        if (by == 0 || next < Lowest || next > Highest || evaluations >= MaximumEvaluations)
+            return false;
+        ++evaluations;
+        if (!evaluate(static_cast<int>(next), &scanFactor))
+            return false;
+        value = static_cast<int>(next);
+        return true;
+    };
+
+    for (;;) {
+        const int whileBelow = m1 ? -10 * step : step;
+        while (scanFactor < spotFactor) {
+            if (!move(whileBelow))
+                return false;
+        }
+        if (difference() < Tolerance)
+            return true;
+        const int whileAbove = m1 ? 10 * (step / 10) : -(step / 10);
+        while (scanFactor > spotFactor) {
+            if (!move(whileAbove))
+                return false;
+        }
+        if (difference() < Tolerance)
+            return true;
+        step /= 100;
+        if (!(difference() > Tolerance))
+            return true;
+    }
+}

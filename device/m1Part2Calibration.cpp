@@ -1,0 +1,218 @@
+#include "m1Part2Calibration.h"
+
+#include "AccessLevelGuard.h"
+#include "DeviceLog.h"
+#include "Utilities.h"
+
+#include <QCoreApplication>
+
+#include <cmath>
+
+namespace {
+
+const int SpotSettleMs = 2000;
+const int ScanSettleMs = 3000;
+const int ScanRounds = 10;
+
+const char* const FixedCommands[] = {
+    "CalFluor set M0M2 -3.6522 1.4972 12.3813 20.0048 17.5003 12.3504 9.6267 6.8209 4.359 2.9386 2.0553 1.2755 "
+    "0.7613 0.5104 0.3327 0.1777 0.1425 0.0918 0.0539 0.0435 0.0123 0 0 0 0 0 0 0 0 0 0",
+    "CalFluor set M1M0 0.99 1.671497 3.986892 8.385313 7.034818 5.390637 6.435939 6.021338 4.64359 3.818344 "
+    "3.266553 2.544662 1.750843 1.182969 0.92229 0.741158 0.511917 0.351987 0.235029 0.203253 0.115734 0.077367 0 "
+    "0 0 0 0 0 0 0 0",
+    "CalFluor set M1M2 -1.265547 6.438154 18.928665 29.155201 24.27468 17.248913 15.602319 12.652895 8.916433 "
+    "6.657446 5.193892 3.728029 2.402231 1.642377 1.160888 0.799978 0.605661 0.323071 0.170832 0.135563 0.027291 0 "
+    "0 0 0 0 0 0 0 0 0",
+    "param set m0m1compliant 1",
+    "CalFluorAdj set M0UV 0.985",
+};
+
+QString number(double value)
+{
+    return QString::number(value, 'g', 6);
+}
+
+// Whether a reading holds `count` finite values.
+bool holds(const QVector<float>& values, int count)
+{
+    if (values.size() < count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+m1Part2Calibration::m1Part2Calibration(QWidget*)
+{
+    Init();
+}
+
+m1Part2Calibration::~m1Part2Calibration() = default;
+
+float m1Part2Calibration::UvFluFactor(float difference)
+{
+    return difference >= 0.1f && difference <= 0.225f ? difference : 0.17f;
+}
+
+QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool* ok)
+{
+    const QString answer = serviceCommand(command);
+    if (ok)
+        *ok = answer != Utilities::FormatCommandError;
+    QVector<float> values;
+    for (const QString& part : answer.split(QLatin1Char(' ')))
+        values.append(part.toFloat());
+    return values;
+}
+
+bool m1Part2Calibration::PerformM1Part2Calibration()
+{
+    Run run(*this);
+    const QString title = tr("Perform M1 part 2 Calibration");
+    if (!isValidSerialNumber(serialNumber())) {
+        box(QMessageBox::Critical, title, tr("Connected instrument contains invalid serial number."));
+        return false;
+    }
+    Utilities::StartServiceSequence();
+    if (box(QMessageBox::Information, title, tr("Will calibrate M0"), QMessageBox::Ok | QMessageBox::Abort,
+            QMessageBox::Ok)
+        == QMessageBox::Abort)
+        return false;
+    return ConfigM0Msmt();
+}
+
+bool m1Part2Calibration::readCalibration()
+{
+    _calUvValues.clear();
+    _calWhiteValues.clear();
+    _calPlaqueValues.clear();
+    _uvFluFactor = 0.0f;
+    bool uvRead = false;
+    bool whiteRead = false;
+    bool plaqueRead = false;
+    _calUvValues = ParseMeasurement(QStringLiteral("caluv get uvx low factory"), &uvRead);
+    _calWhiteValues = ParseMeasurement(QStringLiteral("calwhite get uvx low factory"), &whiteRead);
+    _calPlaqueValues = ParseMeasurement(QStringLiteral("calplaque get uvx"), &plaqueRead);
+    if (!uvRead || !whiteRead || !plaqueRead || !holds(_calUvValues, CalibrationValues)
+        || !holds(_calWhiteValues, CalibrationValues) || !holds(_calPlaqueValues, SpotValues)) {
+        qCWarning(lcDevice) << "M1 calibration: a calibration read-out is refused or short";
+        return false;
+    }
+    if (_calUvValues[4] == 0.0f || _calWhiteValues[4] == 0.0f) {
+        qCWarning(lcDevice) << "M1 calibration: a calibration read-out holds 0 where it divides";
+        return false;
+    }
+    const float difference = _calUvValues[31] / _calUvValues[4] - _calWhiteValues[31] / _calWhiteValues[4];
+    _uvFluFactor = UvFluFactor(difference);
+    return true;
+}
+
+bool m1Part2Calibration::ConfigM0Msmt()
+{
+    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != QLatin1String("0")) {
+        if (box(QMessageBox::Critical, tr("Filter Position Verification"),
+                tr("The Filter/Polarizer switch needs to be set to the M0 position in order to continue with the M1 "
+                   "part 2 calibration procedure."),
+                QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+            == QMessageBox::Abort)
+            return false;
+    }
+    if (box(QMessageBox::Critical, tr("White Calibration"),
+            tr("The Instrument will now calibrate itself, please leave the instrument in the Calibration position"),
+            QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+        == QMessageBox::Abort)
+        return false;
+    // Asks until the instrument is in the calibration position; Abort, or no
+    // reply at all, ends the run.
+    for (;;) {
+        const QString position = plainCommand(QStringLiteral("meas get READPOSITION"));
+        if (position == QLatin1String("0"))
+            break;
+        if (position.isEmpty()
+            || box(QMessageBox::Critical, tr("Read Position Verification"),
+                   tr("Place instrument on flat surface with target base open and in the up position (calibration "
+                      "position)"),
+                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+                   == QMessageBox::Abort)
+            return false;
+    }
+
+    emit progressReset();
+    QCoreApplication::processEvents();
+    if (!timedWait(tr("Preparing To Calibrate...")))
+        return false;
+    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
+        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
+        return false;
+    }
+    if (plainCommand(QStringLiteral("CalStatus Get")).split(QLatin1Char(' ')).first().toUpper()
+        != QLatin1String("OK")) {
+        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
+        return false;
+    }
+
+    // Back to the user level on every way out from here.
+    AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame,
+                               ReplyWaitMs);
+    for (const char* command : FixedCommands)
+        binaryCommand(QString::fromLatin1(command));
+
+    if (!readCalibration())
+        return false;
+    plainCommand(QStringLiteral("CalFluorAdj set UVFLU %1").arg(number(_uvFluFactor)));
+
+    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
+    binaryCommand(QStringLiteral("Meas Run"));
+    if (!pause(SpotSettleMs))
+        return false;
+    bool spotRead = false;
+    _spotUvValues = ParseMeasurement(QStringLiteral("Meas extract uv UVX"), &spotRead);
+    if (!spotRead || !holds(_spotUvValues, SpotValues) || _spotUvValues[4] == 0.0f) {
+        qCWarning(lcDevice) << "M1 calibration: the spot read-out is refused, short or 0 where it divides";
+        return false;
+    }
+    const double spot = _spotUvValues[4];
+    const QString spotFactor = serviceCommand(QStringLiteral("Meas get uvfactor"));
+    if (spotFactor == Utilities::FormatCommandError)
+        return false;
+    const double f0 = spotFactor.toDouble();
+    if (!pause(ScanSettleMs))
+        return false;
+
+    binaryCommand(QStringLiteral("scan config 2 100"));
+    if (!timedWait(tr("Preparing To apply scan correction...")))
+        return false;
+    binaryCommand(QStringLiteral("Menu Go Scan"));
+    binaryCommand(QStringLiteral("Scan Start"));
+    if (!pause(ScanSettleMs))
+        return false;
+    if (plainCommand(QStringLiteral("Scan Get !")).isEmpty()
+        || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+        return false;
+
+    double sum = 0.0;
+    for (int i = 0; i < ScanRounds; ++i) {
+        emit progressChanged(i * 100 / ScanRounds);
+        if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
+            return false;
+        const QString factor = serviceCommand(QStringLiteral("Meas get uvfactor"));
+        if (factor == Utilities::FormatCommandError)
+            return false;
+        sum += factor.toDouble();
+    }
+
+    const double uvcr = (sum / ScanRounds - f0) / spot;
+    const float product = _calUvValues[4] * (_calPlaqueValues[4] / _calWhiteValues[4]);
+    const double cruvflu = _uvFluFactor - uvcr * product;
+    if (!std::isfinite(uvcr) || !std::isfinite(cruvflu)) {
+        qCWarning(lcDevice) << "M1 calibration: a factor is not a finite number";
+        return false;
+    }
+    plainCommand(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)));
+    plainCommand(QStringLiteral("CalFluorAdj set CRUVFLU %1").arg(number(cruvflu)));
+    return true;
+}

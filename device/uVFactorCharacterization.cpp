@@ -1,0 +1,252 @@
+#include "uVFactorCharacterization.h"
+
+#include "DeviceLog.h"
+#include "ScanRatioSearch.h"
+#include "Utilities.h"
+
+#include <QCoreApplication>
+
+const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] = {
+    {Ombrel::FilterM0, Ombrel::GainLow},
+    {Ombrel::FilterM0, Ombrel::GainHigh},
+    {Ombrel::FilterM1, Ombrel::GainLow},
+    {Ombrel::FilterM1, Ombrel::GainHigh},
+};
+
+namespace {
+
+const int SpotSettleMs = 2000;
+const int ScanSettleMs = 3000;
+const int PresetRatio = 10000;
+
+} // namespace
+
+uVFactorCharacterization::uVFactorCharacterization(QWidget*)
+{
+    Init();
+}
+
+uVFactorCharacterization::~uVFactorCharacterization() = default;
+
+QString uVFactorCharacterization::ScanRatioParameter(Ombrel::EFilter filter, Ombrel::EGain gain)
+{
+    const bool low = gain == Ombrel::GainLow;
+    if (filter == Ombrel::FilterM0)
+        return low ? QStringLiteral("uvscanratiolo") : QStringLiteral("uvscanratiohi");
+    return low ? QStringLiteral("uvscanratioM1lo") : QStringLiteral("uvscanratioM1hi");
+}
+
+QString uVFactorCharacterization::GainName(int gain)
+{
+    if (gain == Ombrel::GainHigh)
+        return QObject::tr("High Gain");
+    if (gain == Ombrel::GainLow)
+        return QObject::tr("Low Gain");
+    return QObject::tr("Unknown Gain");
+}
+
+QString uVFactorCharacterization::ExpectedFilterPosition(Ombrel::EFilter filter)
+{
+    switch (filter) {
+    case Ombrel::FilterM0:
+    case Ombrel::FilterM2:
+    case Ombrel::FilterM3:
+        return QStringLiteral("0");
+    case Ombrel::FilterM1:
+        return QStringLiteral("1");
+    default:
+        return QStringLiteral("Unknown Filter");
+    }
+}
+
+int uVFactorCharacterization::WithUvFactorBit(int record)
+{
+    if (record == 0 || record == 2)
+        return 2;
+    if (record == 1 || record == 3)
+        return 3;
+    return -1;
+}
+
+const QStringList& uVFactorCharacterization::ClosingCommands()
+{
+    static const QStringList commands{
+        QStringLiteral("Param Default MaxScanRotPerPacket"), QStringLiteral("Param Default CalWhiteTimeout"),
+        QStringLiteral("Param Default CalTolTemp"),          QStringLiteral("Param Default ScanComTimeout"),
+        QStringLiteral("Param Set ProcessMask auto"),        QStringLiteral("Scan Set Gain Auto"),
+    };
+    return commands;
+}
+
+bool uVFactorCharacterization::askOkAbort(const QString& title, const QString& text)
+{
+    return box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+           != QMessageBox::Abort;
+}
+
+bool uVFactorCharacterization::PerformuVFactorCharacterization()
+{
+    Run run(*this);
+    const QString serial = serialNumber();
+    if (!isValidSerialNumber(serial)) {
+        box(QMessageBox::Critical, tr("Verify UV Factor Characterization"),
+            tr("Connected instrument contains invalid serial number."));
+        return false;
+    }
+    Utilities::StartServiceSequence();
+
+    for (int n = 0; n < 4; ++n) {
+        if (!runSequence(n + 1, Sequences[n]))
+            return false;
+    }
+    return RestoreuVFactorCharacterizationSettings();
+}
+
+bool uVFactorCharacterization::runSequence(int number, const Sequence& sequence)
+{
+    const QMessageBox::StandardButton answer =
+        box(QMessageBox::Information, tr("Verify UV Factor Characterization %1").arg(number),
+            tr("Will now measure data for %1, %2").arg(Ombrel::FilterName(sequence.filter), GainName(sequence.gain)),
+            QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok);
+    if (answer == QMessageBox::Abort || isCancelled())
+        return false;
+    return ConfiguVMsmt(sequence.filter, sequence.gain) && RunuVComp(sequence.filter, sequence.gain);
+}
+
+bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
+{
+    const QString expected = ExpectedFilterPosition(rFilter);
+    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != expected) {
+        if (!askOkAbort(tr("Filter Position Verification"),
+                        tr("The Filter/Polarizer switch needs to be set to the %1 position in order to continue "
+                           "with the UV Factor Characterization procedure.")
+                            .arg(expected)))
+            return false;
+    }
+    if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty())
+        return false;
+    if (!askOkAbort(tr("White Calibration"), tr("The Instrument will now calibrate itself, please leave the "
+                                                "instrument in the Calibration position")))
+        return false;
+    while (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
+        if (!askOkAbort(tr("Read Position Verification"),
+                        tr("Place instrument on flat surface with target base open and in the up position")))
+            return false;
+    }
+
+    emit progressReset();
+    QCoreApplication::processEvents();
+    if (!timedWait(tr("Preparing To Calibrate...")))
+        return false;
+
+    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
+        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
+        return false;
+    }
+    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
+    if (status.split(QLatin1Char(' ')).first().toUpper() != QLatin1String("OK")) {
+        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
+        return false;
+    }
+    const bool low = rGain == Ombrel::GainLow;
+    if (plainCommand(QStringLiteral("Param Set ProcessMask %1").arg(low ? "lowgain" : "highgain")).isEmpty())
+        return false;
+    return !plainCommand(QStringLiteral("Scan Set Gain %1").arg(low ? "low" : "high")).isEmpty();
+}
+
+bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
+{
+    const QString title = tr("UV Factor Calibration");
+    binaryCommand(QStringLiteral("Menu Go Home"));
+    if (!askOkAbort(title, tr("Please locate the White Circled Area on the Pellori Sheet included with the scan "
+                              "upgrade kit.  Center the target window of the instrument over the White Circled "
+                              "Area and hold the instrument down in the measurement position. Continue to hold the "
+                              "instrument down in this position until prompted to release. This process will take "
+                              "approximately 5 minutes.")))
+        return false;
+    if (!timedWait(tr("Preparing To Measure Paper...")))
+        return false;
+    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
+    binaryCommand(QStringLiteral("Meas Run"));
+    if (!pause(SpotSettleMs))
+        return false;
+    if (serviceCommand(QStringLiteral("Meas extract uv UVX")) == Utilities::FormatCommandError)
+        return false;
+    const QString spot = serviceCommand(QStringLiteral("Meas get uvfactor"));
+    if (spot == Utilities::FormatCommandError)
+        return false;
+
+    const QString parameter = ScanRatioParameter(rFilter, rGain);
+    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio)).isEmpty())
+        return false;
+    binaryCommand(rFilter == Ombrel::FilterM0 ? QStringLiteral("scan config 2 100 ALL")
+                                              : QStringLiteral("scan config 2 100 M1"));
+    if (!askOkAbort(title, tr("Please hold the instrument down in the measurement position over the White Circled "
+                              "Area until prompted to release.")))
+        return false;
+    if (!timedWait(tr("Preparing To Measure Paper...")))
+        return false;
+    binaryCommand(QStringLiteral("Menu Go Scan"));
+    binaryCommand(QStringLiteral("Scan Start"));
+    if (!pause(ScanSettleMs))
+        return false;
+    if (plainCommand(QStringLiteral("Scan Get !")).isEmpty()
+        || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 23")).isEmpty())
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (plainCommand(QStringLiteral("Scan Get")).isEmpty())
+            return false;
+    }
+    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+        return false;
+    if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
+        return false;
+    const QString scan = serviceCommand(QStringLiteral("Meas get uvfactor"));
+    if (scan == Utilities::FormatCommandError)
+        return false;
+    return CheckLimit(spot.toDouble(), scan.toDouble(), rFilter, rGain);
+}
+
+bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanResult, Ombrel::EFilter rFilter,
+                                          Ombrel::EGain rGain)
+{
+    const QString parameter = ScanRatioParameter(rFilter, rGain);
+    const bool found = ScanRatioSearch::run(
+        ruVSpotResult, ruVScanResult, rFilter != Ombrel::FilterM0, [&](int value, double* scanFactor) {
+            // A Cancel pressed since the last evaluation ends the search.
+            QCoreApplication::processEvents();
+            if (isCancelled())
+                return false;
+            plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value));
+            serviceCommand(QStringLiteral("meas extract scanuv uvx r0"));
+            const QString answer = serviceCommand(QStringLiteral("meas get uvfactor"));
+            if (answer == Utilities::FormatCommandError)
+                return false;
+            *scanFactor = answer.toDouble();
+            return true;
+        });
+    if (!found)
+        qCWarning(lcDevice) << "UV scan ratio" << parameter << "not found";
+    return found;
+}
+
+bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
+{
+    const QStringList commands{
+        QStringLiteral("Param Set ProcessMask auto"),        QStringLiteral("Scan Set Gain Auto"),
+        QStringLiteral("Param Default MaxScanRotPerPacket"), QStringLiteral("Param Default CalWhiteTimeout"),
+        QStringLiteral("Param Default CalTolTemp"),          QStringLiteral("Param Default ScanComTimeout"),
+    };
+    for (const QString& command : commands) {
+        if (plainCommand(command).isEmpty())
+            return false;
+    }
+    // An empty reply is no record: writing one would erase the lamp's bit.
+    const QString record = plainCommand(QStringLiteral("Param Get LampCharacterization"));
+    if (record.isEmpty())
+        return false;
+    const int updated = WithUvFactorBit(record.toInt());
+    if (updated < 0)
+        return false;
+    return !plainCommand(QStringLiteral("Param Set LampCharacterization %1").arg(updated)).isEmpty();
+}

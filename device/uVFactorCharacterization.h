@@ -1,0 +1,58 @@
+#pragma once
+
+#include "CharacterisationProcedure.h"
+#include "MeasurementEnums.h"
+
+// The UV-factor characterisation: for each of four sequences (M0 low gain, M0
+// high gain, M1 low gain, M1 high gain) the operator holds the instrument on
+// the white area of the reference sheet; it is measured once as a spot and once
+// as a scan, and the sequence's scan ratio is searched (ScanRatioSearch) until
+// the scan's UV factor agrees with the spot's. At the end the instrument's
+// characterisation record gains its UV-factor bit. The device page checks the
+// preconditions, raises the access level and runs the closing steps.
+class uVFactorCharacterization : public CharacterisationProcedure
+{
+    Q_OBJECT
+
+public:
+    struct Sequence
+    {
+        Ombrel::EFilter filter;
+        Ombrel::EGain gain;
+    };
+    // The four sequences in their order.
+    static const Sequence Sequences[4];
+
+    // Not parented: the argument is not passed on.
+    explicit uVFactorCharacterization(QWidget* parent = nullptr);
+    ~uVFactorCharacterization() override;
+
+    // The four sequences and the settings restore; true when all succeeded.
+    bool PerformuVFactorCharacterization();
+
+    // The scan ratio parameter of a condition and gain ("uvscanratiolo", ...).
+    static QString ScanRatioParameter(Ombrel::EFilter filter, Ombrel::EGain gain);
+    // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
+    static QString GainName(int gain);
+    // The filter switch's reply for a condition: "0", "1" or "Unknown Filter".
+    static QString ExpectedFilterPosition(Ombrel::EFilter filter);
+    // The characterisation record with the UV-factor bit set: 0 or 2 → 2, 1 or
+    // 3 → 3, anything else -1 (nothing to write).
+    static int WithUvFactorBit(int record);
+
+    // The closing commands the page sends after a run, in order, before it
+    // returns to the user level and shows the scan screen.
+    static const QStringList& ClosingCommands();
+
+private slots:
+    bool ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    bool RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    bool RestoreuVFactorCharacterizationSettings();
+    bool CheckLimit(double ruVSpotResult, double ruVScanResult, Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+
+private:
+    // The sequence's steps; false at the first failure.
+    bool runSequence(int number, const Sequence& sequence);
+    // Ok/Abort questions: true for Ok.
+    bool askOkAbort(const QString& title, const QString& text);
+};
