@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+
 class LampRunRecorder
 {
 public:
@@ -23,6 +25,8 @@ public:
             collect();
             labels.append(text);
             values.append(QVector<int>());
+            if (m_action && text == m_actionLabel && labels.count(text) == m_actionOccurrence)
+                m_action();
         });
         QObject::connect(&lamp, &LampCharacterization::progressChanged, &lamp, [this, &lamp](int value) {
             if (!values.isEmpty())
@@ -41,6 +45,14 @@ public:
         cancelLabel = label;
         cancelValue = value;
         cancelOccurrence = occurrence;
+    }
+
+    // Runs `action` when the `occurrence`-th label `label` is shown.
+    void atLabel(const QString& label, int occurrence, std::function<void()> action)
+    {
+        m_actionLabel = label;
+        m_actionOccurrence = occurrence;
+        m_action = std::move(action);
     }
 
     // Every command so far.
@@ -84,4 +96,7 @@ private:
     QString cancelLabel;
     int cancelValue = 0;
     int cancelOccurrence = 1;
+    QString m_actionLabel;
+    int m_actionOccurrence = 0;
+    std::function<void()> m_action;
 };
