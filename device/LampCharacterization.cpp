@@ -7,6 +7,7 @@
 #include "LampVerification.h"
 #include "Prompt.h"
 #include "Utilities.h"
+#include "uVFactorCharacterization.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -27,22 +28,6 @@ const Ombrel::EGain SequenceGain[SequenceCount] = {Ombrel::GainHigh, Ombrel::Gai
 QString readOutCommand(Ombrel::EFilter channel)
 {
     return QStringLiteral("Meas extract scanuv %1 r0").arg(Ombrel::FilterName(channel));
-}
-
-// The reply of "meas get FILTERPOSITION " that a condition needs.
-QString expectedFilterPosition(Ombrel::EFilter filter)
-{
-    switch (filter) {
-    case Ombrel::FilterM1:
-        return QStringLiteral("1");
-    case Ombrel::FilterM0:
-    case Ombrel::FilterM2:
-    case Ombrel::FilterM3:
-        return QStringLiteral("0");
-    default:
-        break;
-    }
-    return QStringLiteral("Unknown Filter");
 }
 
 int percent(double part, double whole)
@@ -71,7 +56,8 @@ void LampCharacterization::Init()
     _compFactors = {0.9999f, 0.9997f, 0.9992f, 0.9982f, 0.997f,  0.9954f, 0.9935f, 0.9913f, 0.9887f,
                     0.9856f, 0.9821f, 0.9779f, 0.9726f, 0.9663f, 0.957f,  0.9457f, 0.9324f, 0.9161f,
                     0.8958f, 0.8735f, 0.8482f, 0.8199f, 0.7896f, 0.7543f, 0.704f};
-    _scanSeconds = {0, 2, 7, 9, 13, 16, 19, 23, 28, 32, 39, 50, 60, 90, 110, 130, 160, 200, 220, 250, 280, 300, 350, 500};
+    _scanSeconds = {0,  2,   7,   9,   13,  16,  19,  23,  28,  32,  39,  50,
+                    60, 90, 110, 130, 160, 200, 220, 250, 280, 300, 350, 500};
     CharacterisationProcedure::Init();
 }
 
@@ -99,6 +85,14 @@ bool LampCharacterization::waitSeconds(int seconds, double scale, double offset)
         if (!pause(1000))
             return false;
     }
+    return proceeding();
+}
+
+bool LampCharacterization::labelledWait(const QString& text, int seconds, double scale, double offset)
+{
+    label(text);
+    waitSeconds(seconds, scale, offset);
+    emit progressChanged(100);
     return proceeding();
 }
 
@@ -144,7 +138,7 @@ bool LampCharacterization::runSequence(int sequence)
     if (sequence == 1 || sequence == 3) {
         const QString title = tr("Measure Scan Data Sequence %1").arg(sequence);
         const QString text = tr("Will now measure data for %1, %2")
-                                 .arg(Ombrel::FilterName(filter), LampCompensation::gainName(gain));
+                                 .arg(Ombrel::FilterName(filter), uVFactorCharacterization::GainName(gain));
         if (box(QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
             == QMessageBox::Abort)
             return false;
@@ -180,11 +174,7 @@ void LampCharacterization::clearSequenceData()
 
 bool LampCharacterization::coolDown(int seconds)
 {
-    label(tr("Cool Down..."));
-    if (!waitSeconds(seconds))
-        return false;
-    emit progressChanged(100);
-    return true;
+    return labelledWait(tr("Cool Down..."), seconds);
 }
 
 bool LampCharacterization::checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
@@ -200,9 +190,9 @@ bool LampCharacterization::checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         return true;
     if (failure > 0.0) {
         box(QMessageBox::Critical, tr("Lamp Characterization Validation Failure"),
-                         tr("The Lamp Characterization procedure failed due to a dE value of %1.")
-                             .arg(QString::number(failure, 'g', 6)),
-                         QMessageBox::Ok, QMessageBox::Ok);
+            tr("The Lamp Characterization procedure failed due to a dE value of %1.")
+                .arg(QString::number(failure, 'g', 6)),
+            QMessageBox::Ok, QMessageBox::Ok);
     }
     return false;
 }
@@ -211,7 +201,7 @@ bool LampCharacterization::checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 
 bool LampCharacterization::checkFilterPosition(Ombrel::EFilter rFilter)
 {
-    const QString expected = expectedFilterPosition(rFilter);
+    const QString expected = uVFactorCharacterization::ExpectedFilterPosition(rFilter);
     for (;;) {
         if (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) == expected)
             return true;
@@ -219,7 +209,7 @@ bool LampCharacterization::checkFilterPosition(Ombrel::EFilter rFilter)
                                 "with the Lamp Characterization procedure.")
                                  .arg(expected);
         if (box(QMessageBox::Critical, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
-                             QMessageBox::Ok)
+                QMessageBox::Ok)
             != QMessageBox::Ok)
             return false;
     }
@@ -251,14 +241,14 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
     if (!isNumber || !(degrees <= 30.0f)) {
         const QString degree(QChar(0x00B0));
         box(QMessageBox::Critical, tr("Instrument Temperature Verification"),
-                         tr("The current temperature of your instrument is %1%2. The temperature must not exceed "
-                            "30%3. Please try again later.")
-                             .arg(temperature, degree, degree));
+            tr("The current temperature of your instrument is %1%2. The temperature must not exceed "
+               "30%3. Please try again later.")
+                .arg(temperature, degree, degree));
         return false;
     }
     if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
         box(QMessageBox::Critical, tr("Read Position Verification"),
-                         tr("Place instrument on flat surface with target base open and in the up position."));
+            tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
     if (plainCommand(QStringLiteral("param set processmask auto")).isEmpty()) {
@@ -272,7 +262,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 {
     if (!checkFilterPosition(rFilter))
         return false;
-    for (const char* command : {"Param Set ScanComTimeout 0", "Param Set CalTolTemp 0", "Param Set CalWhiteTimeout 0"}) {
+    for (const char* command :
+         {"Param Set ScanComTimeout 0", "Param Set CalTolTemp 0", "Param Set CalWhiteTimeout 0"}) {
         if (plainCommand(QLatin1String(command)).isEmpty())
             return false;
     }
@@ -282,8 +273,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     } else if (rFilter == Ombrel::FilterM1) {
         if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
             && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-                               tr("Place instrument on flat surface with target base open and in the up position."),
-                               QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+                   tr("Place instrument on flat surface with target base open and in the up position."),
+                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    != QMessageBox::Ok)
             return false;
         if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty() || !calibrateWhite())
@@ -307,16 +298,13 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     sendBinary(QStringLiteral("Menu Go Scan"));
     if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
         && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-                           tr("Place instrument on flat surface with the target base open."),
-                           QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+               tr("Place instrument on flat surface with the target base open."),
+               QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                != QMessageBox::Ok)
         return false;
     sendBinary(QStringLiteral("Scan Start"));
 
-    label(tr("Scanning..."));
-    waitSeconds(42);
-    emit progressChanged(100);
-    return proceeding();
+    return labelledWait(tr("Scanning..."), 42);
 }
 
 bool LampCharacterization::WarmUp()
@@ -330,14 +318,11 @@ bool LampCharacterization::WarmUp()
         return false;
     if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
         box(QMessageBox::Critical, tr("Read Position Verification"),
-                         tr("Place instrument on flat surface with target base open and in the up position."));
+            tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
     sendBinary(QStringLiteral("Scan Start"));
-    label(tr("Warm Up Scan..."));
-    waitSeconds(42, 119.0, 7700.0);
-    emit progressChanged(100);
-    return proceeding();
+    return labelledWait(tr("Warm Up Scan..."), 42, 119.0, 7700.0);
 }
 
 bool LampCharacterization::ConfigScanForDELAB()
@@ -347,10 +332,7 @@ bool LampCharacterization::ConfigScanForDELAB()
     if (plainCommand(QStringLiteral("Param Set ProcessMask Auto")).isEmpty())
         return false;
     sendBinary(QStringLiteral("Scan Start"));
-    label(tr("Scanning..."));
-    waitSeconds(42);
-    emit progressChanged(100);
-    return proceeding();
+    return labelledWait(tr("Scanning..."), 42);
 }
 
 bool LampCharacterization::StoreTables()
@@ -468,7 +450,7 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
 
     if (readable) {
         label(tr("Now Processing Scan Data for %1, %2 - %3 Mode")
-                  .arg(Ombrel::FilterName(rFilter), LampCompensation::gainName(rGain), rMode));
+                  .arg(Ombrel::FilterName(rFilter), uVFactorCharacterization::GainName(rGain), rMode));
         for (int i = 0; i < ScanSteps; ++i) {
             if (!proceeding())
                 break;
@@ -540,7 +522,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
     if (serviceCommand(LampCompensation::secondsCommand(rTable)) == Utilities::FormatCommandError)
         return false;
     label(tr("Now Calculating Scan Data for %1, %2")
-              .arg(Ombrel::FilterName(rFilter), LampCompensation::gainName(rGain)));
+              .arg(Ombrel::FilterName(rFilter), uVFactorCharacterization::GainName(rGain)));
     const QString gain = LampCompensation::gainWord(rGain);
     const bool cool = rTable == LampCompensation::CoolTable;
     for (int k = 0; k < LampCompensation::RowCount; ++k) {
@@ -585,7 +567,7 @@ bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
         const char* channel;
         int table;
     };
-    const QString gainName = LampCompensation::gainName(rGain);
+    const QString gainName = uVFactorCharacterization::GainName(rGain);
     QVector<Part> parts;
     if (rFilter == Ombrel::FilterM0) {
         parts = {{tr("Now Loading M3 Scan Compensation %1 part 1 of 2").arg(gainName), &_polCoolTable, "POL", 3},
@@ -641,8 +623,8 @@ const QVector<float>& LampCharacterization::reference(Ombrel::EFilter channel) c
 void LampCharacterization::setScanData(Ombrel::EFilter channel, const QVector<float>& reference,
                                        const QVector<float>& series)
 {
-    QVector<float>& ref = channel == Ombrel::FilterM3 ? _refScanM3 : channel == Ombrel::FilterM2 ? _refScanM2 : _refScanM1;
-    QVector<float>& data = channel == Ombrel::FilterM3 ? _avgDataM3 : channel == Ombrel::FilterM2 ? _avgDataM2 : _avgDataM1;
-    ref = reference;
-    data = series;
+    const bool m3 = channel == Ombrel::FilterM3;
+    const bool m2 = channel == Ombrel::FilterM2;
+    (m3 ? _refScanM3 : m2 ? _refScanM2 : _refScanM1) = reference;
+    (m3 ? _avgDataM3 : m2 ? _avgDataM2 : _avgDataM1) = series;
 }

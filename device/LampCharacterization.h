@@ -87,6 +87,8 @@ private:
     // i·100/`scale` + `offset`. True when all passed without a cancel.
     bool waitSeconds(int seconds, double scale = 0.0, double offset = 0.0);
     void label(const QString& text);
+    // A label, its waiting loop and the closing 100; false on a cancel.
+    bool labelledWait(const QString& text, int seconds, double scale = 0.0, double offset = 0.0);
     // The 60-second and 300-second cool-downs; false on a cancel.
     bool coolDown(int seconds);
     // The colour-difference check after a low-gain sequence.

@@ -111,7 +111,8 @@ int LampCharacterizationFlow::confirmRepeat()
 bool LampCharacterizationFlow::restoreScanDefaults()
 {
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
-                                "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto"})
+                                "Param Default CalTolTemp", "Param Default ScanComTimeout",
+                                "Param Set ProcessMask auto"})
         plainCommand(QLatin1String(command));
     const bool gain = Utilities::ExecuteServiceCommand(QStringLiteral("Scan Set Gain Auto"), ReplyWait)
                       != Utilities::FormatCommandError;

@@ -1,7 +1,5 @@
 #include "LampCompensation.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 
 QVector<float> LampCompensation::fields(const QString& answer)
@@ -44,17 +42,6 @@ QString LampCompensation::gainWord(Ombrel::EGain gain)
     return QStringLiteral("Unknown Gain");
 }
 
-QString LampCompensation::gainName(Ombrel::EGain gain)
-{
-    switch (gain) {
-    case Ombrel::GainHigh:
-        return QCoreApplication::translate("QObject", "High Gain");
-    case Ombrel::GainLow:
-        return QCoreApplication::translate("QObject", "Low Gain");
-    }
-    return QCoreApplication::translate("QObject", "Unknown Gain");
-}
-
 bool LampCompensation::rowLine(const QVector<float>& reference, const QVector<float>& series, int row,
                                QString* line)
 {
@@ -77,7 +64,8 @@ bool LampCompensation::rowLine(const QVector<float>& reference, const QVector<fl
 
 QString LampCompensation::unityRowCommand(const QString& channelWord, const QString& gainWord, int table, int row)
 {
-    QString command = QStringLiteral("CALSIDETABLE SET REFLS %1 %2 %3 %4").arg(channelWord, gainWord).arg(table).arg(row);
+    QString command =
+        QStringLiteral("CALSIDETABLE SET REFLS %1 %2 %3 %4").arg(channelWord, gainWord).arg(table).arg(row);
     for (int w = 0; w < SpectrumLength; ++w)
         command += QLatin1String(" 1.00000");
     return command;

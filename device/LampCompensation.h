@@ -32,8 +32,6 @@ public:
 
     // "HIGH", "LOW", else "Unknown Gain" (never translated: it goes to the instrument).
     static QString gainWord(Ombrel::EGain gain);
-    // "High Gain", "Low Gain", "Unknown Gain", translated (context QObject).
-    static QString gainName(Ombrel::EGain gain);
 
     // Row k (0..24) of the table made from `series` against `reference`: each
     // ratio reference[w] ÷ series[31k + w] in single precision, written with
