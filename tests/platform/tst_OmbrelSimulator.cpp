@@ -629,7 +629,8 @@ void tst_OmbrelSimulator::scanHeadCommands_data()
     QTest::newRow("packet without a scan") << L{"Scan Get"} << "";
     QTest::newRow("packets") << L{"scan config 2 100 ALL", "Menu Go Scan", "Scan Start", "Scan Get !", "Scan Get"}
                              << "PACKET 2 8";
-    QTest::newRow("first packet again") << L{"Scan Start", "Scan Get", "Scan Get", "Scan Get !"} << "PACKET 1 8";
+    QTest::newRow("packets since the start") << L{"Scan Start", "Scan Get !", "Scan Get", "Scan Start", "Scan Get !"}
+                                             << "PACKET 1 8";
     QTest::newRow("scan config selection") << L{"scan config 48 100 M2"} << "";
     QTest::newRow("scan config without selection") << L{"scan config 2 100"} << "SUCCESS";
     QTest::newRow("read-out before a scan") << L{"meas extract scanuv M1 r0"} << "";

@@ -8,6 +8,7 @@
 #include "CommandFamily.h"
 #include "NumberList.h"
 #include "ScanHeadState.h"
+#include "ScanUvChannels.h"
 
 #include <QRegularExpression>
 
@@ -67,7 +68,7 @@ private:
             return Reply::error(ErrorCode::InvalidArgument);
         ScanHeadState& head = context.part<ScanHeadState>();
         head.scanTaken = true;
-        head.packetsFetched = 0;
+        head.packetsSinceStart = 0;
         return Reply::success();
     }
 
@@ -75,19 +76,16 @@ private:
     {
         if (!head.scanTaken)
             return Reply::error(ErrorCode::NotFound, QStringLiteral("no scan"));
-        ++head.packetsFetched;
-        return Reply::text(QStringLiteral("PACKET %1 %2").arg(head.packetsFetched).arg(head.value(QStringLiteral("MaxScanRotPerPacket"))));
+        ++head.packetsSinceStart;
+        return Reply::text(QStringLiteral("PACKET %1 %2").arg(head.packetsSinceStart).arg(head.value(QStringLiteral("MaxScanRotPerPacket"))));
     }
 
-    // "Scan Get !": the scan's first packet again.
+    // "Scan Get !": the scan's first packet, as the fetch begins.
     Reply firstPacket(CommandContext& context, const Request& request)
     {
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
-        ScanHeadState& head = context.part<ScanHeadState>();
-        if (head.scanTaken)
-            head.packetsFetched = 0;
-        return packet(head);
+        return packet(context.part<ScanHeadState>());
     }
 
     Reply nextPacket(CommandContext& context, const Request& request)
@@ -102,11 +100,14 @@ private:
         static const QRegularExpression row(QStringLiteral("^[rR]([0-9]{1,3})$"));
         const QString channel = request.argument(0).toUpper();
         const QRegularExpressionMatch rowMatch = row.match(request.argument(1));
-        if (request.argumentCount() != 2 || !channels().contains(channel) || !rowMatch.hasMatch())
+        const ScanUvChannels::ReadOut* added = ScanUvChannels::find(channel);
+        if (request.argumentCount() != 2 || !(added || channels().contains(channel)) || !rowMatch.hasMatch())
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("meas extract scanuv <channel> r<row>"));
         ScanHeadState& head = context.part<ScanHeadState>();
-        if (!head.scanTaken || head.packetsFetched == 0)
+        if (!head.scanTaken || head.packetsSinceStart == 0)
             return Reply::error(ErrorCode::NotFound, QStringLiteral("no scan"));
+        if (added)
+            return (*added)(context, request);
         if (channel == QLatin1String("UVX")) {
             head.lastUvFactor = head.scanUvFactor();
             head.hasUvFactor = true;

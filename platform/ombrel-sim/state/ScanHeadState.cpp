@@ -88,7 +88,7 @@ void ScanHeadState::disconnected()
     scanCount = 0;
     scanSelection.clear();
     scanTaken = false;
-    packetsFetched = 0;
+    packetsSinceStart = 0;
     spotTaken = false;
     lastUvFactor = 0.0;
     hasUvFactor = false;

@@ -61,14 +61,15 @@ public:
     bool uvScanStuck = false;
 
     // Not saved: the last "SetConfiguration STOP_POLL", the scan set-up, the
-    // scan taken since "Scan Start", the packets fetched, a spot measurement
+    // scan taken since "Scan Start", the packets fetched since then (each
+    // "Scan Get" and "Scan Get !" adds one), a spot measurement
     // for the UV read-out, and the UV factor last extracted (NaN: none).
     bool pollingStopped = false;
     int scanInterval = 0;
     int scanCount = 0;
     QString scanSelection; // "ALL", "M1" or empty
     bool scanTaken = false;
-    int packetsFetched = 0;
+    int packetsSinceStart = 0;
     bool spotTaken = false;
     double lastUvFactor = 0.0;
     bool hasUvFactor = false;
