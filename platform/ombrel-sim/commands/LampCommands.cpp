@@ -7,6 +7,7 @@
 #include "LampState.h"
 #include "MaintenanceState.h"
 #include "ScanHeadState.h"
+#include "ScanUvChannels.h"
 #include "SystemState.h"
 
 #include <cmath>
@@ -24,8 +25,10 @@ public:
         table.add(QStringLiteral("CALSIDETABLE SET INDICES"), this, &LampCommands::setIndices);
         table.add(QStringLiteral("CALSIDETABLE STORE"), this, &LampCommands::store, CommandTable::ChangesState);
         for (const char* channel : {"M1", "M2", "M3"}) {
-            table.add(QStringLiteral("MEAS EXTRACT SCANUV %1 R0").arg(QLatin1String(channel)), this,
-                      &LampCommands::readOut);
+            const QString name = QLatin1String(channel);
+            ScanUvChannels::add(name, [name](CommandContext& context, const Request& request) {
+                return readOut(context, request, name);
+            });
         }
     }
 
@@ -135,18 +138,14 @@ private:
         return Reply::success();
     }
 
-    // "Meas extract scanuv M1|M2|M3 r0": the channel's white reading now, with
+    // "Meas extract scanuv M1|M2|M3 r<row>": the channel's white reading now, with
     // the lamp's drift (the packets fetched since the scan began, the scan
     // gain) unless the tables in force take it away.
-    Reply readOut(CommandContext& context, const Request& request)
+    // (The scan family has checked the request and that a scan was fetched.)
+    static Reply readOut(CommandContext& context, const Request& /*request*/, const QString& channel)
     {
-        const QString channel = request.key().section(QLatin1Char(' '), 3, 3);
         LampState& lamp = context.part<LampState>();
-        if (request.hasArguments())
-            return Reply::error(ErrorCode::InvalidArgument);
         const ScanHeadState& head = context.part<ScanHeadState>();
-        if (!head.scanTaken || head.packetsFetched == 0)
-            return Reply::error(ErrorCode::NotFound, QStringLiteral("no scan"));
         if (lamp.refuseReadOuts)
             return Reply::error(ErrorCode::Refused, QStringLiteral("No scan data"));
         if (channel == QLatin1String("M3")
@@ -159,7 +158,7 @@ private:
         double residual = lamp.compensates(tableChannel, gain) ? 0.0 : 1.0;
         if (lamp.uncompensableDrift)
             residual = std::max(residual, 0.6);
-        const QVector<float> values = LampScanModel::readOut(channel, gain, head.packetsFetched, lamp.readOuts++,
+        const QVector<float> values = LampScanModel::readOut(channel, gain, head.packetsSinceStart, lamp.readOuts++,
                                                              residual);
         return Reply::text(LampScanModel::text(values, lamp.shortReadOuts ? LampState::ValueCount - 1
                                                                            : LampState::ValueCount));
