@@ -97,6 +97,28 @@ bool CharacterisationProcedure::timedWait(const QString& label)
     return !m_cancelled;
 }
 
+bool CharacterisationProcedure::prepareCalibration()
+{
+    emit progressReset();
+    QCoreApplication::processEvents();
+    return timedWait(tr("Preparing To Calibrate..."));
+}
+
+bool CharacterisationProcedure::calibrateWhite()
+{
+    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
+        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
+        return false;
+    }
+    // The first blank-separated word: a reply that starts with a blank fails.
+    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
+    if (status.split(QLatin1Char(' ')).first().toUpper() != QLatin1String("OK")) {
+        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
+        return false;
+    }
+    return true;
+}
+
 QString CharacterisationProcedure::plainCommand(const QString& command)
 {
     return InstrumentSource::Execute(command);

@@ -82,6 +82,14 @@ public:
     static bool isValidSerialNumber(const QString& serial);
 
 protected:
+    // The five seconds before a white calibration ("Preparing To
+    // Calibrate..."), after a reset of the dialog and one round of events.
+    bool prepareCalibration();
+    // "CalWhite run" and "CalStatus Get": false, after the calibration-failed
+    // or calibration-incomplete box, unless the instrument calibrated and its
+    // status's first word reads OK in any letter case.
+    bool calibrateWhite();
+
     // A plain text command; its reply (empty: failed).
     static QString plainCommand(const QString& command);
     // A command in the service frame; its answer or Utilities::FormatCommandError.

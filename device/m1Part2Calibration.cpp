@@ -141,19 +141,8 @@ bool m1Part2Calibration::ConfigM0Msmt()
             return false;
     }
 
-    emit progressReset();
-    QCoreApplication::processEvents();
-    if (!timedWait(tr("Preparing To Calibrate...")))
+    if (!prepareCalibration() || !calibrateWhite())
         return false;
-    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
-        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
-        return false;
-    }
-    if (plainCommand(QStringLiteral("CalStatus Get")).split(QLatin1Char(' ')).first().toUpper()
-        != QLatin1String("OK")) {
-        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
-        return false;
-    }
 
     // Back to the user level on every way out from here.
     AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame,

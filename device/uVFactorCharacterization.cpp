@@ -134,20 +134,8 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
             return false;
     }
 
-    emit progressReset();
-    QCoreApplication::processEvents();
-    if (!timedWait(tr("Preparing To Calibrate...")))
+    if (!prepareCalibration() || !calibrateWhite())
         return false;
-
-    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
-        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
-        return false;
-    }
-    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
-    if (status.split(QLatin1Char(' ')).first().toUpper() != QLatin1String("OK")) {
-        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
-        return false;
-    }
     const bool low = rGain == Ombrel::GainLow;
     if (plainCommand(QStringLiteral("Param Set ProcessMask %1").arg(low ? "lowgain" : "highgain")).isEmpty())
         return false;

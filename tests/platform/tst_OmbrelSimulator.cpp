@@ -660,6 +660,12 @@ void tst_OmbrelSimulator::scanHeadCommands_data()
                                       "CalFluor set M1M0 " + QString("1 ").repeated(30) + "1"} << "SUCCESS";
     QTest::newRow("white calibration") << L{"CalWhite run", "CALSTATUS GET"} << "OK";
     QTest::newRow("polling stopped") << L{"SetConfiguration STOP_POLL"} << "SUCCESS";
+    QTest::newRow("switch turned when asked again")
+        << L{"Access Set Level Factory", "meas get FILTERPOSITION ", "meas get FILTERPOSITION "} << "1";
+    QTest::newRow("switch not turned after another command")
+        << L{"Access Set Level Factory", "meas get FILTERPOSITION ", "CalStatus Get", "meas get FILTERPOSITION "} << "0";
+    QTest::newRow("switch not turned at user level")
+        << L{"Meas Get FilterPosition", "Meas Get FilterPosition"} << "0";
 }
 
 void tst_OmbrelSimulator::scanHeadCommands()

@@ -1,7 +1,9 @@
 // The measuring head: the position of the target base and of the filter
-// switch, the calibration status, and the density of the last sample.
+// switch (which a service operator turns when asked), the calibration status,
+// and the density of the last sample.
 
 #include "CommandFamily.h"
+#include "MaintenanceState.h"
 #include "MeasurementState.h"
 
 namespace OmbrelSim {
@@ -25,11 +27,20 @@ private:
         return Reply::number(context.part<MeasurementState>().readPosition);
     }
 
+    // A service procedure that finds the switch in the wrong place asks the
+    // operator to turn it and reads it again: that second read, right after
+    // the first and at the factory level or above, finds it turned.
     Reply filterPosition(CommandContext& context, const Request& request)
     {
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
-        return Reply::number(context.part<MeasurementState>().filterPosition ? 1 : 0);
+        MeasurementState& measurement = context.part<MeasurementState>();
+        if (measurement.operatorTurnsSwitch && context.previousCommand() == request.key()
+            && context.part<MaintenanceState>().hasLevel(QStringLiteral("FACTORY"))) {
+            measurement.filterPosition = !measurement.filterPosition;
+            context.markChanged();
+        }
+        return Reply::number(measurement.filterPosition ? 1 : 0);
     }
 
     // "SAMPLE GET DENSITY 0 <condition>": the last measurement's density for

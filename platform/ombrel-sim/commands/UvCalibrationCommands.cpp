@@ -37,9 +37,6 @@ public:
                   CommandTable::ChangesState);
     }
 
-    static constexpr int CalibrationCount = 32;
-    static constexpr int PlaqueCount = 5;
-
 private:
     Reply measure(CommandContext& context, const Request& request)
     {
@@ -91,17 +88,6 @@ private:
         return Reply::text(QString::number(head.lastUvFactor, 'f', 4));
     }
 
-    // The factory's UV read-outs of the instrument's own white: a smooth curve
-    // over 32 channels whose last channel holds a fixed share of channel 4.
-    static QVector<double> calibrationCurve(double lastShare)
-    {
-        QVector<double> values(CalibrationCount);
-        for (int i = 0; i < CalibrationCount; ++i)
-            values[i] = 1000.0 + 40.0 * std::sin(i / 5.0);
-        values[CalibrationCount - 1] = values[4] * lastShare;
-        return values;
-    }
-
     static bool isUvxLowFactory(const Request& request)
     {
         return request.argumentCount() == 3 && request.argument(0).toUpper() == QLatin1String("UVX")
@@ -109,25 +95,25 @@ private:
                && request.argument(2).toUpper() == QLatin1String("FACTORY");
     }
 
-    Reply calibrationUv(CommandContext&, const Request& request)
+    Reply calibrationUv(CommandContext& context, const Request& request)
     {
         if (!isUvxLowFactory(request))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("caluv get uvx low factory"));
-        return Reply::text(numberList(calibrationCurve(0.40)));
+        return Reply::text(numberList(context.part<ScanHeadState>().calUv));
     }
 
-    Reply calibrationWhite(CommandContext&, const Request& request)
+    Reply calibrationWhite(CommandContext& context, const Request& request)
     {
         if (!isUvxLowFactory(request))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("calwhite get uvx low factory"));
-        return Reply::text(numberList(calibrationCurve(0.25)));
+        return Reply::text(numberList(context.part<ScanHeadState>().calWhite));
     }
 
-    Reply calibrationPlaque(CommandContext&, const Request& request)
+    Reply calibrationPlaque(CommandContext& context, const Request& request)
     {
         if (request.argumentCount() != 1 || request.argument(0).toUpper() != QLatin1String("UVX"))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("calplaque get uvx"));
-        return Reply::text(numberList({812.5, 830.0, 845.25, 851.0, 856.5}));
+        return Reply::text(numberList(context.part<ScanHeadState>().calPlaque));
     }
 
     static Reply refusedBelowDeveloper(const CommandContext& context)

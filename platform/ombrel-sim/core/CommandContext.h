@@ -32,12 +32,17 @@ public:
     // connection drops as at a reboot, and the instrument stays attached.
     void requestRestart() { m_restartRequested = true; }
     bool restartRequested() const { return m_restartRequested; }
+    // The key of the command the instrument handled before this one on the
+    // connection (empty for the first).
+    const QString& previousCommand() const { return m_previousCommand; }
+    void setPreviousCommand(const QString& key) { m_previousCommand = key; }
 
 private:
     InstrumentState& m_state;
     JobRunner& m_jobs;
     bool m_saveRequested = false;
     bool m_restartRequested = false;
+    QString m_previousCommand;
 };
 
 } // namespace OmbrelSim

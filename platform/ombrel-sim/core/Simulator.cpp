@@ -118,6 +118,7 @@ bool Simulator::connect()
         return false;
     }
     m_connected = true;
+    m_previousCommand.clear();
     m_serviceKey = ServiceKey::forSerialNumber(m_state->part<SystemState>().serialNumber);
     setError(ErrorCode::None);
     return true;
@@ -180,7 +181,9 @@ Reply Simulator::run(const QString& line, Request::Channel channel, CommandConte
                             QStringLiteral("Unknown command %1").arg(Request::firstWordOf(line)));
     if ((entry->flags & CommandTable::ServiceOnly) && channel != Request::Channel::Service)
         return Reply::error(ErrorCode::AccessDenied);
+    context.setPreviousCommand(m_previousCommand);
     const Reply reply = entry->handler(context, request);
+    m_previousCommand = entry->key;
     if (!reply.isError() && (entry->flags & CommandTable::ChangesState))
         context.markChanged();
     return reply;

@@ -91,6 +91,8 @@ private:
     CommandTable m_table;
     JobRunner m_jobs;
     CommandLog m_log;
+    // The key of the last command handled on this connection.
+    QString m_previousCommand;
     FaultInjection m_faults;
     QHash<QString, QString> m_options;
 

@@ -16,6 +16,7 @@ namespace {
 const QString Calibrated = QStringLiteral("calibrated");
 const QString ReadPosition = QStringLiteral("readPosition");
 const QString FilterPosition = QStringLiteral("filterPosition");
+const QString OperatorTurnsSwitch = QStringLiteral("operatorTurnsSwitch");
 constexpr int ConditionCount = 4;
 constexpr int MaxSetNameLength = 8;
 
@@ -36,6 +37,7 @@ void MeasurementState::reset()
     calibrated = true;
     readPosition = 0;
     filterPosition = false;
+    operatorTurnsSwitch = true;
     sets.clear();
     densities.clear();
     dataReady = false;
@@ -48,7 +50,10 @@ void MeasurementState::disconnected()
 
 QJsonValue MeasurementState::save() const
 {
-    return QJsonObject{{Calibrated, calibrated}, {ReadPosition, readPosition}, {FilterPosition, filterPosition}};
+    return QJsonObject{{Calibrated, calibrated},
+                       {ReadPosition, readPosition},
+                       {FilterPosition, filterPosition},
+                       {OperatorTurnsSwitch, operatorTurnsSwitch}};
 }
 
 bool MeasurementState::load(const QJsonValue& value, QString* error)
@@ -61,6 +66,7 @@ bool MeasurementState::load(const QJsonValue& value, QString* error)
     calibrated = json.value(Calibrated).toBool(calibrated);
     readPosition = json.value(ReadPosition).toInt(readPosition);
     filterPosition = json.value(FilterPosition).toBool(filterPosition);
+    operatorTurnsSwitch = json.value(OperatorTurnsSwitch).toBool(operatorTurnsSwitch);
     return true;
 }
 

@@ -34,6 +34,11 @@ public:
     int readPosition = 0;
     // The filter switch: true while it stands at M1 ("MEAS GET FILTERPOSITION" answers "1").
     bool filterPosition = false;
+    // The operator turns the filter switch when a service procedure asks: at
+    // the factory level or above, a read of the switch right after another
+    // read finds it turned. Saved; tests that need a switch that stays put
+    // clear it.
+    bool operatorTurnsSwitch = true;
 
     // Not saved: the last measurement, its density per condition (M0..M3; a
     // condition without one is NaN) and whether it is new.

@@ -18,6 +18,39 @@ const QString LampCharacterization = QStringLiteral("lampCharacterization");
 const QString CalFluor = QStringLiteral("calFluor");
 const QString CalFluorAdj = QStringLiteral("calFluorAdj");
 const QString UvScanStuck = QStringLiteral("uvScanStuck");
+const QString CalUv = QStringLiteral("calUv");
+const QString CalWhite = QStringLiteral("calWhite");
+const QString CalPlaque = QStringLiteral("calPlaque");
+constexpr int CalibrationCount = 32;
+
+// A read-out of the instrument's own white: a smooth curve over 32 channels
+// whose last channel holds a fixed share of channel 4.
+QVector<double> calibrationCurve(double lastShare)
+{
+    QVector<double> values(CalibrationCount);
+    for (int i = 0; i < CalibrationCount; ++i)
+        values[i] = 1000.0 + 40.0 * std::sin(i / 5.0);
+    values[CalibrationCount - 1] = values[4] * lastShare;
+    return values;
+}
+
+QJsonArray toArray(const QVector<double>& values)
+{
+    QJsonArray array;
+    for (const double v : values)
+        array.append(v);
+    return array;
+}
+
+QVector<double> fromArray(const QJsonValue& value, const QVector<double>& fallback)
+{
+    if (!value.isArray())
+        return fallback;
+    QVector<double> values;
+    for (const QJsonValue v : value.toArray())
+        values.append(v.toDouble());
+    return values;
+}
 
 // The ratio at which a sequence's scan factor meets its spot factor.
 int matchRatio(const QString& parameter)
@@ -78,6 +111,10 @@ void ScanHeadState::reset()
     calFluor.clear();
     calFluorAdj.clear();
     uvScanStuck = false;
+    // UV against white: 0.40 and 0.25 of channel 4, a difference of 0.15.
+    calUv = calibrationCurve(0.40);
+    calWhite = calibrationCurve(0.25);
+    calPlaque = {812.5, 830.0, 845.25, 851.0, 856.5};
     disconnected();
 }
 
@@ -111,7 +148,9 @@ QJsonValue ScanHeadState::save() const
         factors.insert(it.key(), it.value());
     return QJsonObject{{Values, saved},           {ProcessMask, processMask}, {ScanGain, scanGain},
                        {LampCharacterization, lampCharacterization},       {CalFluor, tables},
-                       {CalFluorAdj, factors},    {UvScanStuck, uvScanStuck}};
+                       {CalFluorAdj, factors},    {UvScanStuck, uvScanStuck},
+                       {CalUv, toArray(calUv)},   {CalWhite, toArray(calWhite)},
+                       {CalPlaque, toArray(calPlaque)}};
 }
 
 bool ScanHeadState::load(const QJsonValue& value, QString* error)
@@ -151,6 +190,9 @@ bool ScanHeadState::load(const QJsonValue& value, QString* error)
     for (auto it = factors.begin(); it != factors.end(); ++it)
         calFluorAdj.insert(it.key(), it.value().toDouble());
     uvScanStuck = json.value(UvScanStuck).toBool(uvScanStuck);
+    calUv = fromArray(json.value(CalUv), calUv);
+    calWhite = fromArray(json.value(CalWhite), calWhite);
+    calPlaque = fromArray(json.value(CalPlaque), calPlaque);
     return true;
 }
 

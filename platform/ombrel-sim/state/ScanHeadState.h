@@ -59,6 +59,12 @@ public:
     QMap<QString, QVector<double>> calFluor; // "M0M2", "M1M0", "M1M2": 31 values
     QMap<QString, double> calFluorAdj;       // "M0UV", "UVFLU", "UVCR", "CRUVFLU"
     bool uvScanStuck = false;
+    // The factory's UV calibration read-outs ("caluv get uvx low factory",
+    // "calwhite get uvx low factory": 32 values; "calplaque get uvx": 5), as
+    // they are answered; a test may store others, short ones included.
+    QVector<double> calUv;
+    QVector<double> calWhite;
+    QVector<double> calPlaque;
 
     // Not saved: the last "SetConfiguration STOP_POLL", the scan set-up, the
     // scan taken since "Scan Start", the packets fetched since then (each

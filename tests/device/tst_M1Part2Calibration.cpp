@@ -1,0 +1,194 @@
+#include "DevicePageFixture.h"
+#include "ScriptedPromptAnswerer.h"
+#include "VirtualDeviceClock.h"
+#include "m1Part2Calibration.h"
+
+#include <QSettings>
+
+// The M1 part 2 calibration on the simulated instrument: the UVFLU factor,
+// readings that are refused, short or zero, and the access level on every
+// way out.
+class tst_M1Part2Calibration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void wholeRun();
+    void uvFluFactor_data();
+    void uvFluFactor();
+    void failures_data();
+    void failures();
+
+private:
+    bool perform(const QStringList& answers = {})
+    {
+        m_answerer = std::make_unique<ScriptedPromptAnswerer>(answers);
+        Prompt::setAnswerer(m_answerer.get());
+        return f.page->m1Part2()->PerformM1Part2Calibration();
+    }
+    QJsonObject factors() const
+    {
+        return SimulatedContent::state(f.sim)
+            .value(QStringLiteral("scanHead"))
+            .toObject()
+            .value(QStringLiteral("calFluorAdj"))
+            .toObject();
+    }
+
+    DevicePageFixture f;
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+};
+
+namespace {
+
+// A read-out of `count` ones with `fifth` at 4 and `last` at 31.
+QJsonArray reading(int count, double fifth, double last = 1.0)
+{
+    QJsonArray values;
+    for (int i = 0; i < count; ++i)
+        values.append(i == 4 ? fifth : i == 31 ? last : 1.0);
+    return values;
+}
+
+} // namespace
+
+void tst_M1Part2Calibration::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+}
+
+void tst_M1Part2Calibration::init()
+{
+    QSettings().clear();
+    f.start();
+}
+
+void tst_M1Part2Calibration::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+}
+
+void tst_M1Part2Calibration::cleanupTestCase()
+{
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_M1Part2Calibration::wholeRun()
+{
+    VirtualDeviceClock clock;
+    QVERIFY(perform());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    const QJsonObject head = SimulatedContent::state(f.sim).value(QStringLiteral("scanHead")).toObject();
+    QCOMPARE(head.value(QStringLiteral("calFluor")).toObject().keys(),
+             (QStringList{"M0M2", "M1M0", "M1M2"}));
+    QCOMPARE(head.value(QStringLiteral("parameters")).toObject().value(QStringLiteral("m0m1compliant")).toInt(), 1);
+    const QJsonObject written = factors();
+    QCOMPARE(written.keys(), (QStringList{"CRUVFLU", "M0UV", "UVCR", "UVFLU"}));
+    QCOMPARE(written.value(QStringLiteral("M0UV")).toDouble(), 0.985);
+    QVERIFY(qAbs(written.value(QStringLiteral("UVFLU")).toDouble() - 0.15) < 1e-5);
+    const QVector<int> waits =
+        QVector<int>(5, 1000) + QVector<int>{2000, 3000} + QVector<int>(5, 1000) + QVector<int>{3000};
+    QCOMPARE(clock.waits, waits);
+    QCOMPARE(m_answerer->prompts().size(), 2); // "Will calibrate M0" and the white calibration
+    QCOMPARE(f.page->m1Part2()->calUvValues().size(), 32);
+}
+
+// d = caluv[31] / caluv[4] - calwhite[31] / calwhite[4]; outside 0.1 to
+// 0.225 the factor is 0.17.
+void tst_M1Part2Calibration::uvFluFactor_data()
+{
+    QTest::addColumn<double>("difference");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("0.09") << 0.09 << "0.17";
+    QTest::newRow("0.1") << 0.1 << "0.1";
+    QTest::newRow("0.15") << 0.15 << "0.15";
+    QTest::newRow("0.225") << 0.225 << "0.225";
+    QTest::newRow("0.3") << 0.3 << "0.17";
+}
+
+void tst_M1Part2Calibration::uvFluFactor()
+{
+    QFETCH(double, difference);
+    QFETCH(QString, sent);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{"calUv", reading(32, 2.0, 2.0 * difference)},
+                                                                 {"calWhite", reading(32, 4.0, 0.0)}}}}));
+    VirtualDeviceClock clock;
+    QVERIFY(perform());
+    QVERIFY2(f.commands().contains(QStringLiteral("CalFluorAdj set UVFLU ") + sent),
+             qPrintable(f.commands().filter(QStringLiteral("UVFLU")).join(QLatin1Char(','))));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+void tst_M1Part2Calibration::failures_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("reply"); // empty: the command is refused
+    QTest::addColumn<QJsonObject>("head"); // the read-outs the instrument holds
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("written"); // the factors written before the end
+
+    const QStringList none;
+    const QStringList fixed{"M0UV"};
+    const QStringList uvflu{"M0UV", "UVFLU"};
+    QTest::newRow("Abort at the start") << QByteArray() << QByteArray() << QJsonObject() << QStringList{"Abort"} << none;
+    QTest::newRow("filter at M1, Abort") << QByteArray("^meas get FILTERPOSITION $") << QByteArray("1") << QJsonObject()
+                                         << QStringList{"Ok", "Abort"} << none;
+    QTest::newRow("read position: no reply") << QByteArray("^meas get READPOSITION$") << QByteArray() << QJsonObject() << none << none;
+    QTest::newRow("read position 1, Abort") << QByteArray("^meas get READPOSITION$") << QByteArray("1") << QJsonObject()
+                                            << QStringList{"Ok", "Ok", "Abort"} << none;
+    QTest::newRow("white calibration refused") << QByteArray("^CalWhite run$") << QByteArray() << QJsonObject() << none << none;
+    QTest::newRow("calibration status ' ok'") << QByteArray("^CalStatus Get$") << QByteArray(" ok") << QJsonObject() << none << none;
+    QTest::newRow("caluv refused") << QByteArray("^caluv get") << QByteArray() << QJsonObject() << none << fixed;
+    QTest::newRow("caluv of 31") << QByteArray() << QByteArray() << QJsonObject{{"calUv", reading(31, 1.0)}} << none
+                                 << fixed;
+    QTest::newRow("calwhite of 31") << QByteArray() << QByteArray() << QJsonObject{{"calWhite", reading(31, 1.0)}}
+                                    << none << fixed;
+    QTest::newRow("calwhite fifth 0") << QByteArray() << QByteArray() << QJsonObject{{"calWhite", reading(32, 0.0)}}
+                                      << none << fixed;
+    QTest::newRow("caluv not finite") << QByteArray("^caluv get")
+                                      << (QByteArray("1 ").repeated(31) + "inf") << QJsonObject() << none << fixed;
+    QTest::newRow("plaque of 4") << QByteArray() << QByteArray() << QJsonObject{{"calPlaque", reading(4, 1.0)}}
+                                 << none << fixed;
+    const QJsonObject held;
+    QTest::newRow("spot refused") << QByteArray("^Meas extract uv UVX$") << QByteArray() << held << none << uvflu;
+    QTest::newRow("spot of 4") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 2 3 4") << held << none
+                               << uvflu;
+    QTest::newRow("spot fifth 0") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 1 1 1 0 1") << held << none
+                                  << uvflu;
+    QTest::newRow("uv factor refused") << QByteArray("^Meas get uvfactor$") << QByteArray() << held << none << uvflu;
+    QTest::newRow("scan fetch refused") << QByteArray("^Scan Get !$") << QByteArray() << held << none << uvflu;
+}
+
+void tst_M1Part2Calibration::failures()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, reply);
+    QFETCH(QJsonObject, head);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, written);
+    if (!head.isEmpty())
+        QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(f.sim, pattern, QString::fromLatin1(reply));
+    VirtualDeviceClock clock;
+    QVERIFY(!perform(answers));
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(factors().keys(), written);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+QTEST_MAIN(tst_M1Part2Calibration)
+#include "tst_M1Part2Calibration.moc"

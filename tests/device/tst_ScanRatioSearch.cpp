@@ -1,0 +1,144 @@
+#include "ScanRatioSearch.h"
+#include "uVFactorCharacterization.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <functional>
+
+// The scan-ratio search against instruments described by a function of the
+// ratio: the values it writes, in order, and how it ends.
+class tst_ScanRatioSearch : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void search_data();
+    void search();
+    void failedEvaluationEndsTheSearch();
+    void parameterNames_data();
+    void parameterNames();
+};
+
+using Model = std::function<double(int)>;
+Q_DECLARE_METATYPE(Model)
+
+namespace {
+
+QVector<int> range(int from, int to, int step)
+{
+    QVector<int> values;
+    for (int v = from; step > 0 ? v <= to : v >= to; v += step)
+        values.append(v);
+    return values;
+}
+
+} // namespace
+
+void tst_ScanRatioSearch::search_data()
+{
+    QTest::addColumn<double>("spot");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<bool>("m1");
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<QVector<int>>("written"); // empty with `count`: only the count is checked
+    QTest::addColumn<int>("count");
+
+    const Model rising = [](int v) { return v / 5000.0; };
+    QTest::newRow("within 0.01 at the start") << 1.200 << 1.195 << false << rising << true << QVector<int>() << 0;
+    QTest::newRow("exactly 0.01 at the start") << 0.0 << 0.01 << false << rising << true << QVector<int>() << 0;
+
+    // Up by 10000 while below, down by 1000 while above; pass 2 up by 100,
+    // down by 10.
+    QTest::newRow("M0 below") << 6.905 << 2.0 << false << rising << true
+                              << range(10000, 40000, 10000) + range(39000, 34000, -1000) + range(34100, 34600, 100)
+                                     + range(34590, 34520, -10)
+                              << 0;
+    // M1's factor falls as the ratio rises: up by 10000 while above, down by
+    // 1000 while below, then up by 100.
+    const Model falling = [](int v) { return (100000 - v) / 10000.0; };
+    QTest::newRow("M1 above") << 6.543 << 9.0 << true << falling << true
+                              << range(10000, 40000, 10000) + range(39000, 34000, -1000) + range(34100, 34600, 100)
+                              << 0;
+
+    // A scan factor that never moves: up to 200000 and no further.
+    const Model stuck = [](int) { return 0.6; };
+    QTest::newRow("not converging") << 1.2 << 0.6 << false << stuck << false << range(10000, 200000, 10000) << 0;
+    // The first move against the expected direction would leave the range.
+    QTest::newRow("M0 above at the start") << 0.5 << 1.0 << false << rising << false << QVector<int>() << 0;
+    QTest::newRow("M1 below at the start") << 9.5 << 9.0 << true << falling << false << QVector<int>() << 0;
+    // Jumps across the spot factor at every 10000: pass 3 would lower by 0.
+    const Model jumping = [](int v) { return (v / 10000) % 2 ? 2.0 : 0.5; };
+    QTest::newRow("step of 0") << 1.2 << 0.5 << false << jumping << false
+                               << QVector<int>{10000, 9000} + range(9100, 10000, 100) + QVector<int>{9990}
+                                      + range(9991, 10000, 1)
+                               << 0;
+    // Above once, then below for good: pass 2 would climb by 100 up to
+    // 200000; stopped after 200 evaluations.
+    const Model creeping = [calls = 0](int) mutable { return ++calls == 4 ? 2.0 : 0.5; };
+    QTest::newRow("too many evaluations") << 1.2 << 0.5 << false << creeping << false << QVector<int>()
+                                          << ScanRatioSearch::MaximumEvaluations;
+}
+
+void tst_ScanRatioSearch::search()
+{
+    QFETCH(double, spot);
+    QFETCH(double, start);
+    QFETCH(bool, m1);
+    QFETCH(Model, model);
+    QFETCH(bool, found);
+    QFETCH(QVector<int>, written);
+    QFETCH(int, count);
+
+    QVector<int> values;
+    const bool result = ScanRatioSearch::run(spot, start, m1, [&](int value, double* scan) {
+        values.append(value);
+        *scan = model(value);
+        return true;
+    });
+    QCOMPARE(result, found);
+    if (count > 0)
+        QCOMPARE(values.size(), count);
+    else
+        QCOMPARE(values, written);
+    for (const int v : values)
+        QVERIFY(v >= ScanRatioSearch::Lowest && v <= ScanRatioSearch::Highest);
+    if (found && !values.isEmpty())
+        QVERIFY(std::fabs(model(values.last()) - spot) < ScanRatioSearch::Tolerance);
+}
+
+void tst_ScanRatioSearch::failedEvaluationEndsTheSearch()
+{
+    QVector<int> values;
+    QVERIFY(!ScanRatioSearch::run(1.2, 0.5, false, [&](int value, double* scan) {
+        values.append(value);
+        *scan = 0.5;
+        return values.size() < 3;
+    }));
+    QCOMPARE(values, (QVector<int>{10000, 20000, 30000}));
+}
+
+void tst_ScanRatioSearch::parameterNames_data()
+{
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("gain");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("M0 low") << int(Ombrel::FilterM0) << int(Ombrel::GainLow) << "uvscanratiolo";
+    QTest::newRow("M0 high") << int(Ombrel::FilterM0) << int(Ombrel::GainHigh) << "uvscanratiohi";
+    QTest::newRow("M1 low") << int(Ombrel::FilterM1) << int(Ombrel::GainLow) << "uvscanratioM1lo";
+    QTest::newRow("M1 high") << int(Ombrel::FilterM1) << int(Ombrel::GainHigh) << "uvscanratioM1hi";
+    QTest::newRow("M2 like M1") << int(Ombrel::FilterM2) << int(Ombrel::GainLow) << "uvscanratioM1lo";
+    QTest::newRow("other gain like high") << int(Ombrel::FilterM0) << 7 << "uvscanratiohi";
+}
+
+void tst_ScanRatioSearch::parameterNames()
+{
+    QFETCH(int, filter);
+    QFETCH(int, gain);
+    QFETCH(QString, name);
+    QCOMPARE(uVFactorCharacterization::ScanRatioParameter(Ombrel::EFilter(filter), Ombrel::EGain(gain)), name);
+}
+
+QTEST_MAIN(tst_ScanRatioSearch)
+#include "tst_ScanRatioSearch.moc"

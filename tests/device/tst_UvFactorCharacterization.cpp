@@ -1,0 +1,357 @@
+#include "DevicePageFixture.h"
+#include "ScriptedPromptAnswerer.h"
+#include "VirtualDeviceClock.h"
+#include "m1Part2Calibration.h"
+#include "uVFactorCharacterization.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSettings>
+
+#include <functional>
+
+// The UV-factor characterisation from the device page on the simulated
+// instrument: whole runs, every way out, cancel, and the progress wiring.
+class tst_UvFactorCharacterization : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void wholeRun_data();
+    void wholeRun();
+    void exits_data();
+    void exits();
+    void cancelInAWait();
+    void progressWiring();
+
+private:
+    using Setup = std::function<void(DevicePageFixture&)>;
+
+    void answer(const QStringList& lines)
+    {
+        m_answerer = std::make_unique<ScriptedPromptAnswerer>(lines);
+        Prompt::setAnswerer(m_answerer.get());
+    }
+    void run() { QVERIFY(QMetaObject::invokeMethod(f.page.get(), "on_performuVFactorCharPushButton_clicked")); }
+    QJsonObject scanHead() const
+    {
+        return SimulatedContent::state(f.sim).value(QStringLiteral("scanHead")).toObject();
+    }
+    int record() const { return scanHead().value(QStringLiteral("lampCharacterization")).toInt(-1); }
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const QString& prompt : m_answerer->prompts())
+            out << prompt.section(QStringLiteral(" | "), 0, 0);
+        return out;
+    }
+    QString lastText() const
+    {
+        return m_answerer->prompts().isEmpty() ? QString()
+                                               : m_answerer->prompts().last().section(QStringLiteral(" | "), 1);
+    }
+    // Whether the log ends with the closing steps.
+    bool closed() const
+    {
+        const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                               "Param Default CalTolTemp",          "Param Default ScanComTimeout",
+                               "Param Set ProcessMask auto",        "Scan Set Gain Auto",
+                               "Access Set Level User",             "Menu Go Scan"};
+        const QStringList log = f.commands();
+        return log.size() >= tail.size() && log.mid(log.size() - tail.size()) == tail;
+    }
+
+    DevicePageFixture f;
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+};
+
+Q_DECLARE_METATYPE(std::function<void(DevicePageFixture&)>)
+
+namespace {
+
+const QString Success = QStringLiteral("The UV Factor Characterization process completed successfully.");
+const QString Failure = QStringLiteral("The UV Factor Characterization process failed.");
+
+// The waits of one sequence: the calibration's five seconds, the spot's five
+// and two, the scan's five and three.
+QVector<int> sequenceWaits()
+{
+    return QVector<int>(10, 1000) + QVector<int>{2000} + QVector<int>(5, 1000) + QVector<int>{3000};
+}
+
+} // namespace
+
+void tst_UvFactorCharacterization::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+}
+
+void tst_UvFactorCharacterization::init()
+{
+    QSettings().clear();
+    f.start();
+}
+
+void tst_UvFactorCharacterization::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+}
+
+void tst_UvFactorCharacterization::cleanupTestCase()
+{
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+// Every box answered with its default: four sequences, the filter switch
+// turned for M1 when asked, each ratio matched, the UV bit added to the record.
+void tst_UvFactorCharacterization::wholeRun_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<int>("after");
+    QTest::newRow("nothing done") << 0 << 2;
+    QTest::newRow("lamp done") << 1 << 3;
+}
+
+void tst_UvFactorCharacterization::wholeRun()
+{
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), before}}}}));
+    VirtualDeviceClock clock;
+    answer({});
+    run();
+
+    QStringList expected;
+    for (int n = 1; n <= 4; ++n) {
+        expected << QStringLiteral("Verify UV Factor Characterization %1").arg(n);
+        if (n == 3)
+            expected << QStringLiteral("Filter Position Verification");
+        expected << QStringLiteral("White Calibration") << QStringLiteral("UV Factor Calibration")
+                 << QStringLiteral("UV Factor Calibration");
+    }
+    expected << QStringLiteral("UV Factor Characterization Completion");
+    QCOMPARE(titles(), expected);
+    QVERIFY(m_answerer->prompts().at(9).contains(QLatin1String("set to the 1 position")));
+    QCOMPARE(lastText(), Success);
+    QCOMPARE(record(), after);
+    QVERIFY(closed());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QCOMPARE(clock.waits, sequenceWaits() + sequenceWaits() + sequenceWaits() + sequenceWaits());
+
+    // Each sequence's ratio moved from the preset, the sequence's own settings
+    // are back, and the procedure's restore and the page's closing steps both ran.
+    const QJsonObject parameters = scanHead().value(QStringLiteral("parameters")).toObject();
+    for (const char* name : {"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"})
+        QVERIFY2(parameters.value(QLatin1String(name)).toInt() != 10000, name);
+    QCOMPARE(parameters.value(QStringLiteral("MaxScanRotPerPacket")).toInt(), 8);
+    QCOMPARE(scanHead().value(QStringLiteral("processMask")).toString(), QStringLiteral("AUTO"));
+    QCOMPARE(f.commands().count(QStringLiteral("Param Set LampCharacterization %1").arg(after)), 1);
+    QCOMPARE(f.commands().count(QStringLiteral("Scan Set Gain Auto")), 2);
+}
+
+void tst_UvFactorCharacterization::exits_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("text");   // of a box shown; empty: no box at all
+    QTest::addColumn<bool>("closing");   // the closing steps were sent
+    QTest::addColumn<int>("record");     // LampCharacterization afterwards
+
+    const auto state = [](int record, const QJsonObject& measurement = {}) {
+        return Setup([=](DevicePageFixture& f) {
+            QVERIFY(f.setState({{QStringLiteral("scanHead"),
+                                 QJsonObject{{QStringLiteral("lampCharacterization"), record}}},
+                                {QStringLiteral("measurement"), measurement}}));
+        });
+    };
+    const auto serial = [](const char* number) {
+        return Setup([=](DevicePageFixture& f) { QVERIFY(f.sim.SetSerialNumber(number)); });
+    };
+    const auto canned = [](const char* pattern, const char* reply, int record = 0) {
+        return Setup([=](DevicePageFixture& f) {
+            QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), record}}}}));
+            SimulatedInstrument::answer(f.sim, pattern, QString::fromLatin1(reply));
+        });
+    };
+    const QString invalid = QStringLiteral("Connected instrument contains invalid serial number.");
+    const QString aborted = QStringLiteral("UV Factor Characterization aborted");
+    const QString firmware = QStringLiteral("The current firmware version of the connected instrument is out of date "
+                                            "and must be upgraded to the latest version in order to perform UV "
+                                            "Factor Characterization.");
+    const QStringList none;
+    const QStringList eightOk{"Ok", "Ok", "Ok", "Ok", "Ok", "Ok", "Ok", "Ok"};
+
+    QTest::newRow("serial of 5 digits") << serial("12345") << none << invalid << false << 0;
+    QTest::newRow("serial of 6 digits") << serial("123456") << none << Success << true << 2;
+    QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << QString()
+                                           << false << 0;
+    QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << QString() << false
+                                    << 0;
+    QTest::newRow("done: Abort") << state(3) << QStringList{"Abort"} << aborted << false << 3;
+    QTest::newRow("done: firmware 1.9") << canned("^Param Get Firmware$", "1.9", 2) << QStringList{"Apply"}
+                                        << firmware << false << 2;
+    QTest::newRow("done: no firmware reply") << canned("^Param Get Firmware$", "", 2) << QStringList{"Apply"}
+                                             << Failure << true << 2;
+    QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
+                                        << Success << true << 3;
+    QTest::newRow("Abort in sequence 3") << state(0) << eightOk + QStringList{"Abort"} << Failure << true << 0;
+    QTest::newRow("filter wrong, then Abort")
+        << state(0, {{"filterPosition", true}, {"operatorTurnsSwitch", false}}) << QStringList{"Ok", "Abort"}
+        << Failure << true << 0;
+    QTest::newRow("calibration status ' ok'") << canned("^CalStatus Get$", " ok") << none
+                                              << QStringLiteral("Calibration is not complete.") << true << 0;
+    QTest::newRow("calibration status 'ok done'") << canned("^CalStatus Get$", "ok done") << none << Success << true
+                                                  << 2;
+    QTest::newRow("white calibration refused") << canned("^CalWhite run$", "") << none
+                                               << QStringLiteral("White Calibration failed.") << true << 0;
+    QTest::newRow("restore reads 5") << canned("(?-i)^Param Get LampCharacterization$", "5") << none << Failure
+                                     << true << 0;
+    QTest::newRow("restore reads nothing") << canned("(?-i)^Param Get LampCharacterization$", "", 1) << none
+                                           << Failure << true << 1;
+    QTest::newRow("spot factor refused") << canned("^Meas get uvfactor$", "") << none << Failure << true << 0;
+    QTest::newRow("scan fetch refused") << canned("^Scan Get !$", "") << none << Failure << true << 0;
+    QTest::newRow("ratio never matches")
+        << Setup([](DevicePageFixture& f) {
+               QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("uvScanStuck"), true}}}}));
+           })
+        << none << Failure << true << 0;
+}
+
+void tst_UvFactorCharacterization::exits()
+{
+    QFETCH(Setup, setup);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, text);
+    QFETCH(bool, closing);
+    QFETCH(int, record);
+
+    setup(f);
+    f.sim.ClearCommandLog();
+    VirtualDeviceClock clock;
+    answer(answers);
+    run();
+
+    if (text.isEmpty())
+        QVERIFY(m_answerer->prompts().isEmpty());
+    else
+        QVERIFY2(m_answerer->prompts().join(QLatin1Char('\n')).contains(text), qPrintable(m_answerer->prompts().join('\n')));
+    // The page's outcome box ends every run that sent the closing steps.
+    if (closing)
+        QVERIFY(lastText() == Success || lastText() == Failure);
+    QCOMPARE(closed(), closing);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    QCOMPARE(this->record(), record);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    if (text == QLatin1String("Connected instrument contains invalid serial number."))
+        QVERIFY(f.commands().isEmpty());
+    // Nothing outside 0 to 200000 reached the instrument.
+    for (const QString& line : f.commands()) {
+        if (line.startsWith(QLatin1String("Param Set uvscanratio"))) {
+            const int value = line.section(QLatin1Char(' '), 3).toInt();
+            QVERIFY2(value >= 0 && value <= 200000, qPrintable(line));
+        }
+    }
+}
+
+namespace {
+
+// A virtual clock that does something at one of its waits.
+class HookedClock : public VirtualDeviceClock
+{
+public:
+    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
+    {
+        if (hook && waits.size() == at)
+            hook();
+        return VirtualDeviceClock::wait(ms, cancelled);
+    }
+    int at = -1;
+    std::function<void()> hook;
+};
+
+} // namespace
+
+// The progress dialog's Cancel during a five-second wait ends the run as a
+// failure: the closing steps, the failure box, the user level.
+void tst_UvFactorCharacterization::cancelInAWait()
+{
+    QProgressDialog dialog;
+    f.page->attachProgress(dialog);
+    HookedClock clock;
+    clock.at = 2;
+    clock.hook = [&] {
+        QVERIFY(dialog.isVisible());
+        QPushButton* cancel = dialog.findChild<QPushButton*>();
+        QVERIFY(cancel);
+        cancel->click();
+    };
+    answer({});
+    run();
+    QCOMPARE(clock.waits.size(), 3);
+    QCOMPARE(lastText(), Failure);
+    QVERIFY(closed());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QCOMPARE(record(), 0);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(f.page->isEnabled());
+
+    // The next run starts afresh: the flag was cleared.
+    VirtualDeviceClock plain;
+    answer({});
+    run();
+    QCOMPARE(lastText(), Success);
+}
+
+// The page made through its maker hands its procedures to the dialog: their
+// signals drive it, and its Cancel reaches them only while they run.
+void tst_UvFactorCharacterization::progressWiring()
+{
+    const AppPage made = DeviceProfileDetail::pageMaker()(nullptr, f.source.get(), nullptr);
+    std::unique_ptr<QWidget> owner(made.widget);
+    auto* page = qobject_cast<DeviceProfileDetail*>(made.widget);
+    QVERIFY(page && made.attachProgress);
+    QProgressDialog dialog;
+    dialog.setRange(0, 100);
+    made.attachProgress(dialog);
+
+    for (CharacterisationProcedure* procedure :
+         {static_cast<CharacterisationProcedure*>(page->uvFactorCharacterization()),
+          static_cast<CharacterisationProcedure*>(page->m1Part2())}) {
+        QCOMPARE(procedure->progressDialog(), &dialog);
+        QCOMPARE(procedure->styleSheet(), CharacterisationProcedure::StyleSheet);
+        emit procedure->setProgressDialogLabelText(QStringLiteral("Preparing To Measure Paper..."));
+        emit procedure->progressChanged(40);
+        QCOMPARE(dialog.labelText(), QStringLiteral("Preparing To Measure Paper..."));
+        QCOMPARE(dialog.value(), 40);
+        emit procedure->progressReset();
+        QCOMPARE(dialog.value(), -1);
+
+        emit dialog.canceled();
+        QVERIFY(!procedure->isCancelled());
+        {
+            CharacterisationProcedure::Run run(*procedure);
+            QVERIFY(dialog.isVisible());
+            emit dialog.canceled();
+            QVERIFY(procedure->isCancelled());
+        }
+        QVERIFY(!dialog.isVisible());
+        CharacterisationProcedure::Run again(*procedure);
+        QVERIFY(!procedure->isCancelled());
+    }
+}
+
+QTEST_MAIN(tst_UvFactorCharacterization)
+#include "tst_UvFactorCharacterization.moc"

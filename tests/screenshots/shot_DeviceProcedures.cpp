@@ -1,0 +1,135 @@
+// The UV-factor characterisation run from the device page in the main window:
+// the spot box, the main window's progress dialog during a timed wait, and
+// the failure box after an Abort in the scan box.
+
+#include "DeviceExtensions.h"
+#include "MainWindow.h"
+#include "ScreenshotSupport.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "TestPages.h"
+#include "VirtualDeviceClock.h"
+#include "ui_MainWindow.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTimer>
+#include <QtTest>
+
+class shot_DeviceProcedures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void grab();
+};
+
+namespace {
+
+void save(QWidget& widget, const QString& fileName)
+{
+    QCoreApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + fileName));
+}
+
+// Returns at once, as the test clock does, and grabs the main window and its
+// progress dialog at one of the waits.
+class GrabbingClock : public VirtualDeviceClock
+{
+public:
+    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
+    {
+        if (waits.size() == grabAt && grab)
+            grab();
+        return VirtualDeviceClock::wait(ms, cancelled);
+    }
+    int grabAt = -1;
+    std::function<void()> grab;
+};
+
+} // namespace
+
+void shot_DeviceProcedures::grab()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ScreenshotSupport::useProgramStyle();
+
+    FakeDataSource source(QStringLiteral("Database"));
+    AppExtensions extensions = testPages(source);
+    installDevice(extensions);
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    window.resize(1418, 821);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    OmbrelSimControl sim;
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
+    sim.Reset();
+    // Backed up already: no reminder at connection.
+    QVERIFY(SimulatedContent::setMembers(
+        sim, {{"backupRecord", QJsonObject{{"version", "4.2.7105"}, {"date", "13:05:09 03/04/99"}}}}));
+    window.checkForInstrument();
+    window.form()->DeviceSettingsButton->click();
+    QWidget* page = window.page(MainWindow::DeviceSettings);
+    QVERIFY(page && page->isVisible());
+    page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"))->setCurrentIndex(2);
+
+    // The spot's five seconds: waits 5 to 9 of the first sequence.
+    GrabbingClock clock;
+    clock.grabAt = 7;
+    clock.grab = [&] {
+        QProgressDialog& dialog = window.progressDialog();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.labelText(), QStringLiteral("Preparing To Measure Paper..."));
+        dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 0)));
+        save(window, QStringLiteral("DeviceProcedures-progress-window.png"));
+        save(dialog, QStringLiteral("DeviceProcedures-progress.png"));
+    };
+
+    // The boxes in turn: Ok, Ok, the spot box (saved, Ok), the scan box
+    // (Abort), the failure box (saved, Ok). The progress dialog, window-modal
+    // all along, is no box.
+    struct Step
+    {
+        const char* file;
+        QMessageBox::StandardButton press;
+    };
+    QList<Step> steps{{nullptr, QMessageBox::Ok},
+                      {nullptr, QMessageBox::Ok},
+                      {"DeviceProcedures-spot-box.png", QMessageBox::Ok},
+                      {nullptr, QMessageBox::Abort},
+                      {"DeviceProcedures-failure-box.png", QMessageBox::Ok}};
+    QPointer<QMessageBox> handled;
+    QTimer watch;
+    watch.setInterval(50);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || box == handled || !box->isVisible() || steps.isEmpty())
+            return;
+        handled = box;
+        const Step step = steps.takeFirst();
+        if (step.file) {
+            QTest::qWait(200);
+            save(*box, QLatin1String(step.file));
+        }
+        box->button(step.press)->click();
+    });
+    watch.start();
+    QVERIFY(QMetaObject::invokeMethod(page, "on_performuVFactorCharPushButton_clicked"));
+    QVERIFY(steps.isEmpty());
+    QVERIFY(clock.waits.size() > 7);
+    QVERIFY(!window.progressDialog().isVisible());
+    spectro.Disconnect();
+}
+
+QTEST_MAIN(shot_DeviceProcedures)
+#include "shot_DeviceProcedures.moc"
