@@ -39,6 +39,8 @@ private slots:
     void filmEditionTables();
 
     void pageWiresTheProgressDialog();
+    void flowExits_data();
+    void flowExits();
     void wholeRun_data();
     void wholeRun();
     void runExits_data();
@@ -409,6 +411,89 @@ void tst_LampCharacterization::pageWiresTheProgressDialog()
         QVERIFY(lamp->isCancelled());
     }
     QVERIFY(!dialog.isVisible());
+}
+
+void tst_LampCharacterization::flowExits_data()
+{
+    QTest::addColumn<QJsonObject>("state");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("lastCommands");
+
+    const QString process = "Lamp Characterization Process | This process will take approximately 40-45 minutes to "
+                            "complete.";
+    const QString aborted = "Lamp Characterization | Lamp Characterization Aborted";
+    const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
+                          "instrument. Press Apply to perform this function again.";
+    const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
+    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User",
+                              "Menu Go Home"};
+    const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
+    const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
+
+    QTest::newRow("Abort at the start") << QJsonObject() << QString() << QString() << QStringList{"Abort"}
+                                        << QStringList{process, aborted} << QStringList();
+    QTest::newRow("serial number of five digits")
+        << QJsonObject{{"system", QJsonObject{{"serialNumber", "12345"}}}} << QString() << QString()
+        << QStringList{"Apply"}
+        << QStringList{process, "Verify Lamp Characterization | Connected instrument contains invalid serial number."}
+        << QStringList();
+    QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
+                                           << QStringList{"Apply"} << QStringList{process}
+                                           << QStringList{"|Access Set Level Factory"};
+    QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
+                                        << QStringList{process, again, aborted}
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+    QTest::newRow("done before, firmware 1.9")
+        << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
+        << QStringList{process, again,
+                       "Firmware Version Verification | The current firmware version of the connected instrument is "
+                       "out of date and must be upgraded to the latest version in order to perform Lamp "
+                       "Characterization."}
+        << QStringList{"Param Get Firmware", "|Access Set Level User"};
+    QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
+                                                      << QStringList{"Apply", "Apply"}
+                                                      << QStringList{process, again, failed} << closing;
+    // An answer with a leading zero is not "done": the run starts at once (and
+    // stops at the temperature check here).
+    QTest::newRow("01 is not done")
+        << QJsonObject{{"lamp", QJsonObject{{"temperature", 31.0}}}} << "^PARAM GET LAMPCHARACTERIZATION$" << "01"
+        << QStringList{"Apply"}
+        << QStringList{process,
+                       "Instrument Temperature Verification | The current temperature of your instrument is 31.0"
+                           + Degree + ". The temperature must not exceed 30" + Degree + ". Please try again later.",
+                       failed}
+        << closing;
+}
+
+void tst_LampCharacterization::flowExits()
+{
+    QFETCH(QJsonObject, state);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, lastCommands);
+
+    if (!state.isEmpty()) {
+        QVERIFY(f.setState(state));
+        SimulatedInstrument::connect();
+    }
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(f.sim, pattern.toUtf8(), reply);
+    f.sim.ClearCommandLog();
+    answer(answers);
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+
+    QCOMPARE(m_answerer->prompts(), prompts);
+    const QStringList sent = f.commands();
+    QCOMPARE(sent.mid(sent.size() - lastCommands.size()), lastCommands);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QVERIFY(!sent.contains("|PARAM SET LAMPCHARACTERIZATION 1"));
 }
 
 void tst_LampCharacterization::wholeRun_data()
