@@ -97,6 +97,40 @@ bool CharacterisationProcedure::timedWait(const QString& label)
     return !m_cancelled;
 }
 
+QString CharacterisationProcedure::GainName(int gain)
+{
+    if (gain == Ombrel::GainHigh)
+        return QObject::tr("High Gain");
+    if (gain == Ombrel::GainLow)
+        return QObject::tr("Low Gain");
+    return QObject::tr("Unknown Gain");
+}
+
+QString CharacterisationProcedure::ExpectedFilterPosition(Ombrel::EFilter filter)
+{
+    switch (filter) {
+    case Ombrel::FilterM0:
+    case Ombrel::FilterM2:
+    case Ombrel::FilterM3:
+        return QStringLiteral("0");
+    case Ombrel::FilterM1:
+        return QStringLiteral("1");
+    default:
+        return QStringLiteral("Unknown Filter");
+    }
+}
+
+bool CharacterisationProcedure::askForFilterPosition(const QString& expected, const QString& text)
+{
+    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != expected) {
+        if (box(QMessageBox::Critical, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
+                QMessageBox::Ok)
+            == QMessageBox::Abort)
+            return false;
+    }
+    return true;
+}
+
 bool CharacterisationProcedure::prepareCalibration()
 {
     emit progressReset();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MeasurementEnums.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -80,6 +82,11 @@ public:
     static QString serialNumber();
     // Whether a serial number is long enough for the service key (more than 5 bytes).
     static bool isValidSerialNumber(const QString& serial);
+    // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
+    static QString GainName(int gain);
+    // The filter switch's reply for a condition: "0" for M0, M2 and M3, "1"
+    // for M1, "Unknown Filter" (never a reply) otherwise.
+    static QString ExpectedFilterPosition(Ombrel::EFilter filter);
 
 protected:
     // The five seconds before a white calibration ("Preparing To
@@ -89,6 +96,11 @@ protected:
     // or calibration-incomplete box, unless the instrument calibrated and its
     // status's first word reads OK in any letter case.
     bool calibrateWhite();
+    // Reads the filter switch ("meas get FILTERPOSITION ") until it answers
+    // `expected`, asking the operator (critical box "Filter Position
+    // Verification" with `text`, Ok and Abort) after each other answer;
+    // false on Abort.
+    bool askForFilterPosition(const QString& expected, const QString& text);
 
     // A plain text command; its reply (empty: failed).
     static QString plainCommand(const QString& command);

@@ -113,14 +113,10 @@ bool m1Part2Calibration::readCalibration()
 
 bool m1Part2Calibration::ConfigM0Msmt()
 {
-    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != QLatin1String("0")) {
-        if (box(QMessageBox::Critical, tr("Filter Position Verification"),
-                tr("The Filter/Polarizer switch needs to be set to the M0 position in order to continue with the M1 "
-                   "part 2 calibration procedure."),
-                QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-            == QMessageBox::Abort)
-            return false;
-    }
+    if (!askForFilterPosition(QStringLiteral("0"),
+                              tr("The Filter/Polarizer switch needs to be set to the M0 position in order to "
+                                 "continue with the M1 part 2 calibration procedure.")))
+        return false;
     if (box(QMessageBox::Critical, tr("White Calibration"),
             tr("The Instrument will now calibrate itself, please leave the instrument in the Calibration position"),
             QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)

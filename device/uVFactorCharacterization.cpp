@@ -36,29 +36,6 @@ QString uVFactorCharacterization::ScanRatioParameter(Ombrel::EFilter filter, Omb
     return low ? QStringLiteral("uvscanratioM1lo") : QStringLiteral("uvscanratioM1hi");
 }
 
-QString uVFactorCharacterization::GainName(int gain)
-{
-    if (gain == Ombrel::GainHigh)
-        return QObject::tr("High Gain");
-    if (gain == Ombrel::GainLow)
-        return QObject::tr("Low Gain");
-    return QObject::tr("Unknown Gain");
-}
-
-QString uVFactorCharacterization::ExpectedFilterPosition(Ombrel::EFilter filter)
-{
-    switch (filter) {
-    case Ombrel::FilterM0:
-    case Ombrel::FilterM2:
-    case Ombrel::FilterM3:
-        return QStringLiteral("0");
-    case Ombrel::FilterM1:
-        return QStringLiteral("1");
-    default:
-        return QStringLiteral("Unknown Filter");
-    }
-}
-
 int uVFactorCharacterization::WithUvFactorBit(int record)
 {
     if (record == 0 || record == 2)
@@ -116,13 +93,10 @@ bool uVFactorCharacterization::runSequence(int number, const Sequence& sequence)
 bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
 {
     const QString expected = ExpectedFilterPosition(rFilter);
-    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != expected) {
-        if (!askOkAbort(tr("Filter Position Verification"),
-                        tr("The Filter/Polarizer switch needs to be set to the %1 position in order to continue "
-                           "with the UV Factor Characterization procedure.")
-                            .arg(expected)))
-            return false;
-    }
+    if (!askForFilterPosition(expected, tr("The Filter/Polarizer switch needs to be set to the %1 position in order "
+                                           "to continue with the UV Factor Characterization procedure.")
+                                            .arg(expected)))
+        return false;
     if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty())
         return false;
     if (!askOkAbort(tr("White Calibration"), tr("The Instrument will now calibrate itself, please leave the "

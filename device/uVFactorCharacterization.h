@@ -32,10 +32,6 @@ public:
 
     // The scan ratio parameter of a condition and gain ("uvscanratiolo", ...).
     static QString ScanRatioParameter(Ombrel::EFilter filter, Ombrel::EGain gain);
-    // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
-    static QString GainName(int gain);
-    // The filter switch's reply for a condition: "0", "1" or "Unknown Filter".
-    static QString ExpectedFilterPosition(Ombrel::EFilter filter);
     // The characterisation record with the UV-factor bit set: 0 or 2 → 2, 1 or
     // 3 → 3, anything else -1 (nothing to write).
     static int WithUvFactorBit(int record);

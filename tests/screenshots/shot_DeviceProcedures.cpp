@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -91,8 +92,13 @@ void shot_DeviceProcedures::grab()
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.labelText(), QStringLiteral("Preparing To Measure Paper..."));
         dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 0)));
-        save(window, QStringLiteral("DeviceProcedures-progress-window.png"));
         save(dialog, QStringLiteral("DeviceProcedures-progress.png"));
+        // The window with its window-modal dialog where the window system put it.
+        QImage composed = window.grab().toImage();
+        QPainter painter(&composed);
+        painter.drawPixmap(window.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab());
+        painter.end();
+        QVERIFY(composed.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/DeviceProcedures-progress-window.png")));
     };
 
     // The boxes in turn: Ok, Ok, the spot box (saved, Ok), the scan box
