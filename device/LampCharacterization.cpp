@@ -7,7 +7,6 @@
 #include "LampVerification.h"
 #include "Prompt.h"
 #include "Utilities.h"
-#include "uVFactorCharacterization.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -138,7 +137,7 @@ bool LampCharacterization::runSequence(int sequence)
     if (sequence == 1 || sequence == 3) {
         const QString title = tr("Measure Scan Data Sequence %1").arg(sequence);
         const QString text = tr("Will now measure data for %1, %2")
-                                 .arg(Ombrel::FilterName(filter), uVFactorCharacterization::GainName(gain));
+                                 .arg(Ombrel::FilterName(filter), GainName(gain));
         if (box(QMessageBox::Information, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
             == QMessageBox::Abort)
             return false;
@@ -201,32 +200,11 @@ bool LampCharacterization::checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 
 bool LampCharacterization::checkFilterPosition(Ombrel::EFilter rFilter)
 {
-    const QString expected = uVFactorCharacterization::ExpectedFilterPosition(rFilter);
-    for (;;) {
-        if (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) == expected)
-            return true;
-        const QString text = tr("The Filter/Polarizer switch needs to be set to the %1 position in order to continue "
-                                "with the Lamp Characterization procedure.")
-                                 .arg(expected);
-        if (box(QMessageBox::Critical, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
-                QMessageBox::Ok)
-            != QMessageBox::Ok)
-            return false;
-    }
-}
-
-bool LampCharacterization::calibrateWhite()
-{
-    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
-        box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
-        return false;
-    }
-    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
-    if (status.split(QLatin1Char(' ')).value(0).toUpper() != QLatin1String("OK")) {
-        box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
-        return false;
-    }
-    return true;
+    const QString expected = ExpectedFilterPosition(rFilter);
+    return askForFilterPosition(expected,
+                                tr("The Filter/Polarizer switch needs to be set to the %1 position in order to "
+                                   "continue with the Lamp Characterization procedure.")
+                                    .arg(expected));
 }
 
 bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
@@ -450,7 +428,7 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
 
     if (readable) {
         label(tr("Now Processing Scan Data for %1, %2 - %3 Mode")
-                  .arg(Ombrel::FilterName(rFilter), uVFactorCharacterization::GainName(rGain), rMode));
+                  .arg(Ombrel::FilterName(rFilter), GainName(rGain), rMode));
         for (int i = 0; i < ScanSteps; ++i) {
             if (!proceeding())
                 break;
@@ -522,7 +500,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
     if (serviceCommand(LampCompensation::secondsCommand(rTable)) == Utilities::FormatCommandError)
         return false;
     label(tr("Now Calculating Scan Data for %1, %2")
-              .arg(Ombrel::FilterName(rFilter), uVFactorCharacterization::GainName(rGain)));
+              .arg(Ombrel::FilterName(rFilter), GainName(rGain)));
     const QString gain = LampCompensation::gainWord(rGain);
     const bool cool = rTable == LampCompensation::CoolTable;
     for (int k = 0; k < LampCompensation::RowCount; ++k) {
@@ -567,7 +545,7 @@ bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
         const char* channel;
         int table;
     };
-    const QString gainName = uVFactorCharacterization::GainName(rGain);
+    const QString gainName = GainName(rGain);
     QVector<Part> parts;
     if (rFilter == Ombrel::FilterM0) {
         parts = {{tr("Now Loading M3 Scan Compensation %1 part 1 of 2").arg(gainName), &_polCoolTable, "POL", 3},

@@ -100,8 +100,6 @@ private:
 
     // The filter switch check: true once it stands where `rFilter` needs it.
     bool checkFilterPosition(Ombrel::EFilter rFilter);
-    // White calibration and its status; a box and false on failure.
-    bool calibrateWhite();
     bool readOutInto(const QString& command, QVector<float>& into);
     // A scan packet fetched and thrown away.
     void sendBinary(const QString& command);
