@@ -131,6 +131,14 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
     return true;
 }
 
+bool CharacterisationProcedure::takeScan()
+{
+    constexpr int ScanSettleMs = 3000;
+    binaryCommand(QStringLiteral("Menu Go Scan"));
+    binaryCommand(QStringLiteral("Scan Start"));
+    return pause(ScanSettleMs) && !plainCommand(QStringLiteral("Scan Get !")).isEmpty();
+}
+
 bool CharacterisationProcedure::prepareCalibration()
 {
     emit progressReset();

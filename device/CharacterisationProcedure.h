@@ -96,6 +96,10 @@ protected:
     // or calibration-incomplete box, unless the instrument calibrated and its
     // status's first word reads OK in any letter case.
     bool calibrateWhite();
+    // One scan of what lies under the instrument: "Menu Go Scan" and "Scan
+    // Start", three seconds, then the first packet ("Scan Get !"); false when
+    // cancelled or the fetch got no reply.
+    bool takeScan();
     // Reads the filter switch ("meas get FILTERPOSITION ") until it answers
     // `expected`, asking the operator (critical box "Filter Position
     // Verification" with `text`, Ok and Abort) after each other answer;

@@ -11,7 +11,7 @@
 namespace {
 
 const int SpotSettleMs = 2000;
-const int ScanSettleMs = 3000;
+const int AfterSpotMs = 3000;
 const int ScanRounds = 10;
 
 const char* const FixedCommands[] = {
@@ -165,18 +165,13 @@ bool m1Part2Calibration::ConfigM0Msmt()
     if (spotFactor == Utilities::FormatCommandError)
         return false;
     const double f0 = spotFactor.toDouble();
-    if (!pause(ScanSettleMs))
+    if (!pause(AfterSpotMs))
         return false;
 
     binaryCommand(QStringLiteral("scan config 2 100"));
     if (!timedWait(tr("Preparing To apply scan correction...")))
         return false;
-    binaryCommand(QStringLiteral("Menu Go Scan"));
-    binaryCommand(QStringLiteral("Scan Start"));
-    if (!pause(ScanSettleMs))
-        return false;
-    if (plainCommand(QStringLiteral("Scan Get !")).isEmpty()
-        || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!takeScan() || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
         return false;
 
     double sum = 0.0;

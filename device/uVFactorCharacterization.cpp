@@ -16,7 +16,6 @@ const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] 
 namespace {
 
 const int SpotSettleMs = 2000;
-const int ScanSettleMs = 3000;
 const int PresetRatio = 10000;
 
 } // namespace
@@ -148,12 +147,7 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
         return false;
     if (!timedWait(tr("Preparing To Measure Paper...")))
         return false;
-    binaryCommand(QStringLiteral("Menu Go Scan"));
-    binaryCommand(QStringLiteral("Scan Start"));
-    if (!pause(ScanSettleMs))
-        return false;
-    if (plainCommand(QStringLiteral("Scan Get !")).isEmpty()
-        || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 23")).isEmpty())
+    if (!takeScan() || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 23")).isEmpty())
         return false;
     for (int i = 0; i < 4; ++i) {
         if (plainCommand(QStringLiteral("Scan Get")).isEmpty())

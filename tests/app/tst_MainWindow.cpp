@@ -217,13 +217,17 @@ void tst_MainWindow::pagesMadeWhenFirstNeeded()
     FakeDataSource source(QStringLiteral("Database"));
     AppExtensions extensions = testPages(source);
     QList<int> made;
+    // Each page's procedures get the window's progress dialog once, when it is made.
+    QList<QProgressDialog*> attached;
     AppExtensions::PageMaker* makers[] = {&extensions.localColorLibraries, &extensions.localJobTemplates,
                                           &extensions.localJobs, &extensions.localUserProfiles};
     for (int slot = 0; slot < 4; ++slot)
-        *makers[slot] = [&made, slot, maker = *makers[slot]](QWidget* parent, DataSourceInterface* data,
-                                                             DataSourceInterface* local) {
+        *makers[slot] = [&made, &attached, slot, maker = *makers[slot]](QWidget* parent, DataSourceInterface* data,
+                                                                        DataSourceInterface* local) {
             made << slot;
-            return maker(parent, data, local);
+            AppPage page = maker(parent, data, local);
+            page.attachProgress = [&attached](QProgressDialog& dialog) { attached << &dialog; };
+            return page;
         };
     MainWindow window(extensions);
     QVERIFY(window.DidInitialize());
@@ -239,6 +243,7 @@ void tst_MainWindow::pagesMadeWhenFirstNeeded()
     window.form()->LocalJobsButton->click();
     QCOMPARE(made, QList<int>{MainWindow::LocalJobs});
     QVERIFY(window.page(MainWindow::LocalJobs)->isVisible());
+    QCOMPARE(attached, QList<QProgressDialog*>{&window.progressDialog()});
 
     // The first drag onto the local side makes the other pages and offers
     // all four in their order, once.
@@ -255,6 +260,7 @@ void tst_MainWindow::pagesMadeWhenFirstNeeded()
         want << dynamic_cast<DropEventHandler*>(window.page(MainWindow::PageSlot(slot)));
     QCOMPARE(window.form()->LocalGroup->handlers(), want);
     QCOMPARE(made.size(), 4);
+    QCOMPARE(attached.size(), 4);
 }
 
 void tst_MainWindow::calibrationDialogMadeWhenFirstAsked()

@@ -51,20 +51,24 @@ void tst_AccessLevelGuard::levelComesBack_data()
     QTest::addColumn<bool>("refuse");
     QTest::addColumn<bool>("leaveEarly");
     QTest::addColumn<bool>("lowerTwice");
+    QTest::addColumn<bool>("lowerPlain"); // setLowerChannel(Plain)
     QTest::addColumn<QStringList>("sent");
 
     const QStringList plain{"Access Set Level Factory", "Param Get DateFormat", "Access Set Level User"};
     const QStringList framed{"|Access Set Level Factory", "Param Get DateFormat", "|Access Set Level User"};
-    QTest::newRow("plain") << false << false << false << false << plain;
-    QTest::newRow("plain, early return") << false << false << true << false
+    QTest::newRow("plain") << false << false << false << false << false << plain;
+    QTest::newRow("plain, early return") << false << false << true << false << false
                                          << QStringList{"Access Set Level Factory", "Access Set Level User"};
-    QTest::newRow("plain, lowered by hand then left") << false << false << false << true << plain;
-    QTest::newRow("service frame") << true << false << false << false << framed;
-    QTest::newRow("service frame, early return") << true << false << true << false
+    QTest::newRow("plain, lowered by hand then left") << false << false << false << true << false << plain;
+    QTest::newRow("service frame") << true << false << false << false << false << framed;
+    QTest::newRow("service frame, early return") << true << false << true << false << false
                                                  << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
-    QTest::newRow("plain, refused") << false << true << false << false
+    QTest::newRow("service frame, lowered as plain text")
+        << true << false << false << false << true
+        << QStringList{"|Access Set Level Factory", "Param Get DateFormat", "Access Set Level User"};
+    QTest::newRow("plain, refused") << false << true << false << false << false
                                     << QStringList{"Access Set Level Factory"};
-    QTest::newRow("service frame, refused") << true << true << false << false
+    QTest::newRow("service frame, refused") << true << true << false << false << false
                                             << QStringList{"|Access Set Level Factory"};
 }
 
@@ -74,6 +78,7 @@ void tst_AccessLevelGuard::levelComesBack()
     QFETCH(bool, refuse);
     QFETCH(bool, leaveEarly);
     QFETCH(bool, lowerTwice);
+    QFETCH(bool, lowerPlain);
     QFETCH(QStringList, sent);
     if (refuse)
         QVERIFY(SimulatedContent::setMembers(m_sim, {{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
@@ -84,6 +89,8 @@ void tst_AccessLevelGuard::levelComesBack()
         AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
                                service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
         raised = guard.raised();
+        if (lowerPlain)
+            guard.setLowerChannel(AccessLevelGuard::Channel::Plain);
         if (!guard || leaveEarly)
             return;
         QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("FACTORY"));
