@@ -66,11 +66,12 @@ int main(int argc, char** argv)
     Utilities::StartServiceSequence();
     Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"));
 
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Scan Start"), reply, 2000, true);
     LampCharacterization lamp;
     std::vector<qint64> series;
     std::vector<qint64> floor;
     QElapsedTimer timer;
-    QByteArray reply;
     for (int round = 0; round < kRounds; ++round) {
         const CharacterisationProcedure::Run running(lamp);
         timer.start();
