@@ -500,31 +500,39 @@ void tst_LampCharacterization::wholeRun_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("operatorTurnsSwitch");
 
-    QTest::newRow("first characterisation") << "0" << "1";
-    QTest::newRow("after the UV factor") << "2" << "3";
+    QTest::newRow("first characterisation") << "0" << "1" << false;
+    QTest::newRow("after the UV factor") << "2" << "3" << false;
+    // The simulated operator turns the switch when the box asks for it.
+    QTest::newRow("switch turned when asked") << "0" << "1" << true;
 }
 
 void tst_LampCharacterization::wholeRun()
 {
     QFETCH(QString, before);
     QFETCH(QString, after);
+    QFETCH(bool, operatorTurnsSwitch);
 
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", before.toInt()}}}}));
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;
     LampRunRecorder run(lamp, f.sim);
-    turnFilterSwitchForM1(run);
+    if (!operatorTurnsSwitch)
+        turnFilterSwitchForM1(run);
     QVERIFY(LampCharacterizationFlow(&page, lamp).run());
 
-    QCOMPARE(m_answerer->prompts(),
-             (QStringList{"Lamp Characterization Process | This process will take approximately 40-45 minutes to "
-                          "complete.",
-                          "Measure Scan Data Sequence 1 | Will now measure data for M0, High Gain",
-                          "Measure Scan Data Sequence 3 | Will now measure data for M1, High Gain",
-                          "Lamp Characterization Completion | The Lamp Characterization process completed "
-                          "successfully."}));
+    QStringList prompts{"Lamp Characterization Process | This process will take approximately 40-45 minutes to "
+                        "complete.",
+                        "Measure Scan Data Sequence 1 | Will now measure data for M0, High Gain",
+                        "Measure Scan Data Sequence 3 | Will now measure data for M1, High Gain",
+                        "Lamp Characterization Completion | The Lamp Characterization process completed "
+                        "successfully."};
+    if (operatorTurnsSwitch)
+        prompts.insert(3, "Filter Position Verification | The Filter/Polarizer switch needs to be set to the 1 "
+                          "position in order to continue with the Lamp Characterization procedure.");
+    QCOMPARE(m_answerer->prompts(), prompts);
     QCOMPARE(recordedCompletion(), after);
     QVERIFY(tablesStored());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
