@@ -16,6 +16,8 @@
 #include "InstrumentReportAction.h"
 #include "InstrumentSource.h"
 #include "InternalFirmwareRestore.h"
+#include "LampCharacterization.h"
+#include "LampCharacterizationFlow.h"
 #include "Prompt.h"
 #include "RegionalSettingsWriter.h"
 #include "SampleDeletionAction.h"
@@ -117,6 +119,7 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     painter.end();
     ui->JobTemplateLegendLabel->setPixmap(swatch);
 
+    _lampCharacterization = new LampCharacterization(this);
     _uvFactorCharacterization = new uVFactorCharacterization(this);
     _m1Part2Calibration = new m1Part2Calibration(this);
 }
@@ -125,6 +128,7 @@ DeviceProfileDetail::~DeviceProfileDetail()
 {
     delete _m1Part2Calibration;
     delete _uvFactorCharacterization;
+    delete _lampCharacterization;
     delete _securityPwValidator;
     delete ui;
 }
@@ -147,6 +151,7 @@ void DeviceProfileDetail::attachProgress(QProgressDialog& dialog)
 {
     _uvFactorCharacterization->attachProgress(dialog);
     _m1Part2Calibration->attachProgress(dialog);
+    _lampCharacterization->attachProgress(dialog);
 }
 
 void DeviceProfileDetail::Initialize(InstrumentSource* source)
@@ -391,6 +396,14 @@ void DeviceProfileDetail::on_RemoteControlButton_clicked()
 {
     ScreenCaptureDialog dialog(this);
     Prompt::exec(dialog);
+}
+
+void DeviceProfileDetail::on_performLampCharButton_clicked()
+{
+    // The run's waits process events: nothing on the page starts meanwhile.
+    setEnabled(false);
+    LampCharacterizationFlow(this, *_lampCharacterization).run();
+    setEnabled(true);
 }
 
 bool DeviceProfileDetail::isBackupRequired()

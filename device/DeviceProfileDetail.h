@@ -8,6 +8,7 @@
 
 class BatteryIndicator;
 class InstrumentSource;
+class LampCharacterization;
 class QProgressDialog;
 class m1Part2Calibration;
 class uVFactorCharacterization;
@@ -57,6 +58,7 @@ public:
     // The characterisation procedures the page owns.
     uVFactorCharacterization* uvFactorCharacterization() const { return _uvFactorCharacterization; }
     m1Part2Calibration* m1Part2() const { return _m1Part2Calibration; }
+    LampCharacterization* lampCharacterization() const { return _lampCharacterization; }
 
     // The setting that holds the address of the maker's repair-request page.
     static const QString RepairRequestAddressKey;
@@ -93,6 +95,8 @@ private slots:
     // The remote screen.
     void on_deviceButton_clicked();
     void on_RemoteControlButton_clicked();
+    // The lamp characterisation, from its question to its completion box.
+    void on_performLampCharButton_clicked();
     // The UV-factor characterisation: preconditions, factory level, the run,
     // the closing settings and the outcome box.
     void on_performuVFactorCharPushButton_clicked();
@@ -111,6 +115,8 @@ private:
     QRegExpValidator* _securityPwValidator = nullptr;
     Ui_DeviceProfileDetail* ui = nullptr;
     BatteryIndicator* _batteryIndicator = nullptr;
+    // The lamp characterisation procedure: a window of its own (no parent), deleted with the page.
+    LampCharacterization* _lampCharacterization = nullptr;
     // The instrument's answer to a backup query that was never set.
     QString _notSetYet;
     // Owned, not parented (never shown; their style sheets give their boxes the look).

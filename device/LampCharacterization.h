@@ -1,0 +1,119 @@
+#pragma once
+
+#include "CharacterisationProcedure.h"
+#include "MeasurementEnums.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The lamp characterisation: measures how the lamp's scan read-outs drift while
+// the lamp cools down and warms up, for M0 (channels M3 and M2) and M1 at both
+// detector gains, turns each series into the instrument's compensation tables,
+// loads them, verifies a series taken with them in force, stores them and
+// records the completion in LAMPCHARACTERIZATION (bit 0).
+//
+// The object is never shown: it owns the run's data, emits the progress that
+// the main window's progress dialog shows, and parents the run's message boxes
+// (its style sheet). The caller has raised the instrument to the factory level
+// with the service key in force. Every wait goes through DeviceClock; a cancel
+// ends the run at its next test, wherever it comes (between two steps too).
+//
+// The steps are public so that each can be driven on its own inside a Run;
+// the whole run calls them in its order.
+class LampCharacterization : public CharacterisationProcedure
+{
+    Q_OBJECT
+
+public:
+    // The parent is not used: the object is a window of its own that nobody shows.
+    explicit LampCharacterization(QWidget* parent = nullptr);
+    ~LampCharacterization() override;
+
+    // The scan-packet counts that precede each of the 24 steps of a series,
+    // the 25 row index values, and the characterisation style sheet.
+    void Init();
+
+    // The whole run. True only when it was not cancelled, every step passed,
+    // the tables were stored and the completion state was written.
+    bool PerformLampCharacterization();
+
+    bool isFilmDevice() const { return _isKZFilmDevice; }
+    void setFilmDevice(bool film) { _isKZFilmDevice = film; }
+
+    // --- Instrument steps ---
+    bool CheckCalibrate(Ombrel::EFilter rFilter);
+    bool ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    bool WarmUp();
+    bool ConfigScanForDELAB();
+    bool StoreTables();
+    bool RestoreLampCharacterizationSettings();
+
+    // --- Scan data ---
+    bool InitScanCompTables();
+    bool GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain, const QString& rMode);
+    bool DumpScan(int rScanIters);
+    bool ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    // One read-out: the answer's values, or empty when it is not 31 finite values.
+    QVector<float> ParseMeasurement(const QString& rMeasCmd);
+    static float CalcSideSensPeakSum(QStringList& sensData);
+
+    // --- Compensation tables and verification ---
+    bool CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain, int rTable);
+    bool LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    bool ProcessDELAB(Ombrel::EFilter rFilter, double& rDEFailure);
+    bool CalcDELAB(QVector<float>& rAvgData, double& rDEFailure);
+
+    // The data of the current sequence, for reading.
+    const QVector<float>& series(Ombrel::EFilter channel) const;
+    const QVector<float>& reference(Ombrel::EFilter channel) const;
+    const QVector<QString>& polCoolTable() const { return _polCoolTable; }
+    const QVector<QString>& polWarmTable() const { return _polWarmTable; }
+    const QVector<QString>& coolTable() const { return _coolTable; }
+    const QVector<QString>& warmTable() const { return _warmTable; }
+    // Fills the reference and series of a channel (M1, M2 or M3) directly.
+    void setScanData(Ombrel::EFilter channel, const QVector<float>& reference, const QVector<float>& series);
+
+    // The scan-packet counts and the row index values.
+    const QList<int>& scanSeconds() const { return _scanSeconds; }
+    const QVector<float>& compFactors() const { return _compFactors; }
+
+private:
+    // Whether the run may go on (no cancel came).
+    bool proceeding() const { return !isCancelled(); }
+    // A step's waiting loop: `seconds` one-second waits with progress
+    // i·100/`scale` + `offset`. True when all passed without a cancel.
+    bool waitSeconds(int seconds, double scale = 0.0, double offset = 0.0);
+    void label(const QString& text);
+    // A label, its waiting loop and the closing 100; false on a cancel.
+    bool labelledWait(const QString& text, int seconds, double scale = 0.0, double offset = 0.0);
+    // The 60-second and 300-second cool-downs; false on a cancel.
+    bool coolDown(int seconds);
+    // The colour-difference check after a low-gain sequence.
+    bool checkDELAB(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    // One sequence of the run.
+    bool runSequence(int sequence);
+    void clearSequenceData();
+    void takeCursorDown();
+
+    // The filter switch check: true once it stands where `rFilter` needs it.
+    bool checkFilterPosition(Ombrel::EFilter rFilter);
+    bool readOutInto(const QString& command, QVector<float>& into);
+    // A scan packet fetched and thrown away.
+    void sendBinary(const QString& command);
+
+    QVector<float> _refScanM3, _refScanM2, _refScanM1;
+    QVector<float> _readM3A, _readM3B, _readM3C;
+    QVector<float> _readM2A, _readM2B, _readM2C;
+    QVector<float> _readM1A, _readM1B, _readM1C;
+    QVector<float> _avgDataM3, _avgDataM2, _avgDataM1;
+    QByteArray _replyFrame;
+    QList<int> _scanSeconds;
+    QVector<float> _compFactors;
+    QString _polCoolLine, _polWarmLine, _coolLine, _warmLine;
+    QVector<QString> _polCoolTable, _polWarmTable, _coolTable, _warmTable;
+    bool _isKZFilmDevice = false;
+    bool _waitCursorShown = false;
+};

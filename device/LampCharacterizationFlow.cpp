@@ -1,0 +1,122 @@
+#include "LampCharacterizationFlow.h"
+
+#include "AccessLevelGuard.h"
+#include "DeviceLog.h"
+#include "InstrumentSource.h"
+#include "LampCharacterization.h"
+#include "Prompt.h"
+#include "Utilities.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+namespace {
+
+constexpr long ReplyWait = CharacterisationProcedure::ReplyWaitMs;
+
+
+QString plainCommand(const QString& command)
+{
+    return InstrumentSource::Execute(command);
+}
+
+} // namespace
+
+LampCharacterizationFlow::LampCharacterizationFlow(QWidget* page, LampCharacterization& procedure)
+    : m_page(page)
+    , m_procedure(procedure)
+{
+}
+
+bool LampCharacterizationFlow::run()
+{
+    const QString aborted = QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Aborted");
+    const QString abortedTitle = QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization");
+    if (Prompt::information(m_page, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Process"),
+                            QCoreApplication::translate("DeviceProfileDetail",
+                                                        "This process will take approximately 40-45 minutes to "
+                                                        "complete."),
+                            QMessageBox::Apply | QMessageBox::Abort, QMessageBox::Abort)
+        == QMessageBox::Abort) {
+        Prompt::information(m_page, abortedTitle, aborted);
+        return false;
+    }
+
+    if (!CharacterisationProcedure::isValidSerialNumber(CharacterisationProcedure::serialNumber())) {
+        Prompt::critical(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),
+                         QCoreApplication::translate("DeviceProfileDetail",
+                                                     "Connected instrument contains invalid serial number."));
+        return false;
+    }
+    Utilities::StartServiceSequence();
+
+    // From here the instrument goes back to the user level on every way out.
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, ReplyWait);
+    if (!factory)
+        return false;
+    const int repeat = confirmRepeat();
+    if (repeat < 0)
+        return false;
+
+    bool succeeded = repeat > 0 && m_procedure.PerformLampCharacterization();
+
+    // The closing steps run whatever the outcome; a refused one makes it a failure.
+    if (!restoreScanDefaults())
+        succeeded = false;
+    factory.lower();
+    QByteArray home;
+    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWait, true);
+    QGuiApplication::restoreOverrideCursor();
+    Prompt::information(m_page,
+                        QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Completion"),
+                        succeeded ? QCoreApplication::translate("DeviceProfileDetail",
+                                                                "The Lamp Characterization process completed "
+                                                                "successfully.")
+                                  : QCoreApplication::translate("DeviceProfileDetail",
+                                                                "The Lamp Characterization process failed."));
+    return succeeded;
+}
+
+int LampCharacterizationFlow::confirmRepeat()
+{
+    const QString done = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyWait);
+    if (done == Utilities::FormatCommandError)
+        return -1;
+    if (done != QLatin1String("1") && done != QLatin1String("3"))
+        return 1;
+    if (Prompt::warning(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),
+                        QCoreApplication::translate("DeviceProfileDetail",
+                                                    "Lamp Characterization has already been completed on this "
+                                                    "instrument. Press Apply to perform this function again."),
+                        QMessageBox::Apply | QMessageBox::Abort, QMessageBox::Abort)
+        != QMessageBox::Apply) {
+        Prompt::information(m_page, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization"),
+                            QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Aborted"));
+        return -1;
+    }
+    const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).value(0);
+    if (major.isEmpty())
+        return 0;
+    if (major.toInt() <= 1) {
+        Prompt::critical(m_page, QCoreApplication::translate("DeviceProfileDetail", "Firmware Version Verification"),
+                         QCoreApplication::translate("DeviceProfileDetail",
+                                                     "The current firmware version of the connected instrument is "
+                                                     "out of date and must be upgraded to the latest version in "
+                                                     "order to perform Lamp Characterization."));
+        return -1;
+    }
+    return 1;
+}
+
+bool LampCharacterizationFlow::restoreScanDefaults()
+{
+    for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                                "Param Default CalTolTemp", "Param Default ScanComTimeout",
+                                "Param Set ProcessMask auto"})
+        plainCommand(QLatin1String(command));
+    const bool gain = Utilities::ExecuteServiceCommand(QStringLiteral("Scan Set Gain Auto"), ReplyWait)
+                      != Utilities::FormatCommandError;
+    if (!gain)
+        qCWarning(lcDevice) << "Lamp characterisation: the automatic scan gain was refused";
+    return gain;
+}

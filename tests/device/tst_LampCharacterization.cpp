@@ -1,0 +1,639 @@
+#include "DevicePageFixture.h"
+#include "LampCharacterization.h"
+#include "LampCompensation.h"
+#include "LampCharacterizationFlow.h"
+#include "LampRunRecorder.h"
+#include "Prompt.h"
+#include "ScriptedPromptAnswerer.h"
+#include "Utilities.h"
+#include "VirtualDeviceClock.h"
+
+#include <QJsonObject>
+#include <QProgressDialog>
+#include <QtTest>
+
+#include <memory>
+
+// The lamp characterisation on the simulated instrument: its instrument steps
+// one by one, its data steps, and whole runs through the page's flow.
+class tst_LampCharacterization : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void checkCalibrate_data();
+    void checkCalibrate();
+    void cancelInWaitingSteps_data();
+    void cancelInWaitingSteps();
+    void completionState_data();
+    void completionState();
+    void unityTablesStopAtTheFirstRefusal();
+    void dumpScanFetchesItsPackets_data();
+    void dumpScanFetchesItsPackets();
+    void seriesOnTheSimulator_data();
+    void seriesOnTheSimulator();
+    void filmEditionTables();
+
+    void pageWiresTheProgressDialog();
+    void flowExits_data();
+    void flowExits();
+    void wholeRun_data();
+    void wholeRun();
+    void runExits_data();
+    void runExits();
+
+private:
+    // The service key in force and the instrument at the factory level, as
+    // the page's flow leaves it before the procedure.
+    void raiseToFactory();
+    // The operator turns the filter switch to M1 during the cool-down before
+    // the M1 sequences.
+    void turnFilterSwitchForM1(LampRunRecorder& run)
+    {
+        run.atLabel(QStringLiteral("Cool Down..."), 3,
+                    [this] { SimulatedInstrument::answer(f.sim, "FILTERPOSITION", QStringLiteral("1")); });
+    }
+    void answer(const QStringList& lines)
+    {
+        m_answerer = std::make_unique<ScriptedPromptAnswerer>(lines);
+        Prompt::setAnswerer(m_answerer.get());
+    }
+    QString recordedCompletion() const
+    {
+        return QString::number(SimulatedContent::state(f.sim).value("scanHead").toObject().value("lampCharacterization").toInt());
+    }
+    bool tablesStored() const { return SimulatedContent::state(f.sim).value("lamp").toObject().contains("tables"); }
+
+    DevicePageFixture f;
+    std::unique_ptr<VirtualDeviceClock> m_clock;
+    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+};
+
+Q_DECLARE_METATYPE(Ombrel::EFilter)
+
+namespace {
+
+const QString Degree(QChar(0x00B0));
+
+QStringList matching(const QStringList& lines, const QString& start)
+{
+    QStringList out;
+    for (const QString& line : lines) {
+        if (line.startsWith(start))
+            out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+void tst_LampCharacterization::initTestCase()
+{
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+}
+
+void tst_LampCharacterization::init()
+{
+    f.start();
+    m_clock = std::make_unique<VirtualDeviceClock>();
+}
+
+void tst_LampCharacterization::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    m_answerer.reset();
+    m_clock.reset();
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.FailCommands(nullptr, 0);
+}
+
+void tst_LampCharacterization::raiseToFactory()
+{
+    Utilities::StartServiceSequence();
+    QVERIFY(Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory")) != Utilities::FormatCommandError);
+    f.sim.ClearCommandLog();
+}
+
+void tst_LampCharacterization::checkCalibrate_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("passes");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<int>("filterQueries");
+
+    const QString temperature = "Instrument Temperature Verification | The current temperature of your instrument is "
+                                "%1" + Degree + ". The temperature must not exceed 30" + Degree
+                                + ". Please try again later.";
+    QTest::newRow("default instrument") << QString() << QString() << QStringList() << true << QStringList() << 1;
+    QTest::newRow("30 degrees") << "^instrument get TEMP$" << "30" << QStringList() << true << QStringList() << 1;
+    QTest::newRow("30.1 degrees") << "^instrument get TEMP$" << "30.1" << QStringList() << false
+                                  << QStringList{temperature.arg("30.1")} << 1;
+    QTest::newRow("no number") << "^instrument get TEMP$" << "abc" << QStringList() << false
+                               << QStringList{temperature.arg("abc")} << 1;
+    QTest::newRow("no temperature") << "^instrument get TEMP$" << "" << QStringList() << false
+                                    << QStringList{temperature.arg("")} << 1;
+    const QString filter = "Filter Position Verification | The Filter/Polarizer switch needs to be set to the 0 "
+                           "position in order to continue with the Lamp Characterization procedure.";
+    QTest::newRow("switch reply with a blank asks again") << "FILTERPOSITION" << "0 " << QStringList{"Ok", "Abort"}
+                                                          << false << QStringList{filter, filter} << 2;
+    QTest::newRow("CalStatus first word in any case") << "^CalStatus Get$" << "ok ready" << QStringList() << true
+                                                      << QStringList() << 1;
+    QTest::newRow("CalStatus not ok") << "^CalStatus Get$" << "BUSY ok" << QStringList() << false
+                                      << QStringList{"Cal Complete Verification | Calibration is not complete."} << 1;
+    QTest::newRow("white calibration refused") << "^CalWhite run$" << "" << QStringList() << false
+                                               << QStringList{"White Cal Verification | White Calibration failed."}
+                                               << 1;
+    QTest::newRow("not in the read position") << "^meas get READPOSITION$" << "1" << QStringList() << false
+                                              << QStringList{"Read Position Verification | Place instrument on flat "
+                                                             "surface with target base open and in the up position."}
+                                              << 1;
+}
+
+void tst_LampCharacterization::checkCalibrate()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, passes);
+    QFETCH(QStringList, prompts);
+    QFETCH(int, filterQueries);
+
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(f.sim, pattern.toUtf8(), reply);
+    answer(answers);
+    LampCharacterization lamp;
+    QCOMPARE(lamp.CheckCalibrate(Ombrel::FilterM0), passes);
+    QCOMPARE(m_answerer->prompts(), prompts);
+    QCOMPARE(matching(f.commands(), "meas get FILTERPOSITION ").size(), filterQueries);
+}
+
+void tst_LampCharacterization::cancelInWaitingSteps_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QStringList>("sent");
+    QTest::addColumn<QStringList>("notSent");
+
+    QTest::newRow("ConfigScan before Menu Go Scan") << "ConfigScan" << "Preparing Scan Mode"
+                                                    << QStringList{"Meas Run"}
+                                                    << QStringList{"Menu Go Scan", "Scan Start"};
+    QTest::newRow("ConfigScan after Menu Go Scan") << "ConfigScan" << "Scanning..."
+                                                   << QStringList{"Menu Go Scan", "Scan Start"} << QStringList();
+    QTest::newRow("WarmUp, first wait") << "WarmUp" << "Warm Up Scan..." << QStringList{"Scan Start"}
+                                        << QStringList{"Param Set MaxScanRotPerPacket 1"};
+    // The store goes on with its restore commands, and reports the cancel.
+    QTest::newRow("StoreTables") << "StoreTables" << "Storing Compensation..."
+                                 << QStringList{"|CalSideTable Store", "Param Set ProcessMask Auto", "Scan Set Gain Auto",
+                                                "Meas Run", "Param Default MaxScanRotPerPacket",
+                                                "Param Default CalWhiteTimeout", "Param Default CalTolTemp",
+                                                "Param Default ScanComTimeout"}
+                                 << QStringList{"|PARAM SET LAMPCHARACTERIZATION 1"};
+}
+
+void tst_LampCharacterization::cancelInWaitingSteps()
+{
+    QFETCH(QString, step);
+    QFETCH(QString, label);
+    QFETCH(QStringList, sent);
+    QFETCH(QStringList, notSent);
+
+    raiseToFactory();
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    run.cancelAt(label, 50);
+    const CharacterisationProcedure::Run running(lamp);
+    bool result = true;
+    if (step == "ConfigScan")
+        result = lamp.ConfigScan(Ombrel::FilterM0, Ombrel::GainHigh);
+    else if (step == "WarmUp")
+        result = lamp.WarmUp();
+    else
+        result = lamp.StoreTables();
+
+    QVERIFY(!result);
+    QVERIFY(lamp.isCancelled());
+    for (const QString& command : sent)
+        QVERIFY2(run.all().contains(command), qPrintable(command));
+    for (const QString& command : notSent)
+        QVERIFY2(!run.all().contains(command), qPrintable(command));
+    // No wait after the cancel.
+    QVERIFY(run.valuesOf(label).contains(50));
+    QVERIFY(!run.valuesOf(label).contains(54));
+}
+
+void tst_LampCharacterization::completionState_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("written");
+
+    QTest::newRow("0") << "0" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    QTest::newRow("1") << "1" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    QTest::newRow("2") << "2" << "|PARAM SET LAMPCHARACTERIZATION 3";
+    QTest::newRow("3") << "3" << "|PARAM SET LAMPCHARACTERIZATION 3";
+    QTest::newRow("5") << "5" << QString();
+    QTest::newRow("-1") << "-1" << QString();
+    QTest::newRow("no number") << "x" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    QTest::newRow("refused") << "" << QString();
+}
+
+void tst_LampCharacterization::completionState()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, written);
+
+    raiseToFactory();
+    SimulatedInstrument::answer(f.sim, "^PARAM GET LAMPCHARACTERIZATION$", reply);
+    LampCharacterization lamp;
+    QCOMPARE(lamp.RestoreLampCharacterizationSettings(), !written.isEmpty());
+    const QStringList sets = matching(f.commands(), "|PARAM SET");
+    QCOMPARE(sets, written.isEmpty() ? QStringList() : QStringList{written});
+}
+
+void tst_LampCharacterization::unityTablesStopAtTheFirstRefusal()
+{
+    raiseToFactory();
+    LampCharacterization lamp;
+    QVERIFY(lamp.InitScanCompTables());
+    const QStringList all = f.commands();
+    QCOMPARE(all.size(), 300);
+    QCOMPARE(all.first(), "|" + LampCompensation::unityRowCommand("POL", "LOW", 3, 1));
+    QCOMPARE(all.at(4), "|" + LampCompensation::unityRowCommand("UVX", "LOW", 3, 1));
+    QCOMPARE(all.last(), "|" + LampCompensation::unityRowCommand("M1", "HIGH", 4, 25));
+
+    f.sim.ClearCommandLog();
+    f.sim.FailCommands("REFLS UVX LOW 3 1 ", 0);
+    QVERIFY(!lamp.InitScanCompTables());
+    QCOMPARE(f.commands().size(), 5);
+}
+
+void tst_LampCharacterization::dumpScanFetchesItsPackets_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("fetches");
+
+    QTest::newRow("step 0") << 0 << 0;
+    QTest::newRow("step 1") << 1 << 2;
+    QTest::newRow("step 23") << 23 << 500;
+    QTest::newRow("no such step") << 24 << 0;
+}
+
+void tst_LampCharacterization::dumpScanFetchesItsPackets()
+{
+    QFETCH(int, step);
+    QFETCH(int, fetches);
+
+    LampCharacterization lamp;
+    QVERIFY(lamp.DumpScan(step));
+    QCOMPARE(f.commands(), QString("Scan Get\n").repeated(fetches).split('\n', Qt::SkipEmptyParts));
+    QCOMPARE(m_clock->waits, QVector<int>(fetches, 15));
+}
+
+void tst_LampCharacterization::seriesOnTheSimulator_data()
+{
+    QTest::addColumn<Ombrel::EFilter>("filter");
+    QTest::addColumn<bool>("film");
+    QTest::addColumn<int>("readOuts");
+    QTest::addColumn<QVector<int>>("sizes"); // series of M3, M2, M1
+
+    QTest::newRow("M0") << Ombrel::FilterM0 << false << 148 << QVector<int>{775, 775, 0};
+    QTest::newRow("M0, film edition") << Ombrel::FilterM0 << true << 146 << QVector<int>{0, 775, 0};
+    QTest::newRow("M1") << Ombrel::FilterM1 << false << 74 << QVector<int>{0, 0, 775};
+}
+
+void tst_LampCharacterization::seriesOnTheSimulator()
+{
+    QFETCH(Ombrel::EFilter, filter);
+    QFETCH(bool, film);
+    QFETCH(int, readOuts);
+    QFETCH(QVector<int>, sizes);
+
+    if (film)
+        QVERIFY(f.setState({{"system", QJsonObject{{"versionPrefix", "Ombrel Ravin KZ Firmware"}}}}));
+    raiseToFactory();
+    QByteArray reply;
+    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    f.sim.ClearCommandLog();
+    LampCharacterization lamp;
+    lamp.setFilmDevice(film);
+    LampRunRecorder run(lamp, f.sim);
+    const CharacterisationProcedure::Run running(lamp);
+    QVERIFY(lamp.GetScanData(filter, Ombrel::GainHigh, "Cool Down"));
+
+    QCOMPARE(run.count("|Meas extract scanuv"), readOuts);
+    int binary = 0;
+    for (const QString& line : run.all()) {
+        if (line.startsWith("Scan Get") || line == "Menu Go Home")
+            ++binary;
+    }
+    QCOMPARE(binary, 2965);
+    QCOMPARE(run.all().last(), "Menu Go Home");
+    QCOMPARE(lamp.series(Ombrel::FilterM3).size(), sizes.at(0));
+    QCOMPARE(lamp.series(Ombrel::FilterM2).size(), sizes.at(1));
+    QCOMPARE(lamp.series(Ombrel::FilterM1).size(), sizes.at(2));
+    QCOMPARE(run.valuesOf(run.labels.last()),
+             (QVector<int>{0, 4, 8, 12, 16, 20, 25, 29, 33, 37, 41, 45, 50, 54, 58, 62, 66, 70, 75, 79, 83, 87, 91,
+                           95, 100}));
+
+    // The rows of a table compare each spectrum of the series with the reference.
+    const Ombrel::EFilter channel = filter == Ombrel::FilterM1 ? Ombrel::FilterM1 : Ombrel::FilterM2;
+    QString line;
+    QVERIFY(LampCompensation::rowLine(lamp.reference(channel), lamp.series(channel), 24, &line));
+}
+
+void tst_LampCharacterization::filmEditionTables()
+{
+    raiseToFactory();
+    LampCharacterization lamp;
+    lamp.setFilmDevice(true);
+    const CharacterisationProcedure::Run running(lamp);
+    QVector<float> series;
+    for (int row = 0; row < 25; ++row)
+        series += QVector<float>(31, 80.0f - row);
+    lamp.setScanData(Ombrel::FilterM2, QVector<float>(31, 80.0f), series);
+    // The polarised series drifts far, but the film edition has none to verify.
+    lamp.setScanData(Ombrel::FilterM3, QVector<float>(), series);
+
+    QVERIFY(lamp.CalcComp(Ombrel::FilterM0, Ombrel::GainLow, 3));
+    QVERIFY(lamp.CalcComp(Ombrel::FilterM0, Ombrel::GainLow, 4));
+    QVERIFY(lamp.polCoolTable().isEmpty());
+    QVERIFY(lamp.polWarmTable().isEmpty());
+    QCOMPARE(lamp.coolTable().size(), 25);
+    QCOMPARE(lamp.coolTable().first(), QString("1 ").repeated(31));
+    const QStringList sent = f.commands();
+    QCOMPARE(matching(sent, "|CalSideTable Set Indices POL LOW 3 ").size(), 25);
+    QCOMPARE(matching(sent, "|CalSideTable Set Indices UVX LOW 4 ").size(), 25);
+    QCOMPARE(sent.first(), "|CalSideTable Set Seconds 3 30");
+
+    f.sim.ClearCommandLog();
+    QVERIFY(lamp.LoadComp(Ombrel::FilterM0, Ombrel::GainLow));
+    QCOMPARE(matching(f.commands(), "|CalSideTable Set Refls POL").size(), 0);
+    QCOMPARE(matching(f.commands(), "|CalSideTable Set Refls UVX LOW 3 ").size(), 25);
+    QCOMPARE(matching(f.commands(), "|CalSideTable Set Refls UVX LOW 4 1 ").first(),
+             "|CalSideTable Set Refls UVX LOW 4 1 " + QString("1 ").repeated(31).trimmed());
+
+    double dE = 0.0;
+    lamp.setScanData(Ombrel::FilterM2, QVector<float>(31, 80.0f), QVector<float>(775, 80.0f));
+    QVERIFY(lamp.ProcessDELAB(Ombrel::FilterM0, dE));
+    lamp.setFilmDevice(false);
+    QVERIFY(!lamp.ProcessDELAB(Ombrel::FilterM0, dE));
+    QVERIFY(dE >= 0.35);
+}
+
+void tst_LampCharacterization::pageWiresTheProgressDialog()
+{
+    QWidget window;
+    const AppPage made = DeviceProfileDetail::pageMaker()(&window, f.source.get(), nullptr);
+    QVERIFY(made.attachProgress);
+    QProgressDialog dialog(&window);
+    made.attachProgress(dialog);
+    auto* page = static_cast<DeviceProfileDetail*>(made.widget);
+    LampCharacterization* lamp = page->lampCharacterization();
+    QVERIFY(lamp);
+
+    emit lamp->setProgressDialogLabelText(QStringLiteral("Cool Down..."));
+    emit lamp->progressChanged(42);
+    QCOMPARE(dialog.labelText(), QStringLiteral("Cool Down..."));
+    QCOMPARE(dialog.value(), 42);
+    // The dialog's Cancel reaches the procedure only while it runs.
+    emit dialog.canceled();
+    QVERIFY(!lamp->isCancelled());
+    {
+        const CharacterisationProcedure::Run running(*lamp);
+        QVERIFY(dialog.isVisible());
+        emit dialog.canceled();
+        QVERIFY(lamp->isCancelled());
+    }
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_LampCharacterization::flowExits_data()
+{
+    QTest::addColumn<QJsonObject>("state");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("lastCommands");
+
+    const QString process = "Lamp Characterization Process | This process will take approximately 40-45 minutes to "
+                            "complete.";
+    const QString aborted = "Lamp Characterization | Lamp Characterization Aborted";
+    const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
+                          "instrument. Press Apply to perform this function again.";
+    const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
+    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User",
+                              "Menu Go Home"};
+    const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
+    const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
+
+    QTest::newRow("Abort at the start") << QJsonObject() << QString() << QString() << QStringList{"Abort"}
+                                        << QStringList{process, aborted} << QStringList();
+    QTest::newRow("serial number of five digits")
+        << QJsonObject{{"system", QJsonObject{{"serialNumber", "12345"}}}} << QString() << QString()
+        << QStringList{"Apply"}
+        << QStringList{process, "Verify Lamp Characterization | Connected instrument contains invalid serial number."}
+        << QStringList();
+    QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
+                                           << QStringList{"Apply"} << QStringList{process}
+                                           << QStringList{"|Access Set Level Factory"};
+    QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
+                                        << QStringList{process, again, aborted}
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+    QTest::newRow("done before, firmware 1.9")
+        << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
+        << QStringList{process, again,
+                       "Firmware Version Verification | The current firmware version of the connected instrument is "
+                       "out of date and must be upgraded to the latest version in order to perform Lamp "
+                       "Characterization."}
+        << QStringList{"Param Get Firmware", "|Access Set Level User"};
+    QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
+                                                      << QStringList{"Apply", "Apply"}
+                                                      << QStringList{process, again, failed} << closing;
+    // An answer with a leading zero is not "done": the run starts at once (and
+    // stops at the temperature check here).
+    QTest::newRow("01 is not done")
+        << QJsonObject{{"lamp", QJsonObject{{"temperature", 31.0}}}} << "^PARAM GET LAMPCHARACTERIZATION$" << "01"
+        << QStringList{"Apply"}
+        << QStringList{process,
+                       "Instrument Temperature Verification | The current temperature of your instrument is 31.0"
+                           + Degree + ". The temperature must not exceed 30" + Degree + ". Please try again later.",
+                       failed}
+        << closing;
+}
+
+void tst_LampCharacterization::flowExits()
+{
+    QFETCH(QJsonObject, state);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, lastCommands);
+
+    if (!state.isEmpty()) {
+        QVERIFY(f.setState(state));
+        SimulatedInstrument::connect();
+    }
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(f.sim, pattern.toUtf8(), reply);
+    f.sim.ClearCommandLog();
+    answer(answers);
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+
+    QCOMPARE(m_answerer->prompts(), prompts);
+    const QStringList sent = f.commands();
+    QCOMPARE(sent.mid(sent.size() - lastCommands.size()), lastCommands);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QVERIFY(!sent.contains("|PARAM SET LAMPCHARACTERIZATION 1"));
+}
+
+void tst_LampCharacterization::wholeRun_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("operatorTurnsSwitch");
+
+    QTest::newRow("first characterisation") << "0" << "1" << false;
+    QTest::newRow("after the UV factor") << "2" << "3" << false;
+    // The simulated operator turns the switch when the box asks for it.
+    QTest::newRow("switch turned when asked") << "0" << "1" << true;
+}
+
+void tst_LampCharacterization::wholeRun()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(bool, operatorTurnsSwitch);
+
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", before.toInt()}}}}));
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    if (!operatorTurnsSwitch)
+        turnFilterSwitchForM1(run);
+    QVERIFY(LampCharacterizationFlow(&page, lamp).run());
+
+    QStringList prompts{"Lamp Characterization Process | This process will take approximately 40-45 minutes to "
+                        "complete.",
+                        "Measure Scan Data Sequence 1 | Will now measure data for M0, High Gain",
+                        "Measure Scan Data Sequence 3 | Will now measure data for M1, High Gain",
+                        "Lamp Characterization Completion | The Lamp Characterization process completed "
+                        "successfully."};
+    if (operatorTurnsSwitch)
+        prompts.insert(3, "Filter Position Verification | The Filter/Polarizer switch needs to be set to the 1 "
+                          "position in order to continue with the Lamp Characterization procedure.");
+    QCOMPARE(m_answerer->prompts(), prompts);
+    QCOMPARE(recordedCompletion(), after);
+    QVERIFY(tablesStored());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+
+    const QStringList& all = run.all();
+    QCOMPARE(all.first(), "|Access Set Level Factory");
+    QCOMPARE(all.last(), "Menu Go Home");
+    QCOMPARE(run.count("|CALSIDETABLE SET REFLS"), 300);
+    QCOMPARE(run.count("|CalSideTable Set Refls"), 300);
+    QCOMPARE(run.count("|CalSideTable Set Indices"), 300);
+    QCOMPARE(run.count("|CalSideTable Set Seconds"), 8);
+    QCOMPARE(run.count("|CalSideTable Store"), 1);
+    // Ten series of 2965 binary commands each: two per sequence and one per dE check.
+    QCOMPARE(run.count("Scan Get"), 10 * 2964);
+    QCOMPARE(run.count("|Meas extract scanuv M3"), 5 * 74);
+    QCOMPARE(run.count("|Meas extract scanuv M1"), 5 * 74);
+    QCOMPARE(run.count(QString("|PARAM SET LAMPCHARACTERIZATION ") + after), 1);
+    for (const QString& line : all)
+        QVERIFY2(!line.contains("inf") && !line.contains("nan"), qPrintable(line));
+
+    QVector<int> coolDown;
+    for (int i = 0; i < 60; ++i)
+        coolDown << static_cast<int>(i * 100.0 / 60);
+    coolDown << 100;
+    QCOMPARE(run.valuesOf("Cool Down...", 2), coolDown);
+    QCOMPARE(coolDown.mid(0, 6), (QVector<int>{0, 1, 3, 5, 6, 8}));
+    QCOMPARE(run.valuesOf("Cool Down...", 1).size(), 301);
+    QCOMPARE(m_clock->waits.count(15), 10 * 2888);
+}
+
+void tst_LampCharacterization::runExits_data()
+{
+    QTest::addColumn<QJsonObject>("lampState");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("fail");
+    QTest::addColumn<QString>("cancelLabel");
+    QTest::addColumn<int>("cancelOccurrence");
+    QTest::addColumn<QString>("box");
+
+    const QString none;
+    QTest::newRow("Abort before sequence 3") << QJsonObject() << QStringList{"Apply", "Ok", "Abort"} << none << none
+                                             << 0 << QString();
+    QTest::newRow("drift the tables cannot take")
+        << QJsonObject{{"uncompensableDrift", true}} << QStringList{"Apply"} << none << none << 0
+        << "Lamp Characterization Validation Failure | The Lamp Characterization procedure failed due to a dE value of ";
+    QTest::newRow("refused read-outs") << QJsonObject{{"refuseReadOuts", true}} << QStringList{"Apply"} << none << none
+                                       << 0 << QString();
+    QTest::newRow("read-outs of 30 values") << QJsonObject{{"shortReadOuts", true}} << QStringList{"Apply"} << none
+                                            << none << 0 << QString();
+    QTest::newRow("cancel in the 300 s cool-down") << QJsonObject() << QStringList{"Apply"} << none << "Cool Down..."
+                                                   << 1 << QString();
+    QTest::newRow("cancel in the 60 s cool-down") << QJsonObject() << QStringList{"Apply"} << none << "Cool Down..."
+                                                  << 2 << QString();
+    QTest::newRow("cancel while loading tables") << QJsonObject() << QStringList{"Apply"} << none
+                                                 << "Now Loading M2 Scan Compensation" << 1 << QString();
+    QTest::newRow("store refused") << QJsonObject() << QStringList{"Apply"} << "CalSideTable Store" << none << 0
+                                   << QString();
+    QTest::newRow("automatic gain refused at the end") << QJsonObject() << QStringList{"Apply"}
+                                                       << "^Scan Set Gain Auto$" << none << 0 << QString();
+}
+
+void tst_LampCharacterization::runExits()
+{
+    QFETCH(QJsonObject, lampState);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, fail);
+    QFETCH(QString, cancelLabel);
+    QFETCH(int, cancelOccurrence);
+    QFETCH(QString, box);
+
+    if (!lampState.isEmpty())
+        QVERIFY(f.setState({{"lamp", lampState}}));
+    if (!fail.isEmpty())
+        f.sim.FailCommands(fail.toUtf8().constData(), 0);
+    answer(answers);
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    if (!cancelLabel.isEmpty())
+        run.cancelAt(cancelLabel, 50, cancelOccurrence);
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+
+    const QStringList prompts = m_answerer->prompts();
+    QCOMPARE(prompts.last(), "Lamp Characterization Completion | The Lamp Characterization process failed.");
+    if (!box.isEmpty())
+        QVERIFY2(prompts.at(prompts.size() - 2).startsWith(box), qPrintable(prompts.join('\n')));
+    QCOMPARE(recordedCompletion(), QStringLiteral("0"));
+    QVERIFY(!tablesStored());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+
+    // The closing steps, whatever came before.
+    const QStringList all = run.all();
+    const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                              "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
+                              "|Scan Set Gain Auto", "|Access Set Level User", "Menu Go Home"};
+    QCOMPARE(all.mid(all.size() - closing.size()), closing);
+    QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
+    for (const QString& line : all)
+        QVERIFY2(!line.contains("inf") && !line.contains("nan"), qPrintable(line));
+}
+
+QTEST_MAIN(tst_LampCharacterization)
+#include "tst_LampCharacterization.moc"

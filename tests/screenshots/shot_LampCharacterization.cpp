@@ -1,0 +1,100 @@
+// The lamp characterisation run from the device page in the main window: the
+// main window's progress dialog while the first scan series is processed.
+// The run is then cancelled and ends with its failure box.
+
+#include "DeviceExtensions.h"
+#include "DeviceProfileDetail.h"
+#include "LampCharacterization.h"
+#include "MainWindow.h"
+#include "Prompt.h"
+#include "ScreenshotSupport.h"
+#include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "TestPages.h"
+#include "VirtualDeviceClock.h"
+#include "ui_MainWindow.h"
+
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QtTest>
+
+class shot_LampCharacterization : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void grab();
+};
+
+namespace {
+
+void save(QWidget& widget, const QString& fileName)
+{
+    QCoreApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + fileName));
+}
+
+} // namespace
+
+void shot_LampCharacterization::grab()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    ScreenshotSupport::useProgramStyle();
+
+    FakeDataSource source(QStringLiteral("Database"));
+    AppExtensions extensions = testPages(source);
+    installDevice(extensions);
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    window.resize(1418, 821);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    OmbrelSimControl sim;
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
+    sim.Reset();
+    // Backed up already: no reminder at connection.
+    QVERIFY(SimulatedContent::setMembers(
+        sim, {{"backupRecord", QJsonObject{{"version", "4.2.7105"}, {"date", "13:05:09 03/04/99"}}}}));
+    window.checkForInstrument();
+    window.form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window.page(MainWindow::DeviceSettings));
+    QVERIFY(page && page->isVisible());
+    page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"))->setCurrentIndex(2);
+
+    // Halfway through the first series: the window and its dialog, then Cancel.
+    VirtualDeviceClock clock;
+    LampCharacterization* lamp = page->lampCharacterization();
+    const QString series = QStringLiteral("Now Processing Scan Data for M0, High Gain - Cool Down Mode");
+    bool grabbed = false;
+    QObject::connect(lamp, &LampCharacterization::progressChanged, lamp, [&](int value) {
+        QProgressDialog& dialog = window.progressDialog();
+        if (grabbed || value < 50 || dialog.labelText() != series)
+            return;
+        grabbed = true;
+        QVERIFY(dialog.isVisible());
+        dialog.resize(dialog.sizeHint().expandedTo(QSize(520, 0)));
+        save(window, QStringLiteral("LampCharacterization-progress-window.png"));
+        save(dialog, QStringLiteral("LampCharacterization-progress.png"));
+        emit dialog.canceled();
+    });
+
+    ScriptedPromptAnswerer answers({QStringLiteral("Apply"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answers);
+    QVERIFY(QMetaObject::invokeMethod(page, "on_performLampCharButton_clicked"));
+    Prompt::setAnswerer(nullptr);
+    QVERIFY(grabbed);
+    QCOMPARE(answers.prompts().last(),
+             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+    QVERIFY(!window.progressDialog().isVisible());
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
+    spectro.Disconnect();
+}
+
+QTEST_MAIN(shot_LampCharacterization)
+#include "shot_LampCharacterization.moc"
