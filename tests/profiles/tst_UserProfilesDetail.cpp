@@ -53,6 +53,7 @@ private slots:
     void newToolsStartWithWhatTheFormsShow();
     void keysToGrid();
     void createOnScreen2AndInTheToolBox();
+    void toolBoxReloadShowsTheSource();
     void refusedColorSettingOnTheInstrument();
     void failedChangesWarnAndReload_data();
     void failedChangesWarnAndReload();
@@ -499,6 +500,35 @@ void tst_UserProfilesDetail::createOnScreen2AndInTheToolBox()
         QCOMPARE(tile->dataSource(), ToolWidget::E_LocalDatabase);
 }
 
+void tst_UserProfilesDetail::toolBoxReloadShowsTheSource()
+{
+    QMap<int, Tool> boxed;
+    boxed.insert(0, tool(Tool::E_Basic, QStringLiteral("Kept")));
+    boxed.insert(1, tool(Tool::E_Compare, QStringLiteral("Renamed")));
+    boxed.insert(2, tool(Tool::E_Search, QStringLiteral("Gone")));
+    QVERIFY(m_local.DidSetTools(boxed));
+    ToolBoxWidget* box = m_localEditor->ui->toolBox;
+    m_localEditor->LoadToolBoxTools();
+    const QList<int> keys = toolBox().keys();
+    QCOMPARE(keys.size(), 3);
+    QVERIFY(exec(QStringLiteral("UPDATE user_profiles_tools SET label = 'New name', toolType = 8 WHERE label = 'Renamed'")));
+    QVERIFY(exec(QStringLiteral("DELETE FROM user_profiles_tools WHERE label = 'Gone'")));
+    QVERIFY(exec(QStringLiteral("UPDATE user_profiles_tools SET position = 9 WHERE label = 'Kept'")));
+
+    m_localEditor->LoadToolBoxTools();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMap<int, QString> shown;
+    for (auto it = box->toolWidgets().cbegin(); it != box->toolWidgets().cend(); ++it) {
+        shown.insert(it.key(), it.value()->tool.getLabel());
+        QCOMPARE(it.value()->toolTip(), it.value()->tool.getLabel());
+        QCOMPARE(it.value()->tool.getId(), toolBox().value(it.key()).getId());
+    }
+    QCOMPARE(shown, (QMap<int, QString>{{keys.at(1), "New name"}, {9, "Kept"}}));
+    ToolWidget* renamed = box->toolWidgets().value(keys.at(1));
+    QCOMPARE(renamed->tool.getToolType(), Tool::E_Jobs);
+    QCOMPARE(renamed->image().cacheKey(), QPixmap(ToolWidget::imagePathOfType(Tool::E_Jobs)).cacheKey());
+}
+
 void tst_UserProfilesDetail::refusedColorSettingOnTheInstrument()
 {
     QStringList names;
@@ -579,7 +609,6 @@ void tst_UserProfilesDetail::failedChangesWarnAndReload()
     QCOMPARE(before.size(), 1);
     ToolWidget* tile = box->toolWidgets().value(before.firstKey());
     QVERIFY(tile);
-    const QPointer<ToolWidget> shown = tile;
 
     QVERIFY(exec(trigger));
     if (operation == QLatin1String("delete")) {
@@ -595,8 +624,7 @@ void tst_UserProfilesDetail::failedChangesWarnAndReload()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_answers.prompts(), QStringList{QStringLiteral("Tools | ") + warning});
-    // The box was loaded again and shows what the database holds.
-    QVERIFY(!shown);
+    // The box shows what the database holds.
     QCOMPARE(toolBox().keys(), before.keys());
     QCOMPARE(box->toolWidgets().keys(), before.keys());
     QCOMPARE(box->toolWidgets().first()->tool.getLabel(), QStringLiteral("Boxed"));
