@@ -5,6 +5,7 @@
 #include "ColorSettingsForm.h"
 #include "DeviceScreenWidget.h"
 #include "FunctionSettingsForm.h"
+#include "MyTextEdit.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SettingsFixtures.h"
 #include "ToolBoxWidget.h"
@@ -54,6 +55,7 @@ private slots:
     void keysToGrid();
     void createOnScreen2AndInTheToolBox();
     void toolBoxReloadShowsTheSource();
+    void instrumentToolRoad();
     void refusedColorSettingOnTheInstrument();
     void failedChangesWarnAndReload_data();
     void failedChangesWarnAndReload();
@@ -527,6 +529,72 @@ void tst_UserProfilesDetail::toolBoxReloadShowsTheSource()
     ToolWidget* renamed = box->toolWidgets().value(keys.at(1));
     QCOMPARE(renamed->tool.getToolType(), Tool::E_Jobs);
     QCOMPARE(renamed->image().cacheKey(), QPixmap(ToolWidget::imagePathOfType(Tool::E_Jobs)).cacheKey());
+}
+
+void tst_UserProfilesDetail::instrumentToolRoad()
+{
+    QStringList names;
+    m_instrument->GetUserProfileNames(names);
+    QVERIFY(!names.isEmpty());
+    QString name = names.first();
+    UserProfilesDetail& editor = *m_deviceEditor;
+    editor.show();
+    editor.ui->tabWidget->setCurrentIndex(5);
+    editor.setViewData(m_instrument->UserProfileMap()->value(name), name);
+    const auto onInstrument = [&]() {
+        QMap<int, Tool> tools;
+        m_instrument->DidGetToolsForUser(tools, &name);
+        return tools;
+    };
+    const auto keyOf = [](const QMap<int, Tool>& tools, const QString& label) {
+        for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+            if (it.value().getLabel() == label)
+                return it.key();
+        }
+        return -1;
+    };
+    DeviceScreenWidget* screen1 = editor.ui->screen1;
+    DeviceScreenWidget* screen2 = editor.ui->screen2;
+    int free2 = 0;
+    QVERIFY(screen2->DidGetFirstFreePosition(free2));
+
+    // Created through the palette on screen 2.
+    PaletteClicker clicker(0);
+    Prompt::setAnswerer(&clicker);
+    emit screen2->createNewToolSignal(QPoint(5, 5));
+    Prompt::setAnswerer(&m_answers);
+    QCOMPARE(onInstrument().value(12 + free2).getToolType(), Tool::E_Basic);
+    ToolWidget* tile = screen2->toolWidgets().value(free2);
+    QVERIFY(tile);
+    QCOMPARE(tile->dataSource(), ToolWidget::E_Instrument);
+
+    // Configured: a changed colour setting reaches the instrument.
+    Tool configured = tile->tool;
+    ColorSettingsModel colors = configured.getColorSettings();
+    colors.setDe2000L(2.25);
+    configured.setColorSettings(colors);
+    emit screen2->updateToolSignal(screen2, tile->tool, configured);
+    tile->tool = configured;
+    QCOMPARE(onInstrument().value(12 + free2).getColorSettings().getDe2000L(), 2.25);
+
+    // Renamed in place.
+    tile->labelEdit()->setPlainText(QStringLiteral("Road tool"));
+    tile->updateLabelSlot();
+    QCOMPARE(onInstrument().value(12 + free2).getLabel(), QStringLiteral("Road tool"));
+
+    // Moved to screen 1.
+    int free1 = 0;
+    QVERIFY(screen1->DidGetFirstFreePosition(free1));
+    Tool moved = tile->tool;
+    emit screen1->UpdatePositionSignal(moved, screen1, free1);
+    QMap<int, Tool> after = onInstrument();
+    QCOMPARE(keyOf(after, QStringLiteral("Road tool")), 6 + free1);
+    QVERIFY(!after.contains(12 + free2) || after.value(12 + free2).getLabel() != QLatin1String("Road tool"));
+
+    // Deleted.
+    emit screen1->deleteToolSignal(screen1, after.value(6 + free1).getId());
+    QCOMPARE(keyOf(onInstrument(), QStringLiteral("Road tool")), -1);
+    QVERIFY2(m_answers.prompts().isEmpty(), qPrintable(m_answers.prompts().join(QLatin1Char('\n'))));
 }
 
 void tst_UserProfilesDetail::refusedColorSettingOnTheInstrument()
