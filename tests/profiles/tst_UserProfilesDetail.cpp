@@ -628,6 +628,8 @@ void tst_UserProfilesDetail::refusedColorSettingOnTheInstrument()
     QCOMPARE(prompts.at(0), QStringLiteral("Error | Incorrect tool setting. Please make another selection."));
     QVERIFY2(prompts.at(1).endsWith(QStringLiteral("Configuration | ")), qPrintable(prompts.at(1)));
     QVERIFY(editor.ui->colorSettingsWidget->ui->errorLabel->isVisibleTo(editor.ui->colorSettingsWidget));
+    QCOMPARE(editor.ui->colorSettingsWidget->ui->colorIllumFilterComboBox->palette().color(QPalette::Text),
+             QColor(Qt::red));
 
     // On the quick menu only the message.
     editor.ui->tabWidget->setCurrentIndex(6);
