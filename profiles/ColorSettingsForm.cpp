@@ -1,7 +1,6 @@
 #include "ColorSettingsForm.h"
 
 #include "ColorSettingsItemDelegate.h"
-#include "SettingsRowModel.h"
 #include "ui_ColorSettingsForm.h"
 
 #include <QEvent>
@@ -81,8 +80,7 @@ void ColorSettingsForm::InitializeMapper(QAbstractItemModel* model)
     for (const auto& mapping : mappings)
         _mapper.addMapping(mapping.first, mapping.second);
 
-    if (auto* rowModel = qobject_cast<SettingsRowModel*>(model))
-        connect(rowModel, &SettingsRowModel::selected, &_mapper, &QDataWidgetMapper::toFirst);
+    _mapper.loadOnSelected(model);
 }
 
 bool ColorSettingsForm::_loading() const
@@ -323,7 +321,9 @@ void ColorSettingsForm::setSelectionError(int alIndex)
 
 void ColorSettingsForm::_setTextColor(QWidget* widget, const QColor& color)
 {
-    QPalette palette = this->palette();
+    // Only the text changes: the widget keeps its own ground (the form's
+    // ground may be transparent where a page shows through it).
+    QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Text, color);
         palette.setColor(group, QPalette::WindowText, color);

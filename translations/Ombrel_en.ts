@@ -3709,6 +3709,45 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>ToolFactoryDialog</name>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PSO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Japan Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolWidget</name>
     <message>
         <source>Delete</source>
@@ -3775,6 +3814,251 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserProfilesDetail</name>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numbers only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beeper Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bluetooth </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enhanced Main Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Main Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>40 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>60 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right Handed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left Handed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density/TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CIEL*a*b*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect tool setting. Please make another selection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be imported into the tool box.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
