@@ -1,9 +1,9 @@
 #include "XmlReading.h"
 
+#include "ExpatTreeBuilder.h"
 #include "XmlText.h"
 
 #include <algorithm>
-#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -44,7 +44,7 @@ bool declaredPrefix(std::string_view attributeName, std::string_view& prefix)
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, pugi::xml_node at)
 {
-    fail(code, std::move(reason), at ? at.offset_debug() : -1);
+    fail(code, std::move(reason), at && m_offsets ? m_offsets->offsetOf(at) : -1);
 }
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset)
@@ -54,6 +54,12 @@ void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t 
     m_code = code;
     m_reason = std::move(reason);
     m_offset = offset;
+}
+
+void ReadContext::failText(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset)
+{
+    m_code = lmx::ELMX_OK;
+    fail(code, std::move(reason), offset);
 }
 
 XmlElement::XmlElement(pugi::xml_node node, const XmlElement* parent) : m_node(node), m_parent(parent)
@@ -143,9 +149,12 @@ std::string XmlElement::xmlText() const
     return out.str();
 }
 
-bool XmlSource::parse(std::string&& text, ReadContext& context)
+bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* stream)
 {
     m_buffer = std::move(text);
+    m_document.reset();
+    m_offsets.clear();
+    context.setOffsets(&m_offsets);
     if (m_buffer.size() > MaxDocumentBytes) {
         context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
         return false;
@@ -162,20 +171,8 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    // An element's text is kept in the element itself, not in a node of its
-    // own: most elements of a colour file hold one number.
-    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
-    const pugi::xml_parse_result result =
-        m_document.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
-    if (!result) {
-        context.fail(lmx::ELMX_BAD_XML, std::string("not well-formed XML: ") + result.description(), result.offset);
+    if (!ExpatTreeBuilder(m_document, m_offsets, stream).build(m_buffer, context))
         return false;
-    }
-    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling())
-        if (node.type() == pugi::node_doctype && std::strstr(node.value(), "<!ENTITY")) {
-            context.fail(lmx::ELMX_ENTITY_DEFINITION, "the document type defines entities", node);
-            return false;
-        }
     if (!m_document.document_element()) {
         context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
         return false;
