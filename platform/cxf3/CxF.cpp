@@ -19,7 +19,10 @@ using cxf3::XmlElement;
 
 class CoreReader {
 public:
-    explicit CoreReader(ReadContext& context) : m_context(context) {}
+    explicit CoreReader(ReadContext& context, const CxF::ObjectTaker* take = nullptr)
+        : m_context(context), m_take(take)
+    {
+    }
 
     void read(CxF& document, const XmlElement& root)
     {
@@ -46,8 +49,16 @@ public:
 
     void readObject(ObjectCollection& collection, const XmlElement& e)
     {
-        if (!m_context.failed() && is(e, "Object"))
-            read(collection.append_Object(), e);
+        if (!m_context.failed() && is(e, "Object")) {
+            if (m_take && *m_take) {
+                Object object;
+                read(object, e);
+                if (!m_context.failed())
+                    (*m_take)(std::move(object));
+            } else {
+                read(collection.append_Object(), e);
+            }
+        }
         // The object's tree is dropped after this; a namespace text it
         // declared itself goes with it.
         m_coreUri = CoreNamespace;
@@ -478,6 +489,7 @@ private:
     }
 
     ReadContext& m_context;
+    const CxF::ObjectTaker* m_take;
     std::string_view m_coreUri = CoreNamespace;
     std::vector<double> m_spectrumValues;
 };
@@ -946,10 +958,15 @@ int CxF::loadString(const std::wstring& text)
 
 int CxF::loadString(std::string&& utf8)
 {
+    return loadString(std::move(utf8), ObjectTaker());
+}
+
+int CxF::loadString(std::string&& utf8, const ObjectTaker& take)
+{
     reset();
     ReadContext context;
     cxf3::XmlSource source;
-    CoreReader reader(context);
+    CoreReader reader(context, &take);
     ObjectStream objects(*this, reader);
     if (source.parse(std::move(utf8), context, &objects)) {
         const XmlElement root = source.root();

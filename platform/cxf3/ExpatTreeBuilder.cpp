@@ -2,7 +2,7 @@
 
 #include <expat.h>
 
-#include <climits>
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -28,10 +28,6 @@ ExpatTreeBuilder::ExpatTreeBuilder(pugi::xml_document& document, XmlNodeOffsets&
 
 bool ExpatTreeBuilder::build(const std::string& text, ReadContext& context)
 {
-    if (text.size() > std::size_t(INT_MAX)) {
-        context.failText(lmx::ELMX_DOCUMENT_TOO_LARGE, "the document is too large to be parsed", 0);
-        return false;
-    }
     // The text has been checked to be UTF-8: an encoding its declaration
     // names is not taken.
     const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
@@ -49,7 +45,18 @@ bool ExpatTreeBuilder::build(const std::string& text, ReadContext& context)
     XML_SetStartDoctypeDeclHandler(p, &ExpatTreeBuilder::startDoctype);
     XML_SetEntityDeclHandler(p, &ExpatTreeBuilder::entityDeclaration);
 
-    const bool parsed = XML_Parse(p, text.data(), int(text.size()), XML_TRUE) == XML_STATUS_OK;
+    // Handed over in pieces: expat copies what it is given into a buffer of
+    // its own, which then holds one piece instead of a second whole text.
+    constexpr std::size_t Piece = std::size_t(1) << 20;
+    bool parsed = true;
+    for (std::size_t at = 0; parsed;) {
+        const std::size_t length = std::min(Piece, text.size() - at);
+        const bool last = at + length == text.size();
+        parsed = XML_Parse(p, text.data() + at, int(length), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
+        at += length;
+        if (last)
+            break;
+    }
     if (m_exception)
         std::rethrow_exception(m_exception);
     if (parsed)

@@ -491,6 +491,17 @@ void tst_cxf3_CxF::refusesBadInput_data()
                   "<cc:L>fifty</cc:L></cc:ColorCIELab></cc:ColorValues></cc:Object></cc:ObjectCollection></cc:Resources>"
                   "</cc:CxF>"
         << int(lmx::ELMX_VALUE_BAD_FORMAT) << 6;
+    // Places are counted through the whole text, however it is parsed.
+    QByteArray longList = head + "<cc:Resources><cc:ObjectCollection>\n";
+    for (int i = 0; i < 20000; ++i)
+        longList += "<cc:Object Name=\"C" + QByteArray::number(i) + "\"><cc:ColorValues><cc:ColorCIELab><cc:L>5</cc:L>"
+                    "</cc:ColorCIELab></cc:ColorValues></cc:Object>\n";
+    QTest::newRow("not a number after 2 MB of objects")
+        << longList + "<cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>fifty</cc:L></cc:ColorCIELab></cc:ColorValues>"
+                      "</cc:Object></cc:ObjectCollection></cc:Resources></cc:CxF>"
+        << int(lmx::ELMX_VALUE_BAD_FORMAT) << 20004;
+    QTest::newRow("malformed after 2 MB of objects")
+        << longList + "</cc:ObjectColection></cc:Resources></cc:CxF>" << int(lmx::ELMX_BAD_XML) << 20004;
     // A fault of the text found after a bad value is the one reported.
     QTest::newRow("not a number, then malformed")
         << head + "<cc:Resources><cc:ObjectCollection><cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>fifty</cc:L>"
