@@ -4,6 +4,7 @@
 #include "XmlText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -44,7 +45,8 @@ bool declaredPrefix(std::string_view attributeName, std::string_view& prefix)
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, pugi::xml_node at)
 {
-    fail(code, std::move(reason), at && m_offsets ? m_offsets->offsetOf(at) : -1);
+    // A tree parsed in place knows its offsets; one built from events records them.
+    fail(code, std::move(reason), !at ? -1 : m_offsets ? m_offsets->offsetOf(at) : at.offset_debug());
 }
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset)
@@ -154,7 +156,7 @@ bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* 
     m_buffer = std::move(text);
     m_document.reset();
     m_offsets.clear();
-    context.setOffsets(&m_offsets);
+    context.setOffsets(nullptr);
     if (m_buffer.size() > MaxDocumentBytes) {
         context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
         return false;
@@ -171,12 +173,37 @@ bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* 
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    if (!ExpatTreeBuilder(m_document, m_offsets, stream).build(m_buffer, context))
+    if (stream) {
+        // Streaming needs a parser's events: expat's build the tree.
+        context.setOffsets(&m_offsets);
+        if (!ExpatTreeBuilder(m_document, m_offsets, stream).build(m_buffer, context))
+            return false;
+    } else if (!parseInPlace(context)) {
         return false;
+    }
     if (!m_document.document_element()) {
         context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
         return false;
     }
+    return true;
+}
+
+// A whole tree is made fastest, and smallest, by pugixml in place: names and
+// texts stay in the buffer, an element's text is kept in the element itself.
+bool XmlSource::parseInPlace(ReadContext& context)
+{
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
+    const pugi::xml_parse_result result =
+        m_document.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
+    if (!result) {
+        context.fail(lmx::ELMX_BAD_XML, std::string("not well-formed XML: ") + result.description(), result.offset);
+        return false;
+    }
+    for (pugi::xml_node node = m_document.first_child(); node; node = node.next_sibling())
+        if (node.type() == pugi::node_doctype && std::strstr(node.value(), "<!ENTITY")) {
+            context.fail(lmx::ELMX_ENTITY_DEFINITION, "the document type defines entities", node);
+            return false;
+        }
     return true;
 }
 

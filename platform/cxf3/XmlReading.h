@@ -2,8 +2,8 @@
 
 // Namespace-aware reading on top of pugixml, which itself knows no namespaces:
 // each element resolves its prefix through the xmlns declarations in scope, so
-// any prefix or the default namespace reads the same. The text is parsed by
-// expat, whose events build the pugixml tree.
+// any prefix or the default namespace reads the same. A document read with a
+// stream is parsed by expat, whose events build the pugixml tree.
 
 #include "LmxDateTime.h"
 #include "XmlNodeOffsets.h"
@@ -132,14 +132,17 @@ class XmlSource {
 public:
     // Checks size and encoding, then parses; a document type that defines
     // entities is refused. On failure the context holds the reason. With a
-    // stream, the children it chooses are handed to it during the parse and
-    // left out of the tree.
+    // stream, the text is parsed by expat and the children the stream chooses
+    // are handed to it during the parse and left out of the tree; without,
+    // the whole tree is parsed by pugixml in place.
     bool parse(std::string&& text, ReadContext& context, XmlChildStream* stream = nullptr);
     XmlElement root() const { return XmlElement(m_document.document_element(), nullptr); }
     // Line and column of a buffer offset, for a failure.
     LoadError error(const ReadContext& context) const;
 
 private:
+    bool parseInPlace(ReadContext& context);
+
     std::string m_buffer;
     pugi::xml_document m_document;
     XmlNodeOffsets m_offsets;
