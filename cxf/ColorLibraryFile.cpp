@@ -24,6 +24,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -522,7 +523,10 @@ bool ColorLibraryFile::DidGetColorLibrary(ColorLibrary& library, const QString& 
     // still import.
     if (!_document.warning.isEmpty())
         emit sgError(_document.warning);
-    return _DidParseColorLibraryFile(library, nullptr);
+    _releaseObjectsAsRead = true;
+    const bool read = _DidParseColorLibraryFile(library, nullptr);
+    _releaseObjectsAsRead = false;
+    return read;
 }
 
 bool ColorLibraryFile::_LookUpPaletteId(const QString& name, QString& paletteId)
@@ -571,7 +575,12 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
 
     const QList<int> acceptable = _AcceptableObjectTypes();
     auto* jobTemplate = dynamic_cast<JobTemplate*>(&library);
-    const auto& objects = _document.objects;
+    auto& objects = _document.objects;
+    // Lets the objects go however the loop ends, when asked to.
+    const auto release = qScopeGuard([this] {
+        if (_releaseObjectsAsRead)
+            _document.objects.clear();
+    });
     const int count = static_cast<int>(objects.size());
     QString lastId;
     bool converted = false;
@@ -579,7 +588,9 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0)
             emit progressChanged(static_cast<int>(i * 100.0 / count));
-        const ObjectPtr& object = objects[static_cast<std::size_t>(i)];
+        // A copy of the pointer: the list's own is let go below when asked to.
+        const ObjectPtr object = _releaseObjectsAsRead ? std::move(objects[static_cast<std::size_t>(i)])
+                                                       : objects[static_cast<std::size_t>(i)];
         if (!acceptable.contains(object->GetObjectType()))
             continue;
         const QString id = object->GetId();

@@ -124,7 +124,9 @@ public:
     virtual DesignTemplateValues _GetDesignTemplateValues();
     // Converts the document loaded last (`_document`) into `library`: date,
     // read-only flag, specifications, name, then one colour per accepted
-    // object (only the objects whose Id is in `objectIds`, when given).
+    // object (only the objects whose Id is in `objectIds`, when given). With
+    // `_releaseObjectsAsRead`, each object is let go once it is looked at and
+    // the document's object list is empty afterwards.
     virtual bool _DidParseColorLibraryFile(ColorLibrary& library, QList<QString>* objectIds);
     // Converts one object into `color`. False when the colour cannot be
     // read (`error` says why, or is empty when the user cancelled); true with
@@ -279,6 +281,10 @@ protected:
     // alone (a value that is not finite, an unusable wavelength increment):
     // the file's other colours are still read.
     bool _colorRefused = false;
+    // Set by the readers that need nothing of the document's objects once each
+    // is converted: a large file is then never held whole beside the library
+    // it becomes.
+    bool _releaseObjectsAsRead = false;
 
     // Fills one CxF3 colour specification from `spec` under `id`.
     void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,

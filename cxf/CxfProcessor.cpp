@@ -51,7 +51,14 @@ CxfDocumentCopy CxfProcessor::LoadCopy(const QString& path, bool enciphered)
         failed.error = m_failure;
         return failed;
     }
-    return Copy();
+    // The objects are handed over, not shared: once the reader has converted
+    // one, nothing holds it any more (a large file is then never held whole
+    // beside what it becomes).
+    std::vector<std::shared_ptr<const CxF3ObjectWrapper>> objects = std::move(m_copy.objects);
+    m_copy.objects.clear();
+    CxfDocumentCopy copy = Copy();
+    copy.objects = std::move(objects);
+    return copy;
 }
 
 void CxfProcessor::Reset()
@@ -112,12 +119,18 @@ bool CxfProcessor::Load(const QString& path, bool enciphered)
     std::string bytes;
     if (!readFile(path, enciphered, bytes))
         return false;
-    if (m_document.loadString(std::move(bytes)) != 0) {
+    // Each object becomes its wrapper as soon as it is read: the objects are
+    // never held as elements and as wrappers at once.
+    std::vector<std::shared_ptr<const CxF3ObjectWrapper>> objects;
+    const auto take = [&objects](cc::Object&& object) {
+        objects.push_back(std::make_shared<const CxF3ObjectWrapper>(std::move(object)));
+    };
+    if (m_document.loadString(std::move(bytes), take) != 0) {
         m_failure = tr("The file %1 is no valid CxF3 document: %2").arg(path, reasonOf(m_document.loadError()));
         return false;
     }
     m_failure.clear();
-    LoadData();
+    LoadData(std::move(objects));
     return true;
 }
 
@@ -126,7 +139,7 @@ CxfDocumentCopy CxfProcessor::Copy() const
     return m_copy;
 }
 
-void CxfProcessor::LoadData()
+void CxfProcessor::LoadData(std::vector<std::shared_ptr<const CxF3ObjectWrapper>>&& objects)
 {
     // The document's parts move into the copy, so a loaded file is held once:
     // the document is empty afterwards.
@@ -134,20 +147,21 @@ void CxfProcessor::LoadData()
     m_copy.loaded = true;
     if (m_document.isset_FileInformation())
         m_copy.fileInformation = std::move(m_document.get_FileInformation());
-    LoadObjects();
+    LoadObjects(std::move(objects));
     LoadColorSpecfications();
     LoadQCSets();
     LoadOmbrelTolerancing();
     m_document.reset();
 }
 
-void CxfProcessor::LoadObjects()
+void CxfProcessor::LoadObjects(std::vector<std::shared_ptr<const CxF3ObjectWrapper>>&& objects)
 {
+    m_copy.objects = std::move(objects);
     if (!m_document.isset_Resources() || !m_document.get_Resources().isset_ObjectCollection())
         return;
     cc::ObjectCollection& collection = m_document.get_Resources().get_ObjectCollection();
     const std::size_t count = collection.size_Object();
-    m_copy.objects.reserve(count);
+    m_copy.objects.reserve(m_copy.objects.size() + count);
     for (std::size_t i = 0; i < count; ++i)
         m_copy.objects.push_back(std::make_shared<const CxF3ObjectWrapper>(std::move(collection.get_Object(i))));
     collection.clear_Object();

@@ -18,7 +18,8 @@
 // recursive) serialises its users, who are the GUI thread and the cloud cache
 // worker:
 // - A reader calls LoadCopy(), which locks, resets, loads, copies the file
-//   information and the four lists out, and unlocks. Converting the copy and
+//   information and three lists out, hands the object list over (the holder
+//   keeps no reference to the objects), and unlocks. Converting the copy and
 //   asking the user happen afterwards, outside the lock: nothing that can wait
 //   for the user or spin an event loop ever runs under `cxf_mutex`.
 // - A writer locks `cxf_mutex` itself (QMutexLocker), then Reset(), the
@@ -36,6 +37,8 @@ public:
     // The reader's one call (takes `cxf_mutex`; the caller must not hold it).
     // Loads the file and returns a copy of what it holds; `loaded` false with
     // `error` set when it does not load, the holder's lists then unchanged.
+    // The objects are handed to the copy: the holder's object list is empty
+    // afterwards, so that each object goes once the reader lets it go.
     CxfDocumentCopy LoadCopy(const QString& path, bool enciphered);
 
     // --- operations for callers that hold `cxf_mutex` -------------------------
@@ -85,8 +88,9 @@ private:
     CxfProcessor() = default;
 
     // The steps of a successful load, building the lists anew from the document.
-    void LoadData();
-    void LoadObjects();
+    // `objects`: the wrappers made while the document was read.
+    void LoadData(std::vector<std::shared_ptr<const CxF3ObjectWrapper>>&& objects);
+    void LoadObjects(std::vector<std::shared_ptr<const CxF3ObjectWrapper>>&& objects);
     void LoadColorSpecfications();
     void LoadQCSets();
     void LoadOmbrelTolerancing();

@@ -19,7 +19,10 @@ using cxf3::XmlElement;
 
 class CoreReader {
 public:
-    explicit CoreReader(ReadContext& context) : m_context(context) {}
+    explicit CoreReader(ReadContext& context, const CxF::ObjectTaker* take = nullptr)
+        : m_context(context), m_take(take)
+    {
+    }
 
     void read(CxF& document, const XmlElement& root)
     {
@@ -31,6 +34,34 @@ public:
             else if (is(e, "CustomResources"))
                 read(document.get_CustomResources(), e);
         });
+    }
+
+    // Whether `e` is an object collection of the document's resources: its
+    // objects are read one at a time while the document is parsed, so that
+    // the tree of one object is held at a time, not the whole document's.
+    bool isObjectCollection(const XmlElement& e)
+    {
+        const XmlElement* resources = e.parent();
+        const XmlElement* root = resources ? resources->parent() : nullptr;
+        return root && !root->parent() && is(e, "ObjectCollection") && is(*resources, "Resources")
+            && is(*root, "CxF");
+    }
+
+    void readObject(ObjectCollection& collection, const XmlElement& e)
+    {
+        if (!m_context.failed() && is(e, "Object")) {
+            if (m_take && *m_take) {
+                Object object;
+                read(object, e);
+                if (!m_context.failed())
+                    (*m_take)(std::move(object));
+            } else {
+                read(collection.append_Object(), e);
+            }
+        }
+        // The object's tree is dropped after this; a namespace text it
+        // declared itself goes with it.
+        m_coreUri = CoreNamespace;
     }
 
 private:
@@ -135,21 +166,8 @@ private:
 
     void read(ObjectCollection& collection, const XmlElement& element)
     {
-        collection.reserve_Object(collection.size_Object() + element.countChildren(CoreNamespace, "Object"));
-        // Each object's part of the tree is released once it is read: the
-        // tree's pages go back as the elements grow, so that the two are not
-        // held whole at the same time. (Names and texts stay in the buffer.)
-        pugi::xml_node node = element.node();
-        for (pugi::xml_node child = node.first_child(); child;) {
-            const pugi::xml_node next = child.next_sibling();
-            if (child.type() == pugi::node_element && !m_context.failed()) {
-                const XmlElement e(child, &element);
-                if (is(e, "Object"))
-                    read(collection.append_Object(), e);
-            }
-            node.remove_child(child);
-            child = next;
-        }
+        // A collection read while the document was parsed has no children left.
+        element.forEachChild([&](const XmlElement& e) { readObject(collection, e); });
     }
 
     void read(Object& object, const XmlElement& element)
@@ -471,8 +489,26 @@ private:
     }
 
     ReadContext& m_context;
+    const CxF::ObjectTaker* m_take;
     std::string_view m_coreUri = CoreNamespace;
     std::vector<double> m_spectrumValues;
+};
+
+// Hands each object of the document's object collections to the reader as
+// soon as its end tag is parsed.
+class ObjectStream : public cxf3::XmlChildStream {
+public:
+    ObjectStream(CxF& document, CoreReader& reader) : m_document(document), m_reader(reader) {}
+
+    bool streams(const XmlElement& element) override { return m_reader.isObjectCollection(element); }
+    void read(const XmlElement& child) override
+    {
+        m_reader.readObject(m_document.get_Resources().get_ObjectCollection(), child);
+    }
+
+private:
+    CxF& m_document;
+    CoreReader& m_reader;
 };
 
 // --- writing -------------------------------------------------------------------
@@ -922,16 +958,23 @@ int CxF::loadString(const std::wstring& text)
 
 int CxF::loadString(std::string&& utf8)
 {
+    return loadString(std::move(utf8), ObjectTaker());
+}
+
+int CxF::loadString(std::string&& utf8, const ObjectTaker& take)
+{
     reset();
     ReadContext context;
     cxf3::XmlSource source;
-    if (source.parse(std::move(utf8), context)) {
+    CoreReader reader(context, &take);
+    ObjectStream objects(*this, reader);
+    if (source.parse(std::move(utf8), context, &objects)) {
         const XmlElement root = source.root();
         if (!root.is(CoreNamespace, "CxF"))
             context.fail(lmx::ELMX_UNEXPECTED_ELEMENT,
                          std::string("the root element is not CxF in the namespace ") + CoreNamespace, root.node());
         else
-            CoreReader(context).read(*this, root);
+            reader.read(*this, root);
     }
     if (context.failed()) {
         reset();

@@ -6,6 +6,7 @@
 #include "CoreElements.h"
 #include "XmlReading.h"
 
+#include <functional>
 #include <string>
 
 namespace cc {
@@ -30,6 +31,13 @@ public:
     // parsed in place, so pass it with std::move where it is not needed after.
     int loadString(std::string&& utf8);
     int loadString(const std::string& utf8) { return loadString(std::string(utf8)); }
+    // The same, except that each object of the object collection is handed to
+    // `take` as soon as it is read instead of being kept in the collection, so
+    // that a caller who keeps the objects in a form of its own never holds
+    // them twice. On refusal, objects already handed over belong to a document
+    // that did not load: the caller drops them.
+    using ObjectTaker = std::function<void(Object&&)>;
+    int loadString(std::string&& utf8, const ObjectTaker& take);
     const cxf3::LoadError& loadError() const { return m_loadError; }
 
     // The document as UTF-8 XML text; empty when a custom resource's content

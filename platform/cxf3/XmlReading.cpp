@@ -1,5 +1,6 @@
 #include "XmlReading.h"
 
+#include "ExpatTreeBuilder.h"
 #include "XmlText.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ bool declaredPrefix(std::string_view attributeName, std::string_view& prefix)
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, pugi::xml_node at)
 {
-    fail(code, std::move(reason), at ? at.offset_debug() : -1);
+    // A tree parsed in place knows its offsets; one built from events records them.
+    fail(code, std::move(reason), !at ? -1 : m_offsets ? m_offsets->offsetOf(at) : at.offset_debug());
 }
 
 void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset)
@@ -54,6 +56,12 @@ void ReadContext::fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t 
     m_code = code;
     m_reason = std::move(reason);
     m_offset = offset;
+}
+
+void ReadContext::failText(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset)
+{
+    m_code = lmx::ELMX_OK;
+    fail(code, std::move(reason), offset);
 }
 
 XmlElement::XmlElement(pugi::xml_node node, const XmlElement* parent) : m_node(node), m_parent(parent)
@@ -143,9 +151,12 @@ std::string XmlElement::xmlText() const
     return out.str();
 }
 
-bool XmlSource::parse(std::string&& text, ReadContext& context)
+bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* stream)
 {
     m_buffer = std::move(text);
+    m_document.reset();
+    m_offsets.clear();
+    context.setOffsets(nullptr);
     if (m_buffer.size() > MaxDocumentBytes) {
         context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
         return false;
@@ -162,8 +173,25 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    // An element's text is kept in the element itself, not in a node of its
-    // own: most elements of a colour file hold one number.
+    if (stream) {
+        // Streaming needs a parser's events: expat's build the tree.
+        context.setOffsets(&m_offsets);
+        if (!ExpatTreeBuilder(m_document, m_offsets, stream).build(m_buffer, context))
+            return false;
+    } else if (!parseInPlace(context)) {
+        return false;
+    }
+    if (!m_document.document_element()) {
+        context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
+        return false;
+    }
+    return true;
+}
+
+// A whole tree is made fastest, and smallest, by pugixml in place: names and
+// texts stay in the buffer, an element's text is kept in the element itself.
+bool XmlSource::parseInPlace(ReadContext& context)
+{
     const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_embed_pcdata;
     const pugi::xml_parse_result result =
         m_document.load_buffer_inplace(m_buffer.data(), m_buffer.size(), options, pugi::encoding_utf8);
@@ -176,10 +204,6 @@ bool XmlSource::parse(std::string&& text, ReadContext& context)
             context.fail(lmx::ELMX_ENTITY_DEFINITION, "the document type defines entities", node);
             return false;
         }
-    if (!m_document.document_element()) {
-        context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
-        return false;
-    }
     return true;
 }
 

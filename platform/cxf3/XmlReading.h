@@ -2,9 +2,11 @@
 
 // Namespace-aware reading on top of pugixml, which itself knows no namespaces:
 // each element resolves its prefix through the xmlns declarations in scope, so
-// any prefix or the default namespace reads the same.
+// any prefix or the default namespace reads the same. A document read with a
+// stream is parsed by expat, whose events build the pugixml tree.
 
 #include "LmxDateTime.h"
+#include "XmlNodeOffsets.h"
 
 #include <pugixml.hpp>
 
@@ -31,11 +33,16 @@ struct LoadError {
     std::size_t column = 0;
 };
 
-// The first failure met while reading; later ones are ignored.
+// The first failure met while reading; later ones are ignored, except that a
+// fault of the text itself (not well-formed, entities defined) takes the place
+// of a failure met while reading parts of the document during its parse.
 class ReadContext {
 public:
     void fail(lmx::elmx_error code, std::string reason, pugi::xml_node at);
     void fail(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset);
+    void failText(lmx::elmx_error code, std::string reason, std::ptrdiff_t offset);
+    // Where the elements of the tree being read start, for the place of a failure.
+    void setOffsets(const XmlNodeOffsets* offsets) { m_offsets = offsets; }
     bool failed() const { return m_code != lmx::ELMX_OK; }
     lmx::elmx_error code() const { return m_code; }
     const std::string& reason() const { return m_reason; }
@@ -45,6 +52,7 @@ private:
     lmx::elmx_error m_code = lmx::ELMX_OK;
     std::string m_reason;
     std::ptrdiff_t m_offset = -1;
+    const XmlNodeOffsets* m_offsets = nullptr;
 };
 
 // One element with its namespace scope. Lives on the stack while its children
@@ -58,6 +66,7 @@ public:
     XmlElement(pugi::xml_node node, const XmlElement* parent);
 
     pugi::xml_node node() const { return m_node; }
+    const XmlElement* parent() const { return m_parent; }
     std::string_view localName() const { return m_local; }
     std::string_view namespaceUri() const { return m_uri; }
     bool is(std::string_view uri, std::string_view local) const { return m_local == local && m_uri == uri; }
@@ -104,19 +113,39 @@ private:
     std::string_view m_uri;
 };
 
-// A UTF-8 document parsed in place: the buffer is the caller's text, moved in.
+// Reads the child elements of chosen elements one at a time while the
+// document is parsed: each child's subtree is built, read and dropped before
+// the next one begins, so that a long list is never held as a tree whole.
+class XmlChildStream {
+public:
+    virtual ~XmlChildStream() = default;
+    // Whether the children of `element` are streamed; asked when its start tag
+    // has been read (its ancestors are open, its content not yet read).
+    virtual bool streams(const XmlElement& element) = 0;
+    // One child of a streamed element, its subtree complete; `child.parent()`
+    // is that element. The child is no part of the tree afterwards.
+    virtual void read(const XmlElement& child) = 0;
+};
+
+// A UTF-8 document: the buffer is the caller's text, moved in.
 class XmlSource {
 public:
-    // Checks size, encoding and document type, then parses. On failure the
-    // context holds the reason.
-    bool parse(std::string&& text, ReadContext& context);
+    // Checks size and encoding, then parses; a document type that defines
+    // entities is refused. On failure the context holds the reason. With a
+    // stream, the text is parsed by expat and the children the stream chooses
+    // are handed to it during the parse and left out of the tree; without,
+    // the whole tree is parsed by pugixml in place.
+    bool parse(std::string&& text, ReadContext& context, XmlChildStream* stream = nullptr);
     XmlElement root() const { return XmlElement(m_document.document_element(), nullptr); }
     // Line and column of a buffer offset, for a failure.
     LoadError error(const ReadContext& context) const;
 
 private:
+    bool parseInPlace(ReadContext& context);
+
     std::string m_buffer;
     pugi::xml_document m_document;
+    XmlNodeOffsets m_offsets;
 };
 
 // Value readers: false when the text does not fit (the caller decides whether

@@ -161,7 +161,11 @@ void tst_CxfProcessor::load()
     CxfProcessor* holder = CxfProcessor::Instance();
     const QString previous = path(QStringLiteral("previous.cxf"));
     QVERIFY(fixtures::write(previous, fixtures::document({L"First", L"Second"})));
-    QVERIFY(holder->LoadCopy(previous, false).loaded);
+    {
+        QMutexLocker locker(&holder->cxf_mutex);
+        holder->Reset();
+        QVERIFY(holder->Load(previous, false));
+    }
 
     const QString file = prepare(kind);
     const CxfDocumentCopy copy = holder->LoadCopy(file, enciphered);
@@ -176,6 +180,9 @@ void tst_CxfProcessor::load()
     }
     QVERIFY(copy.error.isEmpty());
     QCOMPARE(copy.objects.size(), std::size_t(1));
+    // The objects were handed to the reader: the holder keeps none of them.
+    QVERIFY(holder->Loaded().objects.empty());
+    QCOMPARE(copy.objects[0].use_count(), long(1));
     if (kind == QLatin1String("plain") || kind == QLatin1String("cache"))
         QCOMPARE(copy.objects[0]->GetName(), QStringLiteral("Gr\u00fcn \U0001F600"));
     QCOMPARE(copy.colorSpecifications.size(), std::size_t(1));

@@ -20,6 +20,8 @@ private slots:
     void roundTripKeepsEveryField();
     void writtenFilesAreNamespaceWellFormed();
     void readsAnotherWritersFile();
+    void readsEachObjectInItsOwnScope_data();
+    void readsEachObjectInItsOwnScope();
     void refusesBadInput_data();
     void refusesBadInput();
     void invalidCharactersAreWrittenAsReplacement();
@@ -398,6 +400,60 @@ void tst_cxf3_CxF::readsAnotherWritersFile()
     QVERIFY(extra.find("CxF3-core") == std::string::npos); // only the declarations it uses
 }
 
+void tst_cxf3_CxF::readsEachObjectInItsOwnScope_data()
+{
+    QTest::addColumn<QByteArray>("objects");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<double>("lastL");
+
+    const QByteArray lab = "<cc:ColorValues><cc:ColorCIELab><cc:L>50</cc:L></cc:ColorCIELab></cc:ColorValues>";
+    QTest::newRow("a prefix of its own")
+        << "<k:Object xmlns:k=\"http://colorexchangeformat.com/CxF3-core\" Name=\"A\"><k:ColorValues><k:ColorCIELab>"
+           "<k:L>20</k:L></k:ColorCIELab></k:ColorValues></k:Object><cc:Object Name=\"B\">" + lab + "</cc:Object>"
+        << QStringList({"A", "B"}) << 50.0;
+    // The second object binds the same prefix to another namespace of the same
+    // length: it is no core object, whatever the first one declared (objects
+    // before them make the parser reuse the memory of a dropped object).
+    QByteArray before;
+    QStringList beforeNames;
+    for (int i = 0; i < 300; ++i) {
+        before += "<cc:Object Name=\"F" + QByteArray::number(i) + "\">" + lab + "</cc:Object>";
+        beforeNames << QStringLiteral("F%1").arg(i);
+    }
+    QTest::newRow("a prefix bound again")
+        << before + "<cc:Object xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\" Name=\"A\">" + lab + "</cc:Object>"
+           "<cc:Object xmlns:cc=\"http://colorexchangeformat.com/CxF3-corX\" Name=\"B\">" + lab + "</cc:Object>"
+           "<cc:Object Name=\"C\"><cc:ColorValues><cc:ColorCIELab><cc:L>70</cc:L></cc:ColorCIELab></cc:ColorValues>"
+           "</cc:Object>"
+        << beforeNames + QStringList({"A", "C"}) << 70.0;
+    QTest::newRow("other children, comments, CDATA and references")
+        << "<!-- first --><cc:Note>not an object</cc:Note>\n<cc:Object Name=\"A &amp; B\">" + lab
+               + "</cc:Object><?pi x?><cc:Object Name=\"&#x43;\"><cc:ColorValues><cc:ColorCIELab>"
+                 "<cc:L><![CDATA[ 12.5]]></cc:L></cc:ColorCIELab></cc:ColorValues></cc:Object>"
+        << QStringList({"A & B", "C"}) << 12.5;
+}
+
+// Objects are read one at a time as the text is parsed; each resolves its
+// namespaces through its own declarations and those of the collection.
+void tst_cxf3_CxF::readsEachObjectInItsOwnScope()
+{
+    QFETCH(QByteArray, objects);
+    QFETCH(QStringList, names);
+    QFETCH(double, lastL);
+
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">"
+                            "<cc:Resources><cc:ObjectCollection>"
+        + objects + "</cc:ObjectCollection></cc:Resources></cc:CxF>";
+    cc::CxF document;
+    QCOMPARE(document.loadString(text.toStdString()), 0);
+    const cc::ObjectCollection& collection = std::as_const(document).get_Resources().get_ObjectCollection();
+    QStringList read;
+    for (const cc::Object& object : collection.list_Object())
+        read << q(object.get_Name());
+    QCOMPARE(read, names);
+    QCOMPARE(collection.list_Object().back().get_ColorValues().get_inner_ColorValues(0).get_ColorCIELab().get_L(), lastL);
+}
+
 void tst_cxf3_CxF::refusesBadInput_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -429,6 +485,31 @@ void tst_cxf3_CxF::refusesBadInput_data()
                                             "<cc:ColorCIELab><cc:L>fifty</cc:L></cc:ColorCIELab></cc:ColorValues>"
                                             "</cc:Object></cc:ObjectCollection></cc:Resources></cc:CxF>"
                                   << int(lmx::ELMX_VALUE_BAD_FORMAT) << 3;
+    QTest::newRow("not a number in a later object")
+        << head + "<cc:Resources><cc:ObjectCollection>\n<cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>5</cc:L>"
+                  "</cc:ColorCIELab></cc:ColorValues></cc:Object>\n<cc:Object><cc:ColorValues><cc:ColorCIELab>\n"
+                  "<cc:L>fifty</cc:L></cc:ColorCIELab></cc:ColorValues></cc:Object></cc:ObjectCollection></cc:Resources>"
+                  "</cc:CxF>"
+        << int(lmx::ELMX_VALUE_BAD_FORMAT) << 6;
+    // Places are counted through the whole text, however it is parsed.
+    QByteArray longList = head + "<cc:Resources><cc:ObjectCollection>\n";
+    for (int i = 0; i < 20000; ++i)
+        longList += "<cc:Object Name=\"C" + QByteArray::number(i) + "\"><cc:ColorValues><cc:ColorCIELab><cc:L>5</cc:L>"
+                    "</cc:ColorCIELab></cc:ColorValues></cc:Object>\n";
+    QTest::newRow("not a number after 2 MB of objects")
+        << longList + "<cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>fifty</cc:L></cc:ColorCIELab></cc:ColorValues>"
+                      "</cc:Object></cc:ObjectCollection></cc:Resources></cc:CxF>"
+        << int(lmx::ELMX_VALUE_BAD_FORMAT) << 20004;
+    QTest::newRow("malformed after 2 MB of objects")
+        << longList + "</cc:ObjectColection></cc:Resources></cc:CxF>" << int(lmx::ELMX_BAD_XML) << 20004;
+    // A fault of the text found after a bad value is the one reported.
+    QTest::newRow("not a number, then malformed")
+        << head + "<cc:Resources><cc:ObjectCollection><cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>fifty</cc:L>"
+                  "</cc:ColorCIELab></cc:ColorValues></cc:Object>\n</cc:ObjectColection></cc:Resources></cc:CxF>"
+        << int(lmx::ELMX_BAD_XML) << 4;
+    QTest::newRow("parameter entity")
+        << QByteArray("<?xml version=\"1.0\"?>\n\n<!DOCTYPE cc:CxF [<!ENTITY % p \"x\">]>\n<cc:CxF/>")
+        << int(lmx::ELMX_ENTITY_DEFINITION) << 3;
     QTest::newRow("empty") << QByteArray() << int(lmx::ELMX_BAD_XML) << 1;
 }
 
