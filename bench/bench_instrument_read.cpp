@@ -11,6 +11,7 @@
 //   ratio stays well above the other whatever the reader does.
 
 #include "BenchMedian.h"
+#include "BenchSimulatedInstrument.h"
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
@@ -99,7 +100,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
     DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
     QString reason;
     if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
@@ -107,19 +107,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QString error;
-    const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
     OmbrelSimControl sim;
-    if (!spectro.LoadDLL(driver.constData(), &error) || !sim.resolve(spectro.hModule)) {
-        std::fprintf(stderr, "simulated instrument not loaded: %s\n", qPrintable(error));
+    if (!BenchSimulatedInstrument::open(dir, sim))
         return 1;
-    }
-    sim.Reset();
-    spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect()) {
-        std::fprintf(stderr, "simulated instrument not connected\n");
-        return 1;
-    }
     InstrumentSource source(nullptr);
     if (!write(source, kCountedStandards, QStringLiteral("Counted")) || !write(source, kStandards, QStringLiteral("Big")))
         return 1;
