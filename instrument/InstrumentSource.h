@@ -135,6 +135,9 @@ public:
     // (the colours that would have arrived without any colour data); empty
     // when it left nothing out.
     const QString& lastTransferNotice() const { return m_lastTransferNotice; }
+    // The settings of the tool being written; its settingError(int) names a
+    // colour setting the instrument refused.
+    InstrumentUserProfileColorSettingsModel* toolColorSettingsModel() { return &m_toolColorSettingsModel; }
 
     // The user profiles that a failed DidSetUserProfile had replaced and could
     // not write back (the instrument had gone or refused them), oldest first;

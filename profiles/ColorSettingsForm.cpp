@@ -1,7 +1,6 @@
 #include "ColorSettingsForm.h"
 
 #include "ColorSettingsItemDelegate.h"
-#include "SettingsRowModel.h"
 #include "ui_ColorSettingsForm.h"
 
 #include <QEvent>
@@ -81,8 +80,7 @@ void ColorSettingsForm::InitializeMapper(QAbstractItemModel* model)
     for (const auto& mapping : mappings)
         _mapper.addMapping(mapping.first, mapping.second);
 
-    if (auto* rowModel = qobject_cast<SettingsRowModel*>(model))
-        connect(rowModel, &SettingsRowModel::selected, &_mapper, &QDataWidgetMapper::toFirst);
+    _mapper.loadOnSelected(model);
 }
 
 bool ColorSettingsForm::_loading() const

@@ -2,7 +2,6 @@
 
 #include "CustomItemDelegate.h"
 #include "FunctionSettingsModel.h"
-#include "SettingsRowModel.h"
 #include "Utilities.h"
 #include "ui_FunctionSettingsForm.h"
 
@@ -70,8 +69,7 @@ void FunctionSettingsForm::InitializeMapper(QAbstractItemModel* model)
     for (const auto& mapping : mappings)
         _mapper.addMapping(mapping.first, mapping.second);
 
-    if (auto* rowModel = qobject_cast<SettingsRowModel*>(model))
-        connect(rowModel, &SettingsRowModel::selected, &_mapper, &QDataWidgetMapper::toFirst);
+    _mapper.loadOnSelected(model);
 }
 
 void FunctionSettingsForm::_PopulateComboBoxes()

@@ -3,6 +3,7 @@
 #include "Prompt.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -87,4 +88,10 @@ void TimeDelayedWidgetMapper::SubmitSlot(QWidget* widget)
     if (!delegate)
         return;
     delegate->setModelData(widget, itemModel, index);
+}
+
+void TimeDelayedWidgetMapper::loadOnSelected(QAbstractItemModel* model)
+{
+    if (model && model->metaObject()->indexOfSignal("selected()") >= 0)
+        connect(model, SIGNAL(selected()), this, SLOT(toFirst()), Qt::UniqueConnection);
 }

@@ -39,6 +39,11 @@ public:
     // The WidgetTypes value of the widget's own (most derived) class, or -1.
     int _ClassID(QWidget* widget) const;
 
+    // Loads the widgets whenever `model` announces, with a selected() signal
+    // of its own, that it now holds the row to show (the one-row settings
+    // models and the local database's table models both do).
+    void loadOnSelected(QAbstractItemModel* model);
+
 public slots:
     // Writes the widget into row 0 of the model at its mapped column through
     // the item delegate; nothing without a model or a delegate.

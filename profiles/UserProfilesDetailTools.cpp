@@ -1,0 +1,351 @@
+// The instrument's menus on the profile editor: filling the four tool
+// containers and writing what the user does to their tiles to the source that
+// holds them.
+
+#include "UserProfilesDetail.h"
+#include "ui_UserProfilesDetail.h"
+
+#include "ActiveFunctionsModel.h"
+#include "ColorSettingsForm.h"
+#include "ColorSettingsModel.h"
+#include "DBSource.h"
+#include "DataSourceInterface.h"
+#include "DeviceScreenWidget.h"
+#include "FunctionSettingsModel.h"
+#include "InstrumentSource.h"
+#include "ProfilesLog.h"
+#include "Prompt.h"
+#include "ToolBoxWidget.h"
+#include "ToolFactoryDialog.h"
+#include "ToolWidget.h"
+#include "UserProfileFile.h"
+
+#include <QTimer>
+
+namespace {
+
+// Grid positions of the main-screen pages and the quick menu within a
+// profile's menu positions.
+constexpr int FirstScreenOffset = 6;
+constexpr int SecondScreenOffset = 12;
+constexpr int LastMenuPosition = 17;
+constexpr int QuickToolWrap = 18;
+const QSize QuickToolSize(132, 121);
+
+bool isQuickTool(const Tool& tool)
+{
+    return tool.getToolType() == Tool::E_QuickDensityTV || tool.getToolType() == Tool::E_QuickCIELab;
+}
+
+} // namespace
+
+void UserProfilesDetail::_connectToolSignals()
+{
+    using C = ToolContainerWidget;
+    connect(ui->toolBox, &C::createNewToolSignal, this, &UserProfilesDetail::createNewToolSlotToolbox);
+    connect(ui->screen1, &C::createNewToolSignal, this, &UserProfilesDetail::createNewToolSlotScreen1);
+    connect(ui->screen2, &C::createNewToolSignal, this, &UserProfilesDetail::createNewToolSlotScreen2);
+    for (C* container : std::initializer_list<C*>{ui->toolBox, ui->screen1, ui->screen2}) {
+        connect(container, &C::deleteToolSignal, this, &UserProfilesDetail::deleteToolSlot);
+        connect(container, &C::StoreToolSignal, this, &UserProfilesDetail::storeToolSlot);
+        connect(container, &C::UpdatePositionSignal, this, &UserProfilesDetail::UpdatePositionSlot);
+    }
+    for (C* container : std::initializer_list<C*>{ui->toolBox, ui->screen1, ui->screen2, ui->quickToolsScreen})
+        connect(container, &C::updateToolSignal, this, &UserProfilesDetail::updateToolSlot);
+    connect(ui->toolBox, &C::exportToolSignal, this, &UserProfilesDetail::exportToolSlot);
+    connect(ui->toolBox, &C::StoreToolsSignal, this, &UserProfilesDetail::storeToolsSlot);
+    connect(this, &UserProfilesDetail::sgToolBoxColorSettingsError, ui->toolBox, &C::DisplayTool);
+    connect(this, &UserProfilesDetail::sgToolScreen1ColorSettingsError, ui->screen1, &C::DisplayTool);
+    connect(this, &UserProfilesDetail::sgToolScreen2ColorSettingsError, ui->screen2, &C::DisplayTool);
+
+    // A colour setting of a tool that the instrument refuses is marked in
+    // the profile's colour form; connected once for the editor's life.
+    for (DataSourceInterface* source : {m_profileDataSource, m_toolBoxDataSource}) {
+        if (auto* instrument = qobject_cast<InstrumentSource*>(source))
+            connect(instrument->toolColorSettingsModel(), &InstrumentUserProfileColorSettingsModel::settingError,
+                    ui->colorSettingsWidget, &ColorSettingsForm::setSelectionError, Qt::UniqueConnection);
+    }
+}
+
+DataSourceInterface* UserProfilesDetail::_sourceOf(ToolContainerWidget* container) const
+{
+    return container == ui->toolBox ? m_toolBoxDataSource : m_profileDataSource;
+}
+
+int UserProfilesDetail::_tileSourceOf(DataSourceInterface* source) const
+{
+    if (qobject_cast<InstrumentSource*>(source))
+        return ToolWidget::E_Instrument;
+    if (qobject_cast<DBSource*>(source))
+        return ToolWidget::E_LocalDatabase;
+    return ToolWidget::E_UnknownDataSource;
+}
+
+int UserProfilesDetail::_storedPosition(ToolContainerWidget* container, int position) const
+{
+    if (container == ui->toolBox)
+        return position;
+    if (container->page == 1)
+        return position + FirstScreenOffset;
+    if (container->page == 2)
+        return position + SecondScreenOffset;
+    return position;
+}
+
+void UserProfilesDetail::_reload(ToolContainerWidget* container)
+{
+    if (container == ui->toolBox)
+        LoadToolBoxTools();
+    else if (container == ui->quickToolsScreen)
+        _LoadQuickTools();
+    else
+        _LoadUserTools();
+}
+
+void UserProfilesDetail::_reportFailure(ToolContainerWidget* container, const QString& message)
+{
+    QString text = message;
+    if (auto* instrument = qobject_cast<InstrumentSource*>(_sourceOf(container))) {
+        if (!instrument->lastTransferError().isEmpty())
+            text += QLatin1Char('\n') + instrument->lastTransferError();
+    }
+    qCWarning(lcProfiles).noquote() << text;
+    Prompt::warning(this, tr("Tools"), text);
+}
+
+// --- Loading
+
+void UserProfilesDetail::LoadToolBoxTools()
+{
+    ui->toolBox->Clear();
+    if (!m_toolBoxDataSource)
+        return;
+    QMap<int, Tool> tools;
+    if (!m_toolBoxDataSource->DidGetToolsForUser(tools, nullptr))
+        return;
+    const auto mark = ToolWidget::EToolWidgetDataSource(_tileSourceOf(m_toolBoxDataSource));
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        auto* tile = new ToolWidget(it.value(), nullptr, false);
+        tile->setDataSource(mark);
+        ui->toolBox->AddToolWidget(tile, it.key(), QSize());
+        tile->show();
+    }
+}
+
+bool UserProfilesDetail::_readProfileTools(QMap<int, Tool>& tools)
+{
+    // No profile shown yet: nothing to show.
+    if (!m_profileDataSource || m_userName.isEmpty())
+        return false;
+    return m_profileDataSource->DidGetToolsForUser(tools, &m_userName);
+}
+
+void UserProfilesDetail::_LoadUserTools()
+{
+    ui->screen1->Clear();
+    ui->screen2->Clear();
+    m_userToolsLoaded = true;
+    QMap<int, Tool> tools;
+    if (!_readProfileTools(tools))
+        return;
+    const auto mark = ToolWidget::EToolWidgetDataSource(_tileSourceOf(m_profileDataSource));
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        const int key = it.key();
+        if (key < FirstScreenOffset || key > LastMenuPosition)
+            continue;
+        auto* tile = new ToolWidget(it.value(), nullptr, false);
+        tile->setDataSource(mark);
+        if (key < SecondScreenOffset)
+            ui->screen1->AddToolWidget(tile, key - FirstScreenOffset, QSize());
+        else
+            ui->screen2->AddToolWidget(tile, key - SecondScreenOffset, QSize());
+        tile->show();
+    }
+}
+
+void UserProfilesDetail::_LoadQuickTools()
+{
+    ui->quickToolsScreen->Clear();
+    m_quickToolsLoaded = true;
+    QMap<int, Tool> tools;
+    if (!_readProfileTools(tools))
+        return;
+    const auto mark = ToolWidget::EToolWidgetDataSource(_tileSourceOf(m_profileDataSource));
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        if (!isQuickTool(it.value()))
+            continue;
+        auto* tile = new ToolWidget(it.value(), this, true);
+        tile->SetDeleteable(false);
+        tile->setDataSource(mark);
+        ui->quickToolsScreen->SetRenderDots(false);
+        const int position = it.key() < QuickToolWrap ? it.key() : it.key() - (QuickToolWrap - 1);
+        ui->quickToolsScreen->AddToolWidget(tile, position, QuickToolSize);
+        tile->show();
+    }
+}
+
+// --- New tools
+
+bool UserProfilesDetail::_createNewTool(QPoint point, ToolContainerWidget* container, QString name)
+{
+    ColorSettingsModel colorSettings;
+    FunctionSettingsModel functionSettings;
+    GetColorSettingsModel(colorSettings);
+    GetFunctionSettingsModel(functionSettings);
+
+    ToolFactoryDialog dialog(this);
+    dialog.Initialize(colorSettings, functionSettings, container->copyToolValidator());
+    const QPoint click = container->mapToGlobal(point);
+    dialog.setGeometry(QRect(QPoint(click.x() - 350, click.y() - 50), QPoint(click.x() + 29, click.y() + 149)));
+    if (Prompt::exec(dialog) != QDialog::Accepted)
+        return false;
+    ToolWidget* tile = dialog.SelectedToolWidget();
+    int position = 0;
+    if (!tile || !container->DidGetFirstFreePosition(position))
+        return false;
+
+    tile->setDataSource(container->dataSource);
+    container->AddToolWidget(tile, position, QSize());
+    DataSourceInterface* source = _sourceOf(container);
+    const bool stored =
+        source && source->storeNewToolWidget(tile->tool, _storedPosition(container, position), QVariant(name));
+    if (!stored) {
+        const QString label = tile->tool.getLabel();
+        _reload(container);
+        _reportFailure(container, tr("The tool \"%1\" could not be created.").arg(label));
+        return false;
+    }
+    tile->show();
+    tile->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    tile->setFocusPolicy(Qt::ClickFocus);
+    return true;
+}
+
+bool UserProfilesDetail::_createNewQuickTools(ToolContainerWidget*, QString name)
+{
+    if (!m_profileDataSource)
+        return false;
+    ColorSettingsModel colorSettings;
+    FunctionSettingsModel functionSettings;
+    GetColorSettingsModel(colorSettings);
+    GetFunctionSettingsModel(functionSettings);
+    Tool densityTool(0, Tool::E_QuickDensityTV, tr("Density/TV"), colorSettings, functionSettings,
+                     ActiveFunctionsModel(Tool::E_QuickDensityTV));
+    Tool labTool(0, Tool::E_QuickCIELab, tr("CIEL*a*b*"), colorSettings, functionSettings,
+                 ActiveFunctionsModel(Tool::E_QuickCIELab));
+    const bool first = m_profileDataSource->storeNewToolWidget(densityTool, 1, QVariant(name));
+    const bool second = m_profileDataSource->storeNewToolWidget(labTool, 2, QVariant(name));
+    if (!first || !second)
+        qCWarning(lcProfiles).noquote() << "The quick tools of" << name << "were not both stored";
+    return first && second;
+}
+
+void UserProfilesDetail::createNewToolSlotToolbox(QPoint point)
+{
+    _createNewTool(point, ui->toolBox, QString());
+    emit sgToolBoxRefresh();
+}
+
+void UserProfilesDetail::createNewToolSlotScreen1(QPoint point)
+{
+    _createNewTool(point, ui->screen1, m_userName);
+}
+
+void UserProfilesDetail::createNewToolSlotScreen2(QPoint point)
+{
+    _createNewTool(point, ui->screen2, m_userName);
+}
+
+// --- Changes of the tiles
+
+void UserProfilesDetail::deleteToolSlot(ToolContainerWidget* container, int toolId)
+{
+    DataSourceInterface* source = _sourceOf(container);
+    const bool deleted = source && source->DidDeleteTool(toolId);
+    if (!deleted) {
+        // The tile comes back as the source still holds it.
+        _reload(container);
+        QString label;
+        for (ToolWidget* tile : container->toolWidgets()) {
+            if (tile->tool.getId() == toolId)
+                label = tile->tool.getLabel();
+        }
+        _reportFailure(container, label.isEmpty() ? tr("The tool could not be deleted.")
+                                                  : tr("The tool \"%1\" could not be deleted.").arg(label));
+    }
+    if (container == ui->toolBox)
+        emit sgToolBoxRefresh();
+}
+
+void UserProfilesDetail::updateToolSlot(ToolContainerWidget* container, const Tool& before, const Tool& after)
+{
+    DataSourceInterface* source = _sourceOf(container);
+    if (!source)
+        return;
+    if (source->DidUpdateTool(before.getId(), after)) {
+        if (container == ui->toolBox)
+            emit sgToolBoxRefresh();
+        return;
+    }
+    qCWarning(lcProfiles).noquote() << "The source refused the settings of tool" << after.getId();
+    Prompt::critical(this, tr("Error"), tr("Incorrect tool setting. Please make another selection."));
+    Tool refused(after);
+    if (container == ui->toolBox)
+        emit sgToolBoxColorSettingsError(refused, 1);
+    else if (container == ui->screen1)
+        emit sgToolScreen1ColorSettingsError(refused, 1);
+    else if (container == ui->screen2)
+        emit sgToolScreen2ColorSettingsError(refused, 1);
+    else
+        // The quick menu is not configured again: it shows what is stored.
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+}
+
+void UserProfilesDetail::storeToolSlot(Tool& tool, ToolContainerWidget* container, int position)
+{
+    DataSourceInterface* source = _sourceOf(container);
+    const QVariant user = container == ui->toolBox ? QVariant() : QVariant(m_userName);
+    const bool stored = source && source->storeNewToolWidget(tool, _storedPosition(container, position), user);
+    if (!stored) {
+        _reportFailure(container, tr("The tool \"%1\" could not be copied.").arg(tool.getLabel()));
+        // After the drop has placed its tile: the container shows the source's content.
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+    }
+    if (container == ui->toolBox)
+        emit sgToolBoxRefresh();
+}
+
+void UserProfilesDetail::UpdatePositionSlot(Tool& tool, ToolContainerWidget* container, int position)
+{
+    DataSourceInterface* source = _sourceOf(container);
+    const bool moved = source && source->DidUpdatePosition(tool, _storedPosition(container, position));
+    if (!moved) {
+        _reportFailure(container, tr("The tool \"%1\" could not be moved.").arg(tool.getLabel()));
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+    }
+    if (container == ui->toolBox)
+        emit sgToolBoxRefresh();
+}
+
+void UserProfilesDetail::exportToolSlot(ToolContainerWidget* container, const QList<Tool>& tools, const QString& path)
+{
+    Q_UNUSED(container)
+    QString error;
+    if (!UserProfileFile::writeToolFile(path, tools, &error)) {
+        qCWarning(lcProfiles).noquote() << error;
+        Prompt::warning(this, tr("Export Tools"), tr("The tools could not be exported.") + QLatin1Char('\n') + error);
+    }
+}
+
+void UserProfilesDetail::storeToolsSlot(QMap<int, Tool> tools)
+{
+    // Imported tools go to the tool box, whose source is the local database
+    // on both pages.
+    if (m_toolBoxDataSource && m_toolBoxDataSource->DidSetTools(tools)) {
+        LoadToolBoxTools();
+    } else {
+        qCWarning(lcProfiles) << "The tool box did not take the imported tools";
+        Prompt::warning(this, tr("Import Tools"), tr("The tools could not be imported into the tool box."));
+    }
+    emit sgToolBoxRefresh();
+}
