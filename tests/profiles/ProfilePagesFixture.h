@@ -39,7 +39,7 @@ public:
         }
         QFile deployment(m_folder.filePath(QStringLiteral("deployment.ini")));
         if (!deployment.open(QIODevice::WriteOnly)
-            || deployment.write("[Cipher]\nPasswordStoreKey=0x0badc0de12345678\n") < 0) {
+            || deployment.write("[Cipher]\nPasswordStoreKey=0x0badc0de12345678\nProfilePasswordKey=0x1122334455667788\n") < 0) {
             *error = QStringLiteral("no deployment file");
             return false;
         }

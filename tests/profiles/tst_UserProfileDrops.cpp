@@ -247,7 +247,11 @@ void tst_UserProfileDrops::refusedProfileIsNamedAndTheNextCopied()
     const QStringList names = Sides::names(m_sides.instrument);
     QVERIFY(!names.contains(QStringLiteral("A")));
     QVERIFY(names.contains(QStringLiteral("B")));
-    QCOMPARE(log().last(), QStringLiteral("menu go home"));
+    // "menu go home" follows the last write.
+    const QStringList commands = log();
+    QVERIFY(commands.lastIndexOf(QStringLiteral("menu go home"))
+            > commands.lastIndexOf(QRegularExpression(QStringLiteral("^UserProfile Set Name B$"))));
+    QCOMPARE(commands.filter(QStringLiteral("menu go")).size(), 2);
 }
 
 void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()
@@ -298,7 +302,7 @@ void tst_UserProfileDrops::fileDrops()
         if (bad || !file.endsWith(QLatin1String(".qjb"))) {
             QFile plain(path);
             QVERIFY(plain.open(QIODevice::WriteOnly));
-            plain.write(bad ? "[FileSettings]\nIcon=seven\n" : "text\n");
+            plain.write(bad ? "ProfileName=broken\n" : "text\n");
         } else {
             QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Press Room")));
         }

@@ -5,6 +5,7 @@
 
 #include "AppExtensions.h"
 #include "MainWindow.h"
+#include "MeasurementEnums.h"
 #include "ProfilesExtensions.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
@@ -186,7 +187,7 @@ void tst_UserProfilePagesWindow::editions()
     for (const char* name : {"colorIllumFilterComboBox", "densityIllumFilterComboBox"}) {
         auto* combo = device->detail()->findChild<QComboBox*>(QLatin1String(name));
         QVERIFY2(combo, name);
-        QCOMPARE(combo->findData(int(Ombrel::FilterM3)) >= 0, m3);
+        QCOMPARE(combo->findData(Ombrel::FilterName(Ombrel::FilterM3)) >= 0, m3);
     }
     // The local page takes no edition.
     UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);

@@ -212,7 +212,7 @@ void tst_UserProfilesForm::badFileImportsNothing()
     const QString path = m_sides.path(QStringLiteral("Broken.qjb"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("[FileSettings]\nProfileName=Broken\nBeeperVolume=loud\n");
+    file.write("ProfileName=Broken\n[FileSettings]\n");
     file.close();
     auto page = m_sides.page(m_sides.local);
     m_sides.answers({QStringLiteral("Ok")});
