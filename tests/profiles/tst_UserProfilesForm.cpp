@@ -31,6 +31,8 @@ private slots:
     void badFileImportsNothing();
     void exportReportsItsResult();
     void instrumentPageHasNoAddButton();
+    void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
+    void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
     void importTools_data();
     void importTools();
 
@@ -255,6 +257,34 @@ void tst_UserProfilesForm::instrumentPageHasNoAddButton()
     QCOMPARE(list->count(), instrumentNames.size());
     for (int row = 0; row < list->count(); ++row)
         QCOMPARE(list->item(row)->text(), instrumentNames.at(row));
+}
+
+void tst_UserProfilesForm::editingAnEntryRenamesOnlyWhileItsDetailIsShown_data()
+{
+    QTest::addColumn<bool>("hiddenBetween");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("detail shown") << false << QStringList{"Bob"};
+    QTest::newRow("page hidden since") << true << QStringList{"Alice"};
+}
+
+void tst_UserProfilesForm::editingAnEntryRenamesOnlyWhileItsDetailIsShown()
+{
+    QFETCH(bool, hiddenBetween);
+    QFETCH(QStringList, names);
+    auto page = m_sides.page(m_sides.local);
+    QString name = QStringLiteral("Alice");
+    QVERIFY(page->_DidCreateItemWithName(name));
+    page->setListData();
+    page->show();
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentRow(0);
+    page->DisplayDetail();
+    if (hiddenBetween) {
+        page->hide();
+        page->show();
+    }
+    list->item(0)->setText(QStringLiteral("Bob"));
+    QCOMPARE(Sides::names(m_sides.local), names);
 }
 
 void tst_UserProfilesForm::importTools_data()

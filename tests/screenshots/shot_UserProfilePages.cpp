@@ -7,6 +7,7 @@
 #include "ProfilePagesFixture.h"
 #include "ProfilesExtensions.h"
 #include "ScreenshotSupport.h"
+#include "UserProfilesDetail.h"
 #include "ui_MainWindow.h"
 
 #include <QListWidget>
