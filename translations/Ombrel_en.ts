@@ -3106,6 +3106,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Can&apos;t start more than one instance of the application.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be stored in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools import(*.qjbt)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -3709,6 +3721,45 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>ToolFactoryDialog</name>
+    <message>
+        <source>Basic</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jobs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>G7</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PSO</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Japan Color</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Tool</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ToolWidget</name>
     <message>
         <source>Delete</source>
@@ -3775,6 +3826,306 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserProfilesDetail</name>
+    <message>
+        <source>Account</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Credentials</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login Password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Numbers only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account Icon</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Color Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Function Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Screen Direction</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Beeper Volume</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bluetooth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bluetooth </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Options</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Power Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enhanced Main Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quick Main Menu</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 Minute</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>5 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>10 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>20 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>40 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>60 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>90 Minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2 Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3 Hours</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>security level</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Right Handed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Left Handed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <comment>audio volume</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile &quot;%1&quot; could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density/TV</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CIEL*a*b*</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Incorrect tool setting. Please make another selection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be imported into the tool box.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserProfilesForm</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of items reached. Please free up some space on the device first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile %1 or a Tool within this profile contains a setting which is not supported by the connected instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile %1 or a Tool within this profile contains a setting which is not supported by the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile Name must not exceed 20 characters. Name of the user profile imported from %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile Name must not exceed 20 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be stored in the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy settings of user profile %1 to new user profile with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (*.qjb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New user profile name already in use</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
