@@ -10,6 +10,7 @@
 //   ("STANDARD GET COUNT"); the read's commands have longer replies, so this
 //   ratio stays well above the other whatever the reader does.
 
+#include "BenchDatabase.h"
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
 #include "ColorDataDensity.h"
@@ -17,7 +18,6 @@
 #include "ColorDataLabLch.h"
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
-#include "DataAccessor.h"
 #include "InstrumentLibraryReader.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
@@ -100,12 +100,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
-    QString reason;
-    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
-        std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
+    if (!BenchDatabase::prepare(dir))
         return 1;
-    }
 
     OmbrelSimControl sim;
     if (!BenchSimulatedInstrument::open(dir, sim))

@@ -5,10 +5,10 @@
 // (reading the profile from the database, building the commands, reloading
 // the list). The aim: at most 1.5.
 
+#include "BenchDatabase.h"
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
 #include "DBSource.h"
-#include "DataAccessor.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
 #include "Spectro.h"
@@ -73,12 +73,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
-    QString reason;
-    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
-        std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
+    if (!BenchDatabase::prepare(dir))
         return 1;
-    }
     OmbrelSimControl sim;
     if (!BenchSimulatedInstrument::open(dir, sim))
         return 1;
