@@ -321,7 +321,9 @@ void ColorSettingsForm::setSelectionError(int alIndex)
 
 void ColorSettingsForm::_setTextColor(QWidget* widget, const QColor& color)
 {
-    QPalette palette = this->palette();
+    // Only the text changes: the widget keeps its own ground (the form's
+    // ground may be transparent where a page shows through it).
+    QPalette palette = widget->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Text, color);
         palette.setColor(group, QPalette::WindowText, color);

@@ -174,6 +174,17 @@ void ToolContainerWidget::Clear()
     update();
 }
 
+void ToolContainerWidget::removeToolWidget(int position)
+{
+    ToolWidget* tile = m_toolWidgets.take(position);
+    if (!tile)
+        return;
+    tile->setParent(nullptr);
+    tile->deleteLater();
+    _adjustSize();
+    update();
+}
+
 ToolWidget* ToolContainerWidget::ToolWidgetAtPosition(const QPoint& point) const
 {
     return m_toolWidgets.value(gridGeometry().positionAt(point), nullptr);

@@ -55,6 +55,9 @@ public:
 
     void AddToolWidget(ToolWidget* tile, int position, QSize size = QSize());
     void Clear();
+    // Takes the tile at `position` away (deleted later), without telling the
+    // owner: the owner's reload, not the user, removes it.
+    void removeToolWidget(int position);
     ToolWidget* ToolWidgetAtPosition(const QPoint& point) const;
     void UpdateWidget(const Tool& before, const Tool& after);
     void ExportTools(const QList<Tool>& tools);

@@ -94,7 +94,9 @@ ToolFactoryDialog::ToolFactoryDialog(QWidget* parent)
     , m_palette(this)
 {
     m_palette.setObjectName(QStringLiteral("palette"));
-    m_palette.Initialize(4, 2, nullptr, nullptr, true, true);
+    // No plus sign and no page dots: nothing is added to the palette and it
+    // has one page.
+    m_palette.Initialize(4, 2, nullptr, nullptr, false, false);
     // Every click reaches the dialog, which picks the tile under it.
     m_palette.setAttribute(Qt::WA_TransparentForMouseEvents);
     setWindowTitle(tr("New Tool"));

@@ -128,15 +128,38 @@ void ToolWidget::exportItem()
         container->ExportTools(QList<Tool>{tool});
 }
 
+void ToolWidget::setTool(const Tool& other)
+{
+    const bool otherType = other.getToolType() != tool.getToolType();
+    const bool otherLabel = other.getLabel() != m_labelEdit->toPlainText();
+    tool = other;
+    if (otherLabel) {
+        m_labelEdit->setPlainText(tool.getLabel());
+        m_labelEdit->setAlignment(Qt::AlignCenter);
+    }
+    setToolTip(tool.getLabel());
+    if (otherType) {
+        const QString imagePath = imagePathOfType(tool.getToolType());
+        m_image = imagePath.isEmpty() ? QPixmap() : QPixmap(imagePath);
+        m_imageLabel->setPixmap(m_image);
+    }
+    if (otherType || otherLabel)
+        fitToSize();
+}
+
 void ToolWidget::resizeEvent(QResizeEvent* event)
+{
+    DeleteableViewButton::resizeEvent(event);
+    fitToSize();
+}
+
+void ToolWidget::fitToSize()
 {
     if (!m_image.isNull()) {
         const QSize room(qMin(m_image.width(), m_imageLabel->width()), qMin(m_image.height(), m_imageLabel->height()));
         if (room.width() > 0 && room.height() > 0)
             m_imageLabel->setPixmap(m_image.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
-    DeleteableViewButton::resizeEvent(event);
-
     QFont font = m_labelEdit->font();
     font.setPixelSize(12);
     const qreal textWidth = QFontMetricsF(font).horizontalAdvance(m_labelEdit->toPlainText().left(10));

@@ -46,6 +46,9 @@ public:
     void setDataSource(EToolWidgetDataSource source) { m_dataSource = source; }
     EToolWidgetDataSource dataSource() const { return m_dataSource; }
     bool isReadOnly() const { return m_readOnly; }
+    // Shows another tool (a reload of the container keeps its tiles): the
+    // label, the tooltip and, for another type, the image follow it.
+    void setTool(const Tool& tool);
 
     // The resource of a tool type's image; empty for a type without one.
     static QString imagePathOfType(Tool::EToolType type);
@@ -73,6 +76,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Scales the image and sizes the label's font to the tile's size.
+    void fitToSize();
     void createActions();
     void createMenus();
 

@@ -57,6 +57,8 @@ UserProfilesDetail::UserProfilesDetail(QWidget* parent)
     , m_mapper(this)
 {
     ui->setupUi(this);
+    // The pane's own ground and rounded border come from its style sheet.
+    setAttribute(Qt::WA_StyledBackground);
     _initUI();
 
     // Each page is the direct content of its scroll area.

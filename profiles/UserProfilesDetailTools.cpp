@@ -117,19 +117,39 @@ void UserProfilesDetail::_reportFailure(ToolContainerWidget* container, const QS
 
 void UserProfilesDetail::LoadToolBoxTools()
 {
-    ui->toolBox->Clear();
-    if (!m_toolBoxDataSource)
-        return;
+    ToolBoxWidget* box = ui->toolBox;
     QMap<int, Tool> tools;
-    if (!m_toolBoxDataSource->DidGetToolsForUser(tools, nullptr))
-        return;
+    const bool read = m_toolBoxDataSource && m_toolBoxDataSource->DidGetToolsForUser(tools, nullptr);
+    // A tile away on a drag goes with a full reload.
+    if (!read || box->draggedWidget()) {
+        box->Clear();
+        if (!read)
+            return;
+    }
+    // Every change of the tool box reloads both pages' boxes: the tiles on
+    // squares that still hold a tool are kept and shown with the tool read.
+    const QList<int> shown = box->toolWidgets().keys();
+    for (int key : shown) {
+        if (!tools.contains(key))
+            box->removeToolWidget(key);
+    }
     const auto mark = ToolWidget::EToolWidgetDataSource(_tileSourceOf(m_toolBoxDataSource));
-    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+    box->setUpdatesEnabled(false);
+    // From the last key down: the box takes its final height with the first
+    // new tile instead of growing (and laying every tile out again) row by row.
+    for (auto it = tools.cend(); it != tools.cbegin();) {
+        --it;
+        if (ToolWidget* kept = box->toolWidgets().value(it.key())) {
+            kept->setTool(it.value());
+            kept->setDataSource(mark);
+            continue;
+        }
         auto* tile = new ToolWidget(it.value(), nullptr, false);
         tile->setDataSource(mark);
-        ui->toolBox->AddToolWidget(tile, it.key(), QSize());
+        box->AddToolWidget(tile, it.key(), QSize());
         tile->show();
     }
+    box->setUpdatesEnabled(true);
 }
 
 bool UserProfilesDetail::_readProfileTools(QMap<int, Tool>& tools)

@@ -5,6 +5,7 @@
 #include "ColorSettingsForm.h"
 #include "DeviceScreenWidget.h"
 #include "FunctionSettingsForm.h"
+#include "MyTextEdit.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SettingsFixtures.h"
 #include "ToolBoxWidget.h"
@@ -53,6 +54,8 @@ private slots:
     void newToolsStartWithWhatTheFormsShow();
     void keysToGrid();
     void createOnScreen2AndInTheToolBox();
+    void toolBoxReloadShowsTheSource();
+    void instrumentToolRoad();
     void refusedColorSettingOnTheInstrument();
     void failedChangesWarnAndReload_data();
     void failedChangesWarnAndReload();
@@ -499,6 +502,101 @@ void tst_UserProfilesDetail::createOnScreen2AndInTheToolBox()
         QCOMPARE(tile->dataSource(), ToolWidget::E_LocalDatabase);
 }
 
+void tst_UserProfilesDetail::toolBoxReloadShowsTheSource()
+{
+    QMap<int, Tool> boxed;
+    boxed.insert(0, tool(Tool::E_Basic, QStringLiteral("Kept")));
+    boxed.insert(1, tool(Tool::E_Compare, QStringLiteral("Renamed")));
+    boxed.insert(2, tool(Tool::E_Search, QStringLiteral("Gone")));
+    QVERIFY(m_local.DidSetTools(boxed));
+    ToolBoxWidget* box = m_localEditor->ui->toolBox;
+    m_localEditor->LoadToolBoxTools();
+    const QList<int> keys = toolBox().keys();
+    QCOMPARE(keys.size(), 3);
+    QVERIFY(exec(QStringLiteral("UPDATE user_profiles_tools SET label = 'New name', toolType = 8 WHERE label = 'Renamed'")));
+    QVERIFY(exec(QStringLiteral("DELETE FROM user_profiles_tools WHERE label = 'Gone'")));
+    QVERIFY(exec(QStringLiteral("UPDATE user_profiles_tools SET position = 9 WHERE label = 'Kept'")));
+
+    m_localEditor->LoadToolBoxTools();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QMap<int, QString> shown;
+    for (auto it = box->toolWidgets().cbegin(); it != box->toolWidgets().cend(); ++it) {
+        shown.insert(it.key(), it.value()->tool.getLabel());
+        QCOMPARE(it.value()->toolTip(), it.value()->tool.getLabel());
+        QCOMPARE(it.value()->tool.getId(), toolBox().value(it.key()).getId());
+    }
+    QCOMPARE(shown, (QMap<int, QString>{{keys.at(1), "New name"}, {9, "Kept"}}));
+    ToolWidget* renamed = box->toolWidgets().value(keys.at(1));
+    QCOMPARE(renamed->tool.getToolType(), Tool::E_Jobs);
+    QCOMPARE(renamed->image().cacheKey(), QPixmap(ToolWidget::imagePathOfType(Tool::E_Jobs)).cacheKey());
+}
+
+void tst_UserProfilesDetail::instrumentToolRoad()
+{
+    QStringList names;
+    m_instrument->GetUserProfileNames(names);
+    QVERIFY(!names.isEmpty());
+    QString name = names.first();
+    UserProfilesDetail& editor = *m_deviceEditor;
+    editor.show();
+    editor.ui->tabWidget->setCurrentIndex(5);
+    editor.setViewData(m_instrument->UserProfileMap()->value(name), name);
+    const auto onInstrument = [&]() {
+        QMap<int, Tool> tools;
+        m_instrument->DidGetToolsForUser(tools, &name);
+        return tools;
+    };
+    const auto keyOf = [](const QMap<int, Tool>& tools, const QString& label) {
+        for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+            if (it.value().getLabel() == label)
+                return it.key();
+        }
+        return -1;
+    };
+    DeviceScreenWidget* screen1 = editor.ui->screen1;
+    DeviceScreenWidget* screen2 = editor.ui->screen2;
+    int free2 = 0;
+    QVERIFY(screen2->DidGetFirstFreePosition(free2));
+
+    // Created through the palette on screen 2.
+    PaletteClicker clicker(0);
+    Prompt::setAnswerer(&clicker);
+    emit screen2->createNewToolSignal(QPoint(5, 5));
+    Prompt::setAnswerer(&m_answers);
+    QCOMPARE(onInstrument().value(12 + free2).getToolType(), Tool::E_Basic);
+    ToolWidget* tile = screen2->toolWidgets().value(free2);
+    QVERIFY(tile);
+    QCOMPARE(tile->dataSource(), ToolWidget::E_Instrument);
+
+    // Configured: a changed colour setting reaches the instrument.
+    Tool configured = tile->tool;
+    ColorSettingsModel colors = configured.getColorSettings();
+    colors.setDe2000L(2.25);
+    configured.setColorSettings(colors);
+    emit screen2->updateToolSignal(screen2, tile->tool, configured);
+    tile->tool = configured;
+    QCOMPARE(onInstrument().value(12 + free2).getColorSettings().getDe2000L(), 2.25);
+
+    // Renamed in place.
+    tile->labelEdit()->setPlainText(QStringLiteral("Road tool"));
+    tile->updateLabelSlot();
+    QCOMPARE(onInstrument().value(12 + free2).getLabel(), QStringLiteral("Road tool"));
+
+    // Moved to screen 1.
+    int free1 = 0;
+    QVERIFY(screen1->DidGetFirstFreePosition(free1));
+    Tool moved = tile->tool;
+    emit screen1->UpdatePositionSignal(moved, screen1, free1);
+    QMap<int, Tool> after = onInstrument();
+    QCOMPARE(keyOf(after, QStringLiteral("Road tool")), 6 + free1);
+    QVERIFY(!after.contains(12 + free2) || after.value(12 + free2).getLabel() != QLatin1String("Road tool"));
+
+    // Deleted.
+    emit screen1->deleteToolSignal(screen1, after.value(6 + free1).getId());
+    QCOMPARE(keyOf(onInstrument(), QStringLiteral("Road tool")), -1);
+    QVERIFY2(m_answers.prompts().isEmpty(), qPrintable(m_answers.prompts().join(QLatin1Char('\n'))));
+}
+
 void tst_UserProfilesDetail::refusedColorSettingOnTheInstrument()
 {
     QStringList names;
@@ -530,6 +628,8 @@ void tst_UserProfilesDetail::refusedColorSettingOnTheInstrument()
     QCOMPARE(prompts.at(0), QStringLiteral("Error | Incorrect tool setting. Please make another selection."));
     QVERIFY2(prompts.at(1).endsWith(QStringLiteral("Configuration | ")), qPrintable(prompts.at(1)));
     QVERIFY(editor.ui->colorSettingsWidget->ui->errorLabel->isVisibleTo(editor.ui->colorSettingsWidget));
+    QCOMPARE(editor.ui->colorSettingsWidget->ui->colorIllumFilterComboBox->palette().color(QPalette::Text),
+             QColor(Qt::red));
 
     // On the quick menu only the message.
     editor.ui->tabWidget->setCurrentIndex(6);
@@ -579,7 +679,6 @@ void tst_UserProfilesDetail::failedChangesWarnAndReload()
     QCOMPARE(before.size(), 1);
     ToolWidget* tile = box->toolWidgets().value(before.firstKey());
     QVERIFY(tile);
-    const QPointer<ToolWidget> shown = tile;
 
     QVERIFY(exec(trigger));
     if (operation == QLatin1String("delete")) {
@@ -595,8 +694,7 @@ void tst_UserProfilesDetail::failedChangesWarnAndReload()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(m_answers.prompts(), QStringList{QStringLiteral("Tools | ") + warning});
-    // The box was loaded again and shows what the database holds.
-    QVERIFY(!shown);
+    // The box shows what the database holds.
     QCOMPARE(toolBox().keys(), before.keys());
     QCOMPARE(box->toolWidgets().keys(), before.keys());
     QCOMPARE(box->toolWidgets().first()->tool.getLabel(), QStringLiteral("Boxed"));
