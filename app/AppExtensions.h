@@ -49,9 +49,11 @@ struct AppPage
 
 // What `main` hands the main window from the folders built after app/: the
 // pages and the menu commands the main window cannot make itself. Each maker
-// is called once at initialisation with the main window as parent, the data
-// source the page shows and the local data source, and returns the page
-// initialised. An empty maker or command leaves its button or action disabled.
+// is called at most once, when its page is first used (pages are made in any
+// order, some never), with the main window as parent, the data source the
+// page shows and the local data source, and returns the page initialised. A
+// command gets the main window as parent. An empty maker or command leaves
+// its button or action disabled.
 struct AppExtensions
 {
     using PageMaker = std::function<AppPage(QWidget* parent, DataSourceInterface* source, DataSourceInterface* local)>;

@@ -87,14 +87,22 @@ bool GeneralLibrariesForm::externalDropEventOccurred(int, const QMimeData* data,
     return true;
 }
 
-QString GeneralLibrariesForm::fileDropRefusal(const QString& path, const QString& extension)
+QString GeneralLibrariesForm::fileDropRefusal(const QString& path, const QString& extension, bool atEnd)
 {
-    if (path.contains(extension))
+    if (atEnd ? path.endsWith(extension) : path.contains(extension))
         return QString();
-    const QStringList parts = path.split(QLatin1Char('.'));
-    if (parts.size() < 2)
+    const QString suffix = QFileInfo(path).suffix();
+    if (suffix.isEmpty())
         return tr("Invalid file type");
-    return tr("Import not supported for file type %1").arg(parts.at(1));
+    return tr("Import not supported for file type %1").arg(suffix);
+}
+
+bool GeneralLibrariesForm::confirmOverlay(QWidget* parent, const QString& name, const QString& target)
+{
+    return Prompt::message(QMessageBox::NoIcon, parent, QString(), tr("Object %1 already exists in the %2.").arg(name, target),
+                           tr("Do you want to overlay the existing data with this data?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
 }
 
 bool GeneralLibrariesForm::exceedsCapacity(int dropped, int listed, quint16 capacity)
@@ -145,12 +153,7 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
         }
         bool copied = false;
         if (_doesLibraryExist(name)) {
-            const QMessageBox::StandardButton answer = Prompt::message(
-                QMessageBox::NoIcon, this, QString(),
-                tr("Object %1 already exists in the %2.").arg(name, m_source->SourceName()),
-                tr("Do you want to overlay the existing data with this data?"), QMessageBox::Ok | QMessageBox::Cancel,
-                QMessageBox::Cancel);
-            if (answer != QMessageBox::Ok)
+            if (!confirmOverlay(this, name, m_source->SourceName()))
                 continue;
             WaitCursor wait;
             const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);

@@ -83,8 +83,13 @@ public:
     QTableView* detailTable() const { return m_table; }
 
     // The message a dropped file is refused with, empty when it goes to the
-    // import: the path must contain the extension (case-sensitively, anywhere).
-    static QString fileDropRefusal(const QString& path, const QString& extension);
+    // import: the path must contain the extension (case-sensitively), anywhere
+    // or, with `atEnd`, at its end. The message names the file's own suffix
+    // (the text after the last dot of its name), whatever its folders hold.
+    static QString fileDropRefusal(const QString& path, const QString& extension, bool atEnd = false);
+    // Asks whether the item `name` that `target` (a data source's name)
+    // already holds is to be overlaid; Cancel is the default.
+    static bool confirmOverlay(QWidget* parent, const QString& name, const QString& target);
     // Whether `dropped` more libraries overflow a target listing `listed` of at most `capacity`.
     static bool exceedsCapacity(int dropped, int listed, quint16 capacity);
 

@@ -103,6 +103,10 @@ protected:
     // The name of the item whose detail was displayed last.
     QString m_currentName;
 
+    // The folder a file dialog starts in: the remembered one under the
+    // setting `key`, else the application-data folder.
+    static QString startFolder(const QString& key);
+
 private slots:
     void ItemDeleteSelected();
     void ItemDelete(int row);
@@ -150,9 +154,6 @@ private:
     void sendScreenCommand(const QString& command);
     // The width of the detail's bar when only its mode buttons need room.
     int modeBarWidth() const;
-    // The folder a file dialog starts in: the remembered one, else the
-    // application-data folder.
-    static QString startFolder(const QString& key);
 
     GeneralListDetailJobDelegate* m_delegate = nullptr;   // child of the list
     // The splitter's sizes in the detail mode, kept while the grid mode lets the list take the width.

@@ -10,13 +10,14 @@
 //   ("STANDARD GET COUNT"); the read's commands have longer replies, so this
 //   ratio stays well above the other whatever the reader does.
 
+#include "BenchDatabase.h"
 #include "BenchMedian.h"
+#include "BenchSimulatedInstrument.h"
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
-#include "DataAccessor.h"
 #include "InstrumentLibraryReader.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
@@ -99,27 +100,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
-    DataAccessor::Instance()->setDatabasePath(dir.filePath(QStringLiteral("db.sqlite")));
-    QString reason;
-    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
-        std::fprintf(stderr, "database not prepared: %s\n", qPrintable(reason));
+    if (!BenchDatabase::prepare(dir))
         return 1;
-    }
 
-    QString error;
-    const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
     OmbrelSimControl sim;
-    if (!spectro.LoadDLL(driver.constData(), &error) || !sim.resolve(spectro.hModule)) {
-        std::fprintf(stderr, "simulated instrument not loaded: %s\n", qPrintable(error));
+    if (!BenchSimulatedInstrument::open(dir, sim))
         return 1;
-    }
-    sim.Reset();
-    spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect()) {
-        std::fprintf(stderr, "simulated instrument not connected\n");
-        return 1;
-    }
     InstrumentSource source(nullptr);
     if (!write(source, kCountedStandards, QStringLiteral("Counted")) || !write(source, kStandards, QStringLiteral("Big")))
         return 1;

@@ -7,6 +7,7 @@
 // GUI thread every second).
 
 #include "BenchMedian.h"
+#include "BenchSimulatedInstrument.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
 #include "Screen.h"
@@ -45,21 +46,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
-
-    QString error;
-    const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
     OmbrelSimControl sim;
-    if (!spectro.LoadDLL(driver.constData(), &error) || !sim.resolve(spectro.hModule)) {
-        std::fprintf(stderr, "simulated instrument not loaded: %s\n", qPrintable(error));
+    if (!BenchSimulatedInstrument::open(dir, sim))
         return 1;
-    }
-    sim.Reset();
-    spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect()) {
-        std::fprintf(stderr, "simulated instrument not connected\n");
-        return 1;
-    }
 
     ScreenCaptureDialog dialog;
     dialog.show();

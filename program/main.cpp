@@ -7,6 +7,7 @@
 #include "DeploymentSettings.h"
 #include "EditingExtensions.h"
 #include "DeviceExtensions.h"
+#include "ProfilesExtensions.h"
 #include "HelpBrowser.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
@@ -80,6 +81,7 @@ int main(int argc, char* argv[])
 
     AppExtensions extensions;
     installEditing(extensions);
+    installProfiles(extensions);
     installDevice(extensions);
     extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
     extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);

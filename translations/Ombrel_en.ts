@@ -3106,6 +3106,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Can&apos;t start more than one instance of the application.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Import Tools</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tools could not be stored in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tools import(*.qjbt)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>QProgressDialog</name>
@@ -4059,6 +4071,61 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The tools could not be imported into the tool box.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UserProfilesForm</name>
+    <message>
+        <source>Error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum number of items reached. Please free up some space on the device first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile %1 or a Tool within this profile contains a setting which is not supported by the connected instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile %1 or a Tool within this profile contains a setting which is not supported by the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Export failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Import User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile Name must not exceed 20 characters. Name of the user profile imported from %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile Name must not exceed 20 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be stored in the %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy settings of user profile %1 to new user profile with name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User (*.qjb)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New user profile name already in use</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -155,7 +155,9 @@ void tst_GeneralLibrariesForm::fileDropRefusal_data()
     QTest::newRow("upper-case extension") << "/Users/x/pal.CXF" << "Import not supported for file type CXF";
     QTest::newRow("extension inside a folder name") << "/Users/x/my.cxf.folder/readme.txt" << "";
     QTest::newRow("no dot") << "/Users/x/palette" << "Invalid file type";
-    QTest::newRow("second part named") << "/Users/x/pal.old.txt" << "Import not supported for file type old";
+    QTest::newRow("the suffix named") << "/Users/x/pal.old.txt" << "Import not supported for file type txt";
+    QTest::newRow("dot in a folder only") << "/Users/a.b/notes" << "Invalid file type";
+    QTest::newRow("dot in a folder, suffix named") << "/Users/a.b/notes.txt" << "Import not supported for file type txt";
     QTest::newRow("cxf file") << "/data/pal.cxf" << "";
 }
 

@@ -171,9 +171,9 @@ void tst_JobForm::fileDrops_data()
                                                 << QStringList{" | Import not supported for file type txt"};
     QTest::newRow("no dot") << QStringList{"/data/notes"} << QStringList{" | Invalid file type"};
     QTest::newRow("two suffixes") << QStringList{"/data/x.tar.gz"}
-                                  << QStringList{" | Import not supported for file type tar"};
+                                  << QStringList{" | Import not supported for file type gz"};
     QTest::newRow("dot in a folder") << QStringList{"/Users/a.b/c.txt"}
-                                     << QStringList{" | Import not supported for file type b/c"};
+                                     << QStringList{" | Import not supported for file type txt"};
 }
 
 void tst_JobForm::fileDrops()

@@ -1,0 +1,542 @@
+#include "UserProfilesForm.h"
+
+#include "DBSource.h"
+#include "FormListWidget.h"
+#include "GeneralLibrariesForm.h"
+#include "Helpers.h"
+#include "InstrumentOverwrite.h"
+#include "InstrumentSource.h"
+#include "InstrumentUserProfileColorSettingsModel.h"
+#include "MainWindow.h"
+#include "Preferences.h"
+#include "ProfileEditorLink.h"
+#include "ProfilesLog.h"
+#include "Prompt.h"
+#include "Tool.h"
+#include "ToolContainerWidget.h"
+#include "UserProfile.h"
+#include "UserProfileFile.h"
+#include "UserProfilesDetail.h"
+#include "WaitCursor.h"
+#include "ui_GeneralListDetailform.h"
+
+#include <QDropEvent>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHideEvent>
+#include <QMimeData>
+#include <QSettings>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+// The tabs of the detail editor that the entry edition lacks.
+enum EditorTab { AccountTab = 0, ColorSettingsTab = 2, FunctionSettingsTab = 3, EnhancedMainMenuTab = 5 };
+
+const char* const ImportDirectoryKey = "ImportDirectory";
+
+} // namespace
+
+AppExtensions::PageMaker UserProfilesForm::pageMaker(std::shared_ptr<ProfileEditorLink> link)
+{
+    return [link](QWidget* parent, DataSourceInterface* source, DataSourceInterface* local) {
+        auto* page = new UserProfilesForm(parent);
+        page->Initialize(source, local);
+        if (link)
+            link->add(page->detail());
+        AppPage result = AppPage::of(page);
+        if (qobject_cast<InstrumentSource*>(source)) {
+            result.applyEdition = [page](const InstrumentEdition& edition) {
+                page->applyEdition(edition.entryEdition, edition.filmEdition);
+            };
+        }
+        return result;
+    };
+}
+
+AppExtensions::Command UserProfilesForm::importToolsCommand(std::shared_ptr<ProfileEditorLink> link)
+{
+    return [link](QWidget* parent) {
+        auto* window = qobject_cast<MainWindow*>(parent);
+        if (!window)
+            return;
+        QMap<int, Tool> tools;
+        if (!chooseToolFile(parent, tools))
+            return;
+        if (!window->localSource().DidSetTools(tools))
+            Prompt::warning(parent, QObject::tr("Import Tools"),
+                            QObject::tr("The tools could not be stored in the local database."));
+        if (link)
+            link->reloadToolBoxes();
+    };
+}
+
+UserProfilesForm::UserProfilesForm(QWidget* parent)
+    : GeneralListDetailform(parent)
+{
+    m_detail = new UserProfilesDetail(ui->DetailViewCanvas);
+    m_detailLayout->addWidget(m_detail);
+    m_detail->hide();
+    ui->ListWidget->setDropEventHandler(this);
+    ui->plusMinusDetailButtonBox->hide();
+    ui->jobTemplatesUpdatePushButton->hide();
+    ui->splitter->setStretchFactor(0, 1);
+    ui->splitter->setStretchFactor(1, 8);
+    ui->ListWidget->removeReadOnlyAction();
+}
+
+UserProfilesForm::~UserProfilesForm() = default;
+
+void UserProfilesForm::Initialize(DataSourceInterface* source, DataSourceInterface* local)
+{
+    GeneralListDetailform::Initialize(true);
+    m_source = source;
+    m_local = local;
+    m_detail->Initialize(source, local);
+    if (isInstrumentPage())
+        ui->plusButton->hide();
+}
+
+bool UserProfilesForm::isInstrumentPage() const
+{
+    return qobject_cast<InstrumentSource*>(m_source) != nullptr;
+}
+
+// --- Editions ---
+
+void UserProfilesForm::enableAccountSettingsTab(bool enable)
+{
+    if (auto* tabs = m_detail->findChild<QTabWidget*>(QStringLiteral("tabWidget")))
+        tabs->setTabEnabled(AccountTab, enable);
+}
+
+void UserProfilesForm::enableColorSettingsTab(bool enable)
+{
+    if (auto* tabs = m_detail->findChild<QTabWidget*>(QStringLiteral("tabWidget")))
+        tabs->setTabEnabled(ColorSettingsTab, enable);
+}
+
+void UserProfilesForm::enableFunctionSettingsTab(bool enable)
+{
+    if (auto* tabs = m_detail->findChild<QTabWidget*>(QStringLiteral("tabWidget")))
+        tabs->setTabEnabled(FunctionSettingsTab, enable);
+}
+
+void UserProfilesForm::enableEnhancedMainMenuTab(bool enable)
+{
+    if (auto* tabs = m_detail->findChild<QTabWidget*>(QStringLiteral("tabWidget")))
+        tabs->setTabEnabled(EnhancedMainMenuTab, enable);
+}
+
+void UserProfilesForm::applyEdition(bool entryEdition, bool filmEdition)
+{
+    enableAccountSettingsTab(!entryEdition);
+    enableColorSettingsTab(!entryEdition);
+    enableFunctionSettingsTab(!entryEdition);
+    enableEnhancedMainMenuTab(!entryEdition);
+    if (filmEdition) {
+        m_detail->removeColorIllumFilterComboBoxEntry(Ombrel::FilterM3);
+        m_detail->removeDensityIllumFilterComboBoxEntry(Ombrel::FilterM3);
+    } else {
+        m_detail->addColorIllumFilterComboBoxEntry(Ombrel::FilterM3);
+        m_detail->addDensityIllumFilterComboBoxEntry(Ombrel::FilterM3);
+    }
+}
+
+// --- Tool files ---
+
+bool UserProfilesForm::chooseToolFile(QWidget* parent, QMap<int, Tool>& tools)
+{
+    const QString path = Prompt::getOpenFileName(parent, QObject::tr("Import Tools"),
+                                                 startFolder(QLatin1String(ImportDirectoryKey)),
+                                                 QObject::tr("Tools import(*.qjbt)"));
+    if (path.isEmpty())
+        return false;
+    QSettings().setValue(QLatin1String(ImportDirectoryKey), QFileInfo(path).absolutePath());
+    UserProfileFile file(path);
+    QString filePath = path;
+    QMap<QString, QVariant> settings;
+    QMap<int, Tool> read;
+    if (!file.DidGetTools(filePath, read, settings)) {
+        file.showError(parent, QObject::tr("Import Tools"));
+        return false;
+    }
+    tools = read;
+    return true;
+}
+
+bool UserProfilesForm::importTools()
+{
+    QMap<int, Tool> tools;
+    if (!chooseToolFile(this, tools))
+        return true;
+    m_detail->storeToolsSlot(tools);
+    return true;
+}
+
+// --- Drops ---
+
+bool UserProfilesForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction)
+{
+    if (!data)
+        return true;
+    for (const QUrl& url : data->urls()) {
+        const QString path = Helpers::fromNSUrl(url).toLocalFile();
+        const QString refusal = GeneralLibrariesForm::fileDropRefusal(path, FileExtension(), true);
+        if (!refusal.isEmpty()) {
+            Prompt::message(QMessageBox::NoIcon, nullptr, QString(), refusal, QString());
+            continue;
+        }
+        WaitCursor wait;
+        importItem(path);
+    }
+    return true;
+}
+
+void UserProfilesForm::internalDropEvent(QDropEvent* event)
+{
+    DataSourceInterface* source = nullptr;
+    QVector<FormListDragData::Item> items;
+    if (!ReadDraggedItems(event, source, items))
+        return;
+    if (dropProfiles(source, items))
+        event->acceptProposedAction();
+}
+
+bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+{
+    if (!source || !m_source || source == m_source || items.isEmpty())
+        return false;
+    // Names in code-unit order, capitals first; a name dragged twice counts once.
+    QMap<QString, GeneralListItem::EListItemType> names;
+    for (const FormListDragData::Item& item : items)
+        names.insert(item.name, item.type);
+
+    // A profile about to replace one of the same name still counts: the
+    // target holds the old one while the new one is written.
+    if (GeneralLibrariesForm::exceedsCapacity(names.size(), ui->ListWidget->count(),
+                                              m_source->MaxNumberOfUserProfiles())) {
+        Prompt::critical(this, tr("Error"),
+                         tr("Maximum number of items reached. Please free up some space on the device first"));
+        return false;
+    }
+
+    // One of the two sides is always the instrument.
+    InstrumentSource::Execute(QStringLiteral("menu go sync"), QString(), true);
+    QStringList sourceNames;
+    source->GetUserProfileNames(sourceNames);
+    const QMap<QString, int> sourceProfiles = source->UserProfileMap() ? *source->UserProfileMap()
+                                                                       : QMap<QString, int>();
+    QStringList listed;
+    m_source->GetUserProfileNames(listed);
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        const QString& name = it.key();
+        if (!sourceProfiles.contains(name))
+            continue;
+        UserProfile profile;
+        if (!source->DidGetUserProfile(profile, name))
+            continue;
+        detachSettingErrors();
+        WaitCursor wait;
+        if (!copyDroppedProfile(profile, name, listed))
+            break;
+    }
+    InstrumentSource::Execute(QStringLiteral("menu go home"), QString(), true);
+    emit ItemAdded();
+    return true;
+}
+
+bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed)
+{
+    QString reason;
+    const Write written = writeProfile(profile, name, listed, reason);
+    if (written == Write::Failed) {
+        const QString text =
+            isInstrumentPage()
+                ? tr("User Profile %1 or a Tool within this profile contains a setting which is not supported by the "
+                     "connected instrument.")
+                      .arg(name)
+                : tr("User Profile %1 or a Tool within this profile contains a setting which is not supported by the "
+                     "%2.")
+                      .arg(name, m_source->SourceName());
+        Prompt::message(QMessageBox::Critical, this, tr("Error"), text, reason);
+    }
+    return written != Write::Cancelled;
+}
+
+UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, const QString& name,
+                                                       const QStringList& listed, QString& reason)
+{
+    reason.clear();
+    auto* instrument = qobject_cast<InstrumentSource*>(m_source);
+    if (!instrument) {
+        // The database never replaces: a taken name is stored under a unique one.
+        QString stored = name;
+        if (!m_source || !m_source->DidSetUserProfile(profile, stored))
+            return Write::Failed;
+        profile.setName(stored);
+        return Write::Written;
+    }
+    if (listed.contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
+        return Write::Skipped;
+    auto* local = qobject_cast<DBSource*>(m_local);
+    if (!local) {
+        qCWarning(lcProfiles) << "No local database to keep a replaced user profile in";
+        return Write::Failed;
+    }
+    // Through the overwrite even for a name the list does not show: the
+    // instrument may still hold it, and what it replaced is then kept.
+    InstrumentOverwrite overwrite(*instrument, *local);
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceUserProfile(profile, name);
+    if (outcome == InstrumentOverwrite::Outcome::Replaced)
+        return Write::Written;
+    reason = overwrite.message();
+    if (overwrite.cancelled()) {
+        // The operator stopped the transfer: a box only when an old profile moved.
+        if (outcome != InstrumentOverwrite::Outcome::NotReplaced)
+            Prompt::critical(this, tr("Error"), reason);
+        return Write::Cancelled;
+    }
+    return Write::Failed;
+}
+
+void UserProfilesForm::detachSettingErrors()
+{
+    if (!isInstrumentPage())
+        return;
+    auto* model = qobject_cast<InstrumentUserProfileColorSettingsModel*>(
+        m_source->UserProfilesDefaultColorSettingsModelForUser(QVariant(0)));
+    QObject* form = m_detail->findChild<QObject*>(QStringLiteral("colorSettingsWidget"));
+    if (model && form)
+        QObject::disconnect(model, SIGNAL(settingError(int)), form, SLOT(setSelectionError(int)));
+}
+
+QVariant UserProfilesForm::FormWidgetDragCargo()
+{
+    return DragCargo(m_source);
+}
+
+QString UserProfilesForm::DataType()
+{
+    return QStringLiteral("User Profile");
+}
+
+// --- Export and import ---
+
+bool UserProfilesForm::getUserProfileData(const QString& name, QString& path)
+{
+    QString reason;
+    if (m_detail->setExport(name, path, &reason))
+        return true;
+    Prompt::warning(this, tr("Export failed"), reason);
+    return false;
+}
+
+bool UserProfilesForm::exportItem(const GeneralListItem& item, QString& path)
+{
+    return getUserProfileData(item.name, path);
+}
+
+bool UserProfilesForm::importName(const QString& path, QString& name)
+{
+    name = QFileInfo(path).completeBaseName();
+    QString proposal = name.left(MaxNameLength);
+    while (name.size() > MaxNameLength || name.isEmpty()) {
+        bool ok = false;
+        name = Prompt::getText(this, tr("Import User Profile"),
+                               tr("User Profile Name must not exceed 20 characters. Name of the user profile "
+                                  "imported from %1:")
+                                   .arg(QFileInfo(path).fileName()),
+                               QLineEdit::Normal, proposal, &ok);
+        if (!ok)
+            return false;
+        if (name.size() > MaxNameLength) {
+            Prompt::warning(this, QString(), tr("User Profile Name must not exceed 20 characters"));
+            proposal = name.left(MaxNameLength);
+        }
+    }
+    return true;
+}
+
+bool UserProfilesForm::importItem(const QString& path)
+{
+    QString name;
+    if (!importName(path, name))
+        return false;
+    UserProfile profile;
+    UserProfileFile file(path);
+    if (!file.DidGetUserProfile(profile, name)) {
+        file.showError(this, tr("Import User Profile"));
+        return false;
+    }
+    profile.setName(name);
+
+    QStringList listed;
+    if (m_source)
+        m_source->GetUserProfileNames(listed);
+    QString reason;
+    switch (writeProfile(profile, name, listed, reason)) {
+    case Write::Written:
+        break;
+    case Write::Failed:
+        Prompt::message(QMessageBox::Warning, this, tr("Import User Profile"),
+                        tr("The user profile %1 could not be stored in the %2.")
+                            .arg(name, m_source ? m_source->SourceName() : QString()),
+                        reason);
+        // An old profile the instrument could not take back may be in the local database now.
+        emit ItemAdded();
+        return false;
+    case Write::Skipped:
+    case Write::Cancelled:
+        return false;
+    }
+    // The database may have stored it under a unique name.
+    const QString stored = profile.getName();
+
+    if (!hasQuickTools(profile))
+        m_detail->_createNewQuickTools(m_detail->findChild<ToolContainerWidget*>(QStringLiteral("quickToolsScreen")),
+                                       stored);
+    emit ItemAdded();
+    return true;
+}
+
+bool UserProfilesForm::hasQuickTools(const UserProfile& profile)
+{
+    for (const Tool& tool : profile.tools)
+        if (tool.getToolType() == Tool::E_QuickDensityTV || tool.getToolType() == Tool::E_QuickCIELab)
+            return true;
+    return false;
+}
+
+// --- The framework's hooks ---
+
+void UserProfilesForm::setDetailData(const QString& name, GeneralListItem::EListItemType)
+{
+    if (!m_source || !m_source->DidSelectUserProfileWithName(name))
+        return;
+    const QMap<QString, int>* profiles = m_source->UserProfileMap();
+    m_detail->setViewData(profiles ? profiles->value(name, 0) : 0, name);
+}
+
+bool UserProfilesForm::deleteItem(const GeneralListItem& item)
+{
+    return m_source && m_source->deleteUserProfile(item.name);
+}
+
+bool UserProfilesForm::deleteAllItems()
+{
+    return m_source && m_source->deleteAllUserProfiles();
+}
+
+bool UserProfilesForm::renameItem(const QList<QString>& names)
+{
+    return m_source && m_source->renameUserProfile(names);
+}
+
+bool UserProfilesForm::markReadOnlyItem(const GeneralListItem&)
+{
+    return false;
+}
+
+void UserProfilesForm::GetListItems(QVector<GeneralListItem>& items)
+{
+    if (!m_source)
+        return;
+    QStringList names;
+    m_source->GetUserProfileNames(names);
+    for (const QString& name : names)
+        items.append(GeneralListItem{name, QString(), GeneralListItem::E_UserProfile, true});
+}
+
+QString UserProfilesForm::FileExtension()
+{
+    return QStringLiteral(".qjb");
+}
+
+bool UserProfilesForm::_DidCreateItemWithName(QString& name)
+{
+    if (!m_source)
+        return false;
+    if (name.isEmpty() || name.size() > MaxNameLength) {
+        name = tr("User Profile Name must not exceed 20 characters");
+        return false;
+    }
+    Preferences preferences;
+    preferences.Load();
+    UserProfile profile;
+    profile.setDefaultForRegion(Preferences::Region(preferences.m_Region));
+    profile.setName(name);
+    QVariant key;
+    if (!m_source->DidCreateUserProfile(key, profile))
+        return false;
+    // The database stores a taken name under a unique one.
+    name = profile.getName();
+    return m_detail->_createNewQuickTools(
+        m_detail->findChild<ToolContainerWidget*>(QStringLiteral("quickToolsScreen")), name);
+}
+
+QString UserProfilesForm::ItemTypeDisplayName()
+{
+    return tr("User Profile");
+}
+
+QString UserProfilesForm::CopyInstructions(QString name)
+{
+    return tr("Copy settings of user profile %1 to new user profile with name:").replace(QStringLiteral("%1"), name);
+}
+
+QString UserProfilesForm::ExportFileFilter()
+{
+    return tr("User (*.qjb)");
+}
+
+QString UserProfilesForm::ImportFileFilter()
+{
+    return tr("User (*.qjb)");
+}
+
+bool UserProfilesForm::_duplicateItem(const QString& source, QString target)
+{
+    if (!m_source)
+        return false;
+    UserProfile profile;
+    if (!m_source->DidGetUserProfile(profile, source))
+        return false;
+    profile.setName(target);
+    return m_source->DidSetUserProfile(profile, target);
+}
+
+bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)
+{
+    if (name.size() > MaxNameLength) {
+        error = tr("User Profile Name must not exceed 20 characters");
+        return false;
+    }
+    QStringList names;
+    if (m_source)
+        m_source->GetUserProfileNames(names);
+    if (names.contains(name, Qt::CaseSensitive)) {
+        error = tr("New user profile name already in use");
+        return false;
+    }
+    return true;
+}
+
+QWidget* UserProfilesForm::DetailViewContent()
+{
+    return m_detail;
+}
+
+void UserProfilesForm::changeEvent(QEvent* event)
+{
+    GeneralListDetailform::changeEvent(event);
+}
+
+void UserProfilesForm::hideEvent(QHideEvent* event)
+{
+    // A text change of an entry is a rename only after its details were shown again.
+    m_currentName.clear();
+    GeneralListDetailform::hideEvent(event);
+}

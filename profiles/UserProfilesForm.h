@@ -1,0 +1,122 @@
+#pragma once
+
+#include "AppExtensions.h"
+#include "DropEventHandler.h"
+#include "FormListDragData.h"
+#include "GeneralListDetailform.h"
+
+#include <QMap>
+
+#include <memory>
+
+class ProfileEditorLink;
+class Tool;
+class UserProfile;
+class UserProfilesDetail;
+class QHideEvent;
+
+// The list page of user profiles, on the local database or on the instrument:
+// the profile names on the left, the profile's settings and tools in the
+// detail editor on the right. Profiles are created (on the local page),
+// copied, renamed, deleted, exported to and imported from profile files
+// (".qjb"); profiles dragged from the other side's page are copied with their
+// tools, and profile files dropped from outside are imported.
+class UserProfilesForm : public GeneralListDetailform, public DropEventHandler
+{
+    Q_OBJECT
+
+public:
+    // Longest user-profile name the instrument takes.
+    static constexpr int MaxNameLength = 20;
+
+    explicit UserProfilesForm(QWidget* parent = nullptr);
+    ~UserProfilesForm() override;
+
+    // The page of one side for the main window. Each page made joins `link`
+    // (may be null), which keeps the tool boxes of the two editors in step.
+    // The instrument page takes each connection's edition.
+    static AppExtensions::PageMaker pageMaker(std::shared_ptr<ProfileEditorLink> link);
+    // The main window's "Import Tools": the tools of a chosen tool file go
+    // into the tool box of the local database, then every editor of `link`
+    // shows them. `parent` is the main window.
+    static AppExtensions::Command importToolsCommand(std::shared_ptr<ProfileEditorLink> link);
+
+    // `source` is listed; the detail editor keeps `local` for the tool box.
+    // The instrument page has no add button.
+    void Initialize(DataSourceInterface* source, DataSourceInterface* local);
+
+    void enableAccountSettingsTab(bool enable);
+    void enableColorSettingsTab(bool enable);
+    void enableFunctionSettingsTab(bool enable);
+    void enableEnhancedMainMenuTab(bool enable);
+    // The entry edition lacks the four tabs above, the film edition the M3
+    // measurement condition of the editor's two condition combos.
+    void applyEdition(bool entryEdition, bool filmEdition);
+
+    // The page's own operations, in this order.
+    virtual bool importTools();
+    bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
+    void internalDropEvent(QDropEvent* event) override;
+    QVariant FormWidgetDragCargo() override;
+    // Exports the profile to the file at `path`; false, after one warning
+    // with the reason, when it could not be written.
+    virtual bool getUserProfileData(const QString& name, QString& path);
+    QString DataType() override;
+
+    // GeneralListDetailform
+    void setDetailData(const QString& name, GeneralListItem::EListItemType type) override;
+    bool deleteItem(const GeneralListItem& item) override;
+    bool deleteAllItems() override;
+    bool exportItem(const GeneralListItem& item, QString& path) override;
+    bool importItem(const QString& path) override;
+    bool renameItem(const QList<QString>& names) override;
+    bool markReadOnlyItem(const GeneralListItem& item) override;
+    void GetListItems(QVector<GeneralListItem>& items) override;
+    QString FileExtension() override;
+    bool _DidCreateItemWithName(QString& name) override;
+    QString ItemTypeDisplayName() override;
+    QString CopyInstructions(QString name) override;
+    QString ExportFileFilter() override;
+    QString ImportFileFilter() override;
+    bool _duplicateItem(const QString& source, QString target) override;
+    bool _verifyNewItem(const QString& name, QString& error) override;
+    QWidget* DetailViewContent() override;
+
+    // Copies the dropped profiles of `source` into this page's data source;
+    // true when the drop was taken (the copy ran, whatever each name gave).
+    bool dropProfiles(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
+
+    // Asks for a tool file ("ImportDirectory" is its folder, before and after)
+    // and reads its tools. False when none was chosen, or when the file could
+    // not be read (its reason shown, nothing read).
+    static bool chooseToolFile(QWidget* parent, QMap<int, Tool>& tools);
+
+    UserProfilesDetail* detail() const { return m_detail; }
+    DataSourceInterface* dataSource() const { return m_source; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    // The name of a profile imported from `path`: the file's base name, or a
+    // shorter one the person typed; false when the person cancelled.
+    bool importName(const QString& path, QString& name);
+    // Writes a dropped profile under its name, saying so when it is refused;
+    // false once the person cancelled the transfer, which ends the drop.
+    bool copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed);
+    // Writes `profile` to this page's data source under `name` (the profile
+    // takes the name it was stored under). On the instrument a listed name is
+    // replaced only after the person agreed, through InstrumentOverwrite, so
+    // that the old profile is never lost; `reason` says why a write failed.
+    enum class Write { Written, Skipped, Failed, Cancelled };
+    Write writeProfile(UserProfile& profile, const QString& name, const QStringList& listed, QString& reason);
+    // Keeps the instrument's settings errors away from the editor's form while a profile is written there.
+    void detachSettingErrors();
+    bool isInstrumentPage() const;
+    static bool hasQuickTools(const UserProfile& profile);
+
+    UserProfilesDetail* m_detail = nullptr;
+    DataSourceInterface* m_source = nullptr;
+    DataSourceInterface* m_local = nullptr;
+};

@@ -1,0 +1,327 @@
+// Profiles dragged between the local and the instrument user-profile pages,
+// and files dropped onto a page from outside: capacity, the origin of a drag,
+// the question before a profile of the same name is replaced, refusals, the
+// screen commands around a copy, and which dropped files are imported.
+
+#include "DragOrigin.h"
+#include "FormListWidget.h"
+#include "ProfilePagesFixture.h"
+#include "SimulatedContent.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QtTest>
+
+using ProfilePagesFixture::Sides;
+
+namespace {
+
+// The drag the page's list starts with the rows of these names selected.
+std::unique_ptr<QMimeData> dragOf(UserProfilesForm& page, const QStringList& names)
+{
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->clearSelection();
+    for (int row = 0; row < list->count(); ++row)
+        list->item(row)->setSelected(names.contains(list->item(row)->text()));
+    return std::unique_ptr<QMimeData>(list->createDragData());
+}
+
+// Drops the data on the page as a drag from `origin` (null: another program); whether it was taken.
+bool drop(UserProfilesForm& page, QMimeData& data, QObject* origin)
+{
+    DragOrigin::StandIn standIn(origin);
+    QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
+    page.internalDropEvent(&event);
+    return event.isAccepted();
+}
+
+QString toolLabels(DataSourceInterface& source, const QString& name)
+{
+    UserProfile profile;
+    if (!source.DidGetUserProfile(profile, name))
+        return QStringLiteral("-");
+    QStringList labels;
+    for (const Tool& tool : profile.tools)
+        labels << tool.getLabel();
+    return labels.join(QLatin1Char(','));
+}
+
+} // namespace
+
+class tst_UserProfileDrops : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void capacity_data();
+    void capacity();
+    void dragsFromElsewhereDoNothing_data();
+    void dragsFromElsewhereDoNothing();
+    void sameNameOnTheInstrumentAsksFirst_data();
+    void sameNameOnTheInstrumentAsksFirst();
+    void refusedProfileIsNamedAndTheNextCopied();
+    void databaseKeepsBothUnderAUniqueName();
+    void fileDrops_data();
+    void fileDrops();
+
+private:
+    // Local profiles of these names, each with its two quick tools and one tool labelled after it.
+    void addLocal(const QStringList& names);
+    QStringList log() const { return SimulatedInstrument::commands(m_sides.sim); }
+
+    Sides m_sides;
+};
+
+void tst_UserProfileDrops::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+}
+
+void tst_UserProfileDrops::init()
+{
+    QVERIFY(m_sides.fresh());
+}
+
+void tst_UserProfileDrops::cleanup()
+{
+    m_sides.finish();
+}
+
+void tst_UserProfileDrops::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_UserProfileDrops::addLocal(const QStringList& names)
+{
+    UserProfile base;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(base, QStringLiteral("Default")));
+    for (const QString& name : names) {
+        UserProfile profile = base;
+        profile.setName(name);
+        profile.tools.first().setLabel(QStringLiteral("Tool of ") + name);
+        QString stored = name;
+        QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
+        QCOMPARE(stored, name);
+    }
+}
+
+void tst_UserProfileDrops::capacity_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<bool>("copied");
+    QTest::newRow("8 listed + 3 dropped over 10") << 3 << false;
+    QTest::newRow("8 listed + 2 dropped fit 10") << 2 << true;
+}
+
+void tst_UserProfileDrops::capacity()
+{
+    QFETCH(int, dropped);
+    QFETCH(bool, copied);
+    // Eight profiles on an instrument that holds ten.
+    QJsonArray profiles = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
+    const QJsonObject model = profiles.first().toObject();
+    for (int i = profiles.size(); i < 8; ++i) {
+        QJsonObject extra = model;
+        extra.insert(QStringLiteral("name"), QStringLiteral("Extra %1").arg(i));
+        profiles.append(extra);
+    }
+    QVERIFY(SimulatedContent::setList(m_sides.sim, QStringLiteral("profiles"), profiles));
+    m_sides.sim.AnswerCommands("^File Summarize$", "profiles 8 10");
+    addLocal({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+    const QStringList names = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.mid(0, dropped);
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    QCOMPARE(device->findChild<QListWidget*>(QStringLiteral("ListWidget"))->count(), 8);
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({QStringLiteral("Ok")});
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, names);
+    QCOMPARE(drop(*device, *data, local->findChild<FormListWidget*>()), copied);
+    if (!copied) {
+        QCOMPARE(m_sides.prompts(),
+                 QStringList{"Error | Maximum number of items reached. Please free up some space on the device first"});
+        QCOMPARE(log(), QStringList{QStringLiteral("File Summarize")});
+        QCOMPARE(Sides::names(m_sides.instrument).size(), 8);
+        return;
+    }
+    QVERIFY(m_sides.prompts().isEmpty());
+    for (const QString& name : names)
+        QCOMPARE(toolLabels(m_sides.instrument, name), toolLabels(m_sides.local, name));
+}
+
+void tst_UserProfileDrops::dragsFromElsewhereDoNothing_data()
+{
+    QTest::addColumn<QString>("origin");
+    QTest::newRow("its own page") << "own";
+    QTest::newRow("another program") << "outside";
+    QTest::newRow("another process") << "process";
+    QTest::newRow("an unknown source") << "unknown";
+}
+
+void tst_UserProfileDrops::dragsFromElsewhereDoNothing()
+{
+    QFETCH(QString, origin);
+    addLocal({QStringLiteral("A")});
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("A")});
+    const QVector<FormListDragData::Item> rows{{QStringLiteral("A"), GeneralListItem::E_UserProfile}};
+    if (origin == QLatin1String("process"))
+        data->setData(FormListDragData::mimeType(),
+                      FormListDragData::encode(QStringLiteral("Database"), QCoreApplication::applicationPid() + 1, rows));
+    else if (origin == QLatin1String("unknown"))
+        data->setData(FormListDragData::mimeType(),
+                      FormListDragData::encode(QStringLiteral("Cloud"), QCoreApplication::applicationPid(), rows));
+    UserProfilesForm& target = origin == QLatin1String("own") ? *local : *device;
+    QSignalSpy added(&target, &GeneralListDetailform::ItemAdded);
+    const QStringList before = Sides::names(m_sides.instrument);
+    m_sides.sim.ClearCommandLog();
+
+    QVERIFY(!drop(target, *data, origin == QLatin1String("outside") ? nullptr : local->findChild<FormListWidget*>()));
+    QCOMPARE(added.count(), 0);
+    QVERIFY(m_sides.prompts().isEmpty());
+    QVERIFY2(log().filter(QStringLiteral("UserProfile")).isEmpty() && log().filter(QStringLiteral("menu")).isEmpty(),
+             qPrintable(log().join(QLatin1Char('\n'))));
+    QCOMPARE(Sides::names(m_sides.instrument), before);
+    QCOMPARE(Sides::names(m_sides.local), QStringList{QStringLiteral("A")});
+}
+
+void tst_UserProfileDrops::sameNameOnTheInstrumentAsksFirst_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("Cancel keeps the instrument's") << "Cancel";
+    QTest::newRow("Ok replaces it") << "Ok";
+}
+
+void tst_UserProfileDrops::sameNameOnTheInstrumentAsksFirst()
+{
+    QFETCH(QString, answer);
+    addLocal({QStringLiteral("Press Room"), QStringLiteral("Zed")});
+    const QString old = toolLabels(m_sides.instrument, QStringLiteral("Press Room"));
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({answer});
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("Press Room"), QStringLiteral("Zed")});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    QCOMPARE(m_sides.prompts(),
+             QStringList{" | Object Press Room already exists in the Instrument.\n"
+                         "Do you want to overlay the existing data with this data?"});
+    QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Press Room")),
+             answer == QLatin1String("Ok") ? toolLabels(m_sides.local, QStringLiteral("Press Room")) : old);
+    // The other name is copied either way, the copy bracketed by the screen commands.
+    QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Zed")), toolLabels(m_sides.local, QStringLiteral("Zed")));
+    const QStringList commands = log().filter(QRegularExpression(QStringLiteral("^(menu go|UserProfile Set Name)")));
+    QCOMPARE(commands.first(), QStringLiteral("menu go sync"));
+    QCOMPARE(commands.last(), QStringLiteral("menu go home"));
+    QCOMPARE(commands.filter(QStringLiteral("menu go")).size(), 2);
+}
+
+void tst_UserProfileDrops::refusedProfileIsNamedAndTheNextCopied()
+{
+    addLocal({QStringLiteral("A"), QStringLiteral("B")});
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.sim.FailCommands("^UserProfile Set Name A$", 0);
+    m_sides.answers({QStringLiteral("Ok")});
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("B"), QStringLiteral("A")});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().startsWith(
+                 "Error | User Profile A or a Tool within this profile contains a setting which is not supported by the "
+                 "connected instrument.\n"),
+             qPrintable(m_sides.prompts().first()));
+    const QStringList names = Sides::names(m_sides.instrument);
+    QVERIFY(!names.contains(QStringLiteral("A")));
+    QVERIFY(names.contains(QStringLiteral("B")));
+    // "menu go home" follows the last write.
+    const QStringList commands = log();
+    QVERIFY(commands.lastIndexOf(QStringLiteral("menu go home"))
+            > commands.lastIndexOf(QRegularExpression(QStringLiteral("^UserProfile Set Name B$"))));
+    QCOMPARE(commands.filter(QStringLiteral("menu go")).size(), 2);
+}
+
+void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()
+{
+    addLocal({QStringLiteral("Press Room")});
+    const QString kept = toolLabels(m_sides.local, QStringLiteral("Press Room"));
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    QSignalSpy added(local.get(), &GeneralListDetailform::ItemAdded);
+
+    const std::unique_ptr<QMimeData> data = dragOf(*device, {QStringLiteral("Press Room")});
+    QVERIFY(drop(*local, *data, device->findChild<FormListWidget*>()));
+    QVERIFY(m_sides.prompts().isEmpty());
+    QCOMPARE(added.count(), 1);
+    QCOMPARE(toolLabels(m_sides.local, QStringLiteral("Press Room")), kept);
+    QCOMPARE(toolLabels(m_sides.local, QStringLiteral("Press Room-2")),
+             toolLabels(m_sides.instrument, QStringLiteral("Press Room")));
+    const QStringList commands = log().filter(QStringLiteral("menu go"));
+    QCOMPARE(commands, (QStringList{QStringLiteral("menu go sync"), QStringLiteral("menu go home")}));
+}
+
+void tst_UserProfileDrops::fileDrops_data()
+{
+    QTest::addColumn<QStringList>("files"); // "bad:" in front: a broken profile file
+    QTest::addColumn<QStringList>("imported");
+    QTest::addColumn<QString>("message");   // the start of the one message, empty: none
+    QTest::newRow("two profiles and a text file") << QStringList{"a.qjb", "notes.txt", "b.qjb"}
+                                                  << QStringList{"a", "b"}
+                                                  << " | Import not supported for file type txt";
+    QTest::newRow("upper-case extension") << QStringList{"PROFILE.QJB"} << QStringList()
+                                          << " | Import not supported for file type QJB";
+    QTest::newRow("no suffix") << QStringList{"notes"} << QStringList() << " | Invalid file type";
+    QTest::newRow("a broken profile file") << QStringList{"bad:broken.qjb"} << QStringList() << "Import User Profile | ";
+}
+
+void tst_UserProfileDrops::fileDrops()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, imported);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QList<QUrl> urls;
+    for (QString file : files) {
+        const bool bad = file.startsWith(QLatin1String("bad:"));
+        file.remove(QStringLiteral("bad:"));
+        const QString path = folder.filePath(file);
+        if (bad || !file.endsWith(QLatin1String(".qjb"))) {
+            QFile plain(path);
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+            plain.write(bad ? "ProfileName=broken\n" : "text\n");
+        } else {
+            QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Press Room")));
+        }
+        urls << QUrl::fromLocalFile(path);
+    }
+    auto local = m_sides.page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok")});
+    QMimeData data;
+    data.setUrls(urls);
+
+    QVERIFY(local->externalDropEventOccurred(0, &data, Qt::CopyAction));
+    QCOMPARE(Sides::names(m_sides.local), imported);
+    if (message.isEmpty()) {
+        QVERIFY(m_sides.prompts().isEmpty());
+    } else {
+        QCOMPARE(m_sides.prompts().size(), 1);
+        QVERIFY2(m_sides.prompts().first().startsWith(message), qPrintable(m_sides.prompts().first()));
+    }
+}
+
+QTEST_MAIN(tst_UserProfileDrops)
+#include "tst_UserProfileDrops.moc"

@@ -1,0 +1,199 @@
+// The two user-profile pages in the main window as `main` installs them: the
+// link that keeps their tool boxes in step whichever page is made first, the
+// "Import Tools" command, and the edition of each connected instrument on the
+// instrument page (tabs, the M3 condition).
+
+#include "AppExtensions.h"
+#include "MainWindow.h"
+#include "MeasurementEnums.h"
+#include "ProfilesExtensions.h"
+#include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
+#include "SimulatedInstrument.h"
+#include "ToolContainerWidget.h"
+#include "UserProfile.h"
+#include "UserProfileFile.h"
+#include "UserProfilesDetail.h"
+#include "UserProfilesForm.h"
+#include "ui_MainWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_UserProfilePagesWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void linkWiresTheEditorsWhicheverPageComesFirst_data();
+    void linkWiresTheEditorsWhicheverPageComesFirst();
+    void importToolsReachesBothToolBoxes();
+    void editions_data();
+    void editions();
+
+private:
+    std::unique_ptr<MainWindow> makeWindow();
+    UserProfilesForm* pageOf(MainWindow& window, MainWindow::PageSlot slot)
+    {
+        return qobject_cast<UserProfilesForm*>(window.page(slot));
+    }
+    static int toolBoxTiles(UserProfilesForm* page)
+    {
+        auto* box = page->detail()->findChild<ToolContainerWidget*>(QStringLiteral("toolBox"));
+        return box ? box->toolWidgets().size() : -1;
+    }
+
+    OmbrelSimControl m_sim;
+    QTemporaryDir m_folder;
+    AppExtensions m_extensions;
+};
+
+void tst_UserProfilePagesWindow::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Morvex"))
+        .removeRecursively();
+    QVERIFY(m_folder.isValid());
+    qputenv("OMBREL_SIM_STATE", QFile::encodeName(m_folder.filePath(QStringLiteral("instrument.json"))));
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+    installProfiles(m_extensions);
+}
+
+void tst_UserProfilePagesWindow::init()
+{
+    m_sim.Reset();
+    QSettings().clear();
+}
+
+void tst_UserProfilePagesWindow::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+}
+
+void tst_UserProfilePagesWindow::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+std::unique_ptr<MainWindow> tst_UserProfilePagesWindow::makeWindow()
+{
+    auto window = std::make_unique<MainWindow>(m_extensions);
+    if (!window->DidInitialize())
+        return nullptr;
+    return window;
+}
+
+void tst_UserProfilePagesWindow::linkWiresTheEditorsWhicheverPageComesFirst_data()
+{
+    QTest::addColumn<bool>("localFirst");
+    QTest::newRow("local page first") << true;
+    QTest::newRow("instrument page first") << false;
+}
+
+void tst_UserProfilePagesWindow::linkWiresTheEditorsWhicheverPageComesFirst()
+{
+    QFETCH(bool, localFirst);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    const MainWindow::PageSlot first = localFirst ? MainWindow::LocalUserProfiles : MainWindow::DeviceUserProfiles;
+    const MainWindow::PageSlot second = localFirst ? MainWindow::DeviceUserProfiles : MainWindow::LocalUserProfiles;
+    UserProfilesForm* made = pageOf(*window, first);
+    UserProfilesForm* later = pageOf(*window, second);
+    QVERIFY(made && later);
+    const int before = toolBoxTiles(later);
+
+    // A tool stored in the local tool box, announced by one editor, shows in the other's.
+    UserProfile profile;
+    QVERIFY(window->instrumentSource().isConnected() || SimulatedInstrument::connect());
+    QVERIFY(window->instrumentSource().DidGetUserProfile(profile, QStringLiteral("Default")));
+    QMap<int, Tool> tools{{0, profile.tools.first()}};
+    QVERIFY(window->localSource().DidSetTools(tools));
+    emit made->detail()->sgToolBoxRefresh();
+    QCOMPARE(toolBoxTiles(later), before + 1);
+    QVERIFY(window->localSource().DidSetTools(tools));
+    emit later->detail()->sgToolBoxRefresh();
+    QCOMPARE(toolBoxTiles(made), before + 2);
+}
+
+void tst_UserProfilePagesWindow::importToolsReachesBothToolBoxes()
+{
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    QVERIFY(SimulatedInstrument::connect());
+    UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);
+    UserProfilesForm* device = pageOf(*window, MainWindow::DeviceUserProfiles);
+    const int before = toolBoxTiles(local);
+    UserProfile profile;
+    QVERIFY(window->instrumentSource().DidGetUserProfile(profile, QStringLiteral("Default")));
+    const QString path = m_folder.filePath(QStringLiteral("tools.qjbt"));
+    QString error;
+    QVERIFY2(UserProfileFile::writeToolFile(path, profile.tools.values().mid(0, 3), &error), qPrintable(error));
+
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok|") + path});
+    Prompt::setAnswerer(&answerer);
+    window->form()->actionImport_Tools->trigger();
+    QCOMPARE(toolBoxTiles(local), before + 3);
+    QCOMPARE(toolBoxTiles(device), before + 3);
+    QCOMPARE(QSettings().value(QStringLiteral("ImportDirectory")).toString(), m_folder.path());
+}
+
+void tst_UserProfilePagesWindow::editions_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("versionPrefix");
+    QTest::addColumn<bool>("tabsEnabled");
+    QTest::addColumn<bool>("m3");
+    QTest::newRow("full edition") << "Ombrel_Ravin" << "Ombrel Ravin Firmware" << true << true;
+    QTest::newRow("entry edition") << "Ombrel_Corla" << "Ombrel Ravin Firmware" << false << true;
+    QTest::newRow("film edition") << "Ombrel_Ravin" << "Ombrel KZ Firmware" << true << false;
+}
+
+void tst_UserProfilePagesWindow::editions()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, versionPrefix);
+    QFETCH(bool, tabsEnabled);
+    QFETCH(bool, m3);
+    QVERIFY(SimulatedContent::setMembers(
+        m_sim, {{QStringLiteral("system"),
+                 QJsonObject{{QStringLiteral("model"), model}, {QStringLiteral("versionPrefix"), versionPrefix}}}}));
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->show();
+    window->checkForInstrument();
+
+    UserProfilesForm* device = pageOf(*window, MainWindow::DeviceUserProfiles);
+    QVERIFY(device);
+    auto* tabs = device->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    QVERIFY(tabs);
+    for (int tab : {0, 2, 3, 5})
+        QCOMPARE(tabs->isTabEnabled(tab), tabsEnabled);
+    for (const char* name : {"colorIllumFilterComboBox", "densityIllumFilterComboBox"}) {
+        auto* combo = device->detail()->findChild<QComboBox*>(QLatin1String(name));
+        QVERIFY2(combo, name);
+        QCOMPARE(combo->findData(Ombrel::FilterName(Ombrel::FilterM3)) >= 0, m3);
+    }
+    // The local page takes no edition.
+    UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);
+    for (int tab : {0, 2, 3, 5})
+        QVERIFY(local->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->isTabEnabled(tab));
+}
+
+QTEST_MAIN(tst_UserProfilePagesWindow)
+#include "tst_UserProfilePagesWindow.moc"

@@ -1,0 +1,332 @@
+// The user-profile page on the local database and on the simulated
+// instrument: the name rules of copy, rename, create and import, the default
+// quick tools of new profiles, imports and exports of profile files, and the
+// import of tool files into the tool box.
+
+#include "ProfilePagesFixture.h"
+
+#include <QSettings>
+#include <QtTest>
+
+using ProfilePagesFixture::Sides;
+
+class tst_UserProfilesForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void newNameRule_data();
+    void newNameRule();
+    void createGivesQuickTools_data();
+    void createGivesQuickTools();
+    void importNames_data();
+    void importNames();
+    void importQuickTools_data();
+    void importQuickTools();
+    void badFileImportsNothing();
+    void exportReportsItsResult();
+    void instrumentPageHasNoAddButton();
+    void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
+    void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
+    void importTools_data();
+    void importTools();
+
+private:
+    Sides m_sides;
+};
+
+void tst_UserProfilesForm::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+}
+
+void tst_UserProfilesForm::init()
+{
+    QVERIFY(m_sides.fresh());
+}
+
+void tst_UserProfilesForm::cleanup()
+{
+    m_sides.finish();
+}
+
+void tst_UserProfilesForm::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+void tst_UserProfilesForm::newNameRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("20 characters") << QString(20, QLatin1Char('n')) << "";
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('n')) << "User Profile Name must not exceed 20 characters";
+    QTest::newRow("differs in case only") << "press room" << "";
+    QTest::newRow("exact duplicate") << "Press Room" << "New user profile name already in use";
+}
+
+// The check of a copy's or a rename's new name, on either side.
+void tst_UserProfilesForm::newNameRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, error);
+    DBSource& local = m_sides.local;
+    UserProfile profile;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
+    QString stored = QStringLiteral("Press Room");
+    QVERIFY(local.DidSetUserProfile(profile, stored));
+
+    for (DataSourceInterface* source : {static_cast<DataSourceInterface*>(&local),
+                                        static_cast<DataSourceInterface*>(&m_sides.instrument)}) {
+        auto page = m_sides.page(*source);
+        QString reported;
+        QCOMPARE(page->_verifyNewItem(name, reported), error.isEmpty());
+        QCOMPARE(reported, error);
+    }
+    // A copy under an accepted name arrives with its tools.
+    if (error.isEmpty()) {
+        auto page = m_sides.page(local);
+        QVERIFY(page->_duplicateItem(QStringLiteral("Press Room"), name));
+        QCOMPARE(Sides::toolTypes(local, name), Sides::toolTypes(local, QStringLiteral("Press Room")));
+    }
+}
+
+void tst_UserProfilesForm::createGivesQuickTools_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("new name") << QStringList() << "Alice" << "Alice";
+    QTest::newRow("taken name") << QStringList{"Alice"} << "Alice" << "Alice-2";
+    QTest::newRow("20 characters") << QStringList() << QString(20, QLatin1Char('a')) << QString(20, QLatin1Char('a'));
+    QTest::newRow("21 characters") << QStringList() << QString(21, QLatin1Char('a')) << "";
+}
+
+void tst_UserProfilesForm::createGivesQuickTools()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, entered);
+    QFETCH(QString, stored);
+    auto page = m_sides.page(m_sides.local);
+    for (const QString& name : existing) {
+        QString text = name;
+        QVERIFY(page->_DidCreateItemWithName(text));
+    }
+    const QStringList before = Sides::names(m_sides.local);
+
+    QString text = entered;
+    QCOMPARE(page->_DidCreateItemWithName(text), !stored.isEmpty());
+    if (stored.isEmpty()) {
+        QCOMPARE(text, QStringLiteral("User Profile Name must not exceed 20 characters"));
+        QCOMPARE(Sides::names(m_sides.local), before);
+        return;
+    }
+    QCOMPARE(text, stored);
+    QList<int> types = Sides::toolTypes(m_sides.local, stored);
+    std::sort(types.begin(), types.end());
+    QCOMPARE(types, (QList<int>{Tool::E_QuickDensityTV, Tool::E_QuickCIELab}));
+    // An existing profile of that name keeps what it had.
+    if (!existing.isEmpty())
+        QCOMPARE(Sides::toolTypes(m_sides.local, existing.first()).size(), 2);
+}
+
+void tst_UserProfilesForm::importNames_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("stored"); // empty: nothing imported
+    QTest::addColumn<int>("asked");
+    QTest::newRow("two dots") << "team.red.qjb" << QStringList() << "team.red" << 0;
+    QTest::newRow("20 characters") << QString(20, QLatin1Char('b')) + ".qjb" << QStringList() << QString(20, QLatin1Char('b'))
+                                   << 0;
+    QTest::newRow("25 characters, answered") << QString(25, QLatin1Char('c')) + ".qjb"
+                                             << QStringList{"Ok|Short name"} << "Short name" << 1;
+    QTest::newRow("25 characters, the proposal taken") << QString(25, QLatin1Char('c')) + ".qjb" << QStringList{"Ok"}
+                                                       << QString(20, QLatin1Char('c')) << 1;
+    QTest::newRow("25 characters, too long again") << QString(25, QLatin1Char('c')) + ".qjb"
+                                                   << QStringList{"Ok|" + QString(21, QLatin1Char('d')), "Ok", "Ok|Fine"}
+                                                   << "Fine" << 2;
+    QTest::newRow("25 characters, cancelled") << QString(25, QLatin1Char('c')) + ".qjb" << QStringList{"Cancel"} << ""
+                                              << 1;
+}
+
+void tst_UserProfilesForm::importNames()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, stored);
+    QFETCH(int, asked);
+    const QString path = m_sides.path(file);
+    QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Press Room")));
+    auto page = m_sides.page(m_sides.local);
+    m_sides.answers(answers);
+
+    QCOMPARE(page->importItem(path), !stored.isEmpty());
+    QCOMPARE(m_sides.prompts().filter(QStringLiteral("Import User Profile")).size(), asked);
+    const QStringList names = Sides::names(m_sides.local);
+    QCOMPARE(names, stored.isEmpty() ? QStringList() : QStringList{stored});
+    QFile::remove(path);
+}
+
+void tst_UserProfilesForm::importQuickTools_data()
+{
+    QTest::addColumn<QList<int>>("fileTypes"); // the tool types the file keeps of "Default"
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("quickTools");
+    const QList<int> ordinary{Tool::E_Basic};
+    QTest::newRow("no quick tool") << ordinary << false << 2;
+    QTest::newRow("no quick tool, taken name") << ordinary << true << 2;
+    QTest::newRow("holds a 256 tool") << (QList<int>{Tool::E_Basic, Tool::E_QuickDensityTV}) << false << 1;
+    QTest::newRow("holds a 512 tool") << (QList<int>{Tool::E_Basic, Tool::E_QuickCIELab}) << false << 1;
+}
+
+void tst_UserProfilesForm::importQuickTools()
+{
+    QFETCH(QList<int>, fileTypes);
+    QFETCH(bool, taken);
+    QFETCH(int, quickTools);
+    const QString path = m_sides.path(QStringLiteral("Team.qjb"));
+    QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Default"), fileTypes));
+    auto page = m_sides.page(m_sides.local);
+    if (taken) {
+        QString name = QStringLiteral("Team");
+        QVERIFY(page->_DidCreateItemWithName(name));
+    }
+    QSignalSpy added(page.get(), &GeneralListDetailform::ItemAdded);
+
+    QVERIFY(page->importItem(path));
+    QCOMPARE(added.count(), 1);
+    const QString stored = taken ? QStringLiteral("Team-2") : QStringLiteral("Team");
+    const QList<int> types = Sides::toolTypes(m_sides.local, stored);
+    QCOMPARE(types.count(Tool::E_QuickDensityTV) + types.count(Tool::E_QuickCIELab), quickTools);
+    QVERIFY(types.contains(Tool::E_Basic));
+    QFile::remove(path);
+}
+
+void tst_UserProfilesForm::badFileImportsNothing()
+{
+    const QString path = m_sides.path(QStringLiteral("Broken.qjb"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ProfileName=Broken\n[FileSettings]\n");
+    file.close();
+    auto page = m_sides.page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok")});
+
+    QVERIFY(!page->importItem(path));
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().contains(QStringLiteral("Broken.qjb")), qPrintable(m_sides.prompts().first()));
+    QVERIFY(Sides::names(m_sides.local).isEmpty());
+    QFile::remove(path);
+}
+
+void tst_UserProfilesForm::exportReportsItsResult()
+{
+    auto page = m_sides.page(m_sides.instrument);
+    QString path = m_sides.path(QStringLiteral("out.qjb"));
+    QVERIFY(page->getUserProfileData(QStringLiteral("Press Room"), path));
+    QVERIFY(QFileInfo(path).size() > 0);
+
+    // Into a folder that does not exist: one warning with the reason.
+    m_sides.answers({QStringLiteral("Ok")});
+    QString missing = m_sides.path(QStringLiteral("no/such/folder/out.qjb"));
+    QVERIFY(!page->getUserProfileData(QStringLiteral("Press Room"), missing));
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().startsWith(QStringLiteral("Export failed | ")), qPrintable(m_sides.prompts().first()));
+    QVERIFY(m_sides.prompts().first().size() > QStringLiteral("Export failed | ").size());
+    QFile::remove(path);
+}
+
+void tst_UserProfilesForm::instrumentPageHasNoAddButton()
+{
+    auto device = m_sides.page(m_sides.instrument);
+    auto local = m_sides.page(m_sides.local);
+    device->show();
+    local->show();
+    QVERIFY(!device->findChild<QWidget*>(QStringLiteral("plusButton"))->isVisible());
+    QVERIFY(local->findChild<QWidget*>(QStringLiteral("plusButton"))->isVisible());
+    // The instrument's order, names differing in case kept apart.
+    const QStringList instrumentNames = Sides::names(m_sides.instrument);
+    auto* list = device->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QCOMPARE(list->count(), instrumentNames.size());
+    for (int row = 0; row < list->count(); ++row)
+        QCOMPARE(list->item(row)->text(), instrumentNames.at(row));
+}
+
+void tst_UserProfilesForm::editingAnEntryRenamesOnlyWhileItsDetailIsShown_data()
+{
+    QTest::addColumn<bool>("hiddenBetween");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("detail shown") << false << QStringList{"Bob"};
+    QTest::newRow("page hidden since") << true << QStringList{"Alice"};
+}
+
+void tst_UserProfilesForm::editingAnEntryRenamesOnlyWhileItsDetailIsShown()
+{
+    QFETCH(bool, hiddenBetween);
+    QFETCH(QStringList, names);
+    auto page = m_sides.page(m_sides.local);
+    QString name = QStringLiteral("Alice");
+    QVERIFY(page->_DidCreateItemWithName(name));
+    page->setListData();
+    page->show();
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentRow(0);
+    page->DisplayDetail();
+    if (hiddenBetween) {
+        page->hide();
+        page->show();
+    }
+    list->item(0)->setText(QStringLiteral("Bob"));
+    QCOMPARE(Sides::names(m_sides.local), names);
+}
+
+void tst_UserProfilesForm::importTools_data()
+{
+    QTest::addColumn<QString>("file"); // "good", "bad" or empty: cancelled
+    QTest::newRow("a tool file") << "good";
+    QTest::newRow("a bad file") << "bad";
+    QTest::newRow("cancelled") << "";
+}
+
+void tst_UserProfilesForm::importTools()
+{
+    QFETCH(QString, file);
+    QSettings().setValue(QStringLiteral("ImportDirectory"), QStringLiteral("/before"));
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("tools.qjbt"));
+    if (file == QLatin1String("good")) {
+        UserProfile profile;
+        QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Default")));
+        QString error;
+        QVERIFY2(UserProfileFile::writeToolFile(path, profile.tools.values().mid(0, 2), &error), qPrintable(error));
+    } else if (file == QLatin1String("bad")) {
+        QFile bad(path);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("[FileSettings]\n[ToolSettings]\nTool1=Label_X_Type_3\n");
+    }
+    QMap<int, Tool> before;
+    QVERIFY(m_sides.local.DidGetToolsForUser(before, nullptr));
+
+    auto page = m_sides.page(m_sides.local);
+    m_sides.answers(file.isEmpty() ? QStringList{QStringLiteral("Cancel")}
+                                   : QStringList{QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
+    QVERIFY(page->importTools());
+
+    QMap<int, Tool> after;
+    QVERIFY(m_sides.local.DidGetToolsForUser(after, nullptr));
+    QCOMPARE(after.size(), before.size() + (file == QLatin1String("good") ? 2 : 0));
+    QCOMPARE(QSettings().value(QStringLiteral("ImportDirectory")).toString(),
+             file.isEmpty() ? QStringLiteral("/before") : folder.path());
+    QCOMPARE(m_sides.prompts().size(), file == QLatin1String("bad") ? 2 : 1);
+}
+
+QTEST_MAIN(tst_UserProfilesForm)
+#include "tst_UserProfilesForm.moc"

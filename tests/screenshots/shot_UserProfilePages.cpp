@@ -1,0 +1,71 @@
+// The main window with both user-profile pages open: the local page with a
+// profile created on the computer, beside the instrument page of the
+// simulated instrument, each showing its first profile in the detail editor.
+
+#include "AppExtensions.h"
+#include "MainWindow.h"
+#include "ProfilePagesFixture.h"
+#include "ProfilesExtensions.h"
+#include "ScreenshotSupport.h"
+#include "UserProfilesDetail.h"
+#include "ui_MainWindow.h"
+
+#include <QListWidget>
+#include <QtTest>
+
+class shot_UserProfilePages : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void grab();
+};
+
+void shot_UserProfilePages::grab()
+{
+    ScreenshotSupport::useProgramStyle();
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+
+    ProfilePagesFixture::Sides sides;
+    QString error;
+    QVERIFY2(sides.open(&error), qPrintable(error));
+    QVERIFY(sides.fresh());
+
+    AppExtensions extensions;
+    installProfiles(extensions);
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    window.resize(1618, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.checkForInstrument();
+    // A profile made on the computer, as "Create User Profile" makes it.
+    ScriptedPromptAnswerer answers({QStringLiteral("Ok|Alice")});
+    Prompt::setAnswerer(&answers);
+    window.form()->actionCreate_User_Profile->trigger();
+    Prompt::setAnswerer(nullptr);
+    window.form()->LocalUserProfilesButton->click();
+    window.form()->DeviceUserProfilesButton->click();
+    QCoreApplication::processEvents();
+
+    const QList<UserProfilesForm*> pages = window.findChildren<UserProfilesForm*>();
+    QCOMPARE(pages.size(), 2);
+    for (UserProfilesForm* page : pages) {
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        QTRY_VERIFY2(list->count() >= 1, qPrintable(page->dataSource()->SourceName()));
+        list->setCurrentRow(0);
+        QTRY_VERIFY(page->detail()->isVisible());
+    }
+    QCoreApplication::processEvents();
+    window.repaint();
+
+    const QImage image = window.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/UserProfilePages.png")));
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+QTEST_MAIN(shot_UserProfilePages)
+#include "shot_UserProfilePages.moc"
