@@ -8,6 +8,7 @@
 // seconds at OMBREL_WAIT_SCALE=100.
 
 #include "BenchMedian.h"
+#include "BenchSimulatedInstrument.h"
 #include "DeviceClock.h"
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
@@ -45,22 +46,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir dir;
-    qputenv("OMBREL_SIM_STATE", QFile::encodeName(dir.filePath(QStringLiteral("sim-state.json"))));
     qputenv("OMBREL_SIM_LOG", QFile::encodeName(dir.filePath(QStringLiteral("sim-log.txt"))));
-
-    QString error;
-    const QByteArray driver = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();
     OmbrelSimControl sim;
-    if (!spectro.LoadDLL(driver.constData(), &error) || !sim.resolve(spectro.hModule)) {
-        std::fprintf(stderr, "simulated instrument not loaded: %s\n", qPrintable(error));
+    if (!BenchSimulatedInstrument::open(dir, sim))
         return 1;
-    }
-    sim.Reset();
-    spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect()) {
-        std::fprintf(stderr, "simulated instrument not connected\n");
-        return 1;
-    }
     NoWaitClock clock;
     DeviceClock::set(&clock);
     Utilities::StartServiceSequence();

@@ -139,6 +139,33 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>CharacterisationProcedure</name>
+    <message>
+        <source>Filter Position Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing To Calibrate...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Cal Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Calibration failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cal Complete Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Calibration is not complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ColorDataViewButton</name>
     <message>
         <source>TV</source>
@@ -1040,6 +1067,86 @@ max reached</source>
     </message>
     <message>
         <source>Perform UV Factor Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify UV Factor Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected instrument contains invalid serial number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Factor Characterization has already been completed on this instrument. Press Apply to perform this function again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Factor Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Factor Characterization aborted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Version Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current firmware version of the connected instrument is out of date and must be upgraded to the latest version in order to perform UV Factor Characterization.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Factor Characterization Completion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process completed successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization Aborted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This process will take approximately 40-45 minutes to complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify Lamp Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization Completion</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process completed successfully.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization has already been completed on this instrument. Press Apply to perform this function again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current firmware version of the connected instrument is out of date and must be upgraded to the latest version in order to perform Lamp Characterization.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2461,6 +2568,125 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>LampCharacterization</name>
+    <message>
+        <source>Measure Scan Data Sequence %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Will now measure data for %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cool Down</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm Up</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cool Down...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>CIELAB dE Calculation</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lamp Characterization Validation Failure</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization procedure failed due to a dE value of %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Filter/Polarizer switch needs to be set to the %1 position in order to continue with the Lamp Characterization procedure.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Instrument Temperature Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The current temperature of your instrument is %1%2. The temperature must not exceed 30%3. Please try again later.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Position Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place instrument on flat surface with target base open and in the up position.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Gain Mode Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting to Auto Gain Mode failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Measurement Read Position Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing Scan Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place instrument on flat surface with the target base open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warm Up Scan...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Storing Compensation...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Processing Scan Data for %1, %2 - %3 Mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Calculating Scan Data for %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M3 Scan Compensation %1 part 1 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M3 Scan Compensation %1 part 2 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M2 Scan Compensation %1 part 1 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M2 Scan Compensation %1 part 2 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M1 Scan Compensation %1 part 1 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Now Loading M1 Scan Compensation %1 part 2 of 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>LibraryDBReadAccessor</name>
     <message>
         <source>Preparing Library ...</source>
@@ -3116,6 +3342,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Tools import(*.qjbt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low Gain</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown Gain</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4126,6 +4364,100 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>New user profile name already in use</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>m1Part2Calibration</name>
+    <message>
+        <source>Perform M1 part 2 Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected instrument contains invalid serial number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Will calibrate M0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Filter/Polarizer switch needs to be set to the M0 position in order to continue with the M1 part 2 calibration procedure.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Instrument will now calibrate itself, please leave the instrument in the Calibration position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Position Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place instrument on flat surface with target base open and in the up position (calibration position)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing To apply scan correction...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>uVFactorCharacterization</name>
+    <message>
+        <source>Verify UV Factor Characterization</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connected instrument contains invalid serial number.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verify UV Factor Characterization %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Will now measure data for %1, %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Filter/Polarizer switch needs to be set to the %1 position in order to continue with the UV Factor Characterization procedure.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>White Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Instrument will now calibrate itself, please leave the instrument in the Calibration position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Position Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place instrument on flat surface with target base open and in the up position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Factor Calibration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please locate the White Circled Area on the Pellori Sheet included with the scan upgrade kit.  Center the target window of the instrument over the White Circled Area and hold the instrument down in the measurement position. Continue to hold the instrument down in this position until prompted to release. This process will take approximately 5 minutes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preparing To Measure Paper...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please hold the instrument down in the measurement position over the White Circled Area until prompted to release.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
