@@ -81,10 +81,7 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
     m_solidWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
     m_tintWithGreyToleranceKinds = m_tintToleranceKinds;
     m_tintWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
-    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
-        m_illuminantObserverTexts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
-                                  << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
-    }
+    m_illuminantObserverTexts = IlluminantObserverTexts();
     m_measurementConditions = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
     m_whiteBases = {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper};
     m_typingDensityStatuses = {Ombrel::DensityStatusA, Ombrel::DensityStatusE, Ombrel::DensityStatusG,
@@ -103,6 +100,16 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
 }
 
 ColorEntryDialog::~ColorEntryDialog() = default;
+
+QStringList ColorEntryDialog::IlluminantObserverTexts()
+{
+    QStringList texts;
+    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
+        texts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
+              << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
+    }
+    return texts;
+}
 
 void ColorEntryDialog::setTexts()
 {

@@ -52,6 +52,10 @@ public:
     explicit ColorEntryDialog(QWidget* parent = nullptr);
     ~ColorEntryDialog() override;
 
+    // The 20 illuminant/observer texts the editors offer, in list order:
+    // "A/10", "A/2", "C/10", ... "F7/2".
+    static QStringList IlluminantObserverTexts();
+
     // A new, empty colour.
     virtual void Initialize();
     // A copy of `color` (of its own dynamic type), shown whole.
@@ -129,6 +133,9 @@ protected:
     static void emptyLayout(QLayout* layout);
     // Name, data tiles, source buttons, tolerance tiles, OK and Cancel.
     void fixTabOrder();
+    // The tolerance dialog for a new tolerance (`edited` null) or an edit;
+    // whether it was accepted, with its tolerance in `result`.
+    virtual bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
     // Sets up the typing dialog for a new entry (`editedSpace` 0) or the
     // edit of one colour space's data.
     virtual void prepareTyping(ManualEntryDialog& typing, Ombrel::EColorSpace editedSpace);
@@ -167,9 +174,6 @@ private:
     // declined choice puts them back into the colour.
     void buildToleranceTiles(QList<Tolerance>& source);
     void applyChoiceToTiles();
-    // The tolerance dialog for a new tolerance (`edited` null) or an edit;
-    // whether it was accepted, with its tolerance in `result`.
-    bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
     void adjustNameLimit();
     void setTexts();
     // Runs "Enter Values" for a new entry (`editedSpace` 0) or the edit of

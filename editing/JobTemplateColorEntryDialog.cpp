@@ -605,33 +605,12 @@ bool JobTemplateColorEntryDialog::runToleranceDialog(const Tolerance* edited, To
     if (_execChild(dialog) != QDialog::Accepted)
         return false;
     result = dialog.GetTolerance();
-    return true;
-}
-
-void JobTemplateColorEntryDialog::on_addToleranceButton_clicked()
-{
-    if (!canAddTolerance())
-        return;
-    Tolerance added;
-    if (!runToleranceDialog(nullptr, added))
-        return;
-    if (Ombrel::JobTemplateColor* patch = editedPatch()) {
+    Ombrel::JobTemplateColor* patch = editedPatch();
+    if (!edited && patch) {
         patch->patch().inkOneColorResponse = m_firstInkLabel;
         patch->patch().inkTwoColorResponse = m_secondInkLabel;
     }
-    addTolerance(added);
-}
-
-void JobTemplateColorEntryDialog::_ConfigureTolerance(DeleteableViewButton* tile)
-{
-    auto* toleranceTile = qobject_cast<ToleranceViewButton*>(tile);
-    if (!toleranceTile || !m_color)
-        return;
-    // The tile may go while the dialog runs; its tolerance is kept here.
-    const Tolerance old = toleranceTile->tolerance;
-    Tolerance edited;
-    if (runToleranceDialog(&old, edited))
-        replaceTolerance(old, edited);
+    return true;
 }
 
 void JobTemplateColorEntryDialog::on_addFromButton_clicked()

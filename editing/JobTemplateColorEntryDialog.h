@@ -92,8 +92,6 @@ public:
     void _IsOverprintSpotAndProcess();
 
 public slots:
-    void on_addToleranceButton_clicked() override;
-    void _ConfigureTolerance(DeleteableViewButton* tile) override;
     void on_inkColorTypeComboBox_currentIndexChanged(int index);
     void on_manOvrCheckBox_toggled(bool checked);
     void on_addFromButton_clicked();
@@ -110,12 +108,13 @@ protected:
     // spaces; typed data replace only the conditions typed.
     void prepareTyping(ManualEntryDialog& typing, Ombrel::EColorSpace editedSpace) override;
     bool editReplacesWholeSpace() const override;
+    // The tolerance dialog as the patch kind wants it; a new tolerance
+    // accepted leaves the inks' labels in the patch.
+    bool runToleranceDialog(const Tolerance* edited, Tolerance& result) override;
 
 private:
     // Replaces the edited colour by a copy of `patch` and refreshes everything.
     void takePatch(const Ombrel::JobTemplateColor& patch);
-    // Runs the tolerance dialog for a new tolerance or the edit of one.
-    bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
     // The spot wavelength the ink label of a spot patch's tolerance tiles shows.
     int spotWavelength() const;
     bool isG7Template() const;

@@ -1,5 +1,7 @@
 #include "JobTemplateConfigurationDialog.h"
 
+#include "ColorEntryDialog.h"
+
 #include "ui_JobTemplateConfigurationDialog.h"
 
 #include <QCheckBox>
@@ -27,10 +29,7 @@ JobTemplateConfigurationDialog::JobTemplateConfigurationDialog(QWidget* parent)
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
-        m_illumObsTexts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
-                        << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
-    }
+    m_illumObsTexts = ColorEntryDialog::IlluminantObserverTexts();
     m_conditions = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
     m_whiteBases = {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper};
     // Status M is not offered.

@@ -566,6 +566,24 @@ void JobTemplateControlForm::takeColor(Ombrel::JobTemplateColor& patch, const Jo
     }
 }
 
+void JobTemplateControlForm::takeSolid(Ombrel::JobTemplateColor& solid, const JobTemplateColorEntryDialog& dialog)
+{
+    takeColor(solid, dialog);
+    solid.patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
+    solid.patch().spectralWavelength = dialog.SpectralWaveLength();
+    solid.patch().spectralWavelengthManOvr = dialog.SpectralWaveLengthManOvr();
+}
+
+void JobTemplateControlForm::takeOverprint(Ombrel::JobTemplateColor& overprint,
+                                           const JobTemplateColorEntryDialog& dialog)
+{
+    takeColor(overprint, dialog);
+    overprint.patch().inkOne = dialog.Ink1();
+    overprint.patch().inkTwo = dialog.Ink2();
+    overprint.patch().spectralWavelength = dialog.SpectralWaveLength();
+    overprint.patch().targetDotArea = dialog.TintPercentage();
+}
+
 QList<Ombrel::EColorType> JobTemplateControlForm::offeredColorTypes(const Ombrel::JobTemplateColor* configured) const
 {
     QList<Ombrel::EColorType> types{Ombrel::ColorTypeProcessCyan, Ombrel::ColorTypeProcessMagenta,
@@ -615,10 +633,7 @@ void JobTemplateControlForm::_SolidConfigurationTriggered(DeleteableViewButton* 
     const QString before = solid->name();
     if (runPatchDialog(dialog) != QDialog::Accepted)
         return;
-    takeColor(*solid, dialog);
-    solid->patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
-    solid->patch().spectralWavelength = dialog.SpectralWaveLength();
-    solid->patch().spectralWavelengthManOvr = dialog.SpectralWaveLengthManOvr();
+    takeSolid(*solid, dialog);
     m_template.RebuildColorSpecifications();
     _RebuildInkNames(before, solid->name());
     _SetTintsSpectralWavelength(*solid);
@@ -676,11 +691,7 @@ void JobTemplateControlForm::_OverprintConfigurationTriggered(DeleteableViewButt
     dialog.SetJobTemplate(m_template);
     if (runPatchDialog(dialog) != QDialog::Accepted)
         return;
-    takeColor(*overprint, dialog);
-    overprint->patch().inkOne = dialog.Ink1();
-    overprint->patch().inkTwo = dialog.Ink2();
-    overprint->patch().spectralWavelength = dialog.SpectralWaveLength();
-    overprint->patch().targetDotArea = dialog.TintPercentage();
+    takeOverprint(*overprint, dialog);
     m_template.RebuildColorSpecifications();
     _UpdatePanels();
 }
@@ -717,11 +728,8 @@ void JobTemplateControlForm::on_addSolidButton_clicked()
     dialog.SetJobTemplateColorSolid(*solid, types, m_lastSolidWavelength);
     if (runPatchDialog(dialog, true) != QDialog::Accepted)
         return;
-    takeColor(*solid, dialog);
-    solid->patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
+    takeSolid(*solid, dialog);
     solid->patch().inkOne = solid->name();
-    solid->patch().spectralWavelength = dialog.SpectralWaveLength();
-    solid->patch().spectralWavelengthManOvr = dialog.SpectralWaveLengthManOvr();
     _GenerateTintsForSolid(solid.get());
     _SetTintsSpectralWavelength(*solid);
     m_template.RebuildColorSpecifications();
@@ -741,13 +749,9 @@ void JobTemplateControlForm::on_addOverprintButton_clicked()
     dialog.SetJobTemplate(m_template);
     if (runPatchDialog(dialog) != QDialog::Accepted)
         return;
-    takeColor(*overprint, dialog);
+    takeOverprint(*overprint, dialog);
     overprint->patch().patchType = Ombrel::Patch::PatchTypeOverprint;
     overprint->patch().patchColorType = Ombrel::ColorTypeOverprint;
-    overprint->patch().inkOne = dialog.Ink1();
-    overprint->patch().inkTwo = dialog.Ink2();
-    overprint->patch().spectralWavelength = dialog.SpectralWaveLength();
-    overprint->patch().targetDotArea = dialog.TintPercentage();
     m_template.RebuildColorSpecifications();
     m_template.AddColor(overprint.release());
     _UpdatePanels();

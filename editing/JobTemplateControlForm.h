@@ -133,6 +133,10 @@ private:
     int runPatchDialog(JobTemplateColorEntryDialog& dialog, bool newSolid = false);
     // Copies the dialog's colour into `patch`, which keeps its patch fields.
     static void takeColor(Ombrel::JobTemplateColor& patch, const JobTemplateColorEntryDialog& dialog);
+    // The colour and the dialog's solid fields (colour type, wavelength and
+    // its override), or overprint fields (inks, wavelength, trapping target).
+    static void takeSolid(Ombrel::JobTemplateColor& solid, const JobTemplateColorEntryDialog& dialog);
+    static void takeOverprint(Ombrel::JobTemplateColor& overprint, const JobTemplateColorEntryDialog& dialog);
     // Moves the current solid one row up (-1) or down (1).
     void moveCurrentSolid(int step);
 

@@ -693,7 +693,7 @@ void tst_JobTemplateColorEntryDialog::tileInkLabels()
     patch->patch().spectralWavelength = stored;
     patch->patch().inkOneColorResponse = QStringLiteral("C");
     patch->patch().inkTwoColorResponse = QStringLiteral("K");
-    patch->addTolerance(tolerance(Tolerance::ToleranceDDensity));
+    patch->addTolerance(tolerance(Tolerance::ToleranceDE));
     JobTemplateColorEntryDialog dialog(m_config);
     dialog.SetJobTemplate(jobTemplate);
     int counter = 440;

@@ -71,5 +71,11 @@ void tst_JobTemplateHelp::f1OpensTheEditorsPage()
     QVERIFY(!help);
 }
 
-QTEST_MAIN(tst_JobTemplateHelp)
+int main(int argc, char* argv[])
+{
+    HelpBrowser::PrepareApplication();
+    QApplication app(argc, argv);
+    tst_JobTemplateHelp test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_JobTemplateHelp.moc"

@@ -150,7 +150,10 @@ void shot_JobTemplateBuilder::overprintDialog()
     Ombrel::JobTemplateColor* blue = jobTemplate.patches().at(4);
     blue->patch().targetDotArea = 20.0;
     giveLab(*blue, Ombrel::FilterM1, 25.0);
-    blue->addTolerance(tolerance(Tolerance::ToleranceDTrapping, {5.0}));
+    Tolerance trapping = tolerance(Tolerance::ToleranceDTrapping, {5.0});
+    trapping.DensityStatus = Ombrel::DensityStatusT;
+    trapping.WhiteBase = Ombrel::WhiteBasePaper;
+    blue->addTolerance(trapping);
     blue->addTolerance(tolerance(Tolerance::ToleranceDE00, {4.0, 1, 1, 1}));
     QVector<Ombrel::JobTemplateColor*> solids{jobTemplate.patches().at(1), jobTemplate.patches().at(2),
                                                jobTemplate.patches().at(3)};
