@@ -7,6 +7,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorDataToneValue.h"
 #include "DatabaseFixture.h"
+#include "AddFromOtherSourceDialog.h"
 #include "DBSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
@@ -21,6 +22,8 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -156,6 +159,7 @@ private slots:
     void tileInkLabels_data();
     void tileInkLabels();
     void addedToleranceStoresInkLabels();
+    void tolerancesFromAnotherPatch();
 
 private:
     QTemporaryDir m_folder;
@@ -730,6 +734,42 @@ void tst_JobTemplateColorEntryDialog::addedToleranceStoresInkLabels()
     auto* tile = static_cast<ToleranceViewButton*>(dialog.toleranceTiles().value(0));
     QVERIFY(tile);
     QCOMPARE(tile->secondInkLabel, QStringLiteral("580"));
+}
+
+// Tolerances taken from another patch get the edited patch's colour type,
+// and their tiles carry the patch's ink labels.
+void tst_JobTemplateColorEntryDialog::tolerancesFromAnotherPatch()
+{
+    Ombrel::JobTemplate jobTemplate;
+    build(jobTemplate, QStringLiteral("P Paper; S Cyan; S Magenta"));
+    jobTemplate.patches().at(1)->addTolerance(tolerance(Tolerance::ToleranceDE00, Ombrel::ColorTypeProcessCyan));
+    QVector<Ombrel::JobTemplateColor*> solids{jobTemplate.patches().at(1), jobTemplate.patches().at(2)};
+    std::unique_ptr<Ombrel::JobTemplateColor> overprint(patch(Ombrel::Patch::PatchTypeOverprint, QStringLiteral("Blue")));
+    overprint->patch().patchColorType = Ombrel::ColorTypeOverprint;
+    overprint->patch().inkOne = QStringLiteral("Cyan");
+    overprint->patch().inkTwo = QStringLiteral("Magenta");
+    overprint->patch().inkOneColorResponse = QStringLiteral("C");
+    overprint->patch().inkTwoColorResponse = QStringLiteral("M");
+    JobTemplateColorEntryDialog dialog(m_config);
+    dialog.SetJobTemplate(jobTemplate);
+    dialog.SetJobTemplateColorOverprint(*overprint, solids);
+    LookingAnswerer choose({"Ok"}, [&dialog] {
+        auto* open = dialog.findChild<AddFromOtherSourceDialog*>();
+        if (!open)
+            return;
+        open->findChild<QToolButton*>(QStringLiteral("solidsButton"))->click();
+        open->findChild<QListWidget*>(QStringLiteral("patchList"))->setCurrentRow(0);
+        open->findChild<QListWidget*>(QStringLiteral("toleranceList"))->item(0)->setSelected(true);
+    });
+    Prompt::setAnswerer(&choose);
+    child<QPushButton>(dialog, "addFromButton")->click();
+    const QList<Tolerance>& held = dialog.editedColor()->tolerances();
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(held.first().GetToleranceType(), Tolerance::ToleranceDE00);
+    QCOMPARE(held.first().GetToleranceColorType(), Ombrel::ColorTypeOverprint);
+    auto* tile = static_cast<ToleranceViewButton*>(dialog.toleranceTiles().value(0));
+    QVERIFY(tile);
+    QCOMPARE(tile->firstInkLabel + QLatin1Char(',') + tile->secondInkLabel, QStringLiteral("C,M"));
 }
 
 QTEST_MAIN(tst_JobTemplateColorEntryDialog)
