@@ -85,10 +85,7 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
     m_solidWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
     m_tintWithGreyToleranceKinds = m_tintToleranceKinds;
     m_tintWithGreyToleranceKinds << Tolerance::ToleranceG7Gray;
-    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
-        m_illuminantObserverTexts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
-                                  << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
-    }
+    m_illuminantObserverTexts = IlluminantObserverTexts();
     m_measurementConditions = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
     m_whiteBases = {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper};
     m_typingDensityStatuses = {Ombrel::DensityStatusA, Ombrel::DensityStatusE, Ombrel::DensityStatusG,
@@ -107,6 +104,16 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
 }
 
 ColorEntryDialog::~ColorEntryDialog() = default;
+
+QStringList ColorEntryDialog::IlluminantObserverTexts()
+{
+    QStringList texts;
+    for (const char* illuminant : {"A", "C", "D50", "D55", "D65", "D75", "F11", "F12", "F2", "F7"}) {
+        texts << QStringLiteral("%1/10").arg(QLatin1String(illuminant))
+              << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
+    }
+    return texts;
+}
 
 void ColorEntryDialog::setTexts()
 {
@@ -337,11 +344,9 @@ void ColorEntryDialog::on_enterValuesButton_clicked()
     runManualEntry(Ombrel::ColorSpaceUnknown);
 }
 
-void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
+void ColorEntryDialog::prepareTyping(ManualEntryDialog& typing, Ombrel::EColorSpace editedSpace)
 {
-    ManualEntryDialog typing(this);
-    const bool edit = editedSpace != Ombrel::ColorSpaceUnknown;
-    if (edit) {
+    if (editedSpace != Ombrel::ColorSpaceUnknown) {
         typing.Initialize(this, m_color.get(), editedSpace, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary,
                           m_measurementConditions, m_measurementConditions, m_whiteBases, m_typingDensityStatuses,
                           m_illuminantObserverTexts, m_typingColorSpaces, 0);
@@ -350,6 +355,18 @@ void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
                           m_measurementConditions, m_whiteBases, m_typingDensityStatuses, m_illuminantObserverTexts,
                           m_typingColorSpaces, 0);
     }
+}
+
+bool ColorEntryDialog::editReplacesWholeSpace() const
+{
+    return true;
+}
+
+void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
+{
+    ManualEntryDialog typing(this);
+    const bool edit = editedSpace != Ombrel::ColorSpaceUnknown;
+    prepareTyping(typing, editedSpace);
     if (_execChild(typing) != QDialog::Accepted)
         return;
     ManualEntryDialog::ColorDataResult typed;
@@ -360,7 +377,7 @@ void ColorEntryDialog::runManualEntry(Ombrel::EColorSpace editedSpace)
         for (const auto& space : condition.second)
             data[condition.first][space.first] = space.second.get();
     }
-    applyTypedData(data, typing.SelectedColorSpace(), edit);
+    applyTypedData(data, typing.SelectedColorSpace(), edit && editReplacesWholeSpace());
 }
 
 void ColorEntryDialog::applyTypedData(const ColorDataMap& data, Ombrel::EColorSpace space, bool wholeSpace)
@@ -575,6 +592,7 @@ void ColorEntryDialog::buildToleranceTiles(QList<Tolerance>& source)
             continue;
         auto* tile = new ToleranceViewButton(this);
         tile->Initialize(tolerance);
+        labelToleranceTile(*tile);
         m_toleranceGrid->addWidget(tile, placed / 2, placed % 2);
         ++placed;
         // Equal tolerances merge into one entry.
@@ -584,6 +602,8 @@ void ColorEntryDialog::buildToleranceTiles(QList<Tolerance>& source)
         connect(tile, &DeleteableViewButton::sgConfigurationTriggered, this, &ColorEntryDialog::_ConfigureTolerance);
     }
 }
+
+void ColorEntryDialog::labelToleranceTile(ToleranceViewButton&) const {}
 
 void ColorEntryDialog::_UpdateTolerances()
 {
@@ -647,13 +667,17 @@ QList<DeleteableViewButton*> ColorEntryDialog::toleranceTiles() const
 
 void ColorEntryDialog::fixTabOrder()
 {
-    QList<QWidget*> chain{ui->designationLineEdit};
+    // The patch widgets of a job template's dialog follow the name; hidden
+    // ones are passed over.
+    QList<QWidget*> chain{ui->designationLineEdit, ui->inkColorTypeComboBox, ui->waveLengthSpinBox,
+                          ui->manOvrCheckBox,      ui->solidComboBox1,       ui->solidComboBox2,
+                          ui->targetValueIncreaseDoubleSpinBox};
     for (DeleteableViewButton* tile : dataTiles())
         chain << tile;
     chain << ui->enterValuesButton << ui->colorLibrariesButton << ui->jobTemplatesButton;
     for (DeleteableViewButton* tile : toleranceTiles())
         chain << tile;
-    chain << ui->addToleranceButton << ui->buttonBox;
+    chain << ui->addToleranceButton << ui->addFromButton << ui->buttonBox;
     for (int i = 1; i < chain.size(); ++i)
         setTabOrder(chain.at(i - 1), chain.at(i));
 }

@@ -15,9 +15,11 @@
 
 class DeleteableViewButton;
 class GeneralLibrariesForm;
+class ManualEntryDialog;
 class MeasurementPoll;
 class QGridLayout;
 class QLayout;
+class ToleranceViewButton;
 
 namespace Ui {
 class ColorEntryDialog;
@@ -49,6 +51,10 @@ public:
 
     explicit ColorEntryDialog(QWidget* parent = nullptr);
     ~ColorEntryDialog() override;
+
+    // The 20 illuminant/observer texts the editors offer, in list order:
+    // "A/10", "A/2", "C/10", ... "F7/2".
+    static QStringList IlluminantObserverTexts();
 
     // A new, empty colour.
     virtual void Initialize();
@@ -96,7 +102,7 @@ public slots:
     virtual void on_addToleranceButton_clicked();
     virtual void _ConfigureTolerance(DeleteableViewButton* tile);
     void _DeleteTolerance(DeleteableViewButton* tile);
-    void _ConfigureColorData(DeleteableViewButton* tile);
+    virtual void _ConfigureColorData(DeleteableViewButton* tile);
     void _DeleteColorData(DeleteableViewButton* tile);
     void _AdjustOkButton();
     // One tick of the instrument poll (every 500 ms): the measure label and,
@@ -116,7 +122,26 @@ protected:
 
     void _UpdateColorLibraryColor();
     void _UpdateColorDataViewButtons();
-    void _UpdateTolerances();
+    // The tolerance tiles, under the choice rule after a pick.
+    virtual void _UpdateTolerances();
+    // Gives a tolerance tile its ink labels before it shows; nothing here.
+    virtual void labelToleranceTile(ToleranceViewButton& tile) const;
+    // Add Tolerance (and what goes with it) under the eight rule.
+    virtual void adjustAddToleranceButton();
+    // The colour's tolerances whose tiles show now.
+    void setShownTolerances(const QList<Tolerance>& shown) { m_shownTolerances = shown; }
+    static void emptyLayout(QLayout* layout);
+    // Name, data tiles, source buttons, tolerance tiles, OK and Cancel.
+    void fixTabOrder();
+    // The tolerance dialog for a new tolerance (`edited` null) or an edit;
+    // whether it was accepted, with its tolerance in `result`.
+    virtual bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
+    // Sets up the typing dialog for a new entry (`editedSpace` 0) or the
+    // edit of one colour space's data.
+    virtual void prepareTyping(ManualEntryDialog& typing, Ombrel::EColorSpace editedSpace);
+    // Whether the edit of a data tile replaces its colour space in every
+    // condition (the tile shows them all) or only in those typed.
+    virtual bool editReplacesWholeSpace() const;
     void _ClearColorPatch();
     void _assignGuid();
     // Prepares and runs a picker; whether it was accepted.
@@ -148,16 +173,9 @@ private:
     // The tolerance tiles as they stand: the tolerances shown, so that a
     // declined choice puts them back into the colour.
     void buildToleranceTiles(QList<Tolerance>& source);
-    static void emptyLayout(QLayout* layout);
     void applyChoiceToTiles();
-    void adjustAddToleranceButton();
-    // The tolerance dialog for a new tolerance (`edited` null) or an edit;
-    // whether it was accepted, with its tolerance in `result`.
-    bool runToleranceDialog(const Tolerance* edited, Tolerance& result);
     void adjustNameLimit();
     void setTexts();
-    // Name, data tiles, source buttons, tolerance tiles, OK and Cancel.
-    void fixTabOrder();
     // Runs "Enter Values" for a new entry (`editedSpace` 0) or the edit of
     // one colour space's data, and applies what it returns.
     void runManualEntry(Ombrel::EColorSpace editedSpace);

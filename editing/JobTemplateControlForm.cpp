@@ -6,10 +6,16 @@
 #include "ColorDataViewButton.h"
 #include "DataSourceInterface.h"
 #include "DataSourceListValues.h"
+#include "EditingLog.h"
+#include "HelpBrowser.h"
 #include "JobTemplateColor.h"
+#include "JobTemplateColorEntryDialog.h"
+#include "JobTemplateConfigurationDialog.h"
 #include "JobTemplateGeneration.h"
 #include "MeasurementEnums.h"
 #include "Prompt.h"
+#include "Spectro.h"
+#include "SpotModeBracket.h"
 
 #include "ui_JobTemplateControlForm.h"
 
@@ -107,16 +113,29 @@ JobTemplateControlForm::JobTemplateControlForm(QWidget* parent)
     connect(ui->paperFrame, &DeleteableViewButton::sgConfigurationTriggered, this,
             &JobTemplateControlForm::_PaperConfigurationTriggered);
     connect(ui->paperFrame, &DeleteableViewButton::sgDeleteTriggered, this, &JobTemplateControlForm::_DeleteTriggered);
+    // A drag inside the list moves its rows; the template follows once the
+    // drop is over, as the rebuild replaces the list's items.
     connect(ui->solidListWidget->model(), &QAbstractItemModel::layoutChanged, this,
-            &JobTemplateControlForm::_SolidsLayoutChanged);
-
-    // Until the patch actions exist, nothing starts them.
-    ui->solidListWidget->setDragEnabled(patchActionsAvailable());
-    ui->editTemplateConfigurationButton->setEnabled(patchActionsAvailable());
+            &JobTemplateControlForm::_SolidsLayoutChanged, Qt::QueuedConnection);
+    connect(ui->solidListWidget->model(), &QAbstractItemModel::rowsMoved, this,
+            &JobTemplateControlForm::_SolidsLayoutChanged, Qt::QueuedConnection);
+    // Ctrl+Up and Ctrl+Down move the current solid as a drag does.
+    const struct
+    {
+        int key;
+        int step;
+    } moves[] = {{Qt::CTRL | Qt::Key_Up, -1}, {Qt::CTRL | Qt::Key_Down, 1}};
+    for (const auto& move : moves) {
+        auto* shortcut = new QShortcut(QKeySequence(move.key), ui->solidListWidget);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        const int step = move.step;
+        connect(shortcut, &QShortcut::activated, this, [this, step] { moveCurrentSolid(step); });
+    }
 }
 
 JobTemplateControlForm::~JobTemplateControlForm()
 {
+    m_help.reset();
     delete ui;
 }
 
@@ -315,7 +334,7 @@ void JobTemplateControlForm::_UpdatePaper()
         ui->paperFrame->Clear();
         ui->paperFrame->setToolTip(QString());
     }
-    ui->toolTypeComboBox->setEnabled(!m_paper && patchActionsAvailable());
+    ui->toolTypeComboBox->setEnabled(!m_paper);
 }
 
 void JobTemplateControlForm::_UpdateSolids()
@@ -340,7 +359,7 @@ void JobTemplateControlForm::_UpdateSolids()
         tiles << tile;
     }
     addTileItems(ui->solidListWidget, tiles, 10);
-    ui->addSolidButton->setEnabled(patchActionsAvailable());
+    ui->addSolidButton->setEnabled(true);
 }
 
 void JobTemplateControlForm::_UpdateTints()
@@ -437,7 +456,7 @@ void JobTemplateControlForm::_UpdateOverprints()
         }
         addTileItems(ui->overprintListWidget, tiles, 10);
     }
-    ui->addOverprintButton->setEnabled(m_paper && m_solids.size() >= 2 && patchActionsAvailable());
+    ui->addOverprintButton->setEnabled(m_paper && m_solids.size() >= 2);
 }
 
 void JobTemplateControlForm::_UpdateGrayBalances()
@@ -515,23 +534,323 @@ void JobTemplateControlForm::changeEvent(QEvent* event)
         ui->retranslateUi(this);
 }
 
-// --- Actions behind the tiles and buttons ---------------------------------------
-// The patch dialogs, adding, deleting and reordering patches, the configuration
-// dialog, the tool type and the help page: not built yet, so the tiles open
-// nothing and the buttons that would start them stay disabled.
+// --- Patch dialogs ---------------------------------------------------------------
 
-void JobTemplateControlForm::_SolidConfigurationTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_TintConfigurationTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_PaperConfigurationTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_OverprintConfigurationTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_GrayBalanceConfigurationTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_DeleteTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_DeleteGrayBalanceTriggered(DeleteableViewButton*) {}
-void JobTemplateControlForm::_SolidsLayoutChanged() {}
-void JobTemplateControlForm::on_addSolidButton_clicked() {}
-void JobTemplateControlForm::on_addOverprintButton_clicked() {}
-void JobTemplateControlForm::on_editTemplateConfigurationButton_clicked() {}
-void JobTemplateControlForm::_showDocumentation() {}
+Ombrel::JobTemplateColor* JobTemplateControlForm::patchOf(DeleteableViewButton* tile)
+{
+    auto* patchTile = qobject_cast<ColorDataViewButton*>(tile);
+    return patchTile ? dynamic_cast<Ombrel::JobTemplateColor*>(patchTile->color) : nullptr;
+}
+
+int JobTemplateControlForm::runPatchDialog(JobTemplateColorEntryDialog& dialog, bool newSolid)
+{
+    ColorEntryDialog::ResetInstrumentConnection();
+    // The instrument measures in its spot screen while the dialog is open
+    // and goes home afterwards, however the dialog ends. Nothing clears the
+    // instrument's job samples: a new measurement is announced by itself.
+    const SpotModeBracket spotMode;
+    if (newSolid && spectro.GetLastErrorString) {
+        const char* error = spectro.GetLastErrorString();
+        qCDebug(lcEditing) << "last spectro error in on_addSolidButton_clicked is: "
+                           << (error ? QString::fromUtf8(error) : QString());
+    }
+    return Prompt::exec(dialog);
+}
+
+void JobTemplateControlForm::takeColor(Ombrel::JobTemplateColor& patch, const JobTemplateColorEntryDialog& dialog)
+{
+    // The colour, its data and tolerances; the patch fields and child patches stay.
+    patch = static_cast<const Ombrel::ColorLibraryColor&>(*dialog.editedColor());
+    // The ink labels the tolerance dialog gave the patch go with it.
+    if (const Ombrel::JobTemplateColor* edited = dialog.editedPatch()) {
+        patch.patch().inkOneColorResponse = edited->patch().inkOneColorResponse;
+        patch.patch().inkTwoColorResponse = edited->patch().inkTwoColorResponse;
+    }
+}
+
+void JobTemplateControlForm::takeSolid(Ombrel::JobTemplateColor& solid, const JobTemplateColorEntryDialog& dialog)
+{
+    takeColor(solid, dialog);
+    solid.patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
+    solid.patch().spectralWavelength = dialog.SpectralWaveLength();
+    solid.patch().spectralWavelengthManOvr = dialog.SpectralWaveLengthManOvr();
+}
+
+void JobTemplateControlForm::takeOverprint(Ombrel::JobTemplateColor& overprint,
+                                           const JobTemplateColorEntryDialog& dialog)
+{
+    takeColor(overprint, dialog);
+    overprint.patch().inkOne = dialog.Ink1();
+    overprint.patch().inkTwo = dialog.Ink2();
+    overprint.patch().spectralWavelength = dialog.SpectralWaveLength();
+    overprint.patch().targetDotArea = dialog.TintPercentage();
+}
+
+QList<Ombrel::EColorType> JobTemplateControlForm::offeredColorTypes(const Ombrel::JobTemplateColor* configured) const
+{
+    QList<Ombrel::EColorType> types{Ombrel::ColorTypeProcessCyan, Ombrel::ColorTypeProcessMagenta,
+                                    Ombrel::ColorTypeProcessYellow, Ombrel::ColorTypeProcessBlack};
+    for (const Ombrel::JobTemplateColor* solid : m_solids)
+        types.removeAll(solid->patch().patchColorType);
+    if (configured) {
+        const Ombrel::EColorType own = configured->patch().patchColorType;
+        if (own >= Ombrel::ColorTypeProcessCyan && own <= Ombrel::ColorTypeProcessBlack)
+            types.append(own);
+    }
+    return types;
+}
+
+void JobTemplateControlForm::_getSolids(QVector<Ombrel::JobTemplateColor*>& solids) const
+{
+    solids.clear();
+    for (Ombrel::JobTemplateColor* patch : m_template.patches()) {
+        if (patch->patch().patchType == Ombrel::Patch::PatchTypeSolid)
+            solids << patch;
+    }
+}
+
+void JobTemplateControlForm::_RebuildInkNames(const QString& oldName, const QString& newName)
+{
+    const auto rename = [&](Ombrel::Patch& patch) {
+        if (patch.inkOne == oldName)
+            patch.inkOne = newName;
+        if (patch.inkTwo == oldName)
+            patch.inkTwo = newName;
+    };
+    for (Ombrel::JobTemplateColor* patch : m_template.patches()) {
+        rename(patch->patch());
+        for (Ombrel::JobTemplateColor* child : patch->childPatches())
+            rename(child->patch());
+    }
+}
+
+void JobTemplateControlForm::_SolidConfigurationTriggered(DeleteableViewButton* pPatch)
+{
+    Ombrel::JobTemplateColor* solid = patchOf(pPatch);
+    if (!solid)
+        return;
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplate(m_template);
+    dialog.SetJobTemplateColorSolid(*solid, offeredColorTypes(solid), m_lastSolidWavelength);
+    const QString before = solid->name();
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeSolid(*solid, dialog);
+    m_template.RebuildColorSpecifications();
+    _RebuildInkNames(before, solid->name());
+    _SetTintsSpectralWavelength(*solid);
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_TintConfigurationTriggered(DeleteableViewButton* pPatch)
+{
+    Ombrel::JobTemplateColor* tint = patchOf(pPatch);
+    if (!tint)
+        return;
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplateColorTint(*tint, m_tintOwners.value(tint), m_paper);
+    dialog.SetJobTemplate(m_template);
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeColor(*tint, dialog);
+    tint->patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
+    tint->patch().targetDotArea = dialog.TintPercentage();
+    m_template.RebuildColorSpecifications();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_PaperConfigurationTriggered(DeleteableViewButton* pPatch)
+{
+    Ombrel::JobTemplateColor* paper = patchOf(pPatch);
+    if (!paper) {
+        // A paper on demand; cancelled, it stays unnamed, which the template
+        // does not count as its paper and the save drops.
+        paper = new Ombrel::JobTemplateColor;
+        paper->patch().patchType = Ombrel::Patch::PatchTypePaper;
+        paper->patch().patchColorType = Ombrel::ColorTypeSubstrate;
+        m_template.AddColor(paper);
+    }
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplateColorPaper(*paper);
+    dialog.SetJobTemplate(m_template);
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeColor(*paper, dialog);
+    paper->patch().patchColorType = Ombrel::ColorTypeSubstrate;
+    m_template.RebuildColorSpecifications();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_OverprintConfigurationTriggered(DeleteableViewButton* pPatch)
+{
+    Ombrel::JobTemplateColor* overprint = patchOf(pPatch);
+    if (!overprint)
+        return;
+    QVector<Ombrel::JobTemplateColor*> solids;
+    _getSolids(solids);
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplateColorOverprint(*overprint, solids);
+    dialog.SetJobTemplate(m_template);
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeOverprint(*overprint, dialog);
+    m_template.RebuildColorSpecifications();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_GrayBalanceConfigurationTriggered(DeleteableViewButton* pPatch)
+{
+    Ombrel::JobTemplateColor* gray = patchOf(pPatch);
+    if (!gray)
+        return;
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplateColorGrayBalance(*gray, m_template.Paper());
+    dialog.SetJobTemplate(m_template);
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeColor(*gray, dialog);
+    gray->patch().patchColorType = Ombrel::EColorType(dialog.ColorType());
+    m_template.RebuildColorSpecifications();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::on_addSolidButton_clicked()
+{
+    if (m_solids.size() >= m_maximumSolids) {
+        Prompt::warning(this, tr("Maximum Solids"),
+                        QStringLiteral("The Maximum Number of Solids Has Been Reached for this Job Template"));
+        return;
+    }
+    auto solid = std::make_unique<Ombrel::JobTemplateColor>();
+    solid->patch().patchType = Ombrel::Patch::PatchTypeSolid;
+    const QList<Ombrel::EColorType> types = offeredColorTypes(nullptr);
+    m_template.setConfig(m_configuration);
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplate(m_template);
+    dialog.SetJobTemplateColorSolid(*solid, types, m_lastSolidWavelength);
+    if (runPatchDialog(dialog, true) != QDialog::Accepted)
+        return;
+    takeSolid(*solid, dialog);
+    solid->patch().inkOne = solid->name();
+    _GenerateTintsForSolid(solid.get());
+    _SetTintsSpectralWavelength(*solid);
+    m_template.RebuildColorSpecifications();
+    m_template.AddColor(solid.release());
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::on_addOverprintButton_clicked()
+{
+    auto overprint = std::make_unique<Ombrel::JobTemplateColor>();
+    overprint->patch().patchType = Ombrel::Patch::PatchTypeOverprint;
+    overprint->patch().patchColorType = Ombrel::ColorTypeOverprint;
+    QVector<Ombrel::JobTemplateColor*> solids;
+    _getSolids(solids);
+    JobTemplateColorEntryDialog dialog(m_configuration, this);
+    dialog.SetJobTemplateColorOverprint(*overprint, solids);
+    dialog.SetJobTemplate(m_template);
+    if (runPatchDialog(dialog) != QDialog::Accepted)
+        return;
+    takeOverprint(*overprint, dialog);
+    overprint->patch().patchType = Ombrel::Patch::PatchTypeOverprint;
+    overprint->patch().patchColorType = Ombrel::ColorTypeOverprint;
+    m_template.RebuildColorSpecifications();
+    m_template.AddColor(overprint.release());
+    _UpdatePanels();
+}
+
+// --- Deleting and reordering --------------------------------------------------------
+
+void JobTemplateControlForm::_DeleteTriggered(DeleteableViewButton* pPatch)
+{
+    // A solid goes with its tints; the overprint view drops the overprints
+    // that name it. Cancel of the builder restores everything.
+    if (Ombrel::JobTemplateColor* patch = patchOf(pPatch))
+        m_template.RemoveColor(patch);
+    m_template.RebuildColorSpecifications();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_DeleteGrayBalanceTriggered(DeleteableViewButton* pPatch)
+{
+    // Grey patches follow the configuration: only their data go.
+    if (Ombrel::JobTemplateColor* gray = patchOf(pPatch))
+        gray->clearColorData();
+    m_template.RebuildColorSpecifications();
+    _UpdateGrayBalances();
+}
+
+void JobTemplateControlForm::_SolidsLayoutChanged()
+{
+    QList<Ombrel::ColorLibraryColor*> order = m_template.colors();
+    QListWidget* list = ui->solidListWidget;
+    for (int row = 0; row < list->count(); ++row) {
+        auto* tile = qobject_cast<ColorDataViewButton*>(list->itemWidget(list->item(row)));
+        if (!tile || !tile->color)
+            continue;
+        order.removeOne(tile->color);
+        order.append(tile->color);
+    }
+    m_template.SetColors(order, false);
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::moveCurrentSolid(int step)
+{
+    QListWidget* list = ui->solidListWidget;
+    int row = list->currentRow();
+    // The tile holding the focus names the solid; the list's current row otherwise.
+    for (int i = 0; i < list->count(); ++i) {
+        QWidget* tile = list->itemWidget(list->item(i));
+        if (tile && focusWidget() && (tile == focusWidget() || tile->isAncestorOf(focusWidget())))
+            row = i;
+    }
+    const int target = row + step;
+    if (row < 0 || row >= m_solids.size() || target < 0 || target >= m_solids.size())
+        return;
+    QList<Ombrel::ColorLibraryColor*> order = m_template.colors();
+    QList<Ombrel::JobTemplateColor*> solids = m_solids;
+    solids.move(row, target);
+    for (Ombrel::JobTemplateColor* solid : solids) {
+        order.removeOne(solid);
+        order.append(solid);
+    }
+    m_template.SetColors(order, false);
+    _UpdatePanels();
+    list->setCurrentRow(target);
+    if (QWidget* tile = list->itemWidget(list->item(target)))
+        tile->setFocus(Qt::ShortcutFocusReason);
+}
+
+// --- Configuration and help -----------------------------------------------------------
+
+void JobTemplateControlForm::on_editTemplateConfigurationButton_clicked()
+{
+    JobTemplateConfigurationDialog dialog(this);
+    dialog.ToggleFilterSettings(true);
+    dialog.Initialize(m_configuration);
+    // Once the template has patches, their data fix the measurement conditions.
+    if (m_template.Paper() || !m_solids.isEmpty() || !m_overprints.isEmpty() || !m_grayBalances.isEmpty())
+        dialog.ToggleFilterSettings(false);
+    if (Prompt::exec(dialog) != QDialog::Accepted)
+        return;
+    // Only the working configuration and the template's copy change: the
+    // host stores both with the template when the builder is accepted.
+    dialog.UpdateConfigFromUi(m_configuration);
+    m_template.setConfig(m_configuration);
+    _UpdateTemplateConfiguration();
+    _UpdatePanels();
+}
+
+void JobTemplateControlForm::_showDocumentation()
+{
+    // The browser never takes a parent and is not modal by itself; beside
+    // the modal builder it would take no input.
+    if (!m_help)
+        m_help = std::make_unique<HelpBrowser>();
+    m_help->setWindowModality(Qt::ApplicationModal);
+    m_help->Display(QStringLiteral("ld_jobtemplates.html"));
+}
 
 void JobTemplateControlForm::on_toolTypeComboBox_currentIndexChanged(int index)
 {

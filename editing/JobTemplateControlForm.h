@@ -7,8 +7,13 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QVector>
+
+#include <memory>
 
 class ColorDataViewButton;
+class HelpBrowser;
+class JobTemplateColorEntryDialog;
 class DataSourceInterface;
 class DeleteableViewButton;
 class QListWidget;
@@ -79,12 +84,24 @@ public:
     const QList<Ombrel::JobTemplateColor*>& overprints() const { return m_overprints; }
     const QList<Ombrel::JobTemplateColor*>& grayBalances() const { return m_grayBalances; }
     int maximumSolids() const { return m_maximumSolids; }
+    int lastSolidWavelength() const { return m_lastSolidWavelength; }
+
+    // The process colour types a solid may still take: those no solid has,
+    // plus the own type of the solid `configured` (null for a new solid).
+    QList<Ombrel::EColorType> offeredColorTypes(const Ombrel::JobTemplateColor* configured) const;
+    // The template's solids, in template order.
+    void _getSolids(QVector<Ombrel::JobTemplateColor*>& solids) const;
+    // Every ink one and ink two (of top-level and child patches) naming
+    // `oldName` names `newName`.
+    void _RebuildInkNames(const QString& oldName, const QString& newName);
+    // The help window, once F1 opened it.
+    HelpBrowser* helpBrowser() const { return m_help.get(); }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 protected slots:
-    // The patch actions behind the tiles; they open nothing yet.
+    // The patch actions behind the tiles: each opens the patch dialog.
     void _SolidConfigurationTriggered(DeleteableViewButton* pPatch);
     void _TintConfigurationTriggered(DeleteableViewButton* pPatch);
     void _PaperConfigurationTriggered(DeleteableViewButton* pPatch);
@@ -110,9 +127,18 @@ private:
     static void addTileItems(QListWidget* list, const QList<ColorDataViewButton*>& tiles, int widthMargin);
     // Notes a patch leaving the copy when it held entered values.
     void noteRemoved(const Ombrel::JobTemplateColor& patch);
-    // Whether the actions behind the add, configuration and tool-type widgets
-    // exist; until they do, those widgets stay disabled.
-    static bool patchActionsAvailable() { return false; }
+    // The patch a tile shows; null for a tile without one.
+    static Ombrel::JobTemplateColor* patchOf(DeleteableViewButton* tile);
+    // Runs a prepared patch dialog with the instrument in spot mode.
+    int runPatchDialog(JobTemplateColorEntryDialog& dialog, bool newSolid = false);
+    // Copies the dialog's colour into `patch`, which keeps its patch fields.
+    static void takeColor(Ombrel::JobTemplateColor& patch, const JobTemplateColorEntryDialog& dialog);
+    // The colour and the dialog's solid fields (colour type, wavelength and
+    // its override), or overprint fields (inks, wavelength, trapping target).
+    static void takeSolid(Ombrel::JobTemplateColor& solid, const JobTemplateColorEntryDialog& dialog);
+    static void takeOverprint(Ombrel::JobTemplateColor& overprint, const JobTemplateColorEntryDialog& dialog);
+    // Moves the current solid one row up (-1) or down (1).
+    void moveCurrentSolid(int step);
 
     Ombrel::JobTemplate m_template;
     Ombrel::JobTemplateConfig m_configuration;
@@ -126,6 +152,7 @@ private:
     int m_maximumSolids = 16;
     Ui::JobTemplateControlForm* ui = nullptr;
     QShortcut* m_helpShortcut = nullptr;
+    std::unique_ptr<HelpBrowser> m_help;
     // Names of removed patches that held values, since the last note.
     QStringList m_removedWithValues;
     // Set while Initialize selects the tool type: the combo's notice must

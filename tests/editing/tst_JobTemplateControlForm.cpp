@@ -358,7 +358,13 @@ void tst_JobTemplateControlForm::warnings()
                           warning(*form, "grayBalanceStackedWidget", "grayBalanceWarningLabel")}),
              expected);
     const bool paper = form->paper() != nullptr;
-    QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("toolTypeComboBox"))->isEnabled(), false);
+    // The tool type is chosen before the paper; solids need the paper,
+    // overprints two solids besides.
+    QCOMPARE(form->findChild<QComboBox*>(QStringLiteral("toolTypeComboBox"))->isEnabled(), !paper);
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->isEnabled(), paper);
+    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("addOverprintButton"))->isEnabled(),
+             paper && form->solids().size() >= 2);
+    QVERIFY(form->findChild<QPushButton*>(QStringLiteral("editTemplateConfigurationButton"))->isEnabled());
     QCOMPARE(!expected.first().isEmpty(), !paper);
 }
 

@@ -6,6 +6,8 @@
 #include "AddFromOtherSourceDialog.h"
 #include "FakeDataSource.h"
 #include "JobTemplateBuilderDialog.h"
+#include "JobTemplateColorEntryDialog.h"
+#include "JobTemplateConfigurationDialog.h"
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
 #include "MainWindow.h"
@@ -85,6 +87,9 @@ private slots:
     void cleanupTestCase() { Prompt::setAnswerer(nullptr); }
     void builder();
     void addFromOtherPatch();
+    void overprintDialog();
+    void spotSolidDialog();
+    void configurationDialog();
 
 private:
     void save(QWidget* window, const QString& name);
@@ -133,6 +138,59 @@ void shot_JobTemplateBuilder::addFromOtherPatch()
     QCOMPARE(tolerances->count(), 2);
     tolerances->item(1)->setSelected(true);
     save(&dialog, QStringLiteral("AddFromOtherPatch.png"));
+}
+
+// The patch dialog of the overprint Blue: its two solids, the trapping
+// target and a trapping tolerance.
+void shot_JobTemplateBuilder::overprintDialog()
+{
+    Ombrel::JobTemplate jobTemplate;
+    pressTemplate(jobTemplate);
+    ConfigSource source;
+    Ombrel::JobTemplateColor* blue = jobTemplate.patches().at(4);
+    blue->patch().targetDotArea = 20.0;
+    giveLab(*blue, Ombrel::FilterM1, 25.0);
+    Tolerance trapping = tolerance(Tolerance::ToleranceDTrapping, {5.0});
+    trapping.DensityStatus = Ombrel::DensityStatusT;
+    trapping.WhiteBase = Ombrel::WhiteBasePaper;
+    blue->addTolerance(trapping);
+    blue->addTolerance(tolerance(Tolerance::ToleranceDE00, {4.0, 1, 1, 1}));
+    QVector<Ombrel::JobTemplateColor*> solids{jobTemplate.patches().at(1), jobTemplate.patches().at(2),
+                                               jobTemplate.patches().at(3)};
+    JobTemplateColorEntryDialog dialog(source.configuration);
+    dialog.SetJobTemplate(jobTemplate);
+    dialog.SetJobTemplateColorOverprint(*blue, solids);
+    QCOMPARE(dialog.Ink1(), QStringLiteral("Cyan"));
+    QCOMPARE(dialog.Ink2(), QStringLiteral("Magenta"));
+    save(&dialog, QStringLiteral("JobTemplatePatchOverprint.png"));
+}
+
+// The patch dialog of a spot solid: colour type, wavelength and its override.
+void shot_JobTemplateBuilder::spotSolidDialog()
+{
+    Ombrel::JobTemplate jobTemplate;
+    pressTemplate(jobTemplate);
+    ConfigSource source;
+    std::unique_ptr<Ombrel::JobTemplateColor> spot(solid(QStringLiteral("Pantone_Orange spot")));
+    spot->patch().spectralWavelength = 480;
+    giveLab(*spot, Ombrel::FilterM1, 65.0);
+    spot->addTolerance(tolerance(Tolerance::ToleranceDE00, {2.0, 1, 1, 1}));
+    int counter = 0;
+    JobTemplateColorEntryDialog dialog(source.configuration);
+    dialog.SetJobTemplate(jobTemplate);
+    dialog.SetJobTemplateColorSolid(*spot, {Ombrel::ColorTypeProcessBlack}, counter);
+    QCOMPARE(dialog.ColorType(), int(Ombrel::ColorTypeSpot));
+    save(&dialog, QStringLiteral("JobTemplatePatchSpotSolid.png"));
+}
+
+void shot_JobTemplateBuilder::configurationDialog()
+{
+    ConfigSource source;
+    JobTemplateConfigurationDialog dialog;
+    dialog.ToggleFilterSettings(true);
+    dialog.Initialize(source.configuration);
+    dialog.ToggleFilterSettings(false);
+    save(&dialog, QStringLiteral("JobTemplateConfiguration.png"));
 }
 
 QTEST_MAIN(shot_JobTemplateBuilder)

@@ -1,0 +1,437 @@
+// The job-template editor's actions on real parts: a temporary database as
+// the local side, the simulated instrument through the driver interface, and
+// the patch and configuration dialogs answered by script.
+
+#include "ColorDataViewButton.h"
+#include "ScriptedPromptAnswerer.h"
+#include "ColorLibraryPageFixture.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateControlForm.h"
+#include "JobTemplatePatches.h"
+#include "Spectro.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ColorLibraryPageFixture;
+using namespace JobTemplatePatches;
+
+namespace {
+
+const char* const Outline = "P Paper; S Cyan 25 75; S Magenta 25 75; O Blue Cyan Magenta; G Gray 50 50";
+
+Ombrel::JobTemplateConfig configured(const QList<int>& tints, const QList<int>& grays)
+{
+    Ombrel::JobTemplateConfig config;
+    config.TintPercentages() = tints;
+    config.GrayBalPercentages() = grays;
+    config.SetIllumObs(QStringLiteral("D50/2"));
+    config.SetColorMeasCond(Ombrel::FilterM0);
+    config.SetDensMeasCond(Ombrel::FilterM0);
+    config.SetDensSts(Ombrel::DensityStatusT);
+    config.SetWhiteBase(Ombrel::WhiteBaseAbsolute);
+    return config;
+}
+
+DeleteableViewButton* listTile(const QWidget& form, const char* list, int row)
+{
+    auto* view = form.findChild<QListWidget*>(QLatin1String(list));
+    return view && row < view->count() ? qobject_cast<DeleteableViewButton*>(view->itemWidget(view->item(row)))
+                                       : nullptr;
+}
+
+// The names of the template's top-level patches, in order.
+QStringList patchNames(const Ombrel::JobTemplate& jobTemplate)
+{
+    QStringList result;
+    for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
+        result << patch->name();
+    return result;
+}
+
+// "<name>:<ink one>:<ink two>" of every patch and child patch.
+QStringList inks(const Ombrel::JobTemplate& jobTemplate)
+{
+    QStringList result;
+    for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches()) {
+        result << QStringLiteral("%1:%2:%3").arg(patch->name(), patch->patch().inkOne, patch->patch().inkTwo);
+        for (const Ombrel::JobTemplateColor* child : patch->childPatches())
+            result << QStringLiteral("%1:%2:%3").arg(child->name(), child->patch().inkOne, child->patch().inkTwo);
+    }
+    return result;
+}
+
+// The tooltips (the solids' names) of the solid tiles, in row order.
+QStringList tiles(const QWidget& form)
+{
+    QStringList result;
+    for (int row = 0; listTile(form, "solidListWidget", row); ++row)
+        result << listTile(form, "solidListWidget", row)->toolTip();
+    return result;
+}
+
+// Scripted answers that look at the editor's open dialogs first.
+class LookingAnswerer : public ScriptedPromptAnswerer
+{
+public:
+    LookingAnswerer(const QStringList& lines, std::function<void()> look)
+        : ScriptedPromptAnswerer(lines), m_look(std::move(look))
+    {
+    }
+    bool answer(const QString& title, const QString& text, Answer& answer) override
+    {
+        m_look();
+        return ScriptedPromptAnswerer::answer(title, text, answer);
+    }
+
+private:
+    std::function<void()> m_look;
+};
+
+} // namespace
+
+class tst_JobTemplatePatchActions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void spotModeAroundPatchDialogs_data();
+    void spotModeAroundPatchDialogs();
+    void maximumSolids_data();
+    void maximumSolids();
+    void offeredColorTypes();
+    void newSolidsCountWavelengths();
+    void acceptedSolidDialog();
+    void reorderSolids_data();
+    void reorderSolids();
+    void renameMovesInkNames();
+    void deleteSolid();
+    void deleteGrayBalanceClearsData();
+    void configurationWaitsForTheBuilder();
+
+private:
+    // The editor on `outline`; stored with `config` as the template "Waves",
+    // or not stored (its configuration then guessed from its patches).
+    std::unique_ptr<JobTemplateControlForm> editor(const QString& outline, const Ombrel::JobTemplateConfig& config,
+                                                   bool store = true,
+                                                   const std::function<void(Ombrel::JobTemplate&)>& adjust = {})
+    {
+        Ombrel::JobTemplate jobTemplate;
+        build(jobTemplate, outline);
+        jobTemplate.setName(QStringLiteral("Waves"));
+        if (adjust)
+            adjust(jobTemplate);
+        m_sides.local.deleteJobTemplate(jobTemplate.name());
+        if (store) {
+            QString name = jobTemplate.name();
+            if (!m_sides.local.DidSetJobTemplate(jobTemplate, name)
+                || !m_sides.local.DidSetJobTemplateConfig(config, name))
+                return nullptr;
+        }
+        auto form = std::make_unique<JobTemplateControlForm>();
+        form->Initialize(jobTemplate, &m_sides.local);
+        return form;
+    }
+
+    Sides m_sides;
+};
+
+void tst_JobTemplatePatchActions::initTestCase()
+{
+    QString error;
+    QVERIFY2(m_sides.open(&error), qPrintable(error));
+}
+
+void tst_JobTemplatePatchActions::init()
+{
+    QVERIFY(m_sides.empty());
+}
+
+void tst_JobTemplatePatchActions::cleanup()
+{
+    m_sides.sim.AnswerCommands(nullptr, nullptr);
+    m_sides.finish();
+}
+
+void tst_JobTemplatePatchActions::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_JobTemplatePatchActions::spotModeAroundPatchDialogs_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("commands");
+    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
+    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
+    QTest::newRow("solid, accepted") << "solid" << "Ombrel_Mirel" << "Ok" << spot;
+    QTest::newRow("solid, cancelled") << "solid" << "Ombrel_Mirel" << "Cancel" << spot;
+    QTest::newRow("tint, density edition") << "tint" << "Ombrel_Dorrin" << "Ok" << homeOnly;
+    QTest::newRow("paper, entry edition") << "paper" << "Ombrel_Corla" << "Cancel" << homeOnly;
+    // A failed model reply holds neither edition word.
+    QTest::newRow("overprint, no model reply") << "overprint" << "" << "Ok" << spot;
+    QTest::newRow("grey balance") << "gray" << "Ombrel_Mirel" << "Ok" << spot;
+    QTest::newRow("add overprint, cancelled") << "addOverprint" << "Ombrel_Mirel" << "Cancel" << spot;
+    QTest::newRow("add solid") << "addSolid" << "Ombrel_Mirel" << "Ok|designationLineEdit=Gold|inkColorTypeComboBox=Spot"
+                               << spot;
+}
+
+// Every patch dialog runs with the instrument in spot mode and sends it home
+// afterwards, accepted or not; the instrument's samples are never cleared.
+void tst_JobTemplatePatchActions::spotModeAroundPatchDialogs()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, model);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, commands);
+    auto form = editor(QLatin1String(Outline), configured({25, 75}, {50}));
+    QVERIFY(form);
+    SimulatedInstrument::answer(m_sides.sim, "^PARAM GET Model$", model);
+    const QStringList before = patchNames(form->editedTemplate());
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({answer});
+    if (action == QLatin1String("solid"))
+        emit listTile(*form, "solidListWidget", 0)->sgConfigurationTriggered(listTile(*form, "solidListWidget", 0));
+    else if (action == QLatin1String("overprint"))
+        emit listTile(*form, "overprintListWidget", 0)->sgConfigurationTriggered(
+            listTile(*form, "overprintListWidget", 0));
+    else if (action == QLatin1String("gray"))
+        emit listTile(*form, "grayBalanceListWidget", 0)->sgConfigurationTriggered(
+            listTile(*form, "grayBalanceListWidget", 0));
+    else if (action == QLatin1String("paper")) {
+        auto* paper = form->findChild<DeleteableViewButton*>(QStringLiteral("paperFrame"));
+        emit paper->sgConfigurationTriggered(paper);
+    } else if (action == QLatin1String("tint")) {
+        auto* tile = qobject_cast<DeleteableViewButton*>(
+            form->findChild<QTableWidget*>(QStringLiteral("tintsTableWidget"))->cellWidget(0, 0));
+        QVERIFY(tile);
+        emit tile->sgConfigurationTriggered(tile);
+    } else if (action == QLatin1String("addSolid")) {
+        form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
+    } else {
+        form->findChild<QPushButton*>(QStringLiteral("addOverprintButton"))->click();
+    }
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QCOMPARE(SimulatedInstrument::commands(m_sides.sim), commands);
+    if (action == QLatin1String("addSolid"))
+        QCOMPARE(patchNames(form->editedTemplate()), before + QStringList{"Gold"});
+    else
+        QCOMPARE(patchNames(form->editedTemplate()), before);
+}
+
+void tst_JobTemplatePatchActions::maximumSolids_data()
+{
+    QTest::addColumn<int>("solids");
+    QTest::newRow("16") << 16;
+    QTest::newRow("17 from a file") << 17;
+}
+
+void tst_JobTemplatePatchActions::maximumSolids()
+{
+    QFETCH(int, solids);
+    QString outline = QStringLiteral("P Paper");
+    for (int i = 0; i < solids; ++i)
+        outline += QStringLiteral("; S Ink%1 spot").arg(i);
+    auto form = editor(outline, configured({}, {}), false);
+    QCOMPARE(form->solids().size(), solids);
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({"Ok"});
+    form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
+    QCOMPARE(m_sides.prompts(),
+             QStringList{"Maximum Solids | The Maximum Number of Solids Has Been Reached for this Job Template"});
+    QCOMPARE(SimulatedInstrument::commands(m_sides.sim), QStringList());
+    QCOMPARE(form->editedTemplate().patches().size(), solids + 1);
+}
+
+// The process colours no other solid has; a configured process solid keeps its own.
+void tst_JobTemplatePatchActions::offeredColorTypes()
+{
+    auto form = editor(QStringLiteral("P Paper; S Cyan; S Magenta; S Gold spot"), configured({}, {}), false);
+    form->solids().at(1)->patch().patchColorType = Ombrel::ColorTypeProcessMagenta;
+    using Types = QList<Ombrel::EColorType>;
+    const Types free{Ombrel::ColorTypeProcessYellow, Ombrel::ColorTypeProcessBlack};
+    QCOMPARE(form->offeredColorTypes(nullptr), free);
+    QCOMPARE(form->offeredColorTypes(form->solids().at(2)), free);
+    QCOMPARE(form->offeredColorTypes(form->solids().at(0)), free + Types{Ombrel::ColorTypeProcessCyan});
+}
+
+// New spot solids get distinct wavelengths: the first from the database
+// (after the template's 420 and 430), the next from the editor's counter.
+void tst_JobTemplatePatchActions::newSolidsCountWavelengths()
+{
+    auto form = editor(QStringLiteral("P Paper; S Red spot; S Teal spot"), configured({50}, {}), true,
+                       [](Ombrel::JobTemplate& jobTemplate) {
+                           jobTemplate.patches().at(1)->patch().spectralWavelength = 420;
+                           jobTemplate.patches().at(2)->patch().spectralWavelength = 430;
+                       });
+    QVERIFY(form);
+    m_sides.answers({"Ok|designationLineEdit=First|inkColorTypeComboBox=Spot",
+                     "Ok|designationLineEdit=Second|inkColorTypeComboBox=Spot"});
+    auto* add = form->findChild<QPushButton*>(QStringLiteral("addSolidButton"));
+    add->click();
+    add->click();
+    QCOMPARE(form->solids().size(), 4);
+    QCOMPARE(form->solids().at(2)->name(), QStringLiteral("First"));
+    QCOMPARE(form->solids().at(2)->patch().spectralWavelength, 440);
+    QCOMPARE(form->solids().at(3)->patch().spectralWavelength, 450);
+    QCOMPARE(form->lastSolidWavelength(), 450);
+    // The new solids carry their own name as ink and their tints.
+    QCOMPARE(form->solids().at(3)->patch().inkOne, QStringLiteral("Second"));
+    QCOMPARE(form->solids().at(3)->patch().patchColorType, Ombrel::ColorTypeSpot);
+    QCOMPARE(form->solids().at(3)->childPatches().size(), 1);
+    QCOMPARE(form->solids().at(3)->childPatches().first()->patch().spectralWavelength, 450);
+}
+
+// An accepted solid dialog writes the colour and the solid's fields; a
+// process colour chosen leaves the offer.
+void tst_JobTemplatePatchActions::acceptedSolidDialog()
+{
+    auto form = editor(QStringLiteral("P Paper; S Gold spot 50"), configured({50}, {}), false);
+    Ombrel::JobTemplateColor* gold = form->solids().first();
+    gold->patch().spectralWavelength = 560;
+    m_sides.answers({"Ok|inkColorTypeComboBox=K(Black)"});
+    emit listTile(*form, "solidListWidget", 0)->sgConfigurationTriggered(listTile(*form, "solidListWidget", 0));
+    QCOMPARE(form->solids().first(), gold);
+    QCOMPARE(gold->patch().patchColorType, Ombrel::ColorTypeProcessBlack);
+    QCOMPARE(gold->patch().spectralWavelength, 560);
+    QCOMPARE(gold->childPatches().first()->patch().patchColorType, Ombrel::ColorTypeProcessBlack);
+    QVERIFY(!form->offeredColorTypes(nullptr).contains(Ombrel::ColorTypeProcessBlack));
+}
+
+void tst_JobTemplatePatchActions::reorderSolids_data()
+{
+    QTest::addColumn<bool>("keyboard");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QStringList>("order");
+    QTest::addColumn<QStringList>("solids");
+    const QStringList front{"Paper", "AB", "Gray"};
+    QTest::newRow("drag C up") << false << 2 << 1 << (front + QStringList{"A", "C", "B"}) << QStringList{"A", "C", "B"};
+    QTest::newRow("drag A to the end") << false << 0 << 3 << (front + QStringList{"B", "C", "A"})
+                                       << QStringList{"B", "C", "A"};
+    QTest::newRow("Ctrl+Up on C") << true << 2 << -1 << (front + QStringList{"A", "C", "B"})
+                                  << QStringList{"A", "C", "B"};
+    QTest::newRow("Ctrl+Down on A") << true << 0 << 1 << (front + QStringList{"B", "A", "C"})
+                                    << QStringList{"B", "A", "C"};
+    // Nothing to move: the template keeps its order.
+    QTest::newRow("Ctrl+Up on the first") << true << 0 << -1 << QStringList{"Paper", "A", "AB", "B", "Gray", "C"}
+                                          << QStringList{"A", "B", "C"};
+}
+
+// Moving a solid row reorders the template: non-solids first in their
+// order, then the solids in row order; the same patch objects.
+void tst_JobTemplatePatchActions::reorderSolids()
+{
+    QFETCH(bool, keyboard);
+    QFETCH(int, row);
+    QFETCH(int, target);
+    QFETCH(QStringList, order);
+    QFETCH(QStringList, solids);
+    auto form = editor(QStringLiteral("P Paper; S A; O AB A B; S B; G Gray 50 50; S C"), configured({}, {50}));
+    const QList<Ombrel::JobTemplateColor*> before = form->editedTemplate().patches();
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("solidListWidget"));
+    if (keyboard) {
+        form->show();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        list->setCurrentRow(row);
+        list->setFocus();
+        QTest::keyClick(list, target < 0 ? Qt::Key_Up : Qt::Key_Down, Qt::ControlModifier);
+    } else {
+        QVERIFY(list->model()->moveRow(QModelIndex(), row, QModelIndex(), target));
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(patchNames(form->editedTemplate()), order);
+    QList<Ombrel::JobTemplateColor*> after = form->editedTemplate().patches();
+    std::sort(after.begin(), after.end());
+    QList<Ombrel::JobTemplateColor*> sortedBefore = before;
+    std::sort(sortedBefore.begin(), sortedBefore.end());
+    QCOMPARE(after, sortedBefore);
+    QCOMPARE(tiles(*form), solids);
+}
+
+// Renaming a solid renames every ink that named it; other texts stay.
+void tst_JobTemplatePatchActions::renameMovesInkNames()
+{
+    auto form = editor(QStringLiteral("P Paper; S A 25 75; S C; O AC A C; O CA C A"), configured({25, 75}, {}), false);
+    m_sides.answers({"Ok|designationLineEdit=B"});
+    emit listTile(*form, "solidListWidget", 0)->sgConfigurationTriggered(listTile(*form, "solidListWidget", 0));
+    // The tints follow the solid's new name through their generation.
+    QCOMPARE(inks(form->editedTemplate()), (QStringList{"Paper::", "B:B:", "B_25%:B:", "B_75%:B:", "C:C:", "C_25%:C:",
+                                                        "C_75%:C:", "AC:B:C", "CA:C:B"}));
+}
+
+// A deleted solid takes its tints and its overprints; the grey patches and
+// the other solids stay; nothing is asked.
+void tst_JobTemplatePatchActions::deleteSolid()
+{
+    auto form = editor(QStringLiteral("P Paper; S A 50; S C 50; S D; O AC A C; O CD C D; G Gray 50 50"),
+                       configured({50}, {50}), false);
+    DeleteableViewButton* tile = listTile(*form, "solidListWidget", 0);
+    emit tile->sgDeleteTriggered(tile);
+    QCOMPARE(patchNames(form->editedTemplate()), (QStringList{"Paper", "C", "D", "CD", "Gray"}));
+    QCOMPARE(m_sides.prompts(), QStringList());
+    QCOMPARE(form->solids().size(), 2);
+    QCOMPARE(form->overprints().size(), 1);
+}
+
+void tst_JobTemplatePatchActions::deleteGrayBalanceClearsData()
+{
+    auto form = editor(QStringLiteral("P Paper; S A; G Gray 50 50 +"), configured({}, {50}), false);
+    Ombrel::JobTemplateColor* gray = form->grayBalances().first();
+    QVERIFY(gray->HasLabData(Ombrel::FilterM0));
+    DeleteableViewButton* tile = listTile(*form, "grayBalanceListWidget", 0);
+    emit tile->sgDeleteTriggered(tile);
+    QCOMPARE(form->grayBalances().first(), gray);
+    QVERIFY(!gray->HasDataType(Ombrel::ColorSpaceLab));
+}
+
+// The configuration dialog changes the working configuration and the
+// template's copy only; what it cannot show survives an unchanged OK; the
+// stored configuration waits for the builder's OK.
+void tst_JobTemplatePatchActions::configurationWaitsForTheBuilder()
+{
+    Ombrel::JobTemplateConfig stored = configured({25, 75}, {100});
+    stored.SetDensSts(Ombrel::DensityStatusM);
+    auto form = editor(QLatin1String(Outline), stored);
+    QVERIFY(form);
+    auto* button = form->findChild<QPushButton*>(QStringLiteral("editTemplateConfigurationButton"));
+    QVERIFY(button->isEnabled());
+
+    QStringList locked;
+    LookingAnswerer look({"Ok"}, [&] {
+        for (const char* name : {"colorMeasCondComboBox", "densMeasCondComboBox", "densityStatusComboBox"})
+            locked << QStringLiteral("%1:%2").arg(QLatin1String(name)).arg(
+                form->findChild<QComboBox*>(QLatin1String(name))->isEnabled());
+    });
+    Prompt::setAnswerer(&look);
+    button->click();
+    QCOMPARE(locked, (QStringList{"colorMeasCondComboBox:0", "densMeasCondComboBox:0", "densityStatusComboBox:1"}));
+    QCOMPARE(form->editedConfiguration().GrayBalPercentages(), QList<int>{100});
+    QCOMPARE(form->editedConfiguration().DensSts(), Ombrel::DensityStatusM);
+
+    m_sides.answers({"Ok|tintPerc3CheckBox=true|tintPercThreeSpinBox=50"});
+    button->click();
+    QCOMPARE(form->editedConfiguration().TintPercentages(), (QList<int>{25, 50, 75}));
+    QCOMPARE(form->editedTemplate().config().TintPercentages(), (QList<int>{25, 50, 75}));
+    QCOMPARE(form->solids().first()->childPatches().size(), 3);
+    Ombrel::JobTemplateConfig read;
+    QVERIFY(m_sides.local.DidGetJobTemplateConfig(read, QStringLiteral("Waves")));
+    QCOMPARE(read.TintPercentages(), (QList<int>{25, 75}));
+}
+
+QTEST_MAIN(tst_JobTemplatePatchActions)
+#include "tst_JobTemplatePatchActions.moc"
