@@ -23,6 +23,9 @@ function(_ombrel_register_test name)
   if(OMBREL_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+    # Sanitized code runs several times slower: the longest fault tables
+    # (tst_InstrumentOverwrite) need more than the usual limit there.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
   endif()
   if(R_DISPLAY)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")

@@ -7,8 +7,11 @@
 
 #include <QDebug>
 
-// The read-side section's two inline functions, meant for use from any code.
+// The read-side section's two inline functions, meant for use from any code
+// (a sanitized build calls the library's functions instead: see CMakeLists.txt).
+#ifndef OMBREL_URCU_LIBRARY_CALLS
 #define _LGPL_SOURCE
+#endif
 #include <urcu-bp.h>
 
 KolvaneController* KolvaneController::_Instance = nullptr;
