@@ -2218,6 +2218,140 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>JobTemplateColorEntryDialog</name>
+    <message>
+        <source>Add From Other Patch</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trapping</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Spot</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C(Cyan)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M(Magenta)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y(Yellow)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K(Black)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tolerances Removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The patch&apos;s data no longer allow a density tolerance: its density tolerances were removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Select Color Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Select Solid One and Solid Two</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>C</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobTemplateConfigurationDialog</name>
+    <message>
+        <source>Job Template Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Configuration</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tint %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gray Balance %</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1. Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2. Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. Tint</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>3. Gray</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These Settings provide parameter values for Color Values and Tolerances, so any changes here affect all existing and future Patches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Illuminant / Observer:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Colorimetric Measurement Condition:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Densitometric Measurement Condition:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Density White Base:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>JobTemplateControlForm</name>
     <message>
         <source>Form</source>
@@ -2354,6 +2488,10 @@ max reached</source>
     </message>
     <message>
         <source>Gray_%1%</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maximum Solids</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
