@@ -540,7 +540,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
 
     for (const QString& command : UV::ClosingCommands())
         plainCommand(command);
-    factory.lower();
+    if (!factory.lower())
+        succeeded = false;
     QByteArray reply;
     InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Scan"), reply, ServiceReplyWait, true);
 

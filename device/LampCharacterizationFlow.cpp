@@ -63,7 +63,8 @@ bool LampCharacterizationFlow::run()
     // The closing steps run whatever the outcome; a refused one makes it a failure.
     if (!restoreScanDefaults())
         succeeded = false;
-    factory.lower();
+    if (!factory.lower())
+        succeeded = false;
     QByteArray home;
     InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWait, true);
     QGuiApplication::restoreOverrideCursor();

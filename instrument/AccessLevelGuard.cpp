@@ -18,12 +18,12 @@ AccessLevelGuard::~AccessLevelGuard()
     lower();
 }
 
-void AccessLevelGuard::lower()
+bool AccessLevelGuard::lower()
 {
     if (!m_raised)
-        return;
+        return true;
     m_raised = false;
-    send(QStringLiteral("Access Set Level User"), m_lowerChannel);
+    return send(QStringLiteral("Access Set Level User"), m_lowerChannel);
 }
 
 bool AccessLevelGuard::send(const QString& command, Channel channel) const

@@ -24,8 +24,10 @@ public:
     bool raised() const { return m_raised; }
     explicit operator bool() const { return m_raised; }
 
-    // Returns to the user level now; does nothing when not raised.
-    void lower();
+    // Returns to the user level now; does nothing when not raised. False
+    // only when the instrument refused the return (it may still be above
+    // the user level), so a procedure does not report success then.
+    bool lower();
     // Sends the return to the user level through another channel than the
     // raise (a plain text command after a raise in the service frame).
     void setLowerChannel(Channel channel) { m_lowerChannel = channel; }

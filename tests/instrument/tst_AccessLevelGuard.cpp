@@ -19,6 +19,7 @@ private slots:
     void cleanupTestCase();
     void levelComesBack_data();
     void levelComesBack();
+    void refusedReturnIsReported();
 
 private:
     OmbrelSimControl m_sim;
@@ -104,6 +105,18 @@ void tst_AccessLevelGuard::levelComesBack()
     QCOMPARE(raised, !refuse);
     QCOMPARE(SimulatedInstrument::commands(m_sim), sent);
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+}
+
+// A procedure must not report success while the instrument may still be
+// above the user level.
+void tst_AccessLevelGuard::refusedReturnIsReported()
+{
+    AccessLevelGuard guard(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+    QVERIFY(guard.raised());
+    SimulatedInstrument::answer(m_sim, "Access Set Level User", QString());
+    QVERIFY(!guard.lower());
+    QVERIFY(guard.lower()); // once only: nothing more is sent
+    QCOMPARE(SimulatedInstrument::commands(m_sim).count(QStringLiteral("Access Set Level User")), 1);
 }
 
 QTEST_MAIN(tst_AccessLevelGuard)
