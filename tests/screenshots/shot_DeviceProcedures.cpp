@@ -2,14 +2,9 @@
 // the spot box, the main window's progress dialog during a timed wait, and
 // the failure box after an Abort in the scan box.
 
-#include "DeviceExtensions.h"
-#include "MainWindow.h"
-#include "ScreenshotSupport.h"
+#include "DeviceWindowShot.h"
 #include "SimulatedContent.h"
-#include "SimulatedInstrument.h"
-#include "TestPages.h"
 #include "VirtualDeviceClock.h"
-#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -59,30 +54,17 @@ public:
 
 void shot_DeviceProcedures::grab()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    ScreenshotSupport::useProgramStyle();
-
-    FakeDataSource source(QStringLiteral("Database"));
-    AppExtensions extensions = testPages(source);
-    installDevice(extensions);
-    MainWindow window(extensions);
-    QVERIFY(window.DidInitialize());
-    window.resize(1418, 821);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    OmbrelSimControl sim;
-    QString error;
-    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
-    sim.Reset();
+    DeviceWindowShot shot;
+    shot.open();
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow& window = *shot.window;
+    OmbrelSimControl& sim = shot.sim;
     // Backed up already: no reminder at connection.
     QVERIFY(SimulatedContent::setMembers(
         sim, {{"backupRecord", QJsonObject{{"version", "4.2.7105"}, {"date", "13:05:09 03/04/99"}}}}));
-    window.checkForInstrument();
-    window.form()->DeviceSettingsButton->click();
-    QWidget* page = window.page(MainWindow::DeviceSettings);
-    QVERIFY(page && page->isVisible());
-    page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"))->setCurrentIndex(2);
+    QWidget* page = shot.openDevicePage(2);
+    QVERIFY(page);
 
     // The spot's five seconds: waits 5 to 9 of the first sequence.
     GrabbingClock clock;

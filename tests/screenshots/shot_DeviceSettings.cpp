@@ -2,13 +2,8 @@
 // instrument, on each of its three tabs; the backup reminder at connection,
 // the restore question and the internal firmware restore's password question.
 
-#include "DeviceExtensions.h"
-#include "MainWindow.h"
-#include "ScreenshotSupport.h"
+#include "DeviceWindowShot.h"
 #include "SimulatedContent.h"
-#include "SimulatedInstrument.h"
-#include "TestPages.h"
-#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -75,30 +70,20 @@ std::function<void(QWidget*)> shot_DeviceSettings::saveBox(const char* fileName,
 
 void shot_DeviceSettings::grab()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    ScreenshotSupport::useProgramStyle();
-
-    FakeDataSource source(QStringLiteral("Database"));
-    AppExtensions extensions = testPages(source);
-    installDevice(extensions);
-    MainWindow window(extensions);
-    QVERIFY(window.DidInitialize());
-    window.resize(1418, 821);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    OmbrelSimControl sim;
-    QString error;
-    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
-    sim.Reset();
+    DeviceWindowShot shot;
+    shot.open();
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow& window = *shot.window;
+    OmbrelSimControl& sim = shot.sim;
     // A password set and a day-first date, so the page shows what it read.
     QVERIFY(SimulatedContent::setMembers(sim, {{"device", QJsonObject{{"DateFormat", 2}, {"SecurityPassword", "4711"}}}}));
     // A new instrument was never backed up: the reminder comes at connection.
-    withModals([&]() { window.checkForInstrument(); },
-               {saveBox("DeviceSettings-backup-reminder.png", QMessageBox::Abort)});
-    window.form()->DeviceSettingsButton->click();
-    QWidget* page = window.page(MainWindow::DeviceSettings);
-    QVERIFY(page && page->isVisible());
+    QWidget* page = shot.openDevicePage(0, [&] {
+        withModals([&]() { window.checkForInstrument(); },
+                   {saveBox("DeviceSettings-backup-reminder.png", QMessageBox::Abort)});
+    });
+    QVERIFY(page);
     auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"));
 
     const char* const files[] = {"DeviceSettings-summary.png", "DeviceSettings-regional-settings.png",

@@ -2,18 +2,13 @@
 // main window's progress dialog while the first scan series is processed.
 // The run is then cancelled and ends with its failure box.
 
-#include "DeviceExtensions.h"
 #include "DeviceProfileDetail.h"
+#include "DeviceWindowShot.h"
 #include "LampCharacterization.h"
-#include "MainWindow.h"
 #include "Prompt.h"
-#include "ScreenshotSupport.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
-#include "SimulatedInstrument.h"
-#include "TestPages.h"
 #include "VirtualDeviceClock.h"
-#include "ui_MainWindow.h"
 
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -42,30 +37,17 @@ void save(QWidget& widget, const QString& fileName)
 
 void shot_LampCharacterization::grab()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    ScreenshotSupport::useProgramStyle();
-
-    FakeDataSource source(QStringLiteral("Database"));
-    AppExtensions extensions = testPages(source);
-    installDevice(extensions);
-    MainWindow window(extensions);
-    QVERIFY(window.DidInitialize());
-    window.resize(1418, 821);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    OmbrelSimControl sim;
-    QString error;
-    QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
-    sim.Reset();
+    DeviceWindowShot shot;
+    shot.open();
+    if (QTest::currentTestFailed())
+        return;
+    MainWindow& window = *shot.window;
+    OmbrelSimControl& sim = shot.sim;
     // Backed up already: no reminder at connection.
     QVERIFY(SimulatedContent::setMembers(
         sim, {{"backupRecord", QJsonObject{{"version", "4.2.7105"}, {"date", "13:05:09 03/04/99"}}}}));
-    window.checkForInstrument();
-    window.form()->DeviceSettingsButton->click();
-    auto* page = qobject_cast<DeviceProfileDetail*>(window.page(MainWindow::DeviceSettings));
-    QVERIFY(page && page->isVisible());
-    page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"))->setCurrentIndex(2);
+    auto* page = qobject_cast<DeviceProfileDetail*>(shot.openDevicePage(2));
+    QVERIFY(page);
 
     // Halfway through the first series: the window and its dialog, then Cancel.
     VirtualDeviceClock clock;
