@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <QWidget>
 
@@ -34,6 +35,28 @@ inline void save(QWidget* window, const QString& name)
     const QImage image = window->grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+// Writes a widget that is already on screen as it is now, after the events
+// waiting to be handled (a box or dialog in the middle of a run).
+inline void saveAsShown(QWidget& widget, const QString& name)
+{
+    QCoreApplication::processEvents();
+    const QImage image = widget.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+// Writes a window with its window-modal dialog drawn where the window system
+// put it, as a person sees them (the dialog is a window of its own).
+inline void saveWithDialog(QWidget& window, QWidget& dialog, const QString& name)
+{
+    QCoreApplication::processEvents();
+    QImage composed = window.grab().toImage();
+    QPainter painter(&composed);
+    painter.drawPixmap(window.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab());
+    painter.end();
+    QVERIFY(composed.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
 }
 
 } // namespace ScreenshotSupport

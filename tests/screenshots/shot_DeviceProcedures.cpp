@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -27,13 +26,7 @@ private slots:
 
 namespace {
 
-void save(QWidget& widget, const QString& fileName)
-{
-    QCoreApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + fileName));
-}
+using ScreenshotSupport::saveAsShown;
 
 // Returns at once, as the test clock does, and grabs the main window and its
 // progress dialog at one of the waits.
@@ -74,13 +67,8 @@ void shot_DeviceProcedures::grab()
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.labelText(), QStringLiteral("Preparing To Measure Paper..."));
         dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 0)));
-        save(dialog, QStringLiteral("DeviceProcedures-progress.png"));
-        // The window with its window-modal dialog where the window system put it.
-        QImage composed = window.grab().toImage();
-        QPainter painter(&composed);
-        painter.drawPixmap(window.mapFromGlobal(dialog.mapToGlobal(QPoint(0, 0))), dialog.grab());
-        painter.end();
-        QVERIFY(composed.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/DeviceProcedures-progress-window.png")));
+        saveAsShown(dialog, QStringLiteral("DeviceProcedures-progress.png"));
+        ScreenshotSupport::saveWithDialog(window, dialog, QStringLiteral("DeviceProcedures-progress-window.png"));
     };
 
     // The boxes in turn: Ok, Ok, the spot box (saved, Ok), the scan box
@@ -107,7 +95,7 @@ void shot_DeviceProcedures::grab()
         const Step step = steps.takeFirst();
         if (step.file) {
             QTest::qWait(200);
-            save(*box, QLatin1String(step.file));
+            saveAsShown(*box, QLatin1String(step.file));
         }
         box->button(step.press)->click();
     });

@@ -23,17 +23,7 @@ private slots:
     void grab();
 };
 
-namespace {
-
-void save(QWidget& widget, const QString& fileName)
-{
-    QCoreApplication::processEvents();
-    const QImage image = widget.grab().toImage();
-    QVERIFY(!image.isNull());
-    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + fileName));
-}
-
-} // namespace
+using ScreenshotSupport::saveAsShown;
 
 void shot_LampCharacterization::grab()
 {
@@ -61,8 +51,8 @@ void shot_LampCharacterization::grab()
         grabbed = true;
         QVERIFY(dialog.isVisible());
         dialog.resize(dialog.sizeHint().expandedTo(QSize(520, 0)));
-        save(window, QStringLiteral("LampCharacterization-progress-window.png"));
-        save(dialog, QStringLiteral("LampCharacterization-progress.png"));
+        saveAsShown(dialog, QStringLiteral("LampCharacterization-progress.png"));
+        ScreenshotSupport::saveWithDialog(window, dialog, QStringLiteral("LampCharacterization-progress-window.png"));
         emit dialog.canceled();
     });
 
