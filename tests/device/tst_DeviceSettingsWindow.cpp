@@ -16,8 +16,16 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 // The device settings page in the main window, installed as the program
 // installs it, on the simulated instrument.
+//
+// The window polls for the instrument on a timer; every connection the test
+// makes is made by calling the poll itself, without processing events before
+// it. A prompt outside the scripted ones (a poll that connected on its own)
+// gets its default answer and fails the test, rather than waiting as a box
+// nobody answers.
 class tst_DeviceSettingsWindow : public QObject
 {
     Q_OBJECT
@@ -25,8 +33,13 @@ class tst_DeviceSettingsWindow : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
+    void cleanup();
     void buttonRefreshesThePageOnce();
     void backupReminderOncePerConnection();
+
+private:
+    std::unique_ptr<ScriptedPromptAnswerer> m_stray;
 };
 
 void tst_DeviceSettingsWindow::initTestCase()
@@ -37,6 +50,18 @@ void tst_DeviceSettingsWindow::initTestCase()
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Morvex"))
         .removeRecursively();
     QSettings().clear();
+}
+
+void tst_DeviceSettingsWindow::init()
+{
+    m_stray = std::make_unique<ScriptedPromptAnswerer>();
+    Prompt::setAnswerer(m_stray.get());
+}
+
+void tst_DeviceSettingsWindow::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(m_stray->prompts(), QStringList());
 }
 
 void tst_DeviceSettingsWindow::cleanupTestCase()
@@ -57,12 +82,11 @@ void tst_DeviceSettingsWindow::buttonRefreshesThePageOnce()
     QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
     sim.Reset();
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     // A new instrument was never backed up: its reminder is declined.
     ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
     Prompt::setAnswerer(&answerer);
     window.checkForInstrument();
-    Prompt::setAnswerer(nullptr);
+    Prompt::setAnswerer(m_stray.get());
     QCOMPARE(answerer.remaining(), 0);
     Ui::MainWindow* ui = window.form();
     QVERIFY(ui->DeviceSettingsButton->isEnabled());
@@ -116,7 +140,6 @@ void tst_DeviceSettingsWindow::backupReminderOncePerConnection()
     sim.Reset();
     sim.SetProgressStep(100);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     auto connectWith = [&](const QStringList& answers) {
         if (spectro.Disconnect)
@@ -124,7 +147,7 @@ void tst_DeviceSettingsWindow::backupReminderOncePerConnection()
         ScriptedPromptAnswerer answerer(answers);
         Prompt::setAnswerer(&answerer);
         window.checkForInstrument();
-        Prompt::setAnswerer(nullptr);
+        Prompt::setAnswerer(m_stray.get());
         QStringList titles;
         for (const QString& prompt : answerer.prompts())
             titles << prompt.section(QStringLiteral(" | "), 0, 0);
