@@ -207,10 +207,18 @@ bool MainWindow::DidInitialize()
     ui->frame->hide();
 
     QString reason;
-    if (!DataAccessor::Instance()->prepareDatabase(&reason)) {
-        Prompt::message(QMessageBox::Critical, this, tr("Database Conversion Error"),
-                        tr("The Database Conversion did not complete successfully. The application will now exit."),
-                        reason);
+    bool foreign = false;
+    if (!DataAccessor::Instance()->prepareDatabase(&reason, &foreign)) {
+        // A file of another program was never converted: its box says what it is.
+        if (foreign)
+            Prompt::message(QMessageBox::Critical, this, tr("Not an Ombrel Manager Database"),
+                            tr("The database file is not an Ombrel Manager database. It was left unchanged. The "
+                               "application will now exit."),
+                            reason);
+        else
+            Prompt::message(QMessageBox::Critical, this, tr("Database Conversion Error"),
+                            tr("The Database Conversion did not complete successfully. The application will now exit."),
+                            reason);
         return false;
     }
 

@@ -73,8 +73,9 @@ public:
     // Opens the start-up way: creates a missing database from the schema, checks
     // an existing one, converts it to this release, or refuses it. False with a
     // message naming the file and the problem when the program cannot go on; a
-    // refused file is left exactly as it was.
-    bool prepareDatabase(QString* reason);
+    // refused file is left exactly as it was. `foreign` (optional) tells whether
+    // the file was refused as no database of Ombrel Manager at all.
+    bool prepareDatabase(QString* reason, bool* foreign = nullptr);
 
     // (Re)opens the connection on the database file. A missing file is not
     // created here (prepareDatabase does that); the connection then stays closed.
@@ -337,8 +338,8 @@ private:
     bool runScript(const QString& scriptName, QString* error);
     bool readRecordedVersion(std::optional<double>* version, QString* problem);
     bool createDatabase(QString* reason);
-    bool checkDatabase(QString* reason);
-    bool upgradeToCurrent(QString* reason);
+    bool checkDatabase(QString* reason, bool* foreign);
+    bool upgradeToCurrent(QString* reason, bool* foreign);
     bool migrateJobTemplates(QString* error);
 
     // Renames the row of `table` named names[0] to names[1] unless another row

@@ -97,13 +97,16 @@ bool holdsOmbrelTables(const QSqlDatabase& db)
 
 } // namespace
 
-bool DataAccessor::prepareDatabase(QString* reason)
+bool DataAccessor::prepareDatabase(QString* reason, bool* foreign)
 {
     QString local;
     QString* message = reason ? reason : &local;
+    bool localForeign = false;
+    bool* notOurs = foreign ? foreign : &localForeign;
+    *notOurs = false;
     if (!QFileInfo::exists(_databasePath) && !createDatabase(message))
         return false;
-    if (!checkDatabase(message) || !upgradeToCurrent(message))
+    if (!checkDatabase(message, notOurs) || !upgradeToCurrent(message, notOurs))
         return false;
     // The two default quick tools of every user profile without one, once the
     // schema is current. A profile whose pass fails is logged and keeps its
@@ -169,7 +172,7 @@ bool DataAccessor::createDatabase(QString* reason)
     return true; // the temporary name is removed with `file`
 }
 
-bool DataAccessor::checkDatabase(QString* reason)
+bool DataAccessor::checkDatabase(QString* reason, bool* foreign)
 {
     QFile file(_databasePath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -188,6 +191,7 @@ bool DataAccessor::checkDatabase(QString* reason)
     if (size < SqliteMinimumSize || header != QByteArray(SqliteHeader, SqliteHeaderSize)) {
         *reason = tr("The file %1 is not a database of Ombrel Manager (it is no SQLite database).")
                       .arg(native(_databasePath));
+        *foreign = true;
         return false;
     }
 
@@ -239,7 +243,7 @@ bool DataAccessor::readRecordedVersion(std::optional<double>* version, QString* 
     return true;
 }
 
-bool DataAccessor::upgradeToCurrent(QString* reason)
+bool DataAccessor::upgradeToCurrent(QString* reason, bool* foreign)
 {
     std::optional<double> recorded;
     QString problem;
@@ -250,6 +254,7 @@ bool DataAccessor::upgradeToCurrent(QString* reason)
     if (!recorded && !holdsOmbrelTables(_db)) {
         *reason = tr("The file %1 is not a database of Ombrel Manager (it is the SQLite database of another program).")
                       .arg(native(_databasePath));
+        *foreign = true;
         return false;
     }
     const SchemaUpgradePlan plan = SchemaUpgradePlan::make(recorded);

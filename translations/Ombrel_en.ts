@@ -3104,6 +3104,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The factory settings of the instrument were restored, but it did not restart. It is shown as it is now; disconnect it and switch it off and on to complete the restore.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Not an Ombrel Manager Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database file is not an Ombrel Manager database. It was left unchanged. The application will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManualEntryDialog</name>

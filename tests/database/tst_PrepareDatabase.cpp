@@ -102,29 +102,30 @@ void tst_PrepareDatabase::refusedFilesKeepTheirBytes_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("scriptsKept"); // copied into the script folder; empty: all shipped
     QTest::addColumn<QString>("expected");    // part of the message
+    QTest::addColumn<bool>("foreign");        // refused as no database of this program
 
     QTest::newRow("text file") << QStringList() << QByteArray("name;colour\nCyan;0 55 100\n") << QString()
-                               << QStringLiteral("no SQLite database");
+                               << QStringLiteral("no SQLite database") << true;
     QTest::newRow("another program's database")
         << QStringList{"@other", "CREATE TABLE places (id INTEGER PRIMARY KEY, url TEXT)",
                        "INSERT INTO places (url) VALUES ('https://example.org')"}
-        << QByteArray() << QString() << QStringLiteral("not a database of Ombrel Manager");
-    QTest::newRow("empty file") << QStringList() << QByteArray() << QString() << QStringLiteral("empty");
+        << QByteArray() << QString() << QStringLiteral("not a database of Ombrel Manager") << true;
+    QTest::newRow("empty file") << QStringList() << QByteArray() << QString() << QStringLiteral("empty") << false;
     QTest::newRow("1.8") << QStringList{"UPDATE system SET releaseVersion = 1.8"} << QByteArray() << QString()
-                         << QStringLiteral("newer release");
+                         << QStringLiteral("newer release") << false;
     QTest::newRow("1.65") << QStringList{"UPDATE system SET releaseVersion = 1.65"} << QByteArray() << QString()
-                          << QStringLiteral("no release");
+                          << QStringLiteral("no release") << false;
     QTest::newRow("no version recorded") << QStringList{"DELETE FROM system"} << QByteArray() << QString()
-                                         << QStringLiteral("no release version");
+                                         << QStringLiteral("no release version") << false;
     QTest::newRow("damaged page") << QStringList{"damage"} << QByteArray() << QString()
-                                  << QStringLiteral("damaged|malformed");
+                                  << QStringLiteral("damaged|malformed") << false;
     QTest::newRow("conversion script missing")
         << QStringList{"@legacy", "@OmbrelSchema1-3to1-4conversion.sql", "@OmbrelSchema1-4to1-5conversion.sql"}
         << QByteArray() << QStringLiteral("OmbrelSchema1-5to1-6conversion.sql")
-        << QStringLiteral("OmbrelSchema1-6to1-7conversion.sql");
+        << QStringLiteral("OmbrelSchema1-6to1-7conversion.sql") << false;
     QTest::newRow("script that records no release")
         << QStringList{"UPDATE system SET releaseVersion = 1.6"} << QByteArray() << QStringLiteral("empty 1-6to1-7")
-        << QStringLiteral("did not record release 1.7");
+        << QStringLiteral("did not record release 1.7") << false;
 }
 
 void tst_PrepareDatabase::refusedFilesKeepTheirBytes()
@@ -133,6 +134,7 @@ void tst_PrepareDatabase::refusedFilesKeepTheirBytes()
     QFETCH(QByteArray, content);
     QFETCH(QString, scriptsKept);
     QFETCH(QString, expected);
+    QFETCH(bool, foreign);
 
     const QString path = newPath();
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
@@ -173,7 +175,9 @@ void tst_PrepareDatabase::refusedFilesKeepTheirBytes()
     const QByteArray before = fileBytes(path);
     accessor->setDatabasePath(path);
     QString reason;
-    QVERIFY(!accessor->prepareDatabase(&reason));
+    bool refusedAsForeign = !foreign;
+    QVERIFY(!accessor->prepareDatabase(&reason, &refusedAsForeign));
+    QCOMPARE(refusedAsForeign, foreign);
     QVERIFY2(reason.contains(QDir::toNativeSeparators(path)), qPrintable(reason));
     bool named = false;
     for (const QString& part : expected.split(QLatin1Char('|')))

@@ -168,13 +168,19 @@ void tst_Program::diagnosticLinesOnlyWhenAsked()
 void tst_Program::refusedDatabaseKeptAsItWas_data()
 {
     QTest::addColumn<bool>("textFile");
-    QTest::newRow("text file") << true;
-    QTest::newRow("newer release") << false;
+    QTest::addColumn<QString>("box"); // the start of the box's prompt line
+    QTest::newRow("text file") << true
+                               << QStringLiteral("Not an Ombrel Manager Database | The database file is not an "
+                                                 "Ombrel Manager database. It was left unchanged.");
+    QTest::newRow("newer release") << false
+                                   << QStringLiteral("Database Conversion Error | The Database Conversion did not "
+                                                     "complete successfully. The application will now exit.");
 }
 
 void tst_Program::refusedDatabaseKeptAsItWas()
 {
     QFETCH(bool, textFile);
+    QFETCH(QString, box);
     QVERIFY(QDir().mkpath(QFileInfo(databasePath()).path()));
     if (textFile) {
         QFile file(databasePath());
@@ -203,9 +209,8 @@ void tst_Program::refusedDatabaseKeptAsItWas()
 
     QString err;
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
-    QVERIFY2(err.contains(QStringLiteral("prompt: Database Conversion Error | The Database Conversion did not "
-                                         "complete successfully. The application will now exit.")),
-             qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("prompt: ") + box), qPrintable(err));
+    QVERIFY2(err.contains(QDir::toNativeSeparators(databasePath())), qPrintable(err));
     QFile after(databasePath());
     QVERIFY(after.open(QIODevice::ReadOnly));
     QCOMPARE(after.readAll(), bytes);
