@@ -1,4 +1,5 @@
 #include "HelpBrowser.h"
+#include "LoadedLibraries.h"
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
@@ -9,9 +10,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWebEngineView>
-
-#include <dlfcn.h>
-#include <link.h>
 
 // The help window on a real display, opened from the main window's Help
 // menu: the English page of the program's documentation loads in the web
@@ -76,26 +74,14 @@ void tst_HelpBrowserWindow::helpOpensBesideMainWindow()
     QVERIFY(help->isVisible());
 }
 
-// The GL driver the web view brings in (Mesa's libGLX_mesa, libglapi and
-// swrast_dri on Xvfb) is unloaded when the display closes, taking with it the
-// tables that still point at its own start-up allocations. LeakSanitizer then
-// reports those as leaks of an unloaded, nameless module that no suppression
-// can name. Marking every library loaded so far as never unloaded keeps them
-// mapped until the process ends, so their allocations stay reachable.
-static int keepMappedUntilExit(dl_phdr_info* info, size_t, void*)
-{
-    if (info->dlpi_name && *info->dlpi_name)
-        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
-}
-
 int main(int argc, char* argv[])
 {
     HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     tst_HelpBrowserWindow test;
     const int failures = QTest::qExec(&test, argc, argv);
-    dl_iterate_phdr(keepMappedUntilExit, nullptr);
+    // The web view's GL driver stays mapped: see LoadedLibraries.
+    LoadedLibraries::keepMappedUntilExit();
     return failures;
 }
 

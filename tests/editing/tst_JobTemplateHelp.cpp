@@ -5,6 +5,7 @@
 #include "HelpBrowser.h"
 #include "JobTemplate.h"
 #include "JobTemplateControlForm.h"
+#include "LoadedLibraries.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -76,6 +77,9 @@ int main(int argc, char* argv[])
     HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     tst_JobTemplateHelp test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    // The web view's GL driver stays mapped: see LoadedLibraries.
+    LoadedLibraries::keepMappedUntilExit();
+    return failures;
 }
 #include "tst_JobTemplateHelp.moc"
