@@ -1,5 +1,5 @@
 #include "HelpBrowser.h"
-#include "LoadedLibraries.h"
+#include "IdleLeakCheck.h"
 #include "MainWindow.h"
 #include "ui_MainWindow.h"
 
@@ -80,8 +80,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     tst_HelpBrowserWindow test;
     const int failures = QTest::qExec(&test, argc, argv);
-    // The web view's GL driver stays mapped: see LoadedLibraries.
-    LoadedLibraries::keepMappedUntilExit();
+    // The web view's threads and GL driver: see IdleLeakCheck.
+    IdleLeakCheck::run();
     return failures;
 }
 

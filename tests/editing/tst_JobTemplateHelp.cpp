@@ -3,9 +3,9 @@
 // builder, and goes with the editor.
 
 #include "HelpBrowser.h"
+#include "IdleLeakCheck.h"
 #include "JobTemplate.h"
 #include "JobTemplateControlForm.h"
-#include "LoadedLibraries.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -78,8 +78,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     tst_JobTemplateHelp test;
     const int failures = QTest::qExec(&test, argc, argv);
-    // The web view's GL driver stays mapped: see LoadedLibraries.
-    LoadedLibraries::keepMappedUntilExit();
+    // The web view's threads and GL driver: see IdleLeakCheck.
+    IdleLeakCheck::run();
     return failures;
 }
 #include "tst_JobTemplateHelp.moc"
