@@ -39,7 +39,14 @@ void shot_UserProfilePages::grab()
     window.resize(1618, 900);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The window makes its own connection, as when the instrument is plugged
+    // in, so that its side shows the instrument's name and pages.
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+    ScriptedPromptAnswerer atConnection({QStringLiteral("Abort")});   // a backup reminder is declined
+    Prompt::setAnswerer(&atConnection);
     window.checkForInstrument();
+    Prompt::setAnswerer(nullptr);
     // A profile made on the computer, as "Create User Profile" makes it.
     ScriptedPromptAnswerer answers({QStringLiteral("Ok|Alice")});
     Prompt::setAnswerer(&answers);
