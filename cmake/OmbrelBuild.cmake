@@ -45,15 +45,49 @@ set(CMAKE_AUTOUIC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC_SEARCH_PATHS ${CMAKE_SOURCE_DIR}/forms)
 
-# ombrel_library(<target> [LIBS <libs>...] [SOURCES <extra sources>...])
-# A static library of one source folder: every .cpp/.h of the folder (not its
-# sub-folders) plus SOURCES, with the Qt headers precompiled.
+# ombrel_library(<target> [LIBS <libs>...] [PRIVATE_LIBS <libs>...] [INCLUDES <dirs>...]
+#                [SOURCES <extra sources>...])
+# One source folder: every .cpp/.h of the folder (not its sub-folders) plus
+# SOURCES, compiled once (<target>Objects, with the Qt headers precompiled) and
+# linked twice:
+#   <target>        a shared library, for the test and screenshot programs: each
+#                   of the ~200 of them links in a moment instead of copying the
+#                   folders' code;
+#   <target>Static  a static library, for the program and the benchmarks: the
+#                   program maps no library of its own at start-up.
+# LIBS are public dependencies (a project library's static form goes with the
+# static one), PRIVATE_LIBS are used by the folder's code only, INCLUDES are
+# public include folders beside the folder itself.
 function(ombrel_library target)
-  cmake_parse_arguments(L "" "" "LIBS;SOURCES" ${ARGN})
+  cmake_parse_arguments(L "" "" "LIBS;PRIVATE_LIBS;INCLUDES;SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-  add_library(${target} STATIC ${sources} ${L_SOURCES})
-  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${L_LIBS})
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore> <QtWidgets/QtWidgets>)
+  set(objects ${target}Objects)
+  add_library(${objects} OBJECT ${sources} ${L_SOURCES})
+  target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${L_INCLUDES})
+  target_link_libraries(${objects} PUBLIC ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
+  target_precompile_headers(${objects} PRIVATE <QtCore/QtCore> <QtWidgets/QtWidgets>)
+
+  add_library(${target} SHARED)
+  target_link_libraries(${target} PUBLIC ${objects})
+  ombrel_link_no_undefined(${target})
+
+  set(static_libs)
+  foreach(lib IN LISTS L_LIBS)
+    if(TARGET ${lib}Static)
+      list(APPEND static_libs ${lib}Static)
+    else()
+      list(APPEND static_libs ${lib})
+    endif()
+  endforeach()
+  add_library(${target}Static STATIC $<TARGET_OBJECTS:${objects}>)
+  target_include_directories(${target}Static PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${L_INCLUDES})
+  target_link_libraries(${target}Static PUBLIC ${static_libs} PRIVATE ${L_PRIVATE_LIBS})
+endfunction()
+
+# ombrel_library_depends(<target> <other targets>...)
+# The folder's library is built only after the given targets (generated files,
+# files copied into the application folder, modules loaded at run time).
+function(ombrel_library_depends target)
+  add_dependencies(${target}Objects ${ARGN})
 endfunction()
