@@ -13,6 +13,7 @@
 
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 using namespace LibraryContent;
@@ -158,8 +159,20 @@ void tst_InstrumentOverwrite::initTestCase()
     // The new template of that name in the local database: its paper is named otherwise.
     jobTemplate.patches().first()->setName(QStringLiteral("New paper"));
     QVERIFY(m_local.replaceJobTemplate(jobTemplate, TemplateName));
-    // The new profile: the old one with its first tool labelled otherwise.
+    // The old profile: the simulator's "Press Room" with its first tool only.
+    // An overwrite sends a few hundred commands for each tool and every row
+    // replays one, so one tool walks every phase (read, clear, create, tools,
+    // store, write-back) at a fraction of the cost.
+    UserProfile oldProfile;
+    QVERIFY(m_instrument->DidGetUserProfile(oldProfile, ProfileName));
+    QVERIFY(oldProfile.tools.size() > 1);
+    while (oldProfile.tools.size() > 1)
+        oldProfile.tools.erase(std::prev(oldProfile.tools.end()));
+    name = ProfileName;
+    QVERIFY2(m_instrument->DidSetUserProfile(oldProfile, name), qPrintable(m_instrument->lastTransferError()));
+    // The new profile: the old one with its tool labelled otherwise.
     QVERIFY(m_instrument->DidGetUserProfile(m_newProfile, ProfileName));
+    QCOMPARE(m_newProfile.tools.size(), 1);
     QVERIFY(!m_newProfile.tools.isEmpty());
     m_newProfile.tools.first().setLabel(QStringLiteral("New tool"));
 
