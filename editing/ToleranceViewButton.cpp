@@ -111,14 +111,14 @@ ToleranceViewButton::ToleranceViewButton(QWidget* parent)
 {
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(5);
-    shadow->setOffset(4, 4);
+    shadow->setOffset(ShadowOffset, ShadowOffset);
     setGraphicsEffect(shadow);
 }
 
 void ToleranceViewButton::Initialize(const Tolerance& value)
 {
     tolerance = value;
-    setFixedSize(150, 120);
+    setFixedSize(TileWidth, TileHeight);
 }
 
 QString ToleranceViewButton::valueText(double value)
@@ -211,20 +211,29 @@ void ToleranceViewButton::paintEvent(QPaintEvent* event)
     // lays the lines out as the full one does.
     const QRect area = rect().adjusted(5, 5, -5, -5);
     const int height = area.height() / lines.size();
+    QStringList cut;
     for (int k = 0; k < lines.size(); ++k) {
         if (lines.at(k).isEmpty())
             continue;
         const QRect line(QPoint(area.left() + 5, area.top() + 5 + k * height),
                          QPoint(area.right() - 5, area.top() + 4 + (k + 1) * height));
-        // A line wider than the tile (a long title) is drawn smaller, never cut.
+        // A line wider than the tile (a long title) is drawn smaller; one
+        // still too wide at the smallest size ends in "…" and shows whole
+        // as the tile's tool tip.
         QFont font = this->font();
         const int width = QFontMetrics(font).horizontalAdvance(lines.at(k));
         if (width > line.width() && font.pixelSize() > 0)
             font.setPixelSize(std::max(8, font.pixelSize() * line.width() / width));
         else if (width > line.width() && font.pointSizeF() > 0)
             font.setPointSizeF(std::max(6.0, font.pointSizeF() * line.width() / width));
+        const QString shown = QFontMetrics(font).elidedText(lines.at(k), Qt::ElideRight, line.width());
+        if (shown != lines.at(k))
+            cut << lines.at(k);
         painter.setFont(font);
-        painter.drawText(line, Qt::AlignCenter, lines.at(k));
+        painter.drawText(line, Qt::AlignCenter, shown);
     }
     painter.restore();
+    const QString tip = cut.join(QLatin1Char('\n'));
+    if (toolTip() != tip)
+        setToolTip(tip);
 }
