@@ -38,7 +38,8 @@ public:
     QString secondInkLabel;
 
 protected:
-    // A line too wide for the tile even in the smallest letters ends in "…";
-    // the tile's tool tip then holds every such line whole.
+    // A line too wide for the tile wraps into an empty line above it, else
+    // is drawn smaller; one too wide even in the smallest letters ends in
+    // "…", and the tile's tool tip then holds every such line whole.
     void paintEvent(QPaintEvent* event) override;
 };
