@@ -1,6 +1,5 @@
 #include "DeleteButton.h"
 
-#include <QPaintEvent>
 #include <QPainter>
 
 DeleteButton::DeleteButton(QWidget* parent)
@@ -13,10 +12,11 @@ QSize DeleteButton::sizeHint() const
     return QSize(20, 20);
 }
 
-void DeleteButton::paintEvent(QPaintEvent* event)
+void DeleteButton::paintEvent(QPaintEvent*)
 {
-    const int w = event->rect().width();
-    const int h = event->rect().height();
+    // The shape fills the whole button, whatever part of it is repainted.
+    const int w = width();
+    const int h = height();
     QPainter painter(this);
     painter.save();
     painter.setBackground(QBrush(Qt::transparent, Qt::SolidPattern));

@@ -60,6 +60,11 @@ ColorEntryDialog::ColorEntryDialog(QWidget* parent)
     DeleteableViewButton::styleTilesIn(ui->toleranceScrollAreaWidgetContents);
     m_toleranceGrid = new QGridLayout(ui->toleranceScrollAreaWidgetContents);
     m_toleranceGrid->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    // At least one whole row of tolerance tiles shows, also for tiles added
+    // after the dialog opened without any.
+    const QMargins margins = m_toleranceGrid->contentsMargins();
+    ui->tolerancesScrollArea->setMinimumHeight(ToleranceViewButton::TileHeight + ToleranceViewButton::ShadowOffset
+                                               + margins.top() + margins.bottom());
 
     for (QWidget* hidden : {static_cast<QWidget*>(ui->inkColorTypeComboBox), static_cast<QWidget*>(ui->inkColorTypeLabel),
                             static_cast<QWidget*>(ui->overPrintWidget),
@@ -150,6 +155,11 @@ void ColorEntryDialog::SetColorLibraryColor(const Ombrel::ColorLibraryColor& col
 
 void ColorEntryDialog::_UpdateColorLibraryColor()
 {
+    refreshFromColor(false);
+}
+
+void ColorEntryDialog::refreshFromColor(bool picked)
+{
     ui->enterValuesButton->setEnabled(!m_color->isCloudColor());
     adjustNameLimit();
     {
@@ -158,7 +168,10 @@ void ColorEntryDialog::_UpdateColorLibraryColor()
     }
     _UpdateColorPatch();
     _UpdateColorDataViewButtons();
-    _UpdateTolerances();
+    if (picked)
+        takePickedTolerances();
+    else
+        _UpdateTolerances();
     _AdjustOkButton();
 }
 
@@ -457,7 +470,7 @@ void ColorEntryDialog::on_colorLibrariesButton_clicked()
         return;
     m_prePick = before;
     *m_color = read;
-    _UpdateColorLibraryColor();
+    refreshFromColor(true);
 }
 
 void ColorEntryDialog::on_jobTemplatesButton_clicked()
@@ -470,15 +483,17 @@ void ColorEntryDialog::on_jobTemplatesButton_clicked()
     QStringList names;
     auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
     const QListWidgetItem* current = list ? list->currentItem() : nullptr;
+    bool picked = false;
     if (current && page->DidGetSelectedDetailItemNames(names)) {
         const Ombrel::ColorLibraryColor before(*m_color);
         Ombrel::JobTemplateColor read;
         if (m_localSource.DidGetJobTemplateColorWithName(read, current->text(), names.first())) {
             m_prePick = before;
             *m_color = static_cast<const Ombrel::ColorLibraryColor&>(read);
+            picked = true;
         }
     }
-    _UpdateColorLibraryColor();
+    refreshFromColor(picked);
 }
 
 // --- Tolerances --------------------------------------------------------------
@@ -560,13 +575,12 @@ void ColorEntryDialog::_DeleteTolerance(DeleteableViewButton* tile)
     auto* toleranceTile = qobject_cast<ToleranceViewButton*>(tile);
     if (!toleranceTile || !m_color)
         return;
-    removeEvery(m_color->tolerances(), toleranceTile->tolerance);
-    removeEvery(m_shownTolerances, toleranceTile->tolerance);
-    m_toleranceGrid->removeWidget(toleranceTile);
-    toleranceTile->setParent(nullptr);
-    toleranceTile->deleteLater();
-    // Add Tolerance follows the eight rule at once.
-    adjustAddToleranceButton();
+    // Every equal tolerance leaves the list; the tiles are rebuilt from it,
+    // so that no other tile still shows one of them (and Add Tolerance
+    // follows the eight rule at once).
+    const Tolerance deleted = toleranceTile->tolerance;
+    removeEvery(m_color->tolerances(), deleted);
+    _UpdateTolerances();
     update();
 }
 
@@ -585,17 +599,23 @@ void ColorEntryDialog::emptyLayout(QLayout* layout)
 
 void ColorEntryDialog::buildToleranceTiles(QList<Tolerance>& source)
 {
+    const Ombrel::EColorType colorType = toleranceColorType();
     const QList<Tolerance> walked = source;
     int placed = 0;
-    for (const Tolerance& tolerance : walked) {
-        if (tolerance.GetToleranceType() == Tolerance::ToleranceNone)
+    for (const Tolerance& read : walked) {
+        if (read.GetToleranceType() == Tolerance::ToleranceNone)
             continue;
+        // A tolerance shown here takes the colour type of what is edited.
+        Tolerance tolerance = read;
+        if (colorType != Ombrel::ColorTypeNone)
+            tolerance.SetToleranceColorType(colorType);
         auto* tile = new ToleranceViewButton(this);
         tile->Initialize(tolerance);
         labelToleranceTile(*tile);
         m_toleranceGrid->addWidget(tile, placed / 2, placed % 2);
         ++placed;
         // Equal tolerances merge into one entry.
+        removeEvery(source, read);
         removeEvery(source, tolerance);
         source.append(tolerance);
         connect(tile, &DeleteableViewButton::sgDeleteTriggered, this, &ColorEntryDialog::_DeleteTolerance);
@@ -605,7 +625,22 @@ void ColorEntryDialog::buildToleranceTiles(QList<Tolerance>& source)
 
 void ColorEntryDialog::labelToleranceTile(ToleranceViewButton&) const {}
 
+Ombrel::EColorType ColorEntryDialog::toleranceColorType() const
+{
+    return Ombrel::ColorTypeNone;
+}
+
 void ColorEntryDialog::_UpdateTolerances()
+{
+    // The colour's own tolerances, as added, changed or deleted: no choice.
+    emptyLayout(m_toleranceGrid);
+    buildToleranceTiles(m_color->tolerances());
+    m_shownTolerances = m_color->tolerances();
+    adjustAddToleranceButton();
+    fixTabOrder();
+}
+
+void ColorEntryDialog::takePickedTolerances()
 {
     enum class Choice { Undecided, Import, Standard, None };
     const int n = m_color->tolerances().size();
@@ -630,20 +665,19 @@ void ColorEntryDialog::_UpdateTolerances()
     } else if (n > 0) {
         choice = Choice::Import;
     } else if (p > 0) {
+        // The picked colour has none: the earlier ones stay.
         choice = Choice::Standard;
     }
 
-    if (choice != Choice::Undecided) {
-        emptyLayout(m_toleranceGrid);
-        if (choice == Choice::None) {
-            m_color->tolerances().clear();
-        } else if (choice == Choice::Import) {
-            buildToleranceTiles(m_color->tolerances());
-        } else {
-            QList<Tolerance> earlier = m_prePick.tolerances();
-            buildToleranceTiles(earlier);
-            m_color->setTolerances(m_prePick.tolerances());
-        }
+    emptyLayout(m_toleranceGrid);
+    if (choice == Choice::None) {
+        m_color->tolerances().clear();
+    } else if (choice == Choice::Import) {
+        buildToleranceTiles(m_color->tolerances());
+    } else if (choice == Choice::Standard) {
+        QList<Tolerance> earlier = m_prePick.tolerances();
+        buildToleranceTiles(earlier);
+        m_color->setTolerances(earlier);
     }
     m_shownTolerances = m_color->tolerances();
     adjustAddToleranceButton();

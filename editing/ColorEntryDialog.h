@@ -75,7 +75,7 @@ public:
     // map changes nothing. Then the tiles, swatch, identity and OK follow.
     void applyTypedData(const ColorDataMap& data, Ombrel::EColorSpace space, bool wholeSpace);
     // A tolerance added, or one replaced by its edit (every equal one goes),
-    // then the tolerance tiles are rebuilt under the choice rule.
+    // then the tolerance tiles are rebuilt; nothing is asked.
     void addTolerance(const Tolerance& tolerance);
     void replaceTolerance(const Tolerance& old, const Tolerance& edited);
     // Whether one more tolerance may be added (fewer than eight held).
@@ -122,10 +122,18 @@ protected:
 
     void _UpdateColorLibraryColor();
     void _UpdateColorDataViewButtons();
-    // The tolerance tiles, under the choice rule after a pick.
+    // The tolerance tiles of the colour's tolerances as they stand.
     virtual void _UpdateTolerances();
+    // The tolerance tiles after a pick: when the colour before the pick and
+    // the picked one both hold tolerances, the operator chooses the picked
+    // ones ("import"), the earlier ones ("standard") or none; a picked colour
+    // without tolerances keeps the earlier ones. Asked for a pick only.
+    void takePickedTolerances();
     // Gives a tolerance tile its ink labels before it shows; nothing here.
     virtual void labelToleranceTile(ToleranceViewButton& tile) const;
+    // The colour type the tolerances shown in this dialog take; none here
+    // (each keeps its own).
+    virtual Ombrel::EColorType toleranceColorType() const;
     // Add Tolerance (and what goes with it) under the eight rule.
     virtual void adjustAddToleranceButton();
     // The colour's tolerances whose tiles show now.
@@ -173,7 +181,8 @@ private:
     // The tolerance tiles as they stand: the tolerances shown, so that a
     // declined choice puts them back into the colour.
     void buildToleranceTiles(QList<Tolerance>& source);
-    void applyChoiceToTiles();
+    // Name, data, tolerances (under the choice rule after a pick) and OK.
+    void refreshFromColor(bool picked);
     void adjustNameLimit();
     void setTexts();
     // Runs "Enter Values" for a new entry (`editedSpace` 0) or the edit of

@@ -148,6 +148,7 @@ void JobTemplateColorEntryDialog::SetJobTemplateColorSolid(const Ombrel::JobTemp
                                                            int& lastWavelength)
 {
     m_patchType = Ombrel::Patch::PatchTypeSolid;
+    m_ownSolid = &patch;
     takePatch(patch);
 
     QComboBox* types = ui->inkColorTypeComboBox;
@@ -356,6 +357,11 @@ bool JobTemplateColorEntryDialog::_IsComplete(QString& message)
 {
     if (!ColorEntryDialog::_IsComplete(message))
         return false;
+    if (m_patchType == Ombrel::Patch::PatchTypeSolid && solidNameTaken(m_color->name())) {
+        message = tr("This job template already holds a solid named %1. Please choose another name.")
+                      .arg(m_color->name());
+        return false;
+    }
     if (!ui->inkColorTypeComboBox->isHidden() && ui->inkColorTypeComboBox->currentIndex() < 0) {
         message = tr("Please Select Color Type");
         return false;
@@ -366,6 +372,19 @@ bool JobTemplateColorEntryDialog::_IsComplete(QString& message)
         return true;
     message = tr("Please Select Solid One and Solid Two");
     return false;
+}
+
+bool JobTemplateColorEntryDialog::solidNameTaken(const QString& name) const
+{
+    if (!m_jobTemplate)
+        return false;
+    // Tints and overprints find their solid by its name, which the instrument
+    // compares character for character.
+    const QList<Ombrel::JobTemplateColor*> patches = m_jobTemplate->patches();
+    return std::any_of(patches.cbegin(), patches.cend(), [&](const Ombrel::JobTemplateColor* other) {
+        return other != m_ownSolid && other->patch().patchType == Ombrel::Patch::PatchTypeSolid
+            && other->name() == name;
+    });
 }
 
 // --- Measuring -----------------------------------------------------------------
@@ -627,8 +646,22 @@ void JobTemplateColorEntryDialog::on_addFromButton_clicked()
             tolerance.SetToleranceColorType(patch->patch().patchColorType);
         m_color->tolerances().append(tolerance);
     }
-    // The library dialog's rule, with the patch's ink labels on its tiles.
+    // The library dialog's tiles (equal tolerances merge, each takes the
+    // patch's colour type), with the patch's ink labels on them.
     ColorEntryDialog::_UpdateTolerances();
+}
+
+Ombrel::EColorType JobTemplateColorEntryDialog::toleranceColorType() const
+{
+    const auto inRange = [](int type) {
+        return type >= Ombrel::ColorTypeSpot && type <= Ombrel::ColorTypeProcessBlack;
+    };
+    if (inRange(m_colorType))
+        return Ombrel::EColorType(m_colorType);
+    const Ombrel::JobTemplateColor* patch = editedPatch();
+    if (patch && inRange(patch->patch().patchColorType))
+        return patch->patch().patchColorType;
+    return Ombrel::ColorTypeNone;
 }
 
 int JobTemplateColorEntryDialog::spotWavelength() const

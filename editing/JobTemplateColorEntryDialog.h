@@ -103,6 +103,9 @@ protected:
     void _MeasureColorPatch() override;
     void _UpdateTolerances() override;
     void labelToleranceTile(ToleranceViewButton& tile) const override;
+    // The colour type member when it names one (a solid's choice, a tint's
+    // solid), else the patch's own colour type.
+    Ombrel::EColorType toleranceColorType() const override;
     void adjustAddToleranceButton() override;
     // Typing offers the template's conditions and the patch's colour
     // spaces; typed data replace only the conditions typed.
@@ -115,11 +118,15 @@ protected:
 private:
     // Replaces the edited colour by a copy of `patch` and refreshes everything.
     void takePatch(const Ombrel::JobTemplateColor& patch);
+    // Whether another solid of the template holds `name`.
+    bool solidNameTaken(const QString& name) const;
     // The spot wavelength the ink label of a spot patch's tolerance tiles shows.
     int spotWavelength() const;
     bool isG7Template() const;
 
     Ombrel::JobTemplate* m_jobTemplate = nullptr;
+    // The solid being configured (or the new one being added); its own name is free.
+    const Ombrel::JobTemplateColor* m_ownSolid = nullptr;
     QVector<Ombrel::JobTemplateColor*> m_solids;
     Ombrel::Patch::EPatchType m_patchType = Ombrel::Patch::PatchTypeNone;
     int m_colorType = 0;

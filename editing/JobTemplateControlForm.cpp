@@ -718,7 +718,7 @@ void JobTemplateControlForm::on_addSolidButton_clicked()
 {
     if (m_solids.size() >= m_maximumSolids) {
         Prompt::warning(this, tr("Maximum Solids"),
-                        QStringLiteral("The Maximum Number of Solids Has Been Reached for this Job Template"));
+                        tr("The Maximum Number of Solids Has Been Reached for this Job Template"));
         return;
     }
     auto solid = std::make_unique<Ombrel::JobTemplateColor>();

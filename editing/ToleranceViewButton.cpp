@@ -111,14 +111,14 @@ ToleranceViewButton::ToleranceViewButton(QWidget* parent)
 {
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setBlurRadius(5);
-    shadow->setOffset(4, 4);
+    shadow->setOffset(ShadowOffset, ShadowOffset);
     setGraphicsEffect(shadow);
 }
 
 void ToleranceViewButton::Initialize(const Tolerance& value)
 {
     tolerance = value;
-    setFixedSize(150, 120);
+    setFixedSize(TileWidth, TileHeight);
 }
 
 QString ToleranceViewButton::valueText(double value)
@@ -211,20 +211,49 @@ void ToleranceViewButton::paintEvent(QPaintEvent* event)
     // lays the lines out as the full one does.
     const QRect area = rect().adjusted(5, 5, -5, -5);
     const int height = area.height() / lines.size();
+    const auto slot = [&](int k) {
+        return QRect(QPoint(area.left() + 5, area.top() + 5 + k * height),
+                     QPoint(area.right() - 5, area.top() + 4 + (k + 1) * height));
+    };
+    QStringList cut;
     for (int k = 0; k < lines.size(); ++k) {
-        if (lines.at(k).isEmpty())
+        const QString& text = lines.at(k);
+        if (text.isEmpty())
             continue;
-        const QRect line(QPoint(area.left() + 5, area.top() + 5 + k * height),
-                         QPoint(area.right() - 5, area.top() + 4 + (k + 1) * height));
-        // A line wider than the tile (a long title) is drawn smaller, never cut.
+        const QRect line = slot(k);
         QFont font = this->font();
-        const int width = QFontMetrics(font).horizontalAdvance(lines.at(k));
-        if (width > line.width() && font.pixelSize() > 0)
+        const int width = QFontMetrics(font).horizontalAdvance(text);
+        // A line wider than the tile (a long title) with an empty line above
+        // it wraps into that line when it fits there.
+        if (width > line.width() && k > 0 && lines.at(k - 1).isEmpty()) {
+            const QRect both = line.united(slot(k - 1));
+            const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+            const QRect needed = QFontMetrics(font).boundingRect(both, flags, text);
+            if (needed.width() <= both.width() && needed.height() <= both.height()) {
+                painter.setFont(font);
+                painter.drawText(both, flags, text);
+                continue;
+            }
+        }
+        // Otherwise it is drawn smaller; one still too wide at the smallest
+        // size ends in "…" and shows whole as the tile's tool tip.
+        if (width > line.width() && font.pixelSize() > 0) {
             font.setPixelSize(std::max(8, font.pixelSize() * line.width() / width));
-        else if (width > line.width() && font.pointSizeF() > 0)
+            while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(text) > line.width())
+                font.setPixelSize(font.pixelSize() - 1);
+        } else if (width > line.width() && font.pointSizeF() > 0) {
             font.setPointSizeF(std::max(6.0, font.pointSizeF() * line.width() / width));
+            while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > line.width())
+                font.setPointSizeF(std::max(6.0, font.pointSizeF() - 0.5));
+        }
+        const QString shown = QFontMetrics(font).elidedText(text, Qt::ElideRight, line.width());
+        if (shown != text)
+            cut << text;
         painter.setFont(font);
-        painter.drawText(line, Qt::AlignCenter, lines.at(k));
+        painter.drawText(line, Qt::AlignCenter, shown);
     }
     painter.restore();
+    const QString tip = cut.join(QLatin1Char('\n'));
+    if (toolTip() != tip)
+        setToolTip(tip);
 }

@@ -14,9 +14,15 @@ class ToleranceViewButton : public DeleteableViewButton
     Q_OBJECT
 
 public:
+    // Every tolerance tile has this size; its shadow falls ShadowOffset
+    // pixels right of and below it.
+    static constexpr int TileWidth = 150;
+    static constexpr int TileHeight = 120;
+    static constexpr int ShadowOffset = 4;
+
     explicit ToleranceViewButton(QWidget* parent = nullptr);
 
-    // Copies the tolerance and fixes the tile at 150 x 120 pixels.
+    // Copies the tolerance and fixes the tile at TileWidth x TileHeight pixels.
     void Initialize(const Tolerance& tolerance);
 
     // The summary of a tolerance, one entry per line of the tile's layout (an
@@ -32,5 +38,8 @@ public:
     QString secondInkLabel;
 
 protected:
+    // A line too wide for the tile wraps into an empty line above it, else
+    // is drawn smaller; one too wide even in the smallest letters ends in
+    // "…", and the tile's tool tip then holds every such line whole.
     void paintEvent(QPaintEvent* event) override;
 };

@@ -118,6 +118,8 @@ private slots:
     void cloudColour();
     void toleranceChoice_data();
     void toleranceChoice();
+    void choiceOnlyForAPick_data();
+    void choiceOnlyForAPick();
     void eightTolerances();
     void typedData_data();
     void typedData();
@@ -323,6 +325,50 @@ void tst_ColorEntryDialog::toleranceChoice()
     dialog.on_colorLibrariesButton_clicked();
     QCOMPARE(dialog.editedColor()->name(), picked);
     QCOMPARE(m_sides.prompts().size(), asked ? 2 : 1);
+    QCOMPARE(kinds(dialog.editedColor()->tolerances()), kept);
+    QCOMPARE(tileKinds(dialog), kept);
+}
+
+void tst_ColorEntryDialog::choiceOnlyForAPick_data()
+{
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<QString>("then"); // "add": Add Tolerance, "edit": the first tile
+    QTest::addColumn<QStringList>("kept");
+    const QString importing = QStringLiteral("Ok|useImportedStandardTolerancesRadioButton=true");
+    const QString standard = QStringLiteral("Ok|useCurrentStandardTolerancesRadioButtonRadioButton=true");
+    QTest::newRow("choice cancelled, then add") << "Cancel" << "add" << QStringList{"3:1", "5:2.5"};
+    QTest::newRow("import, then add") << importing << "add" << QStringList{"5:3", "5:2.5"};
+    QTest::newRow("standard, then add") << standard << "add" << QStringList{"3:1", "5:2.5"};
+    QTest::newRow("import, then edit") << importing << "edit" << QStringList{"5:2.5"};
+    QTest::newRow("none, then add") << "Ok|noTolerancesRadioButton=true" << "add" << QStringList{"5:2.5"};
+}
+
+// The choice between the picked and the earlier tolerances is asked for the
+// pick only: a tolerance added or changed afterwards goes straight in, as
+// confirmed in the tolerance dialog.
+void tst_ColorEntryDialog::choiceOnlyForAPick()
+{
+    QFETCH(QString, choice);
+    QFETCH(QString, then);
+    QFETCH(QStringList, kept);
+    addInks();
+    Ombrel::ColorLibraryColor start;
+    start.setName(QStringLiteral("Start"));
+    start.addTolerance(tolerance(Tolerance::ToleranceDE, 1));
+    ColorEntryDialog dialog;
+    dialog.SetColorLibraryColor(start);
+    const QString de00 = QStringLiteral("Ok|functionTypeComboBox=\u0394E00|dE00_limit=2.5");
+    m_sides.answers({"Ok|ListWidget=Tols|detailTable=Tol", choice, de00});
+    dialog.on_colorLibrariesButton_clicked();
+    QCOMPARE(m_sides.prompts().size(), 2);
+    if (then == QLatin1String("add")) {
+        dialog.findChild<QPushButton*>(QStringLiteral("addToleranceButton"))->click();
+    } else {
+        DeleteableViewButton* tile = dialog.toleranceTiles().first();
+        emit tile->sgConfigurationTriggered(tile);
+    }
+    QCOMPARE(m_sides.prompts().size(), 3);
+    QCOMPARE(m_sides.prompts().last(), QStringLiteral("Tolerance Editing | "));
     QCOMPARE(kinds(dialog.editedColor()->tolerances()), kept);
     QCOMPARE(tileKinds(dialog), kept);
 }

@@ -4,6 +4,10 @@
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
 #include "DialogColorEntry.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateColorEntryDialog.h"
+#include "JobTemplatePatches.h"
 #include "LogCapture.h"
 #include "MeasurementReader.h"
 #include "Spectro.h"
@@ -60,6 +64,27 @@ QStringList spectra(const Ombrel::ColorLibraryColor& color)
                       .arg(spec ? spec->illum() : QString())
                       .arg(spec ? spec->observer() : -1)
                       .arg(spec ? int(spec->filter()) : -1);
+    }
+    return result;
+}
+
+// "<condition>:<value>:<status>:<white base>:<nm>:<colour>:<illuminant>" of
+// every density of a colour, by condition.
+QStringList densities(const Ombrel::ColorLibraryColor& color)
+{
+    QStringList result;
+    for (int c = Ombrel::FilterM0; c <= Ombrel::FilterM3; ++c) {
+        const auto* density = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDensity*>(
+            color.colorData(Ombrel::EFilter(c), Ombrel::ColorSpaceDensity));
+        if (density)
+            result << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
+                          .arg(c)
+                          .arg(density->densityValue())
+                          .arg(int(density->densityStatus()))
+                          .arg(int(density->whiteBase()))
+                          .arg(density->singleWaveLength())
+                          .arg(density->densityColor())
+                          .arg(density->specification()->illum());
     }
     return result;
 }
@@ -167,6 +192,8 @@ private slots:
     void patchSpecification();
     void densityEdition_data();
     void densityEdition();
+    void patchDialogMeasuring_data();
+    void patchDialogMeasuring();
     void measurementWaitsForAChildDialog_data();
     void measurementWaitsForAChildDialog();
     void sampleFromTheInbox_data();
@@ -454,21 +481,7 @@ void tst_ColorEntryMeasuring::densityEdition()
     MeasurementReader reader;
     reader.readPatch(patch, settings);
 
-    QStringList densities;
-    for (int c = Ombrel::FilterM0; c <= Ombrel::FilterM3; ++c) {
-        const auto* density = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDensity*>(
-            patch.colorData(Ombrel::EFilter(c), Ombrel::ColorSpaceDensity));
-        if (density)
-            densities << QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
-                             .arg(c)
-                             .arg(density->densityValue())
-                             .arg(int(density->densityStatus()))
-                             .arg(int(density->whiteBase()))
-                             .arg(density->singleWaveLength())
-                             .arg(density->densityColor())
-                             .arg(density->specification()->illum());
-    }
-    QCOMPARE(densities.join(QLatin1Char(';')), stored);
+    QCOMPARE(densities(patch).join(QLatin1Char(';')), stored);
     QVERIFY(!patch.HasDataType(Ombrel::ColorSpaceSpectral));
     QCOMPARE(reader.stored(), stored.isEmpty() ? 0 : 1);
     QCOMPARE(!reader.problem().isEmpty(), problem);
@@ -477,6 +490,73 @@ void tst_ColorEntryMeasuring::densityEdition()
     QCOMPARE(densityCommands, condition == Ombrel::FilterNone
                                   ? QStringList()
                                   : QStringList{QStringLiteral("Sample Get Density 0 %1").arg(condition)});
+}
+
+void tst_ColorEntryMeasuring::patchDialogMeasuring_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<QString>("patch");
+    QTest::addColumn<QStringList>("stored"); // spectra, then densities
+    QTest::addColumn<QStringList>("densityCommands");
+    const int t = Ombrel::DensityStatusT;
+    const int paper = Ombrel::WhiteBasePaper;
+    const QStringList spectral{"M0:0.2:D65/10:M0", "M1:0.21:D65/10:M1", "M2:0.22:D65/10:M2"};
+    const QStringList m2{"Sample Get Density 0 2"};
+    const auto density = [&](int nm) { return QStringList{QStringLiteral("2:1.46:%1:%2:%3:0:D65").arg(t).arg(paper).arg(nm)}; };
+    for (const char* patch : {"spot solid", "process solid", "tint of the spot solid", "paper"})
+        QTest::addRow("spectral edition, %s", patch) << "Ombrel_Mirel" << patch << spectral << QStringList();
+    QTest::newRow("density edition, spot solid") << "Ombrel_Dorrin" << "spot solid" << density(560) << m2;
+    QTest::newRow("density edition, process solid") << "Ombrel_Dorrin" << "process solid" << density(0) << m2;
+    // A tint is measured at its solid's wavelength.
+    QTest::newRow("density edition, tint of the spot solid") << "Ombrel_Dorrin" << "tint of the spot solid"
+                                                             << density(560) << m2;
+    QTest::newRow("density edition, tint of the process solid") << "Ombrel_Dorrin" << "tint of the process solid"
+                                                                << density(0) << m2;
+    QTest::newRow("density edition, paper") << "Ombrel_Dorrin" << "paper" << density(0) << m2;
+}
+
+// A measurement into the job-template patch dialog takes the template's
+// settings: its illuminant/observer for the spectra, and on the density
+// edition its densitometric condition (not the colorimetric one), status and
+// white base, with the spot wavelength of the solid.
+void tst_ColorEntryMeasuring::patchDialogMeasuring()
+{
+    QFETCH(QString, model);
+    QFETCH(QString, patch);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, densityCommands);
+    QVERIFY(setModel(m_sides.sim, model));
+    Ombrel::JobTemplateConfig config;
+    config.SetIllumObs(QStringLiteral("D65/10"));
+    config.SetColorMeasCond(Ombrel::FilterM1);
+    config.SetDensMeasCond(Ombrel::FilterM2);
+    config.SetDensSts(Ombrel::DensityStatusT);
+    config.SetWhiteBase(Ombrel::WhiteBasePaper);
+    Ombrel::JobTemplate jobTemplate;
+    JobTemplatePatches::build(jobTemplate, QStringLiteral("P Paper; S Gold spot 50; S Cyan 50"));
+    const QList<Ombrel::JobTemplateColor*> patches = jobTemplate.patches();
+    Ombrel::JobTemplateColor* gold = patches.at(1);
+    gold->patch().spectralWavelength = 560;
+    gold->patch().spectralWavelengthManOvr = true;
+    JobTemplateColorEntryDialog dialog(config);
+    dialog.SetJobTemplate(jobTemplate);
+    int counter = 0;
+    if (patch == QLatin1String("spot solid"))
+        dialog.SetJobTemplateColorSolid(*gold, {Ombrel::ColorTypeProcessCyan}, counter);
+    else if (patch == QLatin1String("process solid"))
+        dialog.SetJobTemplateColorSolid(*patches.at(2), {Ombrel::ColorTypeProcessCyan}, counter);
+    else if (patch == QLatin1String("tint of the spot solid"))
+        dialog.SetJobTemplateColorTint(*gold->childPatches().first(), gold, patches.at(0));
+    else if (patch == QLatin1String("tint of the process solid"))
+        dialog.SetJobTemplateColorTint(*patches.at(2)->childPatches().first(), patches.at(2), patches.at(0));
+    else
+        dialog.SetJobTemplateColorPaper(*patches.at(0));
+    m_sides.sim.ClearCommandLog();
+    measure(dialog, measurement({"M0", "M1", "M2"}, 20.0, {{"M1", 0.9}, {"M2", 1.456}}));
+    QCOMPARE(spectra(*dialog.editedColor()) + densities(*dialog.editedColor()), stored);
+    QCOMPARE(SimulatedInstrument::commands(m_sides.sim).filter(QStringLiteral("Sample Get Density")), densityCommands);
+    QCOMPARE(dialog.editedColor()->guid().size(), 36);
+    QCOMPARE(dialog.dataTiles().size(), 1);
 }
 
 // A measurement taken while a child dialog is open waits in the instrument:

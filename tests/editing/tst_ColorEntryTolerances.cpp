@@ -2,6 +2,8 @@
 // from the colour entry dialog, with the dialogs answered by script.
 
 #include "ColorEntryDialog.h"
+#include "JobTemplateColor.h"
+#include "JobTemplateColorEntryDialog.h"
 #include "ScriptedPromptAnswerer.h"
 #include "ToleranceViewButton.h"
 
@@ -52,6 +54,8 @@ private slots:
     void addAndConfigure_data();
     void addAndConfigure();
     void eighthToleranceDisablesAdd();
+    void deletingOneOfEqualTolerances_data();
+    void deletingOneOfEqualTolerances();
 };
 
 void tst_ColorEntryTolerances::addAndConfigure_data()
@@ -130,6 +134,46 @@ void tst_ColorEntryTolerances::eighthToleranceDisablesAdd()
     QCOMPARE(dialog.editedColor()->tolerances().size(), 8);
     QCOMPARE(dialog.toleranceTiles().size(), 8);
     QVERIFY(!add->isEnabled());
+}
+
+void tst_ColorEntryTolerances::deletingOneOfEqualTolerances_data()
+{
+    QTest::addColumn<bool>("patch"); // the job-template patch dialog, else the library colour's
+    QTest::addColumn<int>("deleted");
+    QTest::addRow("colour, first of two equal") << false << 0;
+    QTest::addRow("colour, second of two equal") << false << 1;
+    QTest::addRow("patch, first of two equal") << true << 0;
+    QTest::addRow("patch, second of two equal") << true << 1;
+}
+
+// A deleted tile takes every equal tolerance out of the list, and no other
+// tile goes on showing one of them.
+void tst_ColorEntryTolerances::deletingOneOfEqualTolerances()
+{
+    QFETCH(bool, patch);
+    QFETCH(int, deleted);
+    Ombrel::JobTemplateColor color;
+    color.setName(QStringLiteral("Twice"));
+    color.addTolerance(tolerance(Tolerance::ToleranceDE, 1));
+    color.addTolerance(tolerance(Tolerance::ToleranceDE, 1));
+    color.addTolerance(tolerance(Tolerance::ToleranceDE, 2));
+    Ombrel::JobTemplateConfig config;
+    config.SetIllumObs(QStringLiteral("D50/2"));
+    std::unique_ptr<ColorEntryDialog> dialog;
+    if (patch) {
+        auto* patchDialog = new JobTemplateColorEntryDialog(config);
+        dialog.reset(patchDialog);
+        patchDialog->SetJobTemplateColorPaper(color);
+    } else {
+        dialog = std::make_unique<ColorEntryDialog>();
+        dialog->SetColorLibraryColor(color);
+    }
+    QCOMPARE(tileKinds(*dialog), (QStringList{"3:1:D50/2:M0", "3:1:D50/2:M0", "3:2:D50/2:M0"}));
+    DeleteableViewButton* tile = dialog->toleranceTiles().at(deleted);
+    emit tile->sgDeleteTriggered(tile);
+    QCOMPARE(kinds(dialog->editedColor()->tolerances()), QStringList{"3:2:D50/2:M0"});
+    QCOMPARE(tileKinds(*dialog), QStringList{"3:2:D50/2:M0"});
+    QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("addToleranceButton"))->isEnabled());
 }
 
 QTEST_MAIN(tst_ColorEntryTolerances)

@@ -31,6 +31,8 @@ private slots:
     void swatchColour_data();
     void swatchColour();
     void deleteButtonPixels();
+    void deleteButtonPartialRepaint_data();
+    void deleteButtonPartialRepaint();
 };
 
 namespace {
@@ -370,6 +372,32 @@ void tst_DeleteableViewButton::deleteButtonPixels()
     QVERIFY(light(6, 14));
     QVERIFY(light(13, 14));
     QVERIFY(light(9, 10));
+}
+
+void tst_DeleteableViewButton::deleteButtonPartialRepaint_data()
+{
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("top half") << QRect(0, 0, 20, 10);
+    QTest::newRow("bottom right quarter") << QRect(10, 10, 10, 10);
+    QTest::newRow("a strip across") << QRect(0, 8, 20, 4);
+}
+
+// A repaint of a part of the button draws that part of the whole shape.
+void tst_DeleteableViewButton::deleteButtonPartialRepaint()
+{
+    QFETCH(QRect, part);
+    DeleteButton button;
+    button.resize(20, 20);
+    QImage full(20, 20, QImage::Format_ARGB32);
+    full.fill(Qt::transparent);
+    button.render(&full, QPoint(), QRegion(), QWidget::DrawChildren);
+    QImage partial(20, 20, QImage::Format_ARGB32);
+    partial.fill(Qt::transparent);
+    button.render(&partial, part.topLeft(), QRegion(part), QWidget::DrawChildren);
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x)
+            QCOMPARE(partial.pixel(x, y), full.pixel(x, y));
+    }
 }
 
 QTEST_MAIN(tst_DeleteableViewButton)

@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolButton>
 #include <QPushButton>
@@ -160,6 +161,10 @@ private slots:
     void tileInkLabels();
     void addedToleranceStoresInkLabels();
     void tolerancesFromAnotherPatch();
+    void solidNamesAreUnique_data();
+    void solidNamesAreUnique();
+    void pickedTolerances_data();
+    void pickedTolerances();
 
 private:
     QTemporaryDir m_folder;
@@ -770,6 +775,138 @@ void tst_JobTemplateColorEntryDialog::tolerancesFromAnotherPatch()
     auto* tile = static_cast<ToleranceViewButton*>(dialog.toleranceTiles().value(0));
     QVERIFY(tile);
     QCOMPARE(tile->firstInkLabel + QLatin1Char(',') + tile->secondInkLabel, QStringLiteral("C,M"));
+}
+
+void tst_JobTemplateColorEntryDialog::solidNamesAreUnique_data()
+{
+    QTest::addColumn<int>("edited"); // the template's patch configured; -1: a new solid
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("new solid, a free name") << -1 << "Gold" << false;
+    QTest::newRow("new solid, a process solid's name") << -1 << "Cyan" << true;
+    QTest::newRow("new solid, a spot solid's name") << -1 << "Orange" << true;
+    // Names are compared character for character, as the instrument does.
+    QTest::newRow("new solid, other case") << -1 << "cyan" << false;
+    QTest::newRow("new solid, an overprint's name") << -1 << "CM" << false;
+    QTest::newRow("configured, its own name") << 1 << "Cyan" << false;
+    QTest::newRow("renamed to another solid's name") << 1 << "Orange" << true;
+    QTest::newRow("renamed to a free name") << 3 << "Amber" << false;
+}
+
+// Tints and overprints find their solid by name: a solid may not take the
+// name another solid of the template holds; its own stays fine.
+void tst_JobTemplateColorEntryDialog::solidNamesAreUnique()
+{
+    QFETCH(int, edited);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    Ombrel::JobTemplate jobTemplate;
+    build(jobTemplate, QStringLiteral("P Paper; S Cyan 50; S Magenta; S Orange spot 50; O CM Cyan Magenta"));
+    std::unique_ptr<Ombrel::JobTemplateColor> added(solid(QStringLiteral("New spot")));
+    const Ombrel::JobTemplateColor& configured = edited < 0 ? *added : *jobTemplate.patches().at(edited);
+    int counter = 430;
+    JobTemplateColorEntryDialog dialog(m_config);
+    dialog.SetJobTemplate(jobTemplate);
+    dialog.SetJobTemplateColorSolid(configured, {Ombrel::ColorTypeProcessCyan, Ombrel::ColorTypeProcessYellow},
+                                    counter);
+    child<QLineEdit>(dialog, "designationLineEdit")->setText(name);
+    const QString warning = refused ? QStringLiteral("This job template already holds a solid named %1. "
+                                                     "Please choose another name.")
+                                          .arg(name)
+                                    : QString();
+    QCOMPARE(child<QLabel>(dialog, "warningLabel")->text(), warning);
+    QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(), !refused);
+    // OK pressed anyway (a script, a key) is refused the same way.
+    ScriptedPromptAnswerer answers({"Ok", "Cancel"});
+    Prompt::setAnswerer(&answers);
+    QCOMPARE(Prompt::exec(dialog), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    QCOMPARE(answers.prompts().size(), refused ? 2 : 1);
+}
+
+void tst_JobTemplateColorEntryDialog::pickedTolerances_data()
+{
+    QTest::addColumn<QString>("kind");    // "paper", "cyan" (a process solid) or "spot"
+    QTest::addColumn<bool>("own");        // the patch holds a ΔE*76 of its own
+    QTest::addColumn<QString>("picked");  // "Plain" (no tolerance) or "Toleranced" (a ΔE00)
+    QTest::addColumn<QString>("choice");  // the answer to the choice; empty: not asked
+    QTest::addColumn<QStringList>("kept"); // "<type>:<colour type>:<first limit>"
+    const QString importing = QStringLiteral("Ok|useImportedStandardTolerancesRadioButton=true");
+    const QString standard = QStringLiteral("Ok|useCurrentStandardTolerancesRadioButtonRadioButton=true");
+    QTest::newRow("paper, both, import") << "paper" << true << "Toleranced" << importing << QStringList{"5:4:3"};
+    QTest::newRow("paper, both, standard") << "paper" << true << "Toleranced" << standard << QStringList{"3:4:2"};
+    QTest::newRow("paper, both, none") << "paper" << true << "Toleranced" << "Ok|noTolerancesRadioButton=true"
+                                       << QStringList();
+    QTest::newRow("paper, both, cancelled") << "paper" << true << "Toleranced" << "Cancel" << QStringList{"3:4:2"};
+    QTest::newRow("paper, picked has none") << "paper" << true << "Plain" << "" << QStringList{"3:4:2"};
+    QTest::newRow("process cyan, only the picked") << "cyan" << false << "Toleranced" << "" << QStringList{"5:5:3"};
+    QTest::newRow("spot, both, import") << "spot" << true << "Toleranced" << importing << QStringList{"5:1:3"};
+    QTest::newRow("spot, neither") << "spot" << false << "Plain" << "" << QStringList();
+}
+
+// A colour picked from a library into a patch: the patch's own tolerances
+// and the picked ones under the choice rule; those shown take the patch's
+// colour type.
+void tst_JobTemplateColorEntryDialog::pickedTolerances()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, own);
+    QFETCH(QString, picked);
+    QFETCH(QString, choice);
+    QFETCH(QStringList, kept);
+    static bool stored = false;
+    if (!stored) {
+        Ombrel::ColorLibrary library;
+        library.setName(QStringLiteral("Picks"));
+        for (const char* name : {"Plain", "Toleranced"}) {
+            auto* color = new Ombrel::ColorLibraryColor;
+            color->setName(QLatin1String(name));
+            giveData(*color, Ombrel::ColorSpaceLab, Ombrel::FilterM1);
+            library.AddColor(color);
+        }
+        Tolerance de00 = tolerance(Tolerance::ToleranceDE00);
+        de00.SetValue(1, 3.0);
+        library.colors().last()->addTolerance(de00);
+        DBSource source;
+        QString name = library.name();
+        QVERIFY(source.DidSetColorLibrary(library, name));
+        stored = true;
+    }
+    Ombrel::JobTemplate jobTemplate;
+    build(jobTemplate, QStringLiteral("P Paper; S Cyan; S Orange spot"));
+    Ombrel::JobTemplateColor* patch = jobTemplate.patches().at(kind == QLatin1String("paper") ? 0
+                                                                : kind == QLatin1String("cyan") ? 1 : 2);
+    if (own)
+        patch->addTolerance(tolerance(Tolerance::ToleranceDE, patch->patch().patchColorType));
+    JobTemplateColorEntryDialog dialog(m_config);
+    dialog.SetJobTemplate(jobTemplate);
+    int counter = 430;
+    if (kind == QLatin1String("paper"))
+        dialog.SetJobTemplateColorPaper(*patch);
+    else
+        dialog.SetJobTemplateColorSolid(*patch, {Ombrel::ColorTypeProcessCyan}, counter);
+
+    QStringList answers{QStringLiteral("Ok|ListWidget=Picks|detailTable=%1").arg(picked)};
+    if (!choice.isEmpty())
+        answers << choice;
+    ScriptedPromptAnswerer answerer(answers);
+    Prompt::setAnswerer(&answerer);
+    dialog.on_colorLibrariesButton_clicked();
+    QCOMPARE(dialog.editedColor()->name(), picked);
+    QCOMPARE(answerer.prompts().size(), choice.isEmpty() ? 1 : 2);
+    const auto described = [](const QList<Tolerance>& tolerances) {
+        QStringList result;
+        for (const Tolerance& t : tolerances)
+            result << QStringLiteral("%1:%2:%3")
+                          .arg(int(t.GetToleranceType()))
+                          .arg(int(t.GetToleranceColorType()))
+                          .arg(t.GetValue(1));
+        return result;
+    };
+    QCOMPARE(described(dialog.editedColor()->tolerances()), kept);
+    QList<Tolerance> shown;
+    for (DeleteableViewButton* tile : dialog.toleranceTiles())
+        shown << static_cast<ToleranceViewButton*>(tile)->tolerance;
+    QCOMPARE(described(shown), kept);
 }
 
 QTEST_MAIN(tst_JobTemplateColorEntryDialog)

@@ -116,6 +116,10 @@ private slots:
     void reorderSolids_data();
     void reorderSolids();
     void renameMovesInkNames();
+    void solidNamesStayUnique_data();
+    void solidNamesStayUnique();
+    void configuredSpotWavelengthReachesTints();
+    void acceptedOverprint();
     void deleteSolid();
     void deleteGrayBalanceClearsData();
     void configurationWaitsForTheBuilder();
@@ -372,6 +376,83 @@ void tst_JobTemplatePatchActions::renameMovesInkNames()
     // The tints follow the solid's new name through their generation.
     QCOMPARE(inks(form->editedTemplate()), (QStringList{"Paper::", "B:B:", "B_25%:B:", "B_75%:B:", "C:C:", "C_25%:C:",
                                                         "C_75%:C:", "AC:B:C", "CA:C:B"}));
+}
+
+void tst_JobTemplatePatchActions::solidNamesStayUnique_data()
+{
+    QTest::addColumn<QString>("action"); // "add" or "configure" (the first solid)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QStringList>("names"); // the template's patches afterwards
+    const QStringList unchanged{"Paper", "A", "C", "AC"};
+    QTest::newRow("added as another solid") << "add" << "C" << true << unchanged;
+    QTest::newRow("renamed as another solid") << "configure" << "C" << true << unchanged;
+    QTest::newRow("added, a free name") << "add" << "D" << false << (unchanged + QStringList{"D"});
+    QTest::newRow("configured, its own name") << "configure" << "A" << false << unchanged;
+}
+
+// A solid named as another solid of the template is refused in its dialog
+// (the operator corrects or cancels): no tints or overprint change owner.
+void tst_JobTemplatePatchActions::solidNamesStayUnique()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    QFETCH(QStringList, names);
+    auto form = editor(QStringLiteral("P Paper; S A 50 +; S C 50 +; O AC A C"), configured({50}, {}), false);
+    const QStringList inksBefore = inks(form->editedTemplate());
+    m_sides.answers({QStringLiteral("Ok|designationLineEdit=%1|inkColorTypeComboBox=Spot").arg(name), "Cancel"});
+    if (action == QLatin1String("add"))
+        form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
+    else
+        emit listTile(*form, "solidListWidget", 0)->sgConfigurationTriggered(listTile(*form, "solidListWidget", 0));
+    QCOMPARE(m_sides.prompts().size(), refused ? 2 : 1);
+    QCOMPARE(patchNames(form->editedTemplate()), names);
+    if (refused || action == QLatin1String("configure"))
+        QCOMPARE(inks(form->editedTemplate()), inksBefore);
+    for (const Ombrel::JobTemplateColor* solid : form->solids())
+        QCOMPARE(solid->childPatches().size(), 1);
+    QVERIFY(form->solids().first()->childPatches().first()->HasLabData(Ombrel::FilterM0));
+}
+
+// Configure Solid on a spot solid gives its tints the solid's wavelength.
+void tst_JobTemplatePatchActions::configuredSpotWavelengthReachesTints()
+{
+    auto form = editor(QStringLiteral("P Paper; S Gold spot 25 75"), configured({25, 75}, {}), false);
+    Ombrel::JobTemplateColor* gold = form->solids().first();
+    gold->patch().spectralWavelength = 560;
+    for (Ombrel::JobTemplateColor* tint : gold->childPatches())
+        tint->patch().spectralWavelength = 560;
+    m_sides.answers({"Ok|manOvrCheckBox=true|waveLengthSpinBox=610"});
+    emit listTile(*form, "solidListWidget", 0)->sgConfigurationTriggered(listTile(*form, "solidListWidget", 0));
+    QCOMPARE(gold->patch().spectralWavelength, 610);
+    QVERIFY(gold->patch().spectralWavelengthManOvr);
+    QCOMPARE(gold->childPatches().size(), 2);
+    for (const Ombrel::JobTemplateColor* tint : gold->childPatches())
+        QCOMPARE(tint->patch().spectralWavelength, 610);
+}
+
+// An accepted Add Overprint: its name, both inks and the trapping target
+// reach the template, and its tile shows after the panels' rebuild.
+void tst_JobTemplatePatchActions::acceptedOverprint()
+{
+    auto form = editor(QStringLiteral("P Paper; S Cyan; S Magenta; S Gold spot"), configured({}, {}), false);
+    m_sides.answers({"Ok|designationLineEdit=Blue|solidComboBox1=Magenta|solidComboBox2=Cyan"
+                     "|targetValueIncreaseDoubleSpinBox=12.5"});
+    form->findChild<QPushButton*>(QStringLiteral("addOverprintButton"))->click();
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QCOMPARE(patchNames(form->editedTemplate()), (QStringList{"Paper", "Cyan", "Magenta", "Gold", "Blue"}));
+    QCOMPARE(form->overprints().size(), 1);
+    const Ombrel::JobTemplateColor* blue = form->overprints().first();
+    QCOMPARE(blue->name(), QStringLiteral("Blue"));
+    QCOMPARE(blue->patch().inkOne, QStringLiteral("Magenta"));
+    QCOMPARE(blue->patch().inkTwo, QStringLiteral("Cyan"));
+    QCOMPARE(blue->patch().targetDotArea, 12.5);
+    QCOMPARE(blue->patch().patchType, Ombrel::Patch::PatchTypeOverprint);
+    QCOMPARE(blue->patch().patchColorType, Ombrel::ColorTypeOverprint);
+    DeleteableViewButton* tile = listTile(*form, "overprintListWidget", 0);
+    QVERIFY(tile);
+    QCOMPARE(tile->toolTip(), QStringLiteral("Blue"));
 }
 
 // A deleted solid takes its tints and its overprints; the grey patches and

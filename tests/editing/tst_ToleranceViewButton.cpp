@@ -15,6 +15,8 @@ private slots:
     void summaryLines();
     void tileSize();
     void partialRepaintMatchesTheFullOne();
+    void longTitleShowsWhole_data();
+    void longTitleShowsWhole();
 };
 
 namespace {
@@ -149,6 +151,39 @@ void tst_ToleranceViewButton::partialRepaintMatchesTheFullOne()
         }
     }
     QVERIFY(textPixels > 0);
+}
+
+void tst_ToleranceViewButton::longTitleShowsWhole_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<QString>("toolTip");
+    // The spectral-density title is wider than the tile: it wraps into the
+    // empty line above it.
+    QTest::newRow("program size") << 10 << QString();
+    // Too wide even at the smallest size: cut with "…", whole as tool tip.
+    QTest::newRow("large letters") << 40 << u("ΔSpectralDensity, Absolute, 560, M1");
+}
+
+void tst_ToleranceViewButton::longTitleShowsWhole()
+{
+    QFETCH(int, pointSize);
+    QFETCH(QString, toolTip);
+    ToleranceViewButton tile;
+    tile.setGraphicsEffect(nullptr);
+    tile.setFont(QFont(QStringLiteral("DejaVu Sans"), pointSize));
+    tile.Initialize(tolerance(Tolerance::ToleranceDSpectralDensity, {0.1}));
+    QImage image(tile.size(), QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    tile.render(&image);
+    QCOMPARE(tile.toolTip(), toolTip);
+    // The wrapped title's first line sits in the tile's first line.
+    const QRgb ground = image.pixel(8, 20);
+    int textPixels = 0;
+    for (int y = 10; y < 36; ++y) {
+        for (int x = 10; x < image.width() - 10; ++x)
+            textPixels += image.pixel(x, y) != ground ? 1 : 0;
+    }
+    QCOMPARE(textPixels > 0, toolTip.isEmpty());
 }
 
 QTEST_MAIN(tst_ToleranceViewButton)

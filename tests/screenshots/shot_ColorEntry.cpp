@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QtTest>
 
 using namespace ColorLibraryPageFixture;
@@ -55,10 +56,14 @@ private slots:
     void dialogWithAPickedColour();
     void dialogAfterAMeasurement();
     void toleranceChoice();
+    void dialogAfterAddTolerance();
 
 private:
     void save(QWidget* window, const QString& name);
     Sides m_sides;
+    // The dialogs' ancestor, as the program's main window is theirs: the
+    // program's style gives labels their colour under it.
+    QMainWindow m_window;
 };
 
 void shot_ColorEntry::initTestCase()
@@ -155,7 +160,7 @@ void shot_ColorEntry::dialogWithAPickedColour()
     QString name = library.name();
     QVERIFY(m_sides.local.DidSetColorLibrary(library, name));
 
-    ColorEntryDialog dialog;
+    ColorEntryDialog dialog(&m_window);
     dialog.Initialize();
     m_sides.answers({"Ok|ListWidget=Brand Inks|detailTable=Orange 021"});
     dialog.on_colorLibrariesButton_clicked();
@@ -167,7 +172,7 @@ void shot_ColorEntry::dialogWithAPickedColour()
 
 void shot_ColorEntry::dialogAfterAMeasurement()
 {
-    ColorEntryDialog dialog;
+    ColorEntryDialog dialog(&m_window);
     dialog.Initialize();
     dialog.findChild<QLineEdit*>(QStringLiteral("designationLineEdit"))->setText(QStringLiteral("Process Cyan"));
     m_sides.sim.TriggerMeasurement();
@@ -181,8 +186,23 @@ void shot_ColorEntry::dialogAfterAMeasurement()
 
 void shot_ColorEntry::toleranceChoice()
 {
-    ToleranceSelectionDialog dialog;
+    ToleranceSelectionDialog dialog(&m_window);
     save(&dialog, QStringLiteral("ColorEntry-choice.png"));
+}
+
+// A tolerance added while the dialog is open: its tile shows whole.
+void shot_ColorEntry::dialogAfterAddTolerance()
+{
+    ColorEntryDialog dialog(&m_window);
+    dialog.Initialize();
+    dialog.findChild<QLineEdit*>(QStringLiteral("designationLineEdit"))->setText(QStringLiteral("Warm Red"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.addTolerance(tolerance(Tolerance::ToleranceDE00, {2, 1, 1, 1}));
+    dialog.addTolerance(tolerance(Tolerance::ToleranceDSpectralDensity, {0.08}));
+    QCOMPARE(dialog.toleranceTiles().size(), 2);
+    save(&dialog, QStringLiteral("ColorEntry-added-tolerance.png"));
+    dialog.hide();
 }
 
 QTEST_MAIN(shot_ColorEntry)

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QToolButton>
 #include <QtTest>
 
@@ -94,6 +95,9 @@ private slots:
 private:
     void save(QWidget* window, const QString& name);
     ScriptedPromptAnswerer m_answerer;
+    // The dialogs' ancestor, as the program's main window is theirs: the
+    // program's style gives labels their colour under it.
+    QMainWindow m_window;
 };
 
 void shot_JobTemplateBuilder::initTestCase()
@@ -114,7 +118,7 @@ void shot_JobTemplateBuilder::builder()
     jobTemplate.setTemplateType(3);
     pressTemplate(jobTemplate);
     ConfigSource source;
-    JobTemplateBuilderDialog dialog;
+    JobTemplateBuilderDialog dialog(&m_window);
     auto* editor = new JobTemplateControlForm(&dialog);
     dialog.setEditor(editor);
     editor->Initialize(jobTemplate, &source);
@@ -128,7 +132,7 @@ void shot_JobTemplateBuilder::addFromOtherPatch()
 {
     Ombrel::JobTemplate jobTemplate;
     pressTemplate(jobTemplate);
-    AddFromOtherSourceDialog dialog;
+    AddFromOtherSourceDialog dialog(&m_window);
     dialog.Initialize(Ombrel::ContainerJobTemplate, &jobTemplate, 1);
     dialog.findChild<QToolButton*>(QStringLiteral("solidsButton"))->click();
     auto* patches = dialog.findChild<QListWidget*>(QStringLiteral("patchList"));
@@ -157,7 +161,7 @@ void shot_JobTemplateBuilder::overprintDialog()
     blue->addTolerance(tolerance(Tolerance::ToleranceDE00, {4.0, 1, 1, 1}));
     QVector<Ombrel::JobTemplateColor*> solids{jobTemplate.patches().at(1), jobTemplate.patches().at(2),
                                                jobTemplate.patches().at(3)};
-    JobTemplateColorEntryDialog dialog(source.configuration);
+    JobTemplateColorEntryDialog dialog(source.configuration, &m_window);
     dialog.SetJobTemplate(jobTemplate);
     dialog.SetJobTemplateColorOverprint(*blue, solids);
     QCOMPARE(dialog.Ink1(), QStringLiteral("Cyan"));
@@ -176,7 +180,7 @@ void shot_JobTemplateBuilder::spotSolidDialog()
     giveLab(*spot, Ombrel::FilterM1, 65.0);
     spot->addTolerance(tolerance(Tolerance::ToleranceDE00, {2.0, 1, 1, 1}));
     int counter = 0;
-    JobTemplateColorEntryDialog dialog(source.configuration);
+    JobTemplateColorEntryDialog dialog(source.configuration, &m_window);
     dialog.SetJobTemplate(jobTemplate);
     dialog.SetJobTemplateColorSolid(*spot, {Ombrel::ColorTypeProcessBlack}, counter);
     QCOMPARE(dialog.ColorType(), int(Ombrel::ColorTypeSpot));
@@ -186,7 +190,7 @@ void shot_JobTemplateBuilder::spotSolidDialog()
 void shot_JobTemplateBuilder::configurationDialog()
 {
     ConfigSource source;
-    JobTemplateConfigurationDialog dialog;
+    JobTemplateConfigurationDialog dialog(&m_window);
     dialog.ToggleFilterSettings(true);
     dialog.Initialize(source.configuration);
     dialog.ToggleFilterSettings(false);

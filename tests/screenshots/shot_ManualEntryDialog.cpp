@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QMainWindow>
 #include <QtTest>
 
 using namespace Ombrel;
@@ -56,6 +57,9 @@ private slots:
 
 private:
     void save(QWidget* window, const QString& name);
+    // The dialog's ancestor, as the program's main window is its: the
+    // program's style gives labels their colour under it.
+    QMainWindow m_window;
 };
 
 void shot_ManualEntryDialog::initTestCase()
@@ -70,7 +74,7 @@ void shot_ManualEntryDialog::save(QWidget* window, const QString& name)
 
 void shot_ManualEntryDialog::libraryPages()
 {
-    ManualEntryDialog dialog;
+    ManualEntryDialog dialog(&m_window);
     dialog.Initialize(nullptr, ColorTypeNone, ContainerColorLibrary, AllConditions, AllConditions,
                       {WhiteBaseAbsolute, WhiteBasePaper},
                       {DensityStatusA, DensityStatusE, DensityStatusG, DensityStatusI, DensityStatusT},
@@ -110,7 +114,7 @@ void shot_ManualEntryDialog::libraryPages()
 
 void shot_ManualEntryDialog::toneValuePage()
 {
-    ManualEntryDialog dialog;
+    ManualEntryDialog dialog(&m_window);
     dialog.Initialize(nullptr, ColorTypeProcessCyan, ContainerJobTemplate, {FilterM1}, AllConditions,
                       {WhiteBaseAbsolute, WhiteBasePaper}, {DensityStatusE, DensityStatusT}, illumObsTexts(),
                       {ColorSpaceToneValue, ColorSpaceToneValueIncrease}, 0);
