@@ -249,28 +249,33 @@ void BM_Baseline_CApiInsert(benchmark::State& state)
     }
 }
 
-// The generated library, stored afresh through the data source.
-bool storeLibrary(Fixture& f, DBSource& source)
-{
-    f.clear();
-    QString name = kName;
-    return source.DidSetColorLibrary(*f.library, name);
-}
-
-void BM_DidGetColorLibrary(benchmark::State& state)
+// Stores the generated library afresh through the data source, then times
+// `read(source)` (false: the read failed) on it.
+template <class Read>
+void timeReadsOfStoredLibrary(benchmark::State& state, Read read)
 {
     Fixture& f = fixture();
     if (!f.ready)
         return state.SkipWithError("no database");
     DBSource source;
-    if (!storeLibrary(f, source))
+    f.clear();
+    QString name = kName;
+    if (!source.DidSetColorLibrary(*f.library, name))
         return state.SkipWithError("store failed");
     for (auto _ : state) {
-        Ombrel::ColorLibrary library;
-        if (!source.DidGetColorLibrary(library, kName))
+        if (!read(source))
             return state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(library.colorCount());
     }
+}
+
+void BM_DidGetColorLibrary(benchmark::State& state)
+{
+    timeReadsOfStoredLibrary(state, [](DBSource& source) {
+        Ombrel::ColorLibrary library;
+        const bool read = source.DidGetColorLibrary(library, kName);
+        benchmark::DoNotOptimize(library.colorCount());
+        return read;
+    });
 }
 
 void BM_Baseline_CApiSelect(benchmark::State& state)
@@ -314,18 +319,12 @@ const QString kEditedColor = QStringLiteral("Colour 5000");
 
 void BM_DidGetColorLibraryColorWithName(benchmark::State& state)
 {
-    Fixture& f = fixture();
-    if (!f.ready)
-        return state.SkipWithError("no database");
-    DBSource source;
-    if (!storeLibrary(f, source))
-        return state.SkipWithError("store failed");
-    for (auto _ : state) {
+    timeReadsOfStoredLibrary(state, [](DBSource& source) {
         ColorLibraryColor color;
-        if (!source.DidGetColorLibraryColorWithName(color, kName, kEditedColor))
-            return state.SkipWithError("read failed");
+        const bool read = source.DidGetColorLibraryColorWithName(color, kName, kEditedColor);
         benchmark::DoNotOptimize(color.name());
-    }
+        return read;
+    });
 }
 
 // What any read of a colour by name costs at least: one pass over the
