@@ -2,8 +2,10 @@
 // tolerances, four shared specifications) stored through the local data source
 // into the database and read back, each beside SQLite's C interface writing or
 // selecting the same rows with statements prepared once, in the same run.
-// After the run both are printed as ratios of their baseline (aim: at most 2),
-// with the start-up check (open, quick_check, upgrade plan) of that database.
+// After the run both are printed as ratios of their baseline (aims: the store
+// at most 2, the read at most 1), then the edit path (one colour of the
+// library read by name) beside one pass that finds that colour, and the
+// start-up check (open, quick_check, upgrade plan) of that database.
 
 #include "BenchRatioReporter.h"
 #include "ColorDataDensity.h"
@@ -247,7 +249,10 @@ void BM_Baseline_CApiInsert(benchmark::State& state)
     }
 }
 
-void BM_DidGetColorLibrary(benchmark::State& state)
+// Stores the generated library afresh through the data source, then times
+// `read(source)` (false: the read failed) on it.
+template <class Read>
+void timeReadsOfStoredLibrary(benchmark::State& state, Read read)
 {
     Fixture& f = fixture();
     if (!f.ready)
@@ -258,11 +263,19 @@ void BM_DidGetColorLibrary(benchmark::State& state)
     if (!source.DidSetColorLibrary(*f.library, name))
         return state.SkipWithError("store failed");
     for (auto _ : state) {
-        Ombrel::ColorLibrary library;
-        if (!source.DidGetColorLibrary(library, kName))
+        if (!read(source))
             return state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(library.colorCount());
     }
+}
+
+void BM_DidGetColorLibrary(benchmark::State& state)
+{
+    timeReadsOfStoredLibrary(state, [](DBSource& source) {
+        Ombrel::ColorLibrary library;
+        const bool read = source.DidGetColorLibrary(library, kName);
+        benchmark::DoNotOptimize(library.colorCount());
+        return read;
+    });
 }
 
 void BM_Baseline_CApiSelect(benchmark::State& state)
@@ -301,6 +314,39 @@ void BM_Baseline_CApiSelect(benchmark::State& state)
     }
 }
 
+// The colour an edit opens, in the middle of the library.
+const QString kEditedColor = QStringLiteral("Colour 5000");
+
+void BM_DidGetColorLibraryColorWithName(benchmark::State& state)
+{
+    timeReadsOfStoredLibrary(state, [](DBSource& source) {
+        ColorLibraryColor color;
+        const bool read = source.DidGetColorLibraryColorWithName(color, kName, kEditedColor);
+        benchmark::DoNotOptimize(color.name());
+        return read;
+    });
+}
+
+// What any read of a colour by name costs at least: one pass over the
+// library's colours to find those of that name, through the C interface.
+void BM_Baseline_CApiFindColor(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    if (!f.ready)
+        return state.SkipWithError("no database");
+    const QByteArray colorName = kEditedColor.toUtf8();
+    for (auto _ : state) {
+        Statement find(f.db, "SELECT c.id FROM color_libraries cl JOIN colors c ON cl.id = c.color_library_id "
+                             "WHERE cl.name = ? AND c.name = ?");
+        bindText(find.stmt, 1, kName);
+        sqlite3_bind_text(find.stmt, 2, colorName.constData(), colorName.size(), SQLITE_STATIC);
+        sqlite3_int64 id = 0;
+        while (sqlite3_step(find.stmt) == SQLITE_ROW)
+            id = sqlite3_column_int64(find.stmt, 0);
+        benchmark::DoNotOptimize(id);
+    }
+}
+
 void BM_StartupCheck(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -319,6 +365,8 @@ BENCHMARK(BM_DidSetColorLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_CApiInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DidGetColorLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_CApiSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DidGetColorLibraryColorWithName)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Baseline_CApiFindColor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
@@ -329,7 +377,8 @@ int main(int argc, char** argv)
     // Never the user's own database or cloud cache.
     QStandardPaths::setTestModeEnabled(true);
     return BenchRatioReporter::run(argc, argv, [](const BenchRatioReporter& reporter) {
-        std::printf("\nWhole 10,000-colour library relative to SQLite's C interface (aim: at most 2):\n");
+        std::printf("\nWhole 10,000-colour library relative to SQLite's C interface (aims: store at most 2, "
+                    "read at most 1):\n");
         const double store = reporter.ratio("BM_DidSetColorLibrary/iterations:3", "BM_Baseline_CApiInsert/iterations:3");
         const double read = reporter.ratio("BM_DidGetColorLibrary/iterations:3", "BM_Baseline_CApiSelect/iterations:3");
         if (store >= 0.0)
@@ -338,6 +387,10 @@ int main(int argc, char** argv)
         if (read >= 0.0)
             std::printf("  %-40s %.3f   (%.1f ms)\n", "DidGetColorLibrary", read,
                         reporter.cpuTime("BM_DidGetColorLibrary/iterations:3"));
+        const double edit = reporter.ratio("BM_DidGetColorLibraryColorWithName", "BM_Baseline_CApiFindColor");
+        if (edit >= 0.0)
+            std::printf("  %-40s %.3f   (%.2f ms; relative to one pass finding the colour)\n",
+                        "DidGetColorLibraryColorWithName", edit, reporter.cpuTime("BM_DidGetColorLibraryColorWithName"));
         std::printf("  %-40s %.1f ms\n", "start-up check (open, quick_check, plan)", reporter.cpuTime("BM_StartupCheck/iterations:3"));
     });
 }

@@ -2,7 +2,7 @@
 // KolvaneController::ColorLibraryColor for 1,000 mixed-case GUIDs (half of them
 // cached) over 20 palettes of 1,000 colours, beside a plain QHash look-up of the
 // same lower-cased keys. After the run the controller's time is printed as a
-// ratio of the QHash time (the aim is at most 2).
+// ratio of the QHash time (the aim is at most 1.2).
 
 #include "BenchRatioReporter.h"
 #include "ColorLibraryColor.h"
@@ -104,6 +104,6 @@ int main(int argc, char** argv)
         const double ratio = reporter.ratio("BM_KolvaneColorLibraryColor", "BM_Baseline_QHashLookup");
         if (ratio >= 0.0)
             std::printf("\nColour look-up by GUID relative to a QHash look-up of lower-cased keys "
-                        "(aim: at most 2): %.3f\n", ratio);
+                        "(aim: at most 1.2): %.3f\n", ratio);
     });
 }

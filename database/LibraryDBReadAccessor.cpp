@@ -88,11 +88,13 @@ QString LibraryDBReadAccessor::fromLibraryColors(const QString& join, const Colo
                        .arg(_tableSet->libraryTable(), _tableSet->colorTable(), _tableSet->libraryIdColumn(), join);
     if (colorName)
         text += QStringLiteral(" AND c.name = :colorName");
+    if (colorName && _colorIdRange)
+        text += QStringLiteral(" AND c.id BETWEEN :firstColorId AND :lastColorId");
     return text;
 }
 
 std::unique_ptr<SqliteStatement> LibraryDBReadAccessor::run(const QString& statement, const QString& name,
-                                                             const ColorName& colorName)
+                                                             const ColorName& colorName) const
 {
     auto query = std::make_unique<SqliteStatement>(statement);
     if (!query->isValid())
@@ -100,6 +102,11 @@ std::unique_ptr<SqliteStatement> LibraryDBReadAccessor::run(const QString& state
     query->bind(query->parameterIndex(":libraryName"), name);
     if (colorName)
         query->bind(query->parameterIndex(":colorName"), *colorName);
+    const int first = query->parameterIndex(":firstColorId");
+    if (_colorIdRange && first >= 0) {
+        query->bind(first, _colorIdRange->first);
+        query->bind(query->parameterIndex(":lastColorId"), _colorIdRange->second);
+    }
     return query;
 }
 
@@ -226,6 +233,7 @@ bool LibraryDBReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& libra
 bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorName& colorName)
 {
     deleteColors();
+    _colorIdRange.reset();
     const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
                                + fromLibraryColors(QString(), colorName),
                            name, colorName);
@@ -257,7 +265,14 @@ bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorNam
         }
         _colors.swap(unique);
     }
-    return !query->failed();
+    if (query->failed())
+        return false;
+    if (colorName) {
+        // An empty range when no colour has that name: the data queries find nothing.
+        _colorIdRange = _colors.empty() ? std::make_pair(1, 0)
+                                        : std::make_pair(_colors.front().first, _colors.back().first);
+    }
+    return true;
 }
 
 bool LibraryDBReadAccessor::_DidGetColorSpecifications(Ombrel::ColorSpecificationCollection& specifications,

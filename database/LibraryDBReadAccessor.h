@@ -82,14 +82,16 @@ protected:
     bool _DidGetToneValueIncreasesData(const QString& name, const ColorName& colorName);
 
     // "FROM <library> cl JOIN <colours> c ON ..." followed by `join` and the
-    // conditions on the library name and, when given, the colour name.
+    // conditions on the library name and, when given, the colour name; once
+    // the colours of that name are created, also on the range of their ids.
     QString fromLibraryColors(const QString& join, const ColorName& colorName) const;
     // The statement prepared with the library name (and colour name, when
-    // given) bound to :libraryName (and :colorName); null, with the statement
-    // logged, when it does not prepare. Its rows are read with next(); a read
-    // that ends with failed() has failed.
-    static std::unique_ptr<SqliteStatement> run(const QString& statement, const QString& name,
-                                                const ColorName& colorName);
+    // given) bound to :libraryName (and :colorName), and the colours' id range
+    // to :firstColorId and :lastColorId where the statement has them; null,
+    // with the statement logged, when it does not prepare. Its rows are read
+    // with next(); a read that ends with failed() has failed.
+    std::unique_ptr<SqliteStatement> run(const QString& statement, const QString& name,
+                                         const ColorName& colorName) const;
     // The measurement condition in a column of a data row; false, with a log
     // line, for anything but "M0".."M3".
     static bool conditionOf(const SqliteStatement& query, int column, Ombrel::EFilter& filter, const char* table);
@@ -127,6 +129,12 @@ private:
     const Ombrel::ColorLibrary* cloudLibrary(const QString& name);
 
     void deleteColors();
+
+    // A read of the colours of one name: the lowest and highest id of those
+    // colours, once they are created. The data queries then look up only the
+    // ids in that range (through the index on the library id, which holds the
+    // colour id), instead of going through every colour of the library.
+    std::optional<std::pair<int, int>> _colorIdRange;
 
     // The index in _colors of the last colour colorFor() found.
     std::size_t _lastColor = 0;

@@ -81,7 +81,8 @@ uint qHash(const KolvaneGuidSnapshot::Key& key, uint seed)
 
 void KolvaneGuidSnapshot::reserve(int count)
 {
-    _ByGuid.reserve(count);
+    // Cloud colours carry GUIDs: the other identifiers take room as they come.
+    _ByGuidBits.reserve(count);
 }
 
 void KolvaneGuidSnapshot::add(Ombrel::ColorLibraryColor* color)
@@ -89,9 +90,26 @@ void KolvaneGuidSnapshot::add(Ombrel::ColorLibraryColor* color)
     const QString& guid = color->guid();
     if (guid.isEmpty())
         return;
-    Key key = ownedKey(guid.toCaseFolded());
+    QString folded = guid.toCaseFolded();
+    GuidBits bits;
+    if (GuidBits::parse(folded.constData(), folded.size(), bits)) {
+        _ByGuidBits.insert(bits, color);
+        return;
+    }
+    Key key = ownedKey(std::move(folded));
     if (!_ByGuid.contains(key))
         _ByGuid.insert(std::move(key), color);
+}
+
+Ombrel::ColorLibraryColor* KolvaneGuidSnapshot::findFolded(const QChar* text, int length) const
+{
+    GuidBits bits;
+    if (GuidBits::parse(text, length, bits))
+        return _ByGuidBits.find(bits);
+    Key query;
+    query.text = text;
+    query.length = length;
+    return _ByGuid.value(query, nullptr);
 }
 
 Ombrel::ColorLibraryColor* KolvaneGuidSnapshot::find(const QString& guid) const
@@ -99,14 +117,15 @@ Ombrel::ColorLibraryColor* KolvaneGuidSnapshot::find(const QString& guid) const
     const int length = guid.size();
     if (length == 0)
         return nullptr;
+    // Hex digits are read regardless of case, so a GUID needs no folding.
+    GuidBits bits;
+    if (GuidBits::parse(guid.constData(), length, bits))
+        return _ByGuidBits.find(bits);
     if (length <= StackFoldLength) {
         ushort folded[StackFoldLength];
-        if (foldAsciiInto(reinterpret_cast<const ushort*>(guid.constData()), length, folded)) {
-            Key query;
-            query.text = reinterpret_cast<const QChar*>(folded);
-            query.length = length;
-            return _ByGuid.value(query, nullptr);
-        }
+        if (foldAsciiInto(reinterpret_cast<const ushort*>(guid.constData()), length, folded))
+            return findFolded(reinterpret_cast<const QChar*>(folded), length);
     }
-    return _ByGuid.value(ownedKey(guid.toCaseFolded()), nullptr);
+    const QString folded = guid.toCaseFolded();
+    return findFolded(folded.constData(), folded.size());
 }

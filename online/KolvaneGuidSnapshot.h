@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GuidFlatTable.h"
+
 #include <QHash>
 #include <QString>
 
@@ -12,8 +14,11 @@ class ColorLibraryColor;
 // colour added for a GUID wins), then published and never changed again, so
 // any number of threads may look up in it at once.
 //
-// Keys are case-folded once, when added. A look-up folds an ASCII query of
-// GUID length into a buffer on the stack, eight characters at a time, and
+// Keys are case-folded once, when added. Identifiers in a GUID's text form
+// (see GuidBits) are kept as their 128 bits in a flat table: a look-up reads
+// the query's 32 hex digits once and probes that table. Any other identifier
+// is kept as folded text: a look-up folds an ASCII query of up to 64
+// characters into a buffer on the stack, eight characters at a time, and
 // looks that text up without making a string of it; any other query goes
 // through the full case folding.
 class KolvaneGuidSnapshot
@@ -27,7 +32,7 @@ public:
     // The colour of `guid` ignoring case; null when none (or `guid` is empty).
     Ombrel::ColorLibraryColor* find(const QString& guid) const;
 
-    int size() const { return _ByGuid.size(); }
+    int size() const { return _ByGuidBits.size() + _ByGuid.size(); }
 
     // A key of the index: folded text. Stored keys own it; a query key only
     // points at a folded buffer of the look-up.
@@ -39,6 +44,11 @@ public:
     };
 
 private:
+    // Looks up folded text: in the flat table when it is a GUID, else by text.
+    Ombrel::ColorLibraryColor* findFolded(const QChar* text, int length) const;
+
+    GuidFlatTable _ByGuidBits;
+    // Identifiers that are not in a GUID's text form.
     QHash<Key, Ombrel::ColorLibraryColor*> _ByGuid;
 };
 

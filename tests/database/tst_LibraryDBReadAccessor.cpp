@@ -4,7 +4,11 @@
 #include "LibraryContent.h"
 #include "LocalContent.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QtTest>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <utility>
@@ -113,6 +117,7 @@ private slots:
     void colorByName_data();
     void colorByName();
     void missingColorLeavesTheArgumentAlone();
+    void colorByNameLooksOnlyAtThatColor();
     void tintsGoUnderTheirSolidWithColorResponses();
     void cloudColorsComeFromTheFirstCloudLibraryThatHasThem();
 
@@ -387,6 +392,62 @@ void tst_LibraryDBReadAccessor::missingColorLeavesTheArgumentAlone()
     QVERIFY(!_source.DidGetColorLibraryColorWithName(color, QStringLiteral("No library"), QStringLiteral("There")));
     QCOMPARE(color.name(), QStringLiteral("Mine"));
     QCOMPARE(color.guid(), QStringLiteral("g"));
+}
+
+namespace {
+
+// The SQLite instructions `work` runs on the program's connection.
+long long instructionsOf(const std::function<void()>& work)
+{
+    const QVariant handle = QSqlDatabase::database().driver()->handle();
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.constData());
+    long long steps = 0;
+    sqlite3_progress_handler(
+        db, 1, [](void* count) { return ++*static_cast<long long*>(count), 0; }, &steps);
+    work();
+    sqlite3_progress_handler(db, 0, nullptr, nullptr);
+    return steps;
+}
+
+} // namespace
+
+// Reading one colour for an edit goes through the library's colours once, to
+// find those of that name; its data rows are then looked up by colour. The
+// instructions it takes grow with the library by about what one pass over the
+// library's colours costs, not by one such pass per kind of data.
+void tst_LibraryDBReadAccessor::colorByNameLooksOnlyAtThatColor()
+{
+    const QString target = QStringLiteral("C5");
+    long long readSteps[2] = {};
+    long long passSteps[2] = {};
+    const int sizes[2] = {10, 400};
+    for (int i = 0; i < 2; ++i) {
+        Ombrel::ColorLibrary library;
+        fillLibrary(library, sizes[i]);
+        QString name = QStringLiteral("Library %1").arg(i);
+        QVERIFY(_source.DidSetColorLibrary(library, name));
+        ColorLibraryColor color;
+        readSteps[i] = instructionsOf([&] {
+            QVERIFY(_source.DidGetColorLibraryColorWithName(color, name, target));
+        });
+        compareColor(color, *library.colors().at(4));
+        passSteps[i] = instructionsOf([&] {
+            QSqlQuery pass;
+            QVERIFY(pass.prepare(QStringLiteral("SELECT c.id FROM color_libraries cl JOIN colors c "
+                                                "ON cl.id = c.color_library_id WHERE cl.name = ? AND c.name = ?")));
+            pass.addBindValue(name);
+            pass.addBindValue(target);
+            QVERIFY(pass.exec());
+            int found = 0;
+            while (pass.next())
+                ++found;
+            QCOMPARE(found, 1);
+        });
+    }
+    const long long readGrowth = readSteps[1] - readSteps[0];
+    const long long passGrowth = passSteps[1] - passSteps[0];
+    QVERIFY2(passGrowth > 0 && readGrowth < 2 * passGrowth,
+             qPrintable(QStringLiteral("read grew by %1 instructions, one pass by %2").arg(readGrowth).arg(passGrowth)));
 }
 
 void tst_LibraryDBReadAccessor::tintsGoUnderTheirSolidWithColorResponses()
