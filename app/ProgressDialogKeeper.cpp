@@ -8,8 +8,8 @@ ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     , m_dialog(dialog)
 {
     // QProgressDialog grows to its label's size hint, and shrinks to it while
-    // hidden: a fixed width leaves only the height to the label.
-    dialog.setFixedWidth(Width);
+    // hidden: a minimum above every label's width keeps it at one width.
+    dialog.setMinimumWidth(Width);
     dialog.setLabelText(QString());
     dialog.installEventFilter(this);
 }

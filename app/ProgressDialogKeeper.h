@@ -5,15 +5,16 @@
 class QProgressDialog;
 
 // Keeps the main window's shared progress dialog steady from one operation to
-// the next: one width for every label (the dialog never narrows or widens
-// with its text, so Cancel stays where the pointer is), and no label left
-// from the operation before: each time the dialog is hidden its label is
-// cleared, and the next operation shows its own. Owned by the dialog.
+// the next: one width for every label (wide enough for the program's longest
+// step, so the dialog does not narrow or widen with its text and Cancel stays
+// where the pointer is; only a longer text, a translation, widens it), and no
+// label left from the operation before: each time the dialog is hidden its
+// label is cleared, and the next operation shows its own. Owned by the dialog.
 class ProgressDialogKeeper : public QObject
 {
 public:
     // Wide enough for the longest step of a characterisation with its sequence.
-    static constexpr int Width = 760;
+    static constexpr int Width = 860;
 
     explicit ProgressDialogKeeper(QProgressDialog& dialog);
 

@@ -522,6 +522,8 @@ void tst_MainWindow::clickDuringAStoreIsBlocked()
 // on it.
 void tst_MainWindow::progressDialogBetweenOperations()
 {
+    LocalContent::TestDatabase database;
+    QVERIFY(database.open());
     FakeDataSource source(QStringLiteral("Database"));
     MainWindow window(testPages(source));
     QVERIFY(window.DidInitialize());

@@ -41,6 +41,7 @@ private slots:
     void restore();
     void restoreCancelledChangesNothing();
     void backupSealsThePasswords();
+    void clearTextBackupStillRestores();
     void reminder_data();
     void reminder();
 
@@ -444,6 +445,45 @@ void tst_DeviceBackup::backupSealsThePasswords()
     QVERIFY2(f.source->RestoreInstrument(path, &errorText), qPrintable(errorText));
     QCOMPARE(section(QStringLiteral("device")), device);
     QCOMPARE(section(QStringLiteral("profiles")), profiles);
+}
+
+// A backup written before the passwords were sealed (format 1, passwords as
+// they are) still restores, passwords and all.
+void tst_DeviceBackup::clearTextBackupStillRestores()
+{
+    const QString path = m_folder->path() + QStringLiteral("/older.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject backup = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject state = backup.value(QStringLiteral("state")).toObject();
+    QJsonObject device = state.value(QStringLiteral("device")).toObject();
+    device.insert(QStringLiteral("SecurityPassword"), QStringLiteral("1234"));
+    state.insert(QStringLiteral("device"), device);
+    QJsonObject profiles = state.value(QStringLiteral("profiles")).toObject();
+    QJsonArray list = profiles.value(QStringLiteral("list")).toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        QJsonObject profile = list.at(i).toObject();
+        profile.insert(QStringLiteral("password"), QStringLiteral("Pin%1").arg(i));
+        list.replace(i, profile);
+    }
+    profiles.insert(QStringLiteral("list"), list);
+    state.insert(QStringLiteral("profiles"), profiles);
+    backup.insert(QStringLiteral("state"), state);
+    backup.insert(QStringLiteral("ombrelBackup"), 1);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(backup).toJson(QJsonDocument::Compact));
+    file.close();
+
+    QVERIFY2(f.source->RestoreInstrument(path, &errorText), qPrintable(errorText));
+    QCOMPARE(section(QStringLiteral("device")).value(QStringLiteral("SecurityPassword")).toString(),
+             QStringLiteral("1234"));
+    const QJsonArray restored = SimulatedContent::list(f.sim, QStringLiteral("profiles"));
+    QCOMPARE(restored.size(), list.size());
+    for (int i = 0; i < restored.size(); ++i)
+        QCOMPARE(restored.at(i).toObject().value(QStringLiteral("password")).toString(), QStringLiteral("Pin%1").arg(i));
 }
 
 void tst_DeviceBackup::reminder_data()
