@@ -20,4 +20,9 @@ public:
     // Runs the firmware update through the firmware update dialog and records
     // the new version when it changed.
     virtual void ReflashFirmware() = 0;
+    // Whether one of the page's device procedures (a characterisation, a
+    // backup or restore) is under way. Its waits process events: meanwhile
+    // the main window's connection check does nothing, and the procedure
+    // itself ends when the instrument goes away.
+    virtual bool isProcedureRunning() const { return false; }
 };

@@ -18,6 +18,7 @@
 #include "MenuMnemonics.h"
 #include "OmbrelVersion.h"
 #include "PreferencesDialog.h"
+#include "ProgressDialogKeeper.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
 #include "UpdateAddresses.h"
@@ -76,6 +77,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
     m_progress.setAutoClose(true);
     m_progress.reset();
+    new ProgressDialogKeeper(m_progress);
 
     ui->actionImport_Tools->setEnabled(bool(m_extensions.importTools));
     enableInstalledPages();

@@ -111,6 +111,7 @@ public slots:
     void checkForUpdate();
     // The poll: connects an attached instrument and runs the connection
     // sequence once per new connection; otherwise shows the disconnected view.
+    // Does nothing while a device procedure runs.
     void checkForInstrument();
 
 signals:
@@ -149,6 +150,8 @@ private:
     AppPage& pageAt(PageSlot slot);
     // Whether `slot` has a page, made or still to be made.
     bool hasPage(PageSlot slot) const;
+    // Whether the device settings page, if made, runs one of its procedures.
+    bool deviceProcedureRunning() const;
     // The local side's drop targets: its pages, made and offered in order.
     void prepareLocalDropTargets();
     SoftwareUpdateDialog& softwareUpdateDialog();

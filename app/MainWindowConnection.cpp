@@ -10,6 +10,7 @@
 
 #include "ContextFrame.h"
 #include "DataGroupView.h"
+#include "DeviceMaintenance.h"
 #include "InstrumentConnection.h"
 #include "InternalFactoryRestore.h"
 #include "KolvaneColorLibrary.h"
@@ -34,7 +35,10 @@ const QString LastFirmwareCheckKey = QStringLiteral("LastFWUpdateCheck");
 void MainWindow::checkForInstrument()
 {
     // Polls keep firing inside the sequence's boxes; one sequence at a time.
-    if (m_connectionSequenceRunning || InstrumentSource::isConnected())
+    // A device procedure's waits process events too: an instrument that went
+    // away and came back meanwhile is connected once the procedure has ended,
+    // never with the sequence's boxes inside it.
+    if (m_connectionSequenceRunning || deviceProcedureRunning() || InstrumentSource::isConnected())
         return;
     if (spectro.SetOption)
         spectro.SetOption("Connection_Method", "USB");
@@ -46,6 +50,12 @@ void MainWindow::checkForInstrument()
     QSettings settings;
     runConnectionSequence(settings);
     m_connectionSequenceRunning = false;
+}
+
+bool MainWindow::deviceProcedureRunning() const
+{
+    const DeviceMaintenance* maintenance = m_pageMade[DeviceSettings] ? m_pages[DeviceSettings].maintenance : nullptr;
+    return maintenance && maintenance->isProcedureRunning();
 }
 
 bool MainWindow::stillConnected()

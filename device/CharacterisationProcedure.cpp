@@ -1,6 +1,7 @@
 #include "CharacterisationProcedure.h"
 
 #include "DeviceClock.h"
+#include "DeviceLog.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
@@ -40,7 +41,8 @@ void CharacterisationProcedure::attachProgress(QProgressDialog& dialog)
     m_dialog = &dialog;
     connect(this, &CharacterisationProcedure::progressReset, &dialog, &QProgressDialog::reset);
     connect(this, &CharacterisationProcedure::progressCancel, &dialog, &QProgressDialog::cancel);
-    connect(this, &CharacterisationProcedure::setProgressDialogLabelText, &dialog, &QProgressDialog::setLabelText);
+    connect(this, &CharacterisationProcedure::setProgressDialogLabelText, &dialog,
+            [this, shown = &dialog](const QString& step) { shown->setLabelText(shownLabel(step)); });
     connect(this, &CharacterisationProcedure::progressChanged, &dialog, &QProgressDialog::setValue);
 }
 
@@ -49,6 +51,7 @@ CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
 {
     procedure.m_cancelled = false;
     procedure.m_running = true;
+    procedure.m_sequence = 0;
     if (QProgressDialog* dialog = procedure.m_dialog) {
         m_cancel = connect(dialog, &QProgressDialog::canceled, &procedure, &CharacterisationProcedure::cancel);
         // Up for the whole run: its waits process events, and the window-modal
@@ -56,6 +59,8 @@ CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
         m_autoClose = dialog->autoClose();
         dialog->setAutoClose(false);
         dialog->reset();
+        // Never the label of whatever used the dialog before.
+        dialog->setLabelText(procedure.startLabel());
         dialog->show();
     }
 }
@@ -69,6 +74,24 @@ CharacterisationProcedure::Run::~Run()
         dialog->reset();
         dialog->hide();
     }
+}
+
+QString CharacterisationProcedure::startLabel() const
+{
+    return tr("Starting...");
+}
+
+QString CharacterisationProcedure::shownLabel(const QString& step) const
+{
+    if (m_sequence <= 0)
+        return step;
+    return tr("Sequence %1 of %2: %3").arg(m_sequence).arg(m_sequenceCount).arg(step);
+}
+
+void CharacterisationProcedure::setSequence(int number, int count)
+{
+    m_sequence = number;
+    m_sequenceCount = count;
 }
 
 void CharacterisationProcedure::cancel()
@@ -122,13 +145,24 @@ QString CharacterisationProcedure::ExpectedFilterPosition(Ombrel::EFilter filter
 
 bool CharacterisationProcedure::askForFilterPosition(const QString& expected, const QString& text)
 {
-    while (plainCommand(QStringLiteral("meas get FILTERPOSITION ")) != expected) {
-        if (box(QMessageBox::Critical, tr("Filter Position Verification"), text, QMessageBox::Ok | QMessageBox::Abort,
-                QMessageBox::Ok)
-            == QMessageBox::Abort)
+    for (;;) {
+        const QString position = plainCommand(QStringLiteral("meas get FILTERPOSITION "));
+        if (position == expected)
+            return true;
+        // Only a switch that reports where it stands is worth a question: a
+        // refused read, a lost instrument or a garbled answer would ask for
+        // ever.
+        const QString reported = position.trimmed();
+        if (reported != QLatin1String("0") && reported != QLatin1String("1")) {
+            qCWarning(lcDevice).noquote() << "The filter switch position could not be read:" << position.left(32);
+            return false;
+        }
+        if (isCancelled()
+            || box(QMessageBox::Critical, tr("Filter Position Verification"), text,
+                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+                   == QMessageBox::Abort)
             return false;
     }
-    return true;
 }
 
 bool CharacterisationProcedure::takeScan()
@@ -192,5 +226,11 @@ QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon ico
                                                             const QString& text, QMessageBox::StandardButtons buttons,
                                                             QMessageBox::StandardButton defaultButton)
 {
+    // With the instrument gone there is nothing to ask or to explain: the
+    // run ends, and its completion box is the one message.
+    if (!InstrumentSource::isConnected()) {
+        qCWarning(lcDevice).noquote() << "Instrument disconnected; not shown:" << title;
+        return QMessageBox::Abort;
+    }
     return Prompt::message(icon, this, title, text, QString(), buttons, defaultButton);
 }

@@ -36,7 +36,9 @@ public:
 
     // Connects the progress signals to the dialog's reset(), cancel(),
     // setLabelText() and setValue(); each run connects the dialog's
-    // canceled() to cancel() while it lasts and keeps the dialog up.
+    // canceled() to cancel() while it lasts and keeps the dialog up. Within
+    // a sequence of a run the dialog shows the sequence beside the step
+    // ("Sequence 2 of 4: Cool Down...").
     void attachProgress(QProgressDialog& dialog);
     QProgressDialog* progressDialog() const { return m_dialog; }
 
@@ -44,8 +46,9 @@ public:
     // True while a run is under way.
     bool isRunning() const { return m_running; }
 
-    // One run: clears the cancel flag, connects the dialog's Cancel and shows
-    // the dialog; takes both back at its end.
+    // One run: clears the cancel flag, connects the dialog's Cancel, sets
+    // the dialog's label to the procedure's startLabel() and shows it; takes
+    // both back at its end.
     class Run
     {
     public:
@@ -70,7 +73,17 @@ public slots:
     // Ends the run at its next wait (or the next point that asks).
     void cancel();
 
+public:
+    // What the dialog reads when a run starts, before its first step.
+    virtual QString startLabel() const;
+    // The text the dialog shows for a step's label: the step alone, or
+    // "Sequence n of m: <step>" within a sequence.
+    QString shownLabel(const QString& step) const;
+
 protected:
+    // The run's sequence from here on (1 to `count`); 0: none.
+    void setSequence(int number, int count);
+
     // Waits `ms` (DeviceClock, scaled); false when cancelled.
     bool pause(int ms);
     // Five seconds with a label: the label, a reset and 0, then five times a
@@ -102,8 +115,9 @@ protected:
     bool takeScan();
     // Reads the filter switch ("meas get FILTERPOSITION ") until it answers
     // `expected`, asking the operator (critical box "Filter Position
-    // Verification" with `text`, Ok and Abort) after each other answer;
-    // false on Abort.
+    // Verification" with `text`, Ok and Abort) after each other position;
+    // false on Abort, and at once, without a box, when the read is refused
+    // or answers no position ("0" or "1", blanks around it aside).
     bool askForFilterPosition(const QString& expected, const QString& text);
 
     // A plain text command; its reply (empty: failed).
@@ -114,12 +128,15 @@ protected:
     static void binaryCommand(const QString& command);
 
     // A message box through the prompt seam, with the procedure as parent.
+    // None once the instrument is disconnected: Abort is returned at once.
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 private:
     QPointer<QProgressDialog> m_dialog;
+    int m_sequence = 0;
+    int m_sequenceCount = 0;
     bool m_cancelled = false;
     bool m_running = false;
 };

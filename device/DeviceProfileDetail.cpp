@@ -366,13 +366,13 @@ void DeviceProfileDetail::on_copyToClipboardButton_clicked()
 void DeviceProfileDetail::on_dateFormatComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeDateFormat(index);
+        RegionalSettingsWriter::writeDateFormat(this, index);
 }
 
 void DeviceProfileDetail::on_timeFormatComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeTimeFormat(index);
+        RegionalSettingsWriter::writeTimeFormat(this, index);
 }
 
 void DeviceProfileDetail::on_decPlaceSepComboBox_currentIndexChanged(int index)
@@ -398,8 +398,22 @@ void DeviceProfileDetail::on_RemoteControlButton_clicked()
     Prompt::exec(dialog);
 }
 
+DeviceProfileDetail::ProcedureScope::ProcedureScope(DeviceProfileDetail& page)
+    : m_page(page)
+    , m_outer(!page._procedureRunning)
+{
+    page._procedureRunning = true;
+}
+
+DeviceProfileDetail::ProcedureScope::~ProcedureScope()
+{
+    if (m_outer)
+        m_page._procedureRunning = false;
+}
+
 void DeviceProfileDetail::on_performLampCharButton_clicked()
 {
+    const ProcedureScope running(*this);
     // The run's waits process events: nothing on the page starts meanwhile.
     setEnabled(false);
     LampCharacterizationFlow(this, *_lampCharacterization).run();
@@ -450,6 +464,7 @@ bool DeviceProfileDetail::showBackupReminder()
 
 bool DeviceProfileDetail::PerformBackup(QString& versionReply)
 {
+    const ProcedureScope running(*this);
     return InstrumentBackup(this, _instrumentSource).perform(versionReply);
 }
 
@@ -461,6 +476,7 @@ void DeviceProfileDetail::on_backupButton_clicked()
 
 void DeviceProfileDetail::on_restoreButton_clicked()
 {
+    const ProcedureScope running(*this);
     if (InstrumentBackup(this, _instrumentSource).restore())
         setViewData();
 }
@@ -482,6 +498,7 @@ void DeviceProfileDetail::on_internalFirmwareRestorePushButton_clicked()
 
 void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
 {
+    const ProcedureScope running(*this);
     using UV = uVFactorCharacterization;
     const QString verifyTitle = tr("Verify UV Factor Characterization");
     if (!UV::isValidSerialNumber(UV::serialNumber())) {
@@ -510,6 +527,7 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         ~Enable() { page->setEnabled(true); }
     } enableAgain{this};
 
+    bool ran = false;
     bool succeeded = false;
     if (record == QLatin1String("2") || record == QLatin1String("3")) {
         const QMessageBox::StandardButton answer =
@@ -532,9 +550,11 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
                                  QMessageBox::Ok);
                 return;
             }
+            ran = true;
             succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
         }
     } else {
+        ran = true;
         succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
     }
 
@@ -545,10 +565,12 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     QByteArray reply;
     InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Scan"), reply, ServiceReplyWait, true);
 
-    const QString title = tr("UV Factor Characterization Completion");
+    QString text = tr("The UV Factor Characterization process failed.");
     if (succeeded)
-        Prompt::information(this, title, tr("The UV Factor Characterization process completed successfully."),
-                            QMessageBox::Ok);
-    else
-        Prompt::information(this, title, tr("The UV Factor Characterization process failed."), QMessageBox::Ok);
+        text = tr("The UV Factor Characterization process completed successfully.");
+    else if (ran && _uvFactorCharacterization->isCancelled())
+        text = tr("The UV Factor Characterization process was cancelled.");
+    else if (!InstrumentSource::isConnected())
+        text = tr("The UV Factor Characterization process failed: the instrument was disconnected.");
+    Prompt::information(this, tr("UV Factor Characterization Completion"), text, QMessageBox::Ok);
 }

@@ -43,6 +43,7 @@ public:
     bool hasFirmwareBeenUpdated() override;
     bool showBackupReminder() override;
     void ReflashFirmware() override;
+    bool isProcedureRunning() const override { return _procedureRunning; }
 
     // The backup-state checks (BackupStatus) and one backup for the firmware
     // of a "Version Get" reply (InstrumentBackup).
@@ -108,7 +109,22 @@ private:
     void _ReadRegionalSettings();
     void _ReadSecurityPassword();
 
+    // Marks one of the page's procedures as under way for its scope.
+    class ProcedureScope
+    {
+    public:
+        explicit ProcedureScope(DeviceProfileDetail& page);
+        ~ProcedureScope();
+        ProcedureScope(const ProcedureScope&) = delete;
+        ProcedureScope& operator=(const ProcedureScope&) = delete;
+
+    private:
+        DeviceProfileDetail& m_page;
+        bool m_outer;
+    };
+
     InstrumentSource* _instrumentSource = nullptr;
+    bool _procedureRunning = false;
     // False after each refill of the regional combos; true once a refresh has
     // set one of them from the instrument.
     bool _viewDataLoaded = false;

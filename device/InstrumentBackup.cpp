@@ -79,19 +79,28 @@ bool InstrumentBackup::perform(const QString& versionReply)
     }
 
     const QString version = BackupStatus::firmwareVersion(versionReply);
-    if (!recordVersion(version)) {
+    bool lowered = true;
+    const bool recorded = recordVersion(version, &lowered);
+    // The level is checked where the operation ends: a box that says
+    // "complete" also says when the instrument stayed at the factory level.
+    const QString level = lowered ? QString() : QLatin1Char('\n') + AccessLevelGuard::stayedAtFactoryLevelText();
+    if (!recorded) {
         Prompt::warning(m_parent, QWidget::tr("Backup complete"),
                         QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
                                     "firmware version of the backup: it will ask for a backup again.")
-                            .arg(QDir::toNativeSeparators(path)));
+                                .arg(QDir::toNativeSeparators(path))
+                            + level);
         return false;
     }
-    Prompt::information(m_parent, QWidget::tr("Backup complete"),
-                        QWidget::tr("The instrument was backed up to %1.").arg(QDir::toNativeSeparators(path)));
+    const QString done = QWidget::tr("The instrument was backed up to %1.").arg(QDir::toNativeSeparators(path));
+    if (lowered)
+        Prompt::information(m_parent, QWidget::tr("Backup complete"), done);
+    else
+        Prompt::warning(m_parent, QWidget::tr("Backup complete"), done + level);
     return true;
 }
 
-bool InstrumentBackup::recordVersion(const QString& version)
+bool InstrumentBackup::recordVersion(const QString& version, bool* lowered)
 {
     // The reply goes back to the instrument as an argument: only a plain version does.
     if (!isRecordableVersion(version)) {
@@ -101,7 +110,10 @@ bool InstrumentBackup::recordVersion(const QString& version)
     AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
     if (!factory)
         return false;
-    return !InstrumentSource::Execute(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version)).isEmpty();
+    const bool recorded =
+        !InstrumentSource::Execute(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version)).isEmpty();
+    *lowered = factory.lower();
+    return recorded;
 }
 
 bool InstrumentBackup::restore()

@@ -17,7 +17,8 @@ public:
     InstrumentBackup(QWidget* parent, InstrumentSource* source);
 
     // Runs one backup for the firmware of `versionReply` (a "Version Get"
-    // reply); true when the file was written and the version recorded. A
+    // reply); true when the file was written and the version recorded (its
+    // box also says when the instrument stayed at the factory level). A
     // cancelled file dialog returns false without a box.
     bool perform(const QString& versionReply);
     // Asks, then restores from a chosen file; true when the instrument took it.
@@ -32,8 +33,10 @@ public:
     static const QString DirectoryKey;
 
 private:
-    // Records the version at the factory level; false when it was not recorded.
-    bool recordVersion(const QString& version);
+    // Records the version at the factory level; false when it was not
+    // recorded. `lowered` false when the instrument refused to return to the
+    // user level after the raise.
+    bool recordVersion(const QString& version, bool* lowered);
     QString chosenFolder() const;
 
     QWidget* m_parent;

@@ -81,10 +81,18 @@ bool LampCharacterization::waitSeconds(int seconds, double scale, double offset)
         if (!proceeding())
             return false;
         emit progressChanged(static_cast<int>((i * 100.0 + offset) / scale));
-        if (!pause(1000))
+        if (!wait(1000))
             return false;
     }
     return proceeding();
+}
+
+bool LampCharacterization::wait(int ms)
+{
+    if (!_tablesStored)
+        return pause(ms);
+    DeviceClock::current().wait(ms, {});
+    return true;
 }
 
 bool LampCharacterization::labelledWait(const QString& text, int seconds, double scale, double offset)
@@ -111,24 +119,32 @@ bool LampCharacterization::PerformLampCharacterization()
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     _waitCursorShown = true;
     clearSequenceData();
+    _tablesStored = false;
 
     _isKZFilmDevice = plainCommand(QStringLiteral("VERSION GET")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
     bool ok = CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
     for (int s = 1; ok && s <= SequenceCount; ++s)
         ok = runSequence(s);
+    setSequence(0, 0);
     if (ok)
         ok = StoreTables() && RestoreLampCharacterizationSettings();
     takeCursorDown();
     clearSequenceData();
-    const bool succeeded = ok && proceeding();
+    const bool succeeded = ok && (_tablesStored || proceeding());
     qCDebug(lcDevice) << "Lamp characterisation ended" << (succeeded ? "successfully" : "without success");
     return succeeded;
+}
+
+QString LampCharacterization::startLabel() const
+{
+    return tr("Starting the Lamp Characterization...");
 }
 
 bool LampCharacterization::runSequence(int sequence)
 {
     const Ombrel::EFilter filter = SequenceFilter[sequence - 1];
     const Ombrel::EGain gain = SequenceGain[sequence - 1];
+    setSequence(sequence, SequenceCount);
 
     emit progressReset();
     QCoreApplication::processEvents();
@@ -315,9 +331,14 @@ bool LampCharacterization::ConfigScanForDELAB()
 
 bool LampCharacterization::StoreTables()
 {
+    // The last point a cancel can stop: once the store is sent, the new tables
+    // are the instrument's and the run is judged by what follows the store.
+    if (!proceeding())
+        return false;
     // A refused store keeps nothing: the run fails and the completion state stays.
     if (serviceCommand(QStringLiteral("CalSideTable Store")) == Utilities::FormatCommandError)
         return false;
+    _tablesStored = true;
     label(tr("Storing Compensation..."));
     waitSeconds(20);
     emit progressChanged(100);
@@ -325,13 +346,13 @@ bool LampCharacterization::StoreTables()
         || plainCommand(QStringLiteral("Scan Set Gain Auto")).isEmpty())
         return false;
     sendBinary(QStringLiteral("Meas Run"));
-    pause(3000);
+    wait(3000);
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                 "Param Default CalTolTemp", "Param Default ScanComTimeout"}) {
         if (plainCommand(QLatin1String(command)).isEmpty())
             return false;
     }
-    return proceeding();
+    return true;
 }
 
 bool LampCharacterization::RestoreLampCharacterizationSettings()

@@ -19,7 +19,8 @@
 // the main window's progress dialog shows, and parents the run's message boxes
 // (its style sheet). The caller has raised the instrument to the factory level
 // with the service key in force. Every wait goes through DeviceClock; a cancel
-// ends the run at its next test, wherever it comes (between two steps too).
+// ends the run at its next test, wherever it comes (between two steps too),
+// up to the store of the tables; what follows the store always runs.
 //
 // The steps are public so that each can be driven on its own inside a Run;
 // the whole run calls them in its order.
@@ -39,6 +40,7 @@ public:
     // The whole run. True only when it was not cancelled, every step passed,
     // the tables were stored and the completion state was written.
     bool PerformLampCharacterization();
+    QString startLabel() const override;
 
     bool isFilmDevice() const { return _isKZFilmDevice; }
     void setFilmDevice(bool film) { _isKZFilmDevice = film; }
@@ -81,8 +83,11 @@ public:
     const QVector<float>& compFactors() const { return _compFactors; }
 
 private:
-    // Whether the run may go on (no cancel came).
-    bool proceeding() const { return !isCancelled(); }
+    // Whether the run may go on: no cancel came, or the tables are stored
+    // already and the steps that complete the store go on regardless.
+    bool proceeding() const { return _tablesStored || !isCancelled(); }
+    // One wait: cut short by a cancel until the tables are stored, then not.
+    bool wait(int ms);
     // A step's waiting loop: `seconds` one-second waits with progress
     // i·100/`scale` + `offset`. True when all passed without a cancel.
     bool waitSeconds(int seconds, double scale = 0.0, double offset = 0.0);
@@ -116,4 +121,6 @@ private:
     QVector<QString> _polCoolTable, _polWarmTable, _coolTable, _warmTable;
     bool _isKZFilmDevice = false;
     bool _waitCursorShown = false;
+    // Set once "CalSideTable Store" was sent in this run.
+    bool _tablesStored = false;
 };

@@ -58,7 +58,8 @@ bool LampCharacterizationFlow::run()
     if (repeat < 0)
         return false;
 
-    bool succeeded = repeat > 0 && m_procedure.PerformLampCharacterization();
+    const bool ran = repeat > 0;
+    bool succeeded = ran && m_procedure.PerformLampCharacterization();
 
     // The closing steps run whatever the outcome; a refused one makes it a failure.
     if (!restoreScanDefaults())
@@ -70,12 +71,20 @@ bool LampCharacterizationFlow::run()
     QGuiApplication::restoreOverrideCursor();
     Prompt::information(m_page,
                         QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Completion"),
-                        succeeded ? QCoreApplication::translate("DeviceProfileDetail",
-                                                                "The Lamp Characterization process completed "
-                                                                "successfully.")
-                                  : QCoreApplication::translate("DeviceProfileDetail",
-                                                                "The Lamp Characterization process failed."));
+                        completionText(succeeded, ran && m_procedure.isCancelled()));
     return succeeded;
+}
+
+QString LampCharacterizationFlow::completionText(bool succeeded, bool cancelled)
+{
+    const char* text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process failed.");
+    if (succeeded)
+        text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process completed successfully.");
+    else if (cancelled)
+        text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process was cancelled.");
+    else if (!InstrumentSource::isConnected())
+        text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process failed: the instrument was disconnected.");
+    return QCoreApplication::translate("DeviceProfileDetail", text);
 }
 
 int LampCharacterizationFlow::confirmRepeat()

@@ -1,6 +1,7 @@
 #pragma once
 
 class LampCharacterization;
+class QString;
 class QWidget;
 
 // What the device page's "Perform Lamp Characterization" button does around
@@ -16,6 +17,10 @@ public:
 
     // The whole flow; true when the completion box reported success.
     bool run();
+
+    // The completion box's text: success, a run the operator cancelled, an
+    // instrument that went away, or another failure.
+    static QString completionText(bool succeeded, bool cancelled);
 
 private:
     // Whether the procedure may run on an instrument that has done it before:

@@ -2,15 +2,18 @@
 
 #include "AccessLevelGuard.h"
 #include "InstrumentSource.h"
+#include "Prompt.h"
 
-void RegionalSettingsWriter::writeDateFormat(int index)
+#include <QWidget>
+
+void RegionalSettingsWriter::writeDateFormat(QWidget* parent, int index)
 {
-    writeAtFactoryLevel(QStringLiteral("DateFormat"), index);
+    writeAtFactoryLevel(parent, QStringLiteral("DateFormat"), index);
 }
 
-void RegionalSettingsWriter::writeTimeFormat(int index)
+void RegionalSettingsWriter::writeTimeFormat(QWidget* parent, int index)
 {
-    writeAtFactoryLevel(QStringLiteral("TimeFormat"), index);
+    writeAtFactoryLevel(parent, QStringLiteral("TimeFormat"), index);
 }
 
 void RegionalSettingsWriter::writeDecimalSeparator(int index)
@@ -19,13 +22,16 @@ void RegionalSettingsWriter::writeDecimalSeparator(int index)
         write(QStringLiteral("DecimalSeparator"), index);
 }
 
-void RegionalSettingsWriter::writeAtFactoryLevel(const QString& setting, int index)
+void RegionalSettingsWriter::writeAtFactoryLevel(QWidget* parent, const QString& setting, int index)
 {
     if (index < 0)
         return;
-    const AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
-    if (factory)
-        write(setting, index);
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+    if (!factory)
+        return;
+    write(setting, index);
+    if (!factory.lower())
+        Prompt::warning(parent, QWidget::tr("Regional Settings"), AccessLevelGuard::stayedAtFactoryLevelText());
 }
 
 void RegionalSettingsWriter::write(const QString& setting, int index)

@@ -4,6 +4,10 @@
 
 bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate)
 {
+    // A factor that is no finite number compares false with everything: the
+    // loops below would never run and the search would pass for found.
+    if (!std::isfinite(spotFactor) || !std::isfinite(scanFactor))
+        return false;
     const auto difference = [&] { return std::fabs(scanFactor - spotFactor); };
     if (difference() <= Tolerance)
         return true;
@@ -17,7 +21,7 @@ bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const E
         if (by == 0 || next < Lowest || next > Highest || evaluations >= MaximumEvaluations)
             return false;
         ++evaluations;
-        if (!evaluate(static_cast<int>(next), &scanFactor))
+        if (!evaluate(static_cast<int>(next), &scanFactor) || !std::isfinite(scanFactor))
             return false;
         value = static_cast<int>(next);
         return true;
@@ -39,7 +43,7 @@ bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const E
         if (difference() < Tolerance)
             return true;
         step /= 100;
-        if (!(difference() > Tolerance))
+        if (difference() <= Tolerance)
             return true;
     }
 }

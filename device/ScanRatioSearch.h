@@ -17,8 +17,9 @@
 // reads the scan factor again. The search fails, rather than going on for
 // ever, when a phase would evaluate the value it already has (a step of 0),
 // when the next value would leave 0 to 200000 (that value is not evaluated),
-// after MaximumEvaluations evaluations, and when an evaluation fails (a
-// refused read-out, a cancelled run).
+// after MaximumEvaluations evaluations, when an evaluation fails (a refused
+// read-out, a cancelled run), and when a factor is not a finite number (the
+// spot's, the first scan's or one an evaluation read).
 class ScanRatioSearch
 {
 public:

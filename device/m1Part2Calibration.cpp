@@ -69,6 +69,11 @@ QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool
     return values;
 }
 
+QString m1Part2Calibration::startLabel() const
+{
+    return tr("Starting the M1 part 2 Calibration...");
+}
+
 bool m1Part2Calibration::PerformM1Part2Calibration()
 {
     Run run(*this);
@@ -194,5 +199,6 @@ bool m1Part2Calibration::ConfigM0Msmt()
     }
     plainCommand(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)));
     plainCommand(QStringLiteral("CalFluorAdj set CRUVFLU %1").arg(number(cruvflu)));
-    return true;
+    // A run that left the instrument above the user level did not succeed.
+    return developer.lower();
 }

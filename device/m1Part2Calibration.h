@@ -25,6 +25,7 @@ public:
     ~m1Part2Calibration() override;
 
     bool PerformM1Part2Calibration();
+    QString startLabel() const override;
 
     // The numbers of a service command's answer, split at single blanks (a
     // part that is no number gives 0); `ok` false when the command failed.

@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include <cmath>
+
 const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] = {
     {Ombrel::FilterM0, Ombrel::GainLow},
     {Ombrel::FilterM0, Ombrel::GainHigh},
@@ -75,11 +77,18 @@ bool uVFactorCharacterization::PerformuVFactorCharacterization()
         if (!runSequence(n + 1, Sequences[n]))
             return false;
     }
+    setSequence(0, 0);
     return RestoreuVFactorCharacterizationSettings();
+}
+
+QString uVFactorCharacterization::startLabel() const
+{
+    return tr("Starting the UV Factor Characterization...");
 }
 
 bool uVFactorCharacterization::runSequence(int number, const Sequence& sequence)
 {
+    setSequence(number, 4);
     const QMessageBox::StandardButton answer =
         box(QMessageBox::Information, tr("Verify UV Factor Characterization %1").arg(number),
             tr("Will now measure data for %1, %2").arg(Ombrel::FilterName(sequence.filter), GainName(sequence.gain)),
@@ -115,6 +124,22 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
     return !plainCommand(QStringLiteral("Scan Set Gain %1").arg(low ? "low" : "high")).isEmpty();
 }
 
+bool uVFactorCharacterization::readUvFactor(const QString& command, double* factor)
+{
+    const QString answer = serviceCommand(command);
+    if (answer == Utilities::FormatCommandError)
+        return false;
+    bool isNumber = false;
+    const double value = answer.toDouble(&isNumber);
+    // "nan", "inf" or an overflowing "1e400" is no factor: nothing can match it.
+    if (!isNumber || !std::isfinite(value)) {
+        qCWarning(lcDevice).noquote() << "UV factor read-out is not a finite number:" << answer.left(32);
+        return false;
+    }
+    *factor = value;
+    return true;
+}
+
 bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
 {
     const QString title = tr("UV Factor Calibration");
@@ -133,13 +158,37 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
         return false;
     if (serviceCommand(QStringLiteral("Meas extract uv UVX")) == Utilities::FormatCommandError)
         return false;
-    const QString spot = serviceCommand(QStringLiteral("Meas get uvfactor"));
-    if (spot == Utilities::FormatCommandError)
+    double spot = 0.0;
+    if (!readUvFactor(QStringLiteral("Meas get uvfactor"), &spot))
         return false;
 
+    // The ratio the sequence found in place goes back on every way out that
+    // does not end with a match: never a preset or a value half-way through
+    // the search.
     const QString parameter = ScanRatioParameter(rFilter, rGain);
-    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio)).isEmpty())
+    bool known = false;
+    const int before = plainCommand(QStringLiteral("Param Get %1").arg(parameter)).toInt(&known);
+    if (!known)
         return false;
+    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio)).isEmpty()) {
+        writeRatioBack(parameter, before);
+        return false;
+    }
+    const bool matched = scanAndSearch(spot, rFilter, rGain);
+    if (!matched)
+        writeRatioBack(parameter, before);
+    return matched;
+}
+
+void uVFactorCharacterization::writeRatioBack(const QString& parameter, int value)
+{
+    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty())
+        qCWarning(lcDevice) << "UV scan ratio" << parameter << "could not be set back to" << value;
+}
+
+bool uVFactorCharacterization::scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain)
+{
+    const QString title = tr("UV Factor Calibration");
     binaryCommand(rFilter == Ombrel::FilterM0 ? QStringLiteral("scan config 2 100 ALL")
                                               : QStringLiteral("scan config 2 100 M1"));
     if (!askOkAbort(title, tr("Please hold the instrument down in the measurement position over the White Circled "
@@ -157,10 +206,10 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
         return false;
     if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
         return false;
-    const QString scan = serviceCommand(QStringLiteral("Meas get uvfactor"));
-    if (scan == Utilities::FormatCommandError)
+    double scan = 0.0;
+    if (!readUvFactor(QStringLiteral("Meas get uvfactor"), &scan))
         return false;
-    return CheckLimit(spot.toDouble(), scan.toDouble(), rFilter, rGain);
+    return CheckLimit(spot, scan, rFilter, rGain);
 }
 
 bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanResult, Ombrel::EFilter rFilter,
@@ -173,13 +222,10 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
             QCoreApplication::processEvents();
             if (isCancelled())
                 return false;
-            plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value));
-            serviceCommand(QStringLiteral("meas extract scanuv uvx r0"));
-            const QString answer = serviceCommand(QStringLiteral("meas get uvfactor"));
-            if (answer == Utilities::FormatCommandError)
+            if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty()
+                || serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
                 return false;
-            *scanFactor = answer.toDouble();
-            return true;
+            return readUvFactor(QStringLiteral("meas get uvfactor"), scanFactor);
         });
     if (!found)
         qCWarning(lcDevice) << "UV scan ratio" << parameter << "not found";

@@ -29,6 +29,7 @@ public:
 
     // The four sequences and the settings restore; true when all succeeded.
     bool PerformuVFactorCharacterization();
+    QString startLabel() const override;
 
     // The scan ratio parameter of a condition and gain ("uvscanratiolo", ...).
     static QString ScanRatioParameter(Ombrel::EFilter filter, Ombrel::EGain gain);
@@ -47,6 +48,14 @@ private slots:
     bool CheckLimit(double ruVSpotResult, double ruVScanResult, Ombrel::EFilter rFilter, Ombrel::EGain rGain);
 
 private:
+    // The scan, its factor and the ratio search of a sequence whose spot
+    // factor is `spot`; true when the ratio matched.
+    bool scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain);
+    // The answer to a "Meas get uvfactor" command as a finite number; false
+    // when refused or not one.
+    bool readUvFactor(const QString& command, double* factor);
+    // Sets a scan ratio back to the value it had before the sequence.
+    void writeRatioBack(const QString& parameter, int value);
     // The sequence's steps; false at the first failure.
     bool runSequence(int number, const Sequence& sequence);
     // Ok/Abort questions: true for Ok.

@@ -1,7 +1,10 @@
 #include "AccessLevelGuard.h"
 
+#include "InstrumentLog.h"
 #include "InstrumentSource.h"
 #include "Utilities.h"
+
+#include <QCoreApplication>
 
 AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWait)
     : m_channel(channel)
@@ -15,7 +18,16 @@ AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWai
 
 AccessLevelGuard::~AccessLevelGuard()
 {
-    lower();
+    // An operation that reports to the operator checks lower() itself.
+    if (!lower())
+        qCWarning(lcInstrument) << "The instrument refused the return to the user level";
+}
+
+QString AccessLevelGuard::stayedAtFactoryLevelText()
+{
+    return QCoreApplication::translate("AccessLevelGuard",
+                                       "The instrument did not return to the user level: it stayed at the factory "
+                                       "level. Disconnect the instrument and connect it again.");
 }
 
 bool AccessLevelGuard::lower()

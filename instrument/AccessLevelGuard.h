@@ -7,7 +7,8 @@
 // as a plain text command or in the enciphered service frame; once that
 // succeeded, lower() or the destructor sends "Access Set Level User" the same
 // way, exactly once, on every way out of the scope. A refused raise sends
-// nothing further. For the service frame the caller has put the service key
+// nothing further. The destructor can only log a refused return: an
+// operation that tells the operator how it ended calls lower() itself. For the service frame the caller has put the service key
 // in force (Utilities::StartServiceSequence) before the guard is made.
 class AccessLevelGuard
 {
@@ -31,6 +32,9 @@ public:
     // Sends the return to the user level through another channel than the
     // raise (a plain text command after a raise in the service frame).
     void setLowerChannel(Channel channel) { m_lowerChannel = channel; }
+
+    // What a box says when lower() failed after a raise to the factory level.
+    static QString stayedAtFactoryLevelText();
 
 private:
     // True when the instrument accepted the command.

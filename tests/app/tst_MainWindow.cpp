@@ -55,6 +55,7 @@ private slots:
     void menusReachedFromKeyboard();
     void checkForUpdateWithoutServerSaysSo();
     void clickDuringAStoreIsBlocked();
+    void progressDialogBetweenOperations();
 };
 
 void tst_MainWindow::initTestCase()
@@ -514,6 +515,41 @@ void tst_MainWindow::clickDuringAStoreIsBlocked()
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
     QVERIFY(button->isChecked());
+}
+
+// The shared progress dialog keeps one width whatever its label reads, and
+// an operation that ended takes its label with it: the next one never opens
+// on it.
+void tst_MainWindow::progressDialogBetweenOperations()
+{
+    LocalContent::TestDatabase database;
+    QVERIFY(database.open());
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QProgressDialog& dialog = window.progressDialog();
+
+    dialog.setLabelText(QStringLiteral("Loading Kolvane Library"));
+    dialog.show();
+    const int width = dialog.width();
+    for (const char* label : {"Sequence 4 of 4: Now Processing Scan Data for M1, Low Gain - CIELAB dE Calculation Mode",
+                              "Cool Down...", ""}) {
+        dialog.setLabelText(QLatin1String(label));
+        QCOMPARE(dialog.width(), width);
+    }
+    dialog.setLabelText(QStringLiteral("Loading Kolvane Library"));
+    dialog.reset();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.labelText(), QString());
+
+    // A whole-library store shows the dialog before it says what it does.
+    emit DataAccessor::Instance()->operationRunningChanged(true);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.labelText(), QString());
+    QCOMPARE(dialog.width(), width);
+    emit DataAccessor::Instance()->operationRunningChanged(false);
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -32,3 +32,19 @@ public:
 private:
     QDateTime m_now;
 };
+
+// A virtual clock that does something at one of its waits (`at`: the number
+// of waits before it, -1 never): the operator or the instrument acts while a
+// procedure waits.
+class HookedClock : public VirtualDeviceClock
+{
+public:
+    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
+    {
+        if (hook && waits.size() == at)
+            hook();
+        return VirtualDeviceClock::wait(ms, cancelled);
+    }
+    int at = -1;
+    std::function<void()> hook;
+};

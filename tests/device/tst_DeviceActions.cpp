@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "LogCapture.h"
 #include "ScriptedPromptAnswerer.h"
@@ -295,6 +296,7 @@ void tst_DeviceActions::regionalSettings_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("factoryRefused");
+    QTest::addColumn<bool>("userRefused"); // "Access Set Level User" refused
     QTest::addColumn<QStringList>("sent");
     // The device section's member that holds the setting, and its value afterwards.
     QTest::addColumn<QString>("member");
@@ -302,23 +304,27 @@ void tst_DeviceActions::regionalSettings_data()
 
     const QString up = QStringLiteral("Access Set Level Factory");
     const QString down = QStringLiteral("Access Set Level User");
-    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false
+    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << false
                             << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4;
-    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false
+    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << false
                             << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
-    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false
+    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << false
                                << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1;
-    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << QStringList{up}
-                                                 << "DateFormat" << 0;
-    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << QStringList()
+    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << false
+                                                 << QStringList{up} << "DateFormat" << 0;
+    QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << true
+                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3;
+    QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << true
+                                              << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
+    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << false << QStringList()
                                         << "DateFormat" << 0;
-    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << QStringList()
+    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << false << QStringList()
                                            << "DecimalSeparator" << 0;
-    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << QStringList()
+    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << false << QStringList()
                                         << "DateFormat" << 0;
-    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << QStringList()
+    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << false << QStringList()
                                         << "TimeFormat" << 0;
-    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << QStringList()
+    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << false << QStringList()
                                            << "DecimalSeparator" << 0;
 }
 
@@ -328,6 +334,7 @@ void tst_DeviceActions::regionalSettings()
     QFETCH(int, index);
     QFETCH(bool, loaded);
     QFETCH(bool, factoryRefused);
+    QFETCH(bool, userRefused);
     QFETCH(QStringList, sent);
     QFETCH(QString, member);
     QFETCH(int, stored);
@@ -337,12 +344,21 @@ void tst_DeviceActions::regionalSettings()
         f.page->setViewData();
     if (factoryRefused)
         QVERIFY(f.setState({{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
+    if (userRefused)
+        f.sim.FailCommands("^Access Set Level User$", 5);
     f.sim.ClearCommandLog();
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
 
     f.child<QComboBox>(combo.toLatin1().constData())->setCurrentIndex(index);
 
     QCOMPARE(f.commands(), sent);
-    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // A level left raised is said, never silent.
+    QCOMPARE(f.accessLevel(), userRefused ? QStringLiteral("FACTORY") : QStringLiteral("USER"));
+    QCOMPARE(answerer.prompts(),
+             userRefused ? QStringList{QStringLiteral("Regional Settings | ") + AccessLevelGuard::stayedAtFactoryLevelText()}
+                         : QStringList());
+    QVERIFY(AccessLevelGuard::stayedAtFactoryLevelText().contains(QLatin1String("stayed at the factory level")));
     // Written to the instrument's memory: it survives a reload of its state.
     QVERIFY(f.sim.SaveState(nullptr));
     QVERIFY(f.sim.LoadState(nullptr));

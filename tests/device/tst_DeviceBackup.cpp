@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "BackupStatus.h"
 #include "DevicePageFixture.h"
 #include "InstrumentBackup.h"
@@ -5,6 +6,9 @@
 #include "VirtualDeviceClock.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -32,8 +36,12 @@ private slots:
     void backupWritesFileAndRecordsVersion();
     void backupFailures_data();
     void backupFailures();
+    void userLevelRefusedAfterTheBackup();
     void restore_data();
     void restore();
+    void restoreCancelledChangesNothing();
+    void backupSealsThePasswords();
+    void clearTextBackupStillRestores();
     void reminder_data();
     void reminder();
 
@@ -48,6 +56,20 @@ private:
         for (const QString& prompt : m_answerer->prompts())
             out << prompt.section(QStringLiteral(" | "), 0, 0);
         return out;
+    }
+    // Sets the security password and the first profile's PIN.
+    void setPasswords(const QString& security, const QString& pin)
+    {
+        QJsonArray profiles = SimulatedContent::list(f.sim, QStringLiteral("profiles"));
+        QJsonObject first = profiles.at(0).toObject();
+        first.insert(QStringLiteral("password"), pin);
+        profiles.replace(0, first);
+        QVERIFY(f.setState({{QStringLiteral("profiles"), QJsonObject{{QStringLiteral("list"), profiles}}},
+                            {QStringLiteral("device"), QJsonObject{{QStringLiteral("SecurityPassword"), security}}}}));
+    }
+    QJsonObject section(const QString& name) const
+    {
+        return SimulatedContent::state(f.sim).value(name).toObject();
     }
     void answer(const QStringList& lines)
     {
@@ -293,6 +315,23 @@ void tst_DeviceBackup::backupFailures()
         QCOMPARE(QSettings().value(QStringLiteral("BackupDirectory")).toString(), m_folder->path());
 }
 
+// The backup and its record are done, but the instrument stays at the factory
+// level: the closing box says so.
+void tst_DeviceBackup::userLevelRefusedAfterTheBackup()
+{
+    const QString path = m_folder->path() + QStringLiteral("/b.bkq");
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
+    f.sim.FailCommands("^Access Set Level User$", 5);
+    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+    QVERIFY(f.page->PerformBackup(reply));
+    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));
+    QVERIFY2(m_answerer->prompts().last().endsWith(AccessLevelGuard::stayedAtFactoryLevelText()),
+             qPrintable(m_answerer->prompts().last()));
+    QCOMPARE(f.accessLevel(), QStringLiteral("FACTORY"));
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(backupRecord(QStringLiteral("version")), QStringLiteral("4.2.7105"));
+}
+
 void tst_DeviceBackup::restore_data()
 {
     QTest::addColumn<QString>("file");      // "backup", "truncated"
@@ -341,6 +380,110 @@ void tst_DeviceBackup::restore()
              restored ? QStringList{"Fan Deck"} : QStringList());
     if (boxes.size() == 1)
         QCOMPARE(f.commands(), QStringList());
+}
+
+// The progress dialog's Cancel while the instrument restores: the job is
+// stopped, "Restore failed" says so, and the instrument's content is what it
+// was before.
+void tst_DeviceBackup::restoreCancelledChangesNothing()
+{
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+    setPasswords(QStringLiteral("1234"), QStringLiteral("5678"));
+    const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Newer"), {QStringLiteral("Blue")})}));
+    setPasswords(QStringLiteral("4321"), QStringLiteral("8765"));
+    const QJsonObject libraries = section(QStringLiteral("libraries"));
+    const QJsonObject profiles = section(QStringLiteral("profiles"));
+
+    QProgressDialog dialog;
+    connect(f.source.get(), &DataSourceInterface::progressChanged, &dialog, &QProgressDialog::setValue);
+    connect(&dialog, &QProgressDialog::canceled, f.source.get(), &DataSourceInterface::cancel);
+    const QMetaObject::Connection pressing =
+        connect(f.source.get(), &DataSourceInterface::progressChanged, &dialog, [&dialog] {
+            if (QPushButton* cancel = dialog.findChild<QPushButton*>())
+                cancel->click();
+        });
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")});
+    f.child<QPushButton>("restoreButton")->click();
+    disconnect(pressing);
+
+    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore failed"}));
+    QVERIFY(f.commands().contains(QStringLiteral("Abort")));
+    QCOMPARE(section(QStringLiteral("libraries")), libraries);
+    QCOMPARE(section(QStringLiteral("profiles")), profiles);
+    QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")), QStringList{"Newer"});
+}
+
+// The backup file holds the security password and the PINs enciphered, never
+// as they are; a restore gives them back exactly.
+void tst_DeviceBackup::backupSealsThePasswords()
+{
+    const QString security = QStringLiteral("8326154970");
+    const QString pin = QStringLiteral("Pin#7Q");
+    setPasswords(security, pin);
+    const QJsonObject device = section(QStringLiteral("device"));
+    const QJsonObject profiles = section(QStringLiteral("profiles"));
+    const QString path = m_folder->path() + QStringLiteral("/sealed.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.contains(security.toLatin1()));
+    QVERIFY(!bytes.contains(pin.toLatin1()));
+    const QJsonObject saved = QJsonDocument::fromJson(bytes).object().value(QStringLiteral("state")).toObject();
+    QVERIFY(saved.value(QStringLiteral("device")).toObject().value(QStringLiteral("SecurityPassword")).isObject());
+    for (const QJsonValue& profile : saved.value(QStringLiteral("profiles")).toObject().value(QStringLiteral("list")).toArray())
+        QVERIFY(profile.toObject().value(QStringLiteral("password")).isObject());
+
+    setPasswords(QStringLiteral("1"), QStringLiteral("2"));
+    QVERIFY2(f.source->RestoreInstrument(path, &errorText), qPrintable(errorText));
+    QCOMPARE(section(QStringLiteral("device")), device);
+    QCOMPARE(section(QStringLiteral("profiles")), profiles);
+}
+
+// A backup written before the passwords were sealed (format 1, passwords as
+// they are) still restores, passwords and all.
+void tst_DeviceBackup::clearTextBackupStillRestores()
+{
+    const QString path = m_folder->path() + QStringLiteral("/older.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QJsonObject backup = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    QJsonObject state = backup.value(QStringLiteral("state")).toObject();
+    QJsonObject device = state.value(QStringLiteral("device")).toObject();
+    device.insert(QStringLiteral("SecurityPassword"), QStringLiteral("1234"));
+    state.insert(QStringLiteral("device"), device);
+    QJsonObject profiles = state.value(QStringLiteral("profiles")).toObject();
+    QJsonArray list = profiles.value(QStringLiteral("list")).toArray();
+    for (int i = 0; i < list.size(); ++i) {
+        QJsonObject profile = list.at(i).toObject();
+        profile.insert(QStringLiteral("password"), QStringLiteral("Pin%1").arg(i));
+        list.replace(i, profile);
+    }
+    profiles.insert(QStringLiteral("list"), list);
+    state.insert(QStringLiteral("profiles"), profiles);
+    backup.insert(QStringLiteral("state"), state);
+    backup.insert(QStringLiteral("ombrelBackup"), 1);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QJsonDocument(backup).toJson(QJsonDocument::Compact));
+    file.close();
+
+    QVERIFY2(f.source->RestoreInstrument(path, &errorText), qPrintable(errorText));
+    QCOMPARE(section(QStringLiteral("device")).value(QStringLiteral("SecurityPassword")).toString(),
+             QStringLiteral("1234"));
+    const QJsonArray restored = SimulatedContent::list(f.sim, QStringLiteral("profiles"));
+    QCOMPARE(restored.size(), list.size());
+    for (int i = 0; i < restored.size(); ++i)
+        QCOMPARE(restored.at(i).toObject().value(QStringLiteral("password")).toString(), QStringLiteral("Pin%1").arg(i));
 }
 
 void tst_DeviceBackup::reminder_data()

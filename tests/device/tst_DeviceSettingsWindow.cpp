@@ -8,9 +8,11 @@
 #include "SimulatedInstrument.h"
 #include "TestCertificates.h"
 #include "TestPages.h"
+#include "VirtualDeviceClock.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -37,9 +39,18 @@ private slots:
     void cleanup();
     void buttonRefreshesThePageOnce();
     void backupReminderOncePerConnection();
+    void restoreKeepsTheBackupRecord();
+    void connectionLostDuringAUvRun();
 
 private:
+    // The window with the device page on a new simulated instrument, shown.
+    std::unique_ptr<MainWindow> deviceWindow(OmbrelSimControl& sim);
+    // Connects the instrument through the window's poll with these answers;
+    // the titles of the boxes shown.
+    QStringList connectWith(MainWindow& window, const QStringList& answers);
+
     std::unique_ptr<ScriptedPromptAnswerer> m_stray;
+    FakeDataSource m_source{QStringLiteral("Database")};
 };
 
 void tst_DeviceSettingsWindow::initTestCase()
@@ -141,18 +152,7 @@ void tst_DeviceSettingsWindow::backupReminderOncePerConnection()
     sim.SetProgressStep(100);
     window.show();
 
-    auto connectWith = [&](const QStringList& answers) {
-        if (spectro.Disconnect)
-            spectro.Disconnect();
-        ScriptedPromptAnswerer answerer(answers);
-        Prompt::setAnswerer(&answerer);
-        window.checkForInstrument();
-        Prompt::setAnswerer(m_stray.get());
-        QStringList titles;
-        for (const QString& prompt : answerer.prompts())
-            titles << prompt.section(QStringLiteral(" | "), 0, 0);
-        return titles;
-    };
+    auto connectWith = [&](const QStringList& answers) { return this->connectWith(window, answers); };
 
     QCOMPARE(connectWith({QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
     QTRY_VERIFY(server.requestedPaths().contains(QStringLiteral("/fw.xml")));
@@ -170,6 +170,106 @@ void tst_DeviceSettingsWindow::backupReminderOncePerConnection()
 
     QCOMPARE(connectWith({}), QStringList());
     QVERIFY(InstrumentSource::isConnected());
+}
+
+std::unique_ptr<MainWindow> tst_DeviceSettingsWindow::deviceWindow(OmbrelSimControl& sim)
+{
+    AppExtensions extensions = testPages(m_source);
+    installDevice(extensions);
+    auto window = std::make_unique<MainWindow>(extensions);
+    if (!window->DidInitialize())
+        return nullptr;
+    QString error;
+    if (!SimulatedInstrument::load(sim, &error))
+        return nullptr;
+    sim.Reset();
+    sim.SetProgressStep(100);
+    window->show();
+    return window;
+}
+
+QStringList tst_DeviceSettingsWindow::connectWith(MainWindow& window, const QStringList& answers)
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+    ScriptedPromptAnswerer answerer(answers);
+    Prompt::setAnswerer(&answerer);
+    window.checkForInstrument();
+    Prompt::setAnswerer(m_stray.get());
+    QStringList titles;
+    for (const QString& prompt : answerer.prompts())
+        titles << prompt.section(QStringLiteral(" | "), 0, 0);
+    return titles;
+}
+
+// A restore from the backup made at the reminder leaves the instrument's
+// record of that backup in place: the next connection does not ask again.
+void tst_DeviceSettingsWindow::restoreKeepsTheBackupRecord()
+{
+    OmbrelSimControl sim;
+    const std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QTemporaryDir folder;
+    const QString file = folder.path() + QStringLiteral("/instrument.bkq");
+    QCOMPARE(connectWith(*window, {QStringLiteral("Ok"), QStringLiteral("Ok|") + file, QStringLiteral("Ok")}),
+             (QStringList{"Backup Reminder", "Select Instrument Backup File", "Backup complete"}));
+
+    window->form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok|") + file, QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    page->findChild<QPushButton*>(QStringLiteral("restoreButton"))->click();
+    Prompt::setAnswerer(m_stray.get());
+    QCOMPARE(answerer.prompts().value(2).section(QStringLiteral(" | "), 0, 0), QStringLiteral("Restore complete"));
+
+    QCOMPARE(connectWith(*window, {}), QStringList());
+    QVERIFY(InstrumentSource::isConnected());
+}
+
+// The instrument is pulled out and plugged in again while a UV run waits: the
+// window's poll leaves the run alone (no connection, no box inside it), the
+// run ends as failed with one box that says why, and the next poll connects
+// the instrument, at the user level.
+void tst_DeviceSettingsWindow::connectionLostDuringAUvRun()
+{
+    OmbrelSimControl sim;
+    const std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    window->form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page);
+
+    HookedClock clock;
+    clock.at = 2; // inside the five seconds before the white calibration
+    bool pageBusy = false;
+    clock.hook = [&] {
+        pageBusy = page->isProcedureRunning();
+        sim.SetAttached(0);
+        window->checkForInstrument();
+        sim.SetAttached(1);
+        window->checkForInstrument();
+    };
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    QVERIFY(QMetaObject::invokeMethod(page, "on_performuVFactorCharPushButton_clicked"));
+    Prompt::setAnswerer(m_stray.get());
+
+    QVERIFY(pageBusy);
+    QCOMPARE(answerer.prompts(),
+             (QStringList{"Verify UV Factor Characterization 1 | Will now measure data for M0, Low Gain",
+                          "White Calibration | The Instrument will now calibrate itself, please leave the instrument "
+                          "in the Calibration position",
+                          "UV Factor Characterization Completion | The UV Factor Characterization process failed: the "
+                          "instrument was disconnected."}));
+    QVERIFY(!page->isProcedureRunning());
+    QVERIFY(page->isEnabled());
+    QVERIFY(!InstrumentSource::isConnected());
+
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    QVERIFY(InstrumentSource::isConnected());
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_DeviceSettingsWindow)

@@ -1,4 +1,5 @@
 #include "DevicePageFixture.h"
+#include "DialogLabelWatcher.h"
 #include "LampCharacterization.h"
 #include "LampCompensation.h"
 #include "LampCharacterizationFlow.h"
@@ -29,6 +30,8 @@ private slots:
     void checkCalibrate();
     void cancelInWaitingSteps_data();
     void cancelInWaitingSteps();
+    void cancelAroundTheStore_data();
+    void cancelAroundTheStore();
     void completionState_data();
     void completionState();
     void unityTablesStopAtTheFirstRefusal();
@@ -39,8 +42,11 @@ private slots:
     void filmEditionTables();
 
     void pageWiresTheProgressDialog();
+    void dialogThroughARun();
     void flowExits_data();
     void flowExits();
+    void filterSwitchUnread_data();
+    void filterSwitchUnread();
     void wholeRun_data();
     void wholeRun();
     void runExits_data();
@@ -188,13 +194,6 @@ void tst_LampCharacterization::cancelInWaitingSteps_data()
                                                    << QStringList{"Menu Go Scan", "Scan Start"} << QStringList();
     QTest::newRow("WarmUp, first wait") << "WarmUp" << "Warm Up Scan..." << QStringList{"Scan Start"}
                                         << QStringList{"Param Set MaxScanRotPerPacket 1"};
-    // The store goes on with its restore commands, and reports the cancel.
-    QTest::newRow("StoreTables") << "StoreTables" << "Storing Compensation..."
-                                 << QStringList{"|CalSideTable Store", "Param Set ProcessMask Auto", "Scan Set Gain Auto",
-                                                "Meas Run", "Param Default MaxScanRotPerPacket",
-                                                "Param Default CalWhiteTimeout", "Param Default CalTolTemp",
-                                                "Param Default ScanComTimeout"}
-                                 << QStringList{"|PARAM SET LAMPCHARACTERIZATION 1"};
 }
 
 void tst_LampCharacterization::cancelInWaitingSteps()
@@ -212,10 +211,8 @@ void tst_LampCharacterization::cancelInWaitingSteps()
     bool result = true;
     if (step == "ConfigScan")
         result = lamp.ConfigScan(Ombrel::FilterM0, Ombrel::GainHigh);
-    else if (step == "WarmUp")
-        result = lamp.WarmUp();
     else
-        result = lamp.StoreTables();
+        result = lamp.WarmUp();
 
     QVERIFY(!result);
     QVERIFY(lamp.isCancelled());
@@ -226,6 +223,50 @@ void tst_LampCharacterization::cancelInWaitingSteps()
     // No wait after the cancel.
     QVERIFY(run.valuesOf(label).contains(50));
     QVERIFY(!run.valuesOf(label).contains(54));
+}
+
+// A cancel up to the store keeps the instrument's tables; once the store is
+// sent, the steps that complete it all run (every wait too) and the store
+// counts as done.
+void tst_LampCharacterization::cancelAroundTheStore_data()
+{
+    QTest::addColumn<bool>("cancelBefore");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QStringList>("sent");
+
+    QTest::newRow("cancel before the store") << true << false << QStringList();
+    QTest::newRow("cancel while storing")
+        << false << true
+        << QStringList{"|CalSideTable Store",           "Param Set ProcessMask Auto",        "Scan Set Gain Auto",
+                       "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                       "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
+}
+
+void tst_LampCharacterization::cancelAroundTheStore()
+{
+    QFETCH(bool, cancelBefore);
+    QFETCH(bool, stored);
+    QFETCH(QStringList, sent);
+
+    raiseToFactory();
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    const CharacterisationProcedure::Run running(lamp);
+    if (cancelBefore)
+        lamp.cancel();
+    else
+        run.cancelAt(QStringLiteral("Storing Compensation..."), 50);
+
+    QCOMPARE(lamp.StoreTables(), stored);
+    QVERIFY(lamp.isCancelled());
+    QCOMPARE(run.all(), sent);
+    if (stored) {
+        QVector<int> values;
+        for (int i = 0; i < 20; ++i)
+            values << i * 5;
+        QCOMPARE(run.valuesOf(QStringLiteral("Storing Compensation...")), values << 100);
+        QCOMPARE(m_clock->waits, QVector<int>(20, 1000) << 3000);
+    }
 }
 
 void tst_LampCharacterization::completionState_data()
@@ -413,6 +454,33 @@ void tst_LampCharacterization::pageWiresTheProgressDialog()
     QVERIFY(!dialog.isVisible());
 }
 
+// The shared dialog opens on the run's own label, never on an earlier
+// operation's, shows the sequence beside each step of it, and the cancelled
+// run says so.
+void tst_LampCharacterization::dialogThroughARun()
+{
+    QProgressDialog dialog;
+    dialog.setLabelText(QStringLiteral("Loading Kolvane Library"));
+    QWidget page;
+    LampCharacterization lamp;
+    lamp.attachProgress(dialog);
+    DialogLabelWatcher watcher(dialog);
+    LampRunRecorder run(lamp, f.sim);
+    QStringList seen;
+    run.atLabel(QStringLiteral("Cool Down..."), 1, [&] {
+        seen << dialog.labelText();
+        lamp.cancel();
+    });
+    answer({"Apply"});
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+
+    QCOMPARE(watcher.labelsAtShow, QStringList{"Starting the Lamp Characterization..."});
+    QCOMPARE(seen, QStringList{"Sequence 1 of 4: Cool Down..."});
+    QCOMPARE(m_answerer->prompts().last(),
+             "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
+    QVERIFY(!dialog.isVisible());
+}
+
 void tst_LampCharacterization::flowExits_data()
 {
     QTest::addColumn<QJsonObject>("state");
@@ -496,16 +564,63 @@ void tst_LampCharacterization::flowExits()
     QVERIFY(!sent.contains("|PARAM SET LAMPCHARACTERIZATION 1"));
 }
 
+// A filter switch read that gets no position (refused, garbled, the
+// instrument pulled out) ends the run at once with its one completion box:
+// no question about the switch, which no answer could settle.
+void tst_LampCharacterization::filterSwitchUnread_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("completion");
+
+    const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
+    QTest::newRow("refused") << "refused" << failed;
+    QTest::newRow("garbled") << "garbled" << failed;
+    QTest::newRow("unplugged")
+        << "unplugged"
+        << "Lamp Characterization Completion | The Lamp Characterization process failed: the instrument was "
+           "disconnected.";
+}
+
+void tst_LampCharacterization::filterSwitchUnread()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, completion);
+
+    if (fault == "refused")
+        f.sim.FailCommands("FILTERPOSITION", 0);
+    else if (fault == "garbled")
+        f.sim.AnswerCommands("FILTERPOSITION", "\x7f#");
+    f.sim.ClearCommandLog();
+    // The factory level, the completion record and the version go through first.
+    if (fault == "unplugged")
+        f.sim.DisconnectAfter(3);
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    f.sim.DisconnectAfter(-1);
+
+    QCOMPARE(m_answerer->prompts(),
+             (QStringList{"Lamp Characterization Process | This process will take approximately 40-45 minutes to "
+                          "complete.",
+                          completion}));
+    QCOMPARE(matching(f.commands(), "meas get FILTERPOSITION ").size(), 1);
+    QVERIFY(!f.commands().contains("|PARAM SET LAMPCHARACTERIZATION 1"));
+}
+
 void tst_LampCharacterization::wholeRun_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("operatorTurnsSwitch");
+    QTest::addColumn<bool>("cancelWhileStoring");
 
-    QTest::newRow("first characterisation") << "0" << "1" << false;
-    QTest::newRow("after the UV factor") << "2" << "3" << false;
+    QTest::newRow("first characterisation") << "0" << "1" << false << false;
+    QTest::newRow("after the UV factor") << "2" << "3" << false << false;
     // The simulated operator turns the switch when the box asks for it.
-    QTest::newRow("switch turned when asked") << "0" << "1" << true;
+    QTest::newRow("switch turned when asked") << "0" << "1" << true << false;
+    // The tables are the instrument's once stored: the run completes as stored.
+    QTest::newRow("cancel while storing") << "0" << "1" << false << true;
 }
 
 void tst_LampCharacterization::wholeRun()
@@ -513,6 +628,7 @@ void tst_LampCharacterization::wholeRun()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, operatorTurnsSwitch);
+    QFETCH(bool, cancelWhileStoring);
 
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", before.toInt()}}}}));
     answer({"Apply"});
@@ -521,6 +637,8 @@ void tst_LampCharacterization::wholeRun()
     LampRunRecorder run(lamp, f.sim);
     if (!operatorTurnsSwitch)
         turnFilterSwitchForM1(run);
+    if (cancelWhileStoring)
+        run.cancelAt(QStringLiteral("Storing Compensation..."), 50);
     QVERIFY(LampCharacterizationFlow(&page, lamp).run());
 
     QStringList prompts{"Lamp Characterization Process | This process will take approximately 40-45 minutes to "
@@ -617,7 +735,10 @@ void tst_LampCharacterization::runExits()
     QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
 
     const QStringList prompts = m_answerer->prompts();
-    QCOMPARE(prompts.last(), "Lamp Characterization Completion | The Lamp Characterization process failed.");
+    // A cancel is said as such.
+    QCOMPARE(prompts.last(), cancelLabel.isEmpty()
+                                 ? "Lamp Characterization Completion | The Lamp Characterization process failed."
+                                 : "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
     if (!box.isEmpty())
         QVERIFY2(prompts.at(prompts.size() - 2).startsWith(box), qPrintable(prompts.join('\n')));
     QCOMPARE(recordedCompletion(), QStringLiteral("0"));

@@ -103,6 +103,18 @@ void tst_M1Part2Calibration::wholeRun()
     QCOMPARE(clock.waits, waits);
     QCOMPARE(m_answerer->prompts().size(), 2); // "Will calibrate M0" and the white calibration
     QCOMPARE(f.page->m1Part2()->calUvValues().size(), 32);
+
+    // UVCR: the scan's mean factor less the spot's, divided by the spot's UV
+    // read-out at index 4 (-0.00714255 with the simulator's read-outs);
+    // CRUVFLU: UVFLU less UVCR times caluv[4] * calplaque[4] / calwhite[4].
+    const double uvcr = written.value(QStringLiteral("UVCR")).toDouble();
+    QVERIFY2(qAbs(uvcr - -0.00714255) < 1e-5, qPrintable(QString::number(uvcr, 'g', 10)));
+    const auto fifth = [&head](const char* member) {
+        return head.value(QLatin1String(member)).toArray().at(4).toDouble();
+    };
+    const double cruvflu = 0.15 - uvcr * fifth("calUv") * fifth("calPlaque") / fifth("calWhite");
+    QVERIFY2(qAbs(written.value(QStringLiteral("CRUVFLU")).toDouble() - cruvflu) < 1e-5,
+             qPrintable(QString::number(written.value(QStringLiteral("CRUVFLU")).toDouble(), 'g', 10)));
 }
 
 // d = caluv[31] / caluv[4] - calwhite[31] / calwhite[4]; outside 0.1 to

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <limits>
 #include <functional>
 
 // The scan-ratio search against instruments described by a function of the
@@ -79,6 +80,18 @@ void tst_ScanRatioSearch::search_data()
     const Model creeping = [calls = 0](int) mutable { return ++calls == 4 ? 2.0 : 0.5; };
     QTest::newRow("too many evaluations") << 1.2 << 0.5 << false << creeping << false << QVector<int>()
                                           << ScanRatioSearch::MaximumEvaluations;
+
+    // A factor that is no finite number is never a match: nothing is written
+    // for a bad spot or first scan, and a bad read-out ends the search.
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    QTest::newRow("spot nan") << nan << 0.5 << false << rising << false << QVector<int>() << 0;
+    QTest::newRow("spot inf, M1") << inf << 9.0 << true << falling << false << QVector<int>() << 0;
+    QTest::newRow("scan nan") << 1.2 << nan << false << rising << false << QVector<int>() << 0;
+    QTest::newRow("scan -inf") << 1.2 << -inf << false << rising << false << QVector<int>() << 0;
+    const Model turningNan = [](int v) { return v < 20000 ? 0.5 : std::nan(""); };
+    QTest::newRow("read-out turns nan") << 1.2 << 0.5 << false << turningNan << false
+                                        << QVector<int>{10000, 20000} << 0;
 }
 
 void tst_ScanRatioSearch::search()

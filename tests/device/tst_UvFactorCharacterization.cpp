@@ -1,4 +1,5 @@
 #include "DevicePageFixture.h"
+#include "DialogLabelWatcher.h"
 #include "ScriptedPromptAnswerer.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
@@ -27,6 +28,9 @@ private slots:
     void exits_data();
     void exits();
     void cancelInAWait();
+    void dialogLabels();
+    void failedSequenceKeepsItsRatio_data();
+    void failedSequenceKeepsItsRatio();
     void progressWiring();
 
 private:
@@ -76,6 +80,7 @@ namespace {
 
 const QString Success = QStringLiteral("The UV Factor Characterization process completed successfully.");
 const QString Failure = QStringLiteral("The UV Factor Characterization process failed.");
+const QString Cancelled = QStringLiteral("The UV Factor Characterization process was cancelled.");
 
 // The waits of one sequence: the calibration's five seconds, the spot's five
 // and two, the scan's five and three.
@@ -210,6 +215,9 @@ void tst_UvFactorCharacterization::exits_data()
     QTest::newRow("filter wrong, then Abort")
         << state(0, {{"filterPosition", true}, {"operatorTurnsSwitch", false}}) << QStringList{"Ok", "Abort"}
         << Failure << true << 0;
+    // A switch that gives no position is not asked about again and again.
+    QTest::newRow("filter read refused") << canned("FILTERPOSITION", "") << none << Failure << true << 0;
+    QTest::newRow("filter read garbled") << canned("FILTERPOSITION", "\x7f#") << none << Failure << true << 0;
     QTest::newRow("calibration status ' ok'") << canned("^CalStatus Get$", " ok") << none
                                               << QStringLiteral("Calibration is not complete.") << true << 0;
     QTest::newRow("calibration status 'ok done'") << canned("^CalStatus Get$", "ok done") << none << Success << true
@@ -221,6 +229,11 @@ void tst_UvFactorCharacterization::exits_data()
     QTest::newRow("restore reads nothing") << canned("(?-i)^Param Get LampCharacterization$", "", 1) << none
                                            << Failure << true << 1;
     QTest::newRow("spot factor refused") << canned("^Meas get uvfactor$", "") << none << Failure << true << 0;
+    // A factor that is no finite number never matches: no completion, no bit.
+    QTest::newRow("factor nan") << canned("^Meas get uvfactor$", "nan") << none << Failure << true << 0;
+    QTest::newRow("factor inf") << canned("^Meas get uvfactor$", "inf") << none << Failure << true << 0;
+    QTest::newRow("factor 1e400") << canned("^Meas get uvfactor$", "1e400") << none << Failure << true << 0;
+    QTest::newRow("search read-out nan") << canned("(?-i)^meas get uvfactor$", "nan") << none << Failure << true << 0;
     QTest::newRow("scan fetch refused") << canned("^Scan Get !$", "") << none << Failure << true << 0;
     QTest::newRow("ratio never matches")
         << Setup([](DevicePageFixture& f) {
@@ -266,26 +279,8 @@ void tst_UvFactorCharacterization::exits()
     }
 }
 
-namespace {
-
-// A virtual clock that does something at one of its waits.
-class HookedClock : public VirtualDeviceClock
-{
-public:
-    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
-    {
-        if (hook && waits.size() == at)
-            hook();
-        return VirtualDeviceClock::wait(ms, cancelled);
-    }
-    int at = -1;
-    std::function<void()> hook;
-};
-
-} // namespace
-
-// The progress dialog's Cancel during a five-second wait ends the run as a
-// failure: the closing steps, the failure box, the user level.
+// The progress dialog's Cancel during a five-second wait ends the run: the
+// closing steps, the box that says it was cancelled, the user level.
 void tst_UvFactorCharacterization::cancelInAWait()
 {
     QProgressDialog dialog;
@@ -301,7 +296,7 @@ void tst_UvFactorCharacterization::cancelInAWait()
     answer({});
     run();
     QCOMPARE(clock.waits.size(), 3);
-    QCOMPARE(lastText(), Failure);
+    QCOMPARE(lastText(), Cancelled);
     QVERIFY(closed());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     QCOMPARE(record(), 0);
@@ -313,6 +308,86 @@ void tst_UvFactorCharacterization::cancelInAWait()
     answer({});
     run();
     QCOMPARE(lastText(), Success);
+}
+
+// The shared dialog never opens on an earlier operation's label, and within a
+// sequence it says which one runs.
+void tst_UvFactorCharacterization::dialogLabels()
+{
+    QProgressDialog dialog;
+    dialog.setLabelText(QStringLiteral("Loading Kolvane Library"));
+    f.page->attachProgress(dialog);
+    DialogLabelWatcher watcher(dialog);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), 0}}}}));
+        HookedClock clock;
+        // The first wait of sequence 2, and the last of the run.
+        QStringList seen;
+        clock.at = 17;
+        clock.hook = [&] {
+            seen << dialog.labelText();
+            clock.at = 4 * 17 - 1;
+        };
+        answer({});
+        run();
+        QCOMPARE(lastText(), Success);
+        QCOMPARE(seen, (QStringList{"Sequence 2 of 4: Preparing To Calibrate...",
+                                    "Sequence 4 of 4: Preparing To Measure Paper..."}));
+    }
+    const QString start = QStringLiteral("Starting the UV Factor Characterization...");
+    QCOMPARE(watcher.labelsAtShow, (QStringList{start, start}));
+}
+
+// A sequence that ends without a match leaves its scan ratio as it found it:
+// not the preset, not the last value of the search.
+void tst_UvFactorCharacterization::failedSequenceKeepsItsRatio_data()
+{
+    QTest::addColumn<QJsonObject>("head");
+    QTest::addColumn<QByteArray>("pattern"); // canned answer "nan"
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<int>("cancelAtWait");   // -1: no cancel
+
+    const QStringList none;
+    QTest::newRow("ratio never matches") << QJsonObject{{"uvScanStuck", true}} << QByteArray() << none << -1;
+    QTest::newRow("search read-out nan") << QJsonObject() << QByteArray("(?-i)^meas get uvfactor$") << none << -1;
+    QTest::newRow("Abort before the scan") << QJsonObject() << QByteArray() << QStringList{"Ok", "Ok", "Ok", "Abort"}
+                                           << -1;
+    // The wait before the scan's first packet, after the preset was written.
+    QTest::newRow("cancel before the scan") << QJsonObject() << QByteArray() << none << 16;
+}
+
+void tst_UvFactorCharacterization::failedSequenceKeepsItsRatio()
+{
+    QFETCH(QJsonObject, head);
+    QFETCH(QByteArray, pattern);
+    QFETCH(QStringList, answers);
+    QFETCH(int, cancelAtWait);
+
+    const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
+    QJsonObject before;
+    for (int i = 0; i < names.size(); ++i)
+        before.insert(names.at(i), 12345 + i);
+    head.insert(QStringLiteral("parameters"), before);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
+    if (!pattern.isEmpty())
+        SimulatedInstrument::answer(f.sim, pattern, QStringLiteral("nan"));
+    QProgressDialog dialog;
+    f.page->attachProgress(dialog);
+    HookedClock clock;
+    clock.at = cancelAtWait;
+    clock.hook = [&] { emit dialog.canceled(); };
+    answer(answers);
+    run();
+    f.sim.AnswerCommands(nullptr, nullptr);
+
+    QCOMPARE(lastText(), cancelAtWait < 0 ? Failure : Cancelled);
+    // The first sequence had set its preset before it failed.
+    QVERIFY(f.commands().contains(QStringLiteral("Param Set uvscanratiolo 10000")));
+    const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
+    for (const QString& name : names)
+        QCOMPARE(after.value(name).toInt(), before.value(name).toInt());
+    QCOMPARE(record(), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 // The page made through its maker hands its procedures to the dialog: their

@@ -65,8 +65,7 @@ void shot_DeviceProcedures::grab()
     clock.grab = [&] {
         QProgressDialog& dialog = window.progressDialog();
         QVERIFY(dialog.isVisible());
-        QCOMPARE(dialog.labelText(), QStringLiteral("Preparing To Measure Paper..."));
-        dialog.resize(dialog.sizeHint().expandedTo(QSize(420, 0)));
+        QCOMPARE(dialog.labelText(), QStringLiteral("Sequence 1 of 4: Preparing To Measure Paper..."));
         saveAsShown(dialog, QStringLiteral("DeviceProcedures-progress.png"));
         ScreenshotSupport::saveWithDialog(window, dialog, QStringLiteral("DeviceProcedures-progress-window.png"));
     };

@@ -1,6 +1,6 @@
 // The lamp characterisation run from the device page in the main window: the
 // main window's progress dialog while the first scan series is processed.
-// The run is then cancelled and ends with its failure box.
+// The run is then cancelled and ends with the box that says so.
 
 #include "DeviceProfileDetail.h"
 #include "DeviceWindowShot.h"
@@ -42,7 +42,8 @@ void shot_LampCharacterization::grab()
     // Halfway through the first series: the window and its dialog, then Cancel.
     VirtualDeviceClock clock;
     LampCharacterization* lamp = page->lampCharacterization();
-    const QString series = QStringLiteral("Now Processing Scan Data for M0, High Gain - Cool Down Mode");
+    const QString series =
+        QStringLiteral("Sequence 1 of 4: Now Processing Scan Data for M0, High Gain - Cool Down Mode");
     bool grabbed = false;
     QObject::connect(lamp, &LampCharacterization::progressChanged, lamp, [&](int value) {
         QProgressDialog& dialog = window.progressDialog();
@@ -50,7 +51,6 @@ void shot_LampCharacterization::grab()
             return;
         grabbed = true;
         QVERIFY(dialog.isVisible());
-        dialog.resize(dialog.sizeHint().expandedTo(QSize(520, 0)));
         saveAsShown(dialog, QStringLiteral("LampCharacterization-progress.png"));
         ScreenshotSupport::saveWithDialog(window, dialog, QStringLiteral("LampCharacterization-progress-window.png"));
         emit dialog.canceled();
@@ -62,7 +62,7 @@ void shot_LampCharacterization::grab()
     Prompt::setAnswerer(nullptr);
     QVERIFY(grabbed);
     QCOMPARE(answers.prompts().last(),
-             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process was cancelled."));
     QVERIFY(!window.progressDialog().isVisible());
     QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
     spectro.Disconnect();

@@ -3,9 +3,11 @@
 
 #include "AtomicFileWriter.h"
 #include "BackupRecordState.h"
+#include "BackupSecrets.h"
 #include "CommandFamily.h"
 #include "InstrumentState.h"
 #include "RegularFileReader.h"
+#include "ServiceKey.h"
 #include "SystemState.h"
 
 #include <QDateTime>
@@ -21,7 +23,10 @@ class BackupCommands : public CommandFamily
 public:
     // A backup file larger than this is not one the instrument wrote.
     static constexpr qint64 MaximumBackupSize = 64 * 1024 * 1024;
-    static constexpr int BackupFormat = 1;
+    // Format 2 seals the passwords (BackupSecrets); format 1 held them in
+    // clear text and still restores.
+    static constexpr int BackupFormat = 2;
+    static constexpr int ClearTextFormat = 1;
 
     void addCommands(CommandTable& table) override
     {
@@ -54,9 +59,11 @@ private:
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Backup folder not found"));
 
-        const QJsonObject content = context.state().toJson();
         const QString serialNumber = context.part<SystemState>().serialNumber;
-        // The backup holds the profiles' PINs: owner-only, and replaced whole.
+        // The passwords leave the instrument only enciphered with its service
+        // key; the file is owner-only too, and replaced whole.
+        const QJsonObject content =
+            BackupSecrets::seal(context.state().toJson(), ServiceKey::forSerialNumber(serialNumber));
         const std::string nativePath = QFile::encodeName(path).toStdString();
         const bool started = context.jobs().start(
             QStringLiteral("backup"), [nativePath, content, serialNumber](CommandContext& job) {
@@ -86,7 +93,8 @@ private:
 
     // The file is read and checked when the restore starts; its content replaces
     // the instrument's when the job completes. The instrument keeps its own
-    // identity (serial number, firmware, features): a backup carries content.
+    // identity (serial number, firmware, features) and its backup record: a
+    // backup carries content.
     Reply startRestore(CommandContext& context, const Request& request)
     {
         // Only a regular file of a backup's size is read: a FIFO or a device in
@@ -105,18 +113,30 @@ private:
         }
         QJsonParseError parseError{};
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+        const int format = document.object().value(formatKey()).toInt();
         if (parseError.error != QJsonParseError::NoError || !document.isObject()
-            || document.object().value(formatKey()).toInt() != BackupFormat
+            || (format != BackupFormat && format != ClearTextFormat)
             || !document.object().value(stateKey()).isObject())
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
 
         QJsonObject content = document.object().value(stateKey()).toObject();
-        const QString systemKey = context.part<SystemState>().key();
-        content.insert(systemKey, context.state().toJson().value(systemKey));
+        QString reason;
+        if (format == BackupFormat) {
+            // Sealed with the key of the instrument that wrote the file.
+            const QString writer = document.object().value(QStringLiteral("serialNumber")).toString();
+            if (!BackupSecrets::open(&content, ServiceKey::forSerialNumber(writer), &reason))
+                return Reply::error(ErrorCode::InvalidArgument,
+                                    QStringLiteral("Backup file is damaged: %1").arg(reason));
+        }
+        // The instrument keeps its identity, and its record of the backups
+        // made of it: the file's record is older than the version the program
+        // recorded after that backup.
+        const QJsonObject current = context.state().toJson();
+        for (const QString& kept : {context.part<SystemState>().key(), context.part<BackupRecordState>().key()})
+            content.insert(kept, current.value(kept));
 
         // Checked on a copy, so that a damaged backup is refused before anything changes.
         InstrumentState trial;
-        QString reason;
         if (!trial.fromJson(content, &reason))
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Backup file is damaged: %1").arg(reason));
 
