@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
@@ -167,13 +168,23 @@ void ToolWidget::fitToSize()
     const QFontMetricsF metrics(font);
     const QString text = m_labelEdit->toPlainText();
     const qreal textWidth = metrics.horizontalAdvance(text.left(10));
+    // The widest piece the label cannot break: between two places where a
+    // line may end ("Auto" | "Patch", "Density/" | "TV").
     qreal widestWord = 0;
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        widestWord = qMax(widestWord, metrics.horizontalAdvance(word));
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const int end = breaks.position();
+        widestWord = qMax(widestWord, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
     // The line is a little narrower than the room, for the rounding of glyph widths.
     const int line = m_labelEdit->viewport()->width() - 2;
-    setLabelPixelSize(qMin(ToolGridGeometry::labelPixelSize(m_labelEdit->width(), m_labelEdit->height(), textWidth),
-                           ToolGridGeometry::wordPixelSize(line, widestWord)));
+    // Never smaller than can be read, also on the smallest tiles.
+    constexpr int SmallestReadable = 8;
+    setLabelPixelSize(qMax(SmallestReadable, qMin(ToolGridGeometry::labelPixelSize(m_labelEdit->width(),
+                                                                                   m_labelEdit->height(), textWidth),
+                                                  ToolGridGeometry::wordPixelSize(line, widestWord))));
 }
 
 void ToolWidget::setLabelPixelSize(int pixels)

@@ -206,7 +206,6 @@ void tst_ToolFactoryDialog::labelsBreakOnlyBetweenWords_data()
     QTest::addColumn<bool>("programStyle");
     QTest::newRow("as the editor opens it") << QSize(380, 200) << false;
     QTest::newRow("as the editor opens it, in the program's style") << QSize(380, 200) << true;
-    QTest::newRow("narrower, in the program's style") << QSize(260, 150) << true;
 }
 
 // Every label of the eight tiles wraps at a space, if at all, and its

@@ -246,16 +246,21 @@ void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside()
                                                                    .arg(side).arg(list->viewport()->width()).arg(name)));
         QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(side));
 
-        const QRect pageRect = page->rect();
-        for (const char* inside : {"tabWidget", "ToolBoxScrollArea", "screen1", "screen2"}) {
-            auto* widget = page->detail()->findChild<QWidget*>(QLatin1String(inside));
-            QVERIFY2(widget && widget->isVisible(), inside);
-            const QRect onPage(widget->mapTo(page, QPoint(0, 0)), widget->size());
-            QVERIFY2(pageRect.contains(onPage),
-                     qPrintable(QStringLiteral("%1: %2 at %3,%4 %5x%6 outside the page's %7x%8")
-                                    .arg(side, QLatin1String(inside))
-                                    .arg(onPage.x()).arg(onPage.y()).arg(onPage.width()).arg(onPage.height())
-                                    .arg(pageRect.width()).arg(pageRect.height())));
+        // The editor inside the page, the menus inside the tab's contents.
+        auto* menus = page->detail()->findChild<QWidget*>(QStringLiteral("mainMenuWidget"));
+        QVERIFY(menus && menus->isVisible());
+        const QList<QPair<QWidget*, const char*>> insides = {
+            {page, "tabWidget"}, {menus, "ToolBoxScrollArea"}, {menus, "screen1"}, {menus, "screen2"}};
+        for (const auto& inside : insides) {
+            auto* widget = page->detail()->findChild<QWidget*>(QLatin1String(inside.second));
+            QVERIFY2(widget && widget->isVisible(), inside.second);
+            const QRect area = inside.first->rect();
+            const QRect placed(widget->mapTo(inside.first, QPoint(0, 0)), widget->size());
+            QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1: %2 at %3,%4 %5x%6 outside %7x%8")
+                                                           .arg(side, QLatin1String(inside.second))
+                                                           .arg(placed.x()).arg(placed.y())
+                                                           .arg(placed.width()).arg(placed.height())
+                                                           .arg(area.width()).arg(area.height())));
         }
     }
 }
