@@ -203,20 +203,24 @@ void tst_UserProfilePagesWindow::editions()
 void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside_data()
 {
     QTest::addColumn<bool>("localFirst");
-    QTest::newRow("local page shown first") << true;
-    QTest::newRow("instrument page shown first") << false;
+    QTest::addColumn<int>("width");
+    for (int width : {1618, 1100}) {
+        QTest::addRow("local page shown first, %d wide", width) << true << width;
+        QTest::addRow("instrument page shown first, %d wide", width) << false << width;
+    }
 }
 
-// Both profile pages side by side in the window: each list has room for the
-// longest name, and the editor's tool box stays inside its page.
+// Both profile pages open in the window: each list has room for the longest
+// name, and the editor's tool box stays inside its page.
 void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside()
 {
     QFETCH(bool, localFirst);
+    QFETCH(int, width);
     ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});   // a backup reminder is declined
     Prompt::setAnswerer(&answerer);
     std::unique_ptr<MainWindow> window = makeWindow();
     QVERIFY(window);
-    window->resize(1618, 900);
+    window->resize(width, 900);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->checkForInstrument();
