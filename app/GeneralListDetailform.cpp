@@ -11,12 +11,12 @@
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QSettings>
 #include <QSplitter>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -460,11 +460,10 @@ void GeneralListDetailform::ItemCopy(int row)
 
 QString GeneralListDetailform::startFolder(const QString& key)
 {
-    const QVariant remembered = QSettings().value(key);
-    if (remembered.isValid())
-        return remembered.toString();
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::AppDataLocation);
-    return folders.size() == 1 ? folders.first() : QString();
+    // Else the home folder, as for backups: an empty folder would put a
+    // dialog that proposes "<folder>/<name>" at the root of the file system.
+    const QString remembered = QSettings().value(key).toString();
+    return remembered.isEmpty() ? QDir::homePath() : remembered;
 }
 
 void GeneralListDetailform::ItemExportSelected()

@@ -104,7 +104,7 @@ protected:
     QString m_currentName;
 
     // The folder a file dialog starts in: the remembered one under the
-    // setting `key`, else the application-data folder.
+    // setting `key`, else the home folder.
     static QString startFolder(const QString& key);
 
 private slots:

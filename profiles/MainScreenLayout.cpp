@@ -34,7 +34,9 @@ MainScreenLayout::Placement MainScreenLayout::place(const QRect& contents, int s
         const int top = y + std::max(h, firstScreenMinimumHeight) + s;
         placement.toolBox = QRect(x, top, bottomWidth + s, y + H - top);
     } else {
-        const int w = W / 4;
+        // Two screens and the tool box twice as wide, with two spacings
+        // between them, within the width.
+        const int w = (W - 2 * s) / 4;
         const int h = int(w / 1.5);
         placement.firstScreen = QRect(x, y, w, h);
         placement.secondScreen = QRect(x + w + s, y, w, h);

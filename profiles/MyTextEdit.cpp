@@ -10,6 +10,8 @@ MyTextEdit::MyTextEdit(const QString& text, QWidget* parent)
     setAcceptRichText(false);
     // A tile's label has no room to spare around its text.
     document()->setDocumentMargin(0);
+    // A label wraps between its words only ("Compare", never "Compa" / "re").
+    setWordWrapMode(QTextOption::WordWrap);
     setPlainText(text);
     m_lastText = toPlainText();
     m_lastCursor = textCursor().position();
@@ -39,6 +41,12 @@ void MyTextEdit::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
     emit editingFinished();
+}
+
+void MyTextEdit::resizeEvent(QResizeEvent* event)
+{
+    QTextEdit::resizeEvent(event);
+    emit resized();
 }
 
 void MyTextEdit::insertFromMimeData(const QMimeData* source)

@@ -22,10 +22,13 @@ public slots:
 
 signals:
     void editingFinished();
+    // The editor took another size (its tile fits the label's font to it).
+    void resized();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:

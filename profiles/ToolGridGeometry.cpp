@@ -87,3 +87,12 @@ int ToolGridGeometry::labelPixelSize(int editorWidth, int editorHeight, qreal te
         return 12;
     return std::min(size, 12);
 }
+
+int ToolGridGeometry::wordPixelSize(int lineWidth, qreal wordWidth)
+{
+    constexpr int Largest = 12;
+    constexpr int Smallest = 6;
+    if (lineWidth <= 0 || wordWidth <= lineWidth)
+        return Largest;
+    return std::max(Smallest, int(Largest * lineWidth / wordWidth));
+}

@@ -50,4 +50,9 @@ struct ToolGridGeometry
     // characters (`textWidth` pixels at 12) would not fit an editor of
     // `editorWidth` x `editorHeight`. 12 for an empty label or an editor without size.
     static int labelPixelSize(int editorWidth, int editorHeight, qreal textWidth);
+    // The pixel size, at most 12 and at least 6, at which a word `wordWidth`
+    // pixels wide at 12 fits a line `lineWidth` wide (a label breaks only
+    // where a line may end, never inside a word). 12 for an empty word or a
+    // line without width.
+    static int wordPixelSize(int lineWidth, qreal wordWidth);
 };

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenu>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
@@ -35,7 +36,7 @@ ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
 
     m_labelEdit->setAlignment(Qt::AlignCenter);
     m_labelEdit->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
-    m_labelEdit->setStyleSheet(QStringLiteral("background-color:transparent;border:0px;color:white;"));
+    setLabelPixelSize(12);
     m_labelEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_labelEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_labelEdit->setFocusPolicy(Qt::ClickFocus);
@@ -51,6 +52,8 @@ ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
     createActions();
     createMenus();
     connect(m_labelEdit, &MyTextEdit::editingFinished, this, &ToolWidget::updateLabelSlot);
+    // The label's width is known once the tile's layout has placed it.
+    connect(m_labelEdit, &MyTextEdit::resized, this, &ToolWidget::fitToSize);
 }
 
 QString ToolWidget::imagePathOfType(Tool::EToolType type)
@@ -162,9 +165,37 @@ void ToolWidget::fitToSize()
     }
     QFont font = m_labelEdit->font();
     font.setPixelSize(12);
-    const qreal textWidth = QFontMetricsF(font).horizontalAdvance(m_labelEdit->toPlainText().left(10));
-    font.setPixelSize(ToolGridGeometry::labelPixelSize(m_labelEdit->width(), m_labelEdit->height(), textWidth));
-    m_labelEdit->setFont(font);
+    const QFontMetricsF metrics(font);
+    const QString text = m_labelEdit->toPlainText();
+    const qreal textWidth = metrics.horizontalAdvance(text.left(10));
+    // The widest piece the label cannot break: between two places where a
+    // line may end ("Auto" | "Patch", "Density/" | "TV").
+    qreal widestWord = 0;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+    int start = 0;
+    while (breaks.toNextBoundary() >= 0) {
+        const int end = breaks.position();
+        widestWord = qMax(widestWord, metrics.horizontalAdvance(text.mid(start, end - start).trimmed()));
+        start = end;
+    }
+    // The line is a little narrower than the room, for the rounding of glyph widths.
+    const int line = m_labelEdit->viewport()->width() - 2;
+    // Never smaller than can be read, also on the smallest tiles.
+    constexpr int SmallestReadable = 8;
+    setLabelPixelSize(qMax(SmallestReadable, qMin(ToolGridGeometry::labelPixelSize(m_labelEdit->width(),
+                                                                                   m_labelEdit->height(), textWidth),
+                                                  ToolGridGeometry::wordPixelSize(line, widestWord))));
+}
+
+void ToolWidget::setLabelPixelSize(int pixels)
+{
+    if (pixels == m_labelPixelSize)
+        return;
+    m_labelPixelSize = pixels;
+    // Through the label's own style sheet: a program style sheet that sets a
+    // font size would override a font set on the widget.
+    m_labelEdit->setStyleSheet(
+        QStringLiteral("background-color:transparent;border:0px;color:white;font-size:%1px;").arg(pixels));
 }
 
 void ToolWidget::prepareContextMenu()

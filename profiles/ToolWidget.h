@@ -78,6 +78,8 @@ protected:
 private:
     // Scales the image and sizes the label's font to the tile's size.
     void fitToSize();
+    // The label's font size in pixels.
+    void setLabelPixelSize(int pixels);
     void createActions();
     void createMenus();
 
@@ -87,6 +89,7 @@ private:
     QMenu* m_contextMenu = nullptr;
     EToolWidgetType m_location = E_UnknownLocation;
     MyTextEdit* m_labelEdit = nullptr;
+    int m_labelPixelSize = 0;
     QLabel* m_imageLabel = nullptr;
     QPixmap m_image;
     bool m_readOnly = false;

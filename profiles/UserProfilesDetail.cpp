@@ -27,7 +27,6 @@
 #include <QAbstractItemModel>
 #include <QEvent>
 #include <QLocale>
-#include <QRadialGradient>
 #include <QRegExpValidator>
 #include <QRegularExpression>
 
@@ -47,6 +46,19 @@ QString dataText(const QComboBox* combo)
 int dataInt(const QComboBox* combo)
 {
     return currentData(combo).toInt();
+}
+
+// A page whose controls are placed by hand has no size of its own to offer:
+// it takes the size that holds all of them, so that its scroll area scrolls
+// to the last control instead of shrinking the page to the window.
+void keepControlsReachable(QWidget* page)
+{
+    if (page->layout())
+        return;
+    constexpr int Margin = 10;
+    const QRect controls = page->childrenRect();
+    page->setMinimumSize(
+        page->minimumSize().expandedTo(QSize(controls.right() + 1 + Margin, controls.bottom() + 1 + Margin)));
 }
 
 } // namespace
@@ -75,6 +87,7 @@ UserProfilesDetail::UserProfilesDetail(QWidget* parent)
                               ui->functionSettingsScrollArea, ui->instrumentWidgetScrollArea}) {
         area->viewport()->setAutoFillBackground(false);
         area->widget()->setAutoFillBackground(false);
+        keepControlsReachable(area->widget());
     }
 
     // The defaults of a profile: every setting shown.
@@ -87,18 +100,10 @@ UserProfilesDetail::UserProfilesDetail(QWidget* parent)
     layout->addWidget(ui->screen2, 0, 1);
     layout->addWidget(ui->ToolBoxScrollArea, 1, 0, 1, 2);
 
-    // The quick menu: a round light spot on black, as on the instrument.
-    QRadialGradient gradient(0.5, 0.5, 0.5, 0.5, 0.5);
-    gradient.setCoordinateMode(QGradient::ObjectBoundingMode);
-    gradient.setColorAt(0, QColor(146, 146, 146));
-    gradient.setColorAt(1, Qt::black);
-    QPalette quickPalette = ui->quickToolsScreen->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
-            quickPalette.setBrush(group, role, QBrush(gradient));
-    }
-    ui->quickToolsScreen->setPalette(quickPalette);
-    ui->quickToolsScreen->setAutoFillBackground(true);
+    // The quick menu is a round light spot on black, as on the instrument:
+    // the editor's style sheet draws it (a palette would give way to the
+    // program's style sheet).
+    ui->quickToolsScreen->setAttribute(Qt::WA_StyledBackground);
 
     ui->tabWidget->setCurrentIndex(0);
 }
@@ -277,11 +282,36 @@ void UserProfilesDetail::InitializeMapper(QAbstractItemModel* model)
     m_mapper.addMapping(ui->languageComboBox, 7);
     m_mapper.addMapping(ui->avatarComboBox, 8);
     m_mapper.loadOnSelected(model);
+    if (qobject_cast<InstrumentSource*>(m_profileDataSource))
+        m_profileColorModel = qobject_cast<InstrumentUserProfileColorSettingsModel*>(colorModel);
+    setSettingErrorsMarked(true);
+}
 
-    if (qobject_cast<InstrumentSource*>(m_profileDataSource)) {
-        if (auto* instrumentColors = qobject_cast<InstrumentUserProfileColorSettingsModel*>(colorModel))
-            connect(instrumentColors, &InstrumentUserProfileColorSettingsModel::settingError,
-                    ui->colorSettingsWidget, &ColorSettingsForm::setSelectionError, Qt::UniqueConnection);
+QList<InstrumentUserProfileColorSettingsModel*> UserProfilesDetail::_settingErrorSources() const
+{
+    QList<InstrumentUserProfileColorSettingsModel*> models;
+    if (m_profileColorModel)
+        models << m_profileColorModel;
+    for (DataSourceInterface* source : {m_profileDataSource, m_toolBoxDataSource}) {
+        if (auto* instrument = qobject_cast<InstrumentSource*>(source)) {
+            if (!models.contains(instrument->toolColorSettingsModel()))
+                models << instrument->toolColorSettingsModel();
+        }
+    }
+    return models;
+}
+
+void UserProfilesDetail::setSettingErrorsMarked(bool marked)
+{
+    // The same member-function pointers both ways: a disconnect by signature
+    // text would not find a connection made this way.
+    for (InstrumentUserProfileColorSettingsModel* model : _settingErrorSources()) {
+        if (marked)
+            connect(model, &InstrumentUserProfileColorSettingsModel::settingError, ui->colorSettingsWidget,
+                    &ColorSettingsForm::setSelectionError, Qt::UniqueConnection);
+        else
+            disconnect(model, &InstrumentUserProfileColorSettingsModel::settingError, ui->colorSettingsWidget,
+                       &ColorSettingsForm::setSelectionError);
     }
 }
 

@@ -14,6 +14,7 @@
 class ColorSettingsModel;
 class DataSourceInterface;
 class FunctionSettingsModel;
+class InstrumentUserProfileColorSettingsModel;
 class QAbstractItemModel;
 class QComboBox;
 class QRegExpValidator;
@@ -62,9 +63,16 @@ public:
     // when the profile cannot be read or the file cannot be written.
     bool setExport(const QString& name, const QString& path, QString* reason = nullptr);
     // Stores a profile's two quick tools ("Density/TV" at 1, "CIEL*a*b*" at
-    // 2) with the profile's default settings; true only when both were stored.
+    // 2) with the colour and function settings stored with the profile `name`
+    // in the profile source; true only when both were stored.
     // The container is not used.
     bool _createNewQuickTools(ToolContainerWidget* container, QString name);
+
+    // Whether a colour setting the instrument refuses (for the profile's
+    // defaults or for a tool) is marked in the colour form: on from
+    // Initialize; off while the page writes a whole profile to the instrument,
+    // whose refusal is named in one message instead.
+    void setSettingErrorsMarked(bool marked);
 
     // The profile's default settings as the colour and function tabs show them.
     void GetColorSettingsModel(ColorSettingsModel& model) override;
@@ -140,6 +148,8 @@ private:
     void _TranslateComboBoxes();
     void _initializeContainers();
     void _connectToolSignals();
+    // The instrument's colour-settings models whose refusals the colour form marks.
+    QList<InstrumentUserProfileColorSettingsModel*> _settingErrorSources() const;
     // The source that holds the tiles of the container.
     DataSourceInterface* _sourceOf(ToolContainerWidget* container) const;
     // The tile mark of the tiles the source holds.
@@ -162,5 +172,6 @@ private:
     DataSourceInterface* m_profileDataSource = nullptr;
     DataSourceInterface* m_toolBoxDataSource = nullptr;
     QRegExpValidator* m_passwordValidator = nullptr;
-    bool m_settingErrorConnected = false;
+    // The instrument's model of the shown profile's colour settings (instrument page only).
+    InstrumentUserProfileColorSettingsModel* m_profileColorModel = nullptr;
 };

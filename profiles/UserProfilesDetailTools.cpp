@@ -18,6 +18,7 @@
 #include "ToolBoxWidget.h"
 #include "ToolFactoryDialog.h"
 #include "ToolWidget.h"
+#include "UserProfile.h"
 #include "UserProfileFile.h"
 
 #include <QTimer>
@@ -59,12 +60,8 @@ void UserProfilesDetail::_connectToolSignals()
     connect(this, &UserProfilesDetail::sgToolScreen2ColorSettingsError, ui->screen2, &C::DisplayTool);
 
     // A colour setting of a tool that the instrument refuses is marked in
-    // the profile's colour form; connected once for the editor's life.
-    for (DataSourceInterface* source : {m_profileDataSource, m_toolBoxDataSource}) {
-        if (auto* instrument = qobject_cast<InstrumentSource*>(source))
-            connect(instrument->toolColorSettingsModel(), &InstrumentUserProfileColorSettingsModel::settingError,
-                    ui->colorSettingsWidget, &ColorSettingsForm::setSelectionError, Qt::UniqueConnection);
-    }
+    // the profile's colour form.
+    setSettingErrorsMarked(true);
 }
 
 DataSourceInterface* UserProfilesDetail::_sourceOf(ToolContainerWidget* container) const
@@ -245,13 +242,17 @@ bool UserProfilesDetail::_createNewQuickTools(ToolContainerWidget*, QString name
 {
     if (!m_profileDataSource)
         return false;
-    ColorSettingsModel colorSettings;
-    FunctionSettingsModel functionSettings;
-    GetColorSettingsModel(colorSettings);
-    GetFunctionSettingsModel(functionSettings);
-    Tool densityTool(0, Tool::E_QuickDensityTV, tr("Density/TV"), colorSettings, functionSettings,
+    // The quick tools take the settings the profile was stored with (its
+    // regional defaults, or what its file held), never what the forms show:
+    // at this moment they show another profile, or none.
+    UserProfile profile;
+    if (!m_profileDataSource->DidGetUserProfile(profile, name)) {
+        qCWarning(lcProfiles).noquote() << "The user profile" << name << "could not be read for its quick tools";
+        return false;
+    }
+    Tool densityTool(0, Tool::E_QuickDensityTV, tr("Density/TV"), profile.colorSettings, profile.functionSettings,
                      ActiveFunctionsModel(Tool::E_QuickDensityTV));
-    Tool labTool(0, Tool::E_QuickCIELab, tr("CIEL*a*b*"), colorSettings, functionSettings,
+    Tool labTool(0, Tool::E_QuickCIELab, tr("CIEL*a*b*"), profile.colorSettings, profile.functionSettings,
                  ActiveFunctionsModel(Tool::E_QuickCIELab));
     const bool first = m_profileDataSource->storeNewToolWidget(densityTool, 1, QVariant(name));
     const bool second = m_profileDataSource->storeNewToolWidget(labTool, 2, QVariant(name));

@@ -6,7 +6,6 @@
 #include "Helpers.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
-#include "InstrumentUserProfileColorSettingsModel.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "ProfileEditorLink.h"
@@ -26,6 +25,7 @@
 #include <QHideEvent>
 #include <QMimeData>
 #include <QSettings>
+#include <QStyle>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -85,6 +85,23 @@ UserProfilesForm::UserProfilesForm(QWidget* parent)
     ui->splitter->setStretchFactor(0, 1);
     ui->splitter->setStretchFactor(1, 8);
     ui->ListWidget->removeReadOnlyAction();
+    keepRoomForNames();
+}
+
+void UserProfilesForm::keepRoomForNames()
+{
+    // The splitter gives the list what the detail leaves; however the pages
+    // were laid out before, a name as long as the instrument takes is shown
+    // whole, beside its icon and the vertical scroll bar.
+    QListWidget* list = ui->ListWidget;
+    list->ensurePolished();
+    const QStyle* style = list->style();
+    const int icon = list->iconSize().isValid() ? list->iconSize().width()
+                                                : style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
+    const int name = QFontMetrics(list->font()).averageCharWidth() * MaxNameLength;
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    constexpr int ItemMargins = 16;
+    list->setMinimumWidth(2 * list->frameWidth() + icon + ItemMargins + name + scrollBar);
 }
 
 UserProfilesForm::~UserProfilesForm() = default;
@@ -238,7 +255,6 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         UserProfile profile;
         if (!source->DidGetUserProfile(profile, name))
             continue;
-        detachSettingErrors();
         WaitCursor wait;
         if (!copyDroppedProfile(profile, name, listed))
             break;
@@ -289,7 +305,11 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
     // Through the overwrite even for a name the list does not show: the
     // instrument may still hold it, and what it replaced is then kept.
     InstrumentOverwrite overwrite(*instrument, *local);
+    // A setting the instrument refuses belongs to the profile being written,
+    // not to the one the editor shows: it is named in one message afterwards.
+    m_detail->setSettingErrorsMarked(false);
     const InstrumentOverwrite::Outcome outcome = overwrite.replaceUserProfile(profile, name);
+    m_detail->setSettingErrorsMarked(true);
     if (outcome == InstrumentOverwrite::Outcome::Replaced)
         return Write::Written;
     reason = overwrite.message();
@@ -300,17 +320,6 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
         return Write::Cancelled;
     }
     return Write::Failed;
-}
-
-void UserProfilesForm::detachSettingErrors()
-{
-    if (!isInstrumentPage())
-        return;
-    auto* model = qobject_cast<InstrumentUserProfileColorSettingsModel*>(
-        m_source->UserProfilesDefaultColorSettingsModelForUser(QVariant(0)));
-    QObject* form = m_detail->findChild<QObject*>(QStringLiteral("colorSettingsWidget"));
-    if (model && form)
-        QObject::disconnect(model, SIGNAL(settingError(int)), form, SLOT(setSelectionError(int)));
 }
 
 QVariant UserProfilesForm::FormWidgetDragCargo()

@@ -111,9 +111,9 @@ private:
     // that the old profile is never lost; `reason` says why a write failed.
     enum class Write { Written, Skipped, Failed, Cancelled };
     Write writeProfile(UserProfile& profile, const QString& name, const QStringList& listed, QString& reason);
-    // Keeps the instrument's settings errors away from the editor's form while a profile is written there.
-    void detachSettingErrors();
     bool isInstrumentPage() const;
+    // The list's least width: room for a name of MaxNameLength characters.
+    void keepRoomForNames();
     static bool hasQuickTools(const UserProfile& profile);
 
     UserProfilesDetail* m_detail = nullptr;

@@ -50,6 +50,29 @@ inline FunctionSettingsModel functionSettings()
     return settings;
 }
 
+// Every value of a set of settings, one "column=value" a line, in column
+// order: two sets compare setting by setting, a difference naming its column.
+template <typename ItemModel, typename Settings>
+QStringList settingLines(const Settings& settings)
+{
+    Settings copy(settings);
+    ItemModel reader(nullptr, &copy);
+    QStringList lines;
+    for (int column = 0; column < reader.columnCount(); ++column)
+        lines << QString::number(column) + QLatin1Char('=') + reader.data(reader.index(0, column)).toString();
+    return lines;
+}
+
+inline QStringList settingLines(const ColorSettingsModel& settings)
+{
+    return settingLines<ColorSettingsItemModel>(settings);
+}
+
+inline QStringList settingLines(const FunctionSettingsModel& settings)
+{
+    return settingLines<FunctionSettingsItemModel>(settings);
+}
+
 // What every editing widget of a form shows, by object name: for a combo box
 // its entries' data and the current entry, for a button its check state, for
 // a spin box its text.

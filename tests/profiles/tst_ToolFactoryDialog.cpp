@@ -6,6 +6,7 @@
 #include "DBSource.h"
 #include "FunctionSettingsModel.h"
 #include "InstrumentSource.h"
+#include "MyTextEdit.h"
 #include "SettingsFixtures.h"
 #include "SimulatedInstrument.h"
 #include "ToolFactoryDialog.h"
@@ -13,8 +14,12 @@
 
 #include <QLayout>
 #include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -42,6 +47,8 @@ private slots:
     void presetsTheDestinationAccepts();
     void processPresetsBuildOnEachOther();
     void releaseOnATileChoosesIt();
+    void labelsBreakOnlyBetweenWords_data();
+    void labelsBreakOnlyBetweenWords();
 
 private:
     OmbrelSimControl m_sim;
@@ -191,6 +198,52 @@ void tst_ToolFactoryDialog::releaseOnATileChoosesIt()
     QMouseEvent outside(QEvent::MouseButtonRelease, QPoint(1, 1), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(&margin, &outside);
     QVERIFY(!margin.SelectedToolWidget());
+}
+
+void tst_ToolFactoryDialog::labelsBreakOnlyBetweenWords_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("programStyle");
+    QTest::newRow("as the editor opens it") << QSize(380, 200) << false;
+    QTest::newRow("as the editor opens it, in the program's style") << QSize(380, 200) << true;
+}
+
+// Every label of the eight tiles wraps at a space, if at all, and its
+// longest word fits the label's width.
+void tst_ToolFactoryDialog::labelsBreakOnlyBetweenWords()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, programStyle);
+    if (programStyle) {
+        QFile style(QStringLiteral(OMBREL_APP_DIR "/ombrelmanager.qss"));
+        QVERIFY(style.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    }
+    const std::unique_ptr<QObject, void (*)(QObject*)> restore(qApp,
+                                                               [](QObject*) { qApp->setStyleSheet(QString()); });
+    ToolFactoryDialog dialog;
+    dialog.Initialize(m_color, m_function, &m_local);
+    dialog.resize(size);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.palette().toolWidgets().size(), 8);
+    for (ToolWidget* tile : dialog.palette().toolWidgets()) {
+        QTextDocument* document = tile->labelEdit()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QString text = block.text();
+            QTextLayout* layout = block.layout();
+            for (int i = 1; i < layout->lineCount(); ++i) {
+                const int start = layout->lineAt(i).textStart();
+                QVERIFY2(start > 0 && text.at(start - 1).isSpace(),
+                         qPrintable(QStringLiteral("\"%1\" breaks before \"%2\"").arg(text, text.mid(start))));
+            }
+        }
+        QVERIFY2(document->idealWidth() <= tile->labelEdit()->viewport()->width(),
+                 qPrintable(QStringLiteral("\"%1\" needs %2 px of %3")
+                                .arg(document->toPlainText())
+                                .arg(document->idealWidth())
+                                .arg(tile->labelEdit()->viewport()->width())));
+    }
 }
 
 QTEST_MAIN(tst_ToolFactoryDialog)

@@ -190,9 +190,9 @@ void tst_ToolGridGeometry::mainScreenLayout_data()
     // Too narrow for screens half the height high: they take half the width each.
     QTest::newRow("500 x 500") << QSize(500, 500) << QRect(0, 0, 247, 164) << QRect(253, 0, 247, 164)
                                << QRect(0, 170, 500, 330);
-    // Wide: the tool box beside them (reaching past the area by its spacing).
-    QTest::newRow("1200 x 500") << QSize(1200, 500) << QRect(0, 0, 300, 200) << QRect(306, 0, 300, 200)
-                                << QRect(612, 0, 600, 500);
+    // Wide: the tool box beside them, ending at the area's right edge.
+    QTest::newRow("1200 x 500") << QSize(1200, 500) << QRect(0, 0, 297, 198) << QRect(303, 0, 297, 198)
+                                << QRect(606, 0, 594, 500);
 }
 
 void tst_ToolGridGeometry::mainScreenLayout()
@@ -216,6 +216,8 @@ void tst_ToolGridGeometry::mainScreenLayout()
     QCOMPARE(screen1->geometry(), first);
     QCOMPARE(screen2->geometry(), second);
     QCOMPARE(box->geometry(), toolBox);
+    for (QWidget* item : {screen1, screen2, box})
+        QVERIFY(QRect(QPoint(0, 0), area).contains(item->geometry()));
 
     const MainScreenLayout::Placement placement = MainScreenLayout::place(QRect(QPoint(0, 0), area), 6);
     QCOMPARE(placement.firstScreen, first);

@@ -3,10 +3,15 @@
 // the question before a profile of the same name is replaced, refusals, the
 // screen commands around a copy, and which dropped files are imported.
 
+#include "ColorSettingsForm.h"
 #include "DragOrigin.h"
 #include "FormListWidget.h"
 #include "ProfilePagesFixture.h"
+#include "InstrumentUserProfileColorSettingsModel.h"
 #include "SimulatedContent.h"
+#include "UserProfilesDetail.h"
+#include "ui_ColorSettingsForm.h"
+#include "ui_UserProfilesDetail.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -69,6 +74,8 @@ private slots:
     void sameNameOnTheInstrumentAsksFirst_data();
     void sameNameOnTheInstrumentAsksFirst();
     void refusedProfileIsNamedAndTheNextCopied();
+    void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile_data();
+    void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
     void databaseKeepsBothUnderAUniqueName();
     void fileDrops_data();
     void fileDrops();
@@ -252,6 +259,54 @@ void tst_UserProfileDrops::refusedProfileIsNamedAndTheNextCopied()
     QVERIFY(commands.lastIndexOf(QStringLiteral("menu go home"))
             > commands.lastIndexOf(QRegularExpression(QStringLiteral("^UserProfile Set Name B$"))));
     QCOMPARE(commands.filter(QStringLiteral("menu go")).size(), 2);
+}
+
+void tst_UserProfileDrops::refusedSettingIsNamedOnceNotMarkedOnTheShownProfile_data()
+{
+    QTest::addColumn<QByteArray>("refused");
+    QTest::addColumn<bool>("toolSetting");
+    QTest::newRow("a default colour setting") << QByteArray("^PARAM SET ColorIllumFilter") << false;
+    QTest::newRow("a colour setting of a tool") << QByteArray("^TOOL SET PARAM ColorIllumFilter") << true;
+}
+
+// A setting the instrument refuses while a dropped profile is written belongs
+// to that profile: one message names it, and the profile the instrument page
+// shows keeps an unmarked colour form, which marks the editor's own refusals
+// again after the drop.
+void tst_UserProfileDrops::refusedSettingIsNamedOnceNotMarkedOnTheShownProfile()
+{
+    QFETCH(QByteArray, refused);
+    QFETCH(bool, toolSetting);
+    addLocal({QStringLiteral("A")});
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    device->setDetailData(QStringLiteral("Press Room"), GeneralListItem::E_UserProfile);
+    ColorSettingsForm* form = device->detail()->ui->colorSettingsWidget;
+    QComboBox* condition = form->ui->colorIllumFilterComboBox;
+    const QColor unmarked = condition->palette().color(QPalette::Text);
+    QVERIFY(form->ui->errorLabel->isHidden());
+    m_sides.sim.FailCommands(refused.constData(), 0);
+    m_sides.answers({QStringLiteral("Ok")});
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("A")});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    m_sides.sim.FailCommands(nullptr, 0);
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().startsWith(
+                 "Error | User Profile A or a Tool within this profile contains a setting which is not supported by the "
+                 "connected instrument.\n"),
+             qPrintable(m_sides.prompts().first()));
+    QVERIFY(form->ui->errorLabel->isHidden());
+    QCOMPARE(condition->palette().color(QPalette::Text), unmarked);
+
+    // After the drop the editor's own refusals are marked again.
+    auto* model = toolSetting ? m_sides.instrument.toolColorSettingsModel()
+                              : qobject_cast<InstrumentUserProfileColorSettingsModel*>(
+                                    m_sides.instrument.UserProfilesDefaultColorSettingsModelForUser(QVariant(0)));
+    QVERIFY(model);
+    emit model->settingError(1);
+    QVERIFY(!form->ui->errorLabel->isHidden());
+    QCOMPARE(condition->palette().color(QPalette::Text), QColor(Qt::red));
 }
 
 void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()

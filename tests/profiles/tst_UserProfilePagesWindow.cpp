@@ -18,6 +18,9 @@
 #include "ui_MainWindow.h"
 
 #include <QComboBox>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -40,6 +43,8 @@ private slots:
     void importToolsReachesBothToolBoxes();
     void editions_data();
     void editions();
+    void bothPagesKeepTheirContentsInside_data();
+    void bothPagesKeepTheirContentsInside();
 
 private:
     std::unique_ptr<MainWindow> makeWindow();
@@ -193,6 +198,75 @@ void tst_UserProfilePagesWindow::editions()
     UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);
     for (int tab : {0, 2, 3, 5})
         QVERIFY(local->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->isTabEnabled(tab));
+}
+
+void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside_data()
+{
+    QTest::addColumn<bool>("localFirst");
+    QTest::addColumn<int>("width");
+    for (int width : {1618, 1100}) {
+        QTest::addRow("local page shown first, %d wide", width) << true << width;
+        QTest::addRow("instrument page shown first, %d wide", width) << false << width;
+    }
+}
+
+// Both profile pages open in the window: each list has room for the longest
+// name, and the editor's tool box stays inside its page.
+void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside()
+{
+    QFETCH(bool, localFirst);
+    QFETCH(int, width);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});   // a backup reminder is declined
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->resize(width, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->checkForInstrument();
+    UserProfile profile;
+    QVERIFY(window->instrumentSource().DidGetUserProfile(profile, QStringLiteral("Press Room")));
+    QString stored = QStringLiteral("Press Room");
+    QVERIFY(window->localSource().DidSetUserProfile(profile, stored));
+    QPushButton* local = window->form()->LocalUserProfilesButton;
+    QPushButton* device = window->form()->DeviceUserProfilesButton;
+    (localFirst ? local : device)->click();
+    (localFirst ? device : local)->click();
+    QCoreApplication::processEvents();
+
+    for (MainWindow::PageSlot slot : {MainWindow::LocalUserProfiles, MainWindow::DeviceUserProfiles}) {
+        UserProfilesForm* page = pageOf(*window, slot);
+        QVERIFY(page && page->isVisible());
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        QTRY_VERIFY(list->count() >= 1);
+        list->setCurrentRow(0);
+        QTRY_VERIFY(page->detail()->isVisible());
+        page->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(5);
+        QCoreApplication::processEvents();
+
+        const QString side = page->dataSource()->SourceName();
+        const int name = list->fontMetrics().averageCharWidth() * UserProfilesForm::MaxNameLength;
+        QVERIFY2(list->viewport()->width() >= name, qPrintable(QStringLiteral("%1: list %2 px for a name of %3 px")
+                                                                   .arg(side).arg(list->viewport()->width()).arg(name)));
+        QVERIFY2(!list->horizontalScrollBar()->isVisible(), qPrintable(side));
+
+        // The editor inside the page, the menus inside the tab's contents.
+        auto* menus = page->detail()->findChild<QWidget*>(QStringLiteral("mainMenuWidget"));
+        QVERIFY(menus && menus->isVisible());
+        const QList<QPair<QWidget*, const char*>> insides = {
+            {page, "tabWidget"}, {menus, "ToolBoxScrollArea"}, {menus, "screen1"}, {menus, "screen2"}};
+        for (const auto& inside : insides) {
+            auto* widget = page->detail()->findChild<QWidget*>(QLatin1String(inside.second));
+            QVERIFY2(widget && widget->isVisible(), inside.second);
+            const QRect area = inside.first->rect();
+            const QRect placed(widget->mapTo(inside.first, QPoint(0, 0)), widget->size());
+            QVERIFY2(area.contains(placed), qPrintable(QStringLiteral("%1: %2 at %3,%4 %5x%6 outside %7x%8")
+                                                           .arg(side, QLatin1String(inside.second))
+                                                           .arg(placed.x()).arg(placed.y())
+                                                           .arg(placed.width()).arg(placed.height())
+                                                           .arg(area.width()).arg(area.height())));
+        }
+    }
 }
 
 QTEST_MAIN(tst_UserProfilePagesWindow)

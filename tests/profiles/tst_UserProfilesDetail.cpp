@@ -15,7 +15,10 @@
 #include "ui_FunctionSettingsForm.h"
 #include "ui_UserProfilesDetail.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QScrollArea>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -62,6 +65,9 @@ private slots:
     void exportAndImportTools();
     void quickToolsAreBothStored();
     void profileExport();
+    void pagesHoldEveryControlWhole_data();
+    void pagesHoldEveryControlWhole();
+    void quickMenuIsDarkUnderTheProgramStyle();
 
 private:
     // A local profile with these tools (menu position -> tool); returns its id.
@@ -782,6 +788,82 @@ void tst_UserProfilesDetail::profileExport()
     QVERIFY(!m_localEditor->setExport(QStringLiteral("Nobody"), unknown, &reason));
     QVERIFY(reason.contains(QStringLiteral("Nobody")));
     QVERIFY(!QFile::exists(unknown));
+}
+
+void tst_UserProfilesDetail::pagesHoldEveryControlWhole_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QSize>("size");
+    // The editor alone in the window, and beside the other side's page.
+    for (const QSize& size : {QSize(1014, 670), QSize(640, 480)}) {
+        const QString where = QStringLiteral(", %1 x %2").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable("account" + where)) << 0 << "userWidget" << size;
+        QTest::newRow(qPrintable("language" + where)) << 1 << "languageWidget" << size;
+        QTest::newRow(qPrintable("colour settings" + where)) << 2 << "colorSettingsWidget" << size;
+        QTest::newRow(qPrintable("function settings" + where)) << 3 << "functionSettingsWidget" << size;
+        QTest::newRow(qPrintable("instrument" + where)) << 4 << "instrumentWidget" << size;
+    }
+}
+
+// Each settings page holds all its controls, so that its scroll area reaches
+// every one, and a control in a group stays inside the group's frame.
+void tst_UserProfilesDetail::pagesHoldEveryControlWhole()
+{
+    QFETCH(int, tab);
+    QFETCH(QString, page);
+    QFETCH(QSize, size);
+    UserProfilesDetail& editor = *m_localEditor;
+    editor.resize(size);
+    editor.ui->tabWidget->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    auto* content = editor.findChild<QWidget*>(page);
+    QVERIFY(content);
+    QVERIFY(qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget()));
+    int controls = 0;
+    for (QWidget* control : content->findChildren<QWidget*>()) {
+        const bool isControl = qobject_cast<QComboBox*>(control) || qobject_cast<QAbstractButton*>(control)
+                               || qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QLineEdit*>(control)
+                               || qobject_cast<QSlider*>(control);
+        if (!isControl || !control->isVisibleTo(content) || qobject_cast<QComboBox*>(control->parentWidget())
+            || qobject_cast<QAbstractSpinBox*>(control->parentWidget()))
+            continue;
+        ++controls;
+        const QRect onPage(control->mapTo(content, QPoint(0, 0)), control->size());
+        QVERIFY2(content->rect().contains(onPage),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 outside the page's %6x%7")
+                                .arg(control->objectName())
+                                .arg(onPage.x()).arg(onPage.y()).arg(onPage.width()).arg(onPage.height())
+                                .arg(content->width()).arg(content->height())));
+        if (auto* group = qobject_cast<QGroupBox*>(control->parentWidget()))
+            QVERIFY2(group->contentsRect().contains(control->geometry()),
+                     qPrintable(control->objectName() + QStringLiteral(" overlaps the frame of ")
+                                + group->title()));
+    }
+    QVERIFY(controls > 0);
+}
+
+// The quick menu's round light spot on black stays under the program's own
+// style sheet, so that its white labels read.
+void tst_UserProfilesDetail::quickMenuIsDarkUnderTheProgramStyle()
+{
+    QFile style(QStringLiteral(OMBREL_APP_DIR "/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const std::unique_ptr<QObject, std::function<void(QObject*)>> restore(
+        qApp, [](QObject*) { qApp->setStyleSheet(QString()); });
+    UserProfilesDetail& editor = *m_localEditor;
+    editor.ui->tabWidget->setCurrentIndex(6);
+    QCoreApplication::processEvents();
+    const QImage image = editor.ui->quickToolsScreen->grab().toImage();
+    QVERIFY(image.width() > 20 && image.height() > 20);
+    for (const QPoint& corner : {QPoint(2, 2), QPoint(image.width() - 3, 2), QPoint(2, image.height() - 3),
+                                 QPoint(image.width() - 3, image.height() - 3)})
+        QVERIFY2(qGray(image.pixel(corner)) < 40, qPrintable(QStringLiteral("grey %1 at %2,%3")
+                                                                  .arg(qGray(image.pixel(corner)))
+                                                                  .arg(corner.x()).arg(corner.y())));
+    const int centre = qGray(image.pixel(image.width() / 2, image.height() / 2));
+    QVERIFY2(centre > 100 && centre < 190, qPrintable(QString::number(centre)));
 }
 
 QTEST_MAIN(tst_UserProfilesDetail)

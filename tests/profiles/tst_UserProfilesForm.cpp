@@ -3,8 +3,12 @@
 // quick tools of new profiles, imports and exports of profile files, and the
 // import of tool files into the tool box.
 
+#include "FormListDragData.h"
+#include "Preferences.h"
 #include "ProfilePagesFixture.h"
+#include "SettingsFixtures.h"
 
+#include <QDir>
 #include <QSettings>
 #include <QtTest>
 
@@ -28,8 +32,12 @@ private slots:
     void importNames();
     void importQuickTools_data();
     void importQuickTools();
+    void quickToolsTakeTheStoredProfilesSettings_data();
+    void quickToolsTakeTheStoredProfilesSettings();
     void badFileImportsNothing();
     void exportReportsItsResult();
+    void exportStartsInTheKeptFolder_data();
+    void exportStartsInTheKeptFolder();
     void instrumentPageHasNoAddButton();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
@@ -37,6 +45,10 @@ private slots:
     void importTools();
 
 private:
+    // Whether both quick tools of the stored profile carry the profile's own
+    // colour and function settings, every setting compared.
+    static void verifyQuickToolSettings(DataSourceInterface& source, const QString& name);
+
     Sides m_sides;
 };
 
@@ -53,6 +65,7 @@ void tst_UserProfilesForm::init()
 
 void tst_UserProfilesForm::cleanup()
 {
+    QSettings().remove(QStringLiteral("Region"));
     m_sides.finish();
 }
 
@@ -209,6 +222,111 @@ void tst_UserProfilesForm::importQuickTools()
     QFile::remove(path);
 }
 
+void tst_UserProfilesForm::verifyQuickToolSettings(DataSourceInterface& source, const QString& name)
+{
+    UserProfile profile;
+    QVERIFY2(source.DidGetUserProfile(profile, name), qPrintable(name));
+    int quickTools = 0;
+    for (const Tool& tool : qAsConst(profile.tools)) {
+        if (tool.getToolType() != Tool::E_QuickDensityTV && tool.getToolType() != Tool::E_QuickCIELab)
+            continue;
+        ++quickTools;
+        FunctionSettingsModel expected = profile.functionSettings;
+        if (qobject_cast<InstrumentSource*>(&source) && tool.getToolType() == Tool::E_QuickDensityTV) {
+            // The instrument's Density/TV quick tool measures no grey balance.
+            expected.setGrayBalancePercentage1(0);
+            expected.setGrayBalancePercentage2(0);
+            expected.setGrayBalancePercentage3(0);
+            expected.setGrayPatch2(false);
+            expected.setGrayPatch3(false);
+        }
+        QCOMPARE(SettingsFixtures::settingLines(tool.getColorSettings()),
+                 SettingsFixtures::settingLines(profile.colorSettings));
+        QCOMPARE(SettingsFixtures::settingLines(tool.getFunctionSettings()), SettingsFixtures::settingLines(expected));
+    }
+    QCOMPARE(quickTools, 2);
+}
+
+void tst_UserProfilesForm::quickToolsTakeTheStoredProfilesSettings_data()
+{
+    QTest::addColumn<int>("region");
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<bool>("onInstrument"); // the page that creates or imports it
+    QTest::newRow("new, default region") << int(Preferences::Default) << false << false;
+    QTest::newRow("new, paper-relative region") << int(Preferences::Europe) << false << false;
+    QTest::newRow("imported on the local page") << int(Preferences::Default) << true << false;
+    QTest::newRow("imported on the instrument page") << int(Preferences::Default) << true << true;
+}
+
+// The quick tools of a new or imported profile carry that profile's settings,
+// whatever profile the editor shows meanwhile, and keep them on their way
+// to the instrument.
+void tst_UserProfilesForm::quickToolsTakeTheStoredProfilesSettings()
+{
+    QFETCH(int, region);
+    QFETCH(bool, imported);
+    QFETCH(bool, onInstrument);
+    QSettings().setValue(QStringLiteral("Region"), region);
+    DataSourceInterface& target = onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
+                                               : static_cast<DataSourceInterface&>(m_sides.local);
+    auto page = m_sides.page(target);
+
+    // The editor shows a profile of settings unlike the new one's.
+    UserProfile shown;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(shown, QStringLiteral("Press Room")));
+    if (imported) {
+        shown.colorSettings.setDefaultForRegion(Preferences::Default);
+        shown.functionSettings.setDefaultForRegion(Preferences::Default);
+    } else {
+        shown.colorSettings = SettingsFixtures::colorSettings();
+        shown.functionSettings = SettingsFixtures::functionSettings();
+    }
+    QString shownName = QStringLiteral("Shown");
+    if (!onInstrument)
+        QVERIFY(m_sides.local.DidSetUserProfile(shown, shownName));
+    page->setListData();
+    page->setDetailData(onInstrument ? QStringLiteral("Press Room") : shownName, GeneralListItem::E_UserProfile);
+
+    const QString name = QStringLiteral("Team");
+    if (imported) {
+        // A file of settings of its own and no quick tool.
+        UserProfile file;
+        QVERIFY(m_sides.instrument.DidGetUserProfile(file, QStringLiteral("Default")));
+        file.colorSettings = SettingsFixtures::colorSettings();
+        file.colorSettings.setDsValue(QStringLiteral("E"));
+        file.functionSettings = SettingsFixtures::functionSettings();
+        QMap<int, Tool> kept;
+        for (auto it = file.tools.cbegin(); it != file.tools.cend(); ++it)
+            if (it.value().getToolType() == Tool::E_Basic)
+                kept.insert(it.key(), it.value());
+        file.tools = kept;
+        const QString path = m_sides.path(name + QStringLiteral(".qjb"));
+        QString fileName = name;
+        UserProfileFile writer(path);
+        QVERIFY(writer.DidSetUserProfile(file, fileName));
+        QVERIFY(page->importItem(path));
+        QFile::remove(path);
+    } else {
+        QString text = name;
+        QVERIFY(page->_DidCreateItemWithName(text));
+        QCOMPARE(text, name);
+        UserProfile stored;
+        QVERIFY(m_sides.local.DidGetUserProfile(stored, name));
+        ColorSettingsModel regional;
+        regional.setDefaultForRegion(Preferences::Region(region));
+        QCOMPARE(SettingsFixtures::settingLines(stored.colorSettings), SettingsFixtures::settingLines(regional));
+    }
+    verifyQuickToolSettings(target, name);
+    if (QTest::currentTestFailed() || onInstrument)
+        return;
+
+    // Copied to the instrument, the quick tools still agree with the profile.
+    auto device = m_sides.page(m_sides.instrument);
+    QVERIFY(device->dropProfiles(&m_sides.local, {FormListDragData::Item{name, GeneralListItem::E_UserProfile}}));
+    QVERIFY(Sides::names(m_sides.instrument).contains(name));
+    verifyQuickToolSettings(m_sides.instrument, name);
+}
+
 void tst_UserProfilesForm::badFileImportsNothing()
 {
     const QString path = m_sides.path(QStringLiteral("Broken.qjb"));
@@ -241,6 +359,34 @@ void tst_UserProfilesForm::exportReportsItsResult()
     QVERIFY2(m_sides.prompts().first().startsWith(QStringLiteral("Export failed | ")), qPrintable(m_sides.prompts().first()));
     QVERIFY(m_sides.prompts().first().size() > QStringLiteral("Export failed | ").size());
     QFile::remove(path);
+}
+
+void tst_UserProfilesForm::exportStartsInTheKeptFolder_data()
+{
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("no folder kept: the home folder") << false;
+    QTest::newRow("the folder of the last export") << true;
+}
+
+void tst_UserProfilesForm::exportStartsInTheKeptFolder()
+{
+    QFETCH(bool, kept);
+    const QString folder = kept ? m_sides.path(QStringLiteral("exports")) : QDir::homePath();
+    QSettings settings;
+    if (kept)
+        settings.setValue(QStringLiteral("ExportDirectory"), folder);
+    else
+        settings.remove(QStringLiteral("ExportDirectory"));
+    auto page = m_sides.page(m_sides.instrument);
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Press Room"), Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    m_sides.answers({QStringLiteral("Cancel")});
+
+    QVERIFY(QMetaObject::invokeMethod(page.get(), "ItemExport", Q_ARG(int, list->row(rows.first()))));
+    QCOMPARE(m_sides.prompts(), QStringList{QStringLiteral("Export User Profile Press Room | ") + folder
+                                            + QStringLiteral("/Press Room")});
+    settings.remove(QStringLiteral("ExportDirectory"));
 }
 
 void tst_UserProfilesForm::instrumentPageHasNoAddButton()

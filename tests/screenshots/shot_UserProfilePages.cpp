@@ -1,6 +1,7 @@
 // The main window with both user-profile pages open: the local page with a
 // profile created on the computer, beside the instrument page of the
-// simulated instrument, each showing its first profile in the detail editor.
+// simulated instrument, each showing its first profile in the detail editor;
+// then at the window's first size with both editors on each settings and menu tab.
 
 #include "AppExtensions.h"
 #include "MainWindow.h"
@@ -11,6 +12,7 @@
 #include "ui_MainWindow.h"
 
 #include <QListWidget>
+#include <QTabWidget>
 #include <QtTest>
 
 class shot_UserProfilePages : public QObject
@@ -70,6 +72,20 @@ void shot_UserProfilePages::grab()
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/UserProfilePages.png")));
+
+    // At the window's first size, both editors on the same tab.
+    window.resize(1418, 821);
+    const QList<QPair<int, QString>> tabs = {{2, QStringLiteral("ColorSettings")},
+                                             {3, QStringLiteral("FunctionSettings")},
+                                             {4, QStringLiteral("Instrument")},
+                                             {5, QStringLiteral("EnhancedMainMenu")},
+                                             {6, QStringLiteral("QuickMainMenu")}};
+    for (const auto& tab : tabs) {
+        for (UserProfilesForm* page : pages)
+            page->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(tab.first);
+        QTest::qWait(100);
+        ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-%1.png").arg(tab.second));
+    }
     if (spectro.Disconnect)
         spectro.Disconnect();
 }

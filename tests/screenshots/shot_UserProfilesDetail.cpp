@@ -1,7 +1,7 @@
 // The profile detail editor on each of its seven tabs, for a local profile
 // with tools on both main-screen pages, its two quick tools and a tool box;
-// and the "New Tool" palette of a destination that refuses the Compare tool
-// (a hole at its square). In the program's style.
+// and the "New Tool" palette with all eight tiles and for a destination that
+// refuses the Compare tool (a hole at its square). In the program's style.
 
 #include "ColorSettingsModel.h"
 #include "DBSource.h"
@@ -125,6 +125,13 @@ void shot_UserProfilesDetail::palette()
     dialog.resize(380, 200);
     ScreenshotSupport::save(&dialog, QStringLiteral("UserProfilesDetail-NewTool.png"));
     QVERIFY(!dialog.palette().toolWidgets().contains(1));
+
+    // Every tile, at the size the editor opens the palette with.
+    ToolFactoryDialog all;
+    all.Initialize(SettingsFixtures::colorSettings(), SettingsFixtures::functionSettings(), nullptr);
+    all.resize(380, 200);
+    ScreenshotSupport::save(&all, QStringLiteral("UserProfilesDetail-NewTool-AllTiles.png"));
+    QCOMPARE(all.palette().toolWidgets().size(), 8);
 }
 
 QTEST_MAIN(shot_UserProfilesDetail)
