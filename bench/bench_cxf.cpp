@@ -6,6 +6,9 @@
 // - writing: DidSetColorLibrary beside pugixml building and saving the same
 //   document from plain arrays.
 // Both are measured in the same run and printed as ratios (aim: 2 or less).
+// - importing through LibraryFileManager::DidGetColorLibrary files of 1,000,
+//   10,000 and 100,000 colours (a name, a GUID, a spectrum and L*a*b* under M0)
+//   beside a plain expat parse of the same file, its floor (aim: 4 or less).
 
 #include "BenchCxfTolerances.h"
 #include "BenchRatioReporter.h"
@@ -14,16 +17,22 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "ColorLibraryFile.h"
+#include "LibraryFileManager.h"
 #include "Tolerance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <expat.h>
 #include <pugixml.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -229,14 +238,92 @@ void BM_DidSetColorLibrary(benchmark::State& state)
 }
 BENCHMARK(BM_DidSetColorLibrary)->Unit(benchmark::kMillisecond);
 
+// A file of `colors` colours, each with a name, a GUID and a spectrum and
+// L*a*b* under M0, written once per size.
+QString importFile(int colors)
+{
+    static std::map<int, QString> paths;
+    const auto known = paths.find(colors);
+    if (known != paths.end())
+        return known->second;
+    const Plain& p = plain();
+    ColorLibrary library;
+    const QSharedPointer<ColorSpecification> spec =
+        library.colorSpecifications().AddSpecification(DefaultColorSpecification(EFilter(0)));
+    for (int c = 0; c < colors; ++c) {
+        const int source = c % kColors;
+        auto* color = new ColorLibraryColor;
+        color->setName(QStringLiteral("Colour %1").arg(c));
+        color->setGuid(QStringLiteral("6f1d0c2e-0000-4000-8000-%1").arg(c, 12, 10, QLatin1Char('0')));
+        const double* s = &p.spectra[std::size_t(source) * kConditions * kValues];
+        ColorLibraryColor::ColorDataDoubles spectrum(QVector<double>(s, s + kValues));
+        spectrum.setSpecification(spec);
+        color->setColorData(spectrum, EFilter(0), ColorSpaceSpectral);
+        const double* lab = &p.labs[std::size_t(source) * kConditions * 3];
+        ColorLibraryColor::ColorDataLabLch labData({lab[0], lab[1], lab[2]});
+        labData.setSpecification(spec);
+        color->setColorData(labData, EFilter(0), ColorSpaceLab);
+        library.AddColor(color);
+    }
+    QString path = files().dir.filePath(QStringLiteral("import-%1.cxf").arg(colors));
+    QString description = path;
+    if (!ColorLibraryFile(path).DidSetColorLibrary(library, description))
+        std::fprintf(stderr, "the file of %d colours was not written\n", colors);
+    paths[colors] = path;
+    return path;
+}
+
+// The floor of any import: expat's parse of the file read in pieces, with
+// handlers that take each element and text and do nothing with them.
+void BM_PlainExpatParse(benchmark::State& state)
+{
+    const std::string path = importFile(int(state.range(0))).toStdString();
+    std::unique_ptr<char[]> piece(new char[1 << 20]);
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate("UTF-8");
+        XML_SetElementHandler(parser, [](void*, const char*, const char**) {}, [](void*, const char*) {});
+        XML_SetCharacterDataHandler(parser, [](void*, const char*, int) {});
+        std::ifstream in(path, std::ios::binary);
+        bool parsed = true;
+        while (parsed && in) {
+            in.read(piece.get(), 1 << 20);
+            parsed = XML_Parse(parser, piece.get(), int(in.gcount()), in ? XML_FALSE : XML_TRUE) == XML_STATUS_OK;
+        }
+        XML_ParserFree(parser);
+        if (!parsed)
+            state.SkipWithError("the file did not parse");
+    }
+}
+BENCHMARK(BM_PlainExpatParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_LibraryFileManagerImport(benchmark::State& state)
+{
+    const int colors = int(state.range(0));
+    const QString path = importFile(colors);
+    for (auto _ : state) {
+        ColorLibrary library;
+        if (!LibraryFileManager::Instance()->DidGetColorLibrary(library, path) || library.colorCount() != colors)
+            state.SkipWithError("the library did not read");
+    }
+}
+BENCHMARK(BM_LibraryFileManagerImport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     return BenchRatioReporter::run(argc, argv, [](const BenchRatioReporter& report) {
         std::printf("\nDidGetColorLibrary / raw pugixml parse: %.2f (aim: 2 or less)\n",
                     report.ratio("BM_DidGetColorLibrary", "BM_RawParse"));
         std::printf("DidSetColorLibrary / raw pugixml write: %.2f (aim: 2 or less)\n",
                     report.ratio("BM_DidSetColorLibrary", "BM_RawWrite"));
+        for (const char* colors : {"1000", "10000", "100000"}) {
+            const std::string suffix = std::string("/") + colors;
+            const double import = report.cpuTime("BM_LibraryFileManagerImport" + suffix);
+            std::printf("LibraryFileManager import of %6s colours / plain expat parse: %.2f (%.1f us a colour; aim: 4 or less)\n",
+                        colors, report.ratio("BM_LibraryFileManagerImport" + suffix, "BM_PlainExpatParse" + suffix),
+                        import * 1000.0 / std::atof(colors));
+        }
     });
 }

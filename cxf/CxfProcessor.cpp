@@ -1,5 +1,6 @@
 #include "CxfProcessor.h"
 
+#include "CxfFileInput.h"
 #include "DeploymentSettings.h"
 #include "OmbrelTolerancing.h"
 #include "QualityControl.h"
@@ -25,6 +26,11 @@ QString reasonOf(const cxf3::LoadError& error)
     if (error.line > 0)
         reason = tr("%1 (line %2, column %3)").arg(reason).arg(error.line).arg(error.column);
     return reason;
+}
+
+QString tooLarge(const QString& path)
+{
+    return tr("The file %1 is larger than %2 MB.").arg(path).arg(qint64(cxf3::MaxDocumentBytes) / (1024 * 1024));
 }
 
 std::string_view localNameOf(std::string_view qualifiedName)
@@ -66,30 +72,24 @@ void CxfProcessor::Reset()
     m_document.reset();
 }
 
-bool CxfProcessor::readFile(const QString& path, bool enciphered, std::string& bytes)
+bool CxfProcessor::openFile(QFile& file)
 {
-    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_failure = tr("The file %1 cannot be opened: %2").arg(path, file.errorString());
+        m_failure = tr("The file %1 cannot be opened: %2").arg(file.fileName(), file.errorString());
         return false;
     }
-    const qint64 cap = qint64(cxf3::MaxDocumentBytes);
-    const QString tooLarge = tr("The file %1 is larger than %2 MB.").arg(path).arg(cap / (1024 * 1024));
-    if (file.size() > cap) {
-        m_failure = tooLarge;
+    if (file.size() > qint64(cxf3::MaxDocumentBytes)) {
+        m_failure = tooLarge(file.fileName());
         return false;
     }
-    if (!enciphered) {
-        bytes.resize(std::size_t(file.size()));
-        if (file.read(bytes.data(), file.size()) != file.size()) {
-            m_failure = tr("The file %1 cannot be read: %2").arg(path, file.errorString());
-            return false;
-        }
-        return true;
-    }
+    return true;
+}
 
+bool CxfProcessor::decipher(QFile& file, std::string& bytes)
+{
     SimpleCryptDevice device(DeploymentSettings::paletteCacheKey(), &file);
-    const QString damaged = tr("The cached file %1 is damaged or was not written for this installation.").arg(path);
+    const QString damaged =
+        tr("The cached file %1 is damaged or was not written for this installation.").arg(file.fileName());
     if (!device.open(QIODevice::ReadOnly)) {
         m_failure = damaged;
         return false;
@@ -104,8 +104,8 @@ bool CxfProcessor::readFile(const QString& path, bool enciphered, std::string& b
         }
         if (count == 0)
             break;
-        if (qint64(bytes.size()) + count > cap) {
-            m_failure = tooLarge;
+        if (qint64(bytes.size()) + count > qint64(cxf3::MaxDocumentBytes)) {
+            m_failure = tooLarge(file.fileName());
             return false;
         }
         bytes.append(chunk, std::size_t(count));
@@ -116,8 +116,8 @@ bool CxfProcessor::readFile(const QString& path, bool enciphered, std::string& b
 bool CxfProcessor::Load(const QString& path, bool enciphered)
 {
     m_document.reset();
-    std::string bytes;
-    if (!readFile(path, enciphered, bytes))
+    QFile file(path);
+    if (!openFile(file))
         return false;
     // Each object becomes its wrapper as soon as it is read: the objects are
     // never held as elements and as wrappers at once.
@@ -125,7 +125,23 @@ bool CxfProcessor::Load(const QString& path, bool enciphered)
     const auto take = [&objects](cc::Object&& object) {
         objects.push_back(std::make_shared<const CxF3ObjectWrapper>(std::move(object)));
     };
-    if (m_document.loadString(std::move(bytes), take) != 0) {
+    int refused = 0;
+    if (enciphered) {
+        // Cache files are small: deciphered whole, then parsed.
+        std::string bytes;
+        if (!decipher(file, bytes))
+            return false;
+        refused = m_document.loadString(std::move(bytes), take);
+    } else {
+        // A plain file is parsed as it is read, never held whole.
+        CxfFileInput input(file);
+        refused = m_document.load(input, take);
+        if (refused != 0 && input.readFailed()) {
+            m_failure = tr("The file %1 cannot be read: %2").arg(path, file.errorString());
+            return false;
+        }
+    }
+    if (refused != 0) {
         m_failure = tr("The file %1 is no valid CxF3 document: %2").arg(path, reasonOf(m_document.loadError()));
         return false;
     }

@@ -5,6 +5,8 @@
 #include "CxfProcessorLock.h"
 
 #include <QMutex>
+
+class QFile;
 #include <QString>
 
 #include <optional>
@@ -99,7 +101,10 @@ private:
     template <class Resource, class Wrapper>
     void loadResource(const char* namespaceUri, const char* localName, const char* unreadable,
                       std::vector<std::shared_ptr<const Wrapper>>& sets);
-    bool readFile(const QString& path, bool enciphered, std::string& bytes);
+    // Opens the file, refusing one larger than a load accepts.
+    bool openFile(QFile& file);
+    // The deciphered text of an open cache file.
+    bool decipher(QFile& file, std::string& bytes);
 
     cc::CxF m_document;
     CxfDocumentCopy m_copy;  // what LoadData built: always `loaded`, never an `error`

@@ -33,10 +33,13 @@ public:
     class ColorDataToneValue;  // ColorSpaceToneValue, ColorSpaceToneValueIncrease
     class ColorDataDensity;    // ColorSpaceDensity
 
-    // A colour holds few conditions and few colour spaces under each: both
-    // levels live inside the colour, in ascending order as a QMap keeps them.
-    using ColorDataBySpace = SmallMap<EColorSpace, ColorData*, 4>;
-    using ColorDataMap = SmallMap<EFilter, ColorDataBySpace, 4>;
+    // A colour holds few conditions and few colour spaces under each, in
+    // ascending order as a QMap keeps them. Most colours of a large library
+    // hold one condition with one or two colour spaces (L*a*b*, a spectrum):
+    // that much lives inside the colour; more takes a heap block per level,
+    // so the slots a colour leaves empty cost little.
+    using ColorDataBySpace = SmallMap<EColorSpace, ColorData*, 2>;
+    using ColorDataMap = SmallMap<EFilter, ColorDataBySpace, 1>;
     using Recipe = QMap<QString, double>;   // colorant name -> amount
     using Recipes = QMap<EFilter, Recipe>;
 

@@ -963,12 +963,18 @@ int CxF::loadString(std::string&& utf8)
 
 int CxF::loadString(std::string&& utf8, const ObjectTaker& take)
 {
+    cxf3::StringXmlInput input(std::move(utf8));
+    return load(input, take);
+}
+
+int CxF::load(cxf3::XmlInput& input, const ObjectTaker& take)
+{
     reset();
     ReadContext context;
     cxf3::XmlSource source;
     CoreReader reader(context, &take);
     ObjectStream objects(*this, reader);
-    if (source.parse(std::move(utf8), context, &objects)) {
+    if (source.parse(input, context, objects)) {
         const XmlElement root = source.root();
         if (!root.is(CoreNamespace, "CxF"))
             context.fail(lmx::ELMX_UNEXPECTED_ELEMENT,

@@ -38,6 +38,10 @@ public:
     // that did not load: the caller drops them.
     using ObjectTaker = std::function<void(Object&&)>;
     int loadString(std::string&& utf8, const ObjectTaker& take);
+    // The same from an input read piece by piece while it is parsed (a file
+    // is never held whole); the input is read again from its start only to
+    // place a failure.
+    int load(cxf3::XmlInput& input, const ObjectTaker& take);
     const cxf3::LoadError& loadError() const { return m_loadError; }
 
     // The document as UTF-8 XML text; empty when a custom resource's content

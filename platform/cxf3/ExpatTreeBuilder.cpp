@@ -10,10 +10,6 @@ namespace cxf3 {
 
 namespace {
 
-struct ParserFree {
-    void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
-};
-
 bool whiteSpaceOnly(const std::string& text)
 {
     return text.find_first_not_of(" \t\r\n") == std::string::npos;
@@ -21,21 +17,22 @@ bool whiteSpaceOnly(const std::string& text)
 
 } // namespace
 
-ExpatTreeBuilder::ExpatTreeBuilder(pugi::xml_document& document, XmlNodeOffsets& offsets, XmlChildStream* stream)
-    : m_document(document), m_offsets(offsets), m_stream(stream)
+void ExpatTreeBuilder::ParserFree::operator()(XML_ParserStruct* parser) const
 {
+    XML_ParserFree(parser);
 }
 
-bool ExpatTreeBuilder::build(const std::string& text, ReadContext& context)
+ExpatTreeBuilder::ExpatTreeBuilder(pugi::xml_document& document, XmlNodeOffsets& offsets, XmlChildStream* stream,
+                                   ReadContext& context)
+    : m_document(document), m_offsets(offsets), m_stream(stream), m_context(&context)
 {
     // The text has been checked to be UTF-8: an encoding its declaration
     // names is not taken.
-    const std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate("UTF-8"));
-    if (!parser)
+    m_parserOwner.reset(XML_ParserCreate("UTF-8"));
+    if (!m_parserOwner)
         throw std::bad_alloc();
-    XML_Parser p = parser.get();
+    XML_Parser p = m_parserOwner.get();
     m_parser = p;
-    m_context = &context;
     XML_SetUserData(p, this);
     XML_SetElementHandler(p, &ExpatTreeBuilder::startElement, &ExpatTreeBuilder::endElement);
     XML_SetCharacterDataHandler(p, &ExpatTreeBuilder::characters);
@@ -44,28 +41,24 @@ bool ExpatTreeBuilder::build(const std::string& text, ReadContext& context)
     XML_SetProcessingInstructionHandler(p, &ExpatTreeBuilder::processingInstruction);
     XML_SetStartDoctypeDeclHandler(p, &ExpatTreeBuilder::startDoctype);
     XML_SetEntityDeclHandler(p, &ExpatTreeBuilder::entityDeclaration);
+}
 
-    // Handed over in pieces: expat copies what it is given into a buffer of
-    // its own, which then holds one piece instead of a second whole text.
-    constexpr std::size_t Piece = std::size_t(1) << 20;
-    bool parsed = true;
-    for (std::size_t at = 0; parsed;) {
-        const std::size_t length = std::min(Piece, text.size() - at);
-        const bool last = at + length == text.size();
-        parsed = XML_Parse(p, text.data() + at, int(length), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
-        at += length;
-        if (last)
-            break;
-    }
+ExpatTreeBuilder::~ExpatTreeBuilder() = default;
+
+bool ExpatTreeBuilder::parse(const char* piece, std::size_t length, bool last)
+{
+    // Expat copies what it is given into a buffer of its own, which then holds
+    // one piece of the text, never the whole.
+    const bool parsed = XML_Parse(m_parser, piece, int(length), last ? XML_TRUE : XML_FALSE) == XML_STATUS_OK;
     if (m_exception)
         std::rethrow_exception(m_exception);
     if (parsed)
         return true;
-    const XML_Error code = XML_GetErrorCode(p);
+    const XML_Error code = XML_GetErrorCode(m_parser);
     // An abort is ours: the reason is in the context already.
     if (code != XML_ERROR_ABORTED)
-        context.failText(lmx::ELMX_BAD_XML, std::string("not well-formed XML: ") + XML_ErrorString(code),
-                         std::ptrdiff_t(XML_GetCurrentByteIndex(p)));
+        m_context->failText(lmx::ELMX_BAD_XML, std::string("not well-formed XML: ") + XML_ErrorString(code),
+                            std::ptrdiff_t(XML_GetCurrentByteIndex(m_parser)));
     return false;
 }
 

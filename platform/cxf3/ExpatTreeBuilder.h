@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,16 +20,23 @@ namespace cxf3 {
 // not white space alone, CDATA sections; no declaration, document type,
 // comments or processing instructions. Each element's offset is recorded.
 // The children of the elements a stream chooses are built one at a time,
-// handed to the stream and dropped.
+// handed to the stream and dropped. The text comes in pieces, as it is read.
 class ExpatTreeBuilder {
 public:
-    ExpatTreeBuilder(pugi::xml_document& document, XmlNodeOffsets& offsets, XmlChildStream* stream);
+    ExpatTreeBuilder(pugi::xml_document& document, XmlNodeOffsets& offsets, XmlChildStream* stream,
+                     ReadContext& context);
+    ~ExpatTreeBuilder();
 
-    // False, with the fault in `context`, when the text is not well-formed XML
-    // or its document type defines entities.
-    bool build(const std::string& text, ReadContext& context);
+    // Parses the next piece of the text (`last`: the final one, which may be
+    // empty). False, with the fault in the context, once the text is not
+    // well-formed XML or its document type defines entities.
+    bool parse(const char* piece, std::size_t length, bool last);
 
 private:
+    struct ParserFree {
+        void operator()(XML_ParserStruct* parser) const;
+    };
+
     struct Open {
         pugi::xml_node node;
         bool streams = false;
@@ -56,6 +64,7 @@ private:
     pugi::xml_document& m_document;
     XmlNodeOffsets& m_offsets;
     XmlChildStream* m_stream;
+    std::unique_ptr<XML_ParserStruct, ParserFree> m_parserOwner;
     XML_ParserStruct* m_parser = nullptr;
     ReadContext* m_context = nullptr;
     std::vector<Open> m_open;

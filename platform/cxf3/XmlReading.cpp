@@ -151,19 +151,54 @@ std::string XmlElement::xmlText() const
     return out.str();
 }
 
-bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* stream)
+namespace {
+
+constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t ByteOrderMarkLength = 3;
+
+// Fills `buffer` from the input unless it ends first: the count read, -1 when
+// the input cannot be read.
+std::ptrdiff_t readPiece(XmlInput& input, char* buffer, std::size_t capacity)
 {
-    m_buffer = std::move(text);
+    std::size_t count = 0;
+    while (count < capacity) {
+        const std::ptrdiff_t read = input.read(buffer + count, capacity - count);
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        count += std::size_t(read);
+    }
+    return std::ptrdiff_t(count);
+}
+
+} // namespace
+
+bool XmlSource::start(std::uint64_t size, ReadContext& context)
+{
     m_document.reset();
     m_offsets.clear();
     context.setOffsets(nullptr);
-    if (m_buffer.size() > MaxDocumentBytes) {
-        context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
-        return false;
+    if (size <= MaxDocumentBytes)
+        return true;
+    context.fail(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
+    return false;
+}
+
+bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* stream)
+{
+    if (stream) {
+        m_ownInput = std::make_unique<StringXmlInput>(std::move(text));
+        return parse(*m_ownInput, context, *stream);
     }
+    m_buffer = std::move(text);
+    m_ownInput.reset();
+    m_input = nullptr;
+    if (!start(m_buffer.size(), context))
+        return false;
     // A UTF-8 byte order mark is no part of the text.
-    if (m_buffer.size() >= 3 && m_buffer.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        m_buffer.erase(0, 3);
+    if (m_buffer.size() >= ByteOrderMarkLength && m_buffer.compare(0, ByteOrderMarkLength, ByteOrderMark) == 0)
+        m_buffer.erase(0, ByteOrderMarkLength);
     std::size_t badOffset = 0;
     if (!isValidUtf8(m_buffer, badOffset)) {
         context.fail(lmx::ELMX_BAD_ENCODING, "the text is not valid UTF-8", std::ptrdiff_t(badOffset));
@@ -173,14 +208,83 @@ bool XmlSource::parse(std::string&& text, ReadContext& context, XmlChildStream* 
         context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
         return false;
     }
-    if (stream) {
-        // Streaming needs a parser's events: expat's build the tree.
-        context.setOffsets(&m_offsets);
-        if (!ExpatTreeBuilder(m_document, m_offsets, stream).build(m_buffer, context))
-            return false;
-    } else if (!parseInPlace(context)) {
+    if (!parseInPlace(context))
+        return false;
+    if (!m_document.document_element()) {
+        context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
         return false;
     }
+    return true;
+}
+
+bool XmlSource::parse(XmlInput& input, ReadContext& context, XmlChildStream& stream)
+{
+    m_buffer.clear();
+    m_buffer.shrink_to_fit();
+    if (m_ownInput.get() != &input)
+        m_ownInput.reset();
+    m_input = &input;
+    m_inputSkipped = 0;
+    if (!start(input.size(), context))
+        return false;
+    context.setOffsets(&m_offsets);
+    ExpatTreeBuilder builder(m_document, m_offsets, &stream, context);
+
+    // Each piece goes to expat as it is read. A UTF-8 sequence a piece's end
+    // cuts short is kept at the front of the buffer (at most three bytes) and
+    // checked with the next piece.
+    constexpr std::size_t Piece = std::size_t(1) << 20;
+    constexpr std::size_t Carry = 4;
+    const std::unique_ptr<char[]> buffer(new char[Carry + Piece]);
+    std::size_t carried = 0;
+    std::size_t total = 0;   // bytes of the text read so far
+    bool parsing = true;
+    bool parsed = false;
+    for (bool first = true;; first = false) {
+        char* fresh = buffer.get() + carried;
+        const std::ptrdiff_t read = readPiece(input, fresh, Piece);
+        if (read < 0) {
+            context.failText(lmx::ELMX_BAD_XML, "the text cannot be read", std::ptrdiff_t(total));
+            return false;
+        }
+        std::size_t count = std::size_t(read);
+        const bool last = count < Piece;
+        // A UTF-8 byte order mark is no part of the text.
+        if (first && count >= ByteOrderMarkLength && std::memcmp(fresh, ByteOrderMark, ByteOrderMarkLength) == 0) {
+            m_inputSkipped = ByteOrderMarkLength;
+            count -= ByteOrderMarkLength;
+            std::memmove(fresh, fresh + ByteOrderMarkLength, count);
+        }
+        total += count;
+        if (total > MaxDocumentBytes) {
+            context.failText(lmx::ELMX_DOCUMENT_TOO_LARGE, TooLargeReason, std::ptrdiff_t(0));
+            return false;
+        }
+        if (first && last && count == 0) {
+            context.fail(lmx::ELMX_BAD_XML, "the document is empty", std::ptrdiff_t(0));
+            return false;
+        }
+        const std::size_t held = carried + count;
+        const std::size_t checked = last ? held : completeUtf8Length(std::string_view(buffer.get(), held));
+        std::size_t badOffset = 0;
+        if (!isValidUtf8(std::string_view(buffer.get(), checked), badOffset)) {
+            // Whatever the parse met before, the text itself is refused.
+            context.failText(lmx::ELMX_BAD_ENCODING, "the text is not valid UTF-8",
+                             std::ptrdiff_t(total - held + badOffset));
+            return false;
+        }
+        // Once the parse has failed, the rest is still read for its encoding.
+        if (parsing) {
+            parsed = builder.parse(fresh, count, last);
+            parsing = parsed && !last;
+        }
+        if (last)
+            break;
+        carried = held - checked;
+        std::memmove(buffer.get(), buffer.get() + checked, carried);
+    }
+    if (!parsed)
+        return false;
     if (!m_document.document_element()) {
         context.fail(lmx::ELMX_BAD_XML, "the document has no root element", std::ptrdiff_t(0));
         return false;
@@ -214,11 +318,43 @@ LoadError XmlSource::error(const ReadContext& context) const
     error.reason = context.reason();
     if (context.offset() < 0)
         return error;
+    if (m_input) {
+        placeInInput(std::size_t(context.offset()), error);
+        return error;
+    }
     const std::size_t offset = std::min<std::size_t>(std::size_t(context.offset()), m_buffer.size());
     error.line = 1 + std::size_t(std::count(m_buffer.begin(), m_buffer.begin() + std::ptrdiff_t(offset), '\n'));
     const std::size_t lineStart = offset == 0 ? std::string::npos : m_buffer.rfind('\n', offset - 1);
     error.column = lineStart == std::string::npos ? offset + 1 : offset - lineStart;
     return error;
+}
+
+void XmlSource::placeInInput(std::size_t offset, LoadError& error) const
+{
+    constexpr std::size_t Piece = std::size_t(64) << 10;
+    const std::unique_ptr<char[]> buffer(new char[Piece]);
+    if (!m_input->rewind() || readPiece(*m_input, buffer.get(), m_inputSkipped) != std::ptrdiff_t(m_inputSkipped))
+        return;
+    // Lines and the last line break before the offset (clamped to the text's end).
+    std::size_t lines = 1, at = 0;
+    bool broken = false;
+    std::size_t lastBreak = 0;
+    while (at < offset) {
+        const std::ptrdiff_t read = readPiece(*m_input, buffer.get(), std::min(Piece, offset - at));
+        if (read < 0)
+            return;
+        if (read == 0)
+            break;
+        for (std::size_t i = 0; i < std::size_t(read); ++i)
+            if (buffer[i] == '\n') {
+                ++lines;
+                broken = true;
+                lastBreak = at + i;
+            }
+        at += std::size_t(read);
+    }
+    error.line = lines;
+    error.column = broken ? at - lastBreak : at + 1;
 }
 
 std::wstring readText(const char* text)

@@ -6,11 +6,14 @@
 // stream is parsed by expat, whose events build the pugixml tree.
 
 #include "LmxDateTime.h"
+#include "XmlInput.h"
 #include "XmlNodeOffsets.h"
 
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -127,7 +130,8 @@ public:
     virtual void read(const XmlElement& child) = 0;
 };
 
-// A UTF-8 document: the buffer is the caller's text, moved in.
+// A UTF-8 document: the caller's text, moved in, or an input read piece by
+// piece while it is parsed.
 class XmlSource {
 public:
     // Checks size and encoding, then parses; a document type that defines
@@ -136,14 +140,28 @@ public:
     // are handed to it during the parse and left out of the tree; without,
     // the whole tree is parsed by pugixml in place.
     bool parse(std::string&& text, ReadContext& context, XmlChildStream* stream = nullptr);
+    // The same for an input, with a stream: each piece is checked as UTF-8 and
+    // handed to expat as it is read, so the text is never held whole. A fault
+    // of the encoding anywhere in the input is the reason of a refusal, as
+    // when the whole text is checked before it is parsed. The input must stay
+    // until error() has been asked.
+    bool parse(XmlInput& input, ReadContext& context, XmlChildStream& stream);
     XmlElement root() const { return XmlElement(m_document.document_element(), nullptr); }
     // Line and column of a buffer offset, for a failure.
     LoadError error(const ReadContext& context) const;
 
 private:
+    // Empties the tree; false, with the reason, for a text over the cap.
+    bool start(std::uint64_t size, ReadContext& context);
     bool parseInPlace(ReadContext& context);
+    // Line and column of an offset of the input's text, read again from its start.
+    void placeInInput(std::size_t offset, LoadError& error) const;
 
     std::string m_buffer;
+    std::unique_ptr<XmlInput> m_ownInput;
+    XmlInput* m_input = nullptr;
+    // Bytes of a byte order mark at the start of the input, no part of the text.
+    std::size_t m_inputSkipped = 0;
     pugi::xml_document m_document;
     XmlNodeOffsets m_offsets;
 };

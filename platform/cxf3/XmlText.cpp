@@ -279,4 +279,18 @@ bool isValidUtf8(std::string_view text, std::size_t& badOffset)
     return true;
 }
 
+std::size_t completeUtf8Length(std::string_view piece)
+{
+    // A sequence is at most four bytes: its lead byte is among the last three
+    // when the end cuts it short.
+    for (std::size_t back = 1; back <= 3 && back <= piece.size(); ++back) {
+        const unsigned char b = static_cast<unsigned char>(piece[piece.size() - back]);
+        if ((b & 0xC0) == 0x80)
+            continue;
+        const std::size_t length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 1;
+        return length > back ? piece.size() - back : piece.size();
+    }
+    return piece.size();
+}
+
 } // namespace cxf3

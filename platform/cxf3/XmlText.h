@@ -44,5 +44,9 @@ bool toUtf8Checked(const std::wstring& text, std::string& out, std::size_t& badI
 bool isXmlText(std::string_view utf8);
 // Checks UTF-8; false with the offset of the first invalid sequence.
 bool isValidUtf8(std::string_view text, std::size_t& badOffset);
+// The length of the part of a piece of UTF-8 text that can be checked on its
+// own: all of it but a sequence its end cuts short, which is checked with the
+// piece that follows.
+std::size_t completeUtf8Length(std::string_view piece);
 
 } // namespace cxf3

@@ -120,6 +120,14 @@ QString tst_CxfProcessor::prepare(const QString& kind)
         fixtures::addResource(d, et::OmbrelTolerancingNamespace, "et:OmbrelTolerancing",
                               fixtures::text(oneTolerancingSet()));
         fixtures::write(file, d);
+    } else if (kind == QLatin1String("lateFault")) {
+        // A file read in pieces places a fault by its whole text, the byte
+        // order mark left out.
+        QByteArray text = "\xEF\xBB\xBF<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n"
+                          "<cc:Resources><cc:ObjectCollection>\n";
+        for (int i = 0; i < 50000; ++i)
+            text += "<cc:Object Name=\"C" + QByteArray::number(i) + "\"/>\n";
+        fixtures::writeBytes(file, text + "  </cc:ObjectColection></cc:Resources></cc:CxF>");
     } else if (kind == QLatin1String("notCxf")) {
         fixtures::writeBytes(file, "<html><body>not a colour file</body></html>");
     }
@@ -144,6 +152,8 @@ void tst_CxfProcessor::load_data()
     QTest::newRow("plain file read as cache") << "plain" << true << false << 0 << 0 << false << QString("damaged");
     QTest::newRow("over the size cap") << "overCap" << false << false << 0 << 0 << false << QString("larger than 1024 MB");
     QTest::newRow("not a CxF3 document") << "notCxf" << false << false << 0 << 0 << false << QString("no valid CxF3 document");
+    QTest::newRow("fault after 1 MB") << "lateFault" << false << false << 0 << 0 << false
+                                      << QString("(line 50003, column 5)");
     QTest::newRow("foreign resources before ours") << "foreignFirst" << false << true << 1 << 1 << false << QString();
     QTest::newRow("quality control that does not parse") << "badQualityControl" << false << true << 0 << 1 << true << QString();
 }

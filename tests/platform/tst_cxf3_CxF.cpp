@@ -24,6 +24,8 @@ private slots:
     void readsEachObjectInItsOwnScope();
     void refusesBadInput_data();
     void refusesBadInput();
+    void readsCharactersCutByAPiece_data();
+    void readsCharactersCutByAPiece();
     void invalidCharactersAreWrittenAsReplacement();
     void constAccessPastTheEndChangesNothing();
     void failedWriteLeavesTheTargetAlone_data();
@@ -507,6 +509,10 @@ void tst_cxf3_CxF::refusesBadInput_data()
         << head + "<cc:Resources><cc:ObjectCollection><cc:Object><cc:ColorValues><cc:ColorCIELab><cc:L>fifty</cc:L>"
                   "</cc:ColorCIELab></cc:ColorValues></cc:Object>\n</cc:ObjectColection></cc:Resources></cc:CxF>"
         << int(lmx::ELMX_BAD_XML) << 4;
+    // A fault of the encoding anywhere is the one reported, also when the
+    // text is not well-formed before it.
+    QTest::newRow("malformed, then invalid UTF-8 2 MB later")
+        << head + "<cc:Resources>\n</cc:Resourcs>\n" + longList + "\xC3\x28" << int(lmx::ELMX_BAD_ENCODING) << 20008;
     QTest::newRow("parameter entity")
         << QByteArray("<?xml version=\"1.0\"?>\n\n<!DOCTYPE cc:CxF [<!ENTITY % p \"x\">]>\n<cc:CxF/>")
         << int(lmx::ELMX_ENTITY_DEFINITION) << 3;
@@ -527,6 +533,62 @@ void tst_cxf3_CxF::refusesBadInput()
     QCOMPARE(int(document.loadError().line), line);
     QVERIFY(document.loadError().column >= 1);
     QVERIFY(!document.isset_FileInformation()); // a refused load leaves an empty document
+}
+
+void tst_cxf3_CxF::readsCharactersCutByAPiece_data()
+{
+    QTest::addColumn<QByteArray>("bom");
+    QTest::addColumn<int>("cut");        // bytes of the character before the mark
+    QTest::addColumn<QByteArray>("character");
+    QTest::addColumn<bool>("valid");
+
+    for (const QByteArray& bom : {QByteArray(), QByteArray("\xEF\xBB\xBF")}) {
+        const char* withBom = bom.isEmpty() ? "" : ", byte order mark";
+        for (int cut = 1; cut <= 3; ++cut) {
+            QTest::addRow("U+1F600, %d of 4 bytes before the mark%s", cut, withBom)
+                << bom << cut << QByteArray("\xF0\x9F\x98\x80") << true;
+            QTest::addRow("U+1F600 missing its last byte, %d before the mark%s", cut, withBom)
+                << bom << cut << QByteArray("\xF0\x9F\x98") << false;
+        }
+        QTest::addRow("U+00E9, 1 of 2 bytes before the mark%s", withBom) << bom << 1 << QByteArray("\xC3\xA9") << true;
+        QTest::addRow("a lone continuation byte right after the mark%s", withBom)
+            << bom << 0 << QByteArray("\xA9") << false;
+    }
+}
+
+// A text is read in pieces of 1 MiB: a character the end of a piece cuts
+// short reads whole, and a sequence that stays short is refused in place.
+void tst_cxf3_CxF::readsCharactersCutByAPiece()
+{
+    QFETCH(QByteArray, bom);
+    QFETCH(int, cut);
+    QFETCH(QByteArray, character);
+    QFETCH(bool, valid);
+
+    constexpr int Mark = 1 << 20;
+    QByteArray text = bom + "<cc:CxF xmlns:cc=\"http://colorexchangeformat.com/CxF3-core\">\n"
+                            "<cc:Resources><cc:ObjectCollection>\n";
+    const QByteArray filler = "<cc:Object Name=\"filler\"/>\n";
+    const QByteArray before = "<cc:Object Name=\"a";
+    while (text.size() + filler.size() + before.size() < Mark - cut - 64)
+        text += filler;
+    text += QByteArray(Mark - cut - before.size() - text.size(), ' ');
+    text += before;
+    QCOMPARE(text.size(), Mark - cut);
+    const int line = 1 + int(text.count('\n'));
+    text += character + "b\"/>\n</cc:ObjectCollection></cc:Resources></cc:CxF>";
+
+    cc::CxF document;
+    const int code = document.loadString(text.toStdString());
+    if (!valid) {
+        QCOMPARE(code, int(lmx::ELMX_BAD_ENCODING));
+        QCOMPARE(int(document.loadError().line), line);
+        return;
+    }
+    QCOMPARE(code, 0);
+    const cc::ObjectCollection& objects = std::as_const(document).get_Resources().get_ObjectCollection();
+    QCOMPARE(q(objects.list_Object().back().get_Name()),
+             QStringLiteral("a") + QString::fromUtf8(character) + QStringLiteral("b"));
 }
 
 void tst_cxf3_CxF::invalidCharactersAreWrittenAsReplacement()
