@@ -122,12 +122,6 @@ struct PatchRow
     bool cloud = false;
 };
 
-// A wavelength of the instrument's spectral range, in nm.
-bool isSpotWavelength(double nm)
-{
-    return nm >= 400.0 && nm <= 700.0;
-}
-
 class TemplateExportWriter
 {
 public:
@@ -242,12 +236,9 @@ private:
         m_out << '\n';
     }
 
-    // One "[Ink]" per solid; a spot colour's response is its patch's spectral
-    // wavelength (the ink's own response when the template came from the
-    // instrument), or without one the wavelength of its density row (that of
-    // the template's density condition, else the first stored). The ink, the
-    // patch's density and its tolerance each keep their own wavelength, so a
-    // template whose values differ comes back as it was.
+    // One "[Ink]" per solid; a spot colour's response is the wavelength of its
+    // density row (that of the template's density condition, else the first
+    // stored), or its patch's spectral wavelength.
     void writeInks(const QString& patchJoins)
     {
         QSqlQuery query;
@@ -264,8 +255,7 @@ private:
             const int singleWaveLength = query.value(4).toInt();
             switch (query.value(2).toInt()) {
             case Spot:
-                m_out << "ColorResponse="
-                      << (isSpotWavelength(query.value(3).toInt()) ? query.value(3).toInt() : singleWaveLength)
+                m_out << "ColorResponse=" << (singleWaveLength > 0 ? singleWaveLength : query.value(3).toInt())
                       << "\n\n";
                 break;
             case ProcessCyan: m_out << "ColorResponse=C\n\n"; break;
@@ -438,22 +428,19 @@ private:
     {
         QSqlQuery query;
         if (!run(query,
-                 QStringLiteral("SELECT densityValue, status, singleWaveLength FROM job_templates_density "
-                                "WHERE color_id = ? ORDER BY filter = ? DESC, rowid LIMIT 1"),
+                 QStringLiteral("SELECT densityValue, status FROM job_templates_density WHERE color_id = ? "
+                                "ORDER BY filter = ? DESC, rowid LIMIT 1"),
                  {row.colorId, densityCondition()})
             || !query.next())
             return;
         const double value = query.value(0).toDouble();
-        // A spot density goes with the wavelength it was measured at.
-        const int measuredAt = query.value(2).toInt();
         const int slot = row.colorType - ProcessCyan;
         if (row.colorType != Spot && (slot < 0 || slot > 3))
             return;
         colorSpace("Density");
         m_out << "IllumFilter=" << filterName(m_config.densMeasCond) << "\nData=";
         if (row.colorType == Spot) {
-            m_out << value << ' ' << (isSpotWavelength(measuredAt) ? measuredAt : row.spectralWaveLength)
-                  << " 0 0\nDensityStatus=Spectral\n";
+            m_out << value << ' ' << row.spectralWaveLength << " 0 0\nDensityStatus=Spectral\n";
             return;
         }
         for (int i = 0; i < 4; ++i) {
@@ -594,10 +581,7 @@ private:
         const double value = v[0];
         switch (row.colorType) {
         case Spot:
-            // The wavelength the tolerance was read with (kept beside its
-            // limit), else the patch's.
-            m_out << "Coef=" << (isSpotWavelength(v[1]) ? static_cast<int>(v[1]) : row.spectralWaveLength)
-                  << " 0 0 0 0\nHigh=" << value << " 0 0 0\nLow="
+            m_out << "Coef=" << row.spectralWaveLength << " 0 0 0 0\nHigh=" << value << " 0 0 0\nLow="
                   << negated(value) << " 0 0 0\nDensityStatus=Spectral\n";
             return;
         case Substrate:

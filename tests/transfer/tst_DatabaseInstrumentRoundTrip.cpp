@@ -386,7 +386,7 @@ void tst_DatabaseInstrumentRoundTrip::instrumentTemplateComesBackAsItWas_data()
 {
     QTest::addColumn<int>("densityAt"); // the spot patch's density wavelength; 0: as the simulator has it
     QTest::newRow("the instrument's own template") << 0;
-    // The spot ink answers 450 nm, its density was measured at 550 nm.
+    // The spot ink answers 450 nm, its density and density tolerance are at 550 nm.
     QTest::newRow("a spot density at another wavelength than its ink") << 550;
 }
 
@@ -411,11 +411,13 @@ void tst_DatabaseInstrumentRoundTrip::instrumentTemplateComesBackAsItWas()
         return QJsonObject();
     };
     if (densityAt > 0) {
-        // The spot patch's density data: its value, then its wavelength.
+        // The spot patch's density data (its value, then its wavelength) and
+        // its tolerance's coefficients (the wavelength first).
         QString state = QString::fromUtf8(m_sim.StateJson());
-        static const QRegularExpression spotDensity(QStringLiteral("(\\[\\s*1\\.3,\\s*)450\\b"));
-        QVERIFY(state.contains(spotDensity));
-        state.replace(spotDensity, QStringLiteral("\\1") + QString::number(densityAt));
+        static const QRegularExpression spotWavelengths(
+            QStringLiteral("((?:\\[\\s*1\\.3|\"coefficients\":\\s*\\[)\\s*,?\\s*)450\\b"));
+        QCOMPARE(state.count(spotWavelengths), 2);
+        state.replace(spotWavelengths, QStringLiteral("\\1") + QString::number(densityAt));
         QVERIFY(m_sim.SetStateJson(state.toUtf8().constData()));
     }
     const QJsonObject before = templateOnTheInstrument();
