@@ -176,6 +176,9 @@ private:
     void reflashFirmware();
     void checkForFirmwareUpdate(QSettings& settings);
     void markCloudColorLibraries();
+    // Removes a user profile left half-written on the instrument by a lost
+    // connection (UnfinishedUserProfile) and says so.
+    void removeUnfinishedUserProfile();
     void quitApplication();
     // The start-up refresh of the cloud lists, once the window is up; not
     // again when an accepted Preferences has already started a new picker.

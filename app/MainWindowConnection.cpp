@@ -18,6 +18,7 @@
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
 #include "Spectro.h"
+#include "UnfinishedUserProfile.h"
 #include "UpdateAddresses.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,9 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     }
 
     m_instrument.ReadFeatures();
+    removeUnfinishedUserProfile();
+    if (!stillConnected())
+        return;
     const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
     m_deviceName = QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : "");
     showDeviceLabel();
@@ -129,6 +133,17 @@ void MainWindow::runConnectionSequence(QSettings& settings)
         return;
     markCloudColorLibraries();
     stillConnected();
+}
+
+void MainWindow::removeUnfinishedUserProfile()
+{
+    const QString removed = UnfinishedUserProfile::removeFromInstrument(m_instrument);
+    if (removed.isEmpty())
+        return;
+    Prompt::information(this, tr("Unfinished User Profile Removed"),
+                        tr("The connection to the instrument was lost while the user profile %1 was written to it. "
+                           "The unfinished user profile %1 was removed from the instrument.")
+                            .arg(removed));
 }
 
 void MainWindow::showDisconnectedView()

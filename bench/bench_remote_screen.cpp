@@ -27,7 +27,7 @@
 namespace {
 
 constexpr int kRounds = 61;
-constexpr int kBitmapBytes = ScreenBitmap::HeaderSize + ScreenBitmap::Width * ScreenBitmap::Height * 2;
+constexpr int kBitmapBytes = ScreenBitmap::ReplySize;
 
 // Turns the instrument's tool menu a page on or back, so that the next
 // refresh meets a changed screen.
@@ -75,8 +75,9 @@ int main(int argc, char** argv)
         changeScreen(round + 1);
         timer.start();
         for (int fetch = 0; fetch < 2; ++fetch) {
-            const char* reply = spectro.Execute("Screen bitmap");
-            copy = QByteArray(reply, kBitmapBytes);
+            static const QByteArray command = QByteArrayLiteral("Screen bitmap");
+            copy.resize(kBitmapBytes);
+            spectro.ExecuteBinary(command.constData(), command.size(), Screen::BitmapWait, copy.data(), kBitmapBytes);
         }
         floor.push_back(timer.nsecsElapsed());
     }

@@ -51,7 +51,8 @@ QString InstrumentBackup::proposedFileName(const QString& serialNumber, const QD
 
 bool InstrumentBackup::isRecordableVersion(const QString& version)
 {
-    static const QRegularExpression form(QStringLiteral("^[0-9.]{1,32}$"));
+    // Anchored at the text's very end: "$" would also match before a final line feed.
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("[0-9.]{1,32}")));
     return form.match(version).hasMatch();
 }
 

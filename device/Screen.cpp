@@ -41,9 +41,18 @@ void Screen::StartTimer()
 
 const uchar* Screen::fetch()
 {
-    if (!InstrumentSource::isConnected() || !spectro.Execute)
+    if (!InstrumentSource::isConnected() || !spectro.ExecuteBinary)
         return nullptr;
-    return ScreenBitmap::pixels(spectro.Execute("Screen bitmap"));
+    // A text reply carries no length: the bitmap comes as a binary reply,
+    // whose length the driver reports, into a buffer of the whole picture's size.
+    static const QByteArray command = QByteArrayLiteral("Screen bitmap");
+    _reply.resize(ScreenBitmap::ReplySize);
+    const int64_t length = spectro.ExecuteBinary(command.constData(), command.size(), BitmapWait, _reply.data(),
+                                                 ScreenBitmap::ReplySize);
+    const uchar* pixels = ScreenBitmap::pixels(_reply.constData(), length);
+    if (!pixels)
+        qCDebug(lcDevice) << "screen bitmap refused:" << length << "bytes";
+    return pixels;
 }
 
 bool Screen::sameAsPrevious(const uchar* pixels) const
@@ -64,7 +73,7 @@ void Screen::ScreenCapture(bool manual)
     // An automatic capture that differs from the previous one is fetched
     // again once; when the two still differ the later waits for the next tick.
     for (int fetches = 0; fetches < 2; ++fetches) {
-        // Read before the next driver call, which may reuse the reply's buffer.
+        // Read before the next fetch, which reuses the reply's buffer.
         const uchar* pixels = fetch();
         if (!pixels)
             return;

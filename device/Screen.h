@@ -35,6 +35,7 @@ public:
     static constexpr int DragDistance = 10;          // pixels (|dx| + |dy|)
     static constexpr int TouchWidth = 320;
     static constexpr int TouchHeight = 240;
+    static constexpr long BitmapWait = 2000;         // ms
 
 public slots:
     void ScreenCaptureManually();
@@ -48,9 +49,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    // The pixel bytes of the instrument's screen inside the driver's reply
-    // (valid until the next driver call); null when there is none.
-    static const uchar* fetch();
+    // The pixel bytes of the instrument's screen, fetched with the reply's
+    // length into the view's own buffer (valid until the next fetch); null
+    // unless the whole picture arrived.
+    const uchar* fetch();
     bool sameAsPrevious(const uchar* pixels) const;
     void keepAsPrevious(const uchar* pixels);
     // Shows the pixels; `keep` copies them as the previous capture too.
@@ -59,7 +61,9 @@ private:
     QPoint _pressPoint;
     bool _dragging = false;
     QTimer _refreshTimer;
-    // The pixel bytes of the last capture, copied out of the driver's reply.
+    // The last reply to "Screen bitmap", as the driver wrote it.
+    QByteArray _reply;
+    // The pixel bytes of the last capture, copied out of the reply.
     QByteArray _previousCapture;
     QMutex _pictureLock;
 };

@@ -17,9 +17,9 @@ inline QRgb rgb32(quint16 pixel)
 
 } // namespace
 
-const uchar* ScreenBitmap::pixels(const char* reply)
+const uchar* ScreenBitmap::pixels(const char* reply, qint64 length)
 {
-    if (!reply || reply[0] == '\0')
+    if (!reply || length != ReplySize || reply[0] == '\0')
         return nullptr;
     // The header's text, read no further than its 8 bytes or its end.
     char header[HeaderSize + 1] = {};
@@ -32,9 +32,9 @@ const uchar* ScreenBitmap::pixels(const char* reply)
     return reinterpret_cast<const uchar*>(reply + HeaderSize);
 }
 
-QImage ScreenBitmap::decode(const char* reply)
+QImage ScreenBitmap::decode(const char* reply, qint64 length)
 {
-    const uchar* bytes = pixels(reply);
+    const uchar* bytes = pixels(reply, length);
     if (!bytes)
         return QImage();
     // Each row of 240 two-byte pixels is 480 bytes, already a multiple of 4.

@@ -9,7 +9,8 @@
 
 bool SecurityPasswordWriter::isAcceptable(const QString& password)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{0,10}$"));
+    // Anchored at the text's very end: "$" would also match before a final line feed.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{0,10}")));
     return digits.match(password).hasMatch();
 }
 

@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class ActiveFunctionsModel;
@@ -144,6 +145,13 @@ public:
     // the source keeps each until it is taken, and the caller must keep it
     // (the local database) so that nothing is lost.
     QList<UserProfile> takeUnrestoredUserProfiles();
+    // Called by DidSetUserProfile with the profile of the same name it has
+    // read, before it clears that profile on the instrument; a keeper that
+    // returns false (it could not keep it) stops the replacement there. None
+    // (the default) keeps nothing. The overwrite routine sets it so that the
+    // old profile is stored before it is gone from the instrument.
+    using ReplacedProfileKeeper = std::function<bool(const UserProfile&)>;
+    void setReplacedProfileKeeper(ReplacedProfileKeeper keeper) { m_replacedProfileKeeper = std::move(keeper); }
 
     QString SourceName() const override;
 
@@ -280,9 +288,12 @@ private:
     // when every read was answered, else `failed` names the first command that was not.
     bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed);
     // Creates the profile, stores its tools and the profile; on failure the
-    // profile is removed again and `failed` says what was not accepted.
+    // profile is removed again and `failed` says what was not accepted. The
+    // profile is remembered as unfinished (UnfinishedUserProfile) until then.
     bool _WriteUserProfile(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
                            QString* failed);
+    bool _WriteUserProfileCommands(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
+                                   QString* failed);
     // The tools of the current profile's menu, added to `tools` once every read was answered.
     bool _ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed);
     // "Tool Store" of the slot; true when the instrument answered.
@@ -321,6 +332,7 @@ private:
     QString m_lastTransferNotice;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
+    ReplacedProfileKeeper m_replacedProfileKeeper;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;
     int m_progressStallLimitMs;

@@ -2,6 +2,7 @@
 
 #include "InstrumentSource.h"
 #include "ReplyText.h"
+#include "UnfinishedUserProfile.h"
 
 #include "ActiveFunctionsModel.h"
 #include "InstrumentLog.h"
@@ -335,13 +336,25 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         emit progressReset();
         return false;
     }
+    if (replacing && m_replacedProfileKeeper && !m_replacedProfileKeeper(previous)) {
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be kept before it was replaced, "
+                                 "so it was not replaced.")
+                                  .arg(name);
+        emit progressReset();
+        return false;
+    }
 
     if (_WriteUserProfile(profile, name, names, &failed)) {
         emit progressReset();
         return true;
     }
-    QString reason = tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
-                         .arg(name, failed);
+    // Without the instrument, the command that went unanswered is not the cause.
+    QString reason = isConnected()
+                         ? tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
+                               .arg(name, failed)
+                         : tr("The connection to the instrument was lost while the user profile %1 was written to "
+                              "it. What was written of it is removed when the instrument is connected again.")
+                               .arg(name);
     if (replacing) {
         QString restoreFailed;
         const bool restored = isConnected()
@@ -368,6 +381,22 @@ QList<UserProfile> InstrumentSource::takeUnrestoredUserProfiles()
 
 bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QString& name,
                                          const QStringList& listedBefore, QString* failed)
+{
+    // Remembered until the profile is complete, or gone again: one left
+    // half-written is removed at the next connection.
+    UnfinishedUserProfile::begin(name);
+    if (_WriteUserProfileCommands(profile, name, listedBefore, failed)) {
+        UnfinishedUserProfile::finish();
+        return true;
+    }
+    // While the instrument answers, what was made of the profile was removed.
+    if (isConnected())
+        UnfinishedUserProfile::finish();
+    return false;
+}
+
+bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, const QString& name,
+                                                 const QStringList& listedBefore, QString* failed)
 {
     QVariant userId(name);
     if (!_CreateUserProfile(userId, name, profile, failed, &listedBefore))

@@ -8,6 +8,8 @@ MyTextEdit::MyTextEdit(const QString& text, QWidget* parent)
     : QTextEdit(parent)
 {
     setAcceptRichText(false);
+    // A label is one line without tabs: Tab and Backtab move the focus.
+    setTabChangesFocus(true);
     // A tile's label has no room to spare around its text.
     document()->setDocumentMargin(0);
     // A label wraps between its words only ("Compare", never "Compa" / "re").
@@ -53,14 +55,21 @@ void MyTextEdit::insertFromMimeData(const QMimeData* source)
 {
     if (!source || !source->hasText())
         return;
-    // Plain text only, and on one line.
+    // Plain text only, on one line, without control characters: a line break
+    // or a tab becomes a blank, any other control character goes.
     QString text = source->text();
     text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QChar::ParagraphSeparator, QLatin1Char(' '));
     text.replace(QChar::LineSeparator, QLatin1Char(' '));
-    insertPlainText(text);
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            plain.append(QLatin1Char(' '));
+        else if (c.category() != QChar::Other_Control)
+            plain.append(c);
+    }
+    insertPlainText(plain);
 }
 
 void MyTextEdit::keepWithinLimit()
@@ -68,7 +77,7 @@ void MyTextEdit::keepWithinLimit()
     if (m_restoring)
         return;
     const QString text = toPlainText();
-    if (text.size() <= MaximumLength) {
+    if (ToolLabel::isAcceptable(text)) {
         m_lastText = text;
         m_lastCursor = textCursor().position();
         return;

@@ -5,6 +5,7 @@
 #include "InstrumentUserProfileModel.h"
 #include "ProfileFileValue.h"
 #include "ProfilesLog.h"
+#include "ToolLabel.h"
 #include "Prompt.h"
 #include "SimpleCrypt.h"
 #include "Tool.h"
@@ -369,6 +370,11 @@ bool UserProfileFile::readTool(const QString& prefix, int number, const QMap<QSt
                        "Label_<label>_Type_<type>.")
                         .arg(QFileInfo(m_path).fileName(), prefix));
     const QString label = line.mid(LabelStart.size(), typeAt - LabelStart.size());
+    if (!ToolLabel::isAcceptable(label))
+        return fail(tr("The file \"%1\" cannot be read: the label of %2 is longer than %3 characters or holds a "
+                       "control character.")
+                        .arg(QFileInfo(m_path).fileName(), prefix)
+                        .arg(ToolLabel::MaximumLength));
     const QString typeText = line.mid(typeAt + TypeMark.size());
     bool ok = false;
     const int type = typeText.toInt(&ok, 10);

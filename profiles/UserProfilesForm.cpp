@@ -269,8 +269,13 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
     QString reason;
     const Write written = writeProfile(profile, name, listed, reason);
     if (written == Write::Failed) {
+        // An instrument that went is the cause, not a setting it refused.
+        const bool lost = isInstrumentPage() && !InstrumentSource::isConnected();
         const QString text =
-            isInstrumentPage()
+            lost ? tr("The connection to the instrument was lost while the user profile %1 was copied to it. What "
+                      "was copied of it is removed when the instrument is connected again.")
+                       .arg(name)
+            : isInstrumentPage()
                 ? tr("User Profile %1 or a Tool within this profile contains a setting which is not supported by the "
                      "connected instrument.")
                       .arg(name)

@@ -101,54 +101,71 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                .trimmed());
     old.setName(name);
 
+    // The old library is kept in the local database before it is deleted, so
+    // that it is not only in memory should the program end while the new one
+    // is written. It is removed again once the instrument holds a library of
+    // the name (the new one, or the old one written back).
+    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); });
+    if (!m_local.replaceColorLibrary(old, staged))
+        return notReplaced(tr("The library %1 on the instrument could not be kept in the local database, so it was "
+                              "not replaced.")
+                               .arg(name));
+    old.setName(name);
+    auto dropStaged = [&] { dropStagedColorLibrary(staged); };
+
     GeneralListItem item;
     item.name = name;
     item.type = GeneralListItem::E_ColorLibrary;
     if (!m_instrument.deleteColorLibrary(item)) {
-        if (InstrumentSource::isConnected() && m_instrument.doesColorLibraryExist(name))
+        if (InstrumentSource::isConnected() && m_instrument.doesColorLibraryExist(name)) {
+            dropStaged();
             return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
                                    .arg(name));
+        }
         // Whether it went is unknown: it is kept here either way.
-        return keepOldColorLibrary(old, name,
+        return keepOldColorLibrary(old, name, staged,
                                    tr("The instrument was disconnected while the library %1 was replaced.").arg(name));
     }
 
     QString newName = name;
     incoming.setName(name);
     if (m_instrument.DidSetColorLibrary(incoming, newName)) {
+        dropStaged();
         joinMessage(m_instrument.lastTransferNotice());
         return Outcome::Replaced;
     }
     m_cancelled = m_instrument.lastTransferCancelled();
     const QString reason = m_cancelled ? tr("The copy of %1 was cancelled.").arg(name)
                                        : m_instrument.lastTransferError();
-    return keepOldColorLibrary(old, name, reason);
+    return keepOldColorLibrary(old, name, staged, reason);
 }
 
 InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name,
-                                                                      const QString& reason)
+                                                                      const QString& staged, const QString& reason)
 {
     joinMessage(reason);
     if (InstrumentSource::isConnected()) {
         QString oldName = name;
         if (m_instrument.DidSetColorLibrary(old, oldName)) {
+            dropStagedColorLibrary(staged);
             joinMessage(tr("The previous library %1 was written back to the instrument.").arg(name));
             return Outcome::NotReplaced;
         }
     }
-    const QString local = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); });
-    if (m_local.replaceColorLibrary(old, local)) {
-        m_storedName = local;
-        joinMessage(tr("The previous library %1 could not be written back to the instrument; it is kept in the local "
-                       "database as %2.")
-                        .arg(name, local));
-        return Outcome::StoredLocally;
-    }
-    qCWarning(lcTransfer).noquote() << "The previous library could be neither written back nor stored locally";
-    joinMessage(tr("The previous library %1 could be neither written back to the instrument nor stored in the local "
-                   "database.")
-                    .arg(name));
-    return Outcome::Lost;
+    m_storedName = staged;
+    joinMessage(tr("The previous library %1 could not be written back to the instrument; it is kept in the local "
+                   "database as %2.")
+                    .arg(name, staged));
+    return Outcome::StoredLocally;
+}
+
+void InstrumentOverwrite::dropStagedColorLibrary(const QString& staged)
+{
+    GeneralListItem kept;
+    kept.name = staged;
+    kept.type = GeneralListItem::E_ColorLibrary;
+    if (!m_local.deleteColorLibrary(kept))
+        qCWarning(lcTransfer).noquote() << "A kept copy of a replaced library was not removed";
 }
 
 // --- Job templates ---
@@ -231,13 +248,54 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
 InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile& incoming, const QString& name)
 {
     begin();
+    // The old profile is kept in the local database once the instrument has
+    // read it and before it clears it, so that it is not only in memory should
+    // the program end while the new one is written. It is removed again once
+    // the instrument holds a profile of the name (the new one, or the old one
+    // written back).
+    QString staged;
+    bool notKept = false;
+    m_instrument.setReplacedProfileKeeper([&](const UserProfile& previous) {
+        QStringList names;
+        m_local.GetUserProfileNames(names);
+        const QString local = freeName(name, [&names](const QString& n) { return names.contains(n); });
+        UserProfile copy = previous;
+        copy.setName(local);
+        QString stored = local;
+        if (!m_local.DidSetUserProfile(copy, stored)) {
+            notKept = true;
+            return false;
+        }
+        staged = local;
+        return true;
+    });
     QString written = name;
     const bool replaced = m_instrument.DidSetUserProfile(incoming, written);
+    m_instrument.setReplacedProfileKeeper(nullptr);
+    QList<UserProfile> unrestored = m_instrument.takeUnrestoredUserProfiles();
+
+    if (notKept)
+        return notReplaced(tr("The user profile %1 on the instrument could not be kept in the local database, so it "
+                              "was not replaced.")
+                               .arg(name));
     if (!replaced)
         joinMessage(m_instrument.lastTransferError());
     Outcome outcome = replaced ? Outcome::Replaced : Outcome::NotReplaced;
-    // The instrument hands back what it replaced and could not write back.
-    for (UserProfile old : m_instrument.takeUnrestoredUserProfiles()) {
+    if (!staged.isEmpty()) {
+        if (unrestored.isEmpty()) {
+            // The instrument holds a profile of the name again.
+            if (!m_local.deleteUserProfile(staged))
+                qCWarning(lcTransfer).noquote() << "A kept copy of a replaced user profile was not removed";
+        } else {
+            // The copy kept before the clear is the profile that was not written back.
+            unrestored.removeFirst();
+            m_storedName = staged;
+            joinMessage(tr("The previous user profile %1 is kept in the local database as %2.").arg(name, staged));
+            outcome = Outcome::StoredLocally;
+        }
+    }
+    // Any other profile the instrument hands back is kept here too.
+    for (UserProfile old : unrestored) {
         const QString oldName = old.getName();
         QStringList names;
         m_local.GetUserProfileNames(names);

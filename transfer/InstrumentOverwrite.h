@@ -67,8 +67,12 @@ public:
 private:
     void begin();
     Outcome notReplaced(const QString& reason);
-    // Keeps the old library after the new one failed: written back, or stored locally.
-    Outcome keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name, const QString& reason);
+    // Keeps the old library after the new one failed: written back (and its
+    // copy `staged` in the local database removed), or left there.
+    Outcome keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name, const QString& staged,
+                                const QString& reason);
+    // Removes the local copy of an old library once the instrument holds one of its name.
+    void dropStagedColorLibrary(const QString& staged);
     void joinMessage(const QString& text);
 
     InstrumentSource& m_instrument;

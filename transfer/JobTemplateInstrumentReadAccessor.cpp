@@ -17,6 +17,8 @@ const LibraryInstrumentReadAccessor::QueryFamily JobTemplateInstrumentReadAccess
 
 namespace {
 
+using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
+
 // Percentages of a configuration reply: the whole numbers above 0, in order.
 QList<int> percentages(const QString& reply)
 {
@@ -248,7 +250,31 @@ bool JobTemplateInstrumentReadAccessor::_DidGetLabLCHData(const QString&, Ombrel
 
 bool JobTemplateInstrumentReadAccessor::_DidGetDensityData(const QString&)
 {
-    return queryDensity(Family, m_queryColors);
+    if (!queryDensity(Family, m_queryColors))
+        return false;
+    // A spot patch holds two wavelengths on the instrument: its ink's response
+    // and the one its density (and its density tolerance) was measured at. The
+    // local template keeps them where its transfer file writes them from: the
+    // ink's response on the density rows, the measured one on the patch.
+    for (auto it = _patchTypes.begin(); it != _patchTypes.end(); ++it) {
+        Ombrel::Patch& patch = it.value();
+        auto sets = _densityData.find(it.key());
+        if (patch.patchColorType != Ombrel::ColorTypeSpot || sets == _densityData.end())
+            continue;
+        const int inkResponse = patch.spectralWavelength;
+        int measuredAt = 0;
+        for (ColorDataDensity& data : *sets) {
+            const int wavelength = data.singleWaveLength();
+            if (data.densityColor() != ColorDataDensity::DensityColorSpot || wavelength < 400 || wavelength > 700)
+                continue;
+            if (measuredAt == 0)
+                measuredAt = wavelength;
+            data.setSingleWaveLength(inkResponse);
+        }
+        if (measuredAt != 0)
+            patch.spectralWavelength = measuredAt;
+    }
+    return true;
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetTVTVIData(const QString&, Ombrel::EColorSpace space)

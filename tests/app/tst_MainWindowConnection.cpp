@@ -1,6 +1,7 @@
 #include "ColorLibraryFile.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
+#include "InstrumentSource.h"
 #include "KolvaneCache.h"
 #include "MainWindow.h"
 #include "PaletteCacheFile.h"
@@ -9,6 +10,8 @@
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TestPages.h"
+#include "UnfinishedUserProfile.h"
+#include "UserProfile.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -97,6 +100,8 @@ private slots:
     void disconnectedView();
     void unpluggedDuringBox();
     void cloudLibrariesMarkedOnce();
+    void unfinishedProfileRemoved_data();
+    void unfinishedProfileRemoved();
 
 private:
     // Replaces members of the simulator's state sections: {"system": {...}}.
@@ -492,6 +497,56 @@ void tst_MainWindowConnection::refusedRestartShowsTheInstrument()
     Ui::MainWindow* ui = window->form();
     QCOMPARE(ui->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
     QVERIFY(ui->DeviceGroup->isVisible());
+}
+
+void tst_MainWindowConnection::unfinishedProfileRemoved_data()
+{
+    QTest::addColumn<QString>("recorded"); // the name remembered as being written
+    QTest::addColumn<bool>("sameInstrument");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("half-written on this instrument") << "Half" << true << true;
+    QTest::newRow("on another instrument") << "Half" << false << false;
+    QTest::newRow("not on the instrument") << "Gone" << true << false;
+}
+
+// A user profile left half-written by a lost connection goes at the next
+// connection, and the box says why; another instrument's profile stays.
+void tst_MainWindowConnection::unfinishedProfileRemoved()
+{
+    QFETCH(QString, recorded);
+    QFETCH(bool, sameInstrument);
+    QFETCH(bool, removed);
+    QVERIFY(SimulatedInstrument::connect());
+    {
+        InstrumentSource instrument(nullptr);
+        UserProfile profile;
+        QVERIFY(instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
+        QString name = QStringLiteral("Half");
+        QVERIFY(instrument.DidSetUserProfile(profile, name));
+    }
+    QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), recorded);
+    QSettings().setValue(QLatin1String(UnfinishedUserProfile::SerialKey),
+                         sameInstrument ? QString::fromLatin1(spectro.GetSerialNum()) : QStringLiteral("1"));
+    spectro.Disconnect();
+
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+
+    QStringList names;
+    InstrumentSource(nullptr).GetUserProfileNames(names);
+    QCOMPARE(names.contains(QStringLiteral("Half")), !removed);
+    const QStringList boxes = answerer.prompts().filter(QStringLiteral("Unfinished User Profile"));
+    QCOMPARE(boxes, removed ? QStringList{QStringLiteral(
+                                  "Unfinished User Profile Removed | The connection to the instrument was lost while "
+                                  "the user profile Half was written to it. The unfinished user profile Half was "
+                                  "removed from the instrument.")}
+                            : QStringList());
+    // Another instrument's record waits for its instrument.
+    QCOMPARE(UnfinishedUserProfile::pending(), sameInstrument ? QString() : recorded);
 }
 
 void tst_MainWindowConnection::disconnectedView()

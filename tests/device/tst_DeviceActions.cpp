@@ -2,6 +2,7 @@
 #include "DevicePageFixture.h"
 #include "LogCapture.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SecurityPasswordWriter.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -69,6 +70,8 @@ private slots:
     void regionalSettings();
     void securityPassword_data();
     void securityPassword();
+    void securityPasswordSetFromCode_data();
+    void securityPasswordSetFromCode();
 
 private:
     DevicePageFixture f;
@@ -423,6 +426,34 @@ void tst_DeviceActions::securityPassword()
             QVERIFY(!f.commands().join(QLatin1Char('\n')).contains(run));
         }
     }
+}
+
+void tst_DeviceActions::securityPasswordSetFromCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("sent");
+    QTest::newRow("ten digits") << QStringLiteral("0123456789")
+                                << QStringList{"Access Set SecurityPassword **********"};
+    QTest::newRow("digits and a final line feed") << QStringLiteral("4711\n") << QStringList();
+    QTest::newRow("a line feed alone") << QStringLiteral("\n") << QStringList();
+    QTest::newRow("eleven digits") << QStringLiteral("01234567890") << QStringList();
+    QTest::newRow("digits, a line feed, a command") << QStringLiteral("4711\nSYSTEM RESET") << QStringList();
+}
+
+// A field whose text was set from code (no validator in the way): only
+// digits, and nothing after them, reach the instrument.
+void tst_DeviceActions::securityPasswordSetFromCode()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, sent);
+    f.start();
+    f.sim.ClearCommandLog();
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    QLineEdit field;
+    field.setText(text);
+    SecurityPasswordWriter::write(nullptr, &field);
+    QCOMPARE(f.commands(), sent);
 }
 
 QTEST_MAIN(tst_DeviceActions)

@@ -276,6 +276,8 @@ void tst_DeviceBackup::backupFailures_data()
     QTest::newRow("factory level refused") << "^Access Set Level Factory$" << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply not a version") << "reply:Firmware 4.2;SYSTEM RESET"
                                                  << QStringList{"Backup complete"} << true;
+    QTest::newRow("version reply with a final line feed") << "reply:Firmware 4.2\n"
+                                                          << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply too long") << "reply:Firmware 1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16"
                                             << QStringList{"Backup complete"} << true;
 }

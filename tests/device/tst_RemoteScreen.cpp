@@ -18,6 +18,7 @@
 #include <QTransform>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -70,6 +71,10 @@ private slots:
     void automaticCapture();
     void untrustedHeader_data();
     void untrustedHeader();
+    void replyLength_data();
+    void replyLength();
+    void cutReply_data();
+    void cutReply();
     void mouse_data();
     void mouse();
     void tapOnATool();
@@ -155,9 +160,9 @@ void tst_RemoteScreen::uprightIsQtsTurnAndConversion()
         const quint16 value = static_cast<quint16>(i * 7 + (i >> 3));
         std::memcpy(pixels + 2 * i, &value, sizeof value);
     }
-    QCOMPARE(ScreenBitmap::pixels(reply.constData()), static_cast<const uchar*>(pixels));
+    QCOMPARE(ScreenBitmap::pixels(reply.constData(), reply.size()), static_cast<const uchar*>(pixels));
 
-    const QImage expected = ScreenBitmap::decode(reply.constData())
+    const QImage expected = ScreenBitmap::decode(reply.constData(), reply.size())
                                 .transformed(QTransform().rotate(270), Qt::FastTransformation)
                                 .convertToFormat(QImage::Format_RGB32);
     const QImage upright = ScreenBitmap::upright(pixels);
@@ -268,6 +273,60 @@ void tst_RemoteScreen::untrustedHeader()
     SimulatedInstrument::answer(f.sim, "Screen bitmap", reply);
     screen->ScreenCaptureManually();
     QCOMPARE(shown(screen), before);
+}
+
+void tst_RemoteScreen::replyLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("decoded");
+    QTest::newRow("the header alone") << ScreenBitmap::HeaderSize << false;
+    QTest::newRow("the header and one row") << ScreenBitmap::HeaderSize + ScreenBitmap::Width * 2 << false;
+    QTest::newRow("one byte short") << ScreenBitmap::ReplySize - 1 << false;
+    QTest::newRow("one byte more") << ScreenBitmap::ReplySize + 1 << false;
+    QTest::newRow("the whole picture") << ScreenBitmap::ReplySize << true;
+}
+
+// A reply with a valid header is decoded only when its length holds the whole
+// picture; the buffer has exactly that length, so a read past it is a read
+// past the allocation.
+void tst_RemoteScreen::replyLength()
+{
+    QFETCH(int, length);
+    QFETCH(bool, decoded);
+    std::vector<char> reply(static_cast<size_t>(length), '\x1f');
+    std::memcpy(reply.data(), "240x320", 8);
+    QCOMPARE(ScreenBitmap::pixels(reply.data(), length) != nullptr, decoded);
+    QCOMPARE(ScreenBitmap::decode(reply.data(), length).isNull(), !decoded);
+}
+
+void tst_RemoteScreen::cutReply_data()
+{
+    QTest::addColumn<qint64>("count");
+    QTest::newRow("nothing") << qint64(0);
+    QTest::newRow("the header alone") << qint64(ScreenBitmap::HeaderSize);
+    QTest::newRow("one byte short") << qint64(ScreenBitmap::ReplySize - 1);
+    QTest::newRow("a negative count") << qint64(-1);
+}
+
+// The driver reports less than the whole picture: the view keeps its last
+// picture, and shows the next whole one.
+void tst_RemoteScreen::cutReply()
+{
+    QFETCH(qint64, count);
+    ScreenCaptureDialog dialog;
+    Screen* screen = screenOf(dialog);
+    screen->StopTimer();
+    screen->ScreenCaptureManually();
+    const QImage before = shown(screen);
+    QVERIFY(!before.isNull());
+
+    QVERIFY(f.setState({{"screen", QJsonObject{{"testPattern", true}}}}));
+    f.sim.ForceNextBinaryCount(count);
+    screen->ScreenCaptureManually();
+    QCOMPARE(shown(screen), before);
+
+    screen->ScreenCaptureManually();
+    QCOMPARE(QColor(shown(screen).pixel(0, 0)), QColor(Qt::red));
 }
 
 void tst_RemoteScreen::mouse_data()

@@ -1,5 +1,6 @@
 #include "InstrumentSource.h"
 #include "SimulatedInstrument.h"
+#include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
 
 #include <QSignalSpy>
@@ -46,6 +47,8 @@ private slots:
     void languages();
     void refusedWriteLeavesNoHalfProfile_data();
     void refusedWriteLeavesNoHalfProfile();
+    void unpluggedWriteIsRemovedAtTheNextConnection_data();
+    void unpluggedWriteIsRemovedAtTheNextConnection();
     void replacedProfileComesBackWhenTheCopyFails();
     void replacedProfileThatCannotBeReadIsKept();
     void quickToolsKeepTheirFunctions();
@@ -699,6 +702,48 @@ void tst_InstrumentProfiles::languages()
     }
     QCOMPARE(languageLines, sent.isEmpty() ? QStringList() : QStringList{"PARAM Set Language " + sent});
     QCOMPARE(readProfile(name).getLanguage(), readBack);
+}
+
+void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection_data()
+{
+    QTest::addColumn<int>("after"); // commands answered before the instrument is unplugged
+    // A copy of "Press Room" sends some 150 commands: every phase (creation,
+    // naming, settings, tools, the final store) and the end.
+    for (int after : {0, 1, 2, 3, 4, 5, 8, 13, 21, 34, 55, 89, 100, 120, 140, 144, 150, 160, 170, 180, 1000})
+        QTest::addRow("unplugged after %d", after) << after;
+}
+
+// A profile copy that loses the instrument says so, and what it left on the
+// instrument is removed at the next connection; a finished copy stays.
+void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
+{
+    QFETCH(int, after);
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    QCOMPARE(profile.tools.size(), 2);
+    m_sim.DisconnectAfter(after);
+    QString name = QStringLiteral("Half");
+    const bool copied = m_source->DidSetUserProfile(profile, name);
+    m_sim.DisconnectAfter(-1);
+    const bool lost = !InstrumentSource::isConnected();
+    if (!copied)
+        QCOMPARE(UnfinishedUserProfile::pending(), lost ? name : QString());
+    if (!copied && lost)
+        QVERIFY2(m_source->lastTransferError().startsWith(
+                     QStringLiteral("The connection to the instrument was lost while the user profile Half")),
+                 qPrintable(m_source->lastTransferError()));
+
+    m_sim.SetAttached(1);
+    if (lost)
+        QVERIFY(SimulatedInstrument::connect());
+    const QString removed = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    if (copied) {
+        QCOMPARE(removed, QString());
+        QCOMPARE(readProfile(name).tools.size(), 2);
+    } else {
+        QVERIFY2(!profileNames().contains(name), qPrintable(profileNames().join(", ")));
+    }
+    QVERIFY(profileNames().contains(QStringLiteral("Press Room")));
 }
 
 void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()

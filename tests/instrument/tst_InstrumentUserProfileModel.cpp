@@ -139,11 +139,12 @@ void tst_InstrumentUserProfileModel::writeConversions_data()
     QTest::addColumn<QString>("line");     // empty: refused, nothing sent
     QTest::addColumn<QVariant>("readBack"); // what the cell reads afterwards
 
-    QTest::newRow("password") << 1 << QVariant(QStringLiteral("4711")) << "USERPROFILE Set PASSWORD 4711"
+    // The instrument's log shows a PIN masked; the cell reads back what it took.
+    QTest::newRow("password") << 1 << QVariant(QStringLiteral("4711")) << "USERPROFILE Set PASSWORD ****"
                               << QVariant(QStringLiteral("4711"));
-    QTest::newRow("zero PIN") << 1 << QVariant(QStringLiteral("0000")) << "USERPROFILE Set PASSWORD 0000"
+    QTest::newRow("zero PIN") << 1 << QVariant(QStringLiteral("0000")) << "USERPROFILE Set PASSWORD ****"
                               << QVariant(QStringLiteral("0000"));
-    QTest::newRow("no password") << 1 << QVariant(QString()) << "USERPROFILE Set PASSWORD EMPTY" << QVariant();
+    QTest::newRow("no password") << 1 << QVariant(QString()) << "USERPROFILE Set PASSWORD *****" << QVariant();
     QTest::newRow("password with a blank") << 1 << QVariant(QStringLiteral("open sesame")) << QString() << QVariant();
     QTest::newRow("password with a tab") << 1 << QVariant(QStringLiteral("ab\tcd")) << QString() << QVariant();
     QTest::newRow("password with a command after it")
@@ -344,8 +345,11 @@ void tst_InstrumentUserProfileModel::passwordNeverReachesTheLog()
     qDebug() << profile;
 
     QVERIFY2(!log.text().contains(secret), qPrintable(log.text()));
-    // The instrument itself received it, as typed.
-    QVERIFY(SimulatedInstrument::commands(m_sim).contains(QStringLiteral("USERPROFILE Set PASSWORD ") + secret));
+    // The instrument itself received it, as typed; its command log shows it masked.
+    QVERIFY(QString::fromUtf8(m_sim.StateJson()).contains(QStringLiteral("\"%1\"").arg(secret)));
+    QVERIFY(SimulatedInstrument::commands(m_sim).contains(QStringLiteral("USERPROFILE Set PASSWORD ")
+                                                          + QString(secret.size(), QLatin1Char('*'))));
+    QVERIFY(!QString::fromUtf8(m_sim.CommandLog()).contains(secret));
 }
 
 void tst_InstrumentUserProfileModel::conversionTables()

@@ -46,6 +46,8 @@ private slots:
     void unreadableStateIsRefused();
     void unloadingSaves();
     void maintenanceStateAndRestart();
+    void secretsAreMaskedInTheLog_data();
+    void secretsAreMaskedInTheLog();
     void scanHeadCommands_data();
     void scanHeadCommands();
     void scanUvFactorFollowsTheRatio_data();
@@ -436,6 +438,8 @@ void tst_OmbrelSimulator::measurementInbox_data()
     QTest::newRow("FIFO") << "fifo" << false << true;
     QTest::newRow("link to a measurement") << "link" << false << true;
     QTest::newRow("1 MiB") << "large" << false << true;
+    QTest::newRow("a value beyond the float range") << "beyond float" << false << true;
+    QTest::newRow("a density beyond the float range") << "density beyond float" << false << true;
 }
 
 // The inbox beside the state file: a measurement is taken once and removed; a
@@ -464,6 +468,10 @@ void tst_OmbrelSimulator::measurementInbox()
         QCOMPARE(::mkfifo(QFile::encodeName(inbox).constData(), 0600), 0);
     else if (kind == "link")
         QVERIFY(write(elsewhere.filePath("m.json"), measurement) && QFile::link(elsewhere.filePath("m.json"), inbox));
+    else if (kind == "beyond float")
+        QVERIFY(write(inbox, QByteArray(measurement).replace("[10,", "[1e39,")));
+    else if (kind == "density beyond float")
+        QVERIFY(write(inbox, measurementJson({"M1"}, 10.0, {{"M1", 3.5e38}})));
     else
         QVERIFY(write(inbox, QByteArray(1024 * 1024, ' ') + measurement));
 
@@ -603,6 +611,45 @@ void tst_OmbrelSimulator::maintenanceStateAndRestart()
     QVERIFY(lines.size() >= 4);
     QCOMPARE(lines.mid(lines.size() - 4),
              (QList<QByteArray>{"Clock Set 12 31 2024 23 59 58", "SYSTEM RESET", "VERSION GET FFS", ""}));
+}
+
+void tst_OmbrelSimulator::secretsAreMaskedInTheLog_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("security password") << QByteArray("Access Set SecurityPassword 8326154970")
+                                       << "Access Set SecurityPassword **********" << false;
+    QTest::newRow("profile PIN") << QByteArray("USERPROFILE Set PASSWORD 4417") << "USERPROFILE Set PASSWORD ****"
+                                 << false;
+    QTest::newRow("profile PIN, any case, more blanks") << QByteArray("userprofile  set password  Kq7pZ0v")
+                                                        << "userprofile  set password  *******" << false;
+    QTest::newRow("profile PIN in a plain frame") << QByteArray("UserProfile Set Password 90210")
+                                                  << "UserProfile Set Password *****" << true;
+}
+
+// Neither the command log nor its file holds a password or a PIN in clear,
+// while the instrument keeps what it was sent.
+void tst_OmbrelSimulator::secretsAreMaskedInTheLog()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, logged);
+    QFETCH(bool, binary);
+    const QByteArray secret = line.mid(line.lastIndexOf(' ') + 1);
+    m_sim.ClearCommandLog();
+    if (binary) {
+        char reply[513];
+        QVERIFY(m_executeBinary(line.constData(), line.size(), 2000, reply, 512) > 0);
+    } else {
+        QVERIFY(!execute(line.constData()).isEmpty());
+    }
+    QCOMPARE(QString::fromUtf8(m_sim.CommandLog()), logged);
+    QVERIFY(QByteArray(m_sim.StateJson()).contains('"' + secret + '"'));
+    QFile log(m_logFolder.filePath(QStringLiteral("commands.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QByteArray written = log.readAll();
+    QVERIFY(written.contains(logged.toUtf8()));
+    QVERIFY(!written.contains(secret));
 }
 
 // The measuring head's scan side and characterisation settings: each row

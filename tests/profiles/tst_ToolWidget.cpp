@@ -203,6 +203,13 @@ void tst_ToolWidget::labelKeepsTwentyCharacters_data()
     QTest::newRow("paste past 20") << twenty.left(15) << "paste" << "123456" << twenty.left(15);
     QTest::newRow("paste up to 20") << twenty.left(15) << "paste" << "12345" << twenty.left(15) + "12345";
     QTest::newRow("backspace at 20") << twenty << "backspace" << "" << twenty.left(19);
+    // No control character by any way in: Tab moves the focus on; a pasted or
+    // dropped tab becomes a blank, any other control character goes.
+    QTest::newRow("tab typed") << QStringLiteral("Ink") << "type" << "\t" << "Ink";
+    QTest::newRow("tab pasted") << QStringLiteral("Ink") << "paste" << " a\tb" << "Ink a b";
+    QTest::newRow("control characters pasted") << QStringLiteral("Ink") << "paste" << "\x01" "a\x1b\x7f" << "Inka";
+    QTest::newRow("tab dropped") << QStringLiteral("Ink") << "drop" << " a\tb" << "Ink a b";
+    QTest::newRow("100000 characters dropped") << QStringLiteral("Ink") << "drop" << QString(100000, 'x') << "Ink";
 }
 
 void tst_ToolWidget::labelKeepsTwentyCharacters()
@@ -221,6 +228,16 @@ void tst_ToolWidget::labelKeepsTwentyCharacters()
     } else if (how == QLatin1String("paste")) {
         QGuiApplication::clipboard()->setText(input);
         edit.paste();
+    } else if (how == QLatin1String("drop")) {
+        QMimeData data;
+        data.setText(input);
+        const QPoint at = edit.cursorRect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit.viewport(), &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit.viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit.viewport(), &drop);
     } else {
         QTest::keyClick(&edit, Qt::Key_Backspace);
     }

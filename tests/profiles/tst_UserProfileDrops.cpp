@@ -76,6 +76,8 @@ private slots:
     void refusedProfileIsNamedAndTheNextCopied();
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile_data();
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
+    void lostConnectionIsNamed_data();
+    void lostConnectionIsNamed();
     void databaseKeepsBothUnderAUniqueName();
     void fileDrops_data();
     void fileDrops();
@@ -307,6 +309,50 @@ void tst_UserProfileDrops::refusedSettingIsNamedOnceNotMarkedOnTheShownProfile()
     emit model->settingError(1);
     QVERIFY(!form->ui->errorLabel->isHidden());
     QCOMPARE(condition->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+void tst_UserProfileDrops::lostConnectionIsNamed_data()
+{
+    QTest::addColumn<QString>("lastAnswered"); // the whole command the instrument answers last
+    QTest::newRow("after the name") << "UserProfile Set Name A";
+    QTest::newRow("after a setting of its own") << "USERPROFILE SET ICON \\d+";
+    QTest::newRow("after the first tool") << "Tool Store \\d+";
+}
+
+// The instrument unplugged while a dropped profile is written: the box says
+// the connection was lost, not that a setting was refused.
+void tst_UserProfileDrops::lostConnectionIsNamed()
+{
+    QFETCH(QString, lastAnswered);
+    // Where the command comes in a whole copy.
+    addLocal({QStringLiteral("A")});
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    m_sides.sim.ClearCommandLog();
+    std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("A")});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    QCOMPARE(m_sides.prompts(), QStringList());
+    const int at = log().indexOf(QRegularExpression(lastAnswered, QRegularExpression::CaseInsensitiveOption));
+    QVERIFY2(at >= 0, qPrintable(log().join(QLatin1Char('\n'))));
+
+    device.reset();
+    local.reset();
+    QVERIFY(m_sides.fresh());
+    addLocal({QStringLiteral("A")});
+    local = m_sides.page(m_sides.local);
+    device = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    m_sides.sim.ClearCommandLog();
+    m_sides.sim.DisconnectAfter(at + 1);
+    data = dragOf(*local, {QStringLiteral("A")});
+    drop(*device, *data, local->findChild<FormListWidget*>());
+    m_sides.sim.DisconnectAfter(-1);
+    QVERIFY(!InstrumentSource::isConnected());
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().startsWith(
+                 "Error | The connection to the instrument was lost while the user profile A was copied to it."),
+             qPrintable(m_sides.prompts().first()));
 }
 
 void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()

@@ -452,6 +452,15 @@ void tst_UserProfileFile::reader_data()
     QTest::newRow("short ActiveSettings") << head + "Tool3=Label_A_Type_2\nTool3ActiveSettings=0101\n" << false
                                           << true << "3" << "active=0101" + QString(346, QLatin1Char('0')) << "";
 
+    QTest::newRow("label of 20 characters") << head + "Tool3=Label_ABCDEFGHIJKLMNOPQRST_Type_2\n" << false << true
+                                            << "3" << "label=ABCDEFGHIJKLMNOPQRST" << "";
+    QTest::newRow("label of 21 characters") << head + "Tool3=Label_ABCDEFGHIJKLMNOPQRSTU_Type_2\n" << false << false
+                                            << "" << "" << "Tool3";
+    QTest::newRow("label of 100000 characters") << head + "Tool3=Label_" + QByteArray(100000, 'x') + "_Type_2\n"
+                                                << false << false << "" << "" << "Tool3";
+    QTest::newRow("label with a tab") << head + "Tool3=Label_a\tb_Type_2\n" << false << false << "" << "" << "Tool3";
+    QTest::newRow("label with an escape") << head + "Tool3=Label_a\x1b[2Jb_Type_2\n" << true << false << "" << ""
+                                          << "Tool3";
     QTest::newRow("type 3") << head + "Tool3=Label_A_Type_3\n" << false << false << "" << "" << "Tool3";
     QTest::newRow("type 1024") << head + "Tool3=Label_A_Type_1024\n" << false << false << "" << "" << "Tool3";
     QTest::newRow("tool line without type") << head + "Tool3=Label_A=x_Type_1\n" << false << false << "" << ""

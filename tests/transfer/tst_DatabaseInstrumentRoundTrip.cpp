@@ -33,6 +33,8 @@ private slots:
     void colorLibrary();
     void jobTemplate();
     void cloudPatchTakesItsSpectrumFromTheCachedPalette();
+    void instrumentTemplateComesBackAsItWas_data();
+    void instrumentTemplateComesBackAsItWas();
 
 private:
     OmbrelSimControl m_sim;
@@ -378,6 +380,67 @@ void tst_DatabaseInstrumentRoundTrip::jobTemplate()
                        "coefficients 0 0 0 0 0"),
     };
     compareLines(changes, expected);
+}
+
+void tst_DatabaseInstrumentRoundTrip::instrumentTemplateComesBackAsItWas_data()
+{
+    QTest::addColumn<int>("densityAt"); // the spot patch's density wavelength; 0: as the simulator has it
+    QTest::newRow("the instrument's own template") << 0;
+    // The spot ink answers 450 nm, its density and density tolerance are at 550 nm.
+    QTest::newRow("a spot density at another wavelength than its ink") << 550;
+}
+
+// A template of the instrument (with a spot ink) read into the local database
+// and written back through the transfer file, as an overwrite that failed
+// writes it back: the instrument holds everything as it was.
+void tst_DatabaseInstrumentRoundTrip::instrumentTemplateComesBackAsItWas()
+{
+    QFETCH(int, densityAt);
+    const QString name = QStringLiteral("Coated Proof");
+    auto templateOnTheInstrument = [this, &name] {
+        const QJsonArray list = QJsonDocument::fromJson(m_sim.StateJson())
+                                    .object()
+                                    .value(QStringLiteral("jobTemplates"))
+                                    .toObject()
+                                    .value(QStringLiteral("list"))
+                                    .toArray();
+        for (const QJsonValue& entry : list) {
+            if (entry.toObject().value(QStringLiteral("name")).toString() == name)
+                return entry.toObject();
+        }
+        return QJsonObject();
+    };
+    if (densityAt > 0) {
+        // The spot patch's density data (its value, then its wavelength) and
+        // its tolerance's coefficients (the wavelength first).
+        QString state = QString::fromUtf8(m_sim.StateJson());
+        static const QRegularExpression spotWavelengths(
+            QStringLiteral("((?:\\[\\s*1\\.3|\"coefficients\":\\s*\\[)\\s*,?\\s*)450\\b"));
+        QCOMPARE(state.count(spotWavelengths), 2);
+        state.replace(spotWavelengths, QStringLiteral("\\1") + QString::number(densityAt));
+        QVERIFY(m_sim.SetStateJson(state.toUtf8().constData()));
+    }
+    const QJsonObject before = templateOnTheInstrument();
+    QVERIFY(!before.isEmpty());
+    QVERIFY(before.value(QStringLiteral("patches")).toArray().size() > 1);
+
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    QString local = name;
+    QVERIFY2(m_source.copyJobLibraryFromDataSource(local, &instrument, GeneralListItem::E_JobTemplate),
+             qPrintable(instrument.lastTransferError()));
+    QVERIFY(instrument.deleteJobTemplate(name));
+    QVERIFY(templateOnTheInstrument().isEmpty());
+    QVERIFY(DataAccessor::Instance()->writeJobTemplateTransferFile(name, QStringLiteral("templateRestore"), name));
+    QVERIFY2(instrument.transmitTemplateFile(QStringLiteral("templateRestore"), name),
+             qPrintable(instrument.lastTransferError()));
+    TransferFile::remove(QStringLiteral("templateRestore"));
+
+    const QJsonObject after = templateOnTheInstrument();
+    const QStringList changes = differences(QString::fromUtf8(QJsonDocument(before).toJson()).split(QLatin1Char('\n')),
+                                            QString::fromUtf8(QJsonDocument(after).toJson()).split(QLatin1Char('\n')));
+    QVERIFY2(changes.isEmpty(), qPrintable(changes.join(QLatin1Char('\n'))));
+    QCOMPARE(QJsonDocument(after).toJson(), QJsonDocument(before).toJson());
 }
 
 // A cloud patch's spectrum is not asked of the instrument: it comes from the

@@ -1,6 +1,7 @@
 // The touch screen: "Screen bitmap" sends what it shows (ScreenPainter), turned
-// as the display scans it; "Screen Touch Click x y" taps the upright drawing
-// (320 × 240) and "Screen Touch FlickLeft|FlickRight|FlickUp|FlickDown x y"
+// as the display scans it (as text, or unframed in a plain binary frame, whose
+// reply length tells how much arrived); "Screen Touch Click x y" taps the
+// upright drawing (320 × 240) and "Screen Touch FlickLeft|FlickRight|FlickUp|FlickDown x y"
 // swipes. On the tool menu a tap on a tool opens its page and a sideways
 // swipe turns the menu page; on a tool's page a sideways swipe goes to the
 // next or previous tool, an upward or downward one back to the menu.
@@ -30,7 +31,9 @@ private:
             return Reply::error(ErrorCode::InvalidArgument);
         const ScreenCanvas canvas = ScreenPainter::paint(context.state());
         ++context.part<ScreenState>().frame;
-        return Reply::bytes(canvas.turnedBitmap());
+        // A plain binary frame carries the bitmap as it is, its length the reply's.
+        return request.channel() == Request::Channel::Binary ? Reply::unframed(canvas.turnedBitmap())
+                                                             : Reply::bytes(canvas.turnedBitmap());
     }
 
     Reply touch(CommandContext& context, const Request& request)

@@ -44,11 +44,12 @@ void CommandLog::append(const QString& received)
 
 QString CommandLog::masked(const QString& line)
 {
-    // "Access Set SecurityPassword <digits>", as text, in a plain frame or
-    // deciphered from a service frame ("|..."): the words as sent, every
-    // character of the argument as "*".
+    // "Access Set SecurityPassword <digits>" and a profile's PIN, "UserProfile
+    // Set Password <pin>", as text, in a plain frame or deciphered from a
+    // service frame ("|..."): the words as sent, every character of the
+    // argument as "*".
     static const QRegularExpression password(
-        QStringLiteral("^(\\|?\\s*ACCESS\\s+SET\\s+SECURITYPASSWORD)(\\s*)(.*)$"),
+        QStringLiteral("^(\\|?\\s*(?:ACCESS\\s+SET\\s+SECURITYPASSWORD|USERPROFILE\\s+SET\\s+PASSWORD))(\\s*)(.*)$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch match = password.match(line);
     if (!match.hasMatch())

@@ -1,5 +1,7 @@
 #include "JobTemplateState.h"
 
+#include "TemplateTransferReader.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -89,10 +91,141 @@ QList<int> integersFromJson(const QJsonValue& value)
 
 } // namespace
 
+namespace {
+
+// The instrument's own template out of the box, as a transfer file hands it
+// over: paper, a process solid and its tint, and a spot ink measured at its
+// own wavelength, with their tolerances. A template holds patches: one
+// without any could be neither exported nor written back.
+const char* const CoatedProof = R"([Header]
+comment=Coated\u0020Proof
+
+[JobTemplate]
+Name=Coated\u0020Proof
+Readonly=0
+Illumobs=D50/2
+Densitystatus=T
+Whitebase=Absolute
+COLORMEASCONDITION=1
+DENSITYMEASCONDITION=0
+Size=4
+ProcessToolType=SIMPLE
+Tint=50 0 0
+NumInks=2
+
+[Ink]
+InkName=Cyan
+InkGuid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a01}
+ColorResponse=C
+
+[Ink]
+InkName=Orange
+InkGuid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a03}
+ColorResponse=450
+
+[Patch]
+Name=Paper
+Guid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a00}
+PatchType=Paper
+WhiteBase=Absolute
+CalStd=VOKZ
+
+[ColorSpace]
+Type=Lab
+IllumFilter=M1
+IllumObs=D50/2
+Data=95 0 -2
+
+[Tolerance]
+Type=dE00
+IllumFilter=M1
+IllumObs=D50/2
+High=3
+Low=-3
+COEF=1 1 1
+
+[Patch]
+Name=Cyan
+Guid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a01}
+PatchType=Solid
+WhiteBase=Absolute
+InkOne=Cyan
+CalStd=VOKZ
+
+[ColorSpace]
+Type=Lab
+IllumFilter=M1
+IllumObs=D50/2
+Data=55 -37 -50
+
+[ColorSpace]
+Type=Density
+IllumFilter=M0
+Data=1.45 0 0 0
+DensityStatus=T
+
+[Tolerance]
+Type=dDensity
+IllumFilter=M0
+IllumObs=D50/2
+High=0.1 0 0 0
+Low=-0.1 0 0 0
+DensityStatus=T
+
+[Patch]
+Name=Cyan\u002050
+Guid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a02}
+PatchType=Tint
+WhiteBase=Absolute
+TintPercent=50
+InkOne=Cyan
+CalStd=VOKZ
+
+[ColorSpace]
+Type=TV
+IllumFilter=M0
+IllumObs=D50/2
+DensityStatus=T
+Data=48 0 0
+
+[Patch]
+Name=Orange
+Guid={8c0d2c1e-3d4f-4a51-9b1e-0c6a7d2f1a03}
+PatchType=Solid
+WhiteBase=Absolute
+InkOne=Orange
+CalStd=VOKZ
+
+[ColorSpace]
+Type=Lab
+IllumFilter=M1
+IllumObs=D50/2
+Data=62 48 70
+
+[ColorSpace]
+Type=Density
+IllumFilter=M0
+Data=1.3 450 0 0
+DensityStatus=Spectral
+
+[Tolerance]
+Type=dDensity
+IllumFilter=M0
+IllumObs=D50/2
+Coef=450 0 0 0 0
+High=0.12 0 0 0
+Low=-0.12 0 0 0
+DensityStatus=Spectral
+)";
+
+} // namespace
+
 void JobTemplateState::reset()
 {
     JobTemplate coated;
-    coated.name = QStringLiteral("Coated Proof");
+    QString error;
+    if (!TemplateTransferReader::read(QByteArray(CoatedProof), &coated, &error))
+        qFatal("Ombrel simulator: the default job template does not read: %s", qPrintable(error));
     templates = {coated};
     disconnected();
 }

@@ -125,8 +125,9 @@ bool MeasurementState::inject(const QByteArray& json, QString* error)
             return false;
         }
         for (const QJsonValue& value : values) {
-            if (!value.isDouble()) {
-                *error = QStringLiteral("set %1 holds a value that is no number").arg(set.name);
+            // A number beyond the float range would be kept as infinity.
+            if (!value.isDouble() || !std::isfinite(static_cast<float>(value.toDouble()))) {
+                *error = QStringLiteral("set %1 holds a value that is no finite number").arg(set.name);
                 return false;
             }
             set.values.append(static_cast<float>(value.toDouble()));
@@ -143,7 +144,7 @@ bool MeasurementState::inject(const QByteArray& json, QString* error)
     for (auto entry = densityObject.begin(); entry != densityObject.end(); ++entry) {
         static const QStringList names{"M0", "M1", "M2", "M3"};
         const int condition = names.indexOf(entry.key());
-        if (condition < 0 || !entry.value().isDouble()) {
+        if (condition < 0 || !entry.value().isDouble() || !std::isfinite(static_cast<float>(entry.value().toDouble()))) {
             *error = QStringLiteral("density %1 is not a condition and a number").arg(entry.key());
             return false;
         }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// The label a tile of the instrument shows: at most MaximumLength UTF-16 units
+// and no control character (a tab, a line break or any other). Every way a
+// label comes in (a file, a paste, a drop, typing) keeps to it.
+class ToolLabel
+{
+public:
+    static constexpr int MaximumLength = 20;
+
+    static bool isAcceptable(const QString& label);
+};

@@ -1,0 +1,209 @@
+#include "DBSource.h"
+#include "DataAccessor.h"
+#include "InstrumentOverwrite.h"
+#include "InstrumentSource.h"
+#include "LibraryContent.h"
+#include "LocalContent.h"
+#include "SimulatedInstrument.h"
+#include "TransferLibraryProvider.h"
+#include "UserProfile.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace LibraryContent;
+using LocalContent::TestDatabase;
+
+// An overwrite on the instrument whose program is killed right after the
+// instrument's old item went (the clear was answered) and before the new one
+// is written: no code of the program runs any more, so the old item is safe
+// only when it was already in the local database. The overwrite runs in a
+// child process that kills itself at that command.
+class tst_InstrumentOverwriteKilled : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void oldItemIsInTheDatabaseBeforeTheClear_data();
+    void oldItemIsInTheDatabaseBeforeTheClear();
+
+private:
+    bool restart();
+    QString localFingerprint(const QString& kind, const QString& name);
+
+    QTemporaryDir m_stateFolder;
+    OmbrelSimControl m_sim;
+    std::unique_ptr<TestDatabase> m_database;
+    DBSource m_local;
+    TransferLibraryProvider m_provider;
+    std::unique_ptr<InstrumentSource> m_instrument;
+    QByteArray m_base;
+    QString m_oldLibrary;
+    QString m_oldProfile;
+};
+
+namespace {
+
+const QString LibraryName = QStringLiteral("Inks");
+const QString ProfileName = QStringLiteral("Press Room");
+
+OmbrelExecuteFn realExecute = nullptr;
+QRegularExpression killAfter;
+
+// The driver's Execute, and a kill once the instrument has answered the command.
+const char* executeThenDie(const char* line)
+{
+    const char* reply = realExecute(line);
+    if (line && killAfter.match(QString::fromLatin1(line)).hasMatch())
+        ::raise(SIGKILL);
+    return reply;
+}
+
+void library(Ombrel::ColorLibrary& library, const QString& prefix, int colors)
+{
+    auto m1 = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
+    library.colorSpecifications().AddSpecification(m1);
+    for (int i = 0; i < colors; ++i) {
+        auto* color = new ColorLibraryColor;
+        color->setName(prefix + QString::number(i + 1));
+        setSpectrum(*color, Ombrel::FilterM1, spectrum(0.4 + 0.1 * i), m1);
+        library.AddColor(color);
+    }
+    library.setName(LibraryName);
+}
+
+QString colorNames(const Ombrel::ColorLibrary& library)
+{
+    QStringList names;
+    for (const Ombrel::ColorLibraryColor* color : library.colors())
+        names << color->name();
+    return names.join(QLatin1Char(','));
+}
+
+QString toolLabels(const UserProfile& profile)
+{
+    QStringList labels;
+    for (const Tool& tool : profile.tools)
+        labels << tool.getLabel();
+    labels.sort();
+    return labels.join(QLatin1Char(','));
+}
+
+} // namespace
+
+void tst_InstrumentOverwriteKilled::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_stateFolder.isValid());
+    qputenv("OMBREL_SIM_STATE", QFile::encodeName(m_stateFolder.filePath(QStringLiteral("instrument.json"))));
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+    m_database.reset(new TestDatabase);
+    QVERIFY(m_database->open());
+    m_instrument.reset(new InstrumentSource(nullptr));
+    m_instrument->setLibraryProvider(&m_provider);
+    m_instrument->setProgressPollInterval(0);
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    QVERIFY(SimulatedInstrument::connect());
+
+    Ombrel::ColorLibrary old;
+    library(old, QStringLiteral("Old "), 2);
+    QString name = LibraryName;
+    QVERIFY2(m_instrument->DidSetColorLibrary(old, name), qPrintable(m_instrument->lastTransferError()));
+    m_oldLibrary = colorNames(old);
+    UserProfile profile;
+    QVERIFY(m_instrument->DidGetUserProfile(profile, ProfileName));
+    QVERIFY(profile.tools.size() > 1);
+    m_oldProfile = toolLabels(profile);
+    m_base = QByteArray(m_sim.StateJson());
+    spectro.Disconnect();
+}
+
+void tst_InstrumentOverwriteKilled::cleanupTestCase()
+{
+    m_instrument.reset();
+    m_database.reset();
+    spectro.FreeDLL();
+}
+
+bool tst_InstrumentOverwriteKilled::restart()
+{
+    if (InstrumentSource::isConnected())
+        spectro.Disconnect();
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    return m_sim.SetStateJson(m_base.constData()) && SimulatedInstrument::connect();
+}
+
+QString tst_InstrumentOverwriteKilled::localFingerprint(const QString& kind, const QString& name)
+{
+    if (kind == QLatin1String("library")) {
+        Ombrel::ColorLibrary kept;
+        return m_local.DidGetColorLibrary(kept, name) ? colorNames(kept) : QStringLiteral("-");
+    }
+    UserProfile kept;
+    return m_local.DidGetUserProfile(kept, name) ? toolLabels(kept) : QStringLiteral("-");
+}
+
+void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("killAfter"); // the command whose answer is the last thing the program sees
+    QTest::newRow("library, after its clear") << "library" << "^Library Clear ";
+    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear ";
+    QTest::newRow("profile, after the new profile's name") << "profile" << "^UserProfile Set Name ";
+    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME ";
+}
+
+void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, killAfter);
+    QVERIFY(restart());
+    const QString kept = InstrumentOverwrite::freeName(kind == QLatin1String("library") ? LibraryName : ProfileName,
+                                                       [](const QString&) { return false; });
+    QCOMPARE(localFingerprint(kind, kept), QStringLiteral("-"));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::killAfter = QRegularExpression(killAfter, QRegularExpression::CaseInsensitiveOption);
+        realExecute = spectro.Execute;
+        spectro.Execute = executeThenDie;
+        InstrumentOverwrite overwrite(*m_instrument, m_local);
+        if (kind == QLatin1String("library")) {
+            Ombrel::ColorLibrary incoming;
+            library(incoming, QStringLiteral("New "), 3);
+            overwrite.replaceColorLibrary(incoming, LibraryName);
+        } else {
+            UserProfile incoming;
+            m_instrument->DidGetUserProfile(incoming, ProfileName);
+            incoming.tools.first().setLabel(QStringLiteral("New tool"));
+            overwrite.replaceUserProfile(incoming, ProfileName);
+        }
+        // Not killed: the command never came.
+        ::_exit(3);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the overwrite ended before the command");
+
+    QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
+    if (kind == QLatin1String("library")) {
+        GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
+        QVERIFY(m_local.deleteColorLibrary(item));
+    } else {
+        QVERIFY(m_local.deleteUserProfile(kept));
+    }
+}
+
+QTEST_MAIN(tst_InstrumentOverwriteKilled)
+#include "tst_InstrumentOverwriteKilled.moc"
