@@ -11,6 +11,7 @@
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -38,7 +39,6 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     m_delegate = new GeneralListDetailJobDelegate(ui->ListWidget);
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
-    connect(ui->ListWidget, &FormListWidget::hideDetail, this, &GeneralListDetailform::HideDetail);
     // Shown again only when hidden: reading a detail may ask the instrument.
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
@@ -228,13 +228,32 @@ void GeneralListDetailform::HideDetail()
 
 void GeneralListDetailform::keyPressEvent(QKeyEvent* event)
 {
-    if (ui->ListWidget->currentItem() && event->key() == Qt::Key_Delete) {
-        HideDetail();
+    if (event->key() != Qt::Key_Delete) {
+        event->ignore();
+        return;
+    }
+    // Delete acts on the view that has the focus: rows of the detail go
+    // through the page's own removal, rows of the list through its delete.
+    if (detailHasFocus()) {
+        if (_removeDetailItems())
+            setViewMode(DetailView);
+        event->accept();
+        return;
+    }
+    if (ui->ListWidget->currentItem()) {
         ItemDeleteSelected();
         event->accept();
         return;
     }
     event->ignore();
+}
+
+bool GeneralListDetailform::detailHasFocus() const
+{
+    // DetailViewContent() is a hook of the page and not const.
+    QWidget* content = const_cast<GeneralListDetailform*>(this)->DetailViewContent();
+    QWidget* focus = QApplication::focusWidget();
+    return content && focus && content->isVisible() && (focus == content || content->isAncestorOf(focus));
 }
 
 void GeneralListDetailform::changeEvent(QEvent* event)
@@ -321,13 +340,22 @@ void GeneralListDetailform::ItemDeleteSelected()
     const QVector<GeneralListItem> items = selectedItemsDescending();
     if (items.isEmpty())
         return;
-    const QString text = items.size() == 1 ? tr("Do you really want to delete this item?")
-                                           : tr("Do you really want to delete these items?");
-    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-        != QMessageBox::Ok)
+    QStringList names;
+    for (const GeneralListItem& item : items)
+        names << item.name;
+    if (!confirmDelete(this, names))
         return;
     for (const GeneralListItem& item : items)
         ItemDelete(rowOfItem(item));
+}
+
+bool GeneralListDetailform::confirmDelete(QWidget* parent, const QStringList& names)
+{
+    const QString text = names.size() == 1 ? tr("Do you really want to delete this item?")
+                                           : tr("Do you really want to delete these items?");
+    return Prompt::message(QMessageBox::Warning, parent, tr("Confirm Delete"), text, names.join(QLatin1Char('\n')),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
 }
 
 void GeneralListDetailform::ItemDelete(int row)
