@@ -99,7 +99,6 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-
     // The ordinary library type of the page: 1 for colour libraries, 4 for job templates.
     virtual GeneralListItem::EListItemType ordinaryLibraryType() const;
 

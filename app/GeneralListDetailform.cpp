@@ -40,6 +40,8 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
     // Shown again only when hidden: reading a detail may ask the instrument.
+    // The list would take Delete as a search for its character.
+    ui->ListWidget->installEventFilter(this);
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
         if (!ui->ListWidget->selectedItems().isEmpty() && (!content || content->isHidden()))
@@ -246,6 +248,19 @@ void GeneralListDetailform::keyPressEvent(QKeyEvent* event)
         return;
     }
     event->ignore();
+}
+
+bool GeneralListDetailform::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete in the list or in the detail is the page's: the views would take
+    // it as a search for its character.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && (watched == ui->ListWidget || watched == DetailViewContent())) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        keyPressEvent(key);
+        return key->isAccepted();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool GeneralListDetailform::detailHasFocus() const

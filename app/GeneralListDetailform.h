@@ -101,6 +101,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::GeneralListDetailform> ui;
     // The layout on DetailViewCanvas that a page puts its detail widget in.

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTableView>
+#include <QApplication>
 #include <QtTest>
 
 #include <memory>

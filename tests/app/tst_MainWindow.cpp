@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QApplication>
 #include <QTest>
 
 // The main window with test pages plugged in: title, start-up settings,
