@@ -11,7 +11,6 @@
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
@@ -39,9 +38,8 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     m_delegate = new GeneralListDetailJobDelegate(ui->ListWidget);
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
+    connect(ui->ListWidget, &FormListWidget::hideDetail, this, &GeneralListDetailform::HideDetail);
     // Shown again only when hidden: reading a detail may ask the instrument.
-    // The list would take Delete as a search for its character.
-    ui->ListWidget->installEventFilter(this);
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
         if (!ui->ListWidget->selectedItems().isEmpty() && (!content || content->isHidden()))
@@ -230,45 +228,13 @@ void GeneralListDetailform::HideDetail()
 
 void GeneralListDetailform::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Delete) {
-        event->ignore();
-        return;
-    }
-    // Delete acts on the view that has the focus: rows of the detail go
-    // through the page's own removal, rows of the list through its delete.
-    if (detailHasFocus()) {
-        if (_removeDetailItems())
-            setViewMode(DetailView);
-        event->accept();
-        return;
-    }
-    if (ui->ListWidget->currentItem()) {
+    if (ui->ListWidget->currentItem() && event->key() == Qt::Key_Delete) {
+        HideDetail();
         ItemDeleteSelected();
         event->accept();
         return;
     }
     event->ignore();
-}
-
-bool GeneralListDetailform::eventFilter(QObject* watched, QEvent* event)
-{
-    // Delete in the list or in the detail is the page's: the views would take
-    // it as a search for its character.
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
-        && (watched == ui->ListWidget || watched == DetailViewContent())) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        keyPressEvent(key);
-        return key->isAccepted();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool GeneralListDetailform::detailHasFocus() const
-{
-    // DetailViewContent() is a hook of the page and not const.
-    QWidget* content = const_cast<GeneralListDetailform*>(this)->DetailViewContent();
-    QWidget* focus = QApplication::focusWidget();
-    return content && focus && content->isVisible() && (focus == content || content->isAncestorOf(focus));
 }
 
 void GeneralListDetailform::changeEvent(QEvent* event)
@@ -355,22 +321,13 @@ void GeneralListDetailform::ItemDeleteSelected()
     const QVector<GeneralListItem> items = selectedItemsDescending();
     if (items.isEmpty())
         return;
-    QStringList names;
-    for (const GeneralListItem& item : items)
-        names << item.name;
-    if (!confirmDelete(this, names))
+    const QString text = items.size() == 1 ? tr("Do you really want to delete this item?")
+                                           : tr("Do you really want to delete these items?");
+    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
         return;
     for (const GeneralListItem& item : items)
         ItemDelete(rowOfItem(item));
-}
-
-bool GeneralListDetailform::confirmDelete(QWidget* parent, const QStringList& names)
-{
-    const QString text = names.size() == 1 ? tr("Do you really want to delete this item?")
-                                           : tr("Do you really want to delete these items?");
-    return Prompt::message(QMessageBox::Warning, parent, tr("Confirm Delete"), text, names.join(QLatin1Char('\n')),
-                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-           == QMessageBox::Ok;
 }
 
 void GeneralListDetailform::ItemDelete(int row)

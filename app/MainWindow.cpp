@@ -24,7 +24,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFontMetrics>
 #include <QHostInfo>
 #include <QSettings>
 #include <QShortcut>
@@ -33,15 +32,6 @@
 namespace {
 constexpr int UpdateCheckDelayMs = 1000;
 constexpr int PollIntervalMs = 200;
-
-// The width a dialog needs for its title in a window manager's title bar: the
-// text in a title font up to a third wider than the program's, and room for
-// the icon and three buttons.
-int titleBarWidth(const QString& title)
-{
-    const int text = QFontMetrics(QApplication::font()).horizontalAdvance(title);
-    return text * 4 / 3 + 4 * 32 + 40;
-}
 } // namespace
 
 MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
@@ -84,10 +74,6 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
                                                 | Qt::WindowContextHelpButtonHint));
     m_progress.setRange(0, 100);
     m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
-    // The window manager writes the title beside the title bar's buttons: a
-    // short label must not make the dialog too narrow for it.
-    m_progress.setWindowTitle(QGuiApplication::applicationDisplayName());
-    m_progress.setMinimumWidth(titleBarWidth(m_progress.windowTitle()));
     m_progress.setAutoClose(true);
     m_progress.reset();
 

@@ -40,23 +40,8 @@
 
 namespace {
 
-// One colour per quantity, in the gauges and in their legend.
 const QColor StandardsColor(0, 124, 177);
 const QColor PatchesColor(Qt::magenta);
-const QColor SamplesColor(Qt::green);
-const QColor ProfilesColor(Qt::yellow);
-
-// A legend square of a quantity's colour.
-QPixmap legendSwatch(const QColor& color)
-{
-    QPixmap swatch(15, 15);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.setBrush(color);
-    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
-    return swatch;
-}
 
 // The wait for a service command's reply.
 constexpr long ServiceReplyWait = 2000;
@@ -121,7 +106,18 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     _securityPwValidator = new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{0,10}$")), nullptr);
     ui->securityPwEdit->setValidator(_securityPwValidator);
 
-    addLegend();
+    // The legend swatches: the colours of the standards and the patches on the total gauge.
+    QPixmap swatch(15, 15);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(StandardsColor);
+    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
+    ui->ColorLibrarieLegendLabel->setPixmap(swatch);
+    painter.setBrush(PatchesColor);
+    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
+    painter.end();
+    ui->JobTemplateLegendLabel->setPixmap(swatch);
 
     _lampCharacterization = new LampCharacterization(this);
     _uvFactorCharacterization = new uVFactorCharacterization(this);
@@ -219,28 +215,6 @@ void DeviceProfileDetail::setViewData()
         VerifyScanCompliance();
 }
 
-void DeviceProfileDetail::addLegend()
-{
-    // Every colour of the gauges has its entry: the standards and the patches
-    // (total gauge), the samples (their gauge and the total one) and the
-    // user profiles (their gauge).
-    ui->ColorLibrarieLegendLabel->setPixmap(legendSwatch(StandardsColor));
-    ui->JobTemplateLegendLabel->setPixmap(legendSwatch(PatchesColor));
-    const struct
-    {
-        const char* name;
-        QColor color;
-        QLabel* text;
-    } more[] = {{"SamplesLegendLabel", SamplesColor, ui->samplesLegendTextLabel},
-                {"UserProfilesLegendLabel", ProfilesColor, ui->userProfilesLegendTextLabel}};
-    for (const auto& entry : more) {
-        auto* square = new QLabel(ui->LegendWidget);
-        square->setObjectName(QLatin1String(entry.name));
-        square->setPixmap(legendSwatch(entry.color));
-        ui->legendLayout->insertWidget(ui->legendLayout->indexOf(entry.text), square);
-    }
-}
-
 void DeviceProfileDetail::_ReadMemorySummary()
 {
     const QString reply = plainCommand(QStringLiteral("File Summarize"));
@@ -255,15 +229,12 @@ void DeviceProfileDetail::_ReadMemorySummary()
         _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
     ui->userProfilesCapacityGauge->setVisible(profileFigures);
     ui->userProfilesCapacityLabel->setVisible(profileFigures);
-    ui->userProfilesLegendTextLabel->setVisible(profileFigures);
-    if (QWidget* square = ui->LegendWidget->findChild<QWidget*>(QStringLiteral("UserProfilesLegendLabel")))
-        square->setVisible(profileFigures);
     if (profileFigures)
-        ui->userProfilesCapacityGauge->AddEntry(ProfilesColor, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
-    ui->samplesCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
+        ui->userProfilesCapacityGauge->AddEntry(Qt::yellow, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
+    ui->samplesCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
     ui->totalCapacityGauge->AddEntry(StandardsColor, DeviceMemorySummary::percent(s.standards, s.totalFiles));
     ui->totalCapacityGauge->AddEntry(PatchesColor, DeviceMemorySummary::percent(s.patches, s.totalFiles));
-    ui->totalCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.totalFiles));
     ui->userProfilesCapacityGauge->update();
     ui->samplesCapacityGauge->update();
     ui->totalCapacityGauge->update();

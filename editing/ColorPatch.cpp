@@ -22,13 +22,12 @@ ColorPatch::ColorPatch(QWidget* parent)
 
 QString ColorPatch::backgroundRule(const QColor& color)
 {
-    // The colour as it is: lightened, a pale paper turned white and a swatch
-    // no longer matched the same colour in the lists.
+    const QColor light = color.lighter(120);
     return QStringLiteral("ColorPatch{background-color:rgba(%1, %2, %3, %4);}")
-        .arg(color.red())
-        .arg(color.green())
-        .arg(color.blue())
-        .arg(color.alpha());
+        .arg(light.red())
+        .arg(light.green())
+        .arg(light.blue())
+        .arg(light.alpha());
 }
 
 void ColorPatch::SetColor(QColor color)

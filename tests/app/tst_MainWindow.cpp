@@ -25,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QApplication>
 #include <QTest>
 
 // The main window with test pages plugged in: title, start-up settings,
@@ -56,7 +55,6 @@ private slots:
     void menusReachedFromKeyboard();
     void checkForUpdateWithoutServerSaysSo();
     void clickDuringAStoreIsBlocked();
-    void progressDialogLeavesRoomForItsTitle();
 };
 
 void tst_MainWindow::initTestCase()
@@ -516,21 +514,6 @@ void tst_MainWindow::clickDuringAStoreIsBlocked()
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
     QVERIFY(button->isChecked());
-}
-
-void tst_MainWindow::progressDialogLeavesRoomForItsTitle()
-{
-    FakeDataSource source(QStringLiteral("Database"));
-    MainWindow window(testPages(source));
-    QProgressDialog& progress = window.progressDialog();
-    // The program's name stands in its title bar, however short the label.
-    QCOMPARE(progress.windowTitle(), QGuiApplication::applicationDisplayName());
-    progress.setLabelText(QStringLiteral("Wait"));
-    progress.adjustSize();
-    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(progress.windowTitle());
-    // A title-bar font a third wider than the program's, and four buttons of 32 pixels beside it.
-    QVERIFY2(progress.width() >= title * 4 / 3 + 4 * 32,
-             qPrintable(QStringLiteral("%1 for a title of %2").arg(progress.width()).arg(title)));
 }
 
 QTEST_MAIN(tst_MainWindow)
