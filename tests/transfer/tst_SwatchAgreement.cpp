@@ -122,8 +122,9 @@ void tst_SwatchAgreement::everyViewShowsTheSameSwatch()
     QVERIFY(m_source.DidSetColorLibrary(library, name));
 
     // The local list and the colour reopened for editing.
-    std::unique_ptr<QAbstractItemModel> localList(
-        m_source.itemModelForColorLibraryWithName(name, GeneralListItem::E_ColorLibrary, FilterNone));
+    // The data source keeps its list model.
+    QAbstractItemModel* localList =
+        m_source.itemModelForColorLibraryWithName(name, GeneralListItem::E_ColorLibrary, FilterNone);
     QVERIFY(localList);
     QCOMPARE(packedColor(colourCell(*localList)).name(), swatch.name());
     ColorLibraryColor reopened;
