@@ -2,6 +2,7 @@
 
 #include "InstrumentReplies.h"
 #include "InstrumentSource.h"
+#include "InstrumentSwatch.h"
 #include "KolvaneController.h"
 #include "MeasurementEnums.h"
 #include "ReplyText.h"
@@ -98,20 +99,22 @@ void InstrumentColorLibraryItemModel::readSpectralRow(int n, const InstrumentRep
         if (parts.at(1).contains(QChar('0' + d)))
             cells[M0Column + d] = Spectral;
     }
+    // A line whose L*a*b* is no numbers is a broken reply: the row gets no colour.
     double lab[3];
     if (!InstrumentReplies::number(parts.at(2), true, &lab[0]) || !InstrumentReplies::number(parts.at(3), true, &lab[1])
         || !InstrumentReplies::number(parts.at(4), true, &lab[2]))
         return;
-    const int illumObs = Ombrel::IllumObsIndex(ask(QStringLiteral("Standard Get Colorspace %1 ILLUMOBS %2").arg(n).arg(1)));
-    cells[ColorColumn] = InstrumentReplies::labColor(lab[0], lab[1], lab[2], illumObs);
+    cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("STANDARD"), n, parts.at(1).toString());
 }
 
 // Colour-space slots 1 to 4 in order of rising condition: a slot whose
 // condition is not above the previous slot's is skipped, as is one without
-// L*a*b* data. The last slot with data gives the colour.
+// L*a*b* data; the others mark their conditions. The colour is the swatch of
+// the standard's lowest condition, as the program shows its own colours.
 void InstrumentColorLibraryItemModel::readColorSpaceRow(int n, QVector<QVariant>& cells) const
 {
     int previous = -1;
+    bool hasData = false;
     for (int s = 1; s <= 4; ++s) {
         const QString filter = ask(QStringLiteral("Standard Get Colorspace %1 IllumFilter %2").arg(n).arg(s));
         const int f = filter.size() > 1 && filter.at(1).isDigit() ? filter.at(1).digitValue() : 0;
@@ -129,7 +132,8 @@ void InstrumentColorLibraryItemModel::readColorSpaceRow(int n, QVector<QVariant>
             if (filter == Ombrel::FilterName(Ombrel::EFilter(condition)))
                 cells[M0Column + condition] = Lab;
         }
-        const int illumObs = Ombrel::IllumObsIndex(ask(QStringLiteral("Standard Get Colorspace %1 ILLUMOBS %2").arg(n).arg(s)));
-        cells[ColorColumn] = InstrumentReplies::labColor(lab[0], lab[1], lab[2], illumObs);
+        hasData = true;
     }
+    if (hasData)
+        cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("STANDARD"), n, QString());
 }

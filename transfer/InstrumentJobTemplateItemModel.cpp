@@ -4,6 +4,7 @@
 #include "HuecalcAccess.h"
 #include "InstrumentReplies.h"
 #include "InstrumentSource.h"
+#include "InstrumentSwatch.h"
 #include "Patch.h"
 #include "Utilities.h"
 
@@ -23,7 +24,6 @@ QString ask(const QString& command, bool reportError = true, bool* answered = nu
 const QString Spectral = QStringLiteral("SPECTRAL");
 const QString Lab = QStringLiteral("LAB");
 const QString Cloud = QStringLiteral("VIRENTA");
-const int D50_2 = 4;
 
 bool isCloudPatch(int n)
 {
@@ -78,12 +78,20 @@ void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) co
 
     const QString patchType = ask(QStringLiteral("PATCH GET PATCHTYPE %1").arg(n));
     if (!isCloudPatch(n)) {
-        // The last spectrum read gives the colour: M1 before M0 before M2 before M3.
-        for (const auto filter : {UserProfileListValues::M3, UserProfileListValues::M2, UserProfileListValues::M0,
-                                  UserProfileListValues::M1}) {
-            if (digits.contains(QChar('0' + int(filter))))
-                calcRGBFromRefl(cells, filter, n);
+        int lowest = InstrumentSwatch::NoCondition;
+        QVariant spectral;
+        for (const auto filter : {UserProfileListValues::M0, UserProfileListValues::M1, UserProfileListValues::M2,
+                                  UserProfileListValues::M3}) {
+            if (!digits.contains(QChar('0' + int(filter))))
+                continue;
+            const QVariant swatch = markSpectrum(cells, filter, n);
+            if (swatch.isValid() && !spectral.isValid()) {
+                lowest = int(filter);
+                spectral = swatch;
+            }
         }
+        // The swatch by the rule of the program's own colours.
+        cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("PATCH"), n, lowest, spectral);
     }
     cells[ToleranceColumn] = !ask(QStringLiteral("PATCH GET TOLERANCE %1 VALID 1").arg(n), false).isEmpty();
     cells[PatchTypeColumn] = int(Ombrel::PatchTypeFromName(patchType));
@@ -110,49 +118,19 @@ void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& ty
     const int condition = conditions.indexOf(ask(QStringLiteral("PATCH GET COLORSPACE %1 ILLUMFILTER %2").arg(n).arg(slot)));
     if (condition >= 0)
         cells[M0Column + condition] = Lab;
-    if (isCloudPatch(n))
-        return;
-    double values[3];
-    if (!InstrumentReplies::triple(ask(QStringLiteral("PATCH GET COLORSPACE %1 DATA %2").arg(n).arg(slot)), values))
-        return;
-    const double first = values[0];
-    const double second = values[1];
-    const double third = values[2];
-    if (first == 0.0 && second == 0.0 && third == 0.0)
-        return;
-    if (type == Lab) {
-        cells[ColorColumn] = InstrumentReplies::labColor(first, second, third, D50_2);
-    } else {
-        // L*, C*, h in degrees.
-        const double radians = third * 3.141592653589793 / 180.0;
-        cells[ColorColumn] = InstrumentReplies::labColor(first, second * std::cos(radians), second * std::sin(radians),
-                                                         D50_2);
-    }
 }
 
-void InstrumentJobTemplateItemModel::calcRGBFromRefl(QVector<QVariant>& cells,
+QVariant InstrumentJobTemplateItemModel::markSpectrum(QVector<QVariant>& cells,
                                                      UserProfileListValues::IllumFilters filter, int n) const
 {
     const QString key = QString::fromLatin1(QMetaEnum::fromType<UserProfileListValues::IllumFilters>().valueToKey(filter));
     const QString reply = ask(QStringLiteral("PATCH GET REFL %1 %2").arg(n).arg(key));
     static const QRegularExpression anyDigit(QStringLiteral("[1-9]{1,1}"));
     if (!reply.contains(anyDigit))
-        return;
-    // The spectrum in percent, 400 to 700 nm; a reply of any other length has no colour.
-    const QString trimmed = reply.trimmed();
-    const InstrumentReplies::Parts parts = InstrumentReplies::parts(trimmed);
-    if (parts.size() != HuecalcAccess::SpectrumSize)
-        return;
-    QVector<double> spectrum;
-    spectrum.reserve(parts.size());
-    for (const QStringView part : parts) {
-        double percent = 0.0;
-        if (!InstrumentReplies::number(part, true, &percent))
-            return;   // the reader refuses such a spectrum too
-        spectrum.append(percent / 100.0);
-    }
-    cells[M0Column + int(filter)] = Spectral;
-    unsigned long rgb = 0;
-    if (HuecalcAccess::Instance()->ReflToRGB(spectrum, D50_2, &rgb))
-        cells[ColorColumn] = QVariant(quint32(rgb));
+        return QVariant();
+    // A reply that is not 31 numbers has no colour and marks nothing.
+    const QVariant swatch = InstrumentSwatch::fromSpectrum(reply);
+    if (swatch.isValid())
+        cells[M0Column + int(filter)] = Spectral;
+    return swatch;
 }

@@ -38,9 +38,9 @@ private:
     void readRow(int n, QVector<QVariant>& cells) const override;
     // Looks for the first slot of `type` ("LAB" or "LCH") among the patch's
     // slots and, when the patch type is one of `patchTypes`, marks its
-    // condition and sets the colour from its data.
+    // condition.
     void readColorSpacePass(int n, const QString& type, const QStringList& patchTypes, QVector<QVariant>& cells) const;
-    // Reads the condition's spectrum; when there is one, sets the colour and
-    // marks the condition "SPECTRAL".
-    void calcRGBFromRefl(QVector<QVariant>& cells, UserProfileListValues::IllumFilters filter, int n) const;
+    // Marks the condition "SPECTRAL" when its spectrum holds a measurement of
+    // 31 values, and gives that spectrum's swatch (invalid without one).
+    QVariant markSpectrum(QVector<QVariant>& cells, UserProfileListValues::IllumFilters filter, int n) const;
 };

@@ -335,23 +335,28 @@ void tst_InstrumentListModels::colorSpaceSlots_data()
     QTest::addColumn<QString>("marked");    // the conditions marked "LAB", as digits
     QTest::addColumn<int>("colorSlot");     // the slot whose L*a*b* colours the row; 0: none
 
+    // The colour comes from the slot of the lowest condition with usable data,
+    // as the program's own colours do, whichever slots are marked.
     const QStringList rising{"M0", "M1", "M2", "M3"};
-    QTest::newRow("M0, M1, M2, M3") << rising << QString() << QString() << "0123" << 4;
+    QTest::newRow("M0, M1, M2, M3") << rising << QString() << QString() << "0123" << 1;
     QTest::newRow("M1, M0, M2, M3 skips slot 2") << QStringList{"M1", "M0", "M2", "M3"} << QString() << QString()
-                                               << "123" << 4;
+                                               << "123" << 2;
     QTest::newRow("M2, M3, M0, M1 skips slot 3") << QStringList{"M2", "M3", "M0", "M1"} << QString() << QString()
-                                               << "123" << 4;
+                                               << "123" << 3;
     QTest::newRow("M3, M2, M1, M0 keeps slot 1") << QStringList{"M3", "M2", "M1", "M0"} << QString() << QString()
-                                               << "3" << 1;
-    QTest::newRow("zeros in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "0 0 0 0" << "012" << 3;
-    QTest::newRow("nan in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "nan 10 -10" << "012" << 3;
-    QTest::newRow("inf in slot 2") << rising << "^Standard Get Colorspace 1 Data 2$" << "50 inf -10" << "023" << 4;
-    QTest::newRow("two values in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "50 10" << "012" << 3;
+                                               << "3" << 4;
+    QTest::newRow("zeros in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "0 0 0 0" << "012" << 1;
+    QTest::newRow("nan in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "nan 10 -10" << "012" << 1;
+    QTest::newRow("inf in slot 2") << rising << "^Standard Get Colorspace 1 Data 2$" << "50 inf -10" << "023" << 1;
+    QTest::newRow("two values in slot 4") << rising << "^Standard Get Colorspace 1 Data 4$" << "50 10" << "012" << 1;
+    QTest::newRow("zeros in slot 1") << rising << "^Standard Get Colorspace 1 Data 1$" << "0 0 0 0" << "123" << 2;
+    QTest::newRow("nan in slot 1") << rising << "^Standard Get Colorspace 1 Data 1$" << "nan 10 -10" << "123" << 2;
+    QTest::newRow("two values in slot 1") << rising << "^Standard Get Colorspace 1 Data 1$" << "50 10" << "123" << 2;
 }
 
 // Slots in order of rising condition: one whose condition is not above the
-// previous slot's is skipped, as is one without usable L*a*b*; the last slot
-// with data gives the colour.
+// previous slot's is skipped, as is one without usable L*a*b*; the others are
+// marked. The slot of the lowest condition with usable data gives the colour.
 void tst_InstrumentListModels::colorSpaceSlots()
 {
     QFETCH(QStringList, conditions);
@@ -416,8 +421,10 @@ void tst_InstrumentListModels::informationReplies()
     }
     const QVariant color = model.index(0, InstrumentColorLibraryItemModel::ColorColumn).data();
     QCOMPARE(color.isValid(), colored);
+    // The colour is the standard's own (L*a*b* 51, 10, -10 under M1; the
+    // conditions the line names hold no spectrum), not the line's L*a*b*.
     if (colored)
-        QCOMPARE(color.value<quint32>(), labRgb(50, 10, -10));
+        QCOMPARE(color.value<quint32>(), labRgb(51, 10, -10));
 }
 
 void tst_InstrumentListModels::patchColorPrecedence_data()
@@ -426,16 +433,17 @@ void tst_InstrumentListModels::patchColorPrecedence_data()
     QTest::addColumn<bool>("lab");          // an L*a*b* slot under M0 as well
     QTest::addColumn<int>("colorFrom");     // the condition whose spectrum colours the row; -1: the L*a*b*
 
-    QTest::newRow("all four: M1") << "0123" << false << 1;
-    QTest::newRow("M0, M2, M3: M0") << "023" << false << 0;
+    QTest::newRow("all four: M0") << "0123" << false << 0;
+    QTest::newRow("M1, M2, M3: M1") << "123" << false << 1;
     QTest::newRow("M2, M3: M2") << "23" << false << 2;
     QTest::newRow("M3 only") << "3" << false << 3;
-    QTest::newRow("a spectrum before L*a*b*") << "3" << true << 3;
+    QTest::newRow("a spectrum before L*a*b* of its condition") << "0" << true << 0;
+    QTest::newRow("L*a*b* of a lower condition before a spectrum") << "3" << true << -1;
     QTest::newRow("L*a*b* alone") << "" << true << -1;
 }
 
-// Which data colours a patch row: the spectrum of M1, else M0, else M2, else
-// M3; a spectrum before the L*a*b* of a colour-space slot.
+// Which data colours a patch row, as the program's own colours: the lowest
+// condition that holds data, its spectrum before the L*a*b* of its slot.
 void tst_InstrumentListModels::patchColorPrecedence()
 {
     QFETCH(QString, spectra);

@@ -1,0 +1,122 @@
+#include "InstrumentSwatch.h"
+
+#include "ColorSpaceSlots.h"
+#include "HuecalcAccess.h"
+#include "InstrumentReplies.h"
+#include "InstrumentSource.h"
+#include "MeasurementEnums.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int D50_2 = 4;
+
+QString ask(const QString& command)
+{
+    return InstrumentSource::Execute(command, QString(), true);
+}
+
+// The slot with L*a*b* or L*C*h data of the lowest condition.
+struct SlotData
+{
+    int condition = InstrumentSwatch::NoCondition;
+    bool lch = false;
+    double values[3] = {0.0, 0.0, 0.0};
+    int illumObs = D50_2;
+};
+
+// The lowest condition (0..3) of the digits; NoCondition when there is none.
+int lowestCondition(const QString& digits)
+{
+    for (int condition = 0; condition < InstrumentSwatch::NoCondition; ++condition) {
+        if (digits.contains(QChar('0' + condition)))
+            return condition;
+    }
+    return InstrumentSwatch::NoCondition;
+}
+
+} // namespace
+
+QVariant InstrumentSwatch::fromSpectrum(const QString& reply)
+{
+    const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply.trimmed());
+    if (parts.size() != HuecalcAccess::SpectrumSize)
+        return QVariant();
+    QVector<double> fractions;
+    fractions.reserve(parts.size());
+    bool measured = false;
+    for (const QStringView part : parts) {
+        double percent = 0.0;
+        if (!InstrumentReplies::number(part, true, &percent))
+            return QVariant();
+        measured = measured || percent != 0.0;
+        fractions.append(percent / 100.0);
+    }
+    // All zeros: no measurement under this condition.
+    if (!measured)
+        return QVariant();
+    unsigned long rgb = 0;
+    if (!HuecalcAccess::Instance()->ReflToRGB(fractions, D50_2, &rgb))
+        return QVariant();
+    return QVariant(quint32(rgb));
+}
+
+QVariant InstrumentSwatch::of(const QString& family, int n, const QString& spectra)
+{
+    // The lowest condition whose spectrum holds a measurement.
+    int spectrum = NoCondition;
+    QVariant spectral;
+    for (int condition = 0; condition < NoCondition && !spectral.isValid(); ++condition) {
+        if (!spectra.contains(QChar('0' + condition)))
+            continue;
+        spectral = fromSpectrum(ask(QStringLiteral("%1 GET REFL %2 M%3").arg(family).arg(n).arg(condition)));
+        if (spectral.isValid())
+            spectrum = condition;
+    }
+    return of(family, n, spectrum, spectral);
+}
+
+QVariant InstrumentSwatch::of(const QString& family, int n, int spectrum, const QVariant& spectral)
+{
+    // A slot of a lower condition gives the colour instead; slots are in use from 1 on.
+    SlotData best;
+    for (int s = 1; s <= ColorSpaceSlotCount; ++s) {
+        const QString type = ask(QStringLiteral("%1 GET COLORSPACE %2 TYPE %3").arg(family).arg(n).arg(s));
+        if (type.isEmpty() || type.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+            break;
+        const bool lab = type.compare(QLatin1String("LAB"), Qt::CaseInsensitive) == 0;
+        const bool lch = type.compare(QLatin1String("LCH"), Qt::CaseInsensitive) == 0;
+        if (!lab && !lch)
+            continue;
+        const QString filter = ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMFILTER %3").arg(family).arg(n).arg(s));
+        const int condition = filter.size() == 2 && filter.at(0).toUpper() == QLatin1Char('M')
+                                  ? lowestCondition(filter.mid(1))
+                                  : NoCondition;
+        // Under one condition L*a*b* comes before L*C*h.
+        if (condition >= spectrum || condition > best.condition
+            || (condition == best.condition && (lch || !best.lch)))
+            continue;
+        double values[3];
+        if (!InstrumentReplies::triple(ask(QStringLiteral("%1 GET COLORSPACE %2 DATA %3").arg(family).arg(n).arg(s)),
+                                       values)
+            || (values[0] == 0.0 && values[1] == 0.0 && values[2] == 0.0))
+            continue;
+        best.condition = condition;
+        best.lch = lch;
+        std::copy(values, values + 3, best.values);
+        best.illumObs = Ombrel::IllumObsIndex(
+            ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMOBS %3").arg(family).arg(n).arg(s)));
+    }
+    if (best.condition == NoCondition)
+        return spectral;
+    double a = best.values[1];
+    double b = best.values[2];
+    if (best.lch) {
+        const double h = best.values[2] * 3.141592653589793 / 180.0;
+        a = best.values[1] * std::cos(h);
+        b = best.values[1] * std::sin(h);
+    }
+    return InstrumentReplies::labColor(best.values[0], a, b, best.illumObs);
+}
