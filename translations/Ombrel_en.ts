@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>AccessLevelGuard</name>
+    <message>
+        <source>The instrument did not return to the user level: it stayed at the factory level. Disconnect the instrument and connect it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ActiveFunctionSettingsForm</name>
     <message>
         <source>Solid</source>
@@ -162,6 +169,14 @@ max reached</source>
     </message>
     <message>
         <source>Calibration is not complete.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sequence %1 of %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -706,10 +721,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The file %1 is larger than %2 MB.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The file %1 cannot be read: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1147,6 +1158,26 @@ max reached</source>
     </message>
     <message>
         <source>The current firmware version of the connected instrument is out of date and must be upgraded to the latest version in order to perform Lamp Characterization.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>digits only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process failed: the instrument was disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process failed: the instrument was disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1937,10 +1968,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The previous library %1 could be neither written back to the instrument nor stored in the local database.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The job template %1 on the instrument could not be read, so it was not replaced. %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1982,6 +2009,14 @@ max reached</source>
     </message>
     <message>
         <source>The previous user profile %1 could not be stored in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 on the instrument could not be kept in the local database, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be kept in the local database, so it was not replaced.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2151,6 +2186,14 @@ max reached</source>
         <source>These colours of %1 hold no colour data the instrument can keep and were not copied: %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be kept before it was replaced, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. What was written of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobForm</name>
@@ -2281,6 +2324,10 @@ max reached</source>
     </message>
     <message>
         <source>K</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This job template already holds a solid named %1. Please choose another name.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2492,6 +2539,10 @@ max reached</source>
     </message>
     <message>
         <source>Maximum Solids</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Maximum Number of Solids Has Been Reached for this Job Template</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2823,6 +2874,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Now Loading M1 Scan Compensation %1 part 2 of 2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Starting the Lamp Characterization...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>LibraryDBReadAccessor</name>
@@ -3110,6 +3165,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The database file is not an Ombrel Manager database. It was left unchanged. The application will now exit.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unfinished User Profile Removed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %1 was removed from the instrument.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3723,6 +3786,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Security password updated</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Regional Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ScreenCaptureDialog</name>
@@ -4212,6 +4279,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The profile cannot be exported to &quot;%1&quot;: its login password cannot be enciphered.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: the label of %2 is longer than %3 characters or holds a control character.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserProfilesDetail</name>
@@ -4512,6 +4583,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>New user profile name already in use</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was copied to it. What was copied of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>m1Part2Calibration</name>
@@ -4549,6 +4624,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Preparing To apply scan correction...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting the M1 part 2 Calibration...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4604,6 +4683,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Please hold the instrument down in the measurement position over the White Circled Area until prompted to release.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starting the UV Factor Characterization...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
