@@ -5,6 +5,7 @@
 #include "LibraryContent.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
+#include "OverwriteFingerprints.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 using namespace LibraryContent;
+using namespace OverwriteFingerprints;
 using LocalContent::TestDatabase;
 
 // An item of the instrument overwritten by one of the same name, with the
@@ -74,12 +76,6 @@ const QString LibraryName = QStringLiteral("Inks");
 const QString TemplateName = QStringLiteral("Job");
 const QString ProfileName = QStringLiteral("Press Room");
 
-void nameColors(Ombrel::ColorLibrary& library, const QString& prefix)
-{
-    for (int i = 0; i < library.colors().size(); ++i)
-        library.colors().at(i)->setName(prefix + QString::number(i + 1));
-}
-
 // Colours with one spectrum each: few commands, so that a row per command stays quick.
 void smallLibrary(Ombrel::ColorLibrary& library, const QString& prefix, int colors)
 {
@@ -102,23 +98,6 @@ void oldLibrary(Ombrel::ColorLibrary& library)
 void newLibrary(Ombrel::ColorLibrary& library)
 {
     smallLibrary(library, QStringLiteral("New "), 1);
-}
-
-QString colorNames(const Ombrel::ColorLibrary& library)
-{
-    QStringList names;
-    for (const Ombrel::ColorLibraryColor* color : library.colors())
-        names << color->name();
-    return names.join(QLatin1Char(','));
-}
-
-QString toolLabels(const UserProfile& profile)
-{
-    QStringList labels;
-    for (const Tool& tool : profile.tools)
-        labels << tool.getLabel();
-    labels.sort();
-    return labels.join(QLatin1Char(','));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "InstrumentSource.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
+#include "OverwriteFingerprints.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
 #include "UserProfile.h"
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 using namespace LibraryContent;
+using namespace OverwriteFingerprints;
 using LocalContent::TestDatabase;
 
 // An overwrite on the instrument whose program is killed right after the
@@ -77,23 +79,6 @@ void library(Ombrel::ColorLibrary& library, const QString& prefix, int colors)
         library.AddColor(color);
     }
     library.setName(LibraryName);
-}
-
-QString colorNames(const Ombrel::ColorLibrary& library)
-{
-    QStringList names;
-    for (const Ombrel::ColorLibraryColor* color : library.colors())
-        names << color->name();
-    return names.join(QLatin1Char(','));
-}
-
-QString toolLabels(const UserProfile& profile)
-{
-    QStringList labels;
-    for (const Tool& tool : profile.tools)
-        labels << tool.getLabel();
-    labels.sort();
-    return labels.join(QLatin1Char(','));
 }
 
 } // namespace

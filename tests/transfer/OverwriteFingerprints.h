@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ColorLibrary.h"
+#include "UserProfile.h"
+
+#include <QStringList>
+
+// What tells an old item from its replacement in the overwrite tests: a
+// library's colour names in order, a profile's tool labels sorted.
+namespace OverwriteFingerprints {
+
+inline QString colorNames(const Ombrel::ColorLibrary& library)
+{
+    QStringList names;
+    for (const Ombrel::ColorLibraryColor* color : library.colors())
+        names << color->name();
+    return names.join(QLatin1Char(','));
+}
+
+inline QString toolLabels(const UserProfile& profile)
+{
+    QStringList labels;
+    for (const Tool& tool : profile.tools)
+        labels << tool.getLabel();
+    labels.sort();
+    return labels.join(QLatin1Char(','));
+}
+
+} // namespace OverwriteFingerprints
