@@ -81,6 +81,9 @@ function(ombrel_library target)
   target_include_directories(${objects} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${L_INCLUDES})
   target_link_libraries(${objects} PUBLIC ${L_LIBS} PRIVATE ${L_PRIVATE_LIBS})
   target_precompile_headers(${objects} PRIVATE <QtCore/QtCore> <QtWidgets/QtWidgets>)
+  # A dozen sources to a compiler run: each run loads the ~200 MB precompiled
+  # header and instantiates the same Qt templates once instead of a dozen times.
+  set_target_properties(${objects} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 12)
 
   add_library(${target} SHARED)
   target_link_libraries(${target} PUBLIC ${objects})
@@ -90,6 +93,13 @@ function(ombrel_library target)
   add_library(${target}Static STATIC $<TARGET_OBJECTS:${objects}>)
   target_include_directories(${target}Static PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${L_INCLUDES})
   target_link_libraries(${target}Static PUBLIC ${static_libs} PRIVATE ${L_PRIVATE_LIBS})
+endfunction()
+
+# ombrel_compile_separately(<sources>...)
+# Sources of the current folder compiled on their own rather than together with
+# the folder's other sources: their file-local names clash with another file's.
+function(ombrel_compile_separately)
+  set_source_files_properties(${ARGN} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
 # ombrel_library_depends(<target> <other targets>...)
