@@ -9,6 +9,7 @@
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "OmbrelTolerancing.h"
+#include "RepeatedSolidNames.h"
 
 #include <QFileInfo>
 #include <QMutexLocker>
@@ -138,7 +139,17 @@ bool JobTemplateFile::DidGetJobTemplate(JobTemplate& jobTemplate, const QString&
         emit sgError(QObject::tr("Zuvid erurary is not allowed"));
         return false;
     }
-    return _DidParseJobTemplateFile(jobTemplate, name, nullptr);
+    if (!_DidParseJobTemplateFile(jobTemplate, name, nullptr))
+        return false;
+    _makeSolidNamesUnique(jobTemplate.patches());
+    return true;
+}
+
+void JobTemplateFile::_makeSolidNamesUnique(const QList<JobTemplateColor*>& patches)
+{
+    const QList<RepeatedSolidNames::Renaming> renamed = RepeatedSolidNames::makeUnique(patches);
+    if (!renamed.isEmpty())
+        emit sgNotice(RepeatedSolidNames::notice(renamed));
 }
 
 ColorLibraryColor* JobTemplateFile::_CreateColor()
@@ -666,6 +677,13 @@ bool JobTemplateFile::_readPatches(JobTemplateColor* patch, std::shared_ptr<cons
 void JobTemplateFile::PostProcessColorMap(ColorLibrary& library, const QMap<int, ColorLibraryColor*>& colors)
 {
     auto asPatch = [](ColorLibraryColor* color) { return dynamic_cast<JobTemplateColor*>(color); };
+    QList<JobTemplateColor*> inOrder;
+    for (ColorLibraryColor* color : colors) {
+        if (JobTemplateColor* patch = asPatch(color))
+            inOrder.append(patch);
+    }
+    // Each solid name is unique from here on: a tint finds its solid by name.
+    _makeSolidNamesUnique(inOrder);
     QMap<QString, JobTemplateColor*> solids;
     for (ColorLibraryColor* color : colors) {
         JobTemplateColor* patch = asPatch(color);

@@ -35,6 +35,8 @@ void LibraryFileManager::connectFileObject(QObject* file, int relays)
         connect(file, SIGNAL(progressReset()), this, SLOT(slProgressReset()));
     if (relays & RelayErrors)
         connect(file, SIGNAL(sgError(QString)), this, SLOT(slDisplayError(QString)));
+    if (relays & RelayNotices)
+        connect(file, SIGNAL(sgNotice(QString)), this, SLOT(slDisplayNotice(QString)));
 }
 
 bool LibraryFileManager::DidGetColorLibrary(ColorLibrary& library, const QString& path)
@@ -65,7 +67,7 @@ bool LibraryFileManager::DidGetJobTemplate(JobTemplate& jobTemplate, const QStri
 {
     announce(tr("Loading Job Template"));
     JobTemplateFile file(path, true, parentWidget);
-    connectFileObject(&file, RelayProgress | RelayErrors);
+    connectFileObject(&file, RelayProgress | RelayErrors | RelayNotices);
     return file.DidGetJobTemplate(jobTemplate, path);
 }
 
@@ -81,7 +83,7 @@ void LibraryFileManager::PostProcessColorMap(ColorLibrary& library, const QMap<i
 {
     announce(tr("Post Processing Job Template"));
     JobTemplateFile file(library.name(), false, parentWidget);
-    connectFileObject(&file, RelayProgress | RelayErrors);
+    connectFileObject(&file, RelayProgress | RelayErrors | RelayNotices);
     file.PostProcessColorMap(library, colors);
 }
 
@@ -93,6 +95,11 @@ void LibraryFileManager::slProgressChanged(int percent)
 void LibraryFileManager::slProgressReset()
 {
     emit progressReset();
+}
+
+void LibraryFileManager::slDisplayNotice(QString text)
+{
+    Prompt::information(parentWidget, tr("Job Template"), text);
 }
 
 void LibraryFileManager::slDisplayError(QString text)

@@ -17,8 +17,9 @@ class KolvaneColorLibrary;
 // from and saved to CxF3 files, cloud libraries loaded from the palette cache,
 // and patches read from the instrument linked. Each call announces its work on
 // the shared progress dialog, builds a file object for that call alone, relays
-// its progress, shows each of its error texts in a box and returns its result
-// unchanged. A process-wide singleton of the GUI thread.
+// its progress, shows each of its error texts (and a job template's notices)
+// in a box and returns its result unchanged. A process-wide singleton of the
+// GUI thread.
 class LibraryFileManager : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,8 @@ public slots:
     void slProgressReset();
     // A modal critical box "Error" with the text.
     void slDisplayError(QString text);
+    // A modal information box "Job Template" with the text.
+    void slDisplayNotice(QString text);
     // A running load or save cannot be cancelled: does nothing.
     void cancel();
 
@@ -61,7 +64,7 @@ private:
     // The steps every operation begins with: the label, a progress reset, and
     // one turn of the event loop so that the dialog shows them.
     void announce(const QString& label);
-    enum Relay { RelayProgress = 1, RelayReset = 2, RelayErrors = 4 };
+    enum Relay { RelayProgress = 1, RelayReset = 2, RelayErrors = 4, RelayNotices = 8 };
     void connectFileObject(QObject* file, int relays);
 };
 

@@ -105,19 +105,27 @@ void JobTemplateDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& libra
                                                      const QList<Ombrel::ColorLibraryColor*>& colors)
 {
     auto& jobTemplate = static_cast<Ombrel::JobTemplate&>(library);
-    QHash<QString, Ombrel::JobTemplateColor*> solids;
+    // A template stored before solid names were made unique may hold several
+    // solids of one name, its tints stored after their own solid: a tint goes
+    // under the nearest solid of its ink before it, the first one when none
+    // precedes it.
+    QHash<QString, Ombrel::JobTemplateColor*> firstSolids;
+    for (Ombrel::ColorLibraryColor* color : colors) {
+        auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
+        if (patch->patch().patchType == Ombrel::Patch::PatchTypeSolid && !firstSolids.contains(patch->name()))
+            firstSolids.insert(patch->name(), patch);
+    }
+    QHash<QString, Ombrel::JobTemplateColor*> nearestSolids;
     for (Ombrel::ColorLibraryColor* color : colors) {
         auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
         if (patch->patch().patchType == Ombrel::Patch::PatchTypeSolid)
-            solids.insert(patch->name(), patch);
-    }
-    for (Ombrel::ColorLibraryColor* color : colors) {
-        auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
+            nearestSolids.insert(patch->name(), patch);
         if (patch->patch().patchType != Ombrel::Patch::PatchTypeTint) {
             jobTemplate.AddColor(patch);
             continue;
         }
-        Ombrel::JobTemplateColor* solid = solids.value(patch->patch().inkOne);
+        const QString& ink = patch->patch().inkOne;
+        Ombrel::JobTemplateColor* solid = nearestSolids.value(ink, firstSolids.value(ink));
         const bool taken = solid
             && std::any_of(solid->childPatches().begin(), solid->childPatches().end(),
                            [&](const Ombrel::JobTemplateColor* child) { return child->name() == patch->name(); });

@@ -121,19 +121,30 @@ void tst_JobTemplatePatches::postProcess_data()
 {
     QTest::addColumn<QStringList>("patches");  // key order; "name:type:inkOne"
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<int>("notices"); // what the operator is told: once, when solids were renamed
 
     QTest::newRow("solid, tint, overprint") << QStringList{"Cyan:2:Cyan", "Cyan_50%:3:Cyan", "Blue:4:Cyan"}
-                                            << QStringList{"Cyan>Cyan_50%", "Blue"};
+                                            << QStringList{"Cyan>Cyan_50%", "Blue"} << 0;
     QTest::newRow("tint before its solid") << QStringList{"Cyan_50%:3:Cyan", "Cyan:2:Cyan"}
-                                           << QStringList{"Cyan>Cyan_50%"};
+                                           << QStringList{"Cyan>Cyan_50%"} << 0;
     QTest::newRow("orphan tint kept") << QStringList{"Cyan:2:Cyan", "Red_50%:3:Red", "Paper:1:"}
-                                      << QStringList{"Cyan", "Red_50%", "Paper"};
+                                      << QStringList{"Cyan", "Red_50%", "Paper"} << 0;
     QTest::newRow("duplicate tint kept") << QStringList{"Cyan:2:Cyan", "T:3:Cyan", "T:3:Cyan"}
-                                         << QStringList{"Cyan>T", "T"};
+                                         << QStringList{"Cyan>T", "T"} << 0;
     QTest::newRow("tint of a paper") << QStringList{"Paper:1:", "Paper_50%:3:Paper"}
-                                     << QStringList{"Paper", "Paper_50%"};
+                                     << QStringList{"Paper", "Paper_50%"} << 0;
+    // The later solid of a name takes a name of its own; a tint goes under the
+    // nearest solid of its ink before it, the first one when none precedes it.
     QTest::newRow("later solid of a name") << QStringList{"Cyan:2:Cyan", "Cyan:2:Cyan", "T:3:Cyan"}
-                                           << QStringList{"Cyan", "Cyan>T"};
+                                           << QStringList{"Cyan", "Cyan (2)>T"} << 1;
+    QTest::newRow("each solid of a name with its tint")
+        << QStringList{"Cyan:2:Cyan", "T:3:Cyan", "Cyan:2:Cyan", "T:3:Cyan", "Cyan:2:Cyan", "U:3:Cyan"}
+        << QStringList{"Cyan>T", "Cyan (2)>T", "Cyan (3)>U"} << 1;
+    QTest::newRow("tint before every solid of its name") << QStringList{"T:3:Cyan", "Cyan:2:Cyan", "Cyan:2:Cyan"}
+                                                         << QStringList{"Cyan>T", "Cyan (2)"} << 1;
+    QTest::newRow("new name held by another solid")
+        << QStringList{"Cyan:2:Cyan", "Cyan (2):2:Cyan (2)", "Cyan:2:Cyan", "T:3:Cyan", "V:3:Cyan (2)"}
+        << QStringList{"Cyan", "Cyan (2)>V", "Cyan (3)>T"} << 1;
 }
 
 void tst_JobTemplatePatches::postProcess()
@@ -146,8 +157,11 @@ void tst_JobTemplatePatches::postProcess()
         map.insert(i * 10, patch(parts[0], Patch::EPatchType(parts[1].toInt()), parts[2]));
     }
     JobTemplate jobTemplate;
-    JobTemplateFile(QString()).PostProcessColorMap(jobTemplate, map);
+    JobTemplateFile file{QString()};
+    QSignalSpy notices(&file, &JobTemplateFile::sgNotice);
+    file.PostProcessColorMap(jobTemplate, map);
     QTEST(structure(jobTemplate), "expected");
+    QTEST(int(notices.count()), "notices");
 }
 
 void tst_JobTemplatePatches::postProcessKeepsTheFileSpecification()

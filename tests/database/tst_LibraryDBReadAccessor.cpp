@@ -119,6 +119,7 @@ private slots:
     void missingColorLeavesTheArgumentAlone();
     void colorByNameLooksOnlyAtThatColor();
     void tintsGoUnderTheirSolidWithColorResponses();
+    void tintsOfAStoredRepeatedSolidStayWithIt();
     void cloudColorsComeFromTheFirstCloudLibraryThatHasThem();
 
 private:
@@ -409,6 +410,21 @@ long long instructionsOf(const std::function<void()>& work)
     return steps;
 }
 
+// "name[ink one response|ink two response](tint=response,...)" per top-level patch.
+QStringList patchTree(const Ombrel::JobTemplate& jobTemplate)
+{
+    QStringList tree;
+    for (const Ombrel::JobTemplateColor* p : jobTemplate.patches()) {
+        QStringList children;
+        for (const Ombrel::JobTemplateColor* c : p->childPatches())
+            children << c->name() + QLatin1Char('=') + c->patch().inkOneColorResponse;
+        tree << QStringLiteral("%1[%2|%3](%4)")
+                    .arg(p->name(), p->patch().inkOneColorResponse, p->patch().inkTwoColorResponse,
+                         children.join(QLatin1Char(',')));
+    }
+    return tree;
+}
+
 } // namespace
 
 // Reading one colour for an edit goes through the library's colours once, to
@@ -470,16 +486,26 @@ void tst_LibraryDBReadAccessor::tintsGoUnderTheirSolidWithColorResponses()
 
     Ombrel::JobTemplate read;
     QVERIFY(_source.DidGetJobTemplate(read, QStringLiteral("T")));
-    QStringList tree;
-    for (const Ombrel::JobTemplateColor* p : read.patches()) {
-        QStringList children;
-        for (const Ombrel::JobTemplateColor* c : p->childPatches())
-            children << c->name() + QLatin1Char('=') + c->patch().inkOneColorResponse;
-        tree << QStringLiteral("%1[%2|%3](%4)")
-                    .arg(p->name(), p->patch().inkOneColorResponse, p->patch().inkTwoColorResponse,
-                         children.join(QLatin1Char(',')));
+    QCOMPARE(patchTree(read), (QStringList{"S[550|](S 50=550)", "Cyan[|](Cyan 50=C)", "S/Cyan[550|C]()"}));
+}
+
+// A template stored with two solids of one name (as older versions stored
+// them), each followed by its tints: each tint comes back under its own solid.
+void tst_LibraryDBReadAccessor::tintsOfAStoredRepeatedSolidStayWithIt()
+{
+    const int templateId = addTemplate(QStringLiteral("T"));
+    for (const auto& row : {qMakePair(QStringLiteral("Cyan"), 2), qMakePair(QStringLiteral("Cyan 50"), 3),
+                            qMakePair(QStringLiteral("Cyan"), 2), qMakePair(QStringLiteral("Cyan 50"), 3),
+                            qMakePair(QStringLiteral("Cyan 25"), 3)}) {
+        const int colorId = addColor(QStringLiteral("job_templates_colors"), QStringLiteral("job_id"), templateId,
+                                     ColorRow(row.first));
+        QVERIFY(run(QStringLiteral("INSERT INTO patch_types (color_id, patchType, patchColorType, inkOne) "
+                                   "VALUES (?, ?, 5, 'Cyan')"),
+                    {colorId, row.second}));
     }
-    QCOMPARE(tree, (QStringList{"S[550|](S 50=550)", "Cyan[|](Cyan 50=C)", "S/Cyan[550|C]()"}));
+    Ombrel::JobTemplate read;
+    QVERIFY(_source.DidGetJobTemplate(read, QStringLiteral("T")));
+    QCOMPARE(patchTree(read), (QStringList{"Cyan[|](Cyan 50=C)", "Cyan[|](Cyan 50=C,Cyan 25=C)"}));
 }
 
 void tst_LibraryDBReadAccessor::cloudColorsComeFromTheFirstCloudLibraryThatHasThem()

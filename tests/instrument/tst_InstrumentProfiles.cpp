@@ -33,6 +33,8 @@ private slots:
     void toolMenu_data();
     void toolMenu();
     void toolsOfAProfileThatCannotBeSelected();
+    void defaultToolsSitInTheMenus_data();
+    void defaultToolsSitInTheMenus();
     void movingStoresBeforeDeleting();
     void failedMoveKeepsTheTool();
     void profileRoundTrip();
@@ -392,27 +394,69 @@ void tst_InstrumentProfiles::toolsOfAProfileThatCannotBeSelected()
     QVERIFY(m_source->DidGetToolsForUser(tools, nullptr));
 }
 
+void tst_InstrumentProfiles::defaultToolsSitInTheMenus_data()
+{
+    using Labels = QMap<int, QString>;
+    QTest::addColumn<QString>("profile");
+    QTest::addColumn<Labels>("labels"); // by key
+    // Keys 6 to 11: the first main-screen page; 18 and 19: the quick tools
+    // the program stores at the quick positions 1 and 2.
+    QTest::newRow("Default") << "Default"
+                             << Labels{{6, "Basic"}, {7, "Compare"}, {8, "Jobs"}, {18, "Density/TV"},
+                                       {19, "CIEL*a*b*"}};
+    QTest::newRow("Press Room") << "Press Room" << Labels{{6, "Spot"}, {7, "Search"}};
+}
+
+void tst_InstrumentProfiles::defaultToolsSitInTheMenus()
+{
+    using Labels = QMap<int, QString>;
+    QFETCH(QString, profile);
+    QFETCH(Labels, labels);
+    QMap<int, Tool> tools;
+    QVERIFY(m_source->DidGetToolsForUser(tools, &profile));
+    Labels read;
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        read.insert(it.key(), it.value().getLabel());
+        QCOMPARE(it.value().getId(), it.key() + 1);
+    }
+    QCOMPARE(read, labels);
+    for (const int key : {18, 19}) {
+        if (!tools.contains(key))
+            continue;
+        QVERIFY(tools.value(key).getToolType() == Tool::E_QuickDensityTV
+                || tools.value(key).getToolType() == Tool::E_QuickCIELab);
+        // Stored back, a quick tool keeps its slot: it is where the program
+        // puts the quick tools.
+        m_sim.ClearCommandLog();
+        QVERIFY(m_source->DidUpdateTool(tools.value(key).getId(), tools.value(key)));
+        QVERIFY(log().contains(QStringLiteral("Tool Store %1").arg(key + 1)));
+    }
+    QMap<int, Tool> again;
+    QVERIFY(m_source->DidGetToolsForUser(again, &profile));
+    QCOMPARE(again.keys(), tools.keys());
+}
+
 void tst_InstrumentProfiles::movingStoresBeforeDeleting()
 {
     QMap<int, Tool> tools;
     QString name = QStringLiteral("Default");
     QVERIFY(m_source->DidGetToolsForUser(tools, &name));
-    Tool tool = tools.value(0);
+    Tool tool = tools.value(6);
     QCOMPARE(tool.getLabel(), QStringLiteral("Basic"));
     m_sim.ClearCommandLog();
 
-    QVERIFY(m_source->DidUpdatePosition(tool, 5));
-    QCOMPARE(tool.getId(), 6);
+    QVERIFY(m_source->DidUpdatePosition(tool, 9));
+    QCOMPARE(tool.getId(), 10);
     const QStringList sent = log();
-    QVERIFY(sent.indexOf(QStringLiteral("Tool Store 6")) < sent.indexOf(QStringLiteral("Tool Set Type None")));
+    QVERIFY(sent.indexOf(QStringLiteral("Tool Store 10")) < sent.indexOf(QStringLiteral("Tool Set Type None")));
     QCOMPARE(sent.first(), QStringLiteral("Menu Go Sync"));
     QCOMPARE(sent.last(), QStringLiteral("Menu Go Home"));
 
     QMap<int, Tool> after;
     QVERIFY(m_source->DidGetToolsForUser(after, &name));
-    QVERIFY(!after.contains(0));
-    QCOMPARE(after.value(5).getLabel(), QStringLiteral("Basic"));
-    QVERIFY(after.value(5).getActiveFunctions() == tools.value(0).getActiveFunctions());
+    QVERIFY(!after.contains(6));
+    QCOMPARE(after.value(9).getLabel(), QStringLiteral("Basic"));
+    QVERIFY(after.value(9).getActiveFunctions() == tools.value(6).getActiveFunctions());
 }
 
 void tst_InstrumentProfiles::failedMoveKeepsTheTool()
@@ -420,16 +464,16 @@ void tst_InstrumentProfiles::failedMoveKeepsTheTool()
     QMap<int, Tool> tools;
     QString name = QStringLiteral("Default");
     QVERIFY(m_source->DidGetToolsForUser(tools, &name));
-    Tool tool = tools.value(1);
-    m_sim.FailCommands("^Tool Store 9$", 0);
-    QVERIFY(!m_source->DidUpdatePosition(tool, 8));
+    Tool tool = tools.value(7);
+    m_sim.FailCommands("^Tool Store 11$", 0);
+    QVERIFY(!m_source->DidUpdatePosition(tool, 10));
     m_sim.FailCommands(nullptr, 0);
-    QCOMPARE(tool.getId(), 2);
+    QCOMPARE(tool.getId(), 8);
     QVERIFY(!log().contains(QStringLiteral("Tool Set Type None")));
     QMap<int, Tool> after;
     QVERIFY(m_source->DidGetToolsForUser(after, &name));
-    QCOMPARE(after.value(1).getLabel(), QStringLiteral("Compare"));
-    QVERIFY(!after.contains(8));
+    QCOMPARE(after.value(7).getLabel(), QStringLiteral("Compare"));
+    QVERIFY(!after.contains(10));
 }
 
 void tst_InstrumentProfiles::compareProfiles(const UserProfile& a, const UserProfile& e)
@@ -463,7 +507,7 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QVERIFY(m_source->DidGetUserProfile(source, QStringLiteral("Default")));
     QCOMPARE(source.getName(), QStringLiteral("Default"));
     QCOMPARE(source.tools.size(), 5);
-    source.tools.remove(2); // four tools: Basic, Compare, Density/TV, CIEL*a*b*
+    source.tools.remove(8); // four tools: Basic, Compare, Density/TV, CIEL*a*b*
 
     // Settings away from the instrument's defaults, in the profile and its tools.
     source.setLoginPw(QStringLiteral("4711"));
@@ -474,7 +518,8 @@ void tst_InstrumentProfiles::profileRoundTrip()
     source.colorSettings.setDe2000L(1.23);
     source.colorSettings.setDefaultTolerance(ColorSettingsModel::E_DefaultToleranceDDensity);
     source.colorSettings.setDefaultToleranceDDENSITYKLimit(0.15);
-    Tool& basic = source.tools[0];
+    QVERIFY(source.tools.contains(6) && source.tools.contains(7));
+    Tool& basic = source.tools[6];
     basic.setLabel(QStringLiteral("Spot 1"));
     basic.getColorSettings().setDefaultTolerance(ColorSettingsModel::EDefaultTolerance(5));
     basic.getColorSettings().setDefaultToleranceDDENSITYSPOTLimit(0.08);
@@ -483,7 +528,7 @@ void tst_InstrumentProfiles::profileRoundTrip()
     basic.getFunctionSettings().setTrappingValue(QStringLiteral("RITZ"));
     basic.getActiveFunctions().setActiveSetting(true, Tool::E_CIEXYZ, Tool::E_NoPatchType);
     basic.getActiveFunctions().setActiveSetting(true, Tool::E_ReflectanceGraph, Tool::E_NoPatchType);
-    source.tools[1].getFunctionSettings().setColorSpace(FunctionSettingsModel::ColorSpaceLab);
+    source.tools[7].getFunctionSettings().setColorSpace(FunctionSettingsModel::ColorSpaceLab);
 
     QSignalSpy progress(m_source.get(), &DataSourceInterface::progressChanged);
     QString copyName = QStringLiteral("Copy \u00e9t\u00e9");
@@ -514,7 +559,8 @@ void tst_InstrumentProfiles::profileValuesNeverReachTheCommandLine()
     QVERIFY(m_source->DidGetUserProfile(profile, QStringLiteral("Press Room")));
     // Values as an imported profile file may bring them.
     profile.colorSettings.setInkOrder2ndInk(QStringLiteral("C M"));
-    profile.tools[0].getFunctionSettings().setBestMatchValue(QStringLiteral("COATED;UserProfile Clear All"));
+    QVERIFY(profile.tools.contains(6));
+    profile.tools[6].getFunctionSettings().setBestMatchValue(QStringLiteral("COATED;UserProfile Clear All"));
     m_sim.ClearCommandLog();
     QString name = QStringLiteral("Imported");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
@@ -538,7 +584,8 @@ void tst_InstrumentProfiles::failedToolStoreFailsTheTransfer()
     UserProfile profile;
     QVERIFY(m_source->DidGetUserProfile(profile, QStringLiteral("Press Room")));
     QCOMPARE(profile.tools.size(), 2);
-    m_sim.FailCommands("^Tool Store 2$", 0);
+    // The second tool's slot.
+    m_sim.FailCommands("^Tool Store 8$", 0);
     QSignalSpy resets(m_source.get(), &DataSourceInterface::progressReset);
     QString name = QStringLiteral("Half");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
@@ -590,8 +637,8 @@ void tst_InstrumentProfiles::readUnpluggedPartWay_data()
     QTest::newRow("password") << "USERPROFILE Get PASSWORD" << 0;
     QTest::newRow("language") << "PARAM Get Language" << 0;
     QTest::newRow("tool menu") << "Tool List Menu" << 0;
-    QTest::newRow("opening a tool") << "TOOL GET 1" << 0;
-    QTest::newRow("a tool's settings") << "TOOL GET 1" << 40;
+    QTest::newRow("opening a tool") << "TOOL GET 7" << 0;
+    QTest::newRow("a tool's settings") << "TOOL GET 7" << 40;
     QTest::newRow("a tool's functions") << "TOOL GET FUNCTIONLIST NA" << 0;
     QTest::newRow("last command") << "" << 1;
 }
@@ -756,7 +803,7 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::newRow("function setting") << "^PARAM SET ColorSpace" << "setting";
     QTest::newRow("colour setting") << "^PARAM SET DensityStatus" << "setting";
     QTest::newRow("own setting") << "^USERPROFILE SET ICON" << "setting";
-    QTest::newRow("tool") << "^Tool Store 2$" << "Search";
+    QTest::newRow("tool") << "^Tool Store 8$" << "Search";
     QTest::newRow("final store") << "^UserProfile Store$" << "UserProfile Store";
 }
 
@@ -783,7 +830,7 @@ void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
     QCOMPARE(replacement.tools.size(), 5);
 
     // Refused at the third tool: the old profile (two tools) is written back.
-    m_sim.FailCommands("^Tool Store 3$", 5);
+    m_sim.FailCommands("^Tool Store 9$", 5);
     QString name = QStringLiteral("Press Room");
     QVERIFY(!m_source->DidSetUserProfile(replacement, name));
     m_sim.FailCommands(nullptr, 0);
@@ -858,12 +905,13 @@ void tst_InstrumentProfiles::densityStatusM()
 {
     UserProfile profile = readProfile(QStringLiteral("Press Room"));
     profile.colorSettings.setDsValue(QStringLiteral("M"));
-    profile.tools[0].getColorSettings().setDsValue(QStringLiteral("M"));
+    QVERIFY(profile.tools.contains(6));
+    profile.tools[6].getColorSettings().setDsValue(QStringLiteral("M"));
     QString name = QStringLiteral("Status M");
     QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
     const UserProfile read = readProfile(name);
     QCOMPARE(read.colorSettings.getDsValue(), QStringLiteral("M"));
-    QCOMPARE(read.tools.value(0).getColorSettings().getDsValue(), QStringLiteral("M"));
+    QCOMPARE(read.tools.value(6).getColorSettings().getDsValue(), QStringLiteral("M"));
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentProfiles)

@@ -54,6 +54,10 @@ private slots:
     void scanUvFactorFollowsTheRatio();
     void calibrationReadOuts();
     void scanHeadStateIsSaved();
+    void backupVersionForm_data();
+    void backupVersionForm();
+    void menuPagesShowTheProfileMenus_data();
+    void menuPagesShowTheProfileMenus();
 
 private:
     QString execute(const char* line) { return QString::fromUtf8(m_execute(line)); }
@@ -814,6 +818,70 @@ void tst_OmbrelSimulator::scanHeadStateIsSaved()
     head.insert(QStringLiteral("lampCharacterization"), 7);
     state.insert(QStringLiteral("scanHead"), head);
     QVERIFY(!m_sim.SetStateJson(QJsonDocument(state).toJson().constData()));
+}
+
+void tst_OmbrelSimulator::backupVersionForm_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("recorded"); // what the query answers afterwards
+
+    QTest::newRow("digits and dots") << QByteArray("SYSTEM CONFIG BACKUPVERSION 2.14.7") << "2.14.7";
+    QTest::newRow("trailing line feed") << QByteArray("SYSTEM CONFIG BACKUPVERSION 2.14.7\n") << "NOT SET YET";
+    QTest::newRow("leading line feed") << QByteArray("SYSTEM CONFIG BACKUPVERSION \n2.14.7") << "NOT SET YET";
+    QTest::newRow("a letter") << QByteArray("SYSTEM CONFIG BACKUPVERSION 2.14a") << "NOT SET YET";
+    QTest::newRow("no version") << QByteArray("SYSTEM CONFIG BACKUPVERSION") << "NOT SET YET";
+}
+
+void tst_OmbrelSimulator::backupVersionForm()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, recorded);
+    QCOMPARE(execute("ACCESS SET LEVEL FACTORY"), QStringLiteral("SUCCESS"));
+    const QString reply = execute(line.constData());
+    QCOMPARE(reply == QLatin1String("SUCCESS"), recorded != QLatin1String("NOT SET YET"));
+    QCOMPARE(execute("SYSTEM QUERY BACKUPVERSION"), recorded);
+}
+
+void tst_OmbrelSimulator::menuPagesShowTheProfileMenus_data()
+{
+    QTest::addColumn<int>("flicks");
+    // Per cell of the 3 x 2 page: T a tool, E an empty slot, - no slot.
+    QTest::addColumn<QString>("cells");
+
+    // The default profile: three tools on the first main-screen page, none on
+    // the second, its two quick tools in the quick menu.
+    QTest::newRow("first main-screen page") << 0 << "TTTEEE";
+    QTest::newRow("second main-screen page") << 1 << "EEEEEE";
+    QTest::newRow("quick menu") << 2 << "TT----";
+    QTest::newRow("no page after the quick menu") << 3 << "TT----";
+}
+
+void tst_OmbrelSimulator::menuPagesShowTheProfileMenus()
+{
+    QFETCH(int, flicks);
+    QFETCH(QString, cells);
+    for (int i = 0; i < flicks; ++i)
+        QCOMPARE(execute("Screen Touch FlickLeft 150 150"), QStringLiteral("SUCCESS"));
+    const int width = 320;
+    const int height = 240;
+    QByteArray bitmap(8 + width * height * 2, '\0');
+    QCOMPARE(m_executeBinary("Screen bitmap", 13, 2000, bitmap.data(), bitmap.size()), int64_t(bitmap.size()));
+    // The drawing comes turned a quarter clockwise, RGB555 little-endian.
+    auto pixel = [&](int x, int y) {
+        const int at = 8 + (x * height + (height - 1 - y)) * 2;
+        return quint16(uchar(bitmap.at(at)) | uchar(bitmap.at(at + 1)) << 8);
+    };
+    auto rgb555 = [](int r, int g, int b) { return quint16(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3)); };
+    const QMap<QChar, quint16> colours{{QLatin1Char('T'), rgb555(40, 96, 160)},
+                                       {QLatin1Char('E'), rgb555(40, 44, 52)},
+                                       {QLatin1Char('-'), rgb555(16, 24, 40)}};
+    // Three columns and two rows under a 20-pixel status line; each cell is
+    // looked at near its lower right corner, clear of its number and label.
+    for (int cell = 0; cell < cells.size(); ++cell) {
+        const int x = (cell % 3 + 1) * (width / 3) - 10;
+        const int y = 20 + (cell / 3 + 1) * ((height - 20) / 2) - 10;
+        QVERIFY2(pixel(x, y) == colours.value(cells.at(cell)), qPrintable(QStringLiteral("cell %1").arg(cell)));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_OmbrelSimulator)

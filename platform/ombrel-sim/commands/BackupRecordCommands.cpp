@@ -43,8 +43,9 @@ private:
     {
         if (!context.part<MaintenanceState>().hasLevel(QStringLiteral("FACTORY")))
             return Reply::error(ErrorCode::AccessDenied, QStringLiteral("Factory access required"));
-        static const QRegularExpression versionForm(QStringLiteral("^[0-9.]{1,%1}$")
-                                                        .arg(BackupRecordState::MaximumVersionLength));
+        // Anchored at both ends: a "$" alone would let a trailing line feed through.
+        static const QRegularExpression versionForm(QRegularExpression::anchoredPattern(
+            QStringLiteral("[0-9.]{1,%1}").arg(BackupRecordState::MaximumVersionLength)));
         if (request.argumentCount() != 1 || !versionForm.match(request.argument(0)).hasMatch())
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a firmware version"));
         context.part<BackupRecordState>().version = request.argument(0);

@@ -4,7 +4,8 @@
 // upright drawing (320 × 240) and "Screen Touch FlickLeft|FlickRight|FlickUp|FlickDown x y"
 // swipes. On the tool menu a tap on a tool opens its page and a sideways
 // swipe turns the menu page; on a tool's page a sideways swipe goes to the
-// next or previous tool, an upward or downward one back to the menu.
+// next or previous tool in the menu's order, an upward or downward one back
+// to the menu page that shows it.
 
 #include "CommandFamily.h"
 #include "ProfileState.h"
@@ -92,9 +93,10 @@ private:
         if (context.part<SystemState>().screen != ScreenState::ToolScreen)
             return;
         const ProfileState::Profile* profile = context.part<ProfileState>().current();
-        for (int slot = screen.openTool + step; slot >= 1 && slot <= ProfileState::ToolSlotCount; slot += step) {
-            if (isTool(profile, slot)) {
-                screen.openTool = slot;
+        const QList<int> order = ScreenState::menuOrder();
+        for (int i = order.indexOf(screen.openTool) + step; i >= 0 && i < order.size(); i += step) {
+            if (isTool(profile, order.at(i))) {
+                screen.openTool = order.at(i);
                 return;
             }
         }
@@ -106,7 +108,7 @@ private:
         if (context.part<SystemState>().screen != ScreenState::ToolScreen)
             return;
         context.part<SystemState>().screen = QStringLiteral("HOME");
-        screen.menuPage = (screen.openTool - 1) / ScreenState::SlotsPerPage;
+        screen.menuPage = qMax(0, ScreenState::pageOf(screen.openTool));
         screen.openTool = 0;
     }
 };

@@ -247,26 +247,29 @@ void ProfileState::reset()
     };
     const QString na = QStringLiteral("NA");
 
+    // The default profile's tools fill the start of the first main-screen
+    // page and the quick menu; the second profile has two main-screen tools.
+    const int main = FirstMainScreenSlot;
     profiles.clear();
     Profile first = newProfile(QStringLiteral("Default"));
-    first.tools.insert(1, tool(QStringLiteral("Basic"), QStringLiteral("BASIC"),
-                               {{na, {QStringLiteral("DENSITY"), QStringLiteral("LAB")}}}));
-    first.tools.insert(2, tool(QStringLiteral("Compare"), QStringLiteral("COMPARE"),
-                               {{na, {QStringLiteral("LAB"), QStringLiteral("DETREND")}}}));
-    first.tools.insert(3, tool(QStringLiteral("Jobs"), QStringLiteral("SIMPLE"),
-                               {{QStringLiteral("SOLID"), {QStringLiteral("DENSITY")}},
-                                {QStringLiteral("TINT"), {QStringLiteral("TONEVALUE")}}}));
-    first.tools.insert(18, tool(QStringLiteral("Density/TV"), QStringLiteral("DENSITYTVI"), {}));
-    first.tools.insert(19, tool(QStringLiteral("CIEL*a*b*"), QStringLiteral("CIELAB"),
-                                {{na, {QStringLiteral("QUICKCIELAB")}}}));
+    first.tools.insert(main, tool(QStringLiteral("Basic"), QStringLiteral("BASIC"),
+                                  {{na, {QStringLiteral("DENSITY"), QStringLiteral("LAB")}}}));
+    first.tools.insert(main + 1, tool(QStringLiteral("Compare"), QStringLiteral("COMPARE"),
+                                      {{na, {QStringLiteral("LAB"), QStringLiteral("DETREND")}}}));
+    first.tools.insert(main + 2, tool(QStringLiteral("Jobs"), QStringLiteral("SIMPLE"),
+                                      {{QStringLiteral("SOLID"), {QStringLiteral("DENSITY")}},
+                                       {QStringLiteral("TINT"), {QStringLiteral("TONEVALUE")}}}));
+    first.tools.insert(FirstQuickToolSlot, tool(QStringLiteral("Density/TV"), QStringLiteral("DENSITYTVI"), {}));
+    first.tools.insert(FirstQuickToolSlot + 1, tool(QStringLiteral("CIEL*a*b*"), QStringLiteral("CIELAB"),
+                                                    {{na, {QStringLiteral("QUICKCIELAB")}}}));
     profiles.append(first);
     Profile second = newProfile(QStringLiteral("Press Room"));
     second.settings.securityLevel = QStringLiteral("LOW");
     second.settings.icon = 2;
-    second.tools.insert(1, tool(QStringLiteral("Spot"), QStringLiteral("BASIC"),
-                                {{na, {QStringLiteral("DENSITY")}}}));
-    second.tools.insert(2, tool(QStringLiteral("Search"), QStringLiteral("SEARCH"),
-                                {{na, {QStringLiteral("BESTMATCH")}}}));
+    second.tools.insert(main, tool(QStringLiteral("Spot"), QStringLiteral("BASIC"),
+                                   {{na, {QStringLiteral("DENSITY")}}}));
+    second.tools.insert(main + 1, tool(QStringLiteral("Search"), QStringLiteral("SEARCH"),
+                                       {{na, {QStringLiteral("BESTMATCH")}}}));
     profiles.append(second);
     currentSlot = 1;
     editSlot = 0;

@@ -63,6 +63,14 @@ public:
 
     // Menu slots that can hold a tool; the fixed entries follow them.
     static constexpr int ToolSlotCount = 33;
+    // Where the menus lie among the slots. The program files a tool read from
+    // slot n under the position n - 1: the two main-screen pages (positions
+    // 6 to 11 and 12 to 17) are the slots 7 to 12 and 13 to 18; the two quick
+    // tools (positions 1 and 2, stored at position + 18) the slots 19 and 20.
+    static constexpr int MainScreenPageSlots = 6;
+    static constexpr int FirstMainScreenSlot = 7;
+    static constexpr int QuickToolCount = 2;
+    static constexpr int FirstQuickToolSlot = 19;
 
     static constexpr int IconCount = 6;
     // The longest password the instrument keeps.

@@ -83,13 +83,11 @@ void ScreenPainter::paintStatus(ScreenCanvas& canvas, const InstrumentState& sta
 
 void ScreenPainter::paintMenu(ScreenCanvas& canvas, const InstrumentState& state)
 {
-    const ScreenState& screen = state.part<ScreenState>();
+    const ScreenState::MenuPage page = ScreenState::page(state.part<ScreenState>().menuPage);
     const ProfileState::Profile* profile = state.part<ProfileState>().current();
-    for (int cell = 0; cell < ScreenState::SlotsPerPage; ++cell) {
+    for (int cell = 0; cell < page.slotCount; ++cell) {
         const QRect r = ScreenState::cellRect(cell).adjusted(3, 3, -3, -3);
-        const int slot = screen.menuPage * ScreenState::SlotsPerPage + cell + 1;
-        if (slot > ProfileState::ToolSlotCount)
-            continue;
+        const int slot = page.firstSlot + cell;
         const ProfileState::ToolSlot* tool = toolAt(profile, slot);
         canvas.fillRect(r.x(), r.y(), r.width(), r.height(), tool ? Tile : EmptyTile);
         canvas.frameRect(r.x(), r.y(), r.width(), r.height(), tool ? Text : DimText);

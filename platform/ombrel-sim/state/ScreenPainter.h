@@ -7,8 +7,9 @@ namespace OmbrelSim {
 class InstrumentState;
 
 // Draws what the instrument's touch screen shows from its state: a status
-// line (battery, current profile), then the tool menu of the current profile
-// (its slots in their positions, ScreenState), the page of an open tool, or
+// line (battery, current profile, menu page), then a page of the current
+// profile's tool menu (a main-screen page or the quick menu, its slots in
+// their cells, ScreenState), the page of an open tool, or
 // the name of another screen of "Menu Go". The test switches of ScreenState
 // replace it by a test pattern or add an animation.
 class ScreenPainter

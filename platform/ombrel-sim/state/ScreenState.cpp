@@ -49,9 +49,47 @@ bool ScreenState::load(const QJsonValue& value, QString* error)
     return true;
 }
 
+namespace {
+
+const ScreenState::MenuPage MenuPages[] = {
+    {ProfileState::FirstMainScreenSlot, ProfileState::MainScreenPageSlots},
+    {ProfileState::FirstMainScreenSlot + ProfileState::MainScreenPageSlots, ProfileState::MainScreenPageSlots},
+    {ProfileState::FirstQuickToolSlot, ProfileState::QuickToolCount},
+};
+
+static_assert(ProfileState::MainScreenPageSlots <= ScreenState::CellsPerPage
+                  && ProfileState::QuickToolCount <= ScreenState::CellsPerPage,
+              "a menu page shows every slot of its menu");
+
+} // namespace
+
 int ScreenState::pageCount()
 {
-    return (ProfileState::ToolSlotCount + SlotsPerPage - 1) / SlotsPerPage;
+    return int(sizeof MenuPages / sizeof MenuPages[0]);
+}
+
+ScreenState::MenuPage ScreenState::page(int index)
+{
+    return MenuPages[qBound(0, index, pageCount() - 1)];
+}
+
+int ScreenState::pageOf(int slot)
+{
+    for (int index = 0; index < pageCount(); ++index) {
+        if (slot >= MenuPages[index].firstSlot && slot < MenuPages[index].firstSlot + MenuPages[index].slotCount)
+            return index;
+    }
+    return -1;
+}
+
+QList<int> ScreenState::menuOrder()
+{
+    QList<int> order;
+    for (const MenuPage& menu : MenuPages) {
+        for (int slot = menu.firstSlot; slot < menu.firstSlot + menu.slotCount; ++slot)
+            order << slot;
+    }
+    return order;
 }
 
 QRect ScreenState::cellRect(int cell)
@@ -63,11 +101,10 @@ QRect ScreenState::cellRect(int cell)
 
 int ScreenState::slotAt(int x, int y) const
 {
-    for (int cell = 0; cell < SlotsPerPage; ++cell) {
-        if (cellRect(cell).contains(x, y)) {
-            const int slot = menuPage * SlotsPerPage + cell + 1;
-            return slot <= ProfileState::ToolSlotCount ? slot : 0;
-        }
+    const MenuPage shown = page(menuPage);
+    for (int cell = 0; cell < shown.slotCount; ++cell) {
+        if (cellRect(cell).contains(x, y))
+            return shown.firstSlot + cell;
     }
     return 0;
 }

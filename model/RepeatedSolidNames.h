@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace Ombrel {
+
+class JobTemplateColor;
+
+// A job template read from a file or the instrument may hold several solids
+// of one name, while the local database files each tint under the solid its
+// ink names. Where such a template comes in, the later solids of a name are
+// renamed, "Cyan (2)", "Cyan (3)", ..., each unique among the template's solid
+// names, so that every patch and measurement keeps its place.
+//
+// In the template's order (a patch, then its children), a tint, overprint or
+// grey balance means by an ink name the nearest solid of that name before it
+// (the first one when none precedes it); a tint held by a solid follows that
+// solid. Their ink names follow the solid they mean.
+class RepeatedSolidNames
+{
+    Q_DECLARE_TR_FUNCTIONS(RepeatedSolidNames)
+
+public:
+    // One renamed solid: its name as read and its new name.
+    using Renaming = QPair<QString, QString>;
+
+    // Renames in `patches` (in the template's order) and returns what was
+    // renamed, in order; empty when every solid name is unique.
+    static QList<Renaming> makeUnique(const QList<JobTemplateColor*>& patches);
+    // What the operator is told about the renamed solids.
+    static QString notice(const QList<Renaming>& renamed);
+};
+
+} // namespace Ombrel

@@ -1,0 +1,115 @@
+#include "JobTemplateColor.h"
+#include "RepeatedSolidNames.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using namespace Ombrel;
+
+// Solids of one name in a template that came in from a file or the
+// instrument: the later ones are renamed, and the ink names of tints,
+// overprints and grey balances follow the solid they mean.
+class tst_RepeatedSolidNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void makeUnique_data();
+    void makeUnique();
+};
+
+namespace {
+
+// "name:type:inkOne:inkTwo:inkThree"; a leading ">" makes the patch a child of
+// the top-level patch before it.
+QList<JobTemplateColor*> build(const QStringList& lines)
+{
+    QList<JobTemplateColor*> topLevel;
+    for (QString line : lines) {
+        const bool child = line.startsWith(QLatin1Char('>'));
+        if (child)
+            line.remove(0, 1);
+        const QStringList fields = (line + QStringLiteral("::::")).split(QLatin1Char(':'));
+        auto* patch = new JobTemplateColor;
+        patch->setName(fields.at(0));
+        patch->patch().patchType = Patch::EPatchType(fields.at(1).toInt());
+        patch->patch().inkOne = fields.at(2);
+        patch->patch().inkTwo = fields.at(3);
+        patch->patch().inkThree = fields.at(4);
+        if (child)
+            topLevel.last()->AddChildPatch(patch);
+        else
+            topLevel.append(patch);
+    }
+    return topLevel;
+}
+
+// "name:inkOne:inkTwo:inkThree" in the template's order, children with ">".
+QStringList describe(const QList<JobTemplateColor*>& patches, const QString& prefix = QString())
+{
+    QStringList lines;
+    for (const JobTemplateColor* patch : patches) {
+        const Patch& p = patch->patch();
+        lines << prefix + QStringList{patch->name(), p.inkOne, p.inkTwo, p.inkThree}.join(QLatin1Char(':'));
+        lines += describe(patch->childPatches(), QStringLiteral(">"));
+    }
+    return lines;
+}
+
+} // namespace
+
+void tst_RepeatedSolidNames::makeUnique_data()
+{
+    QTest::addColumn<QStringList>("patches");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("renamed"); // "old>new", in order
+
+    QTest::newRow("unique names") << QStringList{"Cyan:2:Cyan", ">Cyan 50:3:Cyan", "Magenta:2:Magenta",
+                                                 "Blue:4:Cyan:Magenta"}
+                                  << QStringList{"Cyan:Cyan::", ">Cyan 50:Cyan::", "Magenta:Magenta::",
+                                                 "Blue:Cyan:Magenta:"}
+                                  << QStringList{};
+    QTest::newRow("names differing in case") << QStringList{"Cyan:2:Cyan", "cyan:2:cyan", "T:3:cyan"}
+                                             << QStringList{"Cyan:Cyan::", "cyan:cyan::", "T:cyan::"}
+                                             << QStringList{};
+    QTest::newRow("tints held by each solid")
+        << QStringList{"Cyan:2:Cyan", ">Cyan 50:3:Cyan", "Cyan:2:Cyan", ">Cyan 50:3:Cyan", ">Cyan 25:3:Cyan"}
+        << QStringList{"Cyan:Cyan::", ">Cyan 50:Cyan::", "Cyan (2):Cyan (2)::", ">Cyan 50:Cyan (2)::",
+                       ">Cyan 25:Cyan (2)::"}
+        << QStringList{"Cyan>Cyan (2)"};
+    QTest::newRow("top-level tints mean the nearest solid before them")
+        << QStringList{"T0:3:Cyan", "Cyan:2:Cyan", "T1:3:Cyan", "Cyan:2:Cyan", "T2:3:Cyan", "Cyan:2:Cyan", "T3:3:Cyan"}
+        << QStringList{"T0:Cyan::", "Cyan:Cyan::", "T1:Cyan::", "Cyan (2):Cyan (2)::", "T2:Cyan (2)::",
+                       "Cyan (3):Cyan (3)::", "T3:Cyan (3)::"}
+        << QStringList{"Cyan>Cyan (2)", "Cyan>Cyan (3)"};
+    QTest::newRow("overprints and grey balances")
+        << QStringList{"Cyan:2:Cyan", "Blue:4:Cyan:Magenta", "Magenta:2:Magenta", "Cyan:2:Cyan",
+                       "Blue:4:Magenta:Cyan", "Grey:5:Cyan:Magenta:Yellow", "Magenta:2:Magenta", "Red:4:Magenta:Yellow"}
+        << QStringList{"Cyan:Cyan::", "Blue:Cyan:Magenta:", "Magenta:Magenta::", "Cyan (2):Cyan (2)::",
+                       "Blue:Magenta:Cyan (2):", "Grey:Cyan (2):Magenta:Yellow", "Magenta (2):Magenta (2)::",
+                       "Red:Magenta (2):Yellow:"}
+        << QStringList{"Cyan>Cyan (2)", "Magenta>Magenta (2)"};
+    QTest::newRow("a new name is free among the solids")
+        << QStringList{"Cyan (2):2:Cyan (2)", "Cyan:2:Cyan", "Cyan:2:Cyan", "T:3:Cyan", "U:3:Cyan (2)"}
+        << QStringList{"Cyan (2):Cyan (2)::", "Cyan:Cyan::", "Cyan (3):Cyan (3)::", "T:Cyan (3)::",
+                       "U:Cyan (2)::"}
+        << QStringList{"Cyan>Cyan (3)"};
+    QTest::newRow("unnamed solids") << QStringList{":2:", ":2:", "Paper:1:"}
+                                    << QStringList{":::", ":::", "Paper:::"} << QStringList{};
+}
+
+void tst_RepeatedSolidNames::makeUnique()
+{
+    QFETCH(QStringList, patches);
+    const QList<JobTemplateColor*> built = build(patches);
+    std::vector<std::unique_ptr<JobTemplateColor>> owned(built.cbegin(), built.cend());
+    QStringList renamed;
+    for (const RepeatedSolidNames::Renaming& renaming : RepeatedSolidNames::makeUnique(built))
+        renamed << renaming.first + QLatin1Char('>') + renaming.second;
+    QTEST(describe(built), "expected");
+    QTEST(renamed, "renamed");
+}
+
+QTEST_GUILESS_MAIN(tst_RepeatedSolidNames)
+#include "tst_RepeatedSolidNames.moc"
