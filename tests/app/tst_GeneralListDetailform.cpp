@@ -1,6 +1,7 @@
 #include "GeneralListDetailJobDelegate.h"
 #include "ListItemRoles.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SilentButtons.h"
 #include "TestListPage.h"
 
 #include <QAction>
@@ -57,6 +58,8 @@ private slots:
     void fileDialogsRememberTheirFolders();
     void viewModesAndDetail();
     void deleteKeyOnlyWithACurrentRow();
+    void rightClickKeepsTheDetail();
+    void iconOnlyButtonsSayWhatTheyDo();
     void inPlaceRename_data();
     void inPlaceRename();
 
@@ -213,7 +216,8 @@ void tst_GeneralListDetailform::deleteGoesFromTheHighestRowWithARefreshAfterEach
     answer({QStringLiteral("Ok")});
     trigger(FormListWidget::DeleteAction);
 
-    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Confirm Delete | Do you really want to delete these items?")});
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete these items?\nH\nF\nC")});
     QCOMPARE(m_source->calls, (QStringList{"delete H", "delete F", "delete C"}));
     QCOMPARE(m_page->events.count(QStringLiteral("list")), 3);
     QCOMPARE(names(*m_source), (QStringList{"A", "B", "D", "E", "G"}));
@@ -452,13 +456,37 @@ void tst_GeneralListDetailform::deleteKeyOnlyWithACurrentRow()
     QCoreApplication::sendEvent(m_page.get(), &other);
     QVERIFY(!other.isAccepted());
 
+    // The question names the library; Cancel leaves its detail shown.
     answer({QStringLiteral("Cancel")});
     QKeyEvent withRow(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(m_page.get(), &withRow);
     QVERIFY(withRow.isAccepted());
     QCOMPARE(m_answerer->prompts(),
-             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?")});
+             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?\nReds")});
     QVERIFY(m_source->calls.isEmpty());
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->listWidget()->currentRow(), 0);
+}
+
+void tst_GeneralListDetailform::rightClickKeepsTheDetail()
+{
+    makePage({library("Greens"), library("Reds")});
+    select({1});
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    FormListWidget* list = m_page->listWidget();
+    const QPoint onRow = list->visualItemRect(list->item(1)).center();
+    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+    QVERIFY(list->item(1)->isSelected());
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->currentName(), QStringLiteral("Reds"));
+}
+
+void tst_GeneralListDetailform::iconOnlyButtonsSayWhatTheyDo()
+{
+    makePage({library("Reds")});
+    QCOMPARE(SilentButtons::in(*m_page), QStringList());
+    QCOMPARE(m_page->findChild<QAbstractButton*>(QStringLiteral("minusButton"))->toolTip(), QStringLiteral("Delete"));
 }
 
 void tst_GeneralListDetailform::inPlaceRename_data()
