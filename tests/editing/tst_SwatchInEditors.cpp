@@ -4,6 +4,7 @@
 #include "ColorPatch.h"
 #include "DBSource.h"
 #include "JobTemplateColor.h"
+#include "JobTemplate.h"
 #include "JobTemplateColorEntryDialog.h"
 #include "JobTemplateConfig.h"
 #include "LocalContent.h"
@@ -18,7 +19,8 @@ using namespace Ombrel;
 
 // A colour stored in the local database shows, when reopened, the swatch its
 // library's list shows: in the colour entry dialog, on its tile, and as a
-// job template's paper in the patch dialog and on the paper tile.
+// job template's paper in the patch dialog, on the paper tile and in the
+// template's list.
 class tst_SwatchInEditors : public QObject
 {
     Q_OBJECT
@@ -73,8 +75,8 @@ void tst_SwatchInEditors::reopenedColourShowsTheListedSwatch()
     DBSource source;
     QString name = QString::fromLatin1(QTest::currentDataTag());
     QVERIFY(source.DidSetColorLibrary(library, name));
-    std::unique_ptr<QAbstractItemModel> list(
-        source.itemModelForColorLibraryWithName(name, GeneralListItem::E_ColorLibrary, FilterNone));
+    // The data source keeps its list model.
+    QAbstractItemModel* list = source.itemModelForColorLibraryWithName(name, GeneralListItem::E_ColorLibrary, FilterNone);
     QVERIFY(list);
     const QString listed = listedSwatch(*list);
     QVERIFY(listed != QLatin1String("#000000"));
@@ -105,6 +107,20 @@ void tst_SwatchInEditors::reopenedColourShowsTheListedSwatch()
     JobTemplateColorEntryDialog paperDialog(config);
     paperDialog.SetJobTemplateColorPaper(paper);
     QCOMPARE(painted(paperDialog.findChild<ColorPatch*>(QStringLiteral("colorPatch"))).name(), listed);
+
+    // Stored in a job template: its list and its reopened paper tile.
+    JobTemplate jobTemplate;
+    QVERIFY(jobTemplate.AddColor(paper.clone()));
+    QVERIFY(source.DidSetJobTemplate(jobTemplate, name));
+    QAbstractItemModel* templateList = source.itemModelForJobTemplateWithName(name, false, FilterNone);
+    QVERIFY(templateList);
+    QCOMPARE(listedSwatch(*templateList), listed);
+    JobTemplate reopenedTemplate;
+    QVERIFY(source.DidGetJobTemplate(reopenedTemplate, name));
+    QCOMPARE(reopenedTemplate.patches().size(), 1);
+    ColorDataViewButton reopenedPaperTile;
+    reopenedPaperTile.InitializeColor(*reopenedTemplate.patches().first());
+    QCOMPARE(painted(reopenedPaperTile.findChild<ColorPatch*>()).name(), listed);
 }
 
 QTEST_MAIN(tst_SwatchInEditors)
