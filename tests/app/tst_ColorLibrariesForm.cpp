@@ -399,17 +399,24 @@ void tst_ColorLibrariesForm::failedRemovalsNamedInOneWarning()
     QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), (QStringList{"C1", "C2"}));
 }
 
+// The first detail a page shows has its columns fitted to the names, not to
+// the width of the table while it was still hidden; and again after a resize.
 void tst_ColorLibrariesForm::detailNameColumnFitsTheNames()
 {
     const QString longName = QStringLiteral("Cyan+Magenta overprint 100");
     QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("Cya"), longName}));
-    auto form = localPageWithDetail(nullptr);
+    auto form = m_sides.page(m_sides.local);
+    form->resize(900, 500);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->setViewMode(GeneralListDetailform::DetailView);
     QTableView* table = form->detailTable();
-    QVERIFY(table->isVisible());
+    QVERIFY(!table->isVisible());
+    form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
+    QTRY_VERIFY(table->isVisible());
     const int needed = table->fontMetrics().horizontalAdvance(longName);
     QVERIFY2(table->columnWidth(1) >= needed,
              qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(1)).arg(needed)));
-    // Still fitted after the window changes size.
     form->resize(1100, 600);
     QTRY_VERIFY(table->columnWidth(1) >= needed);
     QVERIFY(table->columnWidth(1) <= table->viewport()->width());

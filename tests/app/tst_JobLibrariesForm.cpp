@@ -513,24 +513,28 @@ void tst_JobLibrariesForm::deleteKeyActsOnTheFocusedView()
     }
 }
 
-// The detail's columns are fitted once the table is shown, not to the width
-// of the table while it was still hidden, and again after each resize.
+// The first detail the page shows has its columns fitted to the names, not
+// to the width of the table while it was still hidden; and again after a
+// resize.
 void tst_JobLibrariesForm::detailNameColumnFitsTheNames()
 {
     const QString longName = QStringLiteral("Cyan+Magenta+Yellow-overprint");
     TemplateOutline::store(QStringLiteral("Wide"), QStringLiteral("P Paper;S Cyan;S %1").arg(longName));
-    auto page = localPage({});
-    page->resize(900, 500);
-    page->show();
-    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    JobLibrariesForm page(nullptr, true);
+    page.Initialize(m_local.get(), true, true);
+    page.setListData();
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setViewMode(GeneralListDetailform::DetailView);
+    QTableView* table = page.detailTable();
+    QVERIFY(!table->isVisible());
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
     list->setCurrentItem(list->findItems(QStringLiteral("Wide"), Qt::MatchExactly).value(0));
-    page->DisplayDetail();
-    QTableView* table = page->detailTable();
-    QVERIFY(table->isVisible());
+    QTRY_VERIFY(table->isVisible());
     const int needed = table->fontMetrics().horizontalAdvance(longName);
     QVERIFY2(table->columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(1)).arg(needed)));
-    page->resize(1100, 600);
+    page.resize(1100, 600);
     QTRY_VERIFY(table->columnWidth(1) >= needed);
     QVERIFY(table->columnWidth(1) <= table->viewport()->width());
 }
