@@ -38,9 +38,9 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     m_delegate = new GeneralListDetailJobDelegate(ui->ListWidget);
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
-    // Shown again only when hidden: reading a detail may ask the instrument.
     // The list would take Delete as a search for its character.
     ui->ListWidget->installEventFilter(this);
+    // Shown again only when hidden: reading a detail may ask the instrument.
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
         if (!ui->ListWidget->selectedItems().isEmpty() && (!content || content->isHidden()))

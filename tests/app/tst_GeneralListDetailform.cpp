@@ -5,6 +5,7 @@
 #include "TestListPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,21 @@
 #include <memory>
 
 namespace {
+
+// Counts the times the widget it watches is hidden.
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 GeneralListItem library(const QString& name, bool readOnly = false)
 {
@@ -58,7 +74,8 @@ private slots:
     void fileDialogsRememberTheirFolders();
     void viewModesAndDetail();
     void deleteKeyOnlyWithACurrentRow();
-    void rightClickKeepsTheDetail();
+    void highlightedRowKeepsItsDetail_data();
+    void highlightedRowKeepsItsDetail();
     void iconOnlyButtonsSayWhatTheyDo();
     void inPlaceRename_data();
     void inPlaceRename();
@@ -468,24 +485,46 @@ void tst_GeneralListDetailform::deleteKeyOnlyWithACurrentRow()
     QCOMPARE(m_page->listWidget()->currentRow(), 0);
 }
 
-void tst_GeneralListDetailform::rightClickKeepsTheDetail()
+void tst_GeneralListDetailform::highlightedRowKeepsItsDetail_data()
 {
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("right-click") << false;
+    QTest::newRow("drag") << true;
+}
+
+void tst_GeneralListDetailform::highlightedRowKeepsItsDetail()
+{
+    QFETCH(bool, drag);
     makePage({library("Greens"), library("Reds")});
     select({1});
-    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QWidget* detail = m_page->DetailViewContent();
+    QVERIFY(detail->isVisible());
+    HideCounter hides;
+    detail->installEventFilter(&hides);
     FormListWidget* list = m_page->listWidget();
     const QPoint onRow = list->visualItemRect(list->item(1)).center();
-    QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
-    QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+    if (drag) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
+        QMouseEvent move(QEvent::MouseMove, onRow + QPoint(QApplication::startDragDistance() * 2, 0), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
+    } else {
+        QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+    }
+    // Not hidden for a moment either: a drag shows it again when it ends.
+    QCOMPARE(hides.count, 0);
     QVERIFY(list->item(1)->isSelected());
-    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QVERIFY(detail->isVisible());
     QCOMPARE(m_page->currentName(), QStringLiteral("Reds"));
 }
 
 void tst_GeneralListDetailform::iconOnlyButtonsSayWhatTheyDo()
 {
     makePage({library("Reds")});
-    QCOMPARE(SilentButtons::in(*m_page), QStringList());
+    const QStringList silent = SilentButtons::in(*m_page);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
     QCOMPARE(m_page->findChild<QAbstractButton*>(QStringLiteral("minusButton"))->toolTip(), QStringLiteral("Delete"));
 }
 

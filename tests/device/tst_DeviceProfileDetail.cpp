@@ -100,7 +100,8 @@ void tst_DeviceProfileDetail::onlyTheMaintenanceTabAsksTheInstrument()
 void tst_DeviceProfileDetail::pictureButtonsSayWhatTheyDo()
 {
     f.start();
-    QCOMPARE(SilentButtons::in(*f.page), QStringList());
+    const QStringList silent = SilentButtons::in(*f.page);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
     QCOMPARE(f.child<QPushButton>("deviceButton")->toolTip(), QStringLiteral("Remote Control"));
 }
 

@@ -378,7 +378,8 @@ void tst_JobTemplateControlForm::warnings()
     QCOMPARE(tileTexts.contains(QStringLiteral("Add Paper")), !paper);
     QCOMPARE(paperTile->findChild<ColorPatch*>() != nullptr, paper);
     QCOMPARE(paperTile->toolTip(), paper ? form->paper()->name() : QStringLiteral("Add Paper"));
-    QCOMPARE(SilentButtons::in(*form), QStringList());
+    const QStringList silent = SilentButtons::in(*form);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 void tst_JobTemplateControlForm::tintTable()

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QStringList>
+#include <QTabBar>
 #include <QWidget>
 
 namespace SilentButtons {
@@ -13,11 +14,17 @@ inline QStringList in(const QWidget& window)
 {
     QStringList silent;
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        // Qt's own arrows of a tab bar and the corner of a table are not the program's.
+        if (qobject_cast<const QTabBar*>(button->parentWidget()) || button->inherits("QTableCornerButton"))
+            continue;
         // Its picture may be an icon or a style sheet's image: a button
         // without text needs its tool tip either way.
-        // One the window keeps hidden for good is never seen.
-        if (!button->isHidden() && button->text().trimmed().isEmpty() && button->toolTip().isEmpty())
-            silent << button->objectName();
+        // Hidden ones count too: a tile's delete cross shows under the pointer.
+        if (button->text().trimmed().isEmpty() && button->toolTip().isEmpty())
+            silent << (button->objectName().isEmpty()
+                           ? QStringLiteral("%1 in %2").arg(QLatin1String(button->metaObject()->className()),
+                                                             button->parentWidget()->objectName())
+                           : button->objectName());
     }
     return silent;
 }
