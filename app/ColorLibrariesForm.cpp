@@ -136,12 +136,9 @@ bool ColorLibrariesForm::_removeDetailItems()
 {
     QStringList names;
     if (!m_source || !DidGetSelectedDetailItemNames(names))
-        return true;
-    const QString text = names.size() == 1 ? tr("Do you really want to delete this item?")
-                                           : tr("Do you really want to delete these items?");
-    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-        != QMessageBox::Ok)
-        return true;
+        return false;
+    if (!confirmDelete(this, names))
+        return false;
     QStringList failed;
     for (const QString& name : names) {
         if (!m_source->deleteColor(m_currentName, name))

@@ -13,6 +13,8 @@ DeleteableViewButton::DeleteableViewButton(QWidget* parent)
     m_deleteButton->setMaximumSize(20, 20);
     m_deleteButton->setFixedSize(20, 20);
     m_deleteButton->setFocusPolicy(Qt::NoFocus);
+    // A cross alone says little: the pointer over it names the action.
+    m_deleteButton->setToolTip(tr("Delete"));
     setFocusPolicy(Qt::StrongFocus);
     m_deleteButton->hide();
     connect(m_deleteButton, &QAbstractButton::clicked, this, &DeleteableViewButton::deleteButtonClicked);

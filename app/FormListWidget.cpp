@@ -180,10 +180,9 @@ void FormListWidget::mousePressEvent(QMouseEvent* event)
 {
     QListWidget::mousePressEvent(event);
     m_lastPressPosition = event->pos();
+    // A right press keeps the highlighted row's detail: its menu acts on that row.
     if (event->button() == Qt::LeftButton)
         m_dragStartPosition = event->pos();
-    if (event->button() == Qt::RightButton)
-        emit hideDetail();
 }
 
 void FormListWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -216,11 +215,11 @@ void FormListWidget::mouseMoveEvent(QMouseEvent* event)
 
 void FormListWidget::startDrag(Qt::DropActions)
 {
-    emit hideDetail();
+    // The dragged rows keep their detail while the drag runs.
     auto* drag = new QDrag(this);
     drag->setMimeData(createDragData());
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    // Dropped or not, the source row keeps its detail.
+    // A drop may have refreshed this side: the highlighted row's detail comes back.
     emit showDetail();
 }
 

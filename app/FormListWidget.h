@@ -62,7 +62,6 @@ public:
     QMimeData* createDragData() const;
 
 signals:
-    void hideDetail();
     // The detail of the current row is wanted again: after a drag ended, or
     // on a click on the row that is already highlighted.
     void showDetail();

@@ -34,7 +34,10 @@ GeneralLibrariesForm::GeneralLibrariesForm(QWidget* parent)
     m_table = new QTableView(ui->DetailViewCanvas);
     m_table->hide();
     m_detailLayout->addWidget(m_table);
-    m_table->setFocusPolicy(Qt::NoFocus);
+    // Clicked or tabbed into, the detail takes the keyboard (Delete acts on its rows).
+    m_table->setFocusPolicy(Qt::StrongFocus);
+    // Columns are fitted whenever the table is shown or resized: a hidden table has no width to fit them in.
+    m_table->installEventFilter(this);
     m_table->setAlternatingRowColors(true);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -281,13 +284,28 @@ void GeneralLibrariesForm::setDetailData(const QString& name, GeneralListItem::E
     m_detailDelegate = delegate;
 
     m_table->sortByColumn(1, Qt::AscendingOrder);
-    m_table->resizeColumnsToContents();
-    // A long name gets its width, up to the table's.
-    if (m_table->columnWidth(1) > m_table->width())
-        m_table->setColumnWidth(1, m_table->width());
     m_table->show();
+    fitColumns();
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GeneralLibrariesForm::DetailItemSelectionChanged);
+}
+
+void GeneralLibrariesForm::fitColumns()
+{
+    if (!m_table->isVisible() || !m_table->model())
+        return;
+    m_table->resizeColumnsToContents();
+    // A long name gets its width, up to the table's.
+    const int room = m_table->viewport()->width();
+    if (m_table->columnWidth(1) > room)
+        m_table->setColumnWidth(1, room);
+}
+
+bool GeneralLibrariesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+        fitColumns();
+    return GeneralListDetailform::eventFilter(watched, event);
 }
 
 bool GeneralLibrariesForm::deleteItem(const GeneralListItem& item)

@@ -98,6 +98,7 @@ public slots:
     void _TableDoubleClicked(const QModelIndex& index);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The ordinary library type of the page: 1 for colour libraries, 4 for job templates.
     virtual GeneralListItem::EListItemType ordinaryLibraryType() const;
 
@@ -109,6 +110,10 @@ protected:
     Overlay overwriteOnInstrument(const std::function<InstrumentOverwrite::Outcome(InstrumentOverwrite&)>& replace);
 
 private:
+    // Fits the detail's columns to their contents, the name column to at most
+    // the table's width; only while the table is shown.
+    void fitColumns();
+
     QTableView* m_table = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;
     GeneralLibrariesDetailDelegate* m_detailDelegate = nullptr;

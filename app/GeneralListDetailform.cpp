@@ -38,7 +38,8 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     m_delegate = new GeneralListDetailJobDelegate(ui->ListWidget);
     ui->ListWidget->setItemDelegate(m_delegate);
     ui->ListWidget->Initialize(this);
-    connect(ui->ListWidget, &FormListWidget::hideDetail, this, &GeneralListDetailform::HideDetail);
+    // The list would take Delete as a search for its character.
+    ui->ListWidget->installEventFilter(this);
     // Shown again only when hidden: reading a detail may ask the instrument.
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
@@ -228,13 +229,37 @@ void GeneralListDetailform::HideDetail()
 
 void GeneralListDetailform::keyPressEvent(QKeyEvent* event)
 {
-    if (ui->ListWidget->currentItem() && event->key() == Qt::Key_Delete) {
-        HideDetail();
-        ItemDeleteSelected();
+    if (event->key() == Qt::Key_Delete && deleteFrom(focusWidget())) {
         event->accept();
         return;
     }
     event->ignore();
+}
+
+bool GeneralListDetailform::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete in the list or in the detail is the page's: the views would take
+    // it as a search for its character.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+        && (watched == ui->ListWidget || watched == DetailViewContent()))
+        return deleteFrom(static_cast<QWidget*>(watched));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool GeneralListDetailform::deleteFrom(QWidget* view)
+{
+    // Rows of the shown detail go through the page's own removal (a page
+    // without one deletes nothing there); anything else is the list's.
+    QWidget* content = DetailViewContent();
+    if (view && content && content->isVisible() && (view == content || content->isAncestorOf(view))) {
+        if (_removeDetailItems())
+            setViewMode(DetailView);
+        return true;
+    }
+    if (!ui->ListWidget->currentItem())
+        return false;
+    ItemDeleteSelected();
+    return true;
 }
 
 void GeneralListDetailform::changeEvent(QEvent* event)
@@ -321,13 +346,22 @@ void GeneralListDetailform::ItemDeleteSelected()
     const QVector<GeneralListItem> items = selectedItemsDescending();
     if (items.isEmpty())
         return;
-    const QString text = items.size() == 1 ? tr("Do you really want to delete this item?")
-                                           : tr("Do you really want to delete these items?");
-    if (Prompt::warning(this, tr("Confirm Delete"), text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
-        != QMessageBox::Ok)
+    QStringList names;
+    for (const GeneralListItem& item : items)
+        names << item.name;
+    if (!confirmDelete(this, names))
         return;
     for (const GeneralListItem& item : items)
         ItemDelete(rowOfItem(item));
+}
+
+bool GeneralListDetailform::confirmDelete(QWidget* parent, const QStringList& names)
+{
+    const QString text = names.size() == 1 ? tr("Do you really want to delete this item?")
+                                           : tr("Do you really want to delete these items?");
+    return Prompt::message(QMessageBox::Warning, parent, tr("Confirm Delete"), text, names.join(QLatin1Char('\n')),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+           == QMessageBox::Ok;
 }
 
 void GeneralListDetailform::ItemDelete(int row)

@@ -60,6 +60,9 @@ public:
     // Creates an empty item named `text`; on failure may leave an error text in it.
     virtual bool _DidCreateItemWithName(QString& text) = 0;
     virtual bool _addDetailItem();
+    // Removes the rows selected in the detail after asking; true when it went
+    // ahead (the detail is then shown afresh), false when nothing was asked or
+    // the question was cancelled.
     virtual bool _removeDetailItems();
     virtual QString ItemTypeDisplayName() = 0;
     virtual QString CopyInstructions(QString name) = 0;
@@ -80,6 +83,8 @@ public:
     static QString ItemIconPath(GeneralListItem::EListItemType type, bool readOnly);
     // A row as shown in the list: text, icon, tool tip and roles.
     static QListWidgetItem* CreateRow(const GeneralListItem& item, bool editable);
+    // Asks whether the items of these names are to be deleted, naming them below the question.
+    static bool confirmDelete(QWidget* parent, const QStringList& names);
 
 signals:
     void ItemDeleted();
@@ -96,6 +101,7 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::GeneralListDetailform> ui;
     // The layout on DetailViewCanvas that a page puts its detail widget in.
@@ -152,6 +158,10 @@ private:
     // "menu go sync" and "menu go home" around a selection, only from a page of
     // the main window and only to a connected instrument.
     void sendScreenCommand(const QString& command);
+    // Delete pressed in `view` (the focus widget): the rows selected in the
+    // shown detail, or else the list's selected items, each after a question;
+    // false when there is nothing to act on.
+    bool deleteFrom(QWidget* view);
     // The width of the detail's bar when only its mode buttons need room.
     int modeBarWidth() const;
 

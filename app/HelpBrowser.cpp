@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -41,6 +42,11 @@ HelpBrowser::HelpBrowser(QWidget* parent)
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
+    // Escape closes the window wherever its keyboard focus is: the web view
+    // takes the keys it is given, so the dialog's own Escape never sees them.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 HelpBrowser::~HelpBrowser()

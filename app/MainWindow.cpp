@@ -75,6 +75,9 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
                                                 | Qt::WindowContextHelpButtonHint));
     m_progress.setRange(0, 100);
     m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
+    // The title bar names the program; the keeper's width leaves it room
+    // beside the title bar's buttons, however short the label.
+    m_progress.setWindowTitle(QGuiApplication::applicationDisplayName());
     m_progress.setAutoClose(true);
     m_progress.reset();
     new ProgressDialogKeeper(m_progress);

@@ -40,8 +40,23 @@
 
 namespace {
 
+// One colour per quantity, in the gauges and in their legend.
 const QColor StandardsColor(0, 124, 177);
 const QColor PatchesColor(Qt::magenta);
+const QColor SamplesColor(Qt::green);
+const QColor ProfilesColor(Qt::yellow);
+
+// A legend square of a quantity's colour.
+QPixmap legendSwatch(const QColor& color)
+{
+    QPixmap swatch(15, 15);
+    swatch.fill(Qt::transparent);
+    QPainter painter(&swatch);
+    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter.setBrush(color);
+    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
+    return swatch;
+}
 
 // The wait for a service command's reply.
 constexpr long ServiceReplyWait = 2000;
@@ -106,18 +121,7 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     _securityPwValidator = new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{0,10}$")), nullptr);
     ui->securityPwEdit->setValidator(_securityPwValidator);
 
-    // The legend swatches: the colours of the standards and the patches on the total gauge.
-    QPixmap swatch(15, 15);
-    swatch.fill(Qt::transparent);
-    QPainter painter(&swatch);
-    painter.setPen(QPen(QBrush(Qt::white), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-    painter.setBrush(StandardsColor);
-    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
-    ui->ColorLibrarieLegendLabel->setPixmap(swatch);
-    painter.setBrush(PatchesColor);
-    painter.drawRoundedRect(QRect(0, 0, 14, 14), 2, 2);
-    painter.end();
-    ui->JobTemplateLegendLabel->setPixmap(swatch);
+    addLegend();
 
     _lampCharacterization = new LampCharacterization(this);
     _uvFactorCharacterization = new uVFactorCharacterization(this);
@@ -215,6 +219,17 @@ void DeviceProfileDetail::setViewData()
         VerifyScanCompliance();
 }
 
+void DeviceProfileDetail::addLegend()
+{
+    // Every colour of the gauges has its square: the standards and the
+    // patches (total gauge), the samples (their gauge and the total one) and
+    // the user profiles (their gauge).
+    ui->ColorLibrarieLegendLabel->setPixmap(legendSwatch(StandardsColor));
+    ui->JobTemplateLegendLabel->setPixmap(legendSwatch(PatchesColor));
+    ui->SamplesLegendLabel->setPixmap(legendSwatch(SamplesColor));
+    ui->UserProfilesLegendLabel->setPixmap(legendSwatch(ProfilesColor));
+}
+
 void DeviceProfileDetail::_ReadMemorySummary()
 {
     const QString reply = plainCommand(QStringLiteral("File Summarize"));
@@ -229,12 +244,14 @@ void DeviceProfileDetail::_ReadMemorySummary()
         _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
     ui->userProfilesCapacityGauge->setVisible(profileFigures);
     ui->userProfilesCapacityLabel->setVisible(profileFigures);
+    ui->UserProfilesLegendLabel->setVisible(profileFigures);
+    ui->userProfilesLegendTextLabel->setVisible(profileFigures);
     if (profileFigures)
-        ui->userProfilesCapacityGauge->AddEntry(Qt::yellow, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
-    ui->samplesCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
+        ui->userProfilesCapacityGauge->AddEntry(ProfilesColor, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
+    ui->samplesCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
     ui->totalCapacityGauge->AddEntry(StandardsColor, DeviceMemorySummary::percent(s.standards, s.totalFiles));
     ui->totalCapacityGauge->AddEntry(PatchesColor, DeviceMemorySummary::percent(s.patches, s.totalFiles));
-    ui->totalCapacityGauge->AddEntry(Qt::green, DeviceMemorySummary::percent(s.samples, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.totalFiles));
     ui->userProfilesCapacityGauge->update();
     ui->samplesCapacityGauge->update();
     ui->totalCapacityGauge->update();

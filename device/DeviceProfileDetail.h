@@ -104,6 +104,8 @@ private slots:
 
 private:
     void _PopulateComboBoxes();
+    // The legend of the capacity gauges: a square of each quantity's colour beside its name.
+    void addLegend();
     void _ReadMemorySummary();
     void _ReadBattery();
     void _ReadRegionalSettings();

@@ -220,6 +220,15 @@ void ColorDataViewButton::InitializeColor(Ombrel::ColorLibraryColor& shown)
     addStretch();
 }
 
+void ColorDataViewButton::InitializeAddition(const QString& text)
+{
+    Clear();
+    addStretch();
+    _addIcon(QStringLiteral(":/Images/Images/PlusSign.png"));
+    _addText(text);
+    addStretch();
+}
+
 void ColorDataViewButton::InitializeStandard(Ombrel::ColorLibraryColor& shown)
 {
     Clear();

@@ -38,6 +38,8 @@ public:
     void InitializeGrayBalance(Ombrel::JobTemplateColor& patch, Ombrel::JobTemplateColor* reference);
     void InitializeOverprint(Ombrel::JobTemplateColor& overprint, Ombrel::JobTemplateColor* ink1,
                              Ombrel::JobTemplateColor* ink2);
+    // A tile that adds what it names when clicked: a plus sign and `text`.
+    void InitializeAddition(const QString& text);
 
     QHBoxLayout* elementLayout() const { return m_layout; }
 

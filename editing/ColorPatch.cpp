@@ -22,12 +22,13 @@ ColorPatch::ColorPatch(QWidget* parent)
 
 QString ColorPatch::backgroundRule(const QColor& color)
 {
-    const QColor light = color.lighter(120);
+    // The colour as it is: lightened, a pale paper turned white and a swatch
+    // no longer matched the same colour in the lists.
     return QStringLiteral("ColorPatch{background-color:rgba(%1, %2, %3, %4);}")
-        .arg(light.red())
-        .arg(light.green())
-        .arg(light.blue())
-        .arg(light.alpha());
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(color.alpha());
 }
 
 void ColorPatch::SetColor(QColor color)

@@ -14,11 +14,11 @@ public:
     // The large swatch of a form: with its drop shadow.
     explicit ColorPatch(QWidget* parent = nullptr);
 
-    // Shows the colour lightened by a fifth (QColor::lighter(120)); the base
-    // rule stays beside the background.
+    // Shows the colour as it is, the swatch the lists show for the same
+    // colour; the base rule stays beside the background.
     void SetColor(QColor color);
 
-    // The style sheet text that shows `color` (lightened) as the background.
+    // The style sheet text that shows `color` as the background.
     static QString backgroundRule(const QColor& color);
 
     // The frame, border and text rule; a tile may replace it before SetColor.

@@ -331,9 +331,11 @@ void JobTemplateControlForm::_UpdatePaper()
         ui->paperFrame->InitializeColor(*m_paper);
         ui->paperFrame->setToolTip(m_paper->name());
     } else {
-        ui->paperFrame->Clear();
-        ui->paperFrame->setToolTip(QString());
+        // Without a paper the tile is the control that adds one.
+        ui->paperFrame->InitializeAddition(tr("Add Paper"));
+        ui->paperFrame->setToolTip(tr("Add Paper"));
     }
+    ui->paperFrame->SetDeleteable(m_paper != nullptr);
     ui->toolTypeComboBox->setEnabled(!m_paper);
 }
 

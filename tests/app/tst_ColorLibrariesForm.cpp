@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTableView>
+#include <QApplication>
 #include <QtTest>
 
 #include <memory>
@@ -101,6 +102,9 @@ private slots:
     void cancelledAndFailedCopies_data();
     void cancelledAndFailedCopies();
     void failedRemovalsNamedInOneWarning();
+    void detailNameColumnFitsTheNames();
+    void deleteKeyActsOnTheFocusedView_data();
+    void deleteKeyActsOnTheFocusedView();
     void instrumentPageHidesEditing();
     void addFailureNamesTheColour();
     void editReplacesTheColour_data();
@@ -390,9 +394,95 @@ void tst_ColorLibrariesForm::failedRemovalsNamedInOneWarning()
     table->selectAll();
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     QVERIFY(form->_removeDetailItems());
-    QCOMPARE(m_sides.prompts(), (QStringList{"Confirm Delete | Do you really want to delete these items?",
+    QCOMPARE(m_sides.prompts(), (QStringList{"Confirm Delete | Do you really want to delete these items?\nC1\nC2\nC3",
                                                  "Warning | Could not delete C1, C2"}));
     QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), (QStringList{"C1", "C2"}));
+}
+
+// The first detail a page shows has its columns fitted to the names, not to
+// the width of the table while it was still hidden; and again after a resize.
+void tst_ColorLibrariesForm::detailNameColumnFitsTheNames()
+{
+    const QString longName = QStringLiteral("Cyan+Magenta overprint 100");
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("Cya"), longName}));
+    auto form = m_sides.page(m_sides.local);
+    form->resize(900, 500);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->setViewMode(GeneralListDetailform::DetailView);
+    QTableView* table = form->detailTable();
+    QVERIFY(!table->isVisible());
+    form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
+    QTRY_VERIFY(table->isVisible());
+    const int needed = table->fontMetrics().horizontalAdvance(longName);
+    QVERIFY2(table->columnWidth(1) >= needed,
+             qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(1)).arg(needed)));
+    form->resize(1100, 600);
+    QTRY_VERIFY(table->columnWidth(1) >= needed);
+    QVERIFY(table->columnWidth(1) <= table->viewport()->width());
+}
+
+void tst_ColorLibrariesForm::deleteKeyActsOnTheFocusedView_data()
+{
+    QTest::addColumn<bool>("inDetail");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<QStringList>("libraries");
+    QTest::addColumn<QStringList>("colors");
+
+    const QStringList both{"Inks", "Spots"};
+    const QStringList all{"C1", "C2", "C3"};
+    QTest::newRow("colour row, Ok") << true << "Ok" << "Confirm Delete | Do you really want to delete this item?\nC2"
+                                    << both << QStringList{"C1", "C3"};
+    QTest::newRow("colour row, Cancel")
+        << true << "Cancel" << "Confirm Delete | Do you really want to delete this item?\nC2" << both << all;
+    QTest::newRow("library row, Ok") << false << "Ok"
+                                     << "Confirm Delete | Do you really want to delete this item?\nInks"
+                                     << QStringList{"Spots"} << QStringList();
+    QTest::newRow("library row, Cancel")
+        << false << "Cancel" << "Confirm Delete | Do you really want to delete this item?\nInks" << both << all;
+}
+
+void tst_ColorLibrariesForm::deleteKeyActsOnTheFocusedView()
+{
+    QFETCH(bool, inDetail);
+    QFETCH(QString, answer);
+    QFETCH(QString, prompt);
+    QFETCH(QStringList, libraries);
+    QFETCH(QStringList, colors);
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Spots"), {QStringLiteral("S1")}));
+    auto form = localPageWithDetail(nullptr);
+    QApplication::setActiveWindow(form.get());
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QTableView* table = form->detailTable();
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Inks"));
+    table->selectRow(detailRow(*form, QStringLiteral("C2")).row());
+    QWidget* focused = inDetail ? static_cast<QWidget*>(table) : list;
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+
+    m_sides.answers({answer});
+    QTest::keyClick(focused, Qt::Key_Delete);
+    QCOMPARE(m_sides.prompts(), QStringList{prompt});
+
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        listed << list->item(row)->text();
+    QCOMPARE(sorted(listed), libraries);
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks")), colors);
+    if (answer == QLatin1String("Cancel")) {
+        // The page stays as it was: the library's detail with the colour highlighted.
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Inks"));
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 3);
+        QVERIFY(table->selectionModel()->isRowSelected(detailRow(*form, QStringLiteral("C2")).row(), QModelIndex()));
+    } else if (inDetail) {
+        // The detail shows what is left of the library.
+        QVERIFY(table->isVisible());
+        QCOMPARE(table->model()->rowCount(), 2);
+        QVERIFY(!detailRow(*form, QStringLiteral("C2")).isValid());
+    }
 }
 
 void tst_ColorLibrariesForm::instrumentPageHidesEditing()

@@ -162,13 +162,11 @@ void tst_FormListWidget::mouseRules()
     list.addItems({QStringLiteral("Greens"), QStringLiteral("Reds")});
     list.resize(300, 200);
     list.show();
-    QSignalSpy hidden(&list, &FormListWidget::hideDetail);
     QWidget* viewport = list.viewport();
     const int distance = QApplication::startDragDistance();
     const QPoint start = list.visualItemRect(list.item(0)).center();
 
     sendMouse(viewport, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
-    QCOMPARE(hidden.count(), 0);
     QVERIFY(list.currentItem());
 
     // Shorter than the start distance (horizontal plus vertical): nothing.
@@ -181,11 +179,10 @@ void tst_FormListWidget::mouseRules()
               Qt::LeftButton);
     QCOMPARE(list.drags, 1);
 
-    // A right press hides the detail and does not move the drag start.
+    // A right press does not move the drag start.
     sendMouse(viewport, QEvent::MouseButtonRelease, start, Qt::LeftButton, Qt::NoButton);
     const QPoint elsewhere = start + QPoint(distance * 4, 0);
     sendMouse(viewport, QEvent::MouseButtonPress, elsewhere, Qt::RightButton, Qt::RightButton);
-    QCOMPARE(hidden.count(), 1);
     sendMouse(viewport, QEvent::MouseMove, elsewhere + QPoint(distance, 0), Qt::NoButton, Qt::RightButton);
     QCOMPARE(list.drags, 2);
     sendMouse(viewport, QEvent::MouseButtonRelease, elsewhere, Qt::RightButton, Qt::NoButton);

@@ -1,9 +1,11 @@
 #include "GeneralListDetailJobDelegate.h"
 #include "ListItemRoles.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SilentButtons.h"
 #include "TestListPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -16,6 +18,21 @@
 #include <memory>
 
 namespace {
+
+// Counts the times the widget it watches is hidden.
+class HideCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 GeneralListItem library(const QString& name, bool readOnly = false)
 {
@@ -57,6 +74,9 @@ private slots:
     void fileDialogsRememberTheirFolders();
     void viewModesAndDetail();
     void deleteKeyOnlyWithACurrentRow();
+    void highlightedRowKeepsItsDetail_data();
+    void highlightedRowKeepsItsDetail();
+    void iconOnlyButtonsSayWhatTheyDo();
     void inPlaceRename_data();
     void inPlaceRename();
 
@@ -213,7 +233,8 @@ void tst_GeneralListDetailform::deleteGoesFromTheHighestRowWithARefreshAfterEach
     answer({QStringLiteral("Ok")});
     trigger(FormListWidget::DeleteAction);
 
-    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Confirm Delete | Do you really want to delete these items?")});
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete these items?\nH\nF\nC")});
     QCOMPARE(m_source->calls, (QStringList{"delete H", "delete F", "delete C"}));
     QCOMPARE(m_page->events.count(QStringLiteral("list")), 3);
     QCOMPARE(names(*m_source), (QStringList{"A", "B", "D", "E", "G"}));
@@ -452,13 +473,59 @@ void tst_GeneralListDetailform::deleteKeyOnlyWithACurrentRow()
     QCoreApplication::sendEvent(m_page.get(), &other);
     QVERIFY(!other.isAccepted());
 
+    // The question names the library; Cancel leaves its detail shown.
     answer({QStringLiteral("Cancel")});
     QKeyEvent withRow(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(m_page.get(), &withRow);
     QVERIFY(withRow.isAccepted());
     QCOMPARE(m_answerer->prompts(),
-             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?")});
+             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?\nReds")});
     QVERIFY(m_source->calls.isEmpty());
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->listWidget()->currentRow(), 0);
+}
+
+void tst_GeneralListDetailform::highlightedRowKeepsItsDetail_data()
+{
+    QTest::addColumn<bool>("drag");
+    QTest::newRow("right-click") << false;
+    QTest::newRow("drag") << true;
+}
+
+void tst_GeneralListDetailform::highlightedRowKeepsItsDetail()
+{
+    QFETCH(bool, drag);
+    makePage({library("Greens"), library("Reds")});
+    select({1});
+    QWidget* detail = m_page->DetailViewContent();
+    QVERIFY(detail->isVisible());
+    HideCounter hides;
+    detail->installEventFilter(&hides);
+    FormListWidget* list = m_page->listWidget();
+    const QPoint onRow = list->visualItemRect(list->item(1)).center();
+    if (drag) {
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
+        QMouseEvent move(QEvent::MouseMove, onRow + QPoint(QApplication::startDragDistance() * 2, 0), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &move);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, onRow);
+    } else {
+        QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+        QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, onRow);
+    }
+    // Not hidden for a moment either: a drag shows it again when it ends.
+    QCOMPARE(hides.count, 0);
+    QVERIFY(list->item(1)->isSelected());
+    QVERIFY(detail->isVisible());
+    QCOMPARE(m_page->currentName(), QStringLiteral("Reds"));
+}
+
+void tst_GeneralListDetailform::iconOnlyButtonsSayWhatTheyDo()
+{
+    makePage({library("Reds")});
+    const QStringList silent = SilentButtons::in(*m_page);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
+    QCOMPARE(m_page->findChild<QAbstractButton*>(QStringLiteral("minusButton"))->toolTip(), QStringLiteral("Delete"));
 }
 
 void tst_GeneralListDetailform::inPlaceRename_data()

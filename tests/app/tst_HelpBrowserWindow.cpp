@@ -72,6 +72,14 @@ void tst_HelpBrowserWindow::helpOpensBesideMainWindow()
     // Shown again by the next page.
     window.form()->actionIndex->trigger();
     QVERIFY(help->isVisible());
+
+    // Escape closes it, also while the page has the keyboard.
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QWidget* page = view->focusProxy() ? view->focusProxy() : view;
+    page->setFocus();
+    QTRY_VERIFY(page->hasFocus());
+    QTest::keyClick(page, Qt::Key_Escape);
+    QTRY_VERIFY(!help->isVisible());
 }
 
 int main(int argc, char* argv[])

@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QPushButton>
+#include <QTableView>
 #include <QSettings>
 #include <QtTest>
 
@@ -109,6 +110,9 @@ private slots:
     void failedConfigurationLeavesNoTemplate();
     void emptyTemplateNotExported();
     void exportCarriesStoredConfiguration();
+    void deleteKeyActsOnTheFocusedView_data();
+    void deleteKeyActsOnTheFocusedView();
+    void detailNameColumnFitsTheNames();
 
 private:
     void answers(const QStringList& lines)
@@ -455,6 +459,84 @@ void tst_JobLibrariesForm::exportCarriesStoredConfiguration()
     Ombrel::JobTemplate read;
     QVERIFY(Ombrel::LibraryFileManager::Instance()->DidGetJobTemplate(read, file));
     QCOMPARE(configText(read.config()), configText(stored));
+}
+
+void tst_JobLibrariesForm::deleteKeyActsOnTheFocusedView_data()
+{
+    QTest::addColumn<bool>("inDetail");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("templates");
+
+    // The page edits a template's patches only in its editor: Delete in the
+    // detail asks nothing and deletes nothing.
+    const QStringList question{"Confirm Delete | Do you really want to delete this item?\nPress"};
+    const QStringList both{"Plate", "Press"};
+    QTest::newRow("patch row") << true << "Ok" << QStringList() << both;
+    QTest::newRow("template row, Ok") << false << "Ok" << question << QStringList{"Plate"};
+    QTest::newRow("template row, Cancel") << false << "Cancel" << question << both;
+}
+
+void tst_JobLibrariesForm::deleteKeyActsOnTheFocusedView()
+{
+    QFETCH(bool, inDetail);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, templates);
+    TemplateOutline::store(QStringLiteral("Plate"), QStringLiteral("P Paper"));
+    auto page = localPage({});
+    page->resize(900, 500);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    page->DisplayDetail();
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QTableView* table = page->detailTable();
+    QVERIFY(table->isVisible());
+    table->selectRow(1);
+    QWidget* focused = inDetail ? static_cast<QWidget*>(table) : list;
+    focused->setFocus();
+    QTRY_VERIFY(focused->hasFocus());
+
+    answers({answer});
+    QTest::keyClick(focused, Qt::Key_Delete);
+    QCOMPARE(m_answerer->prompts(), prompts);
+    QStringList listed;
+    for (int row = 0; row < list->count(); ++row)
+        listed << list->item(row)->text();
+    listed.sort();
+    QCOMPARE(listed, templates);
+    if (templates.contains(QStringLiteral("Press"))) {
+        // The page stays as it was: the template's detail with its row highlighted.
+        QCOMPARE(list->currentItem()->text(), QStringLiteral("Press"));
+        QVERIFY(table->isVisible());
+        QVERIFY(table->selectionModel()->isRowSelected(1, QModelIndex()));
+    }
+}
+
+// The first detail the page shows has its columns fitted to the names, not
+// to the width of the table while it was still hidden; and again after a
+// resize.
+void tst_JobLibrariesForm::detailNameColumnFitsTheNames()
+{
+    const QString longName = QStringLiteral("Cyan+Magenta+Yellow-overprint");
+    TemplateOutline::store(QStringLiteral("Wide"), QStringLiteral("P Paper;S Cyan;S %1").arg(longName));
+    JobLibrariesForm page(nullptr, true);
+    page.Initialize(m_local.get(), true, true);
+    page.setListData();
+    page.resize(900, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setViewMode(GeneralListDetailform::DetailView);
+    QTableView* table = page.detailTable();
+    QVERIFY(!table->isVisible());
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentItem(list->findItems(QStringLiteral("Wide"), Qt::MatchExactly).value(0));
+    QTRY_VERIFY(table->isVisible());
+    const int needed = table->fontMetrics().horizontalAdvance(longName);
+    QVERIFY2(table->columnWidth(1) >= needed, qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(1)).arg(needed)));
+    page.resize(1100, 600);
+    QTRY_VERIFY(table->columnWidth(1) >= needed);
+    QVERIFY(table->columnWidth(1) <= table->viewport()->width());
 }
 
 QTEST_MAIN(tst_JobLibrariesForm)

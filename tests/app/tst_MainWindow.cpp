@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QApplication>
 #include <QTest>
 
 // The main window with test pages plugged in: title, start-up settings,
@@ -56,6 +57,7 @@ private slots:
     void checkForUpdateWithoutServerSaysSo();
     void clickDuringAStoreIsBlocked();
     void progressDialogBetweenOperations();
+    void progressDialogLeavesRoomForItsTitle();
 };
 
 void tst_MainWindow::initTestCase()
@@ -550,6 +552,21 @@ void tst_MainWindow::progressDialogBetweenOperations()
     QCOMPARE(dialog.width(), width);
     emit DataAccessor::Instance()->operationRunningChanged(false);
     QVERIFY(!dialog.isVisible());
+}
+
+void tst_MainWindow::progressDialogLeavesRoomForItsTitle()
+{
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QProgressDialog& progress = window.progressDialog();
+    // The program's name stands in its title bar, however short the label.
+    QCOMPARE(progress.windowTitle(), QGuiApplication::applicationDisplayName());
+    progress.setLabelText(QStringLiteral("Wait"));
+    progress.adjustSize();
+    const int title = QFontMetrics(QApplication::font()).horizontalAdvance(progress.windowTitle());
+    // A title-bar font a third wider than the program's, and four buttons of 32 pixels beside it.
+    QVERIFY2(progress.width() >= title * 4 / 3 + 4 * 32,
+             qPrintable(QStringLiteral("%1 for a title of %2").arg(progress.width()).arg(title)));
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -1,5 +1,6 @@
 #include "DevicePageFixture.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SilentButtons.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@ private slots:
     void initializeSendsNothing();
     void passwordFieldTakesTenDigits();
     void onlyTheMaintenanceTabAsksTheInstrument();
+    void pictureButtonsSayWhatTheyDo();
     void languageChange_data();
     void languageChange();
     void scanCompliance_data();
@@ -93,6 +95,14 @@ void tst_DeviceProfileDetail::onlyTheMaintenanceTabAsksTheInstrument()
     QVERIFY(f.commands().contains(QStringLiteral("|PARAM GET ScanCompliant")));
     QVERIFY(f.child<QPushButton>("performLampCharButton")->isEnabled());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+void tst_DeviceProfileDetail::pictureButtonsSayWhatTheyDo()
+{
+    f.start();
+    const QStringList silent = SilentButtons::in(*f.page);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
+    QCOMPARE(f.child<QPushButton>("deviceButton")->toolTip(), QStringLiteral("Remote Control"));
 }
 
 void tst_DeviceProfileDetail::languageChange_data()

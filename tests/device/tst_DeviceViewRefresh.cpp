@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 // The device page's refresh against the simulated instrument: identity,
 // memory gauges and their tool tip, battery, regional formats and the
 // security password. A refresh never writes a setting and always leaves the
@@ -132,6 +134,26 @@ void tst_DeviceViewRefresh::memorySummary()
     QCOMPARE(values("userProfilesCapacityGauge"), profileFigures ? QList<double>{15.0} : QList<double>{});
     QCOMPARE(f.child<Gauge>("userProfilesCapacityGauge")->isHidden(), !profileFigures);
     QCOMPARE(f.child<QLabel>("userProfilesCapacityLabel")->isHidden(), !profileFigures);
+
+    // Every colour the gauges show has its square in the legend, beside the
+    // name of its quantity; none stands there for nothing.
+    QList<QRgb> gaugeColors;
+    for (const char* gauge : {"samplesCapacityGauge", "userProfilesCapacityGauge", "totalCapacityGauge"}) {
+        for (const Gauge::Entry& entry : f.child<Gauge>(gauge)->entries()) {
+            if (!gaugeColors.contains(entry.color.rgb()))
+                gaugeColors << entry.color.rgb();
+        }
+    }
+    QList<QRgb> legendColors;
+    for (const QLabel* square : f.child<QWidget>("LegendWidget")->findChildren<QLabel*>()) {
+        if (square->isHidden() || !square->pixmap() || square->pixmap()->isNull())
+            continue;
+        const QImage image = square->pixmap()->toImage();
+        legendColors << image.pixel(image.width() / 2, image.height() / 2);
+    }
+    std::sort(gaugeColors.begin(), gaugeColors.end());
+    std::sort(legendColors.begin(), legendColors.end());
+    QCOMPARE(legendColors, gaugeColors);
 
     QString toolTip = QStringLiteral("Zuvid Eruraries:\n- 2/50 Zuvid Eruraries\n- 120 Standards\n\n"
                                      "Job Templates:\n- 1/20 Job Templates\n- 40 Patches\n\n"

@@ -325,10 +325,13 @@ void tst_DeleteableViewButton::swatchColour_data()
 {
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QString>("rule");
-    QTest::newRow("red") << QColor(255, 0, 0) << "ColorPatch{background-color:rgba(255, 51, 51, 255);}";
+    // The swatch is the colour itself, as the lists show it.
+    QTest::newRow("red") << QColor(255, 0, 0) << "ColorPatch{background-color:rgba(255, 0, 0, 255);}";
+    QTest::newRow("pale paper") << QColor(255, 255, 225)
+                                << "ColorPatch{background-color:rgba(255, 255, 225, 255);}";
     QTest::newRow("black") << QColor(0, 0, 0) << "ColorPatch{background-color:rgba(0, 0, 0, 255);}";
     QTest::newRow("white") << QColor(255, 255, 255) << "ColorPatch{background-color:rgba(255, 255, 255, 255);}";
-    QTest::newRow("transparent") << QColor(10, 20, 30, 0) << "ColorPatch{background-color:rgba(12, 24, 36, 0);}";
+    QTest::newRow("transparent") << QColor(10, 20, 30, 0) << "ColorPatch{background-color:rgba(10, 20, 30, 0);}";
 }
 
 void tst_DeleteableViewButton::swatchColour()

@@ -1,9 +1,11 @@
 #include "ColorDataDensity.h"
 #include "ColorDataViewButton.h"
+#include "ColorPatch.h"
 #include "FakeDataSource.h"
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SilentButtons.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -366,6 +368,18 @@ void tst_JobTemplateControlForm::warnings()
              paper && form->solids().size() >= 2);
     QVERIFY(form->findChild<QPushButton*>(QStringLiteral("editTemplateConfigurationButton"))->isEnabled());
     QCOMPARE(!expected.first().isEmpty(), !paper);
+
+    // Without a paper its tile is the control that adds one and says so; with
+    // one it shows the paper's swatch.
+    auto* paperTile = form->findChild<ColorDataViewButton*>(QStringLiteral("paperFrame"));
+    QStringList tileTexts;
+    for (const QLabel* label : paperTile->findChildren<QLabel*>())
+        tileTexts << label->text();
+    QCOMPARE(tileTexts.contains(QStringLiteral("Add Paper")), !paper);
+    QCOMPARE(paperTile->findChild<ColorPatch*>() != nullptr, paper);
+    QCOMPARE(paperTile->toolTip(), paper ? form->paper()->name() : QStringLiteral("Add Paper"));
+    const QStringList silent = SilentButtons::in(*form);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 void tst_JobTemplateControlForm::tintTable()

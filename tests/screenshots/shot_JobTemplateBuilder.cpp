@@ -1,7 +1,8 @@
-// The job-template builder: the editor with a paper, three solids with their
-// tints, two overprints and grey balances, inside the page's builder dialog;
-// and the dialog that adds tolerances from other patches, a patch shown with
-// its tolerances, some of them chosen.
+// The job-template builder: a new template without a paper, and the editor
+// with a paper, three solids with their tints, two overprints and grey
+// balances, inside the page's builder dialog; and the dialog that adds
+// tolerances from other patches, a patch shown with its tolerances, some of
+// them chosen.
 
 #include "AddFromOtherSourceDialog.h"
 #include "FakeDataSource.h"
@@ -87,6 +88,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase() { Prompt::setAnswerer(nullptr); }
     void builder();
+    void builderWithoutPaper();
     void addFromOtherPatch();
     void overprintDialog();
     void spotSolidDialog();
@@ -126,6 +128,19 @@ void shot_JobTemplateBuilder::builder()
     QCOMPARE(editor->overprints().size(), 2);
     QVERIFY(m_answerer.prompts().isEmpty());
     save(&dialog, QStringLiteral("JobTemplateBuilder.png"));
+}
+
+void shot_JobTemplateBuilder::builderWithoutPaper()
+{
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("New"));
+    ConfigSource source;
+    JobTemplateBuilderDialog dialog(&m_window);
+    auto* editor = new JobTemplateControlForm(&dialog);
+    dialog.setEditor(editor);
+    editor->Initialize(jobTemplate, &source);
+    QVERIFY(!editor->paper());
+    save(&dialog, QStringLiteral("JobTemplateBuilder-without-paper.png"));
 }
 
 void shot_JobTemplateBuilder::addFromOtherPatch()
