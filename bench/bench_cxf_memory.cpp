@@ -1,7 +1,7 @@
 // Peak memory of CxF3 import and export, each in a process of its own so that
 // its peak resident size (getrusage) is its alone:
 // - import of a generated file of small colours (one L*a*b* each) of about
-//   95 MB, the peak printed beside the file size (aim: 4 × the file + 64 MB);
+//   95 MB, the peak printed beside the file size (aim: at most 350 MB);
 // - export of 100,000 colours with tolerances, the peak it adds to the
 //   library's own memory printed beside the written size (aim: 2 × the file +
 //   64 MB), and the re-import of what was written.
@@ -102,7 +102,9 @@ int writeSmallColours(const QString& path, double bytes)
 }
 
 // Imports `path`; 0 when `expected` colours (any number for -1) were read.
-int import(const QString& path, int expected, const char* what)
+// The peak is printed beside `aimMiB`, or beside 4 x the file + 64 MB when
+// that is 0.
+int import(const QString& path, int expected, const char* what, double aimMiB = 0.0)
 {
     const double before = currentMiB();
     QElapsedTimer timer;
@@ -112,10 +114,12 @@ int import(const QString& path, int expected, const char* what)
     const bool read = file.DidGetColorLibrary(library, QString());
     const double seconds = timer.elapsed() / 1000.0;
     const double size = double(QFileInfo(path).size()) / kMiB;
+    const QByteArray aim = aimMiB > 0.0 ? QByteArray::number(aimMiB, 'f', 0) + " MB"
+                                        : QByteArray::number(4.0 * size + 64.0, 'f', 0) + " MB (4 x the file + 64 MB)";
     std::printf("%s: %s %d colours in %.1f s; file %.1f MB, peak %.0f MB (%.0f MB before the import); "
-                "aim: at most %.0f MB (4 x the file + 64 MB)\n",
+                "aim: at most %s\n",
                 what, read ? "read" : "FAILED,", library.colorCount(), seconds, size, peakMiB(), before,
-                4.0 * size + 64.0);
+                aim.constData());
     return read && (expected < 0 || library.colorCount() == expected) ? 0 : 1;
 }
 
@@ -160,7 +164,7 @@ int main(int argc, char** argv)
     int failures = 0;
 
     const int count = writeSmallColours(small, megabytes * kMiB);
-    failures += inChild([&] { return import(small, count, "import of small colours"); }) != 0;
+    failures += inChild([&] { return import(small, count, "import of small colours", 350.0); }) != 0;
 
     constexpr int kExported = 100000;
     failures += inChild([&] {

@@ -3,9 +3,11 @@
 // into the database and read back, each beside SQLite's C interface writing or
 // selecting the same rows with statements prepared once, in the same run.
 // After the run both are printed as ratios of their baseline (aims: the store
-// at most 2, the read at most 1), then the edit path (one colour of the
-// library read by name) beside one pass that finds that colour, and the
-// start-up check (open, quick_check, upgrade plan) of that database.
+// at most 2, the read at most 1), then the read once more into a heap that an
+// earlier read has grown (no aim: it shows what fresh heap pages cost the
+// first read), the edit path (one colour of the library read by name) beside
+// one pass that finds that colour, and the start-up check (open, quick_check,
+// upgrade plan) of that database.
 
 #include "BenchRatioReporter.h"
 #include "ColorDataDensity.h"
@@ -249,10 +251,10 @@ void BM_Baseline_CApiInsert(benchmark::State& state)
     }
 }
 
-// Stores the generated library afresh through the data source, then times
-// `read(source)` (false: the read failed) on it.
+// Stores the generated library afresh through the data source, runs
+// `read(source)` `untimed` times, then times it (false: the read failed).
 template <class Read>
-void timeReadsOfStoredLibrary(benchmark::State& state, Read read)
+void timeReadsOfStoredLibrary(benchmark::State& state, Read read, int untimed = 0)
 {
     Fixture& f = fixture();
     if (!f.ready)
@@ -262,6 +264,10 @@ void timeReadsOfStoredLibrary(benchmark::State& state, Read read)
     QString name = kName;
     if (!source.DidSetColorLibrary(*f.library, name))
         return state.SkipWithError("store failed");
+    for (int i = 0; i < untimed; ++i) {
+        if (!read(source))
+            return state.SkipWithError("read failed");
+    }
     for (auto _ : state) {
         if (!read(source))
             return state.SkipWithError("read failed");
@@ -276,6 +282,22 @@ void BM_DidGetColorLibrary(benchmark::State& state)
         benchmark::DoNotOptimize(library.colorCount());
         return read;
     });
+}
+
+// The same read into a heap that one untimed read of the library has already
+// grown: what is left once the pages a read library occupies are the
+// process's own. The line above minus this one is what fresh heap pages cost.
+void BM_DidGetColorLibraryHeapGrown(benchmark::State& state)
+{
+    timeReadsOfStoredLibrary(
+        state,
+        [](DBSource& source) {
+            Ombrel::ColorLibrary library;
+            const bool read = source.DidGetColorLibrary(library, kName);
+            benchmark::DoNotOptimize(library.colorCount());
+            return read;
+        },
+        1);
 }
 
 void BM_Baseline_CApiSelect(benchmark::State& state)
@@ -365,6 +387,7 @@ BENCHMARK(BM_DidSetColorLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_CApiInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DidGetColorLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Baseline_CApiSelect)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DidGetColorLibraryHeapGrown)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DidGetColorLibraryColorWithName)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Baseline_CApiFindColor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -387,6 +410,12 @@ int main(int argc, char** argv)
         if (read >= 0.0)
             std::printf("  %-40s %.3f   (%.1f ms)\n", "DidGetColorLibrary", read,
                         reporter.cpuTime("BM_DidGetColorLibrary/iterations:3"));
+        const double grown =
+            reporter.ratio("BM_DidGetColorLibraryHeapGrown/iterations:3", "BM_Baseline_CApiSelect/iterations:3");
+        if (grown >= 0.0)
+            std::printf("  %-40s %.3f   (%.1f ms; the heap already holds a read library's pages)\n",
+                        "DidGetColorLibrary, heap grown", grown,
+                        reporter.cpuTime("BM_DidGetColorLibraryHeapGrown/iterations:3"));
         const double edit = reporter.ratio("BM_DidGetColorLibraryColorWithName", "BM_Baseline_CApiFindColor");
         if (edit >= 0.0)
             std::printf("  %-40s %.3f   (%.2f ms; relative to one pass finding the colour)\n",

@@ -269,9 +269,8 @@ void ColorLibraryFile::_processColorExportObject(cc::ObjectCollection& objects, 
     cc::Object& object = objects.append_Object();
     if (!color.isCloudColor()) {
         cc::ColorValues& values = object.get_ColorValues();
-        for (auto f = color.colorDataMap().cbegin(); f != color.colorDataMap().cend(); ++f)
-            for (auto s = f.value().cbegin(); s != f.value().cend(); ++s)
-                _appendColorValue(values, color, f.key(), s.key(), date);
+        for (auto d = color.colorDataMap().cbegin(); d != color.colorDataMap().cend(); ++d)
+            _appendColorValue(values, color, d.key().filter, d.key().space, date);
         if (values.size_inner_ColorValues() == 0)
             object.unset_ColorValues();
     }

@@ -234,6 +234,15 @@ bool LibraryDBReadAccessor::_DidCreateColors(const QString& name, const ColorNam
 {
     deleteColors();
     _colorIdRange.reset();
+    if (!colorName) {
+        // A whole library: its colours counted once, so that their list is
+        // made at its size instead of growing (and being copied) row by row.
+        const auto count = run(QStringLiteral("SELECT COUNT(*)") + fromLibraryColors(QString(), colorName), name,
+                               colorName);
+        if (!count || !count->next())
+            return false; // a count always has its row
+        _colors.reserve(std::size_t(qMax(0, count->intValue(0))));
+    }
     const auto query = run(QStringLiteral("SELECT c.id, c.name, c.guid, c.IsKolvane")
                                + fromLibraryColors(QString(), colorName),
                            name, colorName);

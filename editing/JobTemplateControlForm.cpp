@@ -24,6 +24,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -197,12 +198,15 @@ void JobTemplateControlForm::_GetBestGuessJobTemplateConfig(Ombrel::JobTemplateC
         if (colorimetric && densitometric && status)
             break;
         const Ombrel::ColorLibraryColor::ColorDataMap& data = patch->colorDataMap();
-        for (auto byFilter = data.cbegin(); byFilter != data.cend(); ++byFilter) {
-            const Ombrel::EFilter filter = byFilter.key();
+        for (auto set = data.cbegin(); set != data.cend(); ++set) {
+            const Ombrel::EFilter filter = set.key().filter;
             if (filter < Ombrel::FilterM0 || filter > Ombrel::FilterM3)
                 continue;
-            if (patch->HasDataTypeForFilter(Ombrel::ColorSpaceDensity, filter)
-                || patch->HasDataTypeForFilter(Ombrel::ColorSpaceSpectralDensity, filter)) {
+            // Once per condition, at its first data set.
+            const bool firstOfCondition = set == data.cbegin() || std::prev(set).key().filter != filter;
+            if (firstOfCondition
+                && (patch->HasDataTypeForFilter(Ombrel::ColorSpaceDensity, filter)
+                    || patch->HasDataTypeForFilter(Ombrel::ColorSpaceSpectralDensity, filter))) {
                 const auto* density = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDensity*>(
                     patch->colorData(filter, Ombrel::ColorSpaceDensity));
                 if (density) {
@@ -210,22 +214,20 @@ void JobTemplateControlForm::_GetBestGuessJobTemplateConfig(Ombrel::JobTemplateC
                     status = true;
                 }
             }
-            for (auto bySpace = byFilter.value().cbegin(); bySpace != byFilter.value().cend(); ++bySpace) {
-                switch (bySpace.key()) {
-                case Ombrel::ColorSpaceSpectral:
-                case Ombrel::ColorSpaceLab:
-                case Ombrel::ColorSpaceLch:
-                    config.SetColorMeasCond(filter);
-                    colorimetric = true;
-                    break;
-                case Ombrel::ColorSpaceDensity:
-                case Ombrel::ColorSpaceSpectralDensity:
-                    config.SetDensMeasCond(filter);
-                    densitometric = true;
-                    break;
-                default:
-                    break;
-                }
+            switch (set.key().space) {
+            case Ombrel::ColorSpaceSpectral:
+            case Ombrel::ColorSpaceLab:
+            case Ombrel::ColorSpaceLch:
+                config.SetColorMeasCond(filter);
+                colorimetric = true;
+                break;
+            case Ombrel::ColorSpaceDensity:
+            case Ombrel::ColorSpaceSpectralDensity:
+                config.SetDensMeasCond(filter);
+                densitometric = true;
+                break;
+            default:
+                break;
             }
         }
     }

@@ -15,14 +15,27 @@ constexpr double Pi = 3.141592653589793;
 constexpr int IllumObsD50_2 = ILLUM_D50_2;
 
 using ColorData = ColorLibraryColor::ColorData;
-using ColorDataBySpace = ColorLibraryColor::ColorDataBySpace;
-
-// The data sets of the lowest measurement condition present, or null.
-const ColorDataBySpace* lowestConditionData(const ColorLibraryColor& color)
+// The data sets of the lowest measurement condition a colour holds.
+class LowestConditionData
 {
-    const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
-    return map.isEmpty() ? nullptr : &map.first();
-}
+public:
+    explicit LowestConditionData(const ColorLibraryColor& color) : m_color(color)
+    {
+        const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
+        m_held = !map.isEmpty();
+        if (m_held)
+            m_filter = map.cbegin().key().filter;
+    }
+
+    // False when the colour holds no data at all.
+    bool held() const { return m_held; }
+    const ColorData* value(EColorSpace space) const { return m_color.colorData(m_filter, space); }
+
+private:
+    const ColorLibraryColor& m_color;
+    EFilter m_filter = FilterM0;
+    bool m_held = false;
+};
 
 // The library's illuminant/observer index of a data set; D50/2 without a specification.
 int illumObsIndexOf(const ColorData& data)
@@ -60,21 +73,21 @@ QColor colorFromPacked(unsigned long packed)
 
 bool ColorDisplay::DidGetRGBColor(const ColorLibraryColor& color, QColor& out)
 {
-    const ColorDataBySpace* sets = lowestConditionData(color);
-    if (!sets)
+    const LowestConditionData sets(color);
+    if (!sets.held())
         return false;
 
     unsigned long packed = 0;
-    if (const ColorData* spectral = sets->value(ColorSpaceSpectral, nullptr)) {
+    if (const ColorData* spectral = sets.value(ColorSpaceSpectral)) {
         const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(spectral);
         if (!doubles
             || !HuecalcAccess::Instance()->ReflToRGB(doubles->values(), illumObsIndexOf(*spectral), &packed))
             return false;
-    } else if (const ColorData* labData = sets->value(ColorSpaceLab, nullptr)) {
+    } else if (const ColorData* labData = sets.value(ColorSpaceLab)) {
         const QVector<double>* lab = threeValues(labData);
         if (!lab || !packedFromLab({lab->at(0), lab->at(1), lab->at(2)}, illumObsIndexOf(*labData), &packed))
             return false;
-    } else if (const ColorData* lchData = sets->value(ColorSpaceLch, nullptr)) {
+    } else if (const ColorData* lchData = sets.value(ColorSpaceLch)) {
         const QVector<double>* lch = threeValues(lchData);
         if (!lch || !packedFromLab(labFromLch(*lch), illumObsIndexOf(*lchData), &packed))
             return false;
@@ -96,18 +109,18 @@ quint32 ColorDisplay::RGBValue(const ColorLibraryColor& color)
 bool ColorDisplay::DidGetLabValue(const ColorLibraryColor& color, QVector<double>& lab)
 {
     lab.resize(3);
-    const ColorDataBySpace* sets = lowestConditionData(color);
-    if (!sets)
+    const LowestConditionData sets(color);
+    if (!sets.held())
         return false;
 
-    if (const ColorData* labData = sets->value(ColorSpaceLab, nullptr)) {
+    if (const ColorData* labData = sets.value(ColorSpaceLab)) {
         const QVector<double>* values = threeValues(labData);
         if (!values)
             return false;
         lab = *values;
         return true;
     }
-    if (const ColorData* lchData = sets->value(ColorSpaceLch, nullptr)) {
+    if (const ColorData* lchData = sets.value(ColorSpaceLch)) {
         const QVector<double>* lch = threeValues(lchData);
         if (!lch)
             return false;
@@ -115,7 +128,7 @@ bool ColorDisplay::DidGetLabValue(const ColorLibraryColor& color, QVector<double
         lab = {converted.L, converted.a, converted.b};
         return true;
     }
-    if (const ColorData* spectral = sets->value(ColorSpaceSpectral, nullptr)) {
+    if (const ColorData* spectral = sets.value(ColorSpaceSpectral)) {
         const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(spectral);
         CIELABCOORD computed;
         if (!doubles || !HuecalcAccess::Instance()->ReflToCIELAB(doubles->values(), IllumObsD50_2, &computed))

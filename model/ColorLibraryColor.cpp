@@ -34,8 +34,10 @@ ColorLibraryColor& ColorLibraryColor::operator=(const ColorLibraryColor& other)
     m_cloudColor = other.m_cloudColor;
     m_recipes = other.m_recipes;
     m_tolerances = other.m_tolerances;
+    // clear() left the map empty: the pairs go in at once, in their order.
+    m_colorData.reserve(other.m_colorData.size());
     other.forEachColorData([this](EFilter filter, EColorSpace space, const ColorData* data) {
-        m_colorData[filter].insert(space, data->clone());
+        m_colorData.insert({filter, space}, data->clone());
     });
     return *this;
 }
@@ -63,14 +65,22 @@ void ColorLibraryColor::clear()
 
 const ColorLibraryColor::ColorData* ColorLibraryColor::colorData(EFilter filter, EColorSpace space) const
 {
-    const auto f = m_colorData.constFind(filter);
-    return f == m_colorData.cend() ? nullptr : f.value().value(space, nullptr);
+    return m_colorData.value({filter, space}, nullptr);
 }
 
 ColorLibraryColor::ColorData* ColorLibraryColor::colorData(EFilter filter, EColorSpace space)
 {
-    const auto f = m_colorData.constFind(filter);
-    return f == m_colorData.cend() ? nullptr : f.value().value(space, nullptr);
+    return m_colorData.value({filter, space}, nullptr);
+}
+
+QList<EFilter> ColorLibraryColor::filters() const
+{
+    QList<EFilter> present;
+    for (auto d = m_colorData.cbegin(); d != m_colorData.cend(); ++d) {
+        if (present.isEmpty() || present.last() != d.key().filter)
+            present.append(d.key().filter);
+    }
+    return present;
 }
 
 void ColorLibraryColor::setColorData(const ColorData& data, EFilter filter, EColorSpace space)
@@ -83,7 +93,7 @@ void ColorLibraryColor::setColorData(std::unique_ptr<ColorData> data, EFilter fi
 {
     if (!data)
         return;
-    ColorData*& slot = m_colorData[filter][space];
+    ColorData*& slot = m_colorData[{filter, space}];
     delete slot;
     slot = data.release();
 }
@@ -100,36 +110,34 @@ bool ColorLibraryColor::setColorSpecification(const QSharedPointer<ColorSpecific
 
 void ColorLibraryColor::clearColorData()
 {
-    for (const ColorDataBySpace& bySpace : qAsConst(m_colorData))
-        qDeleteAll(bySpace);
+    qDeleteAll(m_colorData);
     m_colorData.clear();
 }
 
 void ColorLibraryColor::clearColorData(EColorSpace space)
 {
-    const QList<EFilter> present = m_colorData.keys();
-    for (EFilter filter : present)
-        clearColorData(space, filter);
+    for (auto d = m_colorData.begin(); d != m_colorData.end();) {
+        if (d.key().space == space) {
+            delete d.value();
+            d = m_colorData.erase(d);
+        } else {
+            ++d;
+        }
+    }
 }
 
 void ColorLibraryColor::clearColorData(EColorSpace space, EFilter filter)
 {
-    auto f = m_colorData.find(filter);
-    if (f == m_colorData.end())
+    const auto d = m_colorData.find({filter, space});
+    if (d == m_colorData.end())
         return;
-    auto s = f.value().find(space);
-    if (s != f.value().end()) {
-        delete s.value();
-        f.value().erase(s);
-    }
-    if (f.value().isEmpty())
-        m_colorData.erase(f);
+    delete d.value();
+    m_colorData.erase(d);
 }
 
 bool ColorLibraryColor::HasDataTypeForFilter(EColorSpace space, EFilter filter) const
 {
-    const auto f = m_colorData.constFind(filter);
-    return f != m_colorData.cend() && f.value().contains(space);
+    return m_colorData.contains({filter, space});
 }
 
 bool ColorLibraryColor::HasDataType(EColorSpace space) const

@@ -33,13 +33,26 @@ public:
     class ColorDataToneValue;  // ColorSpaceToneValue, ColorSpaceToneValueIncrease
     class ColorDataDensity;    // ColorSpaceDensity
 
-    // A colour holds few conditions and few colour spaces under each, in
-    // ascending order as a QMap keeps them. Most colours of a large library
-    // hold one condition with one or two colour spaces (L*a*b*, a spectrum):
-    // that much lives inside the colour; more takes a heap block per level,
-    // so the slots a colour leaves empty cost little.
-    using ColorDataBySpace = SmallMap<EColorSpace, ColorData*, 2>;
-    using ColorDataMap = SmallMap<EFilter, ColorDataBySpace, 1>;
+    // The pair a colour-data set is stored under; pairs order by measurement
+    // condition, then colour space.
+    struct ColorDataKey {
+        EFilter filter;
+        EColorSpace space;
+
+        friend bool operator<(const ColorDataKey& a, const ColorDataKey& b)
+        {
+            return a.filter != b.filter ? a.filter < b.filter : a.space < b.space;
+        }
+        friend bool operator==(const ColorDataKey& a, const ColorDataKey& b)
+        {
+            return a.filter == b.filter && a.space == b.space;
+        }
+    };
+    // One sorted array of (condition, colour space) pairs: most colours of a
+    // large library hold one condition with one or two colour spaces (L*a*b*,
+    // a spectrum), which lives inside the colour; more takes one heap block
+    // for all of them, with no empty slots per condition.
+    using ColorDataMap = SmallMap<ColorDataKey, ColorData*, 2>;
     using Recipe = QMap<QString, double>;   // colorant name -> amount
     using Recipes = QMap<EFilter, Recipe>;
 
@@ -91,7 +104,7 @@ public:
     // All data, by measurement condition then colour space, both ascending.
     const ColorDataMap& colorDataMap() const { return m_colorData; }
     // The measurement conditions that hold data, ascending.
-    QList<EFilter> filters() const { return m_colorData.keys(); }
+    QList<EFilter> filters() const;
     // Calls fn(filter, space, data) for every colour-data object, measurement
     // conditions ascending and colour spaces ascending within each. `fn` may
     // change the objects but not add or remove any.
@@ -151,19 +164,15 @@ private:
 template<typename Fn>
 void ColorLibraryColor::forEachColorData(Fn fn)
 {
-    for (auto f = m_colorData.begin(); f != m_colorData.end(); ++f) {
-        for (auto s = f.value().begin(); s != f.value().end(); ++s)
-            fn(f.key(), s.key(), s.value());
-    }
+    for (auto d = m_colorData.begin(); d != m_colorData.end(); ++d)
+        fn(d.key().filter, d.key().space, d.value());
 }
 
 template<typename Fn>
 void ColorLibraryColor::forEachColorData(Fn fn) const
 {
-    for (auto f = m_colorData.cbegin(); f != m_colorData.cend(); ++f) {
-        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s)
-            fn(f.key(), s.key(), static_cast<const ColorData*>(s.value()));
-    }
+    for (auto d = m_colorData.cbegin(); d != m_colorData.cend(); ++d)
+        fn(d.key().filter, d.key().space, static_cast<const ColorData*>(d.value()));
 }
 
 } // namespace Ombrel

@@ -15,7 +15,8 @@ namespace Ombrel {
 // small costs no heap block. It reads like QMap (iteration in ascending key
 // order, iterators with key() and value(), range-for over the values), but
 // inserting or erasing moves the entries after it: iterators and references
-// are only valid until the map next changes.
+// are only valid until the map next changes. Past `Prealloc` the entries move
+// to one heap block that doubles when full (or is sized with reserve()).
 template <class Key, class T, int Prealloc>
 class SmallMap
 {
@@ -111,6 +112,8 @@ public:
         return iterator(m_entries.data() + i);
     }
     void clear() { m_entries.clear(); }
+    // Room for `count` entries; never shrinks.
+    void reserve(int count) { m_entries.reserve(count); }
 
     // The keys, ascending.
     QList<Key> keys() const
@@ -136,6 +139,10 @@ private:
         if (at != m_entries.data() + m_entries.size() && at->first == key)
             return iterator(at);
         const int i = int(at - m_entries.data());
+        // QVarLengthArray grows by one entry at a time: a new heap block and
+        // a move of every entry per insertion. Doubling keeps that rare.
+        if (m_entries.size() == m_entries.capacity())
+            m_entries.reserve(2 * m_entries.capacity());
         m_entries.resize(m_entries.size() + 1);
         Entry* entries = m_entries.data();
         std::move_backward(entries + i, entries + m_entries.size() - 1, entries + m_entries.size());

@@ -74,11 +74,9 @@ bool sameInEveryField(const QList<ColorSpecification>& a, const QList<ColorSpeci
 bool allDataUseTheCollection(const ColorLibrary& library)
 {
     for (const Color* color : library.colors()) {
-        for (const auto& bySpace : color->colorDataMap()) {
-            for (const Color::ColorData* data : bySpace) {
-                if (!library.colorSpecifications().contains(data->specification().data()))
-                    return false;
-            }
+        for (const Color::ColorData* data : color->colorDataMap()) {
+            if (!library.colorSpecifications().contains(data->specification().data()))
+                return false;
         }
     }
     return true;

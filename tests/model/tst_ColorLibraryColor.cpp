@@ -43,10 +43,8 @@ CountedData spectrum(double level, const SpecPtr& spec)
 Pairs pairsOf(const Color& color)
 {
     Pairs pairs;
-    for (auto f = color.colorDataMap().cbegin(); f != color.colorDataMap().cend(); ++f) {
-        for (auto s = f.value().cbegin(); s != f.value().cend(); ++s)
-            pairs.append({int(f.key()), int(s.key())});
-    }
+    for (auto d = color.colorDataMap().cbegin(); d != color.colorDataMap().cend(); ++d)
+        pairs.append({int(d.key().filter), int(d.key().space)});
     return pairs;
 }
 
