@@ -265,18 +265,6 @@ max reached</source>
 <context>
     <name>ColorLibrariesForm</name>
     <message>
-        <source>Do you really want to delete this item?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Do you really want to delete these items?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Confirm Delete</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Warning</source>
         <translation type="unfinished"></translation>
     </message>
@@ -841,6 +829,13 @@ max reached</source>
     </message>
     <message>
         <source>The file %1 is not a database of Ombrel Manager (it is the SQLite database of another program).</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DeleteableViewButton</name>
+    <message>
+        <source>Delete</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1852,6 +1847,34 @@ max reached</source>
         <source>Error occurred when attempting to add %1 %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Duplicate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Update Job Templates</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Detail View</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Grid View</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HelpBrowser</name>
@@ -2543,6 +2566,10 @@ max reached</source>
     </message>
     <message>
         <source>The Maximum Number of Solids Has Been Reached for this Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Paper</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3298,6 +3325,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>Error</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Job Template</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Preferences</name>
@@ -3788,6 +3819,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Regional Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RepeatedSolidNames</name>
+    <message>
+        <source>%1 is now %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template holds several solids of one name. To keep every patch and measurement, the later solids were renamed:
+%1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
