@@ -275,6 +275,7 @@ void tst_Program::startMapsNoLibraryOfALaterUse_data()
 {
     QTest::addColumn<QString>("library");
     QTest::newRow("print support, loaded with the first print") << QStringLiteral("libQt5PrintSupport.so");
+    QTest::newRow("zip, loaded with the first archive") << QStringLiteral("libquazip5.so");
     QTest::newRow("web engine, loaded with the first help page") << QStringLiteral("libQt5WebEngine");
 }
 
