@@ -5,7 +5,8 @@
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
 // library would cost (the program opens it only with the first help page).
-// Medians of 21 rounds, each starting every program once.
+// Medians of 21 rounds, each starting every program once. Last, the shared
+// objects the dynamic loader maps before main, as ldd lists them.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
@@ -96,6 +97,20 @@ void BM_StartupRounds(benchmark::State& state)
     }
 }
 
+// The shared objects the dynamic loader maps for `program` before its main,
+// one line each when it only lists them (as ldd does); -1 when that fails.
+int mappedBeforeMain(const QString& program)
+{
+    QProcess process;
+    QProcessEnvironment environment = *g_environment;
+    environment.insert(QStringLiteral("LD_TRACE_LOADED_OBJECTS"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    process.start(program, QStringList());
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return -1;
+    return QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+}
+
 BENCHMARK(BM_StartupRounds)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Starts);
 
 void printFigures(const BenchRatioReporter&)
@@ -104,7 +119,7 @@ void printFigures(const BenchRatioReporter&)
     if (bare <= 0.0)
         return;
     std::printf("\nStart to main window shown, medians of %d interleaved rounds "
-                "(aim: at most 1.5 x (bare window + database step)):\n",
+                "(aim: at most 1.6 x (bare window + database step) in every run):\n",
                 Starts);
     std::printf("  %-44s %8.1f ms\n", "bare QMainWindow program", bare);
     const struct {
@@ -124,6 +139,9 @@ void printFigures(const BenchRatioReporter&)
     const double web = benchMedian(g_times[BareWithWebEngine]);
     std::printf("  %-44s %8.1f ms   (+%.1f ms for linking the web engine)\n",
                 "bare program linked with the web engine", web, web - bare);
+    std::printf("  %-44s %8d        bare QMainWindow program %d\n", "shared objects mapped before main",
+                mappedBeforeMain(QString::fromUtf8(OMBREL_PROGRAM)),
+                mappedBeforeMain(QString::fromUtf8(BARE_WINDOW_PROGRAM)));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ScreenCaptureDialog.h"
 
 #include "InstrumentSource.h"
+#include "PicturePrinter.h"
 #include "Prompt.h"
 #include "Screen.h"
 #include "ui_ScreenCaptureDialog.h"
@@ -10,15 +11,12 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPrintDialog>
 #include <QSettings>
 
 const QString ScreenCaptureDialog::DirectoryKey = QStringLiteral("ScreenCaptureDirectory");
 
 ScreenCaptureDialog::ScreenCaptureDialog(QWidget* parent)
     : QDialog(parent)
-    , _printer(QPrinter::ScreenResolution)
 {
     Q_INIT_RESOURCE(images);
     ui = new Ui_ScreenCaptureDialog;
@@ -116,14 +114,15 @@ void ScreenCaptureDialog::Print()
     _screen->StopTimer();
     const QPixmap picture = _screen->currentPixmap();
     if (!picture.isNull()) {
-        QPrintDialog dialog(&_printer, this);
-        if (Prompt::exec(dialog) == QDialog::Accepted) {
-            QPainter painter(&_printer);
-            const QRect viewport = painter.viewport();
-            const QSize size = picture.size().scaled(viewport.size(), Qt::KeepAspectRatio);
-            painter.setViewport(viewport.x(), viewport.y(), size.width(), size.height());
-            painter.setWindow(picture.rect());
-            painter.drawPixmap(0, 0, picture);
+        QString error;
+        if (!_printer)
+            _printer = PicturePrinter::load(&error);
+        if (!_printer) {
+            Prompt::warning(this, tr("Print"), tr("Printing is not available: %1").arg(error));
+        } else {
+            const std::unique_ptr<QDialog> dialog(_printer->createPrintDialog(this));
+            if (Prompt::exec(*dialog) == QDialog::Accepted)
+                _printer->print(picture);
         }
     }
     _screen->StartTimer();

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QDialog>
-#include <QPrinter>
+
+#include <memory>
+
+class PicturePrinter;
 
 class Screen;
 class Ui_ScreenCaptureDialog;
@@ -17,7 +20,8 @@ public:
     explicit ScreenCaptureDialog(QWidget* parent = nullptr);
     ~ScreenCaptureDialog() override;
 
-    // Prints the picture shown, after the print dialog.
+    // Prints the picture shown, after the print dialog (the printer is
+    // loaded with the first print).
     void Print();
 
     // The settings key of the folder the last capture was saved to.
@@ -42,7 +46,7 @@ private slots:
 
 private:
     Ui_ScreenCaptureDialog* ui = nullptr;
-    QPrinter _printer;
+    std::unique_ptr<PicturePrinter> _printer;   // from the first print on
     Screen* _screen = nullptr;
     bool _mirrored = false;
 };

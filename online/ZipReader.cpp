@@ -1,10 +1,7 @@
 #include "ZipReader.h"
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
+#include "ZipArchive.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -30,22 +27,17 @@ QString entryTooLarge(qint64 cap)
     return translate("The archive entry is larger than %1 bytes.").arg(cap);
 }
 
-QString notAZip()
-{
-    return translate("The data is not a zip archive.");
-}
-
 enum class ReadResult { Whole, TooLarge, Damaged, SinkFailed };
 
 // Reads the open entry to its end in chunks, handing each chunk to `sink`;
 // stops as soon as more than `cap` bytes came out.
 template <class Sink>
-ReadResult readEntry(QuaZipFile& file, qint64 cap, qint64& bytes, Sink sink)
+ReadResult readEntry(ZipArchive& zip, qint64 cap, qint64& bytes, Sink sink)
 {
     char chunk[64 * 1024];
     bytes = 0;
     for (;;) {
-        const qint64 n = file.read(chunk, sizeof chunk);
+        const qint64 n = zip.readEntry(chunk, sizeof chunk);
         if (n < 0)
             return ReadResult::Damaged;
         if (n == 0)
@@ -56,14 +48,7 @@ ReadResult readEntry(QuaZipFile& file, qint64 cap, qint64& bytes, Sink sink)
         if (!sink(chunk, n))
             return ReadResult::SinkFailed;
     }
-    file.close();
-    return file.getZipError() == UNZ_OK ? ReadResult::Whole : ReadResult::Damaged;
-}
-
-bool isSymbolicLink(const QuaZipFileInfo64& info)
-{
-    // Unix archivers keep the file's mode in the high half of the external attributes.
-    return ((info.externalAttr >> 16) & S_IFMT) == S_IFLNK;
+    return zip.closeEntry() ? ReadResult::Whole : ReadResult::Damaged;
 }
 
 enum class PathKind { Missing, Folder, File, Other };
@@ -126,25 +111,24 @@ bool ZipReader::firstEntry(const QByteArray& archive, qint64 archiveCap, qint64 
         error = archiveTooLarge(archiveCap);
         return false;
     }
-    QByteArray copy = archive;
-    QBuffer buffer(&copy);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip) || !zip.goToFirstFile()) {
-        error = notAZip();
+    const std::unique_ptr<ZipArchive> zip = ZipArchive::open(archive, &error);
+    if (!zip)
+        return false;
+    if (!zip->goToFirstEntry()) {
+        error = translate("The data is not a zip archive.");
         return false;
     }
-    QuaZipFileInfo64 info;
-    if (zip.getCurrentFileInfo(&info) && info.uncompressedSize > quint64(entryCap)) {
+    ZipArchive::Entry info;
+    if (zip->currentEntry(info) && info.unpackedSize > quint64(entryCap)) {
         error = entryTooLarge(entryCap);
         return false;
     }
-    QuaZipFile file(&zip);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!zip->openEntry()) {
         error = translate("The archive entry cannot be opened.");
         return false;
     }
     qint64 bytes = 0;
-    const ReadResult result = readEntry(file, entryCap, bytes, [&entry](const char* data, qint64 n) {
+    const ReadResult result = readEntry(*zip, entryCap, bytes, [&entry](const char* data, qint64 n) {
         entry.append(data, int(n));
         return true;
     });
@@ -163,17 +147,13 @@ ZipReader::Extraction ZipReader::extractAll(const QByteArray& archive, const QSt
         result.error = archiveTooLarge(caps.archiveBytes);
         return result;
     }
-    QByteArray copy = archive;
-    QBuffer buffer(&copy);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip)) {
-        result.error = notAZip();
+    const std::unique_ptr<ZipArchive> zip = ZipArchive::open(archive, &result.error);
+    if (!zip)
         return result;
-    }
     result.readable = true;
-    if (!zip.goToFirstFile()) {
+    if (!zip->goToFirstEntry()) {
         // An archive without entries has nothing to unpack.
-        if (zip.getZipError() != UNZ_OK && zip.getZipError() != UNZ_END_OF_LIST_OF_FILE)
+        if (zip->listDamaged())
             result.error = translate("The archive's list of entries is damaged.");
         return result;
     }
@@ -184,14 +164,14 @@ ZipReader::Extraction ZipReader::extractAll(const QByteArray& archive, const QSt
     }
 
     qint64 total = 0;
-    for (bool more = true; more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info)) {
+    for (bool more = true; more; more = zip->goToNextEntry()) {
+        ZipArchive::Entry info;
+        if (!zip->currentEntry(info)) {
             result.error = translate("The archive's list of entries is damaged.");
             return result;
         }
         const QString name = info.name;
-        if (!isSafeEntryName(name) || isSymbolicLink(info)) {
+        if (!isSafeEntryName(name) || info.symbolicLink) {
             result.skipped << name;
             continue;
         }
@@ -214,19 +194,18 @@ ZipReader::Extraction ZipReader::extractAll(const QByteArray& archive, const QSt
 
         const qint64 left = caps.totalBytes - total;
         const qint64 cap = qMin(caps.entryBytes, left);
-        QuaZipFile entry(&zip);
         QSaveFile out(path);
-        if (!entry.open(QIODevice::ReadOnly)) {
+        if (!zip->openEntry()) {
             result.failed << name;
             continue;
         }
         if (!out.open(QIODevice::WriteOnly)) {
-            entry.close();
+            zip->closeEntry();
             result.failed << name;
             continue;
         }
         qint64 bytes = 0;
-        const ReadResult read = readEntry(entry, cap, bytes, [&out](const char* data, qint64 n) {
+        const ReadResult read = readEntry(*zip, cap, bytes, [&out](const char* data, qint64 n) {
             return out.write(data, n) == n;
         });
         total += bytes;
@@ -245,7 +224,7 @@ ZipReader::Extraction ZipReader::extractAll(const QByteArray& archive, const QSt
         }
         ++result.files;
     }
-    if (zip.getZipError() != UNZ_OK && zip.getZipError() != UNZ_END_OF_LIST_OF_FILE)
+    if (zip->listDamaged())
         result.error = translate("The archive's list of entries is damaged.");
     return result;
 }

@@ -1,4 +1,5 @@
 #include "DevicePageFixture.h"
+#include "PicturePrinter.h"
 #include "Screen.h"
 #include "ScreenBitmap.h"
 #include "ScreenCaptureDialog.h"
@@ -83,6 +84,7 @@ private slots:
     void save_data();
     void save();
     void printToPdf();
+    void printerModuleMissing();
     void copy();
     void pageButtonsOpenTheDialog_data();
     void pageButtonsOpenTheDialog();
@@ -507,6 +509,16 @@ void tst_RemoteScreen::printToPdf()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.size() > 1000);
     QCOMPARE(file.read(5), QByteArray("%PDF-"));
+}
+
+void tst_RemoteScreen::printerModuleMissing()
+{
+    // The module sits beside the program; a folder without it gives no
+    // printer and says why.
+    QString error;
+    QVERIFY(!PicturePrinter::load(&error, m_folder.path()));
+    QVERIFY2(error.contains(QStringLiteral("libOmbrelPicturePrinter.so")), qPrintable(error));
+    QVERIFY(PicturePrinter::load(&error));
 }
 
 void tst_RemoteScreen::copy()

@@ -1,5 +1,6 @@
 #include "FakeCloudService.h"
 #include "FakeUpdateServer.h"
+#include "ZipArchive.h"
 #include "ZipReader.h"
 
 #include <QDirIterator>
@@ -18,6 +19,7 @@ private slots:
     void extractAllCountsWhatComesOut();
     void entryNames_data();
     void entryNames();
+    void archiveModuleMissing();
 };
 
 void tst_ZipReader::firstEntryWithinCaps_data()
@@ -154,6 +156,18 @@ void tst_ZipReader::entryNames()
     QFETCH(QString, name);
     QFETCH(bool, safe);
     QCOMPARE(ZipReader::isSafeEntryName(name), safe);
+}
+
+void tst_ZipReader::archiveModuleMissing()
+{
+    // The zip format comes from a module beside the program; a folder
+    // without it opens nothing and says why.
+    const QByteArray archive = FakeCloudService::zip(QByteArray("<cc:CxF/>"));
+    QTemporaryDir empty;
+    QString error;
+    QVERIFY(!ZipArchive::open(archive, &error, empty.path()));
+    QVERIFY2(error.contains(QStringLiteral("libOmbrelZipArchive.so")), qPrintable(error));
+    QVERIFY(ZipArchive::open(archive, &error));
 }
 
 QTEST_GUILESS_MAIN(tst_ZipReader)

@@ -28,6 +28,8 @@ private slots:
     void instrumentConnectsAtStart();
     void refusedFirmwareEndsWithZero();
     void unreachableCloudAsksNothingBeforeWindowIsUp();
+    void startMapsNoLibraryOfALaterUse_data();
+    void startMapsNoLibraryOfALaterUse();
 
 private:
     QProcessEnvironment environment() const;
@@ -267,6 +269,39 @@ void tst_Program::unreachableCloudAsksNothingBeforeWindowIsUp()
     QString err;
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
     QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
+}
+
+void tst_Program::startMapsNoLibraryOfALaterUse_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("print support, loaded with the first print") << QStringLiteral("libQt5PrintSupport.so");
+    QTest::newRow("zip, loaded with the first archive") << QStringLiteral("libquazip5.so");
+    QTest::newRow("web engine, loaded with the first help page") << QStringLiteral("libQt5WebEngine");
+}
+
+void tst_Program::startMapsNoLibraryOfALaterUse()
+{
+    // The dynamic loader writes every object it maps, up to the window shown
+    // and the end of the run, into "<prefix>.<pid>".
+    QFETCH(QString, library);
+    const QString prefix = m_home->path() + QStringLiteral("/loaded");
+    QProcess process;
+    QProcessEnvironment env = environment();
+    env.insert(QStringLiteral("OMBREL_QUIT_AFTER_SHOWN"), QStringLiteral("1"));
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    env.insert(QStringLiteral("LD_DEBUG_OUTPUT"), prefix);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(OMBREL_PROGRAM), QStringList());
+    QVERIFY(process.waitForStarted());
+    const qint64 pid = process.processId();
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QFile trace(prefix + QLatin1Char('.') + QString::number(pid));
+    QVERIFY2(trace.open(QIODevice::ReadOnly), qPrintable(trace.fileName()));
+    const QString mapped = QString::fromUtf8(trace.readAll());
+    QVERIFY2(mapped.contains(QStringLiteral("libQt5Widgets.so")), "the trace lists what was mapped");
+    QVERIFY2(!mapped.contains(library), qPrintable(library));
 }
 
 QTEST_GUILESS_MAIN(tst_Program)
