@@ -3860,6 +3860,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The screen capture could not be saved to %1.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Printing is not available: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>SimpleCryptDevice</name>
@@ -4628,6 +4632,17 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was copied to it. What was copied of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ZipReader</name>
+    <message>
+        <source>Zip archives cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The data is not a zip archive.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
