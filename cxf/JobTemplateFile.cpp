@@ -141,11 +141,11 @@ bool JobTemplateFile::DidGetJobTemplate(JobTemplate& jobTemplate, const QString&
     }
     if (!_DidParseJobTemplateFile(jobTemplate, name, nullptr))
         return false;
-    _makeSolidNamesUnique(jobTemplate.patches());
+    _makePatchNamesUnique(jobTemplate.patches());
     return true;
 }
 
-void JobTemplateFile::_makeSolidNamesUnique(const QList<JobTemplateColor*>& patches)
+void JobTemplateFile::_makePatchNamesUnique(const QList<JobTemplateColor*>& patches)
 {
     const QList<RepeatedSolidNames::Renaming> renamed = RepeatedSolidNames::makeUnique(patches);
     if (!renamed.isEmpty())
@@ -682,8 +682,9 @@ void JobTemplateFile::PostProcessColorMap(ColorLibrary& library, const QMap<int,
         if (JobTemplateColor* patch = asPatch(color))
             inOrder.append(patch);
     }
-    // Each solid name is unique from here on: a tint finds its solid by name.
-    _makeSolidNamesUnique(inOrder);
+    // Each solid name, and each tint name under a solid, is unique from here
+    // on: a tint finds its solid by name.
+    _makePatchNamesUnique(inOrder);
     QMap<QString, JobTemplateColor*> solids;
     for (ColorLibraryColor* color : colors) {
         JobTemplateColor* patch = asPatch(color);

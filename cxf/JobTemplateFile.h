@@ -52,8 +52,9 @@ public slots:
     // Links patches read from the instrument, keyed by their position there,
     // into `library`: each tint goes under the solid its ink one names, every
     // other patch to the top level. Takes ownership of every value of `colors`.
-    // Both reads give the later solids of a repeated name a name of their own
-    // first (RepeatedSolidNames) and say so once through sgNotice.
+    // Both reads give the later solids of a repeated name, and the later tints
+    // of a repeated name under one solid, a name of their own first
+    // (RepeatedSolidNames) and say so once through sgNotice.
     virtual void PostProcessColorMap(ColorLibrary& library, const QMap<int, ColorLibraryColor*>& colors);
 
 signals:
@@ -135,9 +136,10 @@ private:
     int writePatchObjects(cc::ObjectCollection& objects, const lmx::c_datetime& date, JobTemplate& jobTemplate,
                           const JobTemplateColor& patch, et::OmbrelTolerancing& resource, int& qcSetCounter,
                           int objectNumber);
-    // Renames the later solids of a repeated name (RepeatedSolidNames) and
-    // tells the operator once when it did.
-    void _makeSolidNamesUnique(const QList<JobTemplateColor*>& patches);
+    // Renames the later solids of a repeated name and the later tints of a
+    // repeated name under one solid (RepeatedSolidNames) and tells the
+    // operator once when it did.
+    void _makePatchNamesUnique(const QList<JobTemplateColor*>& patches);
 
     DesignTemplateValues _designTemplateValues;
     JobTemplate* _jobTemplate = nullptr;

@@ -23,7 +23,12 @@ void inTemplateOrder(const QList<JobTemplateColor*>& patches, QList<JobTemplateC
     }
 }
 
-// The first "<name> (n)", n from 2, that no solid holds yet.
+bool isTintOfASolid(const JobTemplateColor* patch, const QHash<QString, QSet<QString>>& solids)
+{
+    return patch->patch().patchType == Patch::PatchTypeTint && solids.contains(patch->patch().inkOne);
+}
+
+// The first "<name> (n)", n from 2, that `taken` does not hold.
 QString freeName(const QString& name, const QSet<QString>& taken)
 {
     for (int n = 2;; ++n) {
@@ -39,6 +44,14 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<J
 {
     QList<JobTemplateColor*> ordered;
     inTemplateOrder(patches, &ordered);
+    QList<Renaming> renamed;
+    renameLaterSolids(ordered, &renamed);
+    renameLaterTints(ordered, &renamed);
+    return renamed;
+}
+
+void RepeatedSolidNames::renameLaterSolids(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed)
+{
     QSet<QString> taken;
     bool repeated = false;
     for (const JobTemplateColor* patch : ordered) {
@@ -47,9 +60,8 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<J
         repeated = repeated || taken.contains(patch->name());
         taken.insert(patch->name());
     }
-    QList<Renaming> renamed;
     if (!repeated)
-        return renamed;
+        return;
 
     // What an ink name read so far means: the name now held by the nearest
     // solid of that name. A solid's tints follow it directly, so they mean it.
@@ -74,18 +86,53 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<J
         if (description.inkOne == name)
             description.inkOne = unique;
         nearest.insert(name, unique);
-        renamed.append({name, unique});
+        renamed->append({name, unique, QString()});
     }
-    return renamed;
+}
+
+void RepeatedSolidNames::renameLaterTints(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed)
+{
+    // With every solid name unique, a tint's ink one names the solid whose
+    // tints it joins, wherever it stands in the template. Tints of an ink no
+    // solid has stay as they are.
+    QHash<QString, QSet<QString>> takenBySolid;
+    for (const JobTemplateColor* patch : ordered) {
+        if (isNamedSolid(patch))
+            takenBySolid.insert(patch->name(), {});
+    }
+    for (const JobTemplateColor* patch : ordered) {
+        if (isTintOfASolid(patch, takenBySolid))
+            takenBySolid[patch->patch().inkOne].insert(patch->name());
+    }
+    QHash<QString, QSet<QString>> seenBySolid;
+    for (JobTemplateColor* patch : ordered) {
+        if (!isTintOfASolid(patch, takenBySolid))
+            continue;
+        const QString& solid = patch->patch().inkOne;
+        const QString name = patch->name();
+        QSet<QString>& seen = seenBySolid[solid];
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            continue;
+        }
+        QSet<QString>& taken = takenBySolid[solid];
+        const QString unique = freeName(name, taken);
+        taken.insert(unique);
+        patch->setName(unique);
+        renamed->append({name, unique, solid});
+    }
 }
 
 QString RepeatedSolidNames::notice(const QList<Renaming>& renamed)
 {
     QStringList lines;
-    for (const Renaming& renaming : renamed)
-        lines << tr("%1 is now %2").arg(renaming.first, renaming.second);
-    return tr("The job template holds several solids of one name. To keep every patch and measurement, the later "
-              "solids were renamed:\n%1")
+    for (const Renaming& renaming : renamed) {
+        lines << (renaming.solid.isEmpty()
+                      ? tr("%1 is now %2").arg(renaming.name, renaming.unique)
+                      : tr("%1 of %2 is now %3").arg(renaming.name, renaming.solid, renaming.unique));
+    }
+    return tr("The job template holds several solids of one name or several tints of one name under one solid. To "
+              "keep every patch and measurement, the later ones were renamed:\n%1")
         .arg(lines.join(QLatin1Char('\n')));
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 namespace Ombrel {
@@ -19,19 +18,35 @@ class JobTemplateColor;
 // grey balance means by an ink name the nearest solid of that name before it
 // (the first one when none precedes it); a tint held by a solid follows that
 // solid. Their ink names follow the solid they mean.
+//
+// The database likewise files one tint of a name under a solid, so then the
+// later tints of a name that mean one solid (by their ink one, held by it or
+// not) are renamed the same way, unique among that solid's tint names.
+// Overprints and grey balances are filed by themselves and keep their names.
 class RepeatedSolidNames
 {
     Q_DECLARE_TR_FUNCTIONS(RepeatedSolidNames)
 
 public:
-    // One renamed solid: its name as read and its new name.
-    using Renaming = QPair<QString, QString>;
+    // One renamed patch: its name as read, its new name and, for a tint, the
+    // name of the solid it means (empty for a solid).
+    struct Renaming
+    {
+        QString name;
+        QString unique;
+        QString solid;
+    };
 
     // Renames in `patches` (in the template's order) and returns what was
     // renamed, in order; empty when every solid name is unique.
     static QList<Renaming> makeUnique(const QList<JobTemplateColor*>& patches);
-    // What the operator is told about the renamed solids.
+    // What the operator is told about the renamed patches, all in one text.
     static QString notice(const QList<Renaming>& renamed);
+
+private:
+    // `ordered`: the template's patches in its order, children after their patch.
+    static void renameLaterSolids(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed);
+    static void renameLaterTints(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed);
 };
 
 } // namespace Ombrel

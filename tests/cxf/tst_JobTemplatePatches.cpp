@@ -121,7 +121,7 @@ void tst_JobTemplatePatches::postProcess_data()
 {
     QTest::addColumn<QStringList>("patches");  // key order; "name:type:inkOne"
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<int>("notices"); // what the operator is told: once, when solids were renamed
+    QTest::addColumn<int>("notices"); // what the operator is told: once, when patches were renamed
 
     QTest::newRow("solid, tint, overprint") << QStringList{"Cyan:2:Cyan", "Cyan_50%:3:Cyan", "Blue:4:Cyan"}
                                             << QStringList{"Cyan>Cyan_50%", "Blue"} << 0;
@@ -129,8 +129,9 @@ void tst_JobTemplatePatches::postProcess_data()
                                            << QStringList{"Cyan>Cyan_50%"} << 0;
     QTest::newRow("orphan tint kept") << QStringList{"Cyan:2:Cyan", "Red_50%:3:Red", "Paper:1:"}
                                       << QStringList{"Cyan", "Red_50%", "Paper"} << 0;
+    // A later tint of a name under one solid takes a name of its own.
     QTest::newRow("duplicate tint kept") << QStringList{"Cyan:2:Cyan", "T:3:Cyan", "T:3:Cyan"}
-                                         << QStringList{"Cyan>T", "T"} << 0;
+                                         << QStringList{"Cyan>T,T (2)"} << 1;
     QTest::newRow("tint of a paper") << QStringList{"Paper:1:", "Paper_50%:3:Paper"}
                                      << QStringList{"Paper", "Paper_50%"} << 0;
     // The later solid of a name takes a name of its own; a tint goes under the

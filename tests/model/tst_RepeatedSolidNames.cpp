@@ -63,7 +63,7 @@ void tst_RepeatedSolidNames::makeUnique_data()
 {
     QTest::addColumn<QStringList>("patches");
     QTest::addColumn<QStringList>("expected");
-    QTest::addColumn<QStringList>("renamed"); // "old>new", in order
+    QTest::addColumn<QStringList>("renamed"); // "old>new", for a tint "solid/old>new", in order
 
     QTest::newRow("unique names") << QStringList{"Cyan:2:Cyan", ">Cyan 50:3:Cyan", "Magenta:2:Magenta",
                                                  "Blue:4:Cyan:Magenta"}
@@ -95,6 +95,24 @@ void tst_RepeatedSolidNames::makeUnique_data()
         << QStringList{"Cyan (2):Cyan (2)::", "Cyan:Cyan::", "Cyan (3):Cyan (3)::", "T:Cyan (3)::",
                        "U:Cyan (2)::"}
         << QStringList{"Cyan>Cyan (3)"};
+    QTest::newRow("tints of one name under one solid")
+        << QStringList{"Cyan:2:Cyan", ">Cyan 50:3:Cyan", ">Cyan 50:3:Cyan", ">Cyan 50 (2):3:Cyan", ">Cyan 50:3:Cyan",
+                       "Magenta:2:Magenta", ">Cyan 50:3:Magenta"}
+        << QStringList{"Cyan:Cyan::", ">Cyan 50:Cyan::", ">Cyan 50 (3):Cyan::", ">Cyan 50 (2):Cyan::",
+                       ">Cyan 50 (4):Cyan::", "Magenta:Magenta::", ">Cyan 50:Magenta::"}
+        << QStringList{"Cyan/Cyan 50>Cyan 50 (3)", "Cyan/Cyan 50>Cyan 50 (4)"};
+    QTest::newRow("tints of one name, held or meaning their solid by ink")
+        << QStringList{"Cyan:2:Cyan", ">T:3:Cyan", "T:3:Cyan", "Cyan:2:Cyan", ">T:3:Cyan", "T:3:Cyan", "O:3:Nobody",
+                       "O:3:Nobody"}
+        << QStringList{"Cyan:Cyan::", ">T:Cyan::", "T (2):Cyan::", "Cyan (2):Cyan (2)::", ">T:Cyan (2)::",
+                       "T (2):Cyan (2)::", "O:Nobody::", "O:Nobody::"}
+        << QStringList{"Cyan>Cyan (2)", "Cyan/T>T (2)", "Cyan (2)/T>T (2)"};
+    QTest::newRow("overprints and grey balances of one name keep it")
+        << QStringList{"Cyan:2:Cyan", "Magenta:2:Magenta", "Blue:4:Cyan:Magenta", "Blue:4:Cyan:Magenta",
+                       "Grey:5:Cyan:Magenta", "Grey:5:Cyan:Magenta"}
+        << QStringList{"Cyan:Cyan::", "Magenta:Magenta::", "Blue:Cyan:Magenta:", "Blue:Cyan:Magenta:",
+                       "Grey:Cyan:Magenta:", "Grey:Cyan:Magenta:"}
+        << QStringList{};
     QTest::newRow("unnamed solids") << QStringList{":2:", ":2:", "Paper:1:"}
                                     << QStringList{":::", ":::", "Paper:::"} << QStringList{};
 }
@@ -106,7 +124,8 @@ void tst_RepeatedSolidNames::makeUnique()
     std::vector<std::unique_ptr<JobTemplateColor>> owned(built.cbegin(), built.cend());
     QStringList renamed;
     for (const RepeatedSolidNames::Renaming& renaming : RepeatedSolidNames::makeUnique(built))
-        renamed << renaming.first + QLatin1Char('>') + renaming.second;
+        renamed << (renaming.solid.isEmpty() ? QString() : renaming.solid + QLatin1Char('/')) + renaming.name
+                       + QLatin1Char('>') + renaming.unique;
     QTEST(describe(built), "expected");
     QTEST(renamed, "renamed");
 }

@@ -18,11 +18,11 @@ using namespace LibraryContent;
 using LocalContent::TestDatabase;
 using Ombrel::JobTemplateColor;
 
-// A job template that holds two solids of one name, each with its own tint
-// and measurements, coming in from a CxF3 file or from the instrument and
-// stored in the local database: reopened, every patch and measurement is
-// there, the later solid under a name of its own, and the operator was told
-// once.
+// A job template that holds two solids of one name, or two tints of one name
+// under one solid, each with its own measurements, coming in from a CxF3 file
+// or from the instrument and stored in the local database: reopened, every
+// patch and measurement is there, the later ones under a name of their own,
+// and the operator was told once.
 class tst_TemplateWithRepeatedSolids : public QObject
 {
     Q_OBJECT
@@ -37,11 +37,11 @@ private slots:
     void everyPatchIsKept();
 
 private:
-    // The template from a CxF3 file, stored under `name`.
-    bool storeFromFile(const QString& name);
-    // The template handed to the instrument in a transfer file, then copied
-    // from there into the database.
-    bool copyFromInstrument(const QString& name);
+    // The template of `patches` from a CxF3 file, stored under `name`.
+    bool storeFromFile(const QString& name, const QStringList& patches);
+    // The template of `patches` handed to the instrument in a transfer file,
+    // then copied from there into the database.
+    bool copyFromInstrument(const QString& name, const QStringList& patches);
 
     OmbrelSimControl m_sim;
     std::unique_ptr<TestDatabase> m_database;
@@ -76,26 +76,48 @@ QStringList describe(const QList<JobTemplateColor*>& patches, const QString& pre
     return lines;
 }
 
-// Two process cyan solids named "Cyan", each with a 50 % tint; `level`
-// scales each patch's spectra.
-void fillRepeatedCyan(Ombrel::JobTemplate& jobTemplate)
+// The patches of a row: "name:level", a leading ">" making the patch a tint
+// under the solid before it; every patch is process cyan, of ink "Cyan".
+struct CyanPatch
+{
+    QString name;
+    bool tint;
+    int level;
+};
+
+QList<CyanPatch> cyanPatches(const QStringList& lines)
+{
+    QList<CyanPatch> patches;
+    for (QString line : lines) {
+        const bool tint = line.startsWith(QLatin1Char('>'));
+        if (tint)
+            line.remove(0, 1);
+        const int colon = line.lastIndexOf(QLatin1Char(':'));
+        patches.append({line.left(colon), tint, line.mid(colon + 1).toInt()});
+    }
+    return patches;
+}
+
+// The row's patches in a template; a patch's level (in %) scales its spectra.
+void fillCyan(Ombrel::JobTemplate& jobTemplate, const QList<CyanPatch>& patches)
 {
     auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
     auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
     jobTemplate.colorSpecifications().AddSpecification(m0);
     jobTemplate.colorSpecifications().AddSpecification(m2);
     jobTemplate.setTemplateType(1);
+    Ombrel::JobTemplateColor* solid = nullptr;
     int count = 0;
-    for (const double level : {0.5, 0.4}) {
-        ++count;
-        auto* solid = patch(QStringLiteral("Cyan"), Ombrel::Patch::PatchTypeSolid, Ombrel::ColorTypeProcessCyan,
-                            QStringLiteral("Cyan"), level, m0, m2);
-        solid->setGuid(QStringLiteral("solid-%1").arg(count));
-        auto* tint = patch(QStringLiteral("Cyan 50"), Ombrel::Patch::PatchTypeTint, Ombrel::ColorTypeProcessCyan,
-                           QStringLiteral("Cyan"), level + 0.2, m0, m2);
-        tint->setGuid(QStringLiteral("tint-%1").arg(count));
-        solid->AddChildPatch(tint);
-        jobTemplate.AddColor(solid);
+    for (const CyanPatch& cyan : patches) {
+        auto* made = patch(cyan.name, cyan.tint ? Ombrel::Patch::PatchTypeTint : Ombrel::Patch::PatchTypeSolid,
+                           Ombrel::ColorTypeProcessCyan, QStringLiteral("Cyan"), cyan.level / 100.0, m0, m2);
+        made->setGuid(QStringLiteral("patch-%1").arg(++count));
+        if (cyan.tint) {
+            solid->AddChildPatch(made);
+        } else {
+            jobTemplate.AddColor(made);
+            solid = made;
+        }
     }
 }
 
@@ -107,23 +129,27 @@ QByteArray reflectances(int first)
     return values;
 }
 
-QByteArray transferPatch(const QByteArray& name, const QByteArray& guid, const QByteArray& type, int first)
+QByteArray transferPatch(const CyanPatch& cyan, int number)
 {
-    return "\n[Patch]\nName=" + name + "\nGuid=" + guid + "\nPatchType=" + type +
-           "\nWhiteBase=Absolute\n" + (type == "Tint" ? QByteArray("TintPercent=50\n") : QByteArray()) +
-           "InkOne=Cyan\nCalStd=VOKZ\nRefl=M1 " + reflectances(first) + "\n";
+    const QByteArray type = cyan.tint ? "Tint" : "Solid";
+    QByteArray name = cyan.name.toUtf8();
+    name.replace(' ', "\\u0020");
+    return "\n[Patch]\nName=" + name + "\nGuid={p-" + QByteArray::number(number) + "}\nPatchType=" + type +
+           "\nWhiteBase=Absolute\n" + (cyan.tint ? QByteArray("TintPercent=50\n") : QByteArray()) +
+           "InkOne=Cyan\nCalStd=VOKZ\nRefl=M1 " + reflectances(cyan.level) + "\n";
 }
 
-// The same two solids and tints as the instrument takes them from a transfer file.
-QByteArray repeatedCyanTransferFile()
+// The row's patches as the instrument takes them from a transfer file.
+QByteArray cyanTransferFile(const QList<CyanPatch>& patches)
 {
-    return "[Header]\ncomment=Repeated\n\n"
-           "[JobTemplate]\nName=Repeated\nReadonly=0\nIllumobs=D50/2\nDensitystatus=A\nWhitebase=Absolute\n"
-           "COLORMEASCONDITION=1\nDENSITYMEASCONDITION=1\nSize=4\nProcessToolType=SIMPLE\nTint=50 0 0 \n"
-           "NumInks=1\n\n"
-           "[Ink]\nInkName=Cyan\nInkGuid={s-1}\nColorResponse=C\n\n"
-           + transferPatch("Cyan", "{s-1}", "Solid", 50) + transferPatch("Cyan\\u002050", "{t-1}", "Tint", 30)
-           + transferPatch("Cyan", "{s-2}", "Solid", 45) + transferPatch("Cyan\\u002050", "{t-2}", "Tint", 25);
+    QByteArray content = "[Header]\ncomment=Repeated\n\n"
+                         "[JobTemplate]\nName=Repeated\nReadonly=0\nIllumobs=D50/2\nDensitystatus=A\n"
+                         "Whitebase=Absolute\nCOLORMEASCONDITION=1\nDENSITYMEASCONDITION=1\nSize="
+        + QByteArray::number(patches.size()) + "\nProcessToolType=SIMPLE\nTint=50 0 0 \nNumInks=1\n\n"
+        "[Ink]\nInkName=Cyan\nInkGuid={p-1}\nColorResponse=C\n\n";
+    for (int i = 0; i < patches.size(); ++i)
+        content += transferPatch(patches.at(i), i + 1);
+    return content;
 }
 
 } // namespace
@@ -158,10 +184,10 @@ void tst_TemplateWithRepeatedSolids::cleanupTestCase()
     spectro.FreeDLL();
 }
 
-bool tst_TemplateWithRepeatedSolids::storeFromFile(const QString& name)
+bool tst_TemplateWithRepeatedSolids::storeFromFile(const QString& name, const QStringList& patches)
 {
     Ombrel::JobTemplate written;
-    fillRepeatedCyan(written);
+    fillCyan(written, cyanPatches(patches));
     QString path = m_dir.filePath(QStringLiteral("repeated.cxf"));
     if (!Ombrel::LibraryFileManager::Instance()->DidSetJobTemplate(written, path))
         return false;
@@ -174,11 +200,11 @@ bool tst_TemplateWithRepeatedSolids::storeFromFile(const QString& name)
     return m_source.DidSetJobTemplate(read, stored);
 }
 
-bool tst_TemplateWithRepeatedSolids::copyFromInstrument(const QString& name)
+bool tst_TemplateWithRepeatedSolids::copyFromInstrument(const QString& name, const QStringList& patches)
 {
     const QString path = m_dir.filePath(QStringLiteral("repeated.qjb"));
     QFile file(path);
-    const QByteArray content = repeatedCyanTransferFile();
+    const QByteArray content = cyanTransferFile(cyanPatches(patches));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         return false;
     file.close();
@@ -200,29 +226,54 @@ bool tst_TemplateWithRepeatedSolids::copyFromInstrument(const QString& name)
 void tst_TemplateWithRepeatedSolids::everyPatchIsKept_data()
 {
     QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<QStringList>("patches");
     QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("renamed"); // a name the operator is told of
 
-    QTest::newRow("CxF3 file") << true
-                               << QStringList{"Cyan:Cyan:0.1", ">Cyan 50:Cyan:0.14", "Cyan (2):Cyan (2):0.08",
-                                              ">Cyan 50:Cyan (2):0.12"};
-    QTest::newRow("instrument") << false
-                                << QStringList{"Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.3", "Cyan (2):Cyan (2):0.45",
-                                               ">Cyan 50:Cyan (2):0.25"};
+    const QStringList twoSolids{"Cyan:50", ">Cyan 50:70", "Cyan:40", ">Cyan 50:60"};
+    const QStringList twoTints{"Cyan:50", ">Cyan 50:70", ">Cyan 50:60"};
+    const QStringList both{"Cyan:50", ">Cyan 50:70", ">Cyan 50:60", "Cyan:40", ">Cyan 50:35", ">Cyan 50:30"};
+    QTest::newRow("CxF3 file, two solids of one name")
+        << true << twoSolids
+        << QStringList{"Cyan:Cyan:0.1", ">Cyan 50:Cyan:0.14", "Cyan (2):Cyan (2):0.08", ">Cyan 50:Cyan (2):0.12"}
+        << "Cyan (2)";
+    QTest::newRow("CxF3 file, two tints of one name under a solid")
+        << true << twoTints << QStringList{"Cyan:Cyan:0.1", ">Cyan 50:Cyan:0.14", ">Cyan 50 (2):Cyan:0.12"}
+        << "Cyan 50 (2)";
+    QTest::newRow("CxF3 file, two solids of one name, each with two tints of one name")
+        << true << both
+        << QStringList{"Cyan:Cyan:0.1", ">Cyan 50:Cyan:0.14", ">Cyan 50 (2):Cyan:0.12", "Cyan (2):Cyan (2):0.08",
+                       ">Cyan 50:Cyan (2):0.07", ">Cyan 50 (2):Cyan (2):0.06"}
+        << "Cyan 50 of Cyan (2) is now Cyan 50 (2)";
+    QTest::newRow("instrument, two solids of one name")
+        << false << twoSolids
+        << QStringList{"Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.7", "Cyan (2):Cyan (2):0.4", ">Cyan 50:Cyan (2):0.6"}
+        << "Cyan (2)";
+    QTest::newRow("instrument, two tints of one name under a solid")
+        << false << twoTints << QStringList{"Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.7", ">Cyan 50 (2):Cyan:0.6"}
+        << "Cyan 50 (2)";
+    QTest::newRow("instrument, two solids of one name, each with two tints of one name")
+        << false << both
+        << QStringList{"Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.7", ">Cyan 50 (2):Cyan:0.6", "Cyan (2):Cyan (2):0.4",
+                       ">Cyan 50:Cyan (2):0.35", ">Cyan 50 (2):Cyan (2):0.3"}
+        << "Cyan 50 of Cyan (2) is now Cyan 50 (2)";
 }
 
 void tst_TemplateWithRepeatedSolids::everyPatchIsKept()
 {
     QFETCH(bool, fromFile);
+    QFETCH(QStringList, patches);
     QFETCH(QStringList, expected);
+    QFETCH(QString, renamed);
     const QString name = QStringLiteral("Repeated");
-    QVERIFY(fromFile ? storeFromFile(name) : copyFromInstrument(name));
+    QVERIFY(fromFile ? storeFromFile(name, patches) : copyFromInstrument(name, patches));
 
     Ombrel::JobTemplate reopened;
     QVERIFY(m_source.DidGetJobTemplate(reopened, name));
     QCOMPARE(describe(reopened.patches()), expected);
     const QStringList told = m_prompts.prompts();
     QCOMPARE(told.size(), 1);
-    QVERIFY2(told.first().contains(QLatin1String("Cyan (2)")), qPrintable(told.first()));
+    QVERIFY2(told.first().contains(renamed), qPrintable(told.first()));
 }
 
 QTEST_MAIN(tst_TemplateWithRepeatedSolids)
