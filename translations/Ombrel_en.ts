@@ -3829,7 +3829,11 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The job template holds several solids of one name. To keep every patch and measurement, the later solids were renamed:
+        <source>%1 of %2 is now %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template holds several solids of one name or several tints of one name under one solid. To keep every patch and measurement, the later ones were renamed:
 %1</source>
         <translation type="unfinished"></translation>
     </message>
