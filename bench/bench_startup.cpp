@@ -34,7 +34,7 @@ QProcessEnvironment* g_environment = nullptr;
 QString g_childDatabase;     // the database of the started programs
 QString g_stepDatabase;      // the database of the in-process start-up step
 
-// What one round measures, in this order. The rounds interleave the programs,
+// What one round measures. The rounds interleave the programs,
 // so that a change of the machine's load during the run touches all alike.
 enum Figure { BareWindow, OursNewDatabase, StepNewDatabase, OursExistingDatabase, StepExistingDatabase,
               BareWithWebEngine, FigureCount };
@@ -80,11 +80,23 @@ void BM_StartupRounds(benchmark::State& state)
     const QString ours = QString::fromUtf8(OMBREL_PROGRAM);
     for (auto _ : state) {
         double round[FigureCount];
-        round[BareWindow] = timed([] { return runToExit(QString::fromUtf8(BARE_WINDOW_PROGRAM)); });
-        QFile::remove(g_childDatabase);
-        round[OursNewDatabase] = timed([&] { return runToExit(ours); });
+        // The three starts compared take turns at being first: a start right
+        // after another program's runs on a warmer machine than the next one.
+        // The existing database is the one the previous new-database start
+        // made (the first round starts with the bare window, then the new one).
+        const std::array<Figure, 3> order = {BareWindow, OursNewDatabase, OursExistingDatabase};
+        const int first = int(g_times[BareWindow].size() % order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Figure figure = order[(first + i) % order.size()];
+            if (figure == BareWindow) {
+                round[figure] = timed([] { return runToExit(QString::fromUtf8(BARE_WINDOW_PROGRAM)); });
+            } else {
+                if (figure == OursNewDatabase)
+                    QFile::remove(g_childDatabase);
+                round[figure] = timed([&] { return runToExit(ours); });
+            }
+        }
         round[StepNewDatabase] = stepTime(true);
-        round[OursExistingDatabase] = timed([&] { return runToExit(ours); });
         round[StepExistingDatabase] = stepTime(false);
         round[BareWithWebEngine] = timed([] { return runToExit(QString::fromUtf8(BARE_WEB_ENGINE_PROGRAM)); });
         for (int figure = 0; figure < FigureCount; ++figure) {
