@@ -36,7 +36,8 @@ int run(const std::vector<char>& input)
 std::vector<char> withHeader(const char* header, size_t size)
 {
     std::vector<char> reply(size, '\x55');
-    std::memcpy(reply.data(), header, std::min(size, std::strlen(header) + 1));
+    if (size > 0)   // an empty vector's data() may be null, which memcpy must never get
+        std::memcpy(reply.data(), header, std::min(size, std::strlen(header) + 1));
     return reply;
 }
 
