@@ -1,6 +1,7 @@
 #include "HelpBrowser.h"
 
 #include "AppLog.h"
+#include "ProgramModule.h"
 #include "ui_HelpBrowser.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
-#include <QLibrary>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSettings>
@@ -79,12 +79,12 @@ QString HelpBrowser::PagePath(const QString& applicationFolder, const QString& l
 void HelpBrowser::makeWebView()
 {
     using CreateView = QWidget* (*)(QWidget*);
-    QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/libOmbrelHelpView.so"));
-    // The module stays loaded for the rest of the run: its view lives on.
-    if (auto create = reinterpret_cast<CreateView>(module.resolve("OmbrelCreateHelpView")))
+    QString reason;
+    if (auto create = reinterpret_cast<CreateView>(
+            ProgramModule::resolve(QStringLiteral("libOmbrelHelpView.so"), "OmbrelCreateHelpView", &reason)))
         m_WebView = create(this);
     if (!m_WebView) {
-        qCWarning(lcApp).noquote() << "Help shown without its web view:" << module.errorString();
+        qCWarning(lcApp).noquote() << "Help shown without its web view:" << reason;
         auto* browser = new QTextBrowser(this);
         browser->setOpenLinks(true);
         m_WebView = browser;

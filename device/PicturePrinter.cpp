@@ -1,17 +1,11 @@
 #include "PicturePrinter.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
+#include "ProgramModule.h"
 
 std::unique_ptr<PicturePrinter> PicturePrinter::load(QString* error, const QString& folder)
 {
     using Create = PicturePrinter* (*)();
-    const QString place = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
-    QLibrary module(place + QStringLiteral("/libOmbrelPicturePrinter.so"));
-    // Never unloaded: the printers it makes keep their code there.
-    auto create = reinterpret_cast<Create>(module.resolve("OmbrelCreatePicturePrinter"));
-    std::unique_ptr<PicturePrinter> printer(create ? create() : nullptr);
-    if (!printer && error)
-        *error = module.errorString();
-    return printer;
+    const auto create = reinterpret_cast<Create>(
+        ProgramModule::resolve(QStringLiteral("libOmbrelPicturePrinter.so"), "OmbrelCreatePicturePrinter", error, folder));
+    return std::unique_ptr<PicturePrinter>(create ? create() : nullptr);
 }
