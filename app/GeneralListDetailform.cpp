@@ -171,6 +171,9 @@ void GeneralListDetailform::setViewMode(GeneralListDetailform::ViewMode mode)
             m_detailModeSizes = ui->splitter->sizes();
         ui->DetailViewWidget->setMaximumWidth(modeBarWidth());
         list->setGridSize(QSize(200, 50));
+        // A cell as wide as its own name: a size shared by every row is the
+        // first row's, and longer names were cut to it.
+        list->setUniformItemSizes(false);
         list->setViewMode(QListView::IconMode);
         list->setResizeMode(QListView::Adjust);
         list->setFlow(QListView::LeftToRight);
