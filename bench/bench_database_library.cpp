@@ -7,8 +7,12 @@
 // earlier read has grown (no aim: it shows what fresh heap pages cost the
 // first read), the edit path (one colour of the library read by name) beside
 // one pass that finds that colour, and the start-up check (open, quick_check,
-// upgrade plan) of that database.
+// upgrade plan) of that database. Last, the fresh pages of memory each read
+// takes (first touches, counted as minor page faults) beside what one costs on
+// this machine, measured in the same run, and what the read's ratio is
+// without them.
 
+#include "BenchFreshPages.h"
 #include "BenchRatioReporter.h"
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
@@ -26,7 +30,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -34,6 +40,23 @@ constexpr int kColors = 10000;
 const QString kName = QStringLiteral("Big library");
 
 using Ombrel::ColorLibraryColor;
+
+// Minor page faults per timed iteration, by benchmark.
+std::map<std::string, double> g_faultsPerIteration;
+
+// Runs the timed loop of `state`, `work` once an iteration (false: it
+// failed), and keeps its page faults per iteration under `key`.
+template <class Work>
+bool timeCountingFaults(benchmark::State& state, const char* key, Work work)
+{
+    const long before = benchMinorFaults();
+    for (auto _ : state) {
+        if (!work())
+            return false;
+    }
+    g_faultsPerIteration[key] = double(benchMinorFaults() - before) / double(state.iterations());
+    return true;
+}
 
 QVector<double> spectrum(int color, int filter)
 {
@@ -252,9 +275,10 @@ void BM_Baseline_CApiInsert(benchmark::State& state)
 }
 
 // Stores the generated library afresh through the data source, runs
-// `read(source)` `untimed` times, then times it (false: the read failed).
+// `read(source)` `untimed` times, then times it (false: the read failed),
+// keeping its page faults under `key`.
 template <class Read>
-void timeReadsOfStoredLibrary(benchmark::State& state, Read read, int untimed = 0)
+void timeReadsOfStoredLibrary(benchmark::State& state, const char* key, Read read, int untimed = 0)
 {
     Fixture& f = fixture();
     if (!f.ready)
@@ -268,15 +292,13 @@ void timeReadsOfStoredLibrary(benchmark::State& state, Read read, int untimed = 
         if (!read(source))
             return state.SkipWithError("read failed");
     }
-    for (auto _ : state) {
-        if (!read(source))
-            return state.SkipWithError("read failed");
-    }
+    if (!timeCountingFaults(state, key, [&] { return read(source); }))
+        return state.SkipWithError("read failed");
 }
 
 void BM_DidGetColorLibrary(benchmark::State& state)
 {
-    timeReadsOfStoredLibrary(state, [](DBSource& source) {
+    timeReadsOfStoredLibrary(state, "read", [](DBSource& source) {
         Ombrel::ColorLibrary library;
         const bool read = source.DidGetColorLibrary(library, kName);
         benchmark::DoNotOptimize(library.colorCount());
@@ -290,7 +312,7 @@ void BM_DidGetColorLibrary(benchmark::State& state)
 void BM_DidGetColorLibraryHeapGrown(benchmark::State& state)
 {
     timeReadsOfStoredLibrary(
-        state,
+        state, "grown",
         [](DBSource& source) {
             Ombrel::ColorLibrary library;
             const bool read = source.DidGetColorLibrary(library, kName);
@@ -328,12 +350,13 @@ void BM_Baseline_CApiSelect(benchmark::State& state)
             + from + "JOIN density d ON c.id = d.color_id WHERE cl.name = ?",
         QByteArray("SELECT c.id, c.name, c.guid, c.IsKolvane") + from + "WHERE cl.name = ?",
     };
-    for (auto _ : state) {
+    timeCountingFaults(state, "baseline", [&] {
         long long cells = 0;
         for (const QByteArray& sql : queries)
             cells += selectAll(f.db, sql.constData());
         benchmark::DoNotOptimize(cells);
-    }
+        return true;
+    });
 }
 
 // The colour an edit opens, in the middle of the library.
@@ -341,7 +364,7 @@ const QString kEditedColor = QStringLiteral("Colour 5000");
 
 void BM_DidGetColorLibraryColorWithName(benchmark::State& state)
 {
-    timeReadsOfStoredLibrary(state, [](DBSource& source) {
+    timeReadsOfStoredLibrary(state, "edit", [](DBSource& source) {
         ColorLibraryColor color;
         const bool read = source.DidGetColorLibraryColorWithName(color, kName, kEditedColor);
         benchmark::DoNotOptimize(color.name());
@@ -421,5 +444,38 @@ int main(int argc, char** argv)
             std::printf("  %-40s %.3f   (%.2f ms; relative to one pass finding the colour)\n",
                         "DidGetColorLibraryColorWithName", edit, reporter.cpuTime("BM_DidGetColorLibraryColorWithName"));
         std::printf("  %-40s %.1f ms\n", "start-up check (open, quick_check, plan)", reporter.cpuTime("BM_StartupCheck/iterations:3"));
+
+        // The pages a read keeps are touched for the first time in the read:
+        // their cost is the machine's, not the reader's work.
+        const double pageMicros = benchFreshPageMicros();
+        const double baselineMs = reporter.cpuTime("BM_Baseline_CApiSelect/iterations:3");
+        const auto faults = [](const char* key) {
+            const auto it = g_faultsPerIteration.find(key);
+            return it == g_faultsPerIteration.end() ? -1.0 : it->second;
+        };
+        if (pageMicros <= 0.0 || baselineMs <= 0.0 || faults("baseline") < 0.0)
+            return;
+        std::printf("\nFresh pages of memory a read touches for the first time (minor page faults, mean of the "
+                    "iterations; one costs %.2f us on this machine):\n",
+                    pageMicros);
+        const double baselinePagesMs = faults("baseline") * pageMicros / 1000.0;
+        std::printf("  %-40s %8.0f pages   %6.1f ms of %.1f ms\n", "C interface baseline", faults("baseline"),
+                    baselinePagesMs, baselineMs);
+        const struct {
+            const char* key;
+            const char* run;
+            const char* what;
+        } reads[] = {
+            {"read", "BM_DidGetColorLibrary/iterations:3", "DidGetColorLibrary"},
+            {"grown", "BM_DidGetColorLibraryHeapGrown/iterations:3", "DidGetColorLibrary, heap grown"},
+        };
+        for (const auto& row : reads) {
+            const double ms = reporter.cpuTime(row.run);
+            if (ms <= 0.0 || faults(row.key) < 0.0)
+                continue;
+            const double pagesMs = faults(row.key) * pageMicros / 1000.0;
+            std::printf("  %-40s %8.0f pages   %6.1f ms of %.1f ms   ratio without fresh pages %.3f\n", row.what,
+                        faults(row.key), pagesMs, ms, (ms - pagesMs) / (baselineMs - baselinePagesMs));
+        }
     });
 }

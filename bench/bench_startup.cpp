@@ -5,12 +5,17 @@
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
 // library would cost (the program opens it only with the first help page).
-// Medians of 21 rounds, each starting every program once. Last, the shared
-// objects the dynamic loader maps before main, as ldd lists them.
+// Medians of 21 rounds, each starting every program once; beside them the
+// spread of the ratio a round's own starts give (the starts of one round run
+// within a second of each other, so what the machine's load does to them it
+// does alike). Then the minor page faults of a start (the fresh pages it
+// touches) beside what one costs on this machine, and the shared objects the
+// dynamic loader maps before main, as ldd lists them.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
 
+#include "BenchFreshPages.h"
 #include "BenchMedian.h"
 #include "BenchRatioReporter.h"
 #include "DataAccessor.h"
@@ -19,9 +24,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -39,6 +46,7 @@ QString g_stepDatabase;      // the database of the in-process start-up step
 enum Figure { BareWindow, OursNewDatabase, StepNewDatabase, OursExistingDatabase, StepExistingDatabase,
               BareWithWebEngine, FigureCount };
 std::array<std::vector<double>, FigureCount> g_times;   // milliseconds, one per round
+std::array<std::vector<long>, FigureCount> g_faults;    // minor page faults of a start, one per round
 
 bool runToExit(const QString& program)
 {
@@ -60,6 +68,16 @@ double timed(Work work)
     const bool done = work();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     return done ? ms : -1.0;
+}
+
+// The milliseconds starting `program` to its end took (negative: it failed),
+// keeping the minor page faults of that process under `figure`.
+double timedStart(const QString& program, Figure figure)
+{
+    const long before = benchMinorFaults(RUSAGE_CHILDREN);
+    const double ms = timed([&] { return runToExit(program); });
+    g_faults[figure].push_back(benchMinorFaults(RUSAGE_CHILDREN) - before);
+    return ms;
 }
 
 // The database start-up step alone, in this process, on a database opened anew.
@@ -89,11 +107,11 @@ void BM_StartupRounds(benchmark::State& state)
         for (std::size_t i = 0; i < order.size(); ++i) {
             const Figure figure = order[(first + i) % order.size()];
             if (figure == BareWindow) {
-                round[figure] = timed([] { return runToExit(QString::fromUtf8(BARE_WINDOW_PROGRAM)); });
+                round[figure] = timedStart(QString::fromUtf8(BARE_WINDOW_PROGRAM), figure);
             } else {
                 if (figure == OursNewDatabase)
                     QFile::remove(g_childDatabase);
-                round[figure] = timed([&] { return runToExit(ours); });
+                round[figure] = timedStart(ours, figure);
             }
         }
         round[StepNewDatabase] = stepTime(true);
@@ -148,6 +166,19 @@ void printFigures(const BenchRatioReporter&)
         std::printf("  %-44s %8.1f ms   database step %.1f ms   ratio %.2f\n", row.what, ours, step,
                     ours / (bare + step));
     }
+    std::printf("  %-44s", "ratio of one round's own starts, min / median / max");
+    for (const auto& row : rows) {
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < g_times[BareWindow].size(); ++i)
+            ratios.push_back(g_times[row.ours][i] / (g_times[BareWindow][i] + g_times[row.step][i]));
+        std::printf("   %.2f / %.2f / %.2f", *std::min_element(ratios.begin(), ratios.end()), benchMedian(ratios),
+                    *std::max_element(ratios.begin(), ratios.end()));
+    }
+    std::printf("   (new, existing database)\n");
+    const double pageMicros = benchFreshPageMicros();
+    std::printf("  %-44s %8.0f        new database %.0f, existing %.0f; a fresh page costs %.2f us here\n",
+                "minor page faults of a start, bare window", benchMedian(g_faults[BareWindow]),
+                benchMedian(g_faults[OursNewDatabase]), benchMedian(g_faults[OursExistingDatabase]), pageMicros);
     const double web = benchMedian(g_times[BareWithWebEngine]);
     std::printf("  %-44s %8.1f ms   (+%.1f ms for linking the web engine)\n",
                 "bare program linked with the web engine", web, web - bare);
@@ -164,17 +195,25 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     if (!home.isValid())
         return 1;
-    for (const char* folder : {".config", ".local/share", ".cache", ".runtime"})
+    for (const char* folder : {".config", ".local/share", ".cache"})
         QDir(home.path()).mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(home.filePath(QStringLiteral(".runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // The runtime folder is in memory, as a desktop session's is (the
+    // program keeps its single-instance lock there and flushes it): on the
+    // disk, each start would wait for that flush behind whatever the machine
+    // writes at the time, a wait no user's start has.
+    const QString memoryFolder = QStringLiteral("/dev/shm");
+    QTemporaryDir runtime(QFileInfo(memoryFolder).isWritable() ? memoryFolder + QStringLiteral("/ombrel-bench-XXXXXX")
+                                                               : home.filePath(QStringLiteral("runtime-XXXXXX")));
+    if (!runtime.isValid())
+        return 1;
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("HOME"), home.path());
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     environment.insert(QStringLiteral("OMBREL_SIM_STATE"), home.filePath(QStringLiteral("sim-state.json")));
     environment.insert(QStringLiteral("OMBREL_QUIT_AFTER_SHOWN"), QStringLiteral("1"));
     // No update check and no cloud request: the settings turn the check off.
