@@ -174,7 +174,7 @@ bool JobTemplateFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
     const bool result = ColorLibraryFile::_DidGetColor(color, object, specifications, qcSets, tolerancingSets,
                                                        designTemplate, error, false);
     if (!designTemplate.designId.isEmpty()) {
-        _readPatches(patch, object, designTemplate);
+        _readPatches(patch, object, designTemplate, _nextDesignOccurrence(*patch, *object));
         _getTolerances(*color, specifications, object->GetId(), designTemplate);
     } else {
         _readPatches(patch, object);
@@ -183,6 +183,15 @@ bool JobTemplateFile::_DidGetColor(ColorLibraryColor* color, ObjectPtr object,
             _getTolerances(*patch, specifications, object->GetId(), tolerancingSets);
     }
     return result;
+}
+
+int JobTemplateFile::_nextDesignOccurrence(const JobTemplateColor& patch, const CxF3ObjectWrapper& object)
+{
+    const EColorType colorType = object.GetColorType();
+    if (object.GetObjectType() != CxF3ObjectWrapper::ObjectTypeStandard
+        || (colorType != ColorTypeOverprint && colorType != ColorTypeGrayBalance))
+        return 0;
+    return _designPatchesRead[qMakePair(int(colorType), patch.name())]++;
 }
 
 void JobTemplateFile::_getTolerances(JobTemplateColor& patch, const ColorSpecificationCollection& specifications,
@@ -345,6 +354,7 @@ DesignTemplateValues JobTemplateFile::_GetDesignTemplateValues()
 bool JobTemplateFile::_DidParseJobTemplateFile(JobTemplate& jobTemplate, const QString& /*name*/, QList<QString>* ids)
 {
     JobTemplateConfig config;
+    _designPatchesRead.clear();
     const DesignTemplateValues values = _GetDesignTemplateValues();
     ReadConfigurationTags(_document, config);
     if (_document.fileTag(7).get_Name() != L"Tint Percentages") {
@@ -603,7 +613,7 @@ bool JobTemplateFile::_readPatches(JobTemplateColor* patch, std::shared_ptr<cons
 }
 
 bool JobTemplateFile::_readPatches(JobTemplateColor* patch, std::shared_ptr<const CxF3ObjectWrapper> object,
-                                   DesignTemplateValues& values)
+                                   DesignTemplateValues& values, int occurrence)
 {
     if (!patch || !object)
         return true;
@@ -631,16 +641,21 @@ bool JobTemplateFile::_readPatches(JobTemplateColor* patch, std::shared_ptr<cons
         }
     };
     // The inks of an overprint or grey balance: the ink list entered under the
-    // key that names the patch, plus "Inks". Empty when there is none.
-    auto inksOf = [&name](const QMap<QString, QString>& names, const QMap<QString, QString>& inks, QString* key) {
+    // key that names the patch, plus "Inks". Of several keys naming it, in key
+    // order, the n-th patch of the name takes the n-th; patches beyond the last
+    // key take the first, as a lone patch does. Empty when there is none.
+    auto inksOf = [&name, occurrence](const QMap<QString, QString>& names, const QMap<QString, QString>& inks,
+                                      QString* key) {
+        QStringList keys;
         for (auto it = names.cbegin(); it != names.cend(); ++it) {
-            if (it.value() == name) {
-                *key = it.key();
-                const QString list = inks.value(it.key() + QLatin1String("Inks"));
-                return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
-            }
+            if (it.value() == name)
+                keys.append(it.key());
         }
-        return QStringList();
+        if (keys.isEmpty())
+            return QStringList();
+        *key = keys.value(occurrence, keys.first());
+        const QString list = inks.value(*key + QLatin1String("Inks"));
+        return list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     };
 
     switch (colorType) {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QPair>
 #include <QString>
 
 #include <memory>
@@ -81,9 +82,13 @@ public:
     // The patch description from the object's "Patch Settings" tags; false,
     // with the patch unchanged, when its first tag collection is not that one.
     bool _readPatches(JobTemplateColor* patch, std::shared_ptr<const CxF3ObjectWrapper> object);
-    // The patch description, and a solid's tint children, from design-template values.
+    // The patch description, and a solid's tint children, from design-template
+    // values. `occurrence`: how many patches of its kind and name the file held
+    // before it. An overprint or grey balance takes the entry at that position
+    // among the numbered keys naming it, in key order ("OP1".."OP9",
+    // "GB1".."GB9"); the first one when there are not that many.
     bool _readPatches(JobTemplateColor* patch, std::shared_ptr<const CxF3ObjectWrapper> object,
-                      DesignTemplateValues& values);
+                      DesignTemplateValues& values, int occurrence = 0);
     bool _setPatch(JobTemplateColor* patch, Patch::EPatchType type, EColorType colorType, QString inkOne,
                    QString inkTwo, QString inkThree, int nominal, int real, double targetDotArea,
                    int spectralWavelength, bool manualOverride);
@@ -140,8 +145,14 @@ private:
     // repeated name under one solid (RepeatedSolidNames) and tells the
     // operator once when it did.
     void _makePatchNamesUnique(const QList<JobTemplateColor*>& patches);
+    // How many overprints (grey balances) of the patch's name this parse read
+    // before `object`, which is then counted too; 0 for any other kind of object.
+    int _nextDesignOccurrence(const JobTemplateColor& patch, const CxF3ObjectWrapper& object);
 
     DesignTemplateValues _designTemplateValues;
+    // Overprints and grey balances read so far in this parse, by colour type
+    // and name.
+    QMap<QPair<int, QString>, int> _designPatchesRead;
     JobTemplate* _jobTemplate = nullptr;
 };
 

@@ -50,6 +50,26 @@ cc::Object& addObject(cc::CxF& d, const std::wstring& id, const std::wstring& na
     return o;
 }
 
+// A design-template object: its colour type as a physical attribute and, for
+// a process ink, a density under `filter`.
+cc::Object& addDesignObject(cc::CxF& d, const std::wstring& id, const std::wstring& name, const std::wstring& colorType,
+                            cc::EDensityFilter filter = cc::DensityFilter_Unknown,
+                            const std::wstring& specification = L"CSM1")
+{
+    cc::Object& o = addObject(d, id, name, L"Standard", specification);
+    cc::CustomAttributeString& attribute = o.get_PhysicalAttributes().append_CustomAttributeString();
+    attribute.set_Name(L"Color Type");
+    attribute.set_Value(colorType);
+    if (filter != cc::DensityFilter_Unknown) {
+        cc::ColorDensity& density = o.get_ColorValues().append_inner_ColorValues().select_ColorDensity();
+        density.set_ColorSpecification(specification);
+        density.setenum_Filter(filter);
+        density.set_Density(1.2);
+        density.set_Status(L"E");
+    }
+    return o;
+}
+
 cc::CxF document(const Tags& tags)
 {
     cc::CxF d;
@@ -108,6 +128,8 @@ private slots:
     void refused();
     void objectTypes();
     void designTemplate();
+    void designTemplateRepeatedNames_data();
+    void designTemplateRepeatedNames();
     void roundTrip();
 
 private:
@@ -230,24 +252,10 @@ void tst_JobTemplateFileReading::designTemplate()
                   L"OP1Inks=1,2;GB1=Gray;GB1Value=40;GB1Inks=1,2");
     addSpecification(d, L"CSM1", cc::Filter_UVD65);
     addSpecification(d, L"CSM2", cc::Filter_UVExcluded);
-    auto processColor = [&d](const std::wstring& id, const std::wstring& name, const wchar_t* colorType,
-                             cc::EDensityFilter filter, const std::wstring& specification) {
-        cc::Object& o = addObject(d, id, name, L"Standard", specification);
-        cc::CustomAttributeString& attribute = o.get_PhysicalAttributes().append_CustomAttributeString();
-        attribute.set_Name(L"Color Type");
-        attribute.set_Value(colorType);
-        if (filter != cc::DensityFilter_Unknown) {
-            cc::ColorDensity& density = o.get_ColorValues().append_inner_ColorValues().select_ColorDensity();
-            density.set_ColorSpecification(specification);
-            density.setenum_Filter(filter);
-            density.set_Density(1.2);
-            density.set_Status(L"E");
-        }
-    };
-    processColor(L"R1", L"Cyan", L"Process Color", cc::DensityFilter_Cyan, L"CSM1");
-    processColor(L"R2", L"Magenta", L"Process Color", cc::DensityFilter_Magenta, L"CSM1");
-    processColor(L"R3", L"Blue", L"Overprint", cc::DensityFilter_Unknown, L"CSM1");
-    processColor(L"R4", L"Gray", L"Graybalance", cc::DensityFilter_Unknown, L"CSM2");
+    addDesignObject(d, L"R1", L"Cyan", L"Process Color", cc::DensityFilter_Cyan, L"CSM1");
+    addDesignObject(d, L"R2", L"Magenta", L"Process Color", cc::DensityFilter_Magenta, L"CSM1");
+    addDesignObject(d, L"R3", L"Blue", L"Overprint", cc::DensityFilter_Unknown, L"CSM1");
+    addDesignObject(d, L"R4", L"Gray", L"Graybalance", cc::DensityFilter_Unknown, L"CSM2");
     const QString path = write(d, QStringLiteral("Design.cxf"));
 
     JobTemplateFile file(path);
@@ -274,6 +282,91 @@ void tst_JobTemplateFileReading::designTemplate()
     QCOMPARE(patches[2]->patch().inkOne + QLatin1Char('+') + patches[2]->patch().inkTwo, QStringLiteral("Cyan+Magenta"));
     QCOMPARE(patches[3]->patch().patchType, Patch::PatchTypeGrayBalance);
     QCOMPARE(patches[3]->patch().percentageNominal, 40);
+}
+
+void tst_JobTemplateFileReading::designTemplateRepeatedNames_data()
+{
+    // The design text's own items; the document holds the process inks
+    // Cyan (R1), Magenta (R2) and Yellow (R3), then `objects` in order, each
+    // "<colour type>/<name>".
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("objects");
+    // For each of `objects`: "<ink one>+<ink two>+<ink three>/<nominal percentage>".
+    QTest::addColumn<QStringList>("described");
+
+    // Two overprints "Red" and two grey balances "Gray", each pair told apart
+    // by its inks (and value).
+    const QStringList pairs{"Overprint/Red", "Overprint/Red", "Graybalance/Gray", "Graybalance/Gray"};
+    const QStringList pairsDescribed{"Magenta+Yellow+/0", "Cyan+Yellow+/0", "Cyan+Magenta+/40",
+                                     "Cyan+Magenta+Yellow/60"};
+    QTest::newRow("two overprints, two grey balances")
+        << "OP1=Red;OP1Inks=2,3;OP2=Red;OP2Inks=1,3;GB1=Gray;GB1Value=40;GB1Inks=1,2;GB2=Gray;GB2Value=60;"
+           "GB2Inks=1,2,3"
+        << pairs << pairsDescribed;
+    QTest::newRow("key order, not text order")
+        << "OP2=Red;OP2Inks=1,3;GB2=Gray;GB2Value=60;GB2Inks=1,2,3;OP1=Red;OP1Inks=2,3;GB1=Gray;GB1Value=40;"
+           "GB1Inks=1,2"
+        << pairs << pairsDescribed;
+    QTest::newRow("gaps in the numbers")
+        << "OP3=Red;OP3Inks=2,3;OP7=Red;OP7Inks=1,3;GB4=Gray;GB4Value=40;GB4Inks=1,2;GB9=Gray;GB9Value=60;"
+           "GB9Inks=1,2,3"
+        << pairs << pairsDescribed;
+    QTest::newRow("other names between")
+        << "OP1=Red;OP1Inks=2,3;OP2=Green;OP2Inks=1,3;OP3=Red;OP3Inks=1,2"
+        << QStringList{"Overprint/Red", "Overprint/Green", "Overprint/Red"}
+        << QStringList{"Magenta+Yellow+/0", "Cyan+Yellow+/0", "Cyan+Magenta+/0"};
+    // The kinds count apart: the first grey balance of a name takes the first
+    // grey-balance key of it, whatever overprints share the name.
+    QTest::newRow("overprint and grey balance of one name")
+        << "OP1=Mix;OP1Inks=2,3;GB1=Mix;GB1Value=40;GB1Inks=1,2;GB2=Mix;GB2Value=60;GB2Inks=1,3"
+        << QStringList{"Overprint/Mix", "Graybalance/Mix", "Graybalance/Mix"}
+        << QStringList{"Magenta+Yellow+/0", "Cyan+Magenta+/40", "Cyan+Yellow+/60"};
+    // More objects of a name than keys: the later ones take the first key's.
+    QTest::newRow("more objects than keys")
+        << "OP1=Red;OP1Inks=2,3;OP2=Red;OP2Inks=1,3;GB1=Gray;GB1Value=40;GB1Inks=1,2"
+        << QStringList{"Overprint/Red", "Overprint/Red", "Overprint/Red", "Graybalance/Gray", "Graybalance/Gray"}
+        << QStringList{"Magenta+Yellow+/0", "Cyan+Yellow+/0", "Magenta+Yellow+/0", "Cyan+Magenta+/40",
+                       "Cyan+Magenta+/40"};
+    QTest::newRow("one of each")
+        << "OP1=Red;OP1Inks=2,3;GB1=Gray;GB1Value=40;GB1Inks=1,2"
+        << QStringList{"Overprint/Red", "Graybalance/Gray"}
+        << QStringList{"Magenta+Yellow+/0", "Cyan+Magenta+/40"};
+}
+
+void tst_JobTemplateFileReading::designTemplateRepeatedNames()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, objects);
+    QFETCH(QStringList, described);
+
+    cc::CxF d;
+    cc::Tag& tag = d.get_FileInformation().append_Tag();
+    tag.set_Name(L"DesignTemplate");
+    tag.set_Value((QStringLiteral("KSVdesignID=D;") + text).toStdWString());
+    addSpecification(d, L"CSM1", cc::Filter_UVD65);
+    addDesignObject(d, L"R1", L"Cyan", L"Process Color", cc::DensityFilter_Cyan);
+    addDesignObject(d, L"R2", L"Magenta", L"Process Color", cc::DensityFilter_Magenta);
+    addDesignObject(d, L"R3", L"Yellow", L"Process Color", cc::DensityFilter_Yellow);
+    for (int i = 0; i < objects.size(); ++i) {
+        const QString colorType = objects.at(i).section(QLatin1Char('/'), 0, 0);
+        const QString name = objects.at(i).section(QLatin1Char('/'), 1);
+        addDesignObject(d, QStringLiteral("R%1").arg(i + 4).toStdWString(), name.toStdWString(),
+                        colorType.toStdWString());
+    }
+    const QString path = write(d, QStringLiteral("Repeated.cxf"));
+
+    JobTemplateFile file(path);
+    JobTemplate jobTemplate;
+    QVERIFY(file.DidGetJobTemplate(jobTemplate, path));
+    const QList<JobTemplateColor*> patches = jobTemplate.patches();
+    QCOMPARE(patches.size(), 3 + objects.size());
+    QStringList got;
+    for (int i = 3; i < patches.size(); ++i) {
+        const Patch& p = patches.at(i)->patch();
+        QCOMPARE(patches.at(i)->name(), objects.at(i - 3).section(QLatin1Char('/'), 1));
+        got << QStringLiteral("%1+%2+%3/%4").arg(p.inkOne, p.inkTwo, p.inkThree).arg(p.percentageNominal);
+    }
+    QCOMPARE(got, described);
 }
 
 void tst_JobTemplateFileReading::roundTrip()
