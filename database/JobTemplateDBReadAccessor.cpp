@@ -1,13 +1,13 @@
 #include "JobTemplateDBReadAccessor.h"
 
 #include "DataAccessor.h"
+#include "DatabaseLog.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "JobTemplateTableSet.h"
+#include "RepeatedSolidNames.h"
 
 #include <QHash>
-
-#include <algorithm>
 
 JobTemplateDBReadAccessor::JobTemplateDBReadAccessor(QObject* parent)
     : LibraryDBReadAccessor(new JobTemplateTableSet, parent)
@@ -120,17 +120,29 @@ void JobTemplateDBReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& libra
         auto* patch = static_cast<Ombrel::JobTemplateColor*>(color);
         if (patch->patch().patchType == Ombrel::Patch::PatchTypeSolid)
             nearestSolids.insert(patch->name(), patch);
-        if (patch->patch().patchType != Ombrel::Patch::PatchTypeTint) {
-            jobTemplate.AddColor(patch);
-            continue;
+        if (patch->patch().patchType == Ombrel::Patch::PatchTypeTint) {
+            const QString& ink = patch->patch().inkOne;
+            Ombrel::JobTemplateColor* solid = nearestSolids.value(ink, firstSolids.value(ink));
+            if (solid && solid->AddChildPatch(patch))
+                continue;
+            // A tint whose ink names no solid stays a patch of the template,
+            // as it does when the template comes from the instrument: nothing
+            // stored is dropped.
+            qCInfo(lcDatabase) << "Job template" << jobTemplate.name() << "keeps the tint" << patch->name()
+                               << "of ink" << ink << "at its top level: no solid of that name";
         }
-        const QString& ink = patch->patch().inkOne;
-        Ombrel::JobTemplateColor* solid = nearestSolids.value(ink, firstSolids.value(ink));
-        const bool taken = solid
-            && std::any_of(solid->childPatches().begin(), solid->childPatches().end(),
-                           [&](const Ombrel::JobTemplateColor* child) { return child->name() == patch->name(); });
-        if (!solid || taken || !solid->AddChildPatch(patch))
-            delete patch; // a tint without its solid has no place in the template
+        jobTemplate.AddColor(patch);
+    }
+    // A template stored before tint names were made unique under one solid
+    // may hold two tints of one name there: the later ones are renamed as an
+    // import renames them, so that each keeps its place and measurements.
+    // The stored rows stay as they are until the template is stored again.
+    for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches()) {
+        for (const Ombrel::RepeatedSolidNames::Renaming& renaming :
+             Ombrel::RepeatedSolidNames::makeTintNamesUnique(*patch)) {
+            qCInfo(lcDatabase) << "Job template" << jobTemplate.name() << "holds the tint" << renaming.name
+                               << "twice under" << renaming.solid << "; the later one is read as" << renaming.unique;
+        }
     }
 }
 

@@ -10,7 +10,8 @@ class JobTemplate;
 
 // Reads a job template: the shared read flow plus the patch descriptions, the
 // colour responses of the inks, the template row, and the tree of patches
-// (tints under the solid of their ink; every other patch at the top).
+// (tints under the solid of their ink, each name once under one solid; every
+// other patch, and a tint whose ink names no solid, at the top).
 class JobTemplateDBReadAccessor : public LibraryDBReadAccessor
 {
     Q_OBJECT

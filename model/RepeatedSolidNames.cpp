@@ -38,6 +38,22 @@ QString freeName(const QString& name, const QSet<QString>& taken)
     }
 }
 
+// Gives `tint` the first free "<name> (n)" among `taken` when a tint before it
+// under the same solid (`seen`) has its name already.
+void renameWhenSeen(JobTemplateColor* tint, const QString& solid, QSet<QString>& seen, QSet<QString>& taken,
+                    QList<RepeatedSolidNames::Renaming>* renamed)
+{
+    const QString name = tint->name();
+    if (!seen.contains(name)) {
+        seen.insert(name);
+        return;
+    }
+    const QString unique = freeName(name, taken);
+    taken.insert(unique);
+    tint->setName(unique);
+    renamed->append({name, unique, solid});
+}
+
 } // namespace
 
 QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<JobTemplateColor*>& patches)
@@ -109,18 +125,25 @@ void RepeatedSolidNames::renameLaterTints(const QList<JobTemplateColor*>& ordere
         if (!isTintOfASolid(patch, takenBySolid))
             continue;
         const QString& solid = patch->patch().inkOne;
-        const QString name = patch->name();
-        QSet<QString>& seen = seenBySolid[solid];
-        if (!seen.contains(name)) {
-            seen.insert(name);
-            continue;
-        }
-        QSet<QString>& taken = takenBySolid[solid];
-        const QString unique = freeName(name, taken);
-        taken.insert(unique);
-        patch->setName(unique);
-        renamed->append({name, unique, solid});
+        renameWhenSeen(patch, solid, seenBySolid[solid], takenBySolid[solid], renamed);
     }
+}
+
+QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeTintNamesUnique(const JobTemplateColor& solid)
+{
+    QList<JobTemplateColor*> tints;
+    QSet<QString> taken;
+    for (JobTemplateColor* child : solid.childPatches()) {
+        if (child->patch().patchType != Patch::PatchTypeTint)
+            continue;
+        tints.append(child);
+        taken.insert(child->name());
+    }
+    QList<Renaming> renamed;
+    QSet<QString> seen;
+    for (JobTemplateColor* tint : tints)
+        renameWhenSeen(tint, solid.name(), seen, taken, &renamed);
+    return renamed;
 }
 
 QString RepeatedSolidNames::notice(const QList<Renaming>& renamed)

@@ -40,6 +40,12 @@ public:
     // Renames in `patches` (in the template's order) and returns what was
     // renamed, in order; empty when every solid name is unique.
     static QList<Renaming> makeUnique(const QList<JobTemplateColor*>& patches);
+    // Renames, by the same rule, the later tints `solid` holds whose name an
+    // earlier one of them has, each unique among that solid's tint names; for
+    // a template whose tints are already filed under their solid (whatever
+    // the solid names) where a tint's name is its key. Returns what was
+    // renamed, in order.
+    static QList<Renaming> makeTintNamesUnique(const JobTemplateColor& solid);
     // What the operator is told about the renamed patches, all in one text.
     static QString notice(const QList<Renaming>& renamed);
 

@@ -5,7 +5,9 @@
 //   "P Paper"          a paper named Paper ("P" alone: an unnamed paper)
 //   "S Cyan 25 50"     a solid Cyan with the tints of 25 % and 50 %
 //   "G Gray1 48 50"    a grey balance with percentage 48 and nominal 50
-// Tints are named after their solid and percentage ("Cyan 25").
+//   "T Cyan 50"        a tint of ink Cyan at 50 % on its own: stored as its
+//                      own row at that place, built at the template's top
+// Tints are named after their solid (or ink) and percentage ("Cyan 25").
 
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
@@ -49,6 +51,10 @@ inline void build(Ombrel::JobTemplate& jobTemplate, const QString& outline)
         } else if (kind == QLatin1String("G")) {
             jobTemplate.AddColor(patch(Ombrel::Patch::PatchTypeGrayBalance, name, QString(), words.value(2).toInt(),
                                        words.value(3).toInt()));
+        } else if (kind == QLatin1String("T")) {
+            const int percentage = words.value(2).toInt();
+            jobTemplate.AddColor(patch(Ombrel::Patch::PatchTypeTint, QStringLiteral("%1 %2").arg(name).arg(percentage),
+                                       name, percentage, percentage));
         }
     }
 }
@@ -93,6 +99,11 @@ inline int store(const QString& name, const QString& outline, int colorCondition
             patch.percentage = words.value(2).toInt();
             patch.nominal = words.value(3).toInt();
             add(words.value(1), patch);
+        } else if (words.value(0) == QLatin1String("T")) {
+            patch.patchType = 3;
+            patch.inkOne = words.value(1);
+            patch.percentage = patch.nominal = words.value(2).toInt();
+            add(QStringLiteral("%1 %2").arg(words.value(1), words.value(2)), patch);
         }
     }
     return t;
@@ -114,6 +125,10 @@ inline QString describe(const Ombrel::JobTemplate& jobTemplate)
         case Ombrel::Patch::PatchTypeGrayBalance:
             words << QStringLiteral("G");
             break;
+        case Ombrel::Patch::PatchTypeTint:
+            words << QStringLiteral("T") << description.inkOne << QString::number(description.percentage);
+            parts << words.join(QLatin1Char(' '));
+            continue;
         default:
             words << QString::number(int(description.patchType));
             break;

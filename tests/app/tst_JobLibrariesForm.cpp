@@ -106,6 +106,8 @@ private slots:
     void createUnderRegion_data();
     void createUnderRegion();
     void duplicateWithoutConfigurationGetsDefaults();
+    void everyStoredTintIsCarriedOn_data();
+    void everyStoredTintIsCarriedOn();
     void failedConfigurationLeavesNoTemplate_data();
     void failedConfigurationLeavesNoTemplate();
     void emptyTemplateNotExported();
@@ -384,6 +386,46 @@ void tst_JobLibrariesForm::duplicateWithoutConfigurationGetsDefaults()
     Ombrel::JobTemplate copy;
     QVERIFY(m_local->DidGetJobTemplate(copy, QStringLiteral("Press 2")));
     QCOMPARE(TemplateOutline::describe(copy), QStringLiteral("P Paper;S Cyan 25 50 75;S Magenta 25 50 75;G Gray 50 50"));
+}
+
+void tst_JobLibrariesForm::everyStoredTintIsCarriedOn_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("duplicate") << "duplicate";
+    QTest::newRow("edit") << "edit";
+}
+
+// A template as older versions stored it, with a second "Cyan 50" under Cyan
+// and a tint whose ink names no solid: a copy and an edit carry every tint on.
+void tst_JobLibrariesForm::everyStoredTintIsCarriedOn()
+{
+    QFETCH(QString, operation);
+    const QString old = QStringLiteral("Old");
+    TemplateOutline::store(old, QStringLiteral("P Paper;S Cyan 25 50;T Cyan 50;S Magenta 50;T Nobody 50"));
+    Ombrel::JobTemplateConfig config;
+    QVERIFY(m_local->DidGetJobTemplateConfig(config, old));
+    config.TintPercentages() = {25, 50};
+    QVERIFY(m_local->DidSetJobTemplateConfig(config, old));
+    auto page = localPage({});
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentItem(list->findItems(old, Qt::MatchExactly).value(0));
+
+    QString result = old;
+    if (operation == QLatin1String("duplicate")) {
+        result = QStringLiteral("Old 2");
+        QVERIFY(page->_duplicateItem(old, result));
+    } else {
+        answers({QStringLiteral("Ok")});
+        page->_EditJobTemplate();
+        QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Job Template Builder | ")});
+    }
+    Ombrel::JobTemplate stored;
+    QVERIFY(m_local->DidGetJobTemplate(stored, result));
+    QCOMPARE(TemplateOutline::describe(stored), QStringLiteral("P Paper;S Cyan 25 50 50;S Magenta 50;T Nobody 50"));
+    QStringList cyanTints;
+    for (const Ombrel::JobTemplateColor* tint : stored.patches().at(1)->childPatches())
+        cyanTints << tint->name();
+    QCOMPARE(cyanTints, (QStringList{"Cyan 25", "Cyan 50", "Cyan 50 (2)"}));
 }
 
 void tst_JobLibrariesForm::failedConfigurationLeavesNoTemplate_data()

@@ -120,6 +120,8 @@ private slots:
     void colorByNameLooksOnlyAtThatColor();
     void tintsGoUnderTheirSolidWithColorResponses();
     void tintsOfAStoredRepeatedSolidStayWithIt();
+    void everyStoredTintComesBack_data();
+    void everyStoredTintComesBack();
     void cloudColorsComeFromTheFirstCloudLibraryThatHasThem();
 
 private:
@@ -481,12 +483,13 @@ void tst_LibraryDBReadAccessor::tintsGoUnderTheirSolidWithColorResponses()
     add(QStringLiteral("Cyan"), 2, 5, QStringLiteral("Cyan"), QString());
     add(QStringLiteral("S/Cyan"), 4, 2, QStringLiteral("S"), QStringLiteral("Cyan"));
     add(QStringLiteral("Cyan 50"), 3, 5, QStringLiteral("Cyan"), QString());
-    add(QStringLiteral("S 50"), 3, 1, QStringLiteral("S"), QString()); // same name: dropped
-    add(QStringLiteral("Orphan 50"), 3, 1, QStringLiteral("Nobody"), QString());
+    add(QStringLiteral("S 50"), 3, 1, QStringLiteral("S"), QString()); // same name: renamed
+    add(QStringLiteral("Orphan 50"), 3, 1, QStringLiteral("Nobody"), QString()); // no solid: at the top
 
     Ombrel::JobTemplate read;
     QVERIFY(_source.DidGetJobTemplate(read, QStringLiteral("T")));
-    QCOMPARE(patchTree(read), (QStringList{"S[550|](S 50=550)", "Cyan[|](Cyan 50=C)", "S/Cyan[550|C]()"}));
+    QCOMPARE(patchTree(read), (QStringList{"S[550|](S 50=550,S 50 (2)=550)", "Cyan[|](Cyan 50=C)", "S/Cyan[550|C]()",
+                                           "Orphan 50[|]()"}));
 }
 
 // A template stored with two solids of one name (as older versions stored
@@ -506,6 +509,100 @@ void tst_LibraryDBReadAccessor::tintsOfAStoredRepeatedSolidStayWithIt()
     Ombrel::JobTemplate read;
     QVERIFY(_source.DidGetJobTemplate(read, QStringLiteral("T")));
     QCOMPARE(patchTree(read), (QStringList{"Cyan[|](Cyan 50=C)", "Cyan[|](Cyan 50=C,Cyan 25=C)"}));
+}
+
+namespace {
+
+// "name:type:ink:level" in the template's order; a leading ">" makes the patch
+// a child of the top-level patch before it. Each patch has the measurements of
+// LibraryContent::fill at its level.
+void buildTemplate(Ombrel::JobTemplate& jobTemplate, const QStringList& lines)
+{
+    auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
+    auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
+    jobTemplate.colorSpecifications().AddSpecification(m0);
+    jobTemplate.colorSpecifications().AddSpecification(m2);
+    Ombrel::JobTemplateColor* last = nullptr;
+    for (QString line : lines) {
+        const bool child = line.startsWith(QLatin1Char('>'));
+        if (child)
+            line.remove(0, 1);
+        const QStringList fields = line.split(QLatin1Char(':'));
+        const auto type = Ombrel::Patch::EPatchType(fields.at(1).toInt());
+        Ombrel::JobTemplateColor* made = patch(fields.at(0), type, Ombrel::ColorTypeSpot, fields.at(2),
+                                               fields.at(3).toDouble(), m0, m2);
+        if (child) {
+            QVERIFY(last && last->AddChildPatch(made));
+            continue;
+        }
+        QVERIFY(jobTemplate.AddColor(made));
+        last = made;
+    }
+}
+
+// "name:ink:level" in the template's order, children with ">"; the level is
+// read back from the first value of the M0 spectrum.
+QStringList describeTemplate(const QList<Ombrel::JobTemplateColor*>& patches, const QString& prefix = QString())
+{
+    QStringList lines;
+    for (const Ombrel::JobTemplateColor* p : patches) {
+        const auto* spectral = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(
+            p->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceSpectral));
+        const QString level = spectral ? QString::number(spectral->values().first() / spectrum(1).first())
+                                       : QStringLiteral("none");
+        lines << prefix + QStringList{p->name(), p->patch().inkOne, level}.join(QLatin1Char(':'));
+        lines += describeTemplate(p->childPatches(), QStringLiteral(">"));
+    }
+    return lines;
+}
+
+} // namespace
+
+void tst_LibraryDBReadAccessor::everyStoredTintComesBack_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QStringList>("expected");
+
+    // As stored before tint names were made unique under one solid: the later
+    // ones are read under a free "<name> (n)" among that solid's tints.
+    QTest::newRow("tints of one name under one solid")
+        << QStringList{"Paper:1::0.9", "Cyan:2:Cyan:0.5", ">Cyan 50:3:Cyan:0.7", ">Cyan 50 (2):3:Cyan:0.6",
+                       ">Cyan 50:3:Cyan:0.4", "Magenta:2:Magenta:0.3", ">Cyan 50:3:Magenta:0.2"}
+        << QStringList{"Paper::0.9", "Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.7", ">Cyan 50 (2):Cyan:0.6",
+                       ">Cyan 50 (3):Cyan:0.4", "Magenta:Magenta:0.3", ">Cyan 50:Magenta:0.2"};
+    // As the instrument route keeps them: at the top, in their place.
+    QTest::newRow("tints whose ink names no solid")
+        << QStringList{"Paper:1::0.9", "Orphan 25:3:Nobody:0.8", "Cyan:2:Cyan:0.5", ">Cyan 50:3:Cyan:0.7",
+                       "Orphan 50:3:Nobody:0.6", "Orphan 50:3:Nobody:0.4"}
+        << QStringList{"Paper::0.9", "Orphan 25:Nobody:0.8", "Cyan:Cyan:0.5", ">Cyan 50:Cyan:0.7",
+                       "Orphan 50:Nobody:0.6", "Orphan 50:Nobody:0.4"};
+}
+
+// Every tint stored, as older versions or the instrument route stored it,
+// comes back with its measurements on reopen; a later store writes the
+// template as read.
+void tst_LibraryDBReadAccessor::everyStoredTintComesBack()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, expected);
+    Ombrel::JobTemplate written;
+    buildTemplate(written, stored);
+    if (QTest::currentTestFailed())
+        return;
+    QString name = QStringLiteral("T");
+    QVERIFY(_source.DidSetJobTemplate(written, name));
+    const QStringList rowsAsStored = dump();
+
+    Ombrel::JobTemplate read;
+    QVERIFY(_source.DidGetJobTemplate(read, name));
+    QCOMPARE(describeTemplate(read.patches()), expected);
+    QCOMPARE(dump(), rowsAsStored); // a read writes nothing
+
+    QString again = QStringLiteral("T again");
+    QVERIFY(_source.DidSetJobTemplate(read, again));
+    Ombrel::JobTemplate reread;
+    QVERIFY(_source.DidGetJobTemplate(reread, again));
+    QCOMPARE(describeTemplate(reread.patches()), expected);
 }
 
 void tst_LibraryDBReadAccessor::cloudColorsComeFromTheFirstCloudLibraryThatHasThem()

@@ -57,11 +57,13 @@ private slots:
     void cancelStoresNothing();
     void okStoresWhatGenerationMade();
     void failedStoreKeepsTheBuilder();
+    void opensEveryStoredTint();
 
 private:
-    std::unique_ptr<JobLibrariesForm> page();
-    // The template stored under "Press" (empty when it cannot be read).
-    std::unique_ptr<Ombrel::JobTemplate> stored();
+    // The local page with the template of that name selected.
+    std::unique_ptr<JobLibrariesForm> page(const QString& selected = QStringLiteral("Press"));
+    // The template stored under that name (empty when it cannot be read).
+    std::unique_ptr<Ombrel::JobTemplate> stored(const QString& name = QStringLiteral("Press"));
 
     std::unique_ptr<ErrorHook> m_answerer;
     std::unique_ptr<LocalContent::TestDatabase> m_database;
@@ -96,7 +98,7 @@ void tst_JobTemplateBuilder::cleanup()
     Prompt::setAnswerer(nullptr);
 }
 
-std::unique_ptr<JobLibrariesForm> tst_JobTemplateBuilder::page()
+std::unique_ptr<JobLibrariesForm> tst_JobTemplateBuilder::page(const QString& selected)
 {
     AppExtensions extensions;
     installEditing(extensions);
@@ -105,15 +107,15 @@ std::unique_ptr<JobLibrariesForm> tst_JobTemplateBuilder::page()
     result->Initialize(m_local.get(), true, true);
     result->setListData();
     auto* list = result->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
-    list->setCurrentItem(list->findItems(QStringLiteral("Press"), Qt::MatchExactly).value(0));
+    list->setCurrentItem(list->findItems(selected, Qt::MatchExactly).value(0));
     return result;
 }
 
-std::unique_ptr<Ombrel::JobTemplate> tst_JobTemplateBuilder::stored()
+std::unique_ptr<Ombrel::JobTemplate> tst_JobTemplateBuilder::stored(const QString& name)
 {
     auto jobTemplate = std::make_unique<Ombrel::JobTemplate>();
-    if (!m_local->DidGetJobTemplate(*jobTemplate, QStringLiteral("Press")))
-        qWarning("Press cannot be read");
+    if (!m_local->DidGetJobTemplate(*jobTemplate, name))
+        qWarning("%s cannot be read", qPrintable(name));
     return jobTemplate;
 }
 
@@ -176,6 +178,29 @@ void tst_JobTemplateBuilder::failedStoreKeepsTheBuilder()
     QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM job_templates")), QStringList{"Press"});
     QCOMPARE(TemplateOutline::describe(*stored()),
              QStringLiteral("P Paper;S Cyan 25 50 75;S Magenta 25 50 75;G Gray 50 50;G Gray_25% 25 25"));
+}
+
+// A template as older versions stored it, with a second "Cyan 50" under Cyan
+// and a tint whose ink names no solid: the editor gets both. It takes the
+// second 50 % tint out, with its values, and says so; the other stays.
+void tst_JobTemplateBuilder::opensEveryStoredTint()
+{
+    const QString old = QStringLiteral("Old");
+    TemplateOutline::store(old, QStringLiteral("P Paper;S Cyan 25 50;T Cyan 50;T Nobody 50"));
+    Ombrel::JobTemplateConfig config;
+    QVERIFY(m_local->DidGetJobTemplateConfig(config, old));
+    config.TintPercentages() = {25, 50};
+    config.GrayBalPercentages() = {};
+    QVERIFY(m_local->DidSetJobTemplateConfig(config, old));
+    m_answerer.reset(new ErrorHook({QStringLiteral("Ok"), QStringLiteral("Ok")}));
+    Prompt::setAnswerer(m_answerer.get());
+    page(old)->_EditJobTemplate();
+    QCOMPARE(m_answerer->prompts(),
+             (QStringList{QStringLiteral("Patches Removed | These patches no longer fit the template and were taken "
+                                         "out, with their values: Cyan 50 (2). Cancel leaves the stored job template "
+                                         "as it was."),
+                          Builder}));
+    QCOMPARE(TemplateOutline::describe(*stored(old)), QStringLiteral("P Paper;S Cyan 25 50;T Nobody 50"));
 }
 
 QTEST_MAIN(tst_JobTemplateBuilder)
