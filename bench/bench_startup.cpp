@@ -5,12 +5,16 @@
 // alone, all measured in the same run. A further figure, the same bare
 // program linked with the web engine, shows what linking the help viewer's
 // library would cost (the program opens it only with the first help page).
-// Medians of 21 rounds, each starting every program once; beside them the
-// spread of the ratio a round's own starts give (the starts of one round run
-// within a second of each other, so what the machine's load does to them it
-// does alike). Then the minor page faults of a start (the fresh pages it
-// touches) beside what one costs on this machine, and the shared objects the
-// dynamic loader maps before main, as ldd lists them.
+// 41 rounds, each starting every program once. The aim is held by the ratio
+// of each round's own starts, the median of the rounds (with the least and
+// most beside it): the starts of one round run within a second of each other,
+// so what the machine's load does to them it does alike. A virtual machine's
+// speed can jump between two levels within a run, and the median of each
+// program's times taken apart can then pair a bare window of the fast level
+// with a start of the slow one; those medians and their ratio are printed too.
+// Then the minor page faults of a start (the fresh pages it touches) beside
+// what one costs on this machine, and the shared objects the dynamic loader
+// maps before main, as ldd lists them.
 //
 // Every start is a new process, offscreen, with its own home, settings and
 // data folders.
@@ -35,7 +39,7 @@
 
 namespace {
 
-constexpr int Starts = 21;
+constexpr int Starts = 41;
 
 QProcessEnvironment* g_environment = nullptr;
 QString g_childDatabase;     // the database of the started programs
@@ -148,10 +152,10 @@ void printFigures(const BenchRatioReporter&)
     const double bare = benchMedian(g_times[BareWindow]);
     if (bare <= 0.0)
         return;
-    std::printf("\nStart to main window shown, medians of %d interleaved rounds "
-                "(aim: at most 1.6 x (bare window + database step) in every run):\n",
+    std::printf("\nStart to main window shown, %d interleaved rounds (aim: a round's ratio to the bare window "
+                "and the database step, median of the rounds, at most 1.6 in every run):\n",
                 Starts);
-    std::printf("  %-44s %8.1f ms\n", "bare QMainWindow program", bare);
+    std::printf("  %-44s %8.1f ms   (medians of the rounds)\n", "bare QMainWindow program", bare);
     const struct {
         Figure ours;
         Figure step;
@@ -163,18 +167,19 @@ void printFigures(const BenchRatioReporter&)
     for (const auto& row : rows) {
         const double ours = benchMedian(g_times[row.ours]);
         const double step = benchMedian(g_times[row.step]);
-        std::printf("  %-44s %8.1f ms   database step %.1f ms   ratio %.2f\n", row.what, ours, step,
-                    ours / (bare + step));
+        std::printf("  %-44s %8.1f ms   database step %.1f ms   ratio of the medians %.2f\n", row.what, ours,
+                    step, ours / (bare + step));
     }
-    std::printf("  %-44s", "ratio of one round's own starts, min / median / max");
     for (const auto& row : rows) {
         std::vector<double> ratios;
         for (std::size_t i = 0; i < g_times[BareWindow].size(); ++i)
             ratios.push_back(g_times[row.ours][i] / (g_times[BareWindow][i] + g_times[row.step][i]));
-        std::printf("   %.2f / %.2f / %.2f", *std::min_element(ratios.begin(), ratios.end()), benchMedian(ratios),
+        std::printf("  %-44s %8.2f      (rounds from %.2f to %.2f)\n",
+                    row.ours == OursNewDatabase ? "ratio of a round's starts, new database"
+                                                : "ratio of a round's starts, existing database",
+                    benchMedian(ratios), *std::min_element(ratios.begin(), ratios.end()),
                     *std::max_element(ratios.begin(), ratios.end()));
     }
-    std::printf("   (new, existing database)\n");
     const double pageMicros = benchFreshPageMicros();
     std::printf("  %-44s %8.0f        new database %.0f, existing %.0f; a fresh page costs %.2f us here\n",
                 "minor page faults of a start, bare window", benchMedian(g_faults[BareWindow]),
