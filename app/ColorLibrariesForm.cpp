@@ -57,6 +57,27 @@ bool ColorLibrariesForm::entersColors() const
     return m_colorEntry && m_source && !qobject_cast<InstrumentSource*>(m_source);
 }
 
+bool ColorLibrariesForm::isLocked(const QListWidgetItem* row) const
+{
+    // The row's flag is the one read when the list was made; the data source
+    // answers for a library marked read-only since.
+    return !row || row->data(ListItemRoles::ReadOnlyOrCloud).toBool()
+        || row->data(ListItemRoles::Type).toInt() != GeneralListItem::E_ColorLibrary || !m_source
+        || m_source->getColorLibraryReadOnly(row->text());
+}
+
+bool ColorLibrariesForm::colorsMayChange()
+{
+    const QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (!current || !m_source)
+        return false;
+    if (!isLocked(current))
+        return true;
+    Prompt::warning(this, tr("Warning"),
+                    tr("%1 is read only: its colors cannot be deleted or changed.").arg(current->text()));
+    return false;
+}
+
 bool ColorLibrariesForm::renameItem(const QList<QString>& names)
 {
     return m_source && m_source->renameColorLibrary(names);
@@ -75,7 +96,7 @@ bool ColorLibrariesForm::_DidCreateItemWithName(QString& name)
 
 bool ColorLibrariesForm::_addDetailItem()
 {
-    if (!entersColors())
+    if (!entersColors() || !colorsMayChange())
         return false;
     Ombrel::ColorLibraryColor color;
     const QString library = m_currentName;
@@ -95,10 +116,7 @@ bool ColorLibrariesForm::_addDetailItem()
 
 void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
 {
-    if (!entersColors())
-        return;
-    const QListWidgetItem* current = ui->ListWidget->currentItem();
-    if (!current || current->data(ListItemRoles::Type).toInt() != GeneralListItem::E_ColorLibrary)
+    if (!entersColors() || !colorsMayChange())
         return;
     auto* database = qobject_cast<DBSource*>(m_source);
     Ombrel::ColorLibraryColor edited;
@@ -137,7 +155,7 @@ bool ColorLibrariesForm::_removeDetailItems()
     QStringList names;
     if (!m_source || !DidGetSelectedDetailItemNames(names))
         return false;
-    if (!confirmDelete(this, names))
+    if (!colorsMayChange() || !confirmDelete(this, names))
         return false;
     QStringList failed;
     for (const QString& name : names) {
@@ -341,7 +359,7 @@ QString ColorLibrariesForm::DataType()
 
 void ColorLibrariesForm::_CheckReadOnly(QListWidgetItem* item)
 {
-    const bool locked = item && item->data(ListItemRoles::ReadOnlyOrCloud).toBool();
+    const bool locked = item && isLocked(item);
     ui->minusDetailButton->setVisible(!locked);
     ui->plusDetailButton->setVisible(!locked && entersColors());
 }

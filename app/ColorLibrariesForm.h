@@ -76,6 +76,14 @@ private:
     // Whether colours are added here: a colour-entry dialog is installed and
     // the page is not the instrument's.
     bool entersColors() const;
+    // Whether the colours of the library of this list row may not change
+    // here: a read-only or cloud row, a row of no local colour library, or a
+    // library the data source itself holds as read-only.
+    bool isLocked(const QListWidgetItem* row) const;
+    // The one check before anything removes, replaces, renames or adds a
+    // colour of the library shown in the detail: true when it may go ahead;
+    // otherwise false after saying why in a box.
+    bool colorsMayChange();
     // Whether `name` is free in the library: no other colour holds it (a
     // colour's own stored name `ownName` is fine); else false with the reason.
     bool nameIsFree(const QString& library, const QString& name, const QString& ownName, QString& reason);

@@ -5,7 +5,6 @@
 #include "GeneralLibrariesDetailDelegate.h"
 #include "Helpers.h"
 #include "InstrumentSource.h"
-#include "ListItemRoles.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
@@ -378,8 +377,8 @@ void GeneralLibrariesForm::DetailItemSelectionChanged(const QItemSelection&, con
 
 void GeneralLibrariesForm::_TableDoubleClicked(const QModelIndex& index)
 {
-    QListWidgetItem* current = ui->ListWidget->currentItem();
-    if (!current || current->data(ListItemRoles::ReadOnlyOrCloud).toBool() || !m_table->model())
+    // Whether the library's items may change is the page's own check.
+    if (!ui->ListWidget->currentItem() || !m_table->model())
         return;
     _editLibraryItem(m_currentName, m_table->model()->index(index.row(), 1).data(Qt::DisplayRole).toString());
 }

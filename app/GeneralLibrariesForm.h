@@ -47,6 +47,8 @@ public:
     virtual bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
     virtual bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                             GeneralListItem::EListItemType type) = 0;
+    // A double click on the detail row `item` of `library`; the page checks
+    // whether the library may change. The default does nothing.
     virtual void _editLibraryItem(QString library, QString item);
     virtual bool _markReadOnlyLibrary(const GeneralListItem& item) = 0;
     // Replaces the existing library of that name by the source's. The default

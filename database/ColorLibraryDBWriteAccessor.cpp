@@ -2,6 +2,7 @@
 
 #include "ColorLibrary.h"
 #include "ColorLibraryTableSet.h"
+#include "DataAccessor.h"
 
 
 ColorLibraryDBWriteAccessor::ColorLibraryDBWriteAccessor(QObject* parent)
@@ -23,6 +24,8 @@ bool ColorLibraryDBWriteAccessor::DidReplaceColorInColorLibrary(const QString& l
 bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QString* replaced,
                                              const Ombrel::ColorLibraryColor& color)
 {
+    if (DataAccessor::Instance()->refusesColorChange(library, replaced ? "a colour replacement" : "a colour addition"))
+        return false;
     if (!beginTransaction())
         return false;
     int libraryId = 0;

@@ -129,6 +129,11 @@ public:
     // begin with `name` (SQL LIKE), raised past any name already taken.
     void checkDuplicates(QString& name, const QString& table);
     bool deleteColor(QString library, QString color);
+    // Whether the stored colour library `library` is read only, so that `what`
+    // (a colour deleted, replaced or added) must not touch it; says so in a
+    // warning. The last guard under every page: a read-only library keeps
+    // every colour whoever asks.
+    bool refusesColorChange(const QString& library, const char* what);
     // Deletes the library with its colours (cascading), whole or not at all.
     bool deleteColorLibrary(const QString& name);
     // Removes a cloud library's registration only; its cached file stays.

@@ -186,8 +186,20 @@ bool DataAccessor::addColorLibrary(QString& name)
     return true;
 }
 
+bool DataAccessor::refusesColorChange(const QString& library, const char* what)
+{
+    ensureOpen();
+    if (!readOnlyFlag(ColorLibraries, library))
+        return false;
+    qCWarning(lcDatabase, "DataAccessor: %s refused: the colour library \"%s\" is read only.", what,
+              qUtf8Printable(library));
+    return true;
+}
+
 bool DataAccessor::deleteColor(QString library, QString color)
 {
+    if (refusesColorChange(library, "a colour deletion"))
+        return false;
     ensureOpen();
     QSqlQuery query(_db);
     query.prepare(QStringLiteral("DELETE FROM colors WHERE name = :color AND color_library_id IN "

@@ -103,7 +103,8 @@ public:
         for (const char* trigger : {"fail_colour_insert", "fail_colour_delete"})
             DatabaseFixture::exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(QLatin1String(trigger)));
         sim.ClearCommandLog();
-        return DatabaseFixture::exec(QStringLiteral("DELETE FROM color_libraries"));
+        return DatabaseFixture::exec(QStringLiteral("DELETE FROM color_libraries"))
+            && DatabaseFixture::exec(QStringLiteral("DELETE FROM KV_color_libraries"));
     }
 
     // Stores a library on the local side; false when the database refused it.

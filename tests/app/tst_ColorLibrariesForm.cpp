@@ -3,9 +3,11 @@
 #include "ColorLibrariesForm.h"
 #include "ColorLibraryPageFixture.h"
 #include "LibraryFileManager.h"
+#include "LocalContent.h"
 
 #include <QFile>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableView>
 #include <QApplication>
 #include <QtTest>
@@ -110,6 +112,8 @@ private slots:
     void editReplacesTheColour_data();
     void editReplacesTheColour();
     void withoutColorEntryNothingIsEdited();
+    void lockedLibraryKeepsItsColors_data();
+    void lockedLibraryKeepsItsColors();
 
 private:
 
@@ -563,6 +567,97 @@ void tst_ColorLibrariesForm::withoutColorEntryNothingIsEdited()
     QVERIFY(!form->_addDetailItem());
     QVERIFY(SimulatedInstrument::commands(m_sides.sim).isEmpty());
     QVERIFY(m_sides.prompts().isEmpty());
+}
+
+void tst_ColorLibrariesForm::lockedLibraryKeepsItsColors_data()
+{
+    // library: "read only" (stored so), "marked since" (marked read only
+    // after the page listed it writable), "cloud" (beside a local library of
+    // the same name), "instrument", "picker" (a read-only library in a page
+    // made as the colour entry's picker makes it).
+    QTest::addColumn<QString>("library");
+    // action: the Delete key in the detail, the detail's minus button, a
+    // double click (edit), an added colour.
+    QTest::addColumn<QString>("action");
+    QTest::newRow("read only, Delete key") << "read only" << "Delete";
+    QTest::newRow("read only, minus button") << "read only" << "minus";
+    QTest::newRow("read only, double click") << "read only" << "double click";
+    QTest::newRow("marked since, Delete key") << "marked since" << "Delete";
+    QTest::newRow("marked since, double click") << "marked since" << "double click";
+    QTest::newRow("marked since, add") << "marked since" << "add";
+    QTest::newRow("cloud, Delete key") << "cloud" << "Delete";
+    QTest::newRow("instrument, Delete key") << "instrument" << "Delete";
+    QTest::newRow("picker, Delete key") << "picker" << "Delete";
+}
+
+// A library the operator cannot change keeps every colour whichever way a
+// colour is removed, edited or added, and the page says why; nothing is asked.
+void tst_ColorLibrariesForm::lockedLibraryKeepsItsColors()
+{
+    QFETCH(QString, library);
+    QFETCH(QString, action);
+    const QString name = QStringLiteral("Locked");
+    const QStringList colors{"One", "Two"};
+    const bool onInstrument = library == QLatin1String("instrument");
+    if (onInstrument) {
+        QVERIFY(m_sides.addOnInstrument(name, colors));
+    } else if (library == QLatin1String("cloud")) {
+        QVERIFY(LocalContent::writeCloudPalette(QStringLiteral("pal-locked"), colors));
+        QVERIFY(m_sides.local.addKolvaneLibrary(name, QStringLiteral("pal-locked")));
+        // Colours are deleted by library name: this one's must stay too.
+        QVERIFY(m_sides.addLocal(name, colors));
+    } else {
+        QVERIFY(m_sides.addLocal(name, colors, library != QLatin1String("marked since")));
+    }
+
+    ScriptedColorEntry entry;
+    entry.name = QStringLiteral("Added");
+    std::unique_ptr<ColorLibrariesForm> form;
+    if (library == QLatin1String("picker")) {
+        form = std::make_unique<ColorLibrariesForm>();
+        form->Initialize(&m_sides.local, false, false);
+        form->setListData();
+    } else {
+        form = m_sides.page(onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument) : m_sides.local);
+        form->setColorEntry(&entry);
+    }
+    form->resize(900, 500);
+    form->show();
+    form->setViewMode(GeneralListDetailform::DetailView);
+    // The cloud library is listed after the local ones.
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentRow(list->count() - 1);
+    form->DisplayDetail();
+    QCOMPARE(list->currentItem()->text(), name);
+    if (library == QLatin1String("marked since"))
+        QVERIFY(m_sides.local.markColorLibraryReadOnly(name));
+
+    QTableView* table = form->detailTable();
+    const QModelIndex one = detailRow(*form, QStringLiteral("One"));
+    QVERIFY(one.isValid());
+    table->selectRow(one.row());
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    if (action == QLatin1String("Delete")) {
+        QApplication::setActiveWindow(form.get());
+        table->setFocus();
+        QTRY_VERIFY(table->hasFocus());
+        QTest::keyClick(table, Qt::Key_Delete);
+    } else if (action == QLatin1String("minus")) {
+        auto* minus = form->findChild<QPushButton*>(QStringLiteral("minusDetailButton"));
+        QVERIFY(minus->isEnabled());
+        minus->click();
+    } else if (action == QLatin1String("double click")) {
+        form->_TableDoubleClicked(one);
+    } else {
+        QVERIFY(!form->_addDetailItem());
+    }
+
+    QCOMPARE(m_sides.prompts(), QStringList{"Warning | Locked is read only: its colors cannot be deleted or changed."});
+    QVERIFY(entry.runs.isEmpty());
+    if (onInstrument)
+        QCOMPARE(standardNames(m_sides.sim, name), colors);
+    else
+        QCOMPARE(colorNames(m_sides.local, name), colors);
 }
 
 QTEST_MAIN(tst_ColorLibrariesForm)

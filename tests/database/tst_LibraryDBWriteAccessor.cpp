@@ -4,6 +4,7 @@
 #include "JobTemplateDBWriteAccessor.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
+#include "LogCapture.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -21,6 +22,8 @@ using namespace LibraryContent;
 
 using Setup = std::function<bool()>;
 Q_DECLARE_METATYPE(Setup)
+using ColorChange = std::function<bool(DBSource&)>;
+Q_DECLARE_METATYPE(ColorChange)
 
 // Storing whole colour libraries and job templates: the rows written, the
 // unique name, progress, and that a store which fails anywhere leaves the
@@ -49,6 +52,8 @@ private slots:
     void templateToleranceValuesFallBackToCoefficients();
     void templatePatchesAreStoredDepthFirstWithoutRecipes();
     void replaceKeepsTheOldContentWhenTheNewFails();
+    void readOnlyLibraryKeepsEveryColor_data();
+    void readOnlyLibraryKeepsEveryColor();
 
 private:
     static QString templateFailsAt(const QString& table, const QString& condition);
@@ -446,6 +451,68 @@ void tst_LibraryDBWriteAccessor::replaceKeepsTheOldContentWhenTheNewFails()
     QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT l.name, c.name FROM color_libraries l "
                                                   "JOIN colors c ON c.color_library_id = l.id")),
              QStringList{"R|C1"});
+}
+
+void tst_LibraryDBWriteAccessor::readOnlyLibraryKeepsEveryColor_data()
+{
+    QTest::addColumn<QVariant>("readOnly");
+    QTest::addColumn<ColorChange>("change");
+    QTest::addColumn<bool>("refused");
+
+    const ColorChange remove = [](DBSource& source) { return source.deleteColor(QStringLiteral("Inks"), QStringLiteral("C1")); };
+    const auto replace = [](const QString& newName) {
+        return ColorChange([newName](DBSource& source) {
+            Ombrel::ColorLibrary library;
+            fillLibrary(library, 1);
+            ColorLibraryColor color(*library.colors().first());
+            color.setName(newName);
+            return source.replaceColor(QStringLiteral("Inks"), QStringLiteral("C1"), color);
+        });
+    };
+    const ColorChange add = [](DBSource& source) {
+        Ombrel::ColorLibrary library;
+        fillLibrary(library, 1);
+        ColorLibraryColor color(*library.colors().first());
+        color.setName(QStringLiteral("Added"));
+        return source.DidAddColorToColorLibrary(QStringLiteral("Inks"), color);
+    };
+    // A library marked read only holds the text 'true'; one stored read only, 1.
+    QTest::newRow("delete, marked read only") << QVariant(QStringLiteral("true")) << remove << true;
+    QTest::newRow("delete, stored read only") << QVariant(1) << remove << true;
+    QTest::newRow("replace, marked read only") << QVariant(QStringLiteral("true")) << replace(QStringLiteral("C1")) << true;
+    QTest::newRow("rename, stored read only") << QVariant(1) << replace(QStringLiteral("Renamed")) << true;
+    QTest::newRow("add, marked read only") << QVariant(QStringLiteral("TRUE")) << add << true;
+    QTest::newRow("delete, writable") << QVariant(0) << remove << false;
+    QTest::newRow("rename, writable") << QVariant(QStringLiteral("false")) << replace(QStringLiteral("Renamed")) << false;
+}
+
+// Under every page, the database itself keeps a read-only library's colours:
+// a deletion, replacement, rename or addition is refused with a warning that
+// names the library, and nothing changes.
+void tst_LibraryDBWriteAccessor::readOnlyLibraryKeepsEveryColor()
+{
+    QFETCH(QVariant, readOnly);
+    QFETCH(ColorChange, change);
+    QFETCH(bool, refused);
+
+    Ombrel::ColorLibrary library;
+    fillLibrary(library);
+    QString name = QStringLiteral("Inks");
+    DBSource source;
+    QVERIFY(source.DidSetColorLibrary(library, name));
+    QVERIFY(run(QStringLiteral("UPDATE color_libraries SET IsReadOnly = ? WHERE name = 'Inks'"), {readOnly}));
+    const QStringList before = dump();
+
+    LogCapture::Scope capture;
+    QCOMPARE(change(source), !refused);
+    if (refused) {
+        QCOMPARE(dump(), before);
+        QVERIFY2(capture.text().contains(QStringLiteral("refused: the colour library \"Inks\" is read only")),
+                 qPrintable(capture.text()));
+    } else {
+        QVERIFY(dump() != before);
+        QVERIFY(!capture.text().contains(QStringLiteral("read only")));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_LibraryDBWriteAccessor)
