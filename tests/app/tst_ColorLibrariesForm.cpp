@@ -633,8 +633,9 @@ void tst_ColorLibrariesForm::lockedLibraryKeepsItsColors()
         QVERIFY(m_sides.local.markColorLibraryReadOnly(name));
 
     QTableView* table = form->detailTable();
-    const QModelIndex one = detailRow(*form, QStringLiteral("One"));
-    QVERIFY(one.isValid());
+    // The instrument's rows arrive as the view fetches them.
+    QModelIndex one;
+    QTRY_VERIFY((one = detailRow(*form, QStringLiteral("One"))).isValid());
     table->selectRow(one.row());
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     if (action == QLatin1String("Delete")) {
