@@ -312,6 +312,10 @@ max reached</source>
         <source>%1 already holds a color named %2. Please choose another name.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 is read only: its colors cannot be deleted or changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorLibraryInstrumentReadAccessor</name>
