@@ -167,9 +167,15 @@ void FormListWidget::contextMenuEvent(QContextMenuEvent* event)
         return;
     }
     m_itemMenu->clear();
-    const QVector<ItemAction> actions =
+    QVector<ItemAction> actions =
         ItemMenuActions(PageSide::of(m_page), row->data(ListItemRoles::ReadOnlyOrCloud).toBool(),
                         row->data(ListItemRoles::Cloud).toBool(), row->data(ListItemRoles::Type).toInt(), m_removed);
+    if (m_page && !m_page->deletesItems())
+        actions.removeAll(DeleteAction);
+    if (actions.isEmpty()) {
+        m_itemMenu->hide();
+        return;
+    }
     for (ItemAction which : actions)
         m_itemMenu->addAction(action(which));
     m_areaMenu->hide();

@@ -56,6 +56,9 @@ void GeneralLibrariesForm::Initialize(DataSourceInterface* source, bool showButt
     GeneralListDetailform::Initialize(false);
     ui->ListDecorationWidget->setVisible(showButtonBars);
     ui->DetailDecorationWidget->setVisible(showButtonBars);
+    // Without its button bars the page is a picker, there to choose a colour
+    // from, not to manage libraries: it deletes neither libraries nor colours.
+    setDeletesItems(showButtonBars);
     m_table->setSelectionMode(editableDetail ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
     if (editableDetail)

@@ -251,6 +251,8 @@ bool GeneralListDetailform::eventFilter(QObject* watched, QEvent* event)
 
 bool GeneralListDetailform::deleteFrom(QWidget* view)
 {
+    if (!m_deletesItems)
+        return true;
     // Rows of the shown detail go through the page's own removal (a page
     // without one deletes nothing there); anything else is the list's.
     QWidget* content = DetailViewContent();

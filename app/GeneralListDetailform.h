@@ -85,6 +85,10 @@ public:
     static QListWidgetItem* CreateRow(const GeneralListItem& item, bool editable);
     // Asks whether the items of these names are to be deleted, naming them below the question.
     static bool confirmDelete(QWidget* parent, const QStringList& names);
+    // Whether the page deletes anything. A page shown only to choose from (a
+    // picker) does not: Delete in its list or detail is ignored without a
+    // word, and its list's menu offers no Delete.
+    bool deletesItems() const { return m_deletesItems; }
 
 signals:
     void ItemDeleted();
@@ -108,6 +112,8 @@ protected:
     QVBoxLayout* m_detailLayout = nullptr;
     // The name of the item whose detail was displayed last.
     QString m_currentName;
+
+    void setDeletesItems(bool deletes) { m_deletesItems = deletes; }
 
     // The folder a file dialog starts in: the remembered one under the
     // setting `key`, else the home folder.
@@ -160,7 +166,8 @@ private:
     void sendScreenCommand(const QString& command);
     // Delete pressed in `view` (the focus widget): the rows selected in the
     // shown detail, or else the list's selected items, each after a question;
-    // false when there is nothing to act on.
+    // false when there is nothing to act on. A page that deletes nothing
+    // takes the key and does nothing.
     bool deleteFrom(QWidget* view);
     // The width of the detail's bar when only its mode buttons need room.
     int modeBarWidth() const;
@@ -169,4 +176,5 @@ private:
     // The splitter's sizes in the detail mode, kept while the grid mode lets the list take the width.
     QList<int> m_detailModeSizes;
     bool m_editable = false;
+    bool m_deletesItems = true;
 };

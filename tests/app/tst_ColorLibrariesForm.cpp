@@ -653,7 +653,11 @@ void tst_ColorLibrariesForm::lockedLibraryKeepsItsColors()
         QVERIFY(!form->_addDetailItem());
     }
 
-    QCOMPARE(m_sides.prompts(), QStringList{"Warning | Locked is read only: its colors cannot be deleted or changed."});
+    // A picker deletes nothing whatever the library: it ignores Delete without a word.
+    const QStringList said = library == QLatin1String("picker")
+        ? QStringList()
+        : QStringList{"Warning | Locked is read only: its colors cannot be deleted or changed."};
+    QCOMPARE(m_sides.prompts(), said);
     QVERIFY(entry.runs.isEmpty());
     if (onInstrument)
         QCOMPARE(standardNames(m_sides.sim, name), colors);

@@ -3,16 +3,20 @@
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
 #include "DialogColorEntry.h"
+#include "FormListWidget.h"
+#include "GeneralLibrariesForm.h"
 #include "ManualEntryDialog.h"
 #include "SpectralPageWidget.h"
 #include "SpectralTableView.h"
 #include "SpectralTableWidget.h"
 #include "Spectro.h"
+#include "TemplateOutline.h"
 #include "ToleranceViewButton.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -115,6 +119,8 @@ private slots:
     void longStoredNameIsKept();
     void pickFromALibrary_data();
     void pickFromALibrary();
+    void pickerDeletesNothing_data();
+    void pickerDeletesNothing();
     void cloudColour();
     void toleranceChoice_data();
     void toleranceChoice();
@@ -251,6 +257,94 @@ void tst_ColorEntryDialog::pickFromALibrary()
     for (const QString& command : SimulatedInstrument::commands(m_sides.sim))
         QVERIFY2(!command.startsWith(QLatin1String("menu go"), Qt::CaseInsensitive), qPrintable(command));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_ColorEntryDialog::pickerDeletesNothing_data()
+{
+    // picker: the colour-library or the job-template picker.
+    QTest::addColumn<QString>("picker");
+    // action: Delete with the focus on the list or on a selected colour of
+    // the detail, or the list's menu on the row.
+    QTest::addColumn<QString>("action");
+    QTest::newRow("colour libraries, Delete in the list") << "libraries" << "list";
+    QTest::newRow("colour libraries, Delete in the detail") << "libraries" << "detail";
+    QTest::newRow("colour libraries, menu") << "libraries" << "menu";
+    QTest::newRow("job templates, Delete in the list") << "templates" << "list";
+    QTest::newRow("job templates, menu") << "templates" << "menu";
+}
+
+// A picker is there to choose a colour: whatever the operator presses in it,
+// the library or job template and its colours stay, and nothing is asked.
+void tst_ColorEntryDialog::pickerDeletesNothing()
+{
+    QFETCH(QString, picker);
+    QFETCH(QString, action);
+    const bool templates = picker == QLatin1String("templates");
+    const QString name = templates ? QStringLiteral("Press") : QStringLiteral("Inks");
+    m_sides.local.deleteJobTemplate(name);
+    if (templates)
+        TemplateOutline::store(name, QStringLiteral("P Paper;S Cyan"));
+    else
+        QVERIFY(m_sides.addLocal(name, {"C1", "C2"}));
+    const auto storedColors = [&] {
+        return templates ? DatabaseFixture::rows(QStringLiteral("SELECT t.name, c.name FROM job_templates t JOIN "
+                                                                "job_templates_colors c ON c.job_id = t.id "
+                                                                "ORDER BY c.name"))
+                         : colorNames(m_sides.local, name);
+    };
+    const QStringList before = storedColors();
+    QVERIFY(!before.isEmpty());
+
+    ColorEntryDialog dialog;
+    dialog.Initialize();
+    bool looked = false;
+    // The delete question would be answered Ok; the picker is cancelled.
+    HookedAnswerer answerer({"Ok", "Cancel"}, QString(), [&] {
+        auto* page = dialog.findChild<GeneralLibrariesForm*>();
+        QVERIFY(page);
+        page->window()->show();
+        QApplication::setActiveWindow(page->window());
+        auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+        list->setCurrentItem(list->findItems(name, Qt::MatchExactly).value(0));
+        QVERIFY(list->currentItem());
+        page->DisplayDetail();
+        if (action == QLatin1String("menu")) {
+            const QPoint onRow = list->visualItemRect(list->currentItem()).center();
+            QMouseEvent press(QEvent::MouseButtonPress, onRow, list->viewport()->mapToGlobal(onRow), Qt::RightButton,
+                              Qt::RightButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->viewport(), &press);
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, onRow, list->viewport()->mapToGlobal(onRow));
+            QCoreApplication::sendEvent(list->viewport(), &menu);
+            // Nothing is left to offer on the row: no menu shows.
+            const bool shown = list->itemMenu()->isVisible();
+            list->itemMenu()->hide();
+            QVERIFY(!shown);
+            looked = true;
+            return;
+        }
+        QWidget* target = list;
+        if (action == QLatin1String("detail")) {
+            QTableView* table = page->detailTable();
+            table->selectRow(0);
+            QVERIFY(table->selectionModel()->hasSelection());
+            target = table;
+        }
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        QTest::keyClick(target, Qt::Key_Delete);
+        looked = true;
+    });
+    Prompt::setAnswerer(&answerer);
+    if (templates)
+        dialog.on_jobTemplatesButton_clicked();
+    else
+        dialog.on_colorLibrariesButton_clicked();
+
+    QCOMPARE(storedColors(), before);
+    QVERIFY(looked);
+    QCOMPARE(answerer.prompts().size(), 1);
+    if (templates)
+        m_sides.local.deleteJobTemplate(name);
 }
 
 // A cloud colour's data cannot be typed over: Enter Values off, its tiles not

@@ -1,6 +1,8 @@
 #include "DBSource.h"
+#include "DeleteableViewButton.h"
 #include "EditingExtensions.h"
 #include "FormListWidget.h"
+#include "JobTemplateColorEntryDialog.h"
 #include "JobLibrariesForm.h"
 #include "JobTemplateConfig.h"
 #include "LocalContent.h"
@@ -15,18 +17,23 @@
 namespace {
 
 // Answers like ScriptedPromptAnswerer and runs `onError` when the error box
-// comes, before answering it: the store can succeed at the next OK.
+// comes, before answering it: the store can succeed at the next OK. Every
+// prompt first goes to `onPrompt`, which may act in the dialog about to be
+// answered.
 class ErrorHook : public ScriptedPromptAnswerer
 {
 public:
     using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
     bool answer(const QString& title, const QString& text, Answer& answer) override
     {
+        if (onPrompt)
+            onPrompt();
         if (title == QLatin1String("Error") && onError)
             onError();
         return ScriptedPromptAnswerer::answer(title, text, answer);
     }
     std::function<void()> onError;
+    std::function<void()> onPrompt;
 };
 
 QStringList storedTemplates()
@@ -58,6 +65,7 @@ private slots:
     void okStoresWhatGenerationMade();
     void failedStoreKeepsTheBuilder();
     void opensEveryStoredTint();
+    void pickerKeepsTheOpenTemplate();
 
 private:
     // The local page with the template of that name selected.
@@ -201,6 +209,62 @@ void tst_JobTemplateBuilder::opensEveryStoredTint()
                                          "as it was."),
                           Builder}));
     QCOMPARE(TemplateOutline::describe(*stored(old)), QStringLiteral("P Paper;S Cyan 25 50;T Nobody 50"));
+}
+
+// The template open in the builder is listed in the job-template picker of a
+// patch's colour entry: Delete there, answered Ok, deletes nothing, so the
+// builder's Cancel leaves the stored template as it was.
+void tst_JobTemplateBuilder::pickerKeepsTheOpenTemplate()
+{
+    const QStringList before = storedTemplates();
+    std::unique_ptr<JobLibrariesForm> local = page();
+    // The picker is answered Ok (its question, had it asked one, first); the
+    // patch dialog and the builder are cancelled.
+    m_answerer.reset(new ErrorHook({QStringLiteral("Ok"), QStringLiteral("Cancel"), QStringLiteral("Cancel"),
+                                    QStringLiteral("Cancel")}));
+    int step = 0;
+    bool pressed = false;
+    m_answerer->onPrompt = [&] {
+        switch (step++) {
+        case 0: { // the builder: the paper's colour entry
+            auto* paper = local->findChild<DeleteableViewButton*>(QStringLiteral("paperFrame"));
+            QVERIFY(paper);
+            emit paper->sgConfigurationTriggered(paper);
+            break;
+        }
+        case 1: { // the colour entry: its job-template picker
+            auto* entry = local->findChild<JobTemplateColorEntryDialog*>();
+            QVERIFY(entry);
+            entry->on_jobTemplatesButton_clicked();
+            break;
+        }
+        case 2: { // the picker: Delete on the open template's row
+            JobLibrariesForm* picker = nullptr;
+            for (JobLibrariesForm* form : local->findChildren<JobLibrariesForm*>())
+                picker = form;
+            QVERIFY(picker);
+            picker->window()->show();
+            QApplication::setActiveWindow(picker->window());
+            auto* list = picker->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+            list->setCurrentItem(list->findItems(QStringLiteral("Press"), Qt::MatchExactly).value(0));
+            QVERIFY(list->currentItem());
+            list->setFocus();
+            QTRY_VERIFY(list->hasFocus());
+            QTest::keyClick(list, Qt::Key_Delete);
+            pressed = true;
+            break;
+        }
+        default:
+            break;
+        }
+    };
+    Prompt::setAnswerer(m_answerer.get());
+    local->_EditJobTemplate();
+
+    QCOMPARE(storedTemplates(), before);
+    QVERIFY(pressed);
+    for (const QString& prompt : m_answerer->prompts())
+        QVERIFY2(!prompt.startsWith(QLatin1String("Confirm Delete")), qPrintable(prompt));
 }
 
 QTEST_MAIN(tst_JobTemplateBuilder)
