@@ -25,4 +25,7 @@ public:
     // the main window's connection check does nothing, and the procedure
     // itself ends when the instrument goes away.
     virtual bool isProcedureRunning() const { return false; }
+    // At each new connection: sets back, and says so, what a procedure cut
+    // short by an earlier disconnection left changed on this instrument.
+    virtual void restoreInterruptedSettings() {}
 };

@@ -1,6 +1,7 @@
 // The main window's instrument poll and the checks that follow each new
 // connection: the firmware file system and its internal restore, the firmware
-// version, the clock, the restore advice and backup reminder, the instrument
+// version, the clock, the restore advice, the settings an interrupted device
+// procedure left behind, the backup reminder, the instrument
 // side of the window, the automatic firmware-update check and the marking of
 // cloud colour libraries.
 
@@ -93,6 +94,11 @@ void MainWindow::runConnectionSequence(QSettings& settings)
 
     m_backupReminderDue = false;
     DeviceMaintenance* maintenance = pageAt(DeviceSettings).maintenance;
+    if (maintenance) {
+        maintenance->restoreInterruptedSettings();
+        if (!stillConnected())
+            return;
+    }
     if (maintenance && maintenance->isBackupRequired()) {
         m_backupReminderDue = true;
         if (maintenance->showBackupReminder())

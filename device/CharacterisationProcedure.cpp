@@ -8,7 +8,11 @@
 #include "Utilities.h"
 
 #include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QShortcut>
 
 const QString CharacterisationProcedure::StyleSheet = QStringLiteral(
     "QPushButton{background-color: qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(16, 16, 16, "
@@ -52,6 +56,7 @@ CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
     procedure.m_cancelled = false;
     procedure.m_running = true;
     procedure.m_sequence = 0;
+    procedure.setCancellable(true);
     if (QProgressDialog* dialog = procedure.m_dialog) {
         m_cancel = connect(dialog, &QProgressDialog::canceled, &procedure, &CharacterisationProcedure::cancel);
         // Up for the whole run: its waits process events, and the window-modal
@@ -68,6 +73,7 @@ CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
 CharacterisationProcedure::Run::~Run()
 {
     m_procedure.m_running = false;
+    m_procedure.setCancellable(true);
     QObject::disconnect(m_cancel);
     if (QProgressDialog* dialog = m_procedure.m_dialog) {
         dialog->setAutoClose(m_autoClose);
@@ -232,5 +238,48 @@ QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon ico
         qCWarning(lcDevice).noquote() << "Instrument disconnected; not shown:" << title;
         return QMessageBox::Abort;
     }
-    return Prompt::message(icon, this, title, text, QString(), buttons, defaultButton);
+    // A question (it offers Abort) is about a step of its own: the dialog
+    // reads that step while it is asked, not the wait before it.
+    const bool question = buttons.testFlag(QMessageBox::Abort);
+    if (question && m_running) {
+        emit setProgressDialogLabelText(title);
+        emit progressReset();
+    }
+    const QMessageBox::StandardButton answer =
+        Prompt::message(icon, this, title, text, QString(), buttons, defaultButton);
+    // The operator's Abort stops the run as the dialog's Cancel does.
+    if (question && answer == QMessageBox::Abort)
+        cancel();
+    return answer;
+}
+
+void CharacterisationProcedure::setCancellable(bool cancellable)
+{
+    m_cancellable = cancellable;
+    QProgressDialog* dialog = m_dialog;
+    if (!dialog)
+        return;
+    // The button, and the Escape key the dialog ties to it.
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        button->setEnabled(cancellable);
+    for (QShortcut* shortcut : dialog->findChildren<QShortcut*>())
+        shortcut->setEnabled(cancellable);
+    if (cancellable)
+        dialog->removeEventFilter(this);
+    else
+        dialog->installEventFilter(this);
+}
+
+bool CharacterisationProcedure::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_cancellable || watched != m_dialog.data())
+        return QWidget::eventFilter(watched, event);
+    // Closing the dialog's window would cancel it, and Escape would hide it.
+    const bool escape = event->type() == QEvent::KeyPress
+                        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+    if (event->type() == QEvent::Close || escape) {
+        event->ignore();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -84,6 +84,13 @@ protected:
     // The run's sequence from here on (1 to `count`); 0: none.
     void setSequence(int number, int count);
 
+    // Whether the dialog offers its Cancel: false disables its button and
+    // its Escape key and keeps its window from being closed, for the steps
+    // that run to their end whatever comes (each run starts cancellable and
+    // ends so).
+    void setCancellable(bool cancellable);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
     // Waits `ms` (DeviceClock, scaled); false when cancelled.
     bool pause(int ms);
     // Five seconds with a label: the label, a reset and 0, then five times a
@@ -129,6 +136,8 @@ protected:
 
     // A message box through the prompt seam, with the procedure as parent.
     // None once the instrument is disconnected: Abort is returned at once.
+    // A question (one that offers Abort) first puts its title on the dialog
+    // as the step under way, and the operator's Abort cancels the run.
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
@@ -139,4 +148,5 @@ private:
     int m_sequenceCount = 0;
     bool m_cancelled = false;
     bool m_running = false;
+    bool m_cancellable = true;
 };

@@ -26,6 +26,7 @@
 #include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
+#include "UvScanRatioRestore.h"
 #include "m1Part2Calibration.h"
 #include "uVFactorCharacterization.h"
 
@@ -503,6 +504,11 @@ void DeviceProfileDetail::on_checkForUpdateButton_clicked()
     FirmwareUpdate(this, *this).checkForUpdate();
 }
 
+void DeviceProfileDetail::restoreInterruptedSettings()
+{
+    UvScanRatioRestore::atConnection(this);
+}
+
 void DeviceProfileDetail::ReflashFirmware()
 {
     FirmwareUpdate(this, *this).reflash();
@@ -518,7 +524,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     const ProcedureScope running(*this);
     using UV = uVFactorCharacterization;
     const QString verifyTitle = tr("Verify UV Factor Characterization");
-    if (!UV::isValidSerialNumber(UV::serialNumber())) {
+    const QString serial = UV::serialNumber();
+    if (!UV::isValidSerialNumber(serial)) {
         Prompt::critical(this, verifyTitle, tr("Connected instrument contains invalid serial number."), QMessageBox::Ok);
         return;
     }
@@ -589,5 +596,9 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         text = tr("The UV Factor Characterization process was cancelled.");
     else if (!InstrumentSource::isConnected())
         text = tr("The UV Factor Characterization process failed: the instrument was disconnected.");
+    // A ratio the run could not set back is named, with what happens to it.
+    const QString left = UvScanRatioRestore::leftText(serial);
+    if (!left.isEmpty())
+        text += QStringLiteral("\n\n") + left;
     Prompt::information(this, tr("UV Factor Characterization Completion"), text, QMessageBox::Ok);
 }

@@ -44,6 +44,8 @@ public:
     bool showBackupReminder() override;
     void ReflashFirmware() override;
     bool isProcedureRunning() const override { return _procedureRunning; }
+    // The UV scan ratios an interrupted UV-factor characterisation left (UvScanRatioRestore).
+    void restoreInterruptedSettings() override;
 
     // The backup-state checks (BackupStatus) and one backup for the firmware
     // of a "Version Get" reply (InstrumentBackup).

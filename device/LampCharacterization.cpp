@@ -339,6 +339,9 @@ bool LampCharacterization::StoreTables()
     if (serviceCommand(QStringLiteral("CalSideTable Store")) == Utilities::FormatCommandError)
         return false;
     _tablesStored = true;
+    // From here the steps run to their end: the dialog offers no Cancel that
+    // could only be ignored.
+    setCancellable(false);
     label(tr("Storing Compensation..."));
     waitSeconds(20);
     emit progressChanged(100);

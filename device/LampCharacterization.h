@@ -20,7 +20,8 @@
 // (its style sheet). The caller has raised the instrument to the factory level
 // with the service key in force. Every wait goes through DeviceClock; a cancel
 // ends the run at its next test, wherever it comes (between two steps too),
-// up to the store of the tables; what follows the store always runs.
+// up to the store of the tables; what follows the store always runs, and the
+// dialog offers no Cancel from the store to the end of the run.
 //
 // The steps are public so that each can be driven on its own inside a Run;
 // the whole run calls them in its order.

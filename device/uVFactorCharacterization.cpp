@@ -2,6 +2,7 @@
 
 #include "DeviceLog.h"
 #include "ScanRatioSearch.h"
+#include "UvScanRatioJournal.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
@@ -66,6 +67,7 @@ bool uVFactorCharacterization::PerformuVFactorCharacterization()
 {
     Run run(*this);
     const QString serial = serialNumber();
+    m_serial = serial;
     if (!isValidSerialNumber(serial)) {
         box(QMessageBox::Critical, tr("Verify UV Factor Characterization"),
             tr("Connected instrument contains invalid serial number."));
@@ -164,26 +166,35 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
 
     // The ratio the sequence found in place goes back on every way out that
     // does not end with a match: never a preset or a value half-way through
-    // the search.
+    // the search. It is noted before the preset goes out, so that a ratio
+    // the instrument cannot take back now (it went away) goes back at its
+    // next connection. A ratio still noted from an interrupted run is the
+    // one to go back, not the search value the instrument holds.
     const QString parameter = ScanRatioParameter(rFilter, rGain);
     bool known = false;
-    const int before = plainCommand(QStringLiteral("Param Get %1").arg(parameter)).toInt(&known);
+    const int found = plainCommand(QStringLiteral("Param Get %1").arg(parameter)).toInt(&known);
     if (!known)
         return false;
+    const int before = UvScanRatioJournal::note(m_serial, parameter, found);
     if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio)).isEmpty()) {
         writeRatioBack(parameter, before);
         return false;
     }
     const bool matched = scanAndSearch(spot, rFilter, rGain);
-    if (!matched)
+    if (matched)
+        UvScanRatioJournal::drop(m_serial, parameter);
+    else
         writeRatioBack(parameter, before);
     return matched;
 }
 
 void uVFactorCharacterization::writeRatioBack(const QString& parameter, int value)
 {
-    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty())
+    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty()) {
         qCWarning(lcDevice) << "UV scan ratio" << parameter << "could not be set back to" << value;
+        return;
+    }
+    UvScanRatioJournal::drop(m_serial, parameter);
 }
 
 bool uVFactorCharacterization::scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain)

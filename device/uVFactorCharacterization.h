@@ -54,10 +54,15 @@ private:
     // The answer to a "Meas get uvfactor" command as a finite number; false
     // when refused or not one.
     bool readUvFactor(const QString& command, double* factor);
-    // Sets a scan ratio back to the value it had before the sequence.
+    // Sets a scan ratio back to the value it had before the sequence and
+    // forgets it (UvScanRatioJournal); one the instrument did not take stays
+    // noted for its next connection.
     void writeRatioBack(const QString& parameter, int value);
     // The sequence's steps; false at the first failure.
     bool runSequence(int number, const Sequence& sequence);
     // Ok/Abort questions: true for Ok.
     bool askOkAbort(const QString& title, const QString& text);
+
+    // The serial number of the instrument the run started on.
+    QString m_serial;
 };

@@ -46,7 +46,12 @@ public:
     // the solid names) where a tint's name is its key. Returns what was
     // renamed, in order.
     static QList<Renaming> makeTintNamesUnique(const JobTemplateColor& solid);
-    // What the operator is told about the renamed patches, all in one text.
+    // The renamings the notice names; the rest are counted there and logged.
+    static constexpr int NoticeLines = 10;
+
+    // What the operator is told about the renamed patches, in one text: the
+    // first NoticeLines renamings, then "… and N more" for the others, each
+    // of which goes to the log ("ombrel.model", info).
     static QString notice(const QList<Renaming>& renamed);
 
 private:

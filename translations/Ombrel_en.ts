@@ -3841,6 +3841,13 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
 %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>ScreenCaptureDialog</name>
@@ -4640,6 +4647,34 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was copied to it. What was copied of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UvScanRatioRestore</name>
+    <message>
+        <source>The UV scan ratio %1 is left at a value of the interrupted search. Its value before the run, %2, will be written back when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV scan ratio %1 was set back to %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV scan ratio %1 could not be set back to %2; this is tried again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A UV Factor Characterization on this instrument was interrupted during a scan ratio search.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Scan Ratios Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Scan Ratios Not Restored</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "FakeUpdateServer.h"
 #include "MainWindow.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TestCertificates.h"
 #include "TestPages.h"
@@ -41,6 +42,7 @@ private slots:
     void backupReminderOncePerConnection();
     void restoreKeepsTheBackupRecord();
     void connectionLostDuringAUvRun();
+    void uvRatioLeftByAnUnplugGoesBackAtTheNextStart();
 
 private:
     // The window with the device page on a new simulated instrument, shown.
@@ -270,6 +272,64 @@ void tst_DeviceSettingsWindow::connectionLostDuringAUvRun()
     QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
     QVERIFY(InstrumentSource::isConnected());
     QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
+}
+
+// The instrument is unplugged in the middle of a scan ratio search: the run's
+// box names the ratio left, and the first connection after the program starts
+// again writes the old value back and says so, before the backup reminder.
+void tst_DeviceSettingsWindow::uvRatioLeftByAnUnplugGoesBackAtTheNextStart()
+{
+    OmbrelSimControl sim;
+    std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QVERIFY(SimulatedContent::setMembers(
+        sim, {{QStringLiteral("scanHead"),
+               QJsonObject{{QStringLiteral("parameters"), QJsonObject{{QStringLiteral("uvscanratiolo"), 23456}}}}}}));
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    window->form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page);
+
+    HookedClock clock;
+    clock.at = 16; // the wait before the first sequence's scan; its search follows
+    clock.hook = [&] { sim.DisconnectAfter(20); };
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    QVERIFY(QMetaObject::invokeMethod(page, "on_performuVFactorCharPushButton_clicked"));
+    Prompt::setAnswerer(m_stray.get());
+    sim.DisconnectAfter(-1);
+    QVERIFY(!InstrumentSource::isConnected());
+    QVERIFY2(answerer.prompts().last().endsWith(
+                 QStringLiteral("The UV scan ratio uvscanratiolo is left at a value of the interrupted search. Its "
+                                "value before the run, 23456, will be written back when the instrument is connected "
+                                "again.")),
+             qPrintable(answerer.prompts().last()));
+    const auto ratio = [&sim] {
+        return SimulatedContent::state(sim)
+            .value(QStringLiteral("scanHead"))
+            .toObject()
+            .value(QStringLiteral("parameters"))
+            .toObject()
+            .value(QStringLiteral("uvscanratiolo"))
+            .toInt();
+    };
+    QVERIFY(ratio() != 23456);
+
+    // The program starts again and the instrument is plugged in.
+    window.reset();
+    AppExtensions extensions = testPages(m_source);
+    installDevice(extensions);
+    window = std::make_unique<MainWindow>(extensions);
+    QVERIFY(window->DidInitialize());
+    window->show();
+    sim.SetAttached(1);
+    QCOMPARE(connectWith(*window, {QStringLiteral("Ok"), QStringLiteral("Abort")}),
+             (QStringList{"UV Scan Ratios Restored", "Backup Reminder"}));
+    QCOMPARE(ratio(), 23456);
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
+
+    // Back in place: the next connection has nothing to write.
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
 }
 
 QTEST_MAIN(tst_DeviceSettingsWindow)

@@ -11,6 +11,7 @@
 
 #include <QJsonObject>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QtTest>
 
 #include <memory>
@@ -32,6 +33,7 @@ private slots:
     void cancelInWaitingSteps();
     void cancelAroundTheStore_data();
     void cancelAroundTheStore();
+    void storeOffersNoCancel();
     void completionState_data();
     void completionState();
     void unityTablesStopAtTheFirstRefusal();
@@ -51,6 +53,8 @@ private slots:
     void wholeRun();
     void runExits_data();
     void runExits();
+    void questionReadsItsStep_data();
+    void questionReadsItsStep();
 
 private:
     // The service key in force and the instrument at the factory level, as
@@ -267,6 +271,43 @@ void tst_LampCharacterization::cancelAroundTheStore()
         QCOMPARE(run.valuesOf(QStringLiteral("Storing Compensation...")), values << 100);
         QCOMPARE(m_clock->waits, QVector<int>(20, 1000) << 3000);
     }
+}
+
+// Once the store is sent the steps run to their end: the dialog offers no
+// Cancel there (its button, Escape and its window's close do nothing), so no
+// operator's cancel is taken and then reported as a success; the next run
+// offers it again.
+void tst_LampCharacterization::storeOffersNoCancel()
+{
+    raiseToFactory();
+    QProgressDialog dialog;
+    LampCharacterization lamp;
+    lamp.attachProgress(dialog);
+    LampRunRecorder run(lamp, f.sim);
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    QVERIFY(cancel);
+    bool offered = true;
+    bool shown = false;
+    run.atLabel(QStringLiteral("Storing Compensation..."), 1, [&] {
+        offered = cancel->isEnabled();
+        cancel->click();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        dialog.close();
+        shown = dialog.isVisible();
+    });
+    {
+        const CharacterisationProcedure::Run running(lamp);
+        QVERIFY(cancel->isEnabled());
+        QVERIFY(lamp.StoreTables());
+        QVERIFY(!lamp.isCancelled());
+    }
+    QVERIFY(!offered);
+    QVERIFY(shown);
+
+    const CharacterisationProcedure::Run again(lamp);
+    QVERIFY(cancel->isEnabled());
+    cancel->click();
+    QVERIFY(lamp.isCancelled());
 }
 
 void tst_LampCharacterization::completionState_data()
@@ -735,8 +776,8 @@ void tst_LampCharacterization::runExits()
     QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
 
     const QStringList prompts = m_answerer->prompts();
-    // A cancel is said as such.
-    QCOMPARE(prompts.last(), cancelLabel.isEmpty()
+    // A cancel, or the operator's Abort, is said as such.
+    QCOMPARE(prompts.last(), cancelLabel.isEmpty() && !answers.contains("Abort")
                                  ? "Lamp Characterization Completion | The Lamp Characterization process failed."
                                  : "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
     if (!box.isEmpty())
@@ -754,6 +795,59 @@ void tst_LampCharacterization::runExits()
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)
         QVERIFY2(!line.contains("inf") && !line.contains("nan"), qPrintable(line));
+}
+
+// A question names its step on the dialog, within the sequence, instead of
+// the wait before it; the operator's Abort there ends the run as cancelled.
+void tst_LampCharacterization::questionReadsItsStep_data()
+{
+    QTest::addColumn<QJsonObject>("measurement");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("sequence 3") << QJsonObject() << QStringList{"Apply", "Ok", "Abort"}
+                                << "Sequence 3 of 4: Measure Scan Data Sequence 3";
+    QTest::newRow("filter switch at the start")
+        << QJsonObject{{"filterPosition", true}, {"operatorTurnsSwitch", false}} << QStringList{"Apply", "Abort"}
+        << "Filter Position Verification";
+}
+
+void tst_LampCharacterization::questionReadsItsStep()
+{
+    QFETCH(QJsonObject, measurement);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, label);
+
+    if (!measurement.isEmpty())
+        QVERIFY(f.setState({{"measurement", measurement}}));
+    // Notes what the dialog reads as each question is asked.
+    struct Answerer : ScriptedPromptAnswerer
+    {
+        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+        bool answer(const QString& title, const QString& text, Answer& answer) override
+        {
+            labels << dialog->labelText();
+            return ScriptedPromptAnswerer::answer(title, text, answer);
+        }
+        QProgressDialog* dialog = nullptr;
+        QStringList labels;
+    };
+    QProgressDialog dialog;
+    QWidget page;
+    LampCharacterization lamp;
+    lamp.attachProgress(dialog);
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    auto* answerer = new Answerer(answers);
+    answerer->dialog = &dialog;
+    m_answerer.reset(answerer);
+    Prompt::setAnswerer(answerer);
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+
+    QCOMPARE(answerer->labels.value(answers.size() - 1), label);
+    QCOMPARE(m_answerer->prompts().last(),
+             "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_LampCharacterization)

@@ -1,6 +1,7 @@
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
 #include "ScriptedPromptAnswerer.h"
+#include "UvScanRatioJournal.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
 #include "uVFactorCharacterization.h"
@@ -31,6 +32,10 @@ private slots:
     void dialogLabels();
     void failedSequenceKeepsItsRatio_data();
     void failedSequenceKeepsItsRatio();
+    void ratioLeftIsNamedAndGoesBackAtTheNextConnection_data();
+    void ratioLeftIsNamedAndGoesBackAtTheNextConnection();
+    void abortedQuestionSaysCancelled_data();
+    void abortedQuestionSaysCancelled();
     void progressWiring();
 
 private:
@@ -211,10 +216,11 @@ void tst_UvFactorCharacterization::exits_data()
                                              << Failure << true << 2;
     QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
                                         << Success << true << 3;
-    QTest::newRow("Abort in sequence 3") << state(0) << eightOk + QStringList{"Abort"} << Failure << true << 0;
+    // The operator's Abort is a cancel, and said so.
+    QTest::newRow("Abort in sequence 3") << state(0) << eightOk + QStringList{"Abort"} << Cancelled << true << 0;
     QTest::newRow("filter wrong, then Abort")
         << state(0, {{"filterPosition", true}, {"operatorTurnsSwitch", false}}) << QStringList{"Ok", "Abort"}
-        << Failure << true << 0;
+        << Cancelled << true << 0;
     // A switch that gives no position is not asked about again and again.
     QTest::newRow("filter read refused") << canned("FILTERPOSITION", "") << none << Failure << true << 0;
     QTest::newRow("filter read garbled") << canned("FILTERPOSITION", "\x7f#") << none << Failure << true << 0;
@@ -262,7 +268,7 @@ void tst_UvFactorCharacterization::exits()
         QVERIFY2(m_answerer->prompts().join(QLatin1Char('\n')).contains(text), qPrintable(m_answerer->prompts().join('\n')));
     // The page's outcome box ends every run that sent the closing steps.
     if (closing)
-        QVERIFY(lastText() == Success || lastText() == Failure);
+        QVERIFY(lastText() == Success || lastText() == Failure || lastText() == Cancelled);
     QCOMPARE(closed(), closing);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
@@ -380,13 +386,146 @@ void tst_UvFactorCharacterization::failedSequenceKeepsItsRatio()
     run();
     f.sim.AnswerCommands(nullptr, nullptr);
 
-    QCOMPARE(lastText(), cancelAtWait < 0 ? Failure : Cancelled);
+    QCOMPARE(lastText(), cancelAtWait < 0 && !answers.contains(QStringLiteral("Abort")) ? Failure : Cancelled);
     // The first sequence had set its preset before it failed.
     QVERIFY(f.commands().contains(QStringLiteral("Param Set uvscanratiolo 10000")));
     const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
     for (const QString& name : names)
         QCOMPARE(after.value(name).toInt(), before.value(name).toInt());
+    // Back on the instrument: nothing is left for the next connection to write.
+    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty());
     QCOMPARE(record(), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A sequence whose ratio cannot be set back (the instrument is unplugged in
+// the middle of the search, or refuses the write) names the ratio left and
+// what happens to it; the next connection writes the old value back, says
+// so, and leaves the instrument at the user level.
+void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnection_data()
+{
+    QTest::addColumn<int>("sequence");      // 1 to 4
+    QTest::addColumn<bool>("unplug");       // else the write-back is refused
+    QTest::addColumn<QString>("outcome");   // the completion box's first line
+
+    const QString disconnected =
+        QStringLiteral("The UV Factor Characterization process failed: the instrument was disconnected.");
+    QTest::newRow("unplugged in the search of sequence 2") << 2 << true << disconnected;
+    QTest::newRow("unplugged in the search of sequence 4") << 4 << true << disconnected;
+    QTest::newRow("write-back of sequence 1 refused") << 1 << false << Failure;
+}
+
+void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnection()
+{
+    QFETCH(int, sequence);
+    QFETCH(bool, unplug);
+    QFETCH(QString, outcome);
+
+    const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
+    const QString name = names.at(sequence - 1);
+    QJsonObject before;
+    for (int i = 0; i < names.size(); ++i)
+        before.insert(names.at(i), 12345 + i);
+    const int old = before.value(name).toInt();
+    QJsonObject head{{QStringLiteral("parameters"), before}};
+    if (!unplug)
+        head.insert(QStringLiteral("uvScanStuck"), true);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
+    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    HookedClock clock;
+    if (unplug) {
+        // The wait before the sequence's scan; the search's evaluations
+        // start a dozen commands after it.
+        clock.at = 17 * (sequence - 1) + 16;
+        clock.hook = [&] { f.sim.DisconnectAfter(30); };
+    } else {
+        f.sim.FailCommands(qPrintable(QStringLiteral("^Param Set %1 %2$").arg(name).arg(old)), 0);
+    }
+    answer({});
+    run();
+    f.sim.DisconnectAfter(-1);
+    f.sim.FailCommands(nullptr, 0);
+
+    // The search had moved the ratio, and nothing set it back.
+    const int left = scanHead().value(QStringLiteral("parameters")).toObject().value(name).toInt();
+    QVERIFY2(left != old && left != 10000, qPrintable(QString::number(left)));
+    QCOMPARE(lastText(), outcome + QStringLiteral("\n\nThe UV scan ratio %1 is left at a value of the interrupted "
+                                                  "search. Its value before the run, %2, will be written back when "
+                                                  "the instrument is connected again.")
+                                       .arg(name)
+                                       .arg(old));
+
+    // The next connection, even of a program started afresh (the note is
+    // kept in the settings under the serial number).
+    QCOMPARE(UvScanRatioJournal::pending(serial).size(), 1);
+    f.sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    f.sim.ClearCommandLog();
+    answer({});
+    f.page->restoreInterruptedSettings();
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this instrument "
+                                        "was interrupted during a scan ratio search.\nThe UV scan ratio %1 was set "
+                                        "back to %2.")
+                             .arg(name)
+                             .arg(old)});
+    const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
+    QCOMPARE(after.value(name).toInt(), old);
+    QVERIFY(f.commands().contains(QStringLiteral("Param Set %1 %2").arg(name).arg(old)));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+
+    // Once back, it is not written again.
+    f.sim.ClearCommandLog();
+    answer({});
+    f.page->restoreInterruptedSettings();
+    QVERIFY(m_answerer->prompts().isEmpty());
+    QVERIFY(f.commands().isEmpty());
+}
+
+// The operator's Abort on a question of a sequence ends the run as a cancel,
+// and the dialog reads the step asked about, never the wait before it.
+void tst_UvFactorCharacterization::abortedQuestionSaysCancelled_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("label"); // the dialog's label at the aborted question
+
+    QTest::newRow("first question") << QStringList{"Abort"}
+                                    << QStringLiteral("Sequence 1 of 4: Verify UV Factor Characterization 1");
+    QTest::newRow("second sequence's first question")
+        << QStringList{"Ok", "Ok", "Ok", "Ok", "Abort"}
+        << QStringLiteral("Sequence 2 of 4: Verify UV Factor Characterization 2");
+    QTest::newRow("hold in place before the scan") << QStringList{"Ok", "Ok", "Ok", "Abort"}
+                                                   << QStringLiteral("Sequence 1 of 4: UV Factor Calibration");
+}
+
+void tst_UvFactorCharacterization::abortedQuestionSaysCancelled()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QString, label);
+
+    // Notes what the dialog reads as each question is asked.
+    struct Answerer : ScriptedPromptAnswerer
+    {
+        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+        bool answer(const QString& title, const QString& text, Answer& answer) override
+        {
+            labels << dialog->labelText();
+            return ScriptedPromptAnswerer::answer(title, text, answer);
+        }
+        QProgressDialog* dialog = nullptr;
+        QStringList labels;
+    };
+    QProgressDialog dialog;
+    f.page->attachProgress(dialog);
+    VirtualDeviceClock clock;
+    auto* answerer = new Answerer(answers);
+    answerer->dialog = &dialog;
+    m_answerer.reset(answerer);
+    Prompt::setAnswerer(answerer);
+    run();
+    QCOMPARE(answerer->labels.value(answers.size() - 1), label);
+    QCOMPARE(lastText(), Cancelled);
+    QVERIFY(closed());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

@@ -1,4 +1,5 @@
 #include "JobTemplateColor.h"
+#include "LogCapture.h"
 #include "RepeatedSolidNames.h"
 
 #include <QtTest>
@@ -17,6 +18,8 @@ class tst_RepeatedSolidNames : public QObject
 private slots:
     void makeUnique_data();
     void makeUnique();
+    void noticeNamesTheFirstFew_data();
+    void noticeNamesTheFirstFew();
 };
 
 namespace {
@@ -128,6 +131,52 @@ void tst_RepeatedSolidNames::makeUnique()
                        + QLatin1Char('>') + renaming.unique;
     QTEST(describe(built), "expected");
     QTEST(renamed, "renamed");
+}
+
+// The box names the first renamings and counts the others, which go to the
+// log: a template of thousands of repeated names gives a box of a few lines.
+void tst_RepeatedSolidNames::noticeNamesTheFirstFew_data()
+{
+    QTest::addColumn<int>("solids"); // solids all named "Cyan"
+    QTest::addColumn<int>("shown");  // renamings named in the box
+    QTest::addColumn<QString>("more");
+
+    QTest::newRow("two repeats") << 3 << 2 << QString();
+    QTest::newRow("as many as the box names") << 11 << 10 << QString();
+    QTest::newRow("one more") << 12 << 10 << QStringLiteral("\u2026 and 1 more");
+    QTest::newRow("4,000 solids of one name") << 4000 << 10 << QStringLiteral("\u2026 and 3989 more");
+}
+
+void tst_RepeatedSolidNames::noticeNamesTheFirstFew()
+{
+    QFETCH(int, solids);
+    QFETCH(int, shown);
+    QFETCH(QString, more);
+
+    const QList<JobTemplateColor*> built = build(QVector<QString>(solids, QStringLiteral("Cyan:2:Cyan")).toList());
+    std::vector<std::unique_ptr<JobTemplateColor>> owned(built.cbegin(), built.cend());
+    const QList<RepeatedSolidNames::Renaming> renamed = RepeatedSolidNames::makeUnique(built);
+    QCOMPARE(renamed.size(), solids - 1);
+
+    const LogCapture::Scope log;
+    const QString notice = RepeatedSolidNames::notice(renamed);
+    QStringList expected;
+    for (int n = 2; n < 2 + shown; ++n)
+        expected << QStringLiteral("Cyan is now Cyan (%1)").arg(n);
+    if (!more.isEmpty())
+        expected << more;
+    QCOMPARE(notice.split(QLatin1Char('\n')).mid(1), expected);
+
+    // Every renaming the box leaves out is in the log, in order.
+    QStringList logged;
+    for (const QString& line : log.lines()) {
+        if (line.contains(QLatin1String("renamed:")))
+            logged << line.section(QStringLiteral("renamed: "), 1);
+    }
+    QStringList left;
+    for (int n = 2 + shown; n <= solids; ++n)
+        left << QStringLiteral("Cyan is now Cyan (%1)").arg(n);
+    QCOMPARE(logged, left);
 }
 
 QTEST_GUILESS_MAIN(tst_RepeatedSolidNames)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QVector>
+
+// The UV scan ratios a UV-factor characterisation changed on an instrument
+// and has not set back yet. A sequence notes the ratio it finds in place
+// before it writes its preset, and drops the note once it matched or the
+// old value is back on the instrument. A ratio that could not go back (the
+// instrument went away during the search, or refused the write) stays noted
+// in the program's settings under the instrument's serial number, so that
+// the next connection of that instrument, in this run of the program or a
+// later one, writes it back.
+class UvScanRatioJournal
+{
+public:
+    struct Ratio
+    {
+        QString parameter;
+        int value = 0;
+    };
+
+    // Notes `value` as the ratio to set `parameter` back to, unless a value
+    // is noted for it already (an earlier run's, from before its search:
+    // that one stays). Returns the value noted.
+    static int note(const QString& serial, const QString& parameter, int value);
+    // The ratio is as it should be again: forgets it.
+    static void drop(const QString& serial, const QString& parameter);
+    // The ratios still to set back on the instrument `serial`, by parameter name.
+    static QVector<Ratio> pending(const QString& serial);
+
+    // The settings group that holds an instrument's ratios.
+    static QString group(const QString& serial);
+};

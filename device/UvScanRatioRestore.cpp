@@ -1,0 +1,93 @@
+#include "UvScanRatioRestore.h"
+
+#include "AccessLevelGuard.h"
+#include "DeviceLog.h"
+#include "InstrumentSource.h"
+#include "Prompt.h"
+#include "ScanRatioSearch.h"
+#include "Utilities.h"
+#include "UvScanRatioJournal.h"
+#include "uVFactorCharacterization.h"
+
+#include <QStringList>
+
+namespace {
+
+// The noted ratios that can go to the instrument: a ratio parameter of the
+// characterisation with a value the search could have left. Anything else in
+// the settings is no ratio of ours: it is forgotten, never sent.
+QVector<UvScanRatioJournal::Ratio> restorable(const QString& serial)
+{
+    QStringList names;
+    for (const uVFactorCharacterization::Sequence& sequence : uVFactorCharacterization::Sequences)
+        names << uVFactorCharacterization::ScanRatioParameter(sequence.filter, sequence.gain);
+    QVector<UvScanRatioJournal::Ratio> ratios;
+    for (const UvScanRatioJournal::Ratio& ratio : UvScanRatioJournal::pending(serial)) {
+        if (names.contains(ratio.parameter) && ratio.value >= ScanRatioSearch::Lowest
+            && ratio.value <= ScanRatioSearch::Highest) {
+            ratios.append(ratio);
+            continue;
+        }
+        qCWarning(lcDevice).noquote() << "Not a UV scan ratio to set back; forgotten:" << ratio.parameter.left(32);
+        UvScanRatioJournal::drop(serial, ratio.parameter);
+    }
+    return ratios;
+}
+
+} // namespace
+
+QString UvScanRatioRestore::leftText(const QString& serial)
+{
+    QStringList lines;
+    for (const UvScanRatioJournal::Ratio& ratio : restorable(serial)) {
+        lines << tr("The UV scan ratio %1 is left at a value of the interrupted search. Its value before the run, %2, "
+                    "will be written back when the instrument is connected again.")
+                     .arg(ratio.parameter)
+                     .arg(ratio.value);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void UvScanRatioRestore::atConnection(QWidget* parent)
+{
+    const QString serial = uVFactorCharacterization::serialNumber();
+    const QVector<UvScanRatioJournal::Ratio> ratios = restorable(serial);
+    if (ratios.isEmpty())
+        return;
+
+    QStringList restored;
+    QStringList left;
+    {
+        // Written as the characterisation wrote them: at the factory level,
+        // raised in the service frame, back to the user level as plain text.
+        Utilities::StartServiceSequence();
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
+                                 CharacterisationProcedure::ReplyWaitMs);
+        factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
+        for (const UvScanRatioJournal::Ratio& ratio : ratios) {
+            const bool written =
+                factory
+                && !InstrumentSource::Execute(QStringLiteral("Param Set %1 %2").arg(ratio.parameter).arg(ratio.value))
+                        .isEmpty();
+            if (written) {
+                UvScanRatioJournal::drop(serial, ratio.parameter);
+                restored << tr("The UV scan ratio %1 was set back to %2.").arg(ratio.parameter).arg(ratio.value);
+            } else {
+                qCWarning(lcDevice) << "UV scan ratio" << ratio.parameter << "still not set back to" << ratio.value;
+                left << tr("The UV scan ratio %1 could not be set back to %2; this is tried again at the next "
+                           "connection.")
+                            .arg(ratio.parameter)
+                            .arg(ratio.value);
+            }
+        }
+        factory.lower();
+    }
+
+    const QString text = tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
+                            "search.\n%1")
+                             .arg((restored + left).join(QLatin1Char('\n')));
+    if (left.isEmpty())
+        Prompt::information(parent, tr("UV Scan Ratios Restored"), text, QMessageBox::Ok);
+    else
+        Prompt::warning(parent, tr("UV Scan Ratios Not Restored"), text, QMessageBox::Ok);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QString>
+
+class QWidget;
+
+// What happens to the UV scan ratios an interrupted UV-factor
+// characterisation left behind (UvScanRatioJournal): the completion box says
+// which ones are left and that they go back at the next connection, and that
+// connection writes them back, at the factory level, and says so.
+class UvScanRatioRestore
+{
+    Q_DECLARE_TR_FUNCTIONS(UvScanRatioRestore)
+
+public:
+    // One line per ratio still to set back on the instrument `serial`
+    // (empty: none), for the completion box.
+    static QString leftText(const QString& serial);
+
+    // At a connection: writes back every ratio noted for the connected
+    // instrument and tells the operator in one box (parent `parent`) which
+    // went back and which are still left; nothing at all when none is noted.
+    static void atConnection(QWidget* parent);
+};
