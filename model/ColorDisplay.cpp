@@ -4,6 +4,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorLibraryColor.h"
 #include "HuecalcAccess.h"
+#include "SwatchLab.h"
 
 #include <cmath>
 
@@ -155,6 +156,24 @@ bool ColorDisplay::DidGetRGBForMixedColor(QColor& out, const QVector<double>& la
     if (!packedFromLab(mixed, IllumObsD50_2, &packed) || (packed & 0xFFFFFF) == 0)
         return false;
     out = colorFromPacked(packed);
+    return true;
+}
+
+bool ColorDisplay::DidGetRGBForMixedSwatches(QColor& out, const QColor& first, float percent, const QColor& second)
+{
+    const QVector<double> lab1 = SwatchLab::fromSwatch(first);
+    const QVector<double> lab2 = SwatchLab::fromSwatch(second);
+    // The weight of the second swatch is formed in single precision, as the
+    // percentage is given.
+    const double weight1 = double(percent);
+    const double weight2 = double(100.0f - percent);
+    QVector<double> mixed(3);
+    for (int k = 0; k < 3; ++k)
+        mixed[k] = lab1.at(k) * weight1 / 100.0 + lab2.at(k) * weight2 / 100.0;
+    const QColor swatch = SwatchLab::toSwatch(mixed);
+    if (swatch.red() == 0 && swatch.green() == 0 && swatch.blue() == 0)
+        return false;
+    out = swatch;
     return true;
 }
 

@@ -32,6 +32,11 @@ public:
     // under D50/2. A black mixture counts as no colour: false, `out` unchanged.
     static bool DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
                                        const QVector<double>& lab2);
+    // The swatch of the mixture first * percent/100 + second * (100 - percent)/100
+    // of two swatches, mixed in the L*a*b* they show on screen (SwatchLab), so
+    // that it lies between them as the operator sees them. A black mixture
+    // counts as no colour: false, `out` unchanged.
+    static bool DidGetRGBForMixedSwatches(QColor& out, const QColor& first, float percent, const QColor& second);
 };
 
 } // namespace Ombrel

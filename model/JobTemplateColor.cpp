@@ -105,11 +105,10 @@ bool JobTemplateColor::DidGetRGBForGrayBalanceColor(QColor& out, const JobTempla
 {
     if (DidGetRGBColor(out))
         return true;
-    QVector<double> paperLab;
-    if (!paper || !paper->DidGetLabValue(paperLab))
+    QColor paperSwatch;
+    if (!paper || !paper->DidGetRGBColor(paperSwatch))
         return false;
-    const QVector<double> black = {0.0, 0.0, 0.0};
-    return DidGetRGBForMixedColor(out, black, float(m_patch.percentage), paperLab);
+    return ColorDisplay::DidGetRGBForMixedSwatches(out, QColor(0, 0, 0), float(m_patch.percentage), paperSwatch);
 }
 
 bool JobTemplateColor::DidGetRGBForOverprint(QColor& out, const JobTemplateColor* ink1,
@@ -121,11 +120,14 @@ bool JobTemplateColor::DidGetRGBForOverprint(QColor& out, const JobTemplateColor
 bool JobTemplateColor::DidGetRGBForMixedPatches(QColor& out, const JobTemplateColor* first, float percent,
                                                 const JobTemplateColor* second) const
 {
-    QVector<double> firstLab;
-    QVector<double> secondLab;
-    if (!first || !second || !first->DidGetLabValue(firstLab) || !second->DidGetLabValue(secondLab))
+    // The swatches of the two patches as their tiles show them: a mixture of
+    // their L*a*b* values, painted through the library's display conversion,
+    // leaves the range between them once the paper reaches its limit.
+    QColor firstSwatch;
+    QColor secondSwatch;
+    if (!first || !second || !first->DidGetRGBColor(firstSwatch) || !second->DidGetRGBColor(secondSwatch))
         return false;
-    return DidGetRGBForMixedColor(out, firstLab, percent, secondLab);
+    return ColorDisplay::DidGetRGBForMixedSwatches(out, firstSwatch, percent, secondSwatch);
 }
 
 } // namespace Ombrel

@@ -63,6 +63,9 @@ public:
     // patch's own data plays no part. False for a black mixture.
     bool DidGetRGBForMixedColor(QColor& out, const QVector<double>& lab1, float percent,
                                 const QVector<double>& lab2) const;
+    // The patches below without data of their own mix the swatches of the
+    // patches they come from, in the L*a*b* those swatches show on screen
+    // (ColorDisplay::DidGetRGBForMixedSwatches).
     // A tint: its own swatch when its data gives one, else the solid weighted by
     // the tint's real percentage and the paper by the rest.
     bool DidGetRGBForTintColor(QColor& out, const JobTemplateColor* solid, const JobTemplateColor* paper) const;
@@ -73,7 +76,7 @@ public:
     bool DidGetRGBForOverprint(QColor& out, const JobTemplateColor* ink1, const JobTemplateColor* ink2) const;
 
 private:
-    // The mixture of the L*a*b* values of two patches; false when either is
+    // The mixture of the swatches of two patches; false when either is
     // missing or has none.
     bool DidGetRGBForMixedPatches(QColor& out, const JobTemplateColor* first, float percent,
                                   const JobTemplateColor* second) const;

@@ -3,20 +3,29 @@
 // the patch and configuration dialogs answered by script.
 
 #include "ColorDataViewButton.h"
+#include "ColorPatch.h"
 #include "ScriptedPromptAnswerer.h"
 #include "ColorLibraryPageFixture.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
+#include "JobTemplateColorEntryDialog.h"
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
 #include "Spectro.h"
+#include "SwatchLab.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace ColorLibraryPageFixture;
@@ -94,6 +103,48 @@ private:
     std::function<void()> m_look;
 };
 
+// A sample of the simulator as scripts/sim-measure writes it: the ink on
+// coated paper (or the paper) in the four measurement conditions.
+QByteArray sample(const QString& name)
+{
+    QTemporaryDir folder;
+    const QString inbox = folder.filePath(QStringLiteral("measure.json"));
+    QProcess script;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMBREL_SIM_MEASURE"), inbox);
+    script.setProcessEnvironment(environment);
+    script.start(QStringLiteral(OMBREL_SOURCE_DIR "/scripts/sim-measure"), {name});
+    if (!script.waitForFinished(10000) || script.exitCode() != 0)
+        return QByteArray();
+    QFile file(inbox);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The colour the swatch of a tile or dialog paints; invalid without one.
+QColor painted(const QWidget* owner, const QString& swatchName = QString())
+{
+    static const QRegularExpression rgba(QStringLiteral("background-color:rgba\\((\\d+), (\\d+), (\\d+), (\\d+)\\)"));
+    const ColorPatch* swatch = owner ? owner->findChild<ColorPatch*>(swatchName) : nullptr;
+    const QRegularExpressionMatch match = swatch ? rgba.match(swatch->styleSheet()) : QRegularExpressionMatch();
+    if (!match.hasMatch())
+        return QColor();
+    return QColor(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt(),
+                  match.captured(4).toInt());
+}
+
+// The tint tile of a solid's row and a percentage's column.
+DeleteableViewButton* tintTile(const QWidget& form, int row, int column)
+{
+    auto* table = form.findChild<QTableWidget*>(QStringLiteral("tintsTableWidget"));
+    return table ? qobject_cast<DeleteableViewButton*>(table->cellWidget(row, column)) : nullptr;
+}
+
+// "L*/a*/b*" to one decimal.
+QString labText(const QVector<double>& lab)
+{
+    return QStringLiteral("%1/%2/%3").arg(lab.value(0), 0, 'f', 1).arg(lab.value(1), 0, 'f', 1).arg(lab.value(2), 0, 'f', 1);
+}
+
 } // namespace
 
 class tst_JobTemplatePatchActions : public QObject
@@ -123,6 +174,8 @@ private slots:
     void deleteSolid();
     void deleteGrayBalanceClearsData();
     void configurationWaitsForTheBuilder();
+    void tilesMixTheTilesTheyComeFrom();
+    void tintWithAMeasurementOfItsOwn();
 
 private:
     // The editor on `outline`; stored with `config` as the template "Waves",
@@ -512,6 +565,139 @@ void tst_JobTemplatePatchActions::configurationWaitsForTheBuilder()
     Ombrel::JobTemplateConfig read;
     QVERIFY(m_sides.local.DidGetJobTemplateConfig(read, QStringLiteral("Waves")));
     QCOMPARE(read.TintPercentages(), (QList<int>{25, 75}));
+}
+
+
+// Paper, cyan and magenta measured on the instrument as the operator does, for
+// a template measured under M1: the tints, the grey balance and the overprint,
+// which hold no data of their own, show the mixture of the tiles they come
+// from, read as the L*a*b* a screen shows: a tint the solid's tile weighted by
+// its percentage and the paper's by the rest, the grey balance the paper's
+// tile darkened toward black, the overprint both inks' tiles half and half.
+// Mixing the patches' own L*a*b* and painting that through the library's
+// display conversion, which clips the paper, made the 25 % cyan tint peach.
+void tst_JobTemplatePatchActions::tilesMixTheTilesTheyComeFrom()
+{
+    Ombrel::JobTemplateConfig config = configured({25, 40}, {50});
+    config.SetColorMeasCond(Ombrel::FilterM1);
+    auto form = editor(QStringLiteral("P Paper; S Cyan 25 40; S Magenta 25 40; O Blue Cyan Magenta; G Gray 50 50"),
+                       config);
+    QVERIFY(form);
+    QByteArray measured;
+    LookingAnswerer measuring({"Ok", "Ok", "Ok"}, [&]() {
+        auto* dialog = form->findChild<JobTemplateColorEntryDialog*>();
+        if (dialog && m_sides.sim.InjectMeasurement(measured.constData()))
+            dialog->_CheckForData();
+    });
+    Prompt::setAnswerer(&measuring);
+    auto* paperTile = form->findChild<DeleteableViewButton*>(QStringLiteral("paperFrame"));
+    measured = sample(QStringLiteral("paper"));
+    QVERIFY(!measured.isEmpty());
+    emit paperTile->sgConfigurationTriggered(paperTile);
+    for (int row : {0, 1}) {
+        measured = sample(row == 0 ? QStringLiteral("cyan") : QStringLiteral("magenta"));
+        emit listTile(*form, "solidListWidget", row)->sgConfigurationTriggered(listTile(*form, "solidListWidget", row));
+    }
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(measuring.prompts().size(), 3);
+    QCOMPARE(form->editedTemplate().Paper()->colorDataMap().size(), 4);
+    QCOMPARE(form->solids().at(0)->colorDataMap().size(), 4);
+    QCOMPARE(form->solids().at(1)->colorDataMap().size(), 4);
+
+    const QVector<double> paper = SwatchLab::fromSwatch(painted(paperTile));
+    const QVector<double> cyan = SwatchLab::fromSwatch(painted(listTile(*form, "solidListWidget", 0)));
+    const QVector<double> magenta = SwatchLab::fromSwatch(painted(listTile(*form, "solidListWidget", 1)));
+    const QVector<double> black{0.0, 0.0, 0.0};
+    const auto mix = [](const QVector<double>& first, double percent, const QVector<double>& second) {
+        QVector<double> mixed;
+        for (int k = 0; k < 3; ++k)
+            mixed << first.at(k) * percent / 100.0 + second.at(k) * (100.0 - percent) / 100.0;
+        return mixed;
+    };
+    // Light magenta on this paper lies beyond what a screen shows: those
+    // tiles keep the mixture's lightness and hue and lose only chroma.
+    const QList<std::tuple<QString, QWidget*, QVector<double>, bool>> derived{
+        {"Cyan 25 %", tintTile(*form, 0, 0), mix(cyan, 25, paper), true},
+        {"Cyan 40 %", tintTile(*form, 0, 1), mix(cyan, 40, paper), true},
+        {"Magenta 25 %", tintTile(*form, 1, 0), mix(magenta, 25, paper), false},
+        {"Magenta 40 %", tintTile(*form, 1, 1), mix(magenta, 40, paper), false},
+        {"Gray 50 %", listTile(*form, "grayBalanceListWidget", 0), mix(black, 50, paper), true},
+        {"Blue", listTile(*form, "overprintListWidget", 0), mix(cyan, 50, magenta), true},
+    };
+    for (const auto& [name, tile, expected, onScreen] : derived) {
+        const QColor swatch = painted(tile);
+        QVERIFY2(swatch.isValid() && swatch.alpha() == 255, qPrintable(name));
+        const QVector<double> shown = SwatchLab::fromSwatch(swatch);
+        const double dL = shown.at(0) - expected.at(0);
+        const double da = shown.at(1) - expected.at(1);
+        const double db = shown.at(2) - expected.at(2);
+        const double dC = std::hypot(shown.at(1), shown.at(2)) - std::hypot(expected.at(1), expected.at(2));
+        const double dH = std::sqrt(std::max(0.0, da * da + db * db - dC * dC));
+        const QString message = QStringLiteral("%1 shows %2 (%3), the mixture is %4")
+                                    .arg(name, labText(shown), swatch.name(), labText(expected));
+        // Within what eight bits a channel can hold.
+        QVERIFY2(std::abs(dL) < 1.0 && dH < 1.0 && dC < 1.0, qPrintable(message));
+        if (onScreen)
+            QVERIFY2(std::abs(dC) < 1.0, qPrintable(message));
+        else
+            QVERIFY2(dC < -1.0, qPrintable(message));
+    }
+
+    // The tint's dialog shows what its tile shows.
+    QColor inDialog;
+    LookingAnswerer looking({"Cancel"}, [&]() {
+        auto* dialog = form->findChild<JobTemplateColorEntryDialog*>();
+        inDialog = painted(dialog, QStringLiteral("colorPatch"));
+    });
+    Prompt::setAnswerer(&looking);
+    emit tintTile(*form, 0, 0)->sgConfigurationTriggered(tintTile(*form, 0, 0));
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(inDialog, painted(tintTile(*form, 0, 0)));
+}
+
+// A tint measured in its own dialog shows its own colour, on its tile and in
+// its dialog, and the dialog shows the measurement it holds; a tint without
+// one shows the mixture and no measurement.
+void tst_JobTemplatePatchActions::tintWithAMeasurementOfItsOwn()
+{
+    auto form = editor(QStringLiteral("P Paper +; S Cyan + 25 40"), configured({25, 40}, {}));
+    QVERIFY(form);
+    Ombrel::JobTemplateColor* measuredTint = form->solids().first()->childPatches().at(0);
+    Ombrel::JobTemplateColor* mixedTint = form->solids().first()->childPatches().at(1);
+    QVERIFY(mixedTint->colorDataMap().isEmpty());
+    QByteArray measured = sample(QStringLiteral("cyan"));
+    QVERIFY(!measured.isEmpty());
+    LookingAnswerer measuring({"Ok"}, [&]() {
+        auto* dialog = form->findChild<JobTemplateColorEntryDialog*>();
+        if (dialog && m_sides.sim.InjectMeasurement(measured.constData()))
+            dialog->_CheckForData();
+    });
+    Prompt::setAnswerer(&measuring);
+    emit tintTile(*form, 0, 0)->sgConfigurationTriggered(tintTile(*form, 0, 0));
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(measuredTint->colorDataMap().size(), 4);
+
+    QColor own;
+    QVERIFY(measuredTint->DidGetRGBColor(own));
+    QCOMPARE(painted(tintTile(*form, 0, 0)), own);
+    QColor mixed;
+    QVERIFY(mixedTint->DidGetRGBForTintColor(mixed, form->solids().first(), form->editedTemplate().Paper()));
+    QCOMPARE(painted(tintTile(*form, 0, 1)), mixed);
+
+    for (int column : {0, 1}) {
+        QColor swatch;
+        int held = -1;
+        LookingAnswerer looking({"Cancel"}, [&]() {
+            auto* dialog = form->findChild<JobTemplateColorEntryDialog*>();
+            swatch = painted(dialog, QStringLiteral("colorPatch"));
+            held = dialog->dataTiles().size();
+        });
+        Prompt::setAnswerer(&looking);
+        emit tintTile(*form, 0, column)->sgConfigurationTriggered(tintTile(*form, 0, column));
+        Prompt::setAnswerer(nullptr);
+        QCOMPARE(swatch, column == 0 ? own : mixed);
+        QCOMPARE(held, column == 0 ? 1 : 0);
+    }
 }
 
 QTEST_MAIN(tst_JobTemplatePatchActions)

@@ -4,6 +4,7 @@
 #include "ColorDisplay.h"
 #include "HuecalcAccess.h"
 #include "JobTemplateColor.h"
+#include "SwatchLab.h"
 
 #include <huecalc_colorimetry.h>
 #include <huecalc_density.h>
@@ -89,6 +90,29 @@ bool channelsWithinOne(const QColor& a, const QColor& b)
 
 const QColor untouched(1, 2, 3, 4);
 
+// The L*a*b* mixture first * percent/100 + second * (100 - percent)/100.
+QVector<double> mixture(const QVector<double>& first, double percent, const QVector<double>& second)
+{
+    QVector<double> mixed;
+    for (int k = 0; k < 3; ++k)
+        mixed << first.at(k) * percent / 100.0 + second.at(k) * (100.0 - percent) / 100.0;
+    return mixed;
+}
+
+// The colour difference (CIE 1976) between the L*a*b* a swatch shows and `lab`.
+double differenceOnScreen(const QColor& swatch, const QVector<double>& lab)
+{
+    const QVector<double> shown = SwatchLab::fromSwatch(swatch);
+    return std::sqrt(std::pow(shown.at(0) - lab.at(0), 2) + std::pow(shown.at(1) - lab.at(1), 2)
+                     + std::pow(shown.at(2) - lab.at(2), 2));
+}
+
+QColor ownSwatch(const ColorLibraryColor& color)
+{
+    QColor swatch;
+    return color.DidGetRGBColor(swatch) ? swatch : QColor();
+}
+
 // The colour shows no swatch: false with the output untouched, packed value 0.
 void verifyNoSwatch(const ColorLibraryColor& color)
 {
@@ -136,6 +160,10 @@ private slots:
     void specificationSelectsIlluminant_data();
     void specificationSelectsIlluminant();
     void rgbValuePacksChannels();
+    void swatchLabOfKnownColours_data();
+    void swatchLabOfKnownColours();
+    void swatchLabRoundTrip();
+    void swatchBeyondTheScreenKeepsLightnessAndHue();
     void tintMixesSolidAndPaper_data();
     void tintMixesSolidAndPaper();
     void tintPrefersItsOwnData();
@@ -458,20 +486,81 @@ void tst_ColorDisplay::rgbValuePacksChannels()
     QCOMPARE(patch.RGBValue(), color.RGBValue());
 }
 
+void tst_ColorDisplay::swatchLabOfKnownColours_data()
+{
+    QTest::addColumn<QColor>("swatch");
+    QTest::addColumn<QVector<double>>("lab");
+    QTest::newRow("white") << QColor(255, 255, 255) << QVector<double>{100.0, 0.0, 0.0};
+    QTest::newRow("black") << QColor(0, 0, 0) << QVector<double>{0.0, 0.0, 0.0};
+    QTest::newRow("darkest grey") << QColor(1, 1, 1) << QVector<double>{0.27, 0.0, 0.0};
+    QTest::newRow("middle grey") << QColor(128, 128, 128) << QVector<double>{53.59, 0.0, 0.0};
+    QTest::newRow("red primary") << QColor(255, 0, 0) << QVector<double>{53.24, 80.09, 67.20};
+    QTest::newRow("measured cyan") << QColor(0x00, 0xA9, 0xBD) << QVector<double>{63.38, -28.93, -20.55};
+    QTest::newRow("measured paper") << QColor(0xFF, 0xFF, 0xE1) << QVector<double>{99.31, -4.95, 14.36};
+    QTest::newRow("alpha plays no part") << QColor(255, 0, 0, 0) << QVector<double>{53.24, 80.09, 67.20};
+}
+
+// The L*a*b* a swatch shows on an sRGB screen.
+void tst_ColorDisplay::swatchLabOfKnownColours()
+{
+    QFETCH(QColor, swatch);
+    QFETCH(QVector<double>, lab);
+    const QVector<double> shown = SwatchLab::fromSwatch(swatch);
+    QCOMPARE(shown.size(), 3);
+    for (int k = 0; k < 3; ++k)
+        QVERIFY2(std::abs(shown.at(k) - lab.at(k)) < 0.01, qPrintable(QString::number(shown.at(k))));
+    QCOMPARE(SwatchLab::toSwatch(lab), QColor(swatch.red(), swatch.green(), swatch.blue()));
+}
+
+// Every swatch comes back from its L*a*b* unchanged.
+void tst_ColorDisplay::swatchLabRoundTrip()
+{
+    for (int r = 0; r < 256; r += 15) {
+        for (int g = 0; g < 256; g += 17) {
+            for (int b = 0; b < 256; b += 51) {
+                const QColor swatch(r, g, b);
+                if (SwatchLab::toSwatch(SwatchLab::fromSwatch(swatch)) != swatch)
+                    QFAIL(qPrintable(swatch.name()));
+            }
+        }
+    }
+}
+
+// L*a*b* the screen cannot show keeps its lightness and hue and loses chroma;
+// what lies beyond black or white, or is no number, is black or white.
+void tst_ColorDisplay::swatchBeyondTheScreenKeepsLightnessAndHue()
+{
+    const QVector<double> vivid{88.0, 40.0, 30.0};
+    const QVector<double> shown = SwatchLab::fromSwatch(SwatchLab::toSwatch(vivid));
+    QVERIFY(std::abs(shown.at(0) - vivid.at(0)) < 0.5);
+    QVERIFY(std::abs(std::atan2(shown.at(2), shown.at(1)) - std::atan2(vivid.at(2), vivid.at(1))) < 0.02);
+    QVERIFY(std::hypot(shown.at(1), shown.at(2)) < std::hypot(vivid.at(1), vivid.at(2)) - 5.0);
+    // A channel cut on its own would have kept red at its limit and turned the hue.
+    QVERIFY(SwatchLab::toSwatch(vivid).red() == 255);
+
+    QCOMPARE(SwatchLab::toSwatch({120.0, 0.0, 0.0}), QColor(255, 255, 255));
+    QCOMPARE(SwatchLab::toSwatch({-5.0, 0.0, 0.0}), QColor(0, 0, 0));
+    QCOMPARE(SwatchLab::toSwatch({std::numeric_limits<double>::quiet_NaN(), 0.0, 0.0}), QColor(0, 0, 0));
+    QCOMPARE(SwatchLab::toSwatch({50.0}), QColor(0, 0, 0));
+}
+
 void tst_ColorDisplay::tintMixesSolidAndPaper_data()
 {
     QTest::addColumn<int>("percentage");
-    QTest::addColumn<QColor>("expected");
 
-    QTest::newRow("0 % is the paper") << 0 << swatchOfLab(95.0, 0.5, -3.0);
-    QTest::newRow("100 % is the solid") << 100 << swatchOfLab(55.0, -37.0, -50.0);
-    QTest::newRow("40 %") << 40 << swatchOfLab(55.0 * 0.4 + 95.0 * 0.6, -37.0 * 0.4 + 0.5 * 0.6, -50.0 * 0.4 - 3.0 * 0.6);
+    QTest::newRow("0 % is the paper") << 0;
+    QTest::newRow("100 % is the solid") << 100;
+    QTest::newRow("25 %") << 25;
+    QTest::newRow("40 %") << 40;
 }
 
+// A tint without data shows the mixture of the swatches of its solid and its
+// paper, in the L*a*b* they show on screen. This paper's swatch is at the
+// display conversion's limit in red: its L*a*b* mixed with the solid's and
+// painted through that conversion gave the 25 % tint a hue of neither.
 void tst_ColorDisplay::tintMixesSolidAndPaper()
 {
     QFETCH(int, percentage);
-    QFETCH(QColor, expected);
 
     std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
     std::unique_ptr<JobTemplateColor> solid(labPatch({55.0, -37.0, -50.0}, Patch::PatchTypeSolid));
@@ -482,12 +571,12 @@ void tst_ColorDisplay::tintMixesSolidAndPaper()
 
     QColor swatch;
     QVERIFY(tint.DidGetRGBForTintColor(swatch, solid.get(), paper.get()));
-    QVERIFY(channelsWithinOne(swatch, expected));
-    if (percentage == 0 || percentage == 100) {
-        QColor own;
-        QVERIFY((percentage == 0 ? paper : solid)->DidGetRGBColor(own));
-        QCOMPARE(swatch, own);
-    }
+    QCOMPARE(swatch.alpha(), 255);
+    const QVector<double> expected = mixture(SwatchLab::fromSwatch(ownSwatch(*solid)), percentage,
+                                             SwatchLab::fromSwatch(ownSwatch(*paper)));
+    QVERIFY2(differenceOnScreen(swatch, expected) < 1.0, qPrintable(swatch.name()));
+    if (percentage == 0 || percentage == 100)
+        QCOMPARE(swatch, ownSwatch(percentage == 0 ? *paper : *solid));
 }
 
 void tst_ColorDisplay::tintPrefersItsOwnData()
@@ -524,18 +613,18 @@ void tst_ColorDisplay::grayBalanceDarkensPaper_data()
 {
     QTest::addColumn<int>("percentage");
     QTest::addColumn<bool>("succeeds");
-    QTest::addColumn<QColor>("expected");
 
-    QTest::newRow("0 % is the paper") << 0 << true << swatchOfLab(95.0, 0.5, -3.0);
-    QTest::newRow("50 %") << 50 << true << swatchOfLab(47.5, 0.25, -1.5);
-    QTest::newRow("100 % is black: no colour") << 100 << false << untouched;
+    QTest::newRow("0 % is the paper") << 0 << true;
+    QTest::newRow("50 %") << 50 << true;
+    QTest::newRow("100 % is black: no colour") << 100 << false;
 }
 
+// A grey balance without data shows its paper's swatch darkened toward black
+// by its percentage, in the L*a*b* the swatch shows on screen.
 void tst_ColorDisplay::grayBalanceDarkensPaper()
 {
     QFETCH(int, percentage);
     QFETCH(bool, succeeds);
-    QFETCH(QColor, expected);
 
     std::unique_ptr<JobTemplateColor> paper(labPatch({95.0, 0.5, -3.0}, Patch::PatchTypePaper));
     JobTemplateColor grayBalance;
@@ -544,7 +633,15 @@ void tst_ColorDisplay::grayBalanceDarkensPaper()
 
     QColor swatch = untouched;
     QCOMPARE(grayBalance.DidGetRGBForGrayBalanceColor(swatch, paper.get()), succeeds);
-    QCOMPARE(swatch, expected);
+    if (succeeds) {
+        const QVector<double> expected =
+            mixture({0.0, 0.0, 0.0}, percentage, SwatchLab::fromSwatch(ownSwatch(*paper)));
+        QVERIFY2(differenceOnScreen(swatch, expected) < 1.0, qPrintable(swatch.name()));
+        if (percentage == 0)
+            QCOMPARE(swatch, ownSwatch(*paper));
+    } else {
+        QCOMPARE(swatch, untouched);
+    }
     swatch = untouched;
     QVERIFY(!grayBalance.DidGetRGBForGrayBalanceColor(swatch, nullptr));
     QCOMPARE(swatch, untouched);
@@ -565,8 +662,9 @@ void tst_ColorDisplay::overprintIsEqualMixtureOfInks()
     overprint.patch().patchType = Patch::PatchTypeOverprint;
     QColor swatch = untouched;
     QVERIFY(overprint.DidGetRGBForOverprint(swatch, cyan.get(), yellow.get()));
-    QCOMPARE(swatch, swatchOfLab((55.0 + yellowLab.at(0)) / 2, (-37.0 + yellowLab.at(1)) / 2,
-                                 (-50.0 + yellowLab.at(2)) / 2));
+    const QVector<double> expected =
+        mixture(SwatchLab::fromSwatch(ownSwatch(*cyan)), 50, SwatchLab::fromSwatch(ownSwatch(*yellow)));
+    QVERIFY2(differenceOnScreen(swatch, expected) < 1.0, qPrintable(swatch.name()));
 
     swatch = untouched;
     QVERIFY(!overprint.DidGetRGBForOverprint(swatch, cyan.get(), nullptr));

@@ -76,6 +76,26 @@ void pressTemplate(Ombrel::JobTemplate& jobTemplate)
     patches.at(2)->patch().patchColorType = Ombrel::ColorTypeProcessMagenta;
     patches.at(3)->patch().patchColorType = Ombrel::ColorTypeProcessYellow;
     giveLab(*patches.at(6), Ombrel::FilterM1, 58.0);
+    // A press paper, and tints measured a little darker than their nominal
+    // mixture of solid and paper (dot gain), as on a press sheet.
+    const double paperLab[3] = {95.0, 0.5, -3.0};
+    patches.at(0)->clearColorData();
+    patches.at(0)->setColorData(std::make_unique<Ombrel::ColorLibraryColor::ColorDataLabLch>(
+                                    QVector<double>{paperLab[0], paperLab[1], paperLab[2]}),
+                                Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    for (int i = 0; i < 3; ++i) {
+        for (Ombrel::JobTemplateColor* tint : patches.at(1 + i)->childPatches()) {
+            if (tint->colorDataMap().isEmpty())
+                continue;
+            const double share = (tint->patch().percentage + 12) / 100.0;
+            QVector<double> lab;
+            for (int k = 0; k < 3; ++k)
+                lab << labs[i][k] * share + paperLab[k] * (1.0 - share);
+            tint->clearColorData();
+            tint->setColorData(std::make_unique<Ombrel::ColorLibraryColor::ColorDataLabLch>(lab), Ombrel::FilterM1,
+                               Ombrel::ColorSpaceLab);
+        }
+    }
 }
 
 } // namespace
@@ -92,6 +112,7 @@ private slots:
     void addFromOtherPatch();
     void overprintDialog();
     void spotSolidDialog();
+    void tintDialogs();
     void configurationDialog();
 
 private:
@@ -200,6 +221,27 @@ void shot_JobTemplateBuilder::spotSolidDialog()
     dialog.SetJobTemplateColorSolid(*spot, {Ombrel::ColorTypeProcessBlack}, counter);
     QCOMPARE(dialog.ColorType(), int(Ombrel::ColorTypeSpot));
     save(&dialog, QStringLiteral("JobTemplatePatchSpotSolid.png"));
+}
+
+// The patch dialogs of two 25 % tints: the cyan one holds a measurement of its
+// own and shows it, the yellow one holds none and shows the mixture of its
+// solid and the paper.
+void shot_JobTemplateBuilder::tintDialogs()
+{
+    Ombrel::JobTemplate jobTemplate;
+    pressTemplate(jobTemplate);
+    ConfigSource source;
+    for (int row : {1, 3}) {
+        Ombrel::JobTemplateColor* solid = jobTemplate.patches().at(row);
+        Ombrel::JobTemplateColor* tint = solid->childPatches().value(0);
+        QVERIFY(tint);
+        QCOMPARE(tint->patch().percentage, 25);
+        JobTemplateColorEntryDialog dialog(source.configuration, &m_window);
+        dialog.SetJobTemplateColorTint(*tint, solid, jobTemplate.Paper());
+        dialog.SetJobTemplate(jobTemplate);
+        QCOMPARE(dialog.dataTiles().size(), row == 1 ? 1 : 0);
+        save(&dialog, QStringLiteral("JobTemplatePatchTint-%1.png").arg(row == 1 ? "measured" : "mixed"));
+    }
 }
 
 void shot_JobTemplateBuilder::configurationDialog()
