@@ -8,6 +8,13 @@
 
 #include <cmath>
 
+namespace {
+
+// The narrowest portion whose colour still shows inside its white outline.
+constexpr int MinimumPortionWidth = 5;
+
+} // namespace
+
 Gauge::Gauge(QWidget* parent)
     : QWidget(parent)
 {
@@ -52,7 +59,10 @@ void Gauge::paintEvent(QPaintEvent*)
             break;
         // A share beyond the bar is cut at its right edge, before it becomes pixels.
         const double share = std::min(entry.value / m_maximum * w, double(w - x));
-        const int portionWidth = share > 0.0 ? static_cast<int>(share) : 0;
+        // The white outline takes a pixel on each side: a small share is
+        // widened until its colour shows inside it, or a few standards among
+        // thousands of files would leave their quantity out of the bar.
+        const int portionWidth = std::min(std::max(static_cast<int>(share), MinimumPortionWidth), w - x);
         if (portionWidth <= 0)
             continue;
 

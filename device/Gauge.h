@@ -5,7 +5,8 @@
 #include <QWidget>
 
 // A horizontal bar of coloured portions laid side by side from the left, each
-// as wide as its value's share of the maximum: the device page's memory use.
+// as wide as its value's share of the maximum, and at least wide enough to show
+// its colour: the device page's memory use.
 class Gauge : public QWidget
 {
     Q_OBJECT

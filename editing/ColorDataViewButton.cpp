@@ -3,6 +3,7 @@
 #include "ColorData.h"
 #include "ColorLibraryColor.h"
 #include "ColorPatch.h"
+#include "ElidedLabel.h"
 #include "JobTemplateColor.h"
 #include "KolvaneController.h"
 
@@ -90,6 +91,14 @@ void ColorDataViewButton::addStretch()
 void ColorDataViewButton::_addText(const QString& text)
 {
     addElement(new QLabel(QStringLiteral("%1").arg(text), this));
+}
+
+void ColorDataViewButton::addName(const QString& name)
+{
+    // The whole name, ended by "…" where the tile is too narrow for it; the
+    // pointer over the tile shows it whole.
+    addElement(new ElidedLabel(name, this));
+    setToolTip(name);
 }
 
 void ColorDataViewButton::_addIcon(const QString& path)
@@ -238,7 +247,7 @@ void ColorDataViewButton::InitializeStandard(Ombrel::ColorLibraryColor& shown)
     addStretch();
     addSwatchOrLogo(shown, swatch);
     addStretch();
-    _addText(shown.name().left(3));
+    addName(shown.name());
     addStretch();
     _addColorSpace(shown.BestDataType(UpToSpectralDensity));
     addStretch();

@@ -50,6 +50,8 @@ public:
 private:
     void _addColorSpace(Ombrel::EColorSpace space);
     void _addText(const QString& text);
+    // A name that shrinks with the tile, and the tile's tool tip.
+    void addName(const QString& name);
     void _addIcon(const QString& path);
     void _addKolvaneIcon(const Ombrel::ColorLibraryColor& color);
     void _addColorPatch(const QColor& color);

@@ -14,6 +14,8 @@ class tst_DeviceGauges : public QObject
 private slots:
     void gaugeKeepsOnlyPortionsAboveZero();
     void portionsFillTheirShare();
+    void everyPortionShowsItsColour_data();
+    void everyPortionShowsItsColour();
     void portionsNeverLeaveTheBar_data();
     void portionsNeverLeaveTheBar();
     void battery_data();
@@ -25,6 +27,22 @@ namespace {
 QImage paint(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the bar shows `color` somewhere: a saturated pixel of its hue (the
+// portions shade from their colour to a lighter one of the same hue).
+bool showsColour(const QImage& image, const QColor& color)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            int hueDistance = qAbs(pixel.hsvHue() - color.hsvHue());
+            hueDistance = qMin(hueDistance, 360 - hueDistance);
+            if (pixel.hsvSaturation() > 120 && hueDistance < 12)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -66,6 +84,32 @@ void tst_DeviceGauges::portionsFillTheirShare()
     // Each portion in its own colour: green at the end, magenta in the middle.
     QVERIFY(qGreen(image.pixel(75, y)) > 200 && qRed(image.pixel(75, y)) < 150);
     QVERIFY(qRed(image.pixel(45, y)) > 200 && qBlue(image.pixel(45, y)) > 200 && qGreen(image.pixel(45, y)) < 150);
+}
+
+// The total gauge of the device page at its size, with the shares the
+// simulated instrument's content gives: a few standards and patches among
+// 2000 files are less than a pixel each, yet each quantity shows in the
+// colour of its legend square.
+void tst_DeviceGauges::everyPortionShowsItsColour_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("small shares") << QList<double>{0.6, 0.3, 3.0};
+    QTest::newRow("one large, two small") << QList<double>{97.0, 0.05, 0.4};
+    QTest::newRow("even") << QList<double>{20.0, 20.0, 20.0};
+}
+
+void tst_DeviceGauges::everyPortionShowsItsColour()
+{
+    QFETCH(QList<double>, values);
+    const QList<QColor> colors{QColor(0, 124, 177), QColor(Qt::magenta), QColor(Qt::green)};
+    Gauge gauge;
+    gauge.SetMaximum(100.0);
+    gauge.setFixedSize(235, 16);
+    for (int i = 0; i < colors.size(); ++i)
+        gauge.AddEntry(colors.at(i), values.at(i));
+    const QImage image = paint(gauge);
+    for (const QColor& color : colors)
+        QVERIFY2(showsColour(image, color), qPrintable(color.name()));
 }
 
 void tst_DeviceGauges::portionsNeverLeaveTheBar_data()

@@ -188,10 +188,14 @@ void tst_ColorDataViewButton::standardTile()
     addLab(color, Ombrel::FilterM0);
     ColorDataViewButton tile;
     tile.InitializeStandard(color);
-    QCOMPARE(elements(tile), (QStringList{"S", "swatch", "S", "text:Ora", "S", "icon:LabIcon.png", "S", "_20", "S"}));
+    // The whole name until a layout gives the tile its width; the pointer shows it whole.
+    QCOMPARE(elements(tile),
+             (QStringList{"S", "swatch", "S", "text:Orange 021", "S", "icon:LabIcon.png", "S", "_20", "S"}));
+    QCOMPARE(tile.toolTip(), QStringLiteral("Orange 021"));
     color.setName(QStringLiteral("Or"));
     tile.InitializeStandard(color);
     QCOMPARE(elements(tile).at(3), QStringLiteral("text:Or"));
+    QCOMPARE(tile.toolTip(), QStringLiteral("Or"));
 }
 
 void tst_ColorDataViewButton::cloudLogo_data()

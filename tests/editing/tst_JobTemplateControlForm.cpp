@@ -124,6 +124,8 @@ private slots:
     void tintTable();
     void grayBalancesInConfiguredOrder();
     void overprintInksInSolidOrder();
+    void solidNamesShownWholeOrElided_data();
+    void solidNamesShownWholeOrElided();
     void removedPatchesNoted_data();
     void removedPatchesNoted();
     void tabReachesEveryTile();
@@ -435,6 +437,49 @@ void tst_JobTemplateControlForm::overprintInksInSolidOrder()
     QVERIFY(labelTexts(list->itemWidget(list->item(0))).contains(QStringLiteral("C+Y")));
     QVERIFY(labelTexts(list->itemWidget(list->item(1))).contains(QStringLiteral("C+M")));
     QVERIFY(m_answerer->prompts().isEmpty());
+}
+
+void tst_JobTemplateControlForm::solidNamesShownWholeOrElided_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("a short name") << "Cyan" << true;
+    QTest::newRow("a name of eight letters") << "BrandRed" << true;
+    QTest::newRow("a name longer than the tile") << "Cyan Process Ink" << false;
+    QTest::newRow("a very long name") << "Pantone 2945 C Reflex Blue Coated Special Mix" << false;
+}
+
+// A solid's tile shows its name at the size the editor gives it: whole when
+// it fits, else its start ended by "…" (never a plain cut), and the whole
+// name under the pointer.
+void tst_JobTemplateControlForm::solidNamesShownWholeOrElided()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, whole);
+    auto form = editor(QStringLiteral("P Paper;S Ink 50"), configured(QStringLiteral("50"), QString()), 1,
+                       [&](Ombrel::JobTemplate& jobTemplate) { jobTemplate.patches().at(1)->setName(name); });
+    form->resize(1000, 700);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("solidListWidget"));
+    QWidget* tile = list->itemWidget(list->item(0));
+    QCOMPARE(tile->toolTip(), name);
+    QLabel* shown = nullptr;
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        if (!label->text().isEmpty() && (!label->pixmap() || label->pixmap()->isNull()))
+            shown = label;
+    }
+    QVERIFY(shown);
+    const QString text = shown->text();
+    if (whole) {
+        QCOMPARE(text, name);
+    } else {
+        QVERIFY2(text.endsWith(QChar(0x2026)), qPrintable(text));
+        QVERIFY2(text.size() > 2 && name.startsWith(text.chopped(1)), qPrintable(text));
+    }
+    // What it shows fits the label, and the label the tile.
+    QVERIFY(shown->fontMetrics().horizontalAdvance(text) <= shown->contentsRect().width());
+    QVERIFY(tile->rect().contains(shown->geometry()));
 }
 
 void tst_JobTemplateControlForm::removedPatchesNoted_data()

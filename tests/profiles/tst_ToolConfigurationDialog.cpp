@@ -10,6 +10,10 @@
 #include "ui_ColorSettingsForm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QJsonDocument>
@@ -39,6 +43,40 @@ QString currentTab(ToolConfigurationDialog& dialog)
 {
     auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("ColorSettingsTabWidget"));
     return tabs->tabText(tabs->currentIndex());
+}
+
+// What of `page` is cut at the dialog's size: a group box that reaches past the
+// page, a label or check box narrower than its text, a list box narrower than
+// its longest entry.
+QStringList cutOn(QWidget* page)
+{
+    QStringList cut;
+    const QRect shown = page->rect();
+    for (QGroupBox* group : page->findChildren<QGroupBox*>()) {
+        if (!group->isVisibleTo(page))
+            continue;
+        const QRect area(group->mapTo(page, QPoint(0, 0)), group->size());
+        if (!shown.contains(area))
+            cut << group->title() + QStringLiteral(" (%1 > %2)").arg(area.right()).arg(shown.right());
+    }
+    for (QWidget* widget : page->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(page) || !(qobject_cast<QLabel*>(widget) || qobject_cast<QCheckBox*>(widget)))
+            continue;
+        if (widget->sizeHint().width() > widget->width())
+            cut << widget->property("text").toString() + QStringLiteral(" (%1 > %2)").arg(widget->sizeHint().width()).arg(widget->width());
+    }
+    for (QComboBox* combo : page->findChildren<QComboBox*>()) {
+        if (!combo->isVisibleTo(page))
+            continue;
+        // The width the list box asks for to show each of its entries whole.
+        const QComboBox::SizeAdjustPolicy policy = combo->sizeAdjustPolicy();
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        const int whole = combo->sizeHint().width();
+        combo->setSizeAdjustPolicy(policy);
+        if (whole > combo->width())
+            cut << combo->objectName() + QStringLiteral(" (%1 > %2)").arg(whole).arg(combo->width());
+    }
+    return cut;
 }
 
 const QMap<int, QCheckBox*>& boxes(ToolConfigurationDialog& dialog)
@@ -72,6 +110,8 @@ private slots:
     void colourEditsReachTheCopyAtOnce();
     void languageChangeKeepsTheTabs();
     void instrumentToolRoundTrip();
+    void settingsShownWhole_data();
+    void settingsShownWhole();
 
 private:
     void setVersionPrefix(const QString& prefix);
@@ -97,6 +137,36 @@ void tst_ToolConfigurationDialog::init()
 void tst_ToolConfigurationDialog::cleanupTestCase()
 {
     spectro.FreeDLL();
+}
+
+void tst_ToolConfigurationDialog::settingsShownWhole_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::newRow("Color Settings") << "ColorSettingsTab";
+    QTest::newRow("Function Settings") << "FunctionSettingsTab";
+}
+
+// Every setting of a tool with all of them, at the dialog's own size and in
+// the program's style: no list box cuts an entry ("M3 - Polarization
+// Filter", "Yellowness E313-Opteline"), no label its text, no group reaches
+// past the page.
+void tst_ToolConfigurationDialog::settingsShownWhole()
+{
+    QFETCH(QString, tab);
+    QFile style(QStringLiteral(OMBREL_APP_DIR "/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(QString::fromUtf8(style.readAll()));
+    const std::unique_ptr<QObject, void (*)(QObject*)> restore(qApp,
+                                                               [](QObject*) { qApp->setStyleSheet(QString()); });
+    ToolConfigurationDialog dialog(toolOfType(Tool::E_Jobs), ToolWidget::E_LocalDatabase, nullptr);
+    QWidget* page = dialog.findChild<QWidget*>(tab);
+    QVERIFY(page);
+    dialog.findChild<QTabWidget*>(QStringLiteral("ColorSettingsTabWidget"))->setCurrentWidget(page);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+    const QStringList cut = cutOn(page);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
 }
 
 void tst_ToolConfigurationDialog::setVersionPrefix(const QString& prefix)

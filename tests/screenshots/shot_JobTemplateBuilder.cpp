@@ -1,10 +1,12 @@
 // The job-template builder: a new template without a paper, and the editor
 // with a paper, three solids with their tints, two overprints and grey
-// balances, inside the page's builder dialog; and the dialog that adds
+// balances, inside the page's builder dialog; solids with long names, one
+// of them taken out on screen; and the dialog that adds
 // tolerances from other patches, a patch shown with its tolerances, some of
 // them chosen.
 
 #include "AddFromOtherSourceDialog.h"
+#include "DeleteableViewButton.h"
 #include "FakeDataSource.h"
 #include "JobTemplateBuilderDialog.h"
 #include "JobTemplateColorEntryDialog.h"
@@ -109,6 +111,7 @@ private slots:
     void cleanupTestCase() { Prompt::setAnswerer(nullptr); }
     void builder();
     void builderWithoutPaper();
+    void solidsChangedOnScreen();
     void addFromOtherPatch();
     void overprintDialog();
     void spotSolidDialog();
@@ -162,6 +165,33 @@ void shot_JobTemplateBuilder::builderWithoutPaper()
     editor->Initialize(jobTemplate, &source);
     QVERIFY(!editor->paper());
     save(&dialog, QStringLiteral("JobTemplateBuilder-without-paper.png"));
+}
+
+// Solids with long names and their tints on a paper, then one solid taken
+// out while the builder is on screen: the paper tile and the solids are
+// drawn again, as they are whenever a solid is added or removed.
+void shot_JobTemplateBuilder::solidsChangedOnScreen()
+{
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Brand"));
+    build(jobTemplate, QStringLiteral("P Paper;S Cyan 25 + 75;S Brand 25 +;S Spare 50"));
+    giveLab(*jobTemplate.patches().at(0), Ombrel::FilterM1, 95.0);
+    jobTemplate.patches().at(1)->setName(QStringLiteral("Cyan Process Ink"));
+    jobTemplate.patches().at(1)->patch().patchColorType = Ombrel::ColorTypeProcessCyan;
+    jobTemplate.patches().at(2)->setName(QStringLiteral("BrandRed"));
+    ConfigSource source;
+    JobTemplateBuilderDialog dialog(&m_window);
+    auto* editor = new JobTemplateControlForm(&dialog);
+    dialog.setEditor(editor);
+    editor->Initialize(jobTemplate, &source);
+    save(&dialog, QStringLiteral("JobTemplateBuilder-long-names.png"));
+    auto* solids = dialog.findChild<QListWidget*>(QStringLiteral("solidListWidget"));
+    QVERIFY(solids);
+    auto* spare = qobject_cast<DeleteableViewButton*>(solids->itemWidget(solids->item(2)));
+    QVERIFY(spare);
+    emit spare->sgDeleteTriggered(spare);
+    QCOMPARE(editor->solids().size(), 2);
+    ScreenshotSupport::saveAsShown(dialog, QStringLiteral("JobTemplateBuilder-solid-removed.png"));
 }
 
 void shot_JobTemplateBuilder::addFromOtherPatch()

@@ -1,6 +1,7 @@
 // The tool configuration dialog on each of its tabs, for a Jobs tool and for
 // the quick tool "Density/TV", and the colour- and function-settings forms
-// alone with every setting shown, in the program's style. The dialog belongs
+// alone with every setting shown, in the program's style; the Jobs tool shows
+// the longest condition and paper index chosen. The dialog belongs
 // to a main window, as it does when a tool tile is configured.
 
 #include "ColorSettingsForm.h"
@@ -12,6 +13,7 @@
 #include "SettingsFixtures.h"
 #include "ToolConfigurationDialog.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -71,6 +73,16 @@ void shot_ToolConfiguration::dialogTabs()
         color.setWhiteBase(QStringLiteral("MINUSPAPER"));
     const Tool tool(7, toolType, label, color, SettingsFixtures::functionSettings(), ActiveFunctionsModel(toolType));
     ToolConfigurationDialog dialog(tool, ToolWidget::E_LocalDatabase, &m_window);
+    // The longest entries chosen where the pages offer them.
+    const std::pair<const char*, const char*> longest[] = {
+        {"colorIllumFilterComboBox", "M3 - Polarization Filter"},
+        {"densityIllumFilterComboBox", "M3 - Polarization Filter"},
+        {"paperIndex2ComboBox", "Yellowness E313-Opteline"}};
+    for (const auto& entry : longest) {
+        auto* combo = dialog.findChild<QComboBox*>(QLatin1String(entry.first));
+        if (combo && combo->isEnabled() && combo->findText(QLatin1String(entry.second)) >= 0)
+            combo->setCurrentIndex(combo->findText(QLatin1String(entry.second)));
+    }
     auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("ColorSettingsTabWidget"));
     for (int i = 0; i < tabs->count(); ++i) {
         tabs->setCurrentIndex(i);
