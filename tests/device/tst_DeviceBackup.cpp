@@ -320,7 +320,7 @@ void tst_DeviceBackup::backupFailures()
 
 void tst_DeviceBackup::userLevelRefusedAfterTheBackup_data()
 {
-    QTest::addColumn<QString>("reply"); // empty: refused; else given instead of the instrument's answer
+    QTest::addColumn<QString>("userReply"); // empty: refused; else given instead of the instrument's answer
     QTest::newRow("refused") << QString();
     QTest::newRow("garbled reply") << QStringLiteral("\x7f?\x01 zz");
 }
@@ -330,13 +330,13 @@ void tst_DeviceBackup::userLevelRefusedAfterTheBackup_data()
 // box says so.
 void tst_DeviceBackup::userLevelRefusedAfterTheBackup()
 {
-    QFETCH(QString, reply);
+    QFETCH(QString, userReply);
     const QString path = m_folder->path() + QStringLiteral("/b.bkq");
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
-    if (reply.isEmpty())
+    if (userReply.isEmpty())
         f.sim.FailCommands("^Access Set Level User$", 5);
     else
-        f.sim.AnswerCommands("^Access Set Level User$", reply.toUtf8().constData());
+        f.sim.AnswerCommands("^Access Set Level User$", userReply.toUtf8().constData());
     QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
     QVERIFY(f.page->PerformBackup(reply));
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));
