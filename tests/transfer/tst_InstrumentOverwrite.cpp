@@ -405,6 +405,10 @@ void tst_InstrumentOverwrite::faults()
     QCOMPARE(InterruptedOverwrite::take().size(), 0);
     if (fault.isEmpty())
         QCOMPARE(outcome, InstrumentOverwrite::Outcome::Replaced);
+    // A profile whose clear the instrument refused is still there, whole:
+    // nothing is written over it and no copy of it is kept.
+    if (kind == Profile && fault == QLatin1String("refuse") && command.startsWith(QLatin1String("^UserProfile Clear")))
+        QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
 }
 
 void tst_InstrumentOverwrite::freeNames()

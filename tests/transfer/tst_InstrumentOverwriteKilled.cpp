@@ -268,6 +268,10 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     QFETCH(bool, removed);
     const bool isLibrary = kind == QLatin1String("library");
     const QString name = isLibrary ? LibraryName : ProfileName;
+    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
+    // What an earlier row that failed may have left.
+    m_local.deleteUserProfile(kept);
+    m_local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false});
     QVERIFY(restart());
     UnfinishedUserProfile::finish();
     InterruptedOverwrite::take();
@@ -280,7 +284,6 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), removed ? name : QString());
-    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
     if (isLibrary) {
         Ombrel::ColorLibrary there;
         QCOMPARE(m_instrument->DidGetColorLibrary(there, name) ? colorNames(there) : QStringLiteral("-"),
