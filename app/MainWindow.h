@@ -3,6 +3,7 @@
 #include "AppExtensions.h"
 #include "DBSource.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "PaletteList.h"
 #include "TransferLibraryProvider.h"
 
@@ -177,8 +178,13 @@ private:
     void checkForFirmwareUpdate(QSettings& settings);
     void markCloudColorLibraries();
     // Removes a user profile left half-written on the instrument by a lost
-    // connection (UnfinishedUserProfile) and says so.
+    // connection (UnfinishedUserProfile), and names each overwrite that the
+    // program's end interrupted (InterruptedOverwrite) with the local name of
+    // its old content, in one box.
     void removeUnfinishedUserProfile();
+    // What the box says of an interrupted overwrite; empty when its old
+    // content is no longer in the local database (the overwrite had ended).
+    QString interruptedOverwriteText(const InterruptedOverwrite::Item& item);
     void quitApplication();
     // The start-up refresh of the cloud lists, once the window is up; not
     // again when an accepted Preferences has already started a new picker.

@@ -144,12 +144,48 @@ void MainWindow::runConnectionSequence(QSettings& settings)
 void MainWindow::removeUnfinishedUserProfile()
 {
     const QString removed = UnfinishedUserProfile::removeFromInstrument(m_instrument);
-    if (removed.isEmpty())
+    QStringList lines;
+    if (!removed.isEmpty())
+        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. "
+                    "The unfinished user profile %1 was removed from the instrument.")
+                     .arg(removed);
+    for (const InterruptedOverwrite::Item& item : InterruptedOverwrite::take()) {
+        const QString text = interruptedOverwriteText(item);
+        if (!text.isEmpty())
+            lines << text;
+    }
+    if (lines.isEmpty())
         return;
-    Prompt::information(this, tr("Unfinished User Profile Removed"),
-                        tr("The connection to the instrument was lost while the user profile %1 was written to it. "
-                           "The unfinished user profile %1 was removed from the instrument.")
-                            .arg(removed));
+    Prompt::information(this, removed.isEmpty() ? tr("Interrupted Copy") : tr("Unfinished User Profile Removed"),
+                        lines.join(QLatin1Char('\n')));
+}
+
+QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& item)
+{
+    switch (item.kind) {
+    case InterruptedOverwrite::Kind::ColorLibrary:
+        if (!m_local.doesColorLibraryExist(item.kept))
+            return QString();
+        return tr("The copy of the library %1 to the instrument was interrupted when the program ended. The previous "
+                  "library %1 is kept in the local database as \"%2\".")
+            .arg(item.name, item.kept);
+    case InterruptedOverwrite::Kind::JobTemplate:
+        if (!m_local.doesJobTemplateExist(item.kept))
+            return QString();
+        return tr("The copy of the job template %1 to the instrument was interrupted when the program ended. The "
+                  "previous job template %1 is kept in the local database as \"%2\".")
+            .arg(item.name, item.kept);
+    case InterruptedOverwrite::Kind::UserProfile: {
+        QStringList names;
+        m_local.GetUserProfileNames(names);
+        if (!names.contains(item.kept))
+            return QString();
+        return tr("The copy of the user profile %1 to the instrument was interrupted when the program ended. The "
+                  "previous user profile %1 is kept in the local database as \"%2\".")
+            .arg(item.name, item.kept);
+    }
+    }
+    return QString();
 }
 
 void MainWindow::showDisconnectedView()

@@ -2,6 +2,7 @@
 
 #include "InstrumentSource.h"
 #include "Prompt.h"
+#include "ReplyText.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -29,7 +30,9 @@ void SecurityPasswordWriter::write(QWidget* parent, QLineEdit* field)
 
     const QString reply = InstrumentSource::Execute(QStringLiteral("Access Set SecurityPassword %1").arg(password),
                                                     QString(), false);
-    if (reply.isEmpty())
+    // Only the instrument's confirmation says the password was written: a
+    // garbled reply is no more an update than a refusal.
+    if (!ReplyText::isSuccess(reply))
         return;
     field->clear();
     field->setPlaceholderText(QWidget::tr("(set)"));

@@ -2,6 +2,7 @@
 
 #include "InstrumentLog.h"
 #include "InstrumentSource.h"
+#include "ReplyText.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
@@ -11,9 +12,10 @@ AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWai
     , m_lowerChannel(channel)
     , m_serviceWait(serviceWait)
 {
+    QString reply;
     m_raised = send(level == Level::Factory ? QStringLiteral("Access Set Level Factory")
                                             : QStringLiteral("Access Set Level Developer"),
-                    m_channel);
+                    m_channel, &reply);
 }
 
 AccessLevelGuard::~AccessLevelGuard()
@@ -35,12 +37,23 @@ bool AccessLevelGuard::lower()
     if (!m_raised)
         return true;
     m_raised = false;
-    return send(QStringLiteral("Access Set Level User"), m_lowerChannel);
+    // Only the instrument's confirmation says the level came down: a garbled
+    // reply leaves it unknown, and is told as a refusal.
+    QString reply;
+    if (!send(QStringLiteral("Access Set Level User"), m_lowerChannel, &reply))
+        return false;
+    if (ReplyText::isSuccess(reply))
+        return true;
+    qCWarning(lcInstrument) << "The instrument did not confirm the return to the user level";
+    return false;
 }
 
-bool AccessLevelGuard::send(const QString& command, Channel channel) const
+bool AccessLevelGuard::send(const QString& command, Channel channel, QString* reply) const
 {
-    if (channel == Channel::ServiceFrame)
-        return Utilities::ExecuteServiceCommand(command, m_serviceWait) != Utilities::FormatCommandError;
-    return !InstrumentSource::Execute(command).isEmpty();
+    if (channel == Channel::ServiceFrame) {
+        *reply = Utilities::ExecuteServiceCommand(command, m_serviceWait);
+        return *reply != Utilities::FormatCommandError;
+    }
+    *reply = InstrumentSource::Execute(command);
+    return !reply->isEmpty();
 }

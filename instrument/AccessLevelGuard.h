@@ -26,8 +26,9 @@ public:
     explicit operator bool() const { return m_raised; }
 
     // Returns to the user level now; does nothing when not raised. False
-    // only when the instrument refused the return (it may still be above
-    // the user level), so a procedure does not report success then.
+    // when the instrument did not confirm the return (refused, silent or
+    // garbled: it may still be above the user level), so a procedure does
+    // not report success then.
     bool lower();
     // Sends the return to the user level through another channel than the
     // raise (a plain text command after a raise in the service frame).
@@ -37,8 +38,9 @@ public:
     static QString stayedAtFactoryLevelText();
 
 private:
-    // True when the instrument accepted the command.
-    bool send(const QString& command, Channel channel) const;
+    // True when the instrument answered the command; `reply` receives the
+    // answer (for a service frame the answer's value).
+    bool send(const QString& command, Channel channel, QString* reply) const;
 
     Channel m_channel;
     Channel m_lowerChannel;

@@ -279,9 +279,12 @@ private:
     // Clears any profile of the name, then creates it with the profile's
     // settings. On failure `failed` names what was not accepted and no
     // half-made profile stays: one that never got its name is found as the
-    // name missing from `listedBefore` (when given) and removed.
+    // name missing from `listedBefore` (when given) and removed. With
+    // `leftAsItWas` the instrument held a profile of the name: nothing is
+    // created unless it was cleared, and *leftAsItWas tells whether it is
+    // still there, untouched, after a refused clear.
     bool _CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile, QString* failed,
-                            const QStringList* listedBefore);
+                            const QStringList* listedBefore, bool* leftAsItWas = nullptr);
     // "UserProfile Clear" of a profile whose writing failed.
     void _RemovePartialUserProfile(const QString& name);
     // Reads the named profile, its settings and tools; the profile changes only
@@ -290,10 +293,12 @@ private:
     // Creates the profile, stores its tools and the profile; on failure the
     // profile is removed again and `failed` says what was not accepted. The
     // profile is remembered as unfinished (UnfinishedUserProfile) until then.
+    // `leftAsItWas` as for _CreateUserProfile: given when a profile of the
+    // name is replaced.
     bool _WriteUserProfile(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
-                           QString* failed);
+                           QString* failed, bool* leftAsItWas = nullptr);
     bool _WriteUserProfileCommands(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
-                                   QString* failed);
+                                   QString* failed, bool* leftAsItWas);
     // The tools of the current profile's menu, added to `tools` once every read was answered.
     bool _ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed);
     // "Tool Store" of the slot; true when the instrument answered.

@@ -142,10 +142,24 @@ bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profi
 }
 
 bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile,
-                                          QString* failed, const QStringList* listedBefore)
+                                          QString* failed, const QStringList* listedBefore, bool* leftAsItWas)
 {
     const QString argument = profileArgument(name);
-    Execute(ClearProfile + argument, QString(), false);
+    const QString clearing = ClearProfile + argument;
+    const bool cleared = ReplyText::isSuccess(Execute(clearing, QString(), false));
+    if (leftAsItWas) {
+        // The instrument held a profile of the name: it is written over only
+        // once it is gone. A refusal (or a reply that is no confirmation)
+        // while it is still there leaves it as it was; without the
+        // instrument, whether it went is unknown.
+        if (!cleared && (!isConnected() || DidSelectUserProfileWithName(name))) {
+            *failed = clearing;
+            *leftAsItWas = isConnected();
+            return false;
+        }
+        // From here on a profile of the name is the one being written.
+        UnfinishedUserProfile::markCleared();
+    }
 
     // Without a new profile the following commands would rename and overwrite
     // the current one: the creation ends unless the instrument accepted it.
@@ -157,8 +171,10 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         *failed = QStringLiteral("UserProfile Set New");
         return false;
     }
+    // Only the instrument's confirmation names the new profile: after any
+    // other reply it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
-    if (Execute(naming).isEmpty()) {
+    if (!ReplyText::isSuccess(Execute(naming))) {
         *failed = naming;
         // The new profile keeps the name the instrument gave it: the one name
         // that was not listed before.
@@ -344,9 +360,19 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         return false;
     }
 
-    if (_WriteUserProfile(profile, name, names, &failed)) {
+    bool leftAsItWas = false;
+    if (_WriteUserProfile(profile, name, names, &failed, replacing ? &leftAsItWas : nullptr)) {
         emit progressReset();
         return true;
+    }
+    if (leftAsItWas) {
+        // The old profile was never cleared: nothing needs writing back.
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be removed, so it was not "
+                                 "replaced. The user profile %1 on the instrument was left as it was.")
+                                  .arg(name);
+        qCDebug(lcInstrument).noquote() << m_lastTransferError;
+        emit progressReset();
+        return false;
     }
     // Without the instrument, the command that went unanswered is not the cause.
     QString reason = isConnected()
@@ -380,12 +406,16 @@ QList<UserProfile> InstrumentSource::takeUnrestoredUserProfiles()
 }
 
 bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QString& name,
-                                         const QStringList& listedBefore, QString* failed)
+                                         const QStringList& listedBefore, QString* failed, bool* leftAsItWas)
 {
     // Remembered until the profile is complete, or gone again: one left
-    // half-written is removed at the next connection.
+    // half-written is removed at the next connection. A profile the
+    // instrument held under the name is no part of it: the record says so
+    // only once that one is cleared; with none there, at once.
     UnfinishedUserProfile::begin(name);
-    if (_WriteUserProfileCommands(profile, name, listedBefore, failed)) {
+    if (!leftAsItWas)
+        UnfinishedUserProfile::markCleared();
+    if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas)) {
         UnfinishedUserProfile::finish();
         return true;
     }
@@ -396,10 +426,10 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
 }
 
 bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, const QString& name,
-                                                 const QStringList& listedBefore, QString* failed)
+                                                 const QStringList& listedBefore, QString* failed, bool* leftAsItWas)
 {
     QVariant userId(name);
-    if (!_CreateUserProfile(userId, name, profile, failed, &listedBefore))
+    if (!_CreateUserProfile(userId, name, profile, failed, &listedBefore, leftAsItWas))
         return false;
 
     // The stores work on copies: the caller's profile keeps its ids and settings.

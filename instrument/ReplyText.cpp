@@ -19,3 +19,8 @@ bool ReplyText::isUuid(const QString& text)
     // takes a longer text that starts with a UUID.
     return (text.size() == 36 || text.size() == 38) && !QUuid::fromString(text).isNull();
 }
+
+bool ReplyText::isSuccess(const QString& reply)
+{
+    return reply.trimmed() == QLatin1String("SUCCESS");
+}

@@ -15,5 +15,9 @@ constexpr int MaxNameLength = 255;
 bool isAcceptableName(const QString& name);
 // A UUID in its usual text form, with or without braces.
 bool isUuid(const QString& text);
+// The instrument's word for a command it carried out ("SUCCESS", blanks
+// around it allowed). Any other text, an empty reply or a garbled one, does
+// not say the command took effect.
+bool isSuccess(const QString& reply);
 
 } // namespace ReplyText

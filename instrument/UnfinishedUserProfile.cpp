@@ -21,6 +21,16 @@ void UnfinishedUserProfile::begin(const QString& name)
     QSettings settings;
     settings.setValue(QLatin1String(NameKey), name);
     settings.setValue(QLatin1String(SerialKey), serialNumber());
+    settings.remove(QLatin1String(ClearedKey));
+    settings.sync();
+}
+
+void UnfinishedUserProfile::markCleared()
+{
+    QSettings settings;
+    if (!settings.contains(QLatin1String(NameKey)))
+        return;
+    settings.setValue(QLatin1String(ClearedKey), true);
     settings.sync();
 }
 
@@ -31,6 +41,7 @@ void UnfinishedUserProfile::finish()
         return;
     settings.remove(QLatin1String(NameKey));
     settings.remove(QLatin1String(SerialKey));
+    settings.remove(QLatin1String(ClearedKey));
     settings.sync();
 }
 
@@ -53,6 +64,13 @@ QString UnfinishedUserProfile::removeFromInstrument(InstrumentSource& instrument
     if (!InstrumentSource::isConnected())
         return QString();
     if (!names.contains(name)) {
+        finish();
+        return QString();
+    }
+    if (!QSettings().value(QLatin1String(ClearedKey), false).toBool()) {
+        // The write ended before the profile it replaced was cleared: the
+        // profile there is that one, whole.
+        qCInfo(lcInstrument).noquote() << "A user profile whose replacement never began was kept";
         finish();
         return QString();
     }

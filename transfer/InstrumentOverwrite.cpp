@@ -7,6 +7,7 @@
 #include "DBSource.h"
 #include "GeneralListItem.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "JobTemplate.h"
 #include "TransferFile.h"
 #include "TransferLog.h"
@@ -30,6 +31,36 @@ public:
         TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName));
         TransferFile::remove(QLatin1String(InstrumentOverwrite::RestoreTransferName));
     }
+};
+
+// The record of a running overwrite (InterruptedOverwrite): made once the old
+// item is kept locally, gone when the overwrite returns, whichever way.
+class OverwriteRecord
+{
+public:
+    OverwriteRecord(InterruptedOverwrite::Kind kind, const QString& name)
+        : m_kind(kind)
+        , m_name(name)
+    {
+    }
+    ~OverwriteRecord()
+    {
+        if (m_begun)
+            InterruptedOverwrite::finish(m_kind, m_name);
+    }
+    OverwriteRecord(const OverwriteRecord&) = delete;
+    OverwriteRecord& operator=(const OverwriteRecord&) = delete;
+
+    void begin(const QString& kept)
+    {
+        InterruptedOverwrite::begin(m_kind, m_name, kept);
+        m_begun = true;
+    }
+
+private:
+    InterruptedOverwrite::Kind m_kind;
+    QString m_name;
+    bool m_begun = false;
 };
 
 } // namespace
@@ -110,6 +141,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
         return notReplaced(tr("The library %1 on the instrument could not be kept in the local database, so it was "
                               "not replaced.")
                                .arg(name));
+    OverwriteRecord record(InterruptedOverwrite::Kind::ColorLibrary, name);
+    record.begin(staged);
     old.setName(name);
     auto dropStaged = [&] { dropStagedColorLibrary(staged); };
 
@@ -192,6 +225,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
         return notReplaced(tr("The job template %1 on the instrument could not be kept in the local database, so it "
                               "was not replaced.")
                                .arg(name));
+    OverwriteRecord record(InterruptedOverwrite::Kind::JobTemplate, name);
+    record.begin(staged);
     auto dropStaged = [&] {
         if (!m_local.deleteJobTemplate(staged))
             qCWarning(lcTransfer).noquote() << "A kept copy of a replaced job template was not removed";
@@ -255,6 +290,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
     // written back).
     QString staged;
     bool notKept = false;
+    OverwriteRecord record(InterruptedOverwrite::Kind::UserProfile, name);
     m_instrument.setReplacedProfileKeeper([&](const UserProfile& previous) {
         QStringList names;
         m_local.GetUserProfileNames(names);
@@ -267,6 +303,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
             return false;
         }
         staged = local;
+        record.begin(local);
         return true;
     });
     QString written = name;

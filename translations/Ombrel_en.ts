@@ -2221,6 +2221,10 @@ max reached</source>
         <source>The connection to the instrument was lost while the user profile %1 was written to it. What was written of it is removed when the instrument is connected again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be removed, so it was not replaced. The user profile %1 on the instrument was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobForm</name>
@@ -3204,6 +3208,22 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %1 was removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interrupted Copy</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the library %1 to the instrument was interrupted when the program ended. The previous library %1 is kept in the local database as &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the job template %1 to the instrument was interrupted when the program ended. The previous job template %1 is kept in the local database as &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the user profile %1 to the instrument was interrupted when the program ended. The previous user profile %1 is kept in the local database as &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

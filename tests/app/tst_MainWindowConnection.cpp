@@ -1,7 +1,9 @@
 #include "ColorLibraryFile.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
+#include "ColorLibrary.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "KolvaneCache.h"
 #include "MainWindow.h"
 #include "PaletteCacheFile.h"
@@ -102,6 +104,8 @@ private slots:
     void cloudLibrariesMarkedOnce();
     void unfinishedProfileRemoved_data();
     void unfinishedProfileRemoved();
+    void interruptedOverwriteNamed_data();
+    void interruptedOverwriteNamed();
 
 private:
     // Replaces members of the simulator's state sections: {"system": {...}}.
@@ -503,18 +507,24 @@ void tst_MainWindowConnection::unfinishedProfileRemoved_data()
 {
     QTest::addColumn<QString>("recorded"); // the name remembered as being written
     QTest::addColumn<bool>("sameInstrument");
+    QTest::addColumn<bool>("halfWritten"); // "Half" is cut off part-way; else whole, its record set by hand
     QTest::addColumn<bool>("removed");
-    QTest::newRow("half-written on this instrument") << "Half" << true << true;
-    QTest::newRow("on another instrument") << "Half" << false << false;
-    QTest::newRow("not on the instrument") << "Gone" << true << false;
+    QTest::newRow("half-written on this instrument") << "Half" << true << true << true;
+    QTest::newRow("on another instrument") << "Half" << false << false << false;
+    QTest::newRow("not on the instrument") << "Gone" << true << false << false;
+    // A record made before the profile it replaced was cleared (the program
+    // ended in between): the profile under the name is that one, whole.
+    QTest::newRow("whole, recorded before its clear") << "Half" << true << false << false;
 }
 
 // A user profile left half-written by a lost connection goes at the next
-// connection, and the box says why; another instrument's profile stays.
+// connection, and the box says why; another instrument's profile, and a
+// whole one, stay.
 void tst_MainWindowConnection::unfinishedProfileRemoved()
 {
     QFETCH(QString, recorded);
     QFETCH(bool, sameInstrument);
+    QFETCH(bool, halfWritten);
     QFETCH(bool, removed);
     QVERIFY(SimulatedInstrument::connect());
     {
@@ -522,12 +532,30 @@ void tst_MainWindowConnection::unfinishedProfileRemoved()
         UserProfile profile;
         QVERIFY(instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
         QString name = QStringLiteral("Half");
-        QVERIFY(instrument.DidSetUserProfile(profile, name));
+        if (halfWritten) {
+            // Unplugged among the new profile's settings.
+            m_sim.DisconnectAfter(40);
+            QVERIFY(!instrument.DidSetUserProfile(profile, name));
+            m_sim.DisconnectAfter(-1);
+            QVERIFY(!InstrumentSource::isConnected());
+            QCOMPARE(UnfinishedUserProfile::pending(), name);
+            m_sim.SetAttached(1);
+        } else {
+            QVERIFY(instrument.DidSetUserProfile(profile, name));
+            QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), recorded);
+            QSettings().setValue(QLatin1String(UnfinishedUserProfile::SerialKey),
+                                 sameInstrument ? QString::fromLatin1(spectro.GetSerialNum()) : QStringLiteral("1"));
+        }
     }
-    QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), recorded);
-    QSettings().setValue(QLatin1String(UnfinishedUserProfile::SerialKey),
-                         sameInstrument ? QString::fromLatin1(spectro.GetSerialNum()) : QStringLiteral("1"));
-    spectro.Disconnect();
+    if (InstrumentSource::isConnected())
+        spectro.Disconnect();
+    QStringList names;
+    if (halfWritten) {
+        QVERIFY(SimulatedInstrument::connect());
+        InstrumentSource(nullptr).GetUserProfileNames(names);
+        QVERIFY(names.contains(QStringLiteral("Half")));
+        spectro.Disconnect();
+    }
 
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
@@ -536,17 +564,97 @@ void tst_MainWindowConnection::unfinishedProfileRemoved()
     window->checkForInstrument();
     QVERIFY(InstrumentSource::isConnected());
 
-    QStringList names;
     InstrumentSource(nullptr).GetUserProfileNames(names);
     QCOMPARE(names.contains(QStringLiteral("Half")), !removed);
-    const QStringList boxes = answerer.prompts().filter(QStringLiteral("Unfinished User Profile"));
-    QCOMPARE(boxes, removed ? QStringList{QStringLiteral(
-                                  "Unfinished User Profile Removed | The connection to the instrument was lost while "
-                                  "the user profile Half was written to it. The unfinished user profile Half was "
-                                  "removed from the instrument.")}
-                            : QStringList());
+    if (!removed && recorded == QLatin1String("Half") && sameInstrument) {
+        UserProfile kept;
+        QVERIFY(InstrumentSource(nullptr).DidGetUserProfile(kept, QStringLiteral("Half")));
+        QCOMPARE(kept.tools.size(), 2);
+    }
+    QCOMPARE(answerer.prompts().filter(QStringLiteral("Unfinished User Profile")),
+             removed ? QStringList{QStringLiteral(
+                 "Unfinished User Profile Removed | The connection to the instrument was lost while "
+                 "the user profile Half was written to it. The unfinished user profile Half was "
+                 "removed from the instrument.")}
+                     : QStringList());
     // Another instrument's record waits for its instrument.
     QCOMPARE(UnfinishedUserProfile::pending(), sameInstrument ? QString() : recorded);
+}
+
+void tst_MainWindowConnection::interruptedOverwriteNamed_data()
+{
+    QTest::addColumn<QString>("kind");   // "library", "profile"
+    QTest::addColumn<bool>("keptThere"); // the old item's copy is in the local database
+    QTest::addColumn<bool>("halfProfile"); // a half-written profile is removed at the same connection
+    QTest::addColumn<QString>("box");    // empty: none
+
+    const QString profileText = QStringLiteral(
+        "The copy of the user profile Press Room to the instrument was interrupted when the program ended. The "
+        "previous user profile Press Room is kept in the local database as \"Press Room (instrument)\".");
+    QTest::newRow("library") << "library" << true << false
+                             << QStringLiteral("Interrupted Copy | The copy of the library Inks to the instrument was "
+                                               "interrupted when the program ended. The previous library Inks is "
+                                               "kept in the local database as \"Inks (instrument)\".");
+    QTest::newRow("profile") << "profile" << true << false << QStringLiteral("Interrupted Copy | ") + profileText;
+    QTest::newRow("profile, half of it removed")
+        << "profile" << true << true
+        << QStringLiteral("Unfinished User Profile Removed | The connection to the instrument was lost while the user "
+                          "profile Press Room was written to it. The unfinished user profile Press Room was removed "
+                          "from the instrument.\n")
+               + profileText;
+    // The overwrite had ended (its copy went): nothing to say.
+    QTest::newRow("copy no longer kept") << "profile" << false << false << QString();
+}
+
+// An overwrite that the program's end interrupted is named at the next
+// connection, with the local name under which its old item is kept.
+void tst_MainWindowConnection::interruptedOverwriteNamed()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, keptThere);
+    QFETCH(bool, halfProfile);
+    QFETCH(QString, box);
+    const bool library = kind == QLatin1String("library");
+    const QString name = library ? QStringLiteral("Inks") : QStringLiteral("Press Room");
+    const QString kept = name + QStringLiteral(" (instrument)");
+
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    DBSource& local = window->localSource();
+    if (keptThere && library) {
+        Ombrel::ColorLibrary old;
+        old.setName(kept);
+        QVERIFY(local.replaceColorLibrary(old, kept));
+    } else if (keptThere) {
+        UserProfile old;
+        old.setDefaultForRegion(Preferences::Europe);
+        old.setName(kept);
+        QString stored = kept;
+        QVERIFY(local.DidSetUserProfile(old, stored));
+    }
+    InterruptedOverwrite::begin(library ? InterruptedOverwrite::Kind::ColorLibrary
+                                        : InterruptedOverwrite::Kind::UserProfile,
+                                name, kept);
+    if (halfProfile) {
+        QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), name);
+        QSettings().setValue(QLatin1String(UnfinishedUserProfile::ClearedKey), true);
+    }
+
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+    QCOMPARE(answerer.prompts().filter(name), box.isEmpty() ? QStringList() : QStringList{box});
+    QStringList names;
+    InstrumentSource(nullptr).GetUserProfileNames(names);
+    QCOMPARE(names.contains(QStringLiteral("Press Room")), !halfProfile);
+    // Said once: the next connection is silent.
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
+
+    if (keptThere && library)
+        QVERIFY(local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false}));
+    else if (keptThere)
+        QVERIFY(local.deleteUserProfile(kept));
 }
 
 void tst_MainWindowConnection::disconnectedView()

@@ -299,7 +299,8 @@ void tst_DeviceActions::regionalSettings_data()
     QTest::addColumn<int>("index");
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<bool>("factoryRefused");
-    QTest::addColumn<bool>("userRefused"); // "Access Set Level User" refused
+    // "Access Set Level User": "" answered, "refuse" refused, else answered with that text instead
+    QTest::addColumn<QString>("userFault");
     QTest::addColumn<QStringList>("sent");
     // The device section's member that holds the setting, and its value afterwards.
     QTest::addColumn<QString>("member");
@@ -307,27 +308,30 @@ void tst_DeviceActions::regionalSettings_data()
 
     const QString up = QStringLiteral("Access Set Level Factory");
     const QString down = QStringLiteral("Access Set Level User");
-    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << false
+    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << QString()
                             << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4;
-    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << false
+    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << QString()
                             << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
-    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << false
+    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << QString()
                                << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1;
-    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << false
+    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << QString()
                                                  << QStringList{up} << "DateFormat" << 0;
-    QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << true
+    QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << "refuse"
                                               << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3;
-    QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << true
+    // A reply that does not confirm the user level is no return to it.
+    QTest::newRow("date, user level garbled") << "dateFormatComboBox" << 3 << true << false << "\x7f?\x01 zz"
+                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3;
+    QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << "refuse"
                                               << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
-    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << false << QStringList()
+    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << QString() << QStringList()
                                         << "DateFormat" << 0;
-    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << false << QStringList()
+    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << QString() << QStringList()
                                            << "DecimalSeparator" << 0;
-    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << false << QStringList()
+    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << QString() << QStringList()
                                         << "DateFormat" << 0;
-    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << false << QStringList()
+    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << QString() << QStringList()
                                         << "TimeFormat" << 0;
-    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << false << QStringList()
+    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << QString() << QStringList()
                                            << "DecimalSeparator" << 0;
 }
 
@@ -337,7 +341,8 @@ void tst_DeviceActions::regionalSettings()
     QFETCH(int, index);
     QFETCH(bool, loaded);
     QFETCH(bool, factoryRefused);
-    QFETCH(bool, userRefused);
+    QFETCH(QString, userFault);
+    const bool userRefused = !userFault.isEmpty();
     QFETCH(QStringList, sent);
     QFETCH(QString, member);
     QFETCH(int, stored);
@@ -347,8 +352,10 @@ void tst_DeviceActions::regionalSettings()
         f.page->setViewData();
     if (factoryRefused)
         QVERIFY(f.setState({{"maintenance", QJsonObject{{"refuseFactoryAccess", true}}}}));
-    if (userRefused)
+    if (userFault == QLatin1String("refuse"))
         f.sim.FailCommands("^Access Set Level User$", 5);
+    else if (userRefused)
+        f.sim.AnswerCommands("^Access Set Level User$", userFault.toUtf8().constData());
     f.sim.ClearCommandLog();
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
@@ -371,25 +378,29 @@ void tst_DeviceActions::regionalSettings()
 void tst_DeviceActions::securityPassword_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("fault"); // "refuse", or a reply given instead of the instrument's
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QString>("placeholder");
 
-    QTest::newRow("empty field") << QString() << false
+    QTest::newRow("empty field") << QString() << QString()
                                  << QStringList{"Security password setting | You must enter a security password"}
                                  << QStringList() << QString();
-    QTest::newRow("ten digits") << QStringLiteral("8326154970") << false
+    QTest::newRow("ten digits") << QStringLiteral("8326154970") << QString()
                                 << QStringList{"Set security password | Security password updated"}
                                 << QStringList{"Access Set SecurityPassword **********"} << QStringLiteral("(set)");
-    QTest::newRow("refused") << QStringLiteral("8326154970") << true << QStringList()
+    QTest::newRow("refused") << QStringLiteral("8326154970") << "refuse" << QStringList()
                              << QStringList{"Access Set SecurityPassword **********"} << QString();
+    // Only the instrument's confirmation is an update.
+    QTest::newRow("garbled reply") << QStringLiteral("8326154970") << "\x7f?\x01 zz" << QStringList()
+                                   << QStringList{"Access Set SecurityPassword **********"} << QString();
 }
 
 void tst_DeviceActions::securityPassword()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, fails);
+    QFETCH(QString, fault);
+    const bool fails = !fault.isEmpty();
     QFETCH(QStringList, prompts);
     QFETCH(QStringList, sent);
     QFETCH(QString, placeholder);
@@ -398,8 +409,10 @@ void tst_DeviceActions::securityPassword()
     f.page->setViewData();
     f.sim.ClearCommandLog();
     QFile::remove(m_simulatorLog);
-    if (fails)
+    if (fault == QLatin1String("refuse"))
         f.sim.FailCommands("SecurityPassword", 7);
+    else if (fails)
+        f.sim.AnswerCommands("SecurityPassword", fault.toUtf8().constData());
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
     auto* field = f.child<QLineEdit>("securityPwEdit");

@@ -36,6 +36,7 @@ private slots:
     void backupWritesFileAndRecordsVersion();
     void backupFailures_data();
     void backupFailures();
+    void userLevelRefusedAfterTheBackup_data();
     void userLevelRefusedAfterTheBackup();
     void restore_data();
     void restore();
@@ -317,13 +318,25 @@ void tst_DeviceBackup::backupFailures()
         QCOMPARE(QSettings().value(QStringLiteral("BackupDirectory")).toString(), m_folder->path());
 }
 
+void tst_DeviceBackup::userLevelRefusedAfterTheBackup_data()
+{
+    QTest::addColumn<QString>("userReply"); // empty: refused; else given instead of the instrument's answer
+    QTest::newRow("refused") << QString();
+    QTest::newRow("garbled reply") << QStringLiteral("\x7f?\x01 zz");
+}
+
 // The backup and its record are done, but the instrument stays at the factory
-// level: the closing box says so.
+// level (it refused the return, or its reply did not confirm it): the closing
+// box says so.
 void tst_DeviceBackup::userLevelRefusedAfterTheBackup()
 {
+    QFETCH(QString, userReply);
     const QString path = m_folder->path() + QStringLiteral("/b.bkq");
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
-    f.sim.FailCommands("^Access Set Level User$", 5);
+    if (userReply.isEmpty())
+        f.sim.FailCommands("^Access Set Level User$", 5);
+    else
+        f.sim.AnswerCommands("^Access Set Level User$", userReply.toUtf8().constData());
     QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
     QVERIFY(f.page->PerformBackup(reply));
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));

@@ -19,6 +19,7 @@ private slots:
     void cleanupTestCase();
     void levelComesBack_data();
     void levelComesBack();
+    void refusedReturnIsReported_data();
     void refusedReturnIsReported();
 
 private:
@@ -107,16 +108,34 @@ void tst_AccessLevelGuard::levelComesBack()
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
 }
 
+void tst_AccessLevelGuard::refusedReturnIsReported_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QString>("reply"); // empty: refused; else answered instead of the instrument
+    QTest::newRow("plain, refused") << false << QString();
+    QTest::newRow("plain, garbled reply") << false << QStringLiteral("\x7f?\x01 zz");
+    QTest::newRow("plain, another word") << false << QStringLiteral("FAILED");
+    QTest::newRow("service frame, refused") << true << QString();
+    QTest::newRow("service frame, garbled reply") << true << QStringLiteral("\x7f?\x01 zz");
+}
+
 // A procedure must not report success while the instrument may still be
-// above the user level.
+// above the user level: only its confirmation says it came down.
 void tst_AccessLevelGuard::refusedReturnIsReported()
 {
-    AccessLevelGuard guard(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+    QFETCH(bool, service);
+    QFETCH(QString, reply);
+    AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
+                           service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
     QVERIFY(guard.raised());
-    SimulatedInstrument::answer(m_sim, "Access Set Level User", QString());
+    SimulatedInstrument::answer(m_sim, "Access Set Level User", reply);
     QVERIFY(!guard.lower());
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("FACTORY"));
     QVERIFY(guard.lower()); // once only: nothing more is sent
-    QCOMPARE(SimulatedInstrument::commands(m_sim).count(QStringLiteral("Access Set Level User")), 1);
+    const QString sent = service ? QStringLiteral("|Access Set Level User") : QStringLiteral("Access Set Level User");
+    QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), 1);
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
 }
 
 QTEST_MAIN(tst_AccessLevelGuard)

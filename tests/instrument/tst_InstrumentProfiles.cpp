@@ -52,6 +52,9 @@ private slots:
     void unpluggedWriteIsRemovedAtTheNextConnection_data();
     void unpluggedWriteIsRemovedAtTheNextConnection();
     void replacedProfileComesBackWhenTheCopyFails();
+    void refusedClearLeavesTheProfileAsItWas_data();
+    void refusedClearLeavesTheProfileAsItWas();
+    void wholeProfileRecordedBeforeItsClearIsKept();
     void replacedProfileThatCannotBeReadIsKept();
     void quickToolsKeepTheirFunctions();
     void densityStatusM();
@@ -796,31 +799,42 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
 void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
 {
     QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("reply"); // null: refused; else answered instead of the instrument
     QTest::addColumn<QString>("named"); // what the error text names
 
-    QTest::newRow("naming") << "^UserProfile Set Name" << "UserProfile Set Name";
-    QTest::newRow("model query") << "^PARAM GET Model$" << "PARAM GET Model";
-    QTest::newRow("function setting") << "^PARAM SET ColorSpace" << "setting";
-    QTest::newRow("colour setting") << "^PARAM SET DensityStatus" << "setting";
-    QTest::newRow("own setting") << "^USERPROFILE SET ICON" << "setting";
-    QTest::newRow("tool") << "^Tool Store 8$" << "Search";
-    QTest::newRow("final store") << "^UserProfile Store$" << "UserProfile Store";
+    QTest::newRow("naming") << "^UserProfile Set Name" << QString() << "UserProfile Set Name";
+    // A reply that is not the instrument's confirmation leaves the new
+    // profile under the name the instrument gave it ("User 3").
+    QTest::newRow("naming, garbled reply") << "^UserProfile Set Name" << "\x7f?\x01 zz" << "UserProfile Set Name";
+    QTest::newRow("naming, another word") << "^UserProfile Set Name" << "NAME" << "UserProfile Set Name";
+    QTest::newRow("model query") << "^PARAM GET Model$" << QString() << "PARAM GET Model";
+    QTest::newRow("function setting") << "^PARAM SET ColorSpace" << QString() << "setting";
+    QTest::newRow("colour setting") << "^PARAM SET DensityStatus" << QString() << "setting";
+    QTest::newRow("own setting") << "^USERPROFILE SET ICON" << QString() << "setting";
+    QTest::newRow("tool") << "^Tool Store 8$" << QString() << "Search";
+    QTest::newRow("final store") << "^UserProfile Store$" << QString() << "UserProfile Store";
 }
 
 void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile()
 {
     QFETCH(QString, refused);
+    QFETCH(QString, reply);
     QFETCH(QString, named);
     UserProfile profile = readProfile(QStringLiteral("Press Room"));
     QCOMPARE(profile.tools.size(), 2);
     // Not the entry edition: the half profile goes on every edition.
     QVERIFY(!InstrumentSource::Execute(QStringLiteral("PARAM GET Model")).contains(QLatin1String("Corla")));
-    m_sim.FailCommands(refused.toLatin1().constData(), 5);
+    if (reply.isNull())
+        m_sim.FailCommands(refused.toLatin1().constData(), 5);
+    else
+        m_sim.AnswerCommands(refused.toLatin1().constData(), reply.toUtf8().constData());
     QString name = QStringLiteral("Half");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
     m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
     QVERIFY2(m_source->lastTransferError().contains(named), qPrintable(m_source->lastTransferError()));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
 }
 
 void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
@@ -854,6 +868,56 @@ void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
     QVERIFY(!m_source->DidSetUserProfile(replacement, name));
     QVERIFY2(m_source->lastTransferError().contains(QLatin1String("could not be restored")),
              qPrintable(m_source->lastTransferError()));
+}
+
+void tst_InstrumentProfiles::refusedClearLeavesTheProfileAsItWas_data()
+{
+    QTest::addColumn<QString>("reply"); // null: refused; else answered instead of the instrument
+    QTest::newRow("refused") << QString();
+    QTest::newRow("garbled reply") << QStringLiteral("\x7f?\x01 zz");
+}
+
+// The profile to be replaced is still there after a clear that was not
+// confirmed: it is left as it was, nothing is created beside it, no copy of it
+// is handed back to be kept elsewhere, and the text says so.
+void tst_InstrumentProfiles::refusedClearLeavesTheProfileAsItWas()
+{
+    QFETCH(QString, reply);
+    const UserProfile old = readProfile(QStringLiteral("Press Room"));
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    answer("UserProfile Clear Press\\\\u0020Room", reply);
+    m_sim.ClearCommandLog();
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
+
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(QLatin1String("The user profile Press Room on the instrument was left as it was.")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("restored")), qPrintable(text));
+    QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
+    QVERIFY(!log().contains(QStringLiteral("UserProfile Set New")));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    compareProfiles(readProfile(name), old);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+// A record of a profile being written that was made before the profile it
+// replaces was cleared (the program ended in between): the profile found
+// under the name is that one, whole, and the next connection keeps it.
+void tst_InstrumentProfiles::wholeProfileRecordedBeforeItsClearIsKept()
+{
+    const UserProfile before = readProfile(QStringLiteral("Default"));
+    QCOMPARE(before.tools.size(), 5);
+    UnfinishedUserProfile::begin(QStringLiteral("Default"));
+    spectro.Disconnect();
+    QVERIFY(SimulatedInstrument::connect());
+
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source), QString());
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    compareProfiles(readProfile(QStringLiteral("Default")), before);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
 }
 
 void tst_InstrumentProfiles::replacedProfileThatCannotBeReadIsKept()

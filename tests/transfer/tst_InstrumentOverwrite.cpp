@@ -2,6 +2,7 @@
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "LibraryContent.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
@@ -340,6 +341,9 @@ void tst_InstrumentOverwrite::faults()
     QVector<GeneralListItem> templates;
     m_local.getJobTemplateItems(templates);
     const int localTemplates = templates.size();
+    QStringList profiles;
+    m_local.GetUserProfileNames(profiles);
+    const int localProfiles = profiles.size();
     InstrumentOverwrite overwrite(*m_instrument, m_local);
     const InstrumentOverwrite::Outcome outcome = this->overwrite(kind, overwrite);
 
@@ -389,12 +393,22 @@ void tst_InstrumentOverwrite::faults()
     case InstrumentOverwrite::Outcome::Lost:
         QFAIL(qPrintable(QStringLiteral("The old item was lost: ") + message));
     }
-    // No kept copy of a template outlives an overwrite that did not need it.
+    // No kept copy of a template or a profile outlives an overwrite that did
+    // not need it (a refused clear left the instrument's item as it was).
     m_local.getJobTemplateItems(templates);
     QCOMPARE(templates.size(), localTemplates + (outcome == InstrumentOverwrite::Outcome::StoredLocally
                                                  && kind == Template ? 1 : 0));
+    m_local.GetUserProfileNames(profiles);
+    QCOMPARE(profiles.size(), localProfiles + (outcome == InstrumentOverwrite::Outcome::StoredLocally
+                                               && kind == Profile ? 1 : 0));
+    // An overwrite that returned leaves no record of an interrupted one.
+    QCOMPARE(InterruptedOverwrite::take().size(), 0);
     if (fault.isEmpty())
         QCOMPARE(outcome, InstrumentOverwrite::Outcome::Replaced);
+    // A profile whose clear the instrument refused is still there, whole:
+    // nothing is written over it and no copy of it is kept.
+    if (kind == Profile && fault == QLatin1String("refuse") && command.startsWith(QLatin1String("^UserProfile Clear")))
+        QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
 }
 
 void tst_InstrumentOverwrite::freeNames()

@@ -2,11 +2,13 @@
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
 #include "OverwriteFingerprints.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
+#include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
 
 #include <QtTest>
@@ -35,9 +37,16 @@ private slots:
 
     void oldItemIsInTheDatabaseBeforeTheClear_data();
     void oldItemIsInTheDatabaseBeforeTheClear();
+    void nextConnectionAfterTheKill_data();
+    void nextConnectionAfterTheKill();
 
 private:
     bool restart();
+    // Runs the overwrite of `kind` in a child process that the command
+    // matching `pattern` kills: before it reaches the instrument
+    // (`beforeCommand`) or once answered. The simulated instrument's memory
+    // is saved at the kill.
+    bool runKilled(const QString& kind, const QString& pattern, bool beforeCommand);
     QString localFingerprint(const QString& kind, const QString& name);
 
     QTemporaryDir m_stateFolder;
@@ -58,13 +67,25 @@ const QString ProfileName = QStringLiteral("Press Room");
 
 OmbrelExecuteFn realExecute = nullptr;
 QRegularExpression killAfter;
+bool killBefore = false;
+OmbrelSimControl* simulator = nullptr;
 
-// The driver's Execute, and a kill once the instrument has answered the command.
+// The driver's Execute, and a kill before the command reaches the instrument
+// or once the instrument has answered it; with the instrument's memory saved.
 const char* executeThenDie(const char* line)
 {
-    const char* reply = realExecute(line);
-    if (line && killAfter.match(QString::fromLatin1(line)).hasMatch())
+    const bool matches = line && killAfter.match(QString::fromLatin1(line)).hasMatch();
+    if (matches && killBefore) {
+        if (simulator)
+            simulator->SaveState(nullptr);
         ::raise(SIGKILL);
+    }
+    const char* reply = realExecute(line);
+    if (matches) {
+        if (simulator)
+            simulator->SaveState(nullptr);
+        ::raise(SIGKILL);
+    }
     return reply;
 }
 
@@ -183,6 +204,110 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
 
     QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
     if (kind == QLatin1String("library")) {
+        GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
+        QVERIFY(m_local.deleteColorLibrary(item));
+    } else {
+        QVERIFY(m_local.deleteUserProfile(kept));
+    }
+}
+
+bool tst_InstrumentOverwriteKilled::runKilled(const QString& kind, const QString& pattern, bool beforeCommand)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::killAfter = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+        ::killBefore = beforeCommand;
+        ::simulator = &m_sim;
+        realExecute = spectro.Execute;
+        spectro.Execute = executeThenDie;
+        InstrumentOverwrite overwrite(*m_instrument, m_local);
+        if (kind == QLatin1String("library")) {
+            Ombrel::ColorLibrary incoming;
+            library(incoming, QStringLiteral("New "), 3);
+            overwrite.replaceColorLibrary(incoming, LibraryName);
+        } else {
+            UserProfile incoming;
+            m_instrument->DidGetUserProfile(incoming, ProfileName);
+            incoming.tools.first().setLabel(QStringLiteral("New tool"));
+            overwrite.replaceUserProfile(incoming, ProfileName);
+        }
+        ::_exit(3);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("beforeCommand");
+    QTest::addColumn<QString>("onInstrument"); // the item's content there at the next connection, "-" for none
+    QTest::addColumn<bool>("removed");         // a half-written profile removed at the next connection
+
+    // Killed between the record of the profile being written and its clear:
+    // the profile there is the old one, whole, and stays.
+    QTest::newRow("profile, before its clear") << "profile" << "^UserProfile Clear " << true << "old" << false;
+    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear " << false << "-" << false;
+    // Half-written: removed at the next connection.
+    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME " << false << "-" << true;
+    QTest::newRow("library, after its clear") << "library" << "^Library Clear " << false << "-" << false;
+}
+
+// The next connection after a killed overwrite: a profile that is whole stays,
+// a half-written one goes, and the overwrite that never returned is known
+// with the local name its old item is kept under.
+void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, pattern);
+    QFETCH(bool, beforeCommand);
+    QFETCH(QString, onInstrument);
+    QFETCH(bool, removed);
+    const bool isLibrary = kind == QLatin1String("library");
+    const QString name = isLibrary ? LibraryName : ProfileName;
+    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
+    // What an earlier row that failed may have left.
+    m_local.deleteUserProfile(kept);
+    m_local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false});
+    QVERIFY(restart());
+    UnfinishedUserProfile::finish();
+    InterruptedOverwrite::take();
+    QVERIFY(m_sim.SaveState(nullptr));
+
+    QVERIFY2(runKilled(kind, pattern, beforeCommand), "the overwrite ended before the command");
+
+    // The next start: the instrument as it was at the kill.
+    spectro.Disconnect();
+    QVERIFY(m_sim.LoadState(nullptr));
+    QVERIFY(SimulatedInstrument::connect());
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), removed ? name : QString());
+    if (isLibrary) {
+        Ombrel::ColorLibrary there;
+        QCOMPARE(m_instrument->DidGetColorLibrary(there, name) ? colorNames(there) : QStringLiteral("-"),
+                 onInstrument == QLatin1String("old") ? m_oldLibrary : onInstrument);
+    } else {
+        QStringList names;
+        m_instrument->GetUserProfileNames(names);
+        UserProfile there;
+        QCOMPARE(names.contains(name) && m_instrument->DidGetUserProfile(there, name) ? toolLabels(there)
+                                                                                        : QStringLiteral("-"),
+                 onInstrument == QLatin1String("old") ? m_oldProfile : onInstrument);
+    }
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+
+    const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
+    QCOMPARE(interrupted.size(), 1);
+    QCOMPARE(int(interrupted.first().kind),
+             int(isLibrary ? InterruptedOverwrite::Kind::ColorLibrary : InterruptedOverwrite::Kind::UserProfile));
+    QCOMPARE(interrupted.first().name, name);
+    QCOMPARE(interrupted.first().kept, kept);
+    QCOMPARE(localFingerprint(kind, kept), isLibrary ? m_oldLibrary : m_oldProfile);
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
+
+    if (isLibrary) {
         GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
         QVERIFY(m_local.deleteColorLibrary(item));
     } else {

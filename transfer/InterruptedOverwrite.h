@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The overwrite on the instrument that is running, remembered in the settings
+// from the moment the old item is kept in the local database (before the
+// instrument's copy is cleared) until the overwrite has returned and its box
+// has told how it ended. A record still there at the next start belongs to an
+// overwrite that never returned (the program was ended): the next connection
+// says which item it was and under which name its old content is kept.
+class InterruptedOverwrite
+{
+public:
+    static constexpr const char* Key = "InterruptedOverwrite/Items";
+
+    enum class Kind { ColorLibrary, JobTemplate, UserProfile };
+
+    struct Item
+    {
+        Kind kind = Kind::ColorLibrary;
+        QString name;   // the item on the instrument
+        QString kept;   // its old content's name in the local database
+    };
+
+    // The old content of the instrument's item `name` is kept locally as
+    // `kept`; the instrument's item is about to be replaced. Written through
+    // to the settings file at once.
+    static void begin(Kind kind, const QString& name, const QString& kept);
+    // The overwrite of `name` returned (whatever its outcome).
+    static void finish(Kind kind, const QString& name);
+    // The overwrites that never returned, oldest first; the records go.
+    static QList<Item> take();
+};
