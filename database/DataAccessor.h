@@ -128,7 +128,9 @@ public:
     // appending "-" and a number: the number is one more than the names that
     // begin with `name` (SQL LIKE), raised past any name already taken.
     void checkDuplicates(QString& name, const QString& table);
-    bool deleteColor(QString library, QString color);
+    // Deletes the colour of row `colorId` when it belongs to the named library;
+    // deleting nothing is success. By row: other colours of its name stay.
+    bool deleteColor(QString library, int colorId);
     // Deletes the library with its colours (cascading), whole or not at all.
     bool deleteColorLibrary(const QString& name);
     // Removes a cloud library's registration only; its cached file stays.
