@@ -10,6 +10,7 @@
 #include "LibraryFileManager.h"
 #include "ListItemRoles.h"
 #include "Prompt.h"
+#include "RepeatedColorNames.h"
 #include "ui_GeneralListDetailform.h"
 
 #include <QFileInfo>
@@ -114,19 +115,23 @@ bool ColorLibrariesForm::_addDetailItem()
     return true;
 }
 
-void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
+void ColorLibrariesForm::_editLibraryItem(QString library, const DetailItem& item)
 {
     if (!entersColors() || !colorsMayChange())
         return;
     auto* database = qobject_cast<DBSource*>(m_source);
     Ombrel::ColorLibraryColor edited;
-    if (!database || !m_source->DidGetColorLibraryColorWithName(edited, library, color))
+    // By its row: another colour of the library may have its name.
+    const QString color = item.name;
+    const int row = item.rowId;
+    if (!database || row <= 0 || !database->DidGetColorLibraryColor(edited, library, color, row))
         return;
     // The stored colour gives way to the edited one in one step, or stays.
-    const auto store = [this, database, library, color](const Ombrel::ColorLibraryColor& entered, QString& reason) {
+    const auto store = [this, database, library, color, row](const Ombrel::ColorLibraryColor& entered,
+                                                              QString& reason) {
         if (!nameIsFree(library, entered.name(), color, reason))
             return false;
-        if (database->replaceColor(library, color, entered))
+        if (database->replaceColor(library, row, entered))
             return true;
         reason = tr("Could not change %1; it was kept as it was.").arg(color);
         return false;
@@ -139,8 +144,8 @@ void ColorLibrariesForm::_editLibraryItem(QString library, QString color)
 bool ColorLibrariesForm::nameIsFree(const QString& library, const QString& name, const QString& ownName,
                                     QString& reason)
 {
-    // Colours are read, replaced and deleted by name: a second colour of one
-    // name would go with the first at its next edit.
+    // The instrument addresses colours by name: no colour is given a name
+    // another one already has.
     if (name == ownName)
         return true;
     Ombrel::ColorLibraryColor other;
@@ -152,15 +157,19 @@ bool ColorLibrariesForm::nameIsFree(const QString& library, const QString& name,
 
 bool ColorLibrariesForm::_removeDetailItems()
 {
-    QStringList names;
-    if (!m_source || !DidGetSelectedDetailItemNames(names))
+    QList<DetailItem> items;
+    if (!m_source || !DidGetSelectedDetailItems(items))
         return false;
+    QStringList names;
+    for (const DetailItem& item : items)
+        names << item.name;
     if (!colorsMayChange() || !confirmDelete(this, names))
         return false;
+    // Each by its row: other colours of its name stay.
     QStringList failed;
-    for (const QString& name : names) {
-        if (!m_source->deleteColor(m_currentName, name))
-            failed << name;
+    for (const DetailItem& item : items) {
+        if (item.rowId <= 0 || !m_source->deleteColor(m_currentName, item.rowId))
+            failed << item.name;
     }
     if (!failed.isEmpty())
         Prompt::warning(this, tr("Warning"), tr("Could not delete %1").arg(failed.join(QStringLiteral(", "))));
@@ -261,6 +270,7 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
     if (!Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(library, path))
         return false;
     library.setName(name);
+    renameRepeatedColors(library);
     return storeLibrary(library, name);
 }
 
@@ -296,8 +306,16 @@ bool ColorLibrariesForm::readLibraryFromDataSource(Ombrel::ColorLibrary*& librar
         return false;
     }
     read->setName(name);
+    renameRepeatedColors(*read);
     library = read.release();
     return true;
+}
+
+void ColorLibrariesForm::renameRepeatedColors(Ombrel::ColorLibrary& library)
+{
+    const QList<Ombrel::RepeatedColorNames::Renaming> renamed = Ombrel::RepeatedColorNames::makeUnique(library);
+    if (!renamed.isEmpty())
+        Prompt::information(this, tr("Zuvid Erurary"), Ombrel::RepeatedColorNames::notice(library.name(), renamed));
 }
 
 bool ColorLibrariesForm::_copyLibraryFromDataSource(QString& name, DataSourceInterface* source,

@@ -54,7 +54,7 @@ public:
     bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                     GeneralListItem::EListItemType type) override;
-    void _editLibraryItem(QString library, QString color) override;
+    void _editLibraryItem(QString library, const DetailItem& item) override;
     bool _markReadOnlyLibrary(const GeneralListItem& item) override;
     Overlay _overlayLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                           GeneralListItem::EListItemType type) override;
@@ -88,8 +88,14 @@ private:
     // colour's own stored name `ownName` is fine); else false with the reason.
     bool nameIsFree(const QString& library, const QString& name, const QString& ownName, QString& reason);
 
+    // Gives the later colours of a repeated name in a library that comes in
+    // (from a file, the other side or the cloud) a name of their own,
+    // "Red (2)", ..., and says so in one box: the instrument addresses colours
+    // by name.
+    void renameRepeatedColors(Ombrel::ColorLibrary& library);
     // Reads the named library of the source (a cloud library from the palette
-    // store, marked read-only) under the name it will be stored as here.
+    // store, marked read-only) under the name it will be stored as here, its
+    // repeated colour names made unique.
     bool readLibraryFromDataSource(Ombrel::ColorLibrary*& library, QString& name, DataSourceInterface* source,
                                    GeneralListItem::EListItemType type);
 

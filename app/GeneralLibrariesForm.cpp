@@ -5,6 +5,8 @@
 #include "GeneralLibrariesDetailDelegate.h"
 #include "Helpers.h"
 #include "InstrumentSource.h"
+#include "LibrarySQLQueryProxyModel.h"
+#include "ListItemRoles.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
@@ -249,7 +251,7 @@ GeneralLibrariesForm* GeneralLibrariesForm::_thisForm()
     return this;
 }
 
-void GeneralLibrariesForm::_editLibraryItem(QString, QString) {}
+void GeneralLibrariesForm::_editLibraryItem(QString, const DetailItem&) {}
 
 GeneralListItem::EListItemType GeneralLibrariesForm::ordinaryLibraryType() const
 {
@@ -365,12 +367,29 @@ QWidget* GeneralLibrariesForm::DetailViewContent()
 bool GeneralLibrariesForm::DidGetSelectedDetailItemNames(QStringList& names)
 {
     names.clear();
+    QList<DetailItem> items;
+    if (!DidGetSelectedDetailItems(items))
+        return false;
+    for (const DetailItem& item : items)
+        names << item.name;
+    return true;
+}
+
+bool GeneralLibrariesForm::DidGetSelectedDetailItems(QList<DetailItem>& items)
+{
+    items.clear();
     QItemSelectionModel* selection = m_table->selectionModel();
     if (!selection || !selection->hasSelection())
         return false;
     for (const QModelIndex& row : selection->selectedRows(1))
-        names << row.data(Qt::DisplayRole).toString();
-    return !names.isEmpty();
+        items.append(detailItem(row));
+    return !items.isEmpty();
+}
+
+GeneralLibrariesForm::DetailItem GeneralLibrariesForm::detailItem(const QModelIndex& index)
+{
+    const QModelIndex name = index.siblingAtColumn(1);
+    return {name.data(Qt::DisplayRole).toString(), name.data(LibrarySQLQueryProxyModel::RowIdRole).toInt()};
 }
 
 void GeneralLibrariesForm::DetailItemSelectionChanged(const QItemSelection&, const QItemSelection&)
@@ -383,5 +402,5 @@ void GeneralLibrariesForm::_TableDoubleClicked(const QModelIndex& index)
     // Whether the library's items may change is the page's own check.
     if (!ui->ListWidget->currentItem() || !m_table->model())
         return;
-    _editLibraryItem(m_currentName, m_table->model()->index(index.row(), 1).data(Qt::DisplayRole).toString());
+    _editLibraryItem(m_currentName, detailItem(m_table->model()->index(index.row(), 1)));
 }

@@ -29,6 +29,16 @@ public:
     explicit GeneralLibrariesForm(QWidget* parent = nullptr);
     ~GeneralLibrariesForm() override;
 
+    // One colour of the detail: the name it shows and the row of the local
+    // database that holds it (0 where the detail has none, as on the
+    // instrument). A library may hold several colours of one name; the row
+    // tells them apart.
+    struct DetailItem
+    {
+        QString name;
+        int rowId = 0;
+    };
+
     // The hooks added by library pages, in this order.
     virtual void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail);
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
@@ -49,7 +59,7 @@ public:
                                             GeneralListItem::EListItemType type) = 0;
     // A double click on the detail row `item` of `library`; the page checks
     // whether the library may change. The default does nothing.
-    virtual void _editLibraryItem(QString library, QString item);
+    virtual void _editLibraryItem(QString library, const DetailItem& item);
     virtual bool _markReadOnlyLibrary(const GeneralListItem& item) = 0;
     // Replaces the existing library of that name by the source's. The default
     // deletes it and copies; a page whose data source can keep the old
@@ -74,6 +84,8 @@ public:
 
     // The names of the colours selected in the detail table, in selection order.
     bool DidGetSelectedDetailItemNames(QStringList& names);
+    // The colours selected in the detail table, with their rows, in selection order.
+    bool DidGetSelectedDetailItems(QList<DetailItem>& items);
 
     // Copies dropped libraries of `source` into this page's data source.
     void dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
@@ -115,6 +127,8 @@ private:
     // Fits the detail's columns to their contents, the name column to at most
     // the table's width; only while the table is shown.
     void fitColumns();
+    // The colour of a row of the detail table.
+    static DetailItem detailItem(const QModelIndex& index);
 
     QTableView* m_table = nullptr;
     QSortFilterProxyModel* m_proxy = nullptr;

@@ -12,19 +12,19 @@ ColorLibraryDBWriteAccessor::ColorLibraryDBWriteAccessor(QObject* parent)
 
 bool ColorLibraryDBWriteAccessor::DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color)
 {
-    return storeColor(library, nullptr, color);
+    return storeColor(library, std::nullopt, color);
 }
 
-bool ColorLibraryDBWriteAccessor::DidReplaceColorInColorLibrary(const QString& library, const QString& replaced,
+bool ColorLibraryDBWriteAccessor::DidReplaceColorInColorLibrary(const QString& library, int replacedId,
                                                                 const Ombrel::ColorLibraryColor& color)
 {
-    return storeColor(library, &replaced, color);
+    return storeColor(library, replacedId, color);
 }
 
-bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QString* replaced,
+bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, std::optional<int> replacedId,
                                              const Ombrel::ColorLibraryColor& color)
 {
-    if (DataAccessor::Instance()->refusesColorChange(library, replaced ? "a colour replacement" : "a colour addition"))
+    if (DataAccessor::Instance()->refusesColorChange(library, replacedId ? "a colour replacement" : "a colour addition"))
         return false;
     if (!beginTransaction())
         return false;
@@ -39,15 +39,16 @@ bool ColorLibraryDBWriteAccessor::storeColor(const QString& library, const QStri
         rollbackTransaction();
         return false;
     }
-    if (replaced) {
-        // The old colour's data, recipe and tolerance rows go with it (foreign keys cascade).
+    if (replacedId) {
+        // The old colour's data, recipe and tolerance rows go with it (foreign
+        // keys cascade); other colours of its name stay.
         SqliteStatement* remove =
-            statement(QStringLiteral("DELETE FROM colors WHERE color_library_id = ? AND name = ?"));
+            statement(QStringLiteral("DELETE FROM colors WHERE color_library_id = ? AND id = ?"));
         bool removed = remove != nullptr;
         if (removed) {
             remove->bind(0, libraryId);
-            remove->bind(1, *replaced);
-            removed = remove->exec("colour replace: delete failed:");
+            remove->bind(1, *replacedId);
+            removed = remove->exec("colour replace: delete failed:") && remove->changes() == 1;
         }
         if (!removed) {
             rollbackTransaction();

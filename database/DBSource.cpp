@@ -207,9 +207,9 @@ bool DBSource::deleteAllColorLibraries()
     return false;
 }
 
-bool DBSource::deleteColor(QString library, QString color)
+bool DBSource::deleteColor(QString library, int colorId)
 {
-    return db()->deleteColor(library, color);
+    return db()->deleteColor(library, colorId);
 }
 
 void DBSource::getColorLibraryItems(QVector<GeneralListItem>& items)
@@ -283,16 +283,28 @@ bool DBSource::DidGetColorLibraryColorWithName(Ombrel::ColorLibraryColor& color,
     return true;
 }
 
+bool DBSource::DidGetColorLibraryColor(Ombrel::ColorLibraryColor& color, const QString& library,
+                                       const QString& colorName, int colorId)
+{
+    Ombrel::ColorLibrary read;
+    ColorLibraryDBReadAccessor reader;
+    reader.restrictToColorRow(colorId);
+    if (!reader.DidGetLibrary(read, library, colorName) || read.colors().isEmpty())
+        return false;
+    color = *read.colors().first();
+    return true;
+}
+
 bool DBSource::DidAddColorToColorLibrary(QString library, const Ombrel::ColorLibraryColor& color)
 {
     ColorLibraryDBWriteAccessor writer;
     return writer.DidAddColorToColorLibrary(library, color);
 }
 
-bool DBSource::replaceColor(const QString& library, const QString& replaced, const Ombrel::ColorLibraryColor& color)
+bool DBSource::replaceColor(const QString& library, int replacedId, const Ombrel::ColorLibraryColor& color)
 {
     ColorLibraryDBWriteAccessor writer;
-    return writer.DidReplaceColorInColorLibrary(library, replaced, color);
+    return writer.DidReplaceColorInColorLibrary(library, replacedId, color);
 }
 
 bool DBSource::replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name)

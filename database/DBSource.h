@@ -84,7 +84,7 @@ public:
     // their registration.
     bool deleteColorLibrary(const GeneralListItem& item) override;
     bool deleteAllColorLibraries() override;
-    bool deleteColor(QString library, QString color) override;
+    bool deleteColor(QString library, int colorId) override;
     void getColorLibraryItems(QVector<GeneralListItem>& items) override;
     bool doesColorLibraryExist(const QString& name) override;
     bool isColorLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
@@ -177,10 +177,15 @@ public:
     // is stored whole, or the old one stays. A template's configuration is
     // part of the same unit.
     bool replaceColorLibrary(Ombrel::ColorLibrary& library, const QString& name);
-    // Replaces the colour named `replaced` of a local library by `color`
+    // Replaces the colour of row `replacedId` of a local library by `color`
     // (which may carry another name), in one transaction: the edited colour
-    // is stored whole, or the stored one stays as it was.
-    bool replaceColor(const QString& library, const QString& replaced, const Ombrel::ColorLibraryColor& color);
+    // is stored whole, or the stored one stays as it was. Other colours of
+    // its name stay.
+    bool replaceColor(const QString& library, int replacedId, const Ombrel::ColorLibraryColor& color);
+    // The colour of row `colorId` of a local library, whose name is
+    // `colorName`; false when the library holds no such colour.
+    bool DidGetColorLibraryColor(Ombrel::ColorLibraryColor& color, const QString& library, const QString& colorName,
+                                 int colorId);
     bool replaceJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name);
     // A patch colour of a local job template by name.
     bool DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,

@@ -128,7 +128,9 @@ public:
     // appending "-" and a number: the number is one more than the names that
     // begin with `name` (SQL LIKE), raised past any name already taken.
     void checkDuplicates(QString& name, const QString& table);
-    bool deleteColor(QString library, QString color);
+    // Deletes the colour of row `colorId` when it belongs to the named library;
+    // deleting nothing is success. By row: other colours of its name stay.
+    bool deleteColor(QString library, int colorId);
     // Whether the stored colour library `library` is read only, so that `what`
     // (a colour deleted, replaced or added) must not touch it; says so in a
     // warning. The last guard under every page: a read-only library keeps

@@ -196,15 +196,15 @@ bool DataAccessor::refusesColorChange(const QString& library, const char* what)
     return true;
 }
 
-bool DataAccessor::deleteColor(QString library, QString color)
+bool DataAccessor::deleteColor(QString library, int colorId)
 {
     if (refusesColorChange(library, "a colour deletion"))
         return false;
     ensureOpen();
     QSqlQuery query(_db);
-    query.prepare(QStringLiteral("DELETE FROM colors WHERE name = :color AND color_library_id IN "
+    query.prepare(QStringLiteral("DELETE FROM colors WHERE id = :color AND color_library_id IN "
                                  "(SELECT id FROM color_libraries WHERE name = :library)"));
-    query.bindValue(QStringLiteral(":color"), color);
+    query.bindValue(QStringLiteral(":color"), colorId);
     query.bindValue(QStringLiteral(":library"), library);
     return query.exec();
 }

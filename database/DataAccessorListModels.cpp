@@ -64,10 +64,12 @@ QAbstractItemModel* DataAccessor::itemModelForColorLibraryWithName(QString name,
     model->Initialize(name, new ColorLibraryTableSet);
     selectAll(model, _db,
               QStringLiteral("SELECT %1, colors.name, colors.m0type, colors.m1type, colors.m2type, colors.m3type, "
-                             "colors.rgb FROM colors JOIN color_libraries ON colors.color_library_id = "
-                             "color_libraries.id WHERE color_libraries.name = :name%2 ORDER BY colors.name")
+                             "colors.rgb, colors.id FROM colors JOIN color_libraries ON colors.color_library_id = "
+                             "color_libraries.id WHERE color_libraries.name = :name%2 ORDER BY colors.name, colors.id")
                   .arg(SqlTruth::isTrue(QStringLiteral("colors.isKolvane")), filterCondition(QStringLiteral("colors"), filter)),
               name);
+    // Colours of one name are told apart by their row.
+    model->setRowIdColumnLast();
     setHeaders(model, Qt::DisplayRole, colorHeaders());
     return model;
 }

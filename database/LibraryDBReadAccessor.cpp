@@ -88,6 +88,8 @@ QString LibraryDBReadAccessor::fromLibraryColors(const QString& join, const Colo
                        .arg(_tableSet->libraryTable(), _tableSet->colorTable(), _tableSet->libraryIdColumn(), join);
     if (colorName)
         text += QStringLiteral(" AND c.name = :colorName");
+    if (colorName && _colorRow)
+        text += QStringLiteral(" AND c.id = :colorRow");
     if (colorName && _colorIdRange)
         text += QStringLiteral(" AND c.id BETWEEN :firstColorId AND :lastColorId");
     return text;
@@ -102,6 +104,9 @@ std::unique_ptr<SqliteStatement> LibraryDBReadAccessor::run(const QString& state
     query->bind(query->parameterIndex(":libraryName"), name);
     if (colorName)
         query->bind(query->parameterIndex(":colorName"), *colorName);
+    const int row = query->parameterIndex(":colorRow");
+    if (_colorRow && row >= 0)
+        query->bind(row, *_colorRow);
     const int first = query->parameterIndex(":firstColorId");
     if (_colorIdRange && first >= 0) {
         query->bind(first, _colorIdRange->first);

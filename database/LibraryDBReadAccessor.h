@@ -52,6 +52,10 @@ public:
 
     ~LibraryDBReadAccessor() override;
 
+    // Restricts a later read of the colours of one name to the colour of that
+    // row: a library may hold several colours of one name.
+    void restrictToColorRow(int colorId) { _colorRow = colorId; }
+
 protected:
     // Takes ownership of `tableSet`.
     LibraryDBReadAccessor(TableSet* tableSet, QObject* parent);
@@ -82,8 +86,9 @@ protected:
     bool _DidGetToneValueIncreasesData(const QString& name, const ColorName& colorName);
 
     // "FROM <library> cl JOIN <colours> c ON ..." followed by `join` and the
-    // conditions on the library name and, when given, the colour name; once
-    // the colours of that name are created, also on the range of their ids.
+    // conditions on the library name and, when given, the colour name (and the
+    // row the read is restricted to); once the colours of that name are
+    // created, also on the range of their ids.
     QString fromLibraryColors(const QString& join, const ColorName& colorName) const;
     // The statement prepared with the library name (and colour name, when
     // given) bound to :libraryName (and :colorName), and the colours' id range
@@ -135,6 +140,8 @@ private:
     // ids in that range (through the index on the library id, which holds the
     // colour id), instead of going through every colour of the library.
     std::optional<std::pair<int, int>> _colorIdRange;
+    // The one row a read of the colours of one name is restricted to.
+    std::optional<int> _colorRow;
 
     // The index in _colors of the last colour colorFor() found.
     std::size_t _lastColor = 0;

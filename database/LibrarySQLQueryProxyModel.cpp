@@ -47,8 +47,24 @@ void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
         _guidByName.insert(query.value(0).toString(), query.value(1).toString());
 }
 
+void LibrarySQLQueryProxyModel::setRowIdColumnLast()
+{
+    _rowIdColumn = QSqlQueryModel::columnCount() - 1;
+}
+
+int LibrarySQLQueryProxyModel::columnCount(const QModelIndex& parent) const
+{
+    const int columns = QSqlQueryModel::columnCount(parent);
+    return _rowIdColumn >= 0 && columns > _rowIdColumn ? _rowIdColumn : columns;
+}
+
 QVariant LibrarySQLQueryProxyModel::data(const QModelIndex& index, int role) const
 {
+    if (role == RowIdRole) {
+        if (_rowIdColumn < 0 || !index.isValid())
+            return QVariant();
+        return QSqlQueryModel::data(createIndex(index.row(), _rowIdColumn), Qt::DisplayRole).toInt();
+    }
     const QVariant base = QSqlQueryModel::data(index, role);
     if (role == Qt::ToolTipRole) {
         if (index.column() == PatchTypeColumn)

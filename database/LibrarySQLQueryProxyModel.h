@@ -19,11 +19,18 @@ class ColorLibraryColor;
 //
 // Column layout: 0 type, 1 name, 2..5 data kind for M0..M3, 6 packed display
 // colour; job templates add 7 tolerance flag and 8 patch type.
+//
+// A colour library's table also reads each colour's row id, which it does not
+// show: every column answers it under RowIdRole, so that a colour is edited or
+// deleted by its row even where another colour of the library has its name.
 class LibrarySQLQueryProxyModel : public QSqlQueryModel
 {
     Q_OBJECT
 
 public:
+    // The row id of the row's colour (an int); invalid in a table without them.
+    static constexpr int RowIdRole = Qt::UserRole + 1;
+
     explicit LibrarySQLQueryProxyModel(QObject* parent = nullptr);
     // The cached colours belong to the cloud-library cache and stay there.
     ~LibrarySQLQueryProxyModel() override;
@@ -33,9 +40,16 @@ public:
     // table set.
     void Initialize(QString name, TableSet* tableSet);
 
+    // The query's last column holds the row ids: it answers RowIdRole and is
+    // not counted among the columns shown. Called once the query is set.
+    void setRowIdColumnLast();
+
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
 private:
+    // The query column of the row ids; -1 when the table has none.
+    int _rowIdColumn = -1;
     QMap<QString, QString> _guidByName;
     // Row -> the cached cloud colour found when the row's type was shown.
     mutable QMap<int, Ombrel::ColorLibraryColor*> _cloudColorByRow;

@@ -11,7 +11,7 @@ bool DataSourceInterface::DidCreateColorLibrary(QString&)
     return false;
 }
 
-bool DataSourceInterface::deleteColor(QString, QString)
+bool DataSourceInterface::deleteColor(QString, int)
 {
     return false;
 }

@@ -109,8 +109,9 @@ public:
     // The row's type tells a colour library (1) from a cloud-library subscription (2, 3).
     virtual bool deleteColorLibrary(const GeneralListItem& item) = 0;
     virtual bool deleteAllColorLibraries() = 0;
-    // Default: false.
-    virtual bool deleteColor(QString library, QString color);
+    // Deletes the colour stored in row `colorId` of the library (a colour is
+    // addressed by its row: a library may hold several of one name). Default: false.
+    virtual bool deleteColor(QString library, int colorId);
     virtual void getColorLibraryItems(QVector<GeneralListItem>& items) = 0;
     virtual bool doesColorLibraryExist(const QString& name) = 0;
     // Whether the named library of source may be copied here; on false the

@@ -1,5 +1,6 @@
 #include "RepeatedSolidNames.h"
 
+#include "FreeNames.h"
 #include "JobTemplateColor.h"
 #include "ModelLog.h"
 
@@ -24,24 +25,14 @@ void inTemplateOrder(const QList<JobTemplateColor*>& patches, QList<JobTemplateC
     }
 }
 
-bool isTintOfASolid(const JobTemplateColor* patch, const QHash<QString, QSet<QString>>& solids)
+bool isTintOfASolid(const JobTemplateColor* patch, const QHash<QString, FreeNames>& solids)
 {
     return patch->patch().patchType == Patch::PatchTypeTint && solids.contains(patch->patch().inkOne);
 }
 
-// The first "<name> (n)", n from 2, that `taken` does not hold.
-QString freeName(const QString& name, const QSet<QString>& taken)
-{
-    for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)").arg(name).arg(n);
-        if (!taken.contains(candidate))
-            return candidate;
-    }
-}
-
 // Gives `tint` the first free "<name> (n)" among `taken` when a tint before it
 // under the same solid (`seen`) has its name already.
-void renameWhenSeen(JobTemplateColor* tint, const QString& solid, QSet<QString>& seen, QSet<QString>& taken,
+void renameWhenSeen(JobTemplateColor* tint, const QString& solid, QSet<QString>& seen, FreeNames& taken,
                     QList<RepeatedSolidNames::Renaming>* renamed)
 {
     const QString name = tint->name();
@@ -49,8 +40,7 @@ void renameWhenSeen(JobTemplateColor* tint, const QString& solid, QSet<QString>&
         seen.insert(name);
         return;
     }
-    const QString unique = freeName(name, taken);
-    taken.insert(unique);
+    const QString unique = taken.takeFreeName(name);
     tint->setName(unique);
     renamed->append({name, unique, solid});
 }
@@ -69,13 +59,13 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<J
 
 void RepeatedSolidNames::renameLaterSolids(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed)
 {
-    QSet<QString> taken;
+    FreeNames taken;
     bool repeated = false;
     for (const JobTemplateColor* patch : ordered) {
         if (!isNamedSolid(patch))
             continue;
-        repeated = repeated || taken.contains(patch->name());
-        taken.insert(patch->name());
+        repeated = repeated || taken.isTaken(patch->name());
+        taken.take(patch->name());
     }
     if (!repeated)
         return;
@@ -97,8 +87,7 @@ void RepeatedSolidNames::renameLaterSolids(const QList<JobTemplateColor*>& order
             nearest.insert(name, name);
             continue;
         }
-        const QString unique = freeName(name, taken);
-        taken.insert(unique);
+        const QString unique = taken.takeFreeName(name);
         patch->setName(unique);
         if (description.inkOne == name)
             description.inkOne = unique;
@@ -112,14 +101,14 @@ void RepeatedSolidNames::renameLaterTints(const QList<JobTemplateColor*>& ordere
     // With every solid name unique, a tint's ink one names the solid whose
     // tints it joins, wherever it stands in the template. Tints of an ink no
     // solid has stay as they are.
-    QHash<QString, QSet<QString>> takenBySolid;
+    QHash<QString, FreeNames> takenBySolid;
     for (const JobTemplateColor* patch : ordered) {
         if (isNamedSolid(patch))
             takenBySolid.insert(patch->name(), {});
     }
     for (const JobTemplateColor* patch : ordered) {
         if (isTintOfASolid(patch, takenBySolid))
-            takenBySolid[patch->patch().inkOne].insert(patch->name());
+            takenBySolid[patch->patch().inkOne].take(patch->name());
     }
     QHash<QString, QSet<QString>> seenBySolid;
     for (JobTemplateColor* patch : ordered) {
@@ -133,12 +122,12 @@ void RepeatedSolidNames::renameLaterTints(const QList<JobTemplateColor*>& ordere
 QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeTintNamesUnique(const JobTemplateColor& solid)
 {
     QList<JobTemplateColor*> tints;
-    QSet<QString> taken;
+    FreeNames taken;
     for (JobTemplateColor* child : solid.childPatches()) {
         if (child->patch().patchType != Patch::PatchTypeTint)
             continue;
         tints.append(child);
-        taken.insert(child->name());
+        taken.take(child->name());
     }
     QList<Renaming> renamed;
     QSet<QString> seen;

@@ -3847,6 +3847,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>RepeatedColorNames</name>
+    <message>
+        <source>%1 is now %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The zuvid erurary %1 holds several colors of one name. To keep every color, the later ones were renamed:
+%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>RepeatedSolidNames</name>
     <message>
         <source>%1 is now %2</source>

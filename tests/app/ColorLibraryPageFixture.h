@@ -5,6 +5,7 @@
 // other, small in-memory libraries to put on either, and reads of what each
 // side holds afterwards.
 
+#include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
 #include "ColorLibrariesForm.h"
 #include "ColorLibrary.h"
@@ -47,6 +48,43 @@ inline void fill(Ombrel::ColorLibrary& library, const QString& name, const QStri
         color->setColorData(lab, Ombrel::FilterM0, Ombrel::ColorSpaceLab);
         library.AddColor(color);
     }
+}
+
+// A library of spectral colours (M0): each colour's reflectance is its value
+// at every wavelength, 400 nm included; names may repeat.
+inline void fillSpectral(Ombrel::ColorLibrary& library, const QString& name,
+                         const QVector<QPair<QString, double>>& colors)
+{
+    library.setName(name);
+    const auto spec = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
+    library.colorSpecifications().AddSpecification(spec);
+    for (const auto& entry : colors) {
+        auto* color = new Ombrel::ColorLibraryColor;
+        color->setName(entry.first);
+        color->setGuid(QUuid::createUuid().toString(QUuid::WithoutBraces));
+        Ombrel::ColorLibraryColor::ColorDataDoubles spectrum(QVector<double>(31, entry.second));
+        spectrum.setSpecification(spec);
+        color->setColorData(spectrum, Ombrel::FilterM0, Ombrel::ColorSpaceSpectral);
+        library.AddColor(color);
+    }
+}
+
+// "<name>|<M0 reflectance at 400 nm>" of each colour of a library as a data
+// source reads it, sorted; empty when it cannot be read.
+inline QStringList spectraAt400(DataSourceInterface& source, const QString& name)
+{
+    Ombrel::ColorLibrary library;
+    QStringList colors;
+    if (!source.DidGetColorLibrary(library, name))
+        return colors;
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        const auto* spectrum = color->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceSpectral);
+        const auto* values = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDoubles*>(spectrum);
+        colors << color->name() + QLatin1Char('|')
+                + (values && !values->values().isEmpty() ? QString::number(values->values().first()) : QString());
+    }
+    colors.sort();
+    return colors;
 }
 
 // The colour names of a library as a data source reads it; empty when it cannot be read.

@@ -16,6 +16,7 @@
 
 using ColorLibraryPageFixture::colorNames;
 using ColorLibraryPageFixture::Sides;
+using ColorLibraryPageFixture::spectraAt400;
 using ColorLibraryPageFixture::standardNames;
 
 namespace {
@@ -114,6 +115,9 @@ private slots:
     void withoutColorEntryNothingIsEdited();
     void lockedLibraryKeepsItsColors_data();
     void lockedLibraryKeepsItsColors();
+    void namesakesAreEditedAndDeletedOneByOne_data();
+    void namesakesAreEditedAndDeletedOneByOne();
+    void importRenamesRepeatedColorNames();
 
 private:
 
@@ -523,7 +527,7 @@ void tst_ColorLibrariesForm::editReplacesTheColour_data()
     QTest::newRow("own name") << "C1" << false << QStringList{"C1", "C2"} << QStringList();
     QTest::newRow("write fails") << "Renamed" << true << QStringList{"C1", "C2"}
                                  << QStringList{"Warning | Could not change C1; it was kept as it was."};
-    // Colours are replaced by name: a second C2 would go with the first.
+    // The instrument addresses colours by name: no second C2 is made.
     QTest::newRow("name of another colour")
         << "C2" << false << QStringList{"C1", "C2"}
         << QStringList{"Warning | Inks already holds a color named C2. Please choose another name."};
@@ -663,6 +667,75 @@ void tst_ColorLibrariesForm::lockedLibraryKeepsItsColors()
         QCOMPARE(standardNames(m_sides.sim, name), colors);
     else
         QCOMPARE(colorNames(m_sides.local, name), colors);
+}
+
+// A database that already holds two colours of one name (from an older
+// version, say): each is deleted or edited by its own row, the other stays.
+void tst_ColorLibrariesForm::namesakesAreEditedAndDeletedOneByOne_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("prompts");
+    const QString confirm = QStringLiteral("Confirm Delete | Do you really want to delete this item?\nRed");
+    QTest::newRow("delete the second") << false << 1 << QStringList{"Red|0.2"} << QStringList{confirm};
+    QTest::newRow("delete the first") << false << 0 << QStringList{"Red|0.6"} << QStringList{confirm};
+    // OK without a change: both as they were.
+    QTest::newRow("edit the first") << true << 0 << QStringList{"Red|0.2", "Red|0.6"} << QStringList();
+    QTest::newRow("edit the second") << true << 1 << QStringList{"Red|0.2", "Red|0.6"} << QStringList();
+}
+
+void tst_ColorLibrariesForm::namesakesAreEditedAndDeletedOneByOne()
+{
+    QFETCH(bool, edit);
+    QFETCH(int, row);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, prompts);
+    Ombrel::ColorLibrary library;
+    ColorLibraryPageFixture::fillSpectral(library, QStringLiteral("Inks"),
+                                          {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
+    QString stored = library.name();
+    QVERIFY(m_sides.local.DidSetColorLibrary(library, stored));
+    QCOMPARE(spectraAt400(m_sides.local, QStringLiteral("Inks")), (QStringList{"Red|0.2", "Red|0.6"}));
+
+    ScriptedColorEntry entry;
+    entry.name = QStringLiteral("Red");
+    auto form = localPageWithDetail(&entry);
+    QTableView* table = form->detailTable();
+    QCOMPARE(table->model()->rowCount(), 2);
+    // The detail lists the colours of one name in the order they were stored.
+    const QModelIndex chosen = table->model()->index(row, 1);
+    QCOMPARE(chosen.data().toString(), QStringLiteral("Red"));
+    m_sides.answers({QStringLiteral("Ok")});
+    if (edit) {
+        form->_TableDoubleClicked(chosen);
+        QCOMPARE(entry.runs, QStringList{"edit Red"});
+    } else {
+        table->selectRow(row);
+        QVERIFY(form->_removeDetailItems());
+    }
+    QCOMPARE(m_sides.prompts(), prompts);
+    QCOMPARE(spectraAt400(m_sides.local, QStringLiteral("Inks")), left);
+}
+
+// Two objects of one name in a CxF3 file (their Ids differ): both come in,
+// the later one renamed, and one box says so.
+void tst_ColorLibrariesForm::importRenamesRepeatedColorNames()
+{
+    Ombrel::ColorLibrary library;
+    ColorLibraryPageFixture::fillSpectral(library, QStringLiteral("Filed"),
+                                          {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
+    QString path = m_sides.folder() + QStringLiteral("/Reds.cxf");
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path));
+
+    auto form = m_sides.page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok")});
+    QVERIFY(form->importItem(path));
+    QCOMPARE(m_sides.prompts(),
+             QStringList{"Zuvid Erurary | The zuvid erurary Reds holds several colors of one name. To keep every "
+                         "color, the later ones were renamed:\nRed is now Red (2)"});
+    QCOMPARE(spectraAt400(m_sides.local, QStringLiteral("Reds")), (QStringList{"Red (2)|0.6", "Red|0.2"}));
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_ColorLibrariesForm)

@@ -11,12 +11,14 @@
 
 using ColorLibraryPageFixture::colorNames;
 using ColorLibraryPageFixture::Sides;
+using ColorLibraryPageFixture::spectraAt400;
 using ColorLibraryPageFixture::standardNames;
 
 // Whole roads of a colour library through the pages: a CxF3 file imported on
 // the local page, dropped on the instrument page (the commands the instrument
 // receives) and dropped back over the local one; cloud libraries; names that
-// the instrument's command language must carry unchanged.
+// the instrument's command language must carry unchanged; libraries with
+// several colours of one name, which the instrument would not tell apart.
 class tst_ColorLibraryRoads : public QObject
 {
     Q_OBJECT
@@ -31,6 +33,8 @@ private slots:
     void cloudLibrariesToInstrument();
     void awkwardNamesSurviveTheCopy_data();
     void awkwardNamesSurviveTheCopy();
+    void namesakesToInstrumentAndBack();
+    void cloudNamesakesToInstrument();
 
 private:
     // The three-ink fixture under another file name in the test's folder.
@@ -55,6 +59,13 @@ private:
 namespace {
 
 const QStringList Inks{"Cyan", "Magenta", "Yellow"};
+
+QString renamingNotice(const QString& library, const QString& color)
+{
+    return QStringLiteral("Zuvid Erurary | The zuvid erurary %1 holds several colors of one name. To keep every color, "
+                          "the later ones were renamed:\n%2 is now %2 (2)")
+        .arg(library, color);
+}
 
 // Whether `wanted` occur in `log` in this order (other lines may come between).
 bool inOrder(const QStringList& log, const QStringList& wanted, QString* missing)
@@ -177,6 +188,48 @@ void tst_ColorLibraryRoads::awkwardNamesSurviveTheCopy()
     QCOMPARE(listed(*device), QStringList{name});
     QCOMPARE(colorNames(m_sides.instrument, name), Inks);
     QFile::remove(path);
+}
+
+// A local library that holds two colours of one name (an older database):
+// the instrument addresses its standards by name, so the later one goes there
+// renamed, with one box, and both come back, each with its own spectrum.
+void tst_ColorLibraryRoads::namesakesToInstrumentAndBack()
+{
+    const QString name = QStringLiteral("Reds");
+    Ombrel::ColorLibrary library;
+    ColorLibraryPageFixture::fillSpectral(library, name, {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
+    QString stored = name;
+    QVERIFY(m_sides.local.DidSetColorLibrary(library, stored));
+
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    device->dropLibraries(&m_sides.local, {{name, GeneralListItem::E_ColorLibrary}});
+    QCOMPARE(m_sides.prompts(), QStringList{renamingNotice(name, QStringLiteral("Red"))});
+    QCOMPARE(standardNames(m_sides.sim, name), (QStringList{"Red", "Red (2)"}));
+    QCOMPARE(spectraAt400(m_sides.instrument, name), (QStringList{"Red (2)|0.6", "Red|0.2"}));
+
+    auto local = m_sides.page(m_sides.local);
+    m_sides.answers({QStringLiteral("Ok")});
+    local->dropLibraries(&m_sides.instrument, {{name, GeneralListItem::E_ColorLibrary}});
+    QCOMPARE(m_sides.prompts(),
+             QStringList{" | Object Reds already exists in the Database.\n"
+                         "Do you want to overlay the existing data with this data?"});
+    QCOMPARE(spectraAt400(m_sides.local, name), (QStringList{"Red (2)|0.6", "Red|0.2"}));
+}
+
+void tst_ColorLibraryRoads::cloudNamesakesToInstrument()
+{
+    QVERIFY(LocalContent::writeCloudPalette(QStringLiteral("pal-2"),
+                                            {QStringLiteral("Cloud Red"), QStringLiteral("Cloud Red")}, true));
+    QVERIFY(m_sides.local.addKolvaneLibrary(QStringLiteral("Cloud Reds"), QStringLiteral("pal-2")));
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    device->dropLibraries(&m_sides.local, {{QStringLiteral("Cloud Reds"), GeneralListItem::E_KolvaneLibrary}});
+    QCOMPARE(m_sides.prompts(), QStringList{renamingNotice(QStringLiteral("Cloud Reds"), QStringLiteral("Cloud Red"))});
+    QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Cloud Reds")), (QStringList{"Cloud Red", "Cloud Red (2)"}));
+    // Each with the spectrum of its own object in the palette.
+    QCOMPARE(spectraAt400(m_sides.instrument, QStringLiteral("Cloud Reds")),
+             (QStringList{"Cloud Red (2)|0.06", "Cloud Red|0.05"}));
 }
 
 QTEST_MAIN(tst_ColorLibraryRoads)

@@ -252,12 +252,17 @@ void tst_ColorLibraryCatalogue::deleteColorRemovesOnlyThatLibrarysColor()
 {
     const int first = addLibrary(QStringLiteral("First"));
     const int second = addLibrary(QStringLiteral("Second"));
-    addLibraryColor(first, {QStringLiteral("Red")});
-    addLibraryColor(second, {QStringLiteral("Red")});
-    QVERIFY(_db->deleteColor(QStringLiteral("First"), QStringLiteral("Red")));
-    QVERIFY(_db->deleteColor(QStringLiteral("First"), QStringLiteral("Blue")));
-    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT color_library_id FROM colors")),
-             QStringList{QString::number(second)});
+    const int firstRed = addLibraryColor(first, {QStringLiteral("Red")});
+    const int namesake = addLibraryColor(first, {QStringLiteral("Red")});
+    const int secondRed = addLibraryColor(second, {QStringLiteral("Red")});
+    // By its row: the other Red of the library and the other library's Red stay.
+    QVERIFY(_db->deleteColor(QStringLiteral("First"), firstRed));
+    // Another library's row, and a row that is no more, delete nothing.
+    QVERIFY(_db->deleteColor(QStringLiteral("First"), secondRed));
+    QVERIFY(_db->deleteColor(QStringLiteral("First"), firstRed));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT id, color_library_id FROM colors ORDER BY id")),
+             (QStringList{QStringLiteral("%1|%2").arg(namesake).arg(first),
+                          QStringLiteral("%1|%2").arg(secondRed).arg(second)}));
 }
 
 QTEST_GUILESS_MAIN(tst_ColorLibraryCatalogue)

@@ -459,14 +459,21 @@ void tst_LibraryDBWriteAccessor::readOnlyLibraryKeepsEveryColor_data()
     QTest::addColumn<ColorChange>("change");
     QTest::addColumn<bool>("refused");
 
-    const ColorChange remove = [](DBSource& source) { return source.deleteColor(QStringLiteral("Inks"), QStringLiteral("C1")); };
-    const auto replace = [](const QString& newName) {
-        return ColorChange([newName](DBSource& source) {
+    // The stored row of the colour "C1" of "Inks".
+    const auto c1 = [] {
+        return DatabaseFixture::rows(QStringLiteral("SELECT c.id FROM colors c JOIN color_libraries l "
+                                                    "ON c.color_library_id = l.id WHERE l.name = 'Inks' AND c.name = 'C1'"))
+            .value(0)
+            .toInt();
+    };
+    const ColorChange remove = [c1](DBSource& source) { return source.deleteColor(QStringLiteral("Inks"), c1()); };
+    const auto replace = [c1](const QString& newName) {
+        return ColorChange([newName, c1](DBSource& source) {
             Ombrel::ColorLibrary library;
             fillLibrary(library, 1);
             ColorLibraryColor color(*library.colors().first());
             color.setName(newName);
-            return source.replaceColor(QStringLiteral("Inks"), QStringLiteral("C1"), color);
+            return source.replaceColor(QStringLiteral("Inks"), c1(), color);
         });
     };
     const ColorChange add = [](DBSource& source) {

@@ -71,7 +71,7 @@ void tst_DataSourceInterface::defaultsDoNothing()
     QString name = QStringLiteral("Library");
     QVERIFY(!base.DidCreateColorLibrary(name));
     QCOMPARE(name, QStringLiteral("Library"));
-    QVERIFY(!base.deleteColor(QStringLiteral("Library"), QStringLiteral("Cyan")));
+    QVERIFY(!base.deleteColor(QStringLiteral("Library"), 1));
     base.SubmitUserProfile();
     base.cancel();
     QCOMPARE(base.SourceName(), QStringLiteral("Database"));

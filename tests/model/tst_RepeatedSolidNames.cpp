@@ -116,6 +116,12 @@ void tst_RepeatedSolidNames::makeUnique_data()
         << QStringList{"Cyan:Cyan::", "Magenta:Magenta::", "Blue:Cyan:Magenta:", "Blue:Cyan:Magenta:",
                        "Grey:Cyan:Magenta:", "Grey:Cyan:Magenta:"}
         << QStringList{};
+    // The name is taken as it is, never as a pattern of the new name.
+    QTest::newRow("a name that holds a place marker")
+        << QStringList{"Cyan %2:2:Cyan %2", "Cyan %2:2:Cyan %2", "T %1:3:Cyan %2", "T %1:3:Cyan %2"}
+        << QStringList{"Cyan %2:Cyan %2::", "Cyan %2 (2):Cyan %2 (2)::", "T %1:Cyan %2 (2)::",
+                       "T %1 (2):Cyan %2 (2)::"}
+        << QStringList{"Cyan %2>Cyan %2 (2)", "Cyan %2 (2)/T %1>T %1 (2)"};
     QTest::newRow("unnamed solids") << QStringList{":2:", ":2:", "Paper:1:"}
                                     << QStringList{":::", ":::", "Paper:::"} << QStringList{};
 }

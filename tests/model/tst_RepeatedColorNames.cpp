@@ -1,0 +1,96 @@
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "RepeatedColorNames.h"
+
+#include <QtTest>
+
+using namespace Ombrel;
+
+// Colours of one name in a library that came in from a file, the instrument or
+// the cloud: the later ones are renamed, each unique among the library's names.
+class tst_RepeatedColorNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void makeUnique_data();
+    void makeUnique();
+    void renamedCloudColorKeepsItsOwnData();
+    void noticeNamesEveryRenaming();
+};
+
+namespace {
+
+QStringList names(const ColorLibrary& library)
+{
+    QStringList result;
+    for (const ColorLibraryColor* color : library.colors())
+        result << color->name();
+    return result;
+}
+
+void fill(ColorLibrary& library, const QStringList& colors, bool cloud = false)
+{
+    for (const QString& name : colors) {
+        auto* color = new ColorLibraryColor;
+        color->setName(name);
+        color->setCloudColor(cloud);
+        library.AddColor(color);
+    }
+}
+
+} // namespace
+
+void tst_RepeatedColorNames::makeUnique_data()
+{
+    QTest::addColumn<QStringList>("colors");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QStringList>("renamed"); // "old>new", in order
+
+    QTest::newRow("unique names") << QStringList{"Red", "red", "Blue"} << QStringList{"Red", "red", "Blue"}
+                                  << QStringList{};
+    QTest::newRow("three of one name") << QStringList{"Red", "Blue", "Red", "Red"}
+                                       << QStringList{"Red", "Blue", "Red (2)", "Red (3)"}
+                                       << QStringList{"Red>Red (2)", "Red>Red (3)"};
+    QTest::newRow("a new name is free among the colours")
+        << QStringList{"Red", "Red", "Red (2)"} << QStringList{"Red", "Red (3)", "Red (2)"}
+        << QStringList{"Red>Red (3)"};
+    QTest::newRow("a name that holds a place marker")
+        << QStringList{"Red %2", "Red %2"} << QStringList{"Red %2", "Red %2 (2)"} << QStringList{"Red %2>Red %2 (2)"};
+    QTest::newRow("unnamed colours") << QStringList{"", ""} << QStringList{"", ""} << QStringList{};
+}
+
+void tst_RepeatedColorNames::makeUnique()
+{
+    QFETCH(QStringList, colors);
+    ColorLibrary library;
+    fill(library, colors);
+    QStringList renamed;
+    for (const RepeatedColorNames::Renaming& renaming : RepeatedColorNames::makeUnique(library))
+        renamed << renaming.name + QLatin1Char('>') + renaming.unique;
+    QTEST(names(library), "expected");
+    QTEST(renamed, "renamed");
+}
+
+// Cloud colours are found in their cloud library by name: the renamed one
+// keeps its data as an ordinary colour, the first stays a cloud colour.
+void tst_RepeatedColorNames::renamedCloudColorKeepsItsOwnData()
+{
+    ColorLibrary library;
+    fill(library, {QStringLiteral("Red"), QStringLiteral("Red")}, true);
+    QCOMPARE(RepeatedColorNames::makeUnique(library).size(), 1);
+    QVERIFY(library.colors().at(0)->isCloudColor());
+    QVERIFY(!library.colors().at(1)->isCloudColor());
+}
+
+void tst_RepeatedColorNames::noticeNamesEveryRenaming()
+{
+    QCOMPARE(RepeatedColorNames::notice(QStringLiteral("Inks %1"),
+                                        {{QStringLiteral("Red"), QStringLiteral("Red (2)")},
+                                         {QStringLiteral("Blue %2"), QStringLiteral("Blue %2 (2)")}}),
+             QStringLiteral("The zuvid erurary Inks %1 holds several colors of one name. To keep every color, the "
+                            "later ones were renamed:\nRed is now Red (2)\nBlue %2 is now Blue %2 (2)"));
+}
+
+QTEST_GUILESS_MAIN(tst_RepeatedColorNames)
+#include "tst_RepeatedColorNames.moc"
