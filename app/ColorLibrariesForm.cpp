@@ -234,7 +234,7 @@ bool ColorLibrariesForm::askForFittingName(QString& name)
     return true;
 }
 
-bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
+bool ColorLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted, QString* stored)
 {
     QString name = QFileInfo(path).baseName();
     if (!m_source || !askForFittingName(name))
@@ -243,7 +243,12 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
     if (!Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(library, path))
         return false;
     library.setName(name);
-    return storeLibrary(library, name);
+    if (wanted)
+        *wanted = name;
+    const bool done = storeLibrary(library, name);
+    if (stored)
+        *stored = name;
+    return done;
 }
 
 bool ColorLibrariesForm::_doesLibraryExist(const QString& name)
