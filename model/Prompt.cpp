@@ -295,7 +295,7 @@ QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const Q
             chosen = fields.at(1);
         if (selectedFilter && fields.size() > 1)
             *selectedFilter = chosen;
-        return SaveFileSuffix::completed(fields.first(), SaveFileSuffix::chosenFilter(filter, chosen));
+        return SaveFileSuffix::completed(fields.first(), SaveFileSuffix::chosenFilter(filter, chosen), filter);
     }
     QString start = folder;
     for (;;) {
@@ -314,7 +314,7 @@ QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const Q
             return QString();
         chosen = dialog.selectedNameFilter();
         const QString typed = dialog.selectedFiles().value(0);
-        const QString path = SaveFileSuffix::completed(typed, SaveFileSuffix::chosenFilter(filter, chosen));
+        const QString path = SaveFileSuffix::completed(typed, SaveFileSuffix::chosenFilter(filter, chosen), filter);
         // A name with a dot of its own ("Fogra v2.0") was completed here, after
         // the dialog's own question: an existing file of the completed name is
         // replaced only when the person says so.

@@ -34,13 +34,16 @@ QString SaveFileSuffix::defaultSuffix(const QString& filter)
     return extensionsOf(filter).value(0);
 }
 
-QString SaveFileSuffix::completed(const QString& path, const QString& filter)
+QString SaveFileSuffix::completed(const QString& path, const QString& filter, const QString& filters)
 {
     const QStringList extensions = extensionsOf(filter);
     if (path.isEmpty() || extensions.isEmpty() || path.endsWith(QLatin1Char('/')))
         return path;
+    QStringList offered = extensions;
+    for (const QString& other : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
+        offered += extensionsOf(other);
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    for (const QString& extension : extensions) {
+    for (const QString& extension : qAsConst(offered)) {
         if (fileName.size() > extension.size() + 1
             && fileName.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
             return path;

@@ -6,7 +6,8 @@
 // The extension rule of every save dialog: a name chosen without the
 // extension of the dialog's filter gets it, so that the file is listed again
 // by the open dialog that filters on that extension. A name that already ends
-// in one of the filter's extensions (in any case) is kept as typed.
+// in one of the extensions the dialog offers (in any case) is kept as typed;
+// any other ending is part of the name ("Fogra v2.0" becomes "Fogra v2.0.cxf").
 class SaveFileSuffix
 {
 public:
@@ -20,7 +21,8 @@ public:
     // The first extension of `filter`, empty when it has none.
     static QString defaultSuffix(const QString& filter);
     // `path` with the first extension of `filter` appended when its file name
-    // ends in none of them; an empty path or a filter without extensions
-    // leaves it as it is.
-    static QString completed(const QString& path, const QString& filter);
+    // ends in none of the extensions of `filter` or of the ";;"-separated
+    // `filters` the dialog offers; an empty path or a filter without
+    // extensions leaves it as it is.
+    static QString completed(const QString& path, const QString& filter, const QString& filters = QString());
 };

@@ -216,6 +216,8 @@ void tst_Prompt::saveNameGetsTheFilterExtension_data()
                                                           << "/d/screen.jpg";
     QTest::newRow("picture with the chosen filter's extension") << pictures << "" << "Ok|/d/screen.jpg|JPG (*.jpg)"
                                                                 << "/d/screen.jpg";
+    QTest::newRow("picture with the other filter's extension") << pictures << "" << "Ok|/d/screen.png|JPG (*.jpg)"
+                                                               << "/d/screen.png";
     QTest::newRow("filter of every file") << "All files (*)" << "" << "Ok|/d/notes" << "/d/notes";
     QTest::newRow("cancelled") << library << "" << "Cancel|/d/Spot" << "";
 }
