@@ -261,7 +261,7 @@ bool ColorLibrariesForm::askForFittingName(QString& name)
     return true;
 }
 
-bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
+bool ColorLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted, QString* stored)
 {
     QString name = QFileInfo(path).baseName();
     if (!m_source || !askForFittingName(name))
@@ -271,7 +271,12 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path)
         return false;
     library.setName(name);
     renameRepeatedColors(library);
-    return storeLibrary(library, name);
+    if (wanted)
+        *wanted = name;
+    const bool done = storeLibrary(library, name);
+    if (stored)
+        *stored = name;
+    return done;
 }
 
 bool ColorLibrariesForm::_doesLibraryExist(const QString& name)

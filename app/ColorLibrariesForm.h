@@ -49,7 +49,7 @@ public:
     bool _deleteLibrary(const GeneralListItem& item) override;
     bool _deleteAllLibraries() override;
     bool _ExportLibraryFile(const GeneralListItem& item, QString& path) override;
-    bool _ImportLibraryFile(const QString& path) override;
+    bool _ImportLibraryFile(const QString& path, QString* wanted = nullptr, QString* stored = nullptr) override;
     bool _doesLibraryExist(const QString& name) override;
     bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,

@@ -143,6 +143,16 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
         return;
     }
 
+    // The last library copied is the one highlighted, with its detail, when the drop ends.
+    QString added;
+    dropEach(names, source, added);
+    if (!added.isEmpty())
+        selectAddedItem(added);
+}
+
+void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListItemType>& names,
+                                    DataSourceInterface* source, QString& added)
+{
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         QString name = it.key();
         const GeneralListItem::EListItemType type = it.value();
@@ -175,6 +185,7 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
         }
         if (copied) {
             emit ItemAdded();
+            added = name;
             continue;
         }
         // A copy the operator cancelled on the instrument is no failure, and
@@ -330,11 +341,17 @@ bool GeneralLibrariesForm::exportItem(const GeneralListItem& item, QString& path
 bool GeneralLibrariesForm::importItem(const QString& path)
 {
     const QString name = QFileInfo(path).baseName();
-    const bool imported = _ImportLibraryFile(path);
+    QString wanted;
+    QString stored;
+    const bool imported = _ImportLibraryFile(path, &wanted, &stored);
     if (!imported)
         Prompt::information(nullptr, QString(), tr("Invalid File. Import of %1 Cancelled").arg(name));
     // Reloaded either way: a failed import may have stored part of the file.
     emit ItemAdded();
+    if (imported) {
+        selectAddedItem(stored);
+        tellStoredName(wanted, stored);
+    }
     return imported;
 }
 

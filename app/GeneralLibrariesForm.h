@@ -7,6 +7,7 @@
 #include "MeasurementEnums.h"
 
 #include <QItemSelection>
+#include <QMap>
 
 #include <functional>
 
@@ -52,7 +53,10 @@ public:
     virtual bool _deleteLibrary(const GeneralListItem& item) = 0;
     virtual bool _deleteAllLibraries() = 0;
     virtual bool _ExportLibraryFile(const GeneralListItem& item, QString& path) = 0;
-    virtual bool _ImportLibraryFile(const QString& path) = 0;
+    // Stores the library of the file; `wanted` receives the name it was to
+    // be stored under, `stored` the one the data source used (a taken name
+    // is made unique).
+    virtual bool _ImportLibraryFile(const QString& path, QString* wanted = nullptr, QString* stored = nullptr) = 0;
     virtual bool _doesLibraryExist(const QString& name) = 0;
     virtual bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
     virtual bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
@@ -124,6 +128,10 @@ protected:
     Overlay overwriteOnInstrument(const std::function<InstrumentOverwrite::Outcome(InstrumentOverwrite&)>& replace);
 
 private:
+    // Copies each dropped library in turn (dropLibraries); `added` receives
+    // the name the last copied one was stored under.
+    void dropEach(const QMap<QString, GeneralListItem::EListItemType>& names, DataSourceInterface* source,
+                  QString& added);
     // Fits the detail's columns to their contents, the name column to at most
     // the table's width; only while the table is shown.
     void fitColumns();

@@ -542,6 +542,28 @@ void GeneralListDetailform::ImportItem()
     importItem(path);
 }
 
+bool GeneralListDetailform::selectAddedItem(const QString& name)
+{
+    FormListWidget* list = ui->ListWidget;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->text() != name)
+            continue;
+        list->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        list->scrollToItem(list->item(row));
+        return true;
+    }
+    return false;
+}
+
+void GeneralListDetailform::tellStoredName(const QString& wanted, const QString& stored)
+{
+    if (stored.isEmpty() || stored == wanted)
+        return;
+    const QString kind = ItemTypeDisplayName();
+    Prompt::information(this, tr("Import %1").arg(kind),
+                        tr("A %1 named %2 already exists. The imported %1 is stored as %3.").arg(kind, wanted, stored));
+}
+
 // --- Marking read-only ---
 
 void GeneralListDetailform::ItemMarkReadOnlySelected()

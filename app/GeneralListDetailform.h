@@ -119,6 +119,15 @@ protected:
     // setting `key`, else the home folder.
     static QString startFolder(const QString& key);
 
+    // After an import or a drop has added the item `name` (and the list was
+    // rebuilt): its row becomes the one selected and current row, and its
+    // detail is shown; false when the list does not show it.
+    bool selectAddedItem(const QString& name);
+    // After an import stored under `stored` what came in as `wanted` (the
+    // data source makes a taken name unique): one information box that says
+    // the new name, nothing when the names are the same.
+    void tellStoredName(const QString& wanted, const QString& stored);
+
 private slots:
     void ItemDeleteSelected();
     void ItemDelete(int row);

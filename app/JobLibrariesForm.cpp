@@ -171,7 +171,7 @@ bool JobLibrariesForm::_ExportLibraryFile(const GeneralListItem& item, QString& 
     return Ombrel::LibraryFileManager::Instance()->DidSetJobTemplate(jobTemplate, path);
 }
 
-bool JobLibrariesForm::_ImportLibraryFile(const QString& path)
+bool JobLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted, QString* stored)
 {
     if (!m_source)
         return false;
@@ -181,7 +181,12 @@ bool JobLibrariesForm::_ImportLibraryFile(const QString& path)
     // The name is the file's, whatever its length; the configuration is the file's own.
     QString name = QFileInfo(path).completeBaseName();
     jobTemplate.setName(name);
-    return storeNewTemplate(jobTemplate, name);
+    if (wanted)
+        *wanted = name;
+    const bool done = storeNewTemplate(jobTemplate, name);
+    if (stored)
+        *stored = name;
+    return done;
 }
 
 bool JobLibrariesForm::_doesLibraryExist(const QString& name)

@@ -1,6 +1,7 @@
 #include "Prompt.h"
 
 #include "ModelLog.h"
+#include "SaveFileSuffix.h"
 #include "ScriptedPromptAnswerer.h"
 
 #include <QAbstractButton>
@@ -8,6 +9,7 @@
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QListWidget>
 #include <QMetaEnum>
@@ -282,15 +284,52 @@ QStringList Prompt::getOpenFileNames(QWidget* parent, const QString& caption, co
 QString Prompt::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
                                 QString* selectedFilter)
 {
+    // Every save dialog completes the name with its filter's extension
+    // (SaveFileSuffix), whoever answers it.
+    QString chosen = selectedFilter ? *selectedFilter : QString();
     if (answerer()) {
         QStringList fields;
         if (!acceptedFields(caption, folder, fields) || fields.isEmpty())
             return QString();
+        if (fields.size() > 1)
+            chosen = fields.at(1);
         if (selectedFilter && fields.size() > 1)
-            *selectedFilter = fields.at(1);
-        return fields.first();
+            *selectedFilter = chosen;
+        return SaveFileSuffix::completed(fields.first(), SaveFileSuffix::chosenFilter(filter, chosen), filter);
     }
-    return QFileDialog::getSaveFileName(parent, caption, folder, filter, selectedFilter);
+    QString start = folder;
+    for (;;) {
+        QFileDialog dialog(parent, caption, start, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (!chosen.isEmpty())
+            dialog.selectNameFilter(chosen);
+        // The dialog adds the suffix itself to a name without any, and asks
+        // before it replaces that file; the suffix follows the chosen filter.
+        dialog.setDefaultSuffix(SaveFileSuffix::defaultSuffix(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& selected) {
+            dialog.setDefaultSuffix(SaveFileSuffix::defaultSuffix(selected));
+        });
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        chosen = dialog.selectedNameFilter();
+        const QString typed = dialog.selectedFiles().value(0);
+        const QString path = SaveFileSuffix::completed(typed, SaveFileSuffix::chosenFilter(filter, chosen), filter);
+        // A name with a dot of its own ("Fogra v2.0") was completed here, after
+        // the dialog's own question: an existing file of the completed name is
+        // replaced only when the person says so.
+        if (path != typed && QFileInfo::exists(path)
+            && question(parent, caption,
+                        QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName()),
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                   != QMessageBox::Yes) {
+            start = typed;
+            continue;
+        }
+        if (selectedFilter)
+            *selectedFilter = chosen;
+        return path;
+    }
 }
 
 QString Prompt::getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder)

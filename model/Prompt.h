@@ -74,7 +74,8 @@ public:
                                         const QString& filter = QString());
     // getSaveFileName: `selectedFilter`, when given, preselects a filter and
     // receives the chosen one; an answer names it in its second field (none:
-    // the preselected filter stays).
+    // the preselected filter stays). A name without the chosen filter's
+    // extension comes back with it (SaveFileSuffix), as typed or as answered.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder = QString(),
                                    const QString& filter = QString(), QString* selectedFilter = nullptr);
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& folder = QString());

@@ -10,3 +10,16 @@ bool ToolLabel::isAcceptable(const QString& label)
     }
     return true;
 }
+
+QString ToolLabel::shown(const QString& text)
+{
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control)
+            result += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return result;
+}

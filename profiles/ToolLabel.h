@@ -11,4 +11,7 @@ public:
     static constexpr int MaximumLength = 20;
 
     static bool isAcceptable(const QString& label);
+    // A label or name as a message shows it: each control character written
+    // as its code ("\\u0009" for a tab), so that a refusal can name it.
+    static QString shown(const QString& text);
 };

@@ -17,6 +17,7 @@
 #include "Prompt.h"
 #include "ToolBoxWidget.h"
 #include "ToolFactoryDialog.h"
+#include "ToolLabel.h"
 #include "ToolWidget.h"
 #include "UserProfile.h"
 #include "UserProfileFile.h"
@@ -325,6 +326,15 @@ void UserProfilesDetail::updateToolSlot(ToolContainerWidget* container, const To
 void UserProfilesDetail::storeToolSlot(Tool& tool, ToolContainerWidget* container, int position)
 {
     DataSourceInterface* source = _sourceOf(container);
+    // A label stored locally by an older program or another writer never reaches the instrument.
+    if (qobject_cast<InstrumentSource*>(source) && !ToolLabel::isAcceptable(tool.getLabel())) {
+        Prompt::critical(this, tr("Error"),
+                         tr("The tool labelled \"%1\" was not copied to the instrument: its label is longer than %2 "
+                            "characters or holds a control character.")
+                             .arg(ToolLabel::shown(tool.getLabel()), QString::number(ToolLabel::MaximumLength)));
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+        return;
+    }
     const QVariant user = container == ui->toolBox ? QVariant() : QVariant(m_userName);
     const bool stored = source && source->storeNewToolWidget(tool, _storedPosition(container, position), user);
     if (!stored) {

@@ -11,8 +11,10 @@
 #include "ProfileEditorLink.h"
 #include "ProfilesLog.h"
 #include "Prompt.h"
+#include "ReplyText.h"
 #include "Tool.h"
 #include "ToolContainerWidget.h"
+#include "ToolLabel.h"
 #include "UserProfile.h"
 #include "UserProfileFile.h"
 #include "UserProfilesDetail.h"
@@ -248,6 +250,8 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
                                                                        : QMap<QString, int>();
     QStringList listed;
     m_source->GetUserProfileNames(listed);
+    // The last profile written is the one highlighted, with its detail, when the drop ends.
+    QString added;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const QString& name = it.key();
         if (!sourceProfiles.contains(name))
@@ -256,18 +260,23 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!source->DidGetUserProfile(profile, name))
             continue;
         WaitCursor wait;
-        if (!copyDroppedProfile(profile, name, listed))
+        if (!copyDroppedProfile(profile, name, listed, added))
             break;
     }
     InstrumentSource::Execute(QStringLiteral("menu go home"), QString(), true);
     emit ItemAdded();
+    if (!added.isEmpty())
+        selectAddedItem(added);
     return true;
 }
 
-bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed)
+bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed,
+                                          QString& added)
 {
     QString reason;
     const Write written = writeProfile(profile, name, listed, reason);
+    if (written == Write::Written)
+        added = isInstrumentPage() ? name : profile.getName();
     if (written == Write::Failed) {
         // An instrument that went is the cause, not a setting it refused.
         const bool lost = isInstrumentPage() && !InstrumentSource::isConnected();
@@ -299,6 +308,13 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
             return Write::Failed;
         profile.setName(stored);
         return Write::Written;
+    }
+    // Labels stored locally by an older program or another writer are checked
+    // before anything is asked or sent: the instrument gets none of the profile.
+    const QString refusedLabel = labelRefusal(profile, name);
+    if (!refusedLabel.isEmpty()) {
+        Prompt::critical(this, tr("Error"), refusedLabel);
+        return Write::Skipped;
     }
     if (listed.contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
         return Write::Skipped;
@@ -357,7 +373,14 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
 {
     name = QFileInfo(path).completeBaseName();
     QString proposal = name.left(MaxNameLength);
-    while (name.size() > MaxNameLength || name.isEmpty()) {
+    for (;;) {
+        if (!name.isEmpty() && name.size() <= MaxNameLength) {
+            const QString refusal = nameRefusal(name);
+            if (refusal.isEmpty())
+                return true;
+            Prompt::warning(this, tr("Import User Profile"), refusal);
+            proposal = withoutControlCharacters(name);
+        }
         bool ok = false;
         name = Prompt::getText(this, tr("Import User Profile"),
                                tr("User Profile Name must not exceed 20 characters. Name of the user profile "
@@ -371,7 +394,41 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
             proposal = name.left(MaxNameLength);
         }
     }
-    return true;
+}
+
+QString UserProfilesForm::nameRefusal(const QString& name)
+{
+    if (name.size() > MaxNameLength)
+        return tr("User Profile Name must not exceed 20 characters");
+    if (!ReplyText::isAcceptableName(name))
+        return tr("The user profile name \"%1\" holds a control character (a tab, a line break or any other), "
+                  "which the instrument does not take.")
+            .arg(ToolLabel::shown(name));
+    return QString();
+}
+
+QString UserProfilesForm::withoutControlCharacters(const QString& name)
+{
+    QString result = name;
+    for (QChar& c : result) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return result;
+}
+
+QString UserProfilesForm::labelRefusal(const UserProfile& profile, const QString& name)
+{
+    for (auto it = profile.tools.cbegin(); it != profile.tools.cend(); ++it) {
+        const QString label = it.value().getLabel();
+        if (!ToolLabel::isAcceptable(label))
+            return tr("The tool at position %1 of the user profile %2 has the label \"%3\", which is longer than %4 "
+                      "characters or holds a control character. Nothing of the user profile was copied to the "
+                      "instrument.")
+                .arg(QString::number(it.key()), name, ToolLabel::shown(label),
+                     QString::number(ToolLabel::MaximumLength));
+    }
+    return QString();
 }
 
 bool UserProfilesForm::importItem(const QString& path)
@@ -413,6 +470,8 @@ bool UserProfilesForm::importItem(const QString& path)
         m_detail->_createNewQuickTools(m_detail->findChild<ToolContainerWidget*>(QStringLiteral("quickToolsScreen")),
                                        stored);
     emit ItemAdded();
+    selectAddedItem(stored);
+    tellStoredName(name, stored);
     return true;
 }
 
@@ -477,6 +536,11 @@ bool UserProfilesForm::_DidCreateItemWithName(QString& name)
         name = tr("User Profile Name must not exceed 20 characters");
         return false;
     }
+    const QString refusal = nameRefusal(name);
+    if (!refusal.isEmpty()) {
+        name = refusal;
+        return false;
+    }
     Preferences preferences;
     preferences.Load();
     UserProfile profile;
@@ -524,10 +588,9 @@ bool UserProfilesForm::_duplicateItem(const QString& source, QString target)
 
 bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)
 {
-    if (name.size() > MaxNameLength) {
-        error = tr("User Profile Name must not exceed 20 characters");
+    error = nameRefusal(name);
+    if (!error.isEmpty())
         return false;
-    }
     QStringList names;
     if (m_source)
         m_source->GetUserProfileNames(names);

@@ -102,9 +102,19 @@ private:
     // The name of a profile imported from `path`: the file's base name, or a
     // shorter one the person typed; false when the person cancelled.
     bool importName(const QString& path, QString& name);
+    // Why a profile name typed or taken from a file is refused (longer than
+    // MaxNameLength, or a control character, which the instrument refuses),
+    // naming it; empty when it is acceptable.
+    static QString nameRefusal(const QString& name);
+    static QString withoutControlCharacters(const QString& name);
+    // Why the profile `name` is not copied to the instrument: a tool whose
+    // label breaks the label rule (ToolLabel), named with its position and
+    // label; empty when every label is acceptable.
+    static QString labelRefusal(const UserProfile& profile, const QString& name);
     // Writes a dropped profile under its name, saying so when it is refused;
     // false once the person cancelled the transfer, which ends the drop.
-    bool copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed);
+    // `added` receives the name the profile was stored under when it was written.
+    bool copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed, QString& added);
     // Writes `profile` to this page's data source under `name` (the profile
     // takes the name it was stored under). On the instrument a listed name is
     // replaced only after the person agreed, through InstrumentOverwrite, so

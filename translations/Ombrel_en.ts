@@ -1879,6 +1879,10 @@ max reached</source>
         <source>Grid View</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>A %1 named %2 already exists. The imported %1 is stored as %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HelpBrowser</name>
@@ -3451,6 +3455,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>QFileDialog</name>
+    <message>
+        <source>%1 already exists.
+Do you want to replace it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>M0</source>
@@ -4622,6 +4634,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The tools could not be imported into the tool box.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The tool labelled &quot;%1&quot; was not copied to the instrument: its label is longer than %2 characters or holds a control character.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserProfilesForm</name>
@@ -4679,6 +4695,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was copied to it. What was copied of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile name &quot;%1&quot; holds a control character (a tab, a line break or any other), which the instrument does not take.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool at position %1 of the user profile %2 has the label &quot;%3&quot;, which is longer than %4 characters or holds a control character. Nothing of the user profile was copied to the instrument.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -6,6 +6,11 @@
 #include "LocalContent.h"
 
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QSettings>
+#include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
@@ -70,6 +75,32 @@ public:
     QStringList runs;
 };
 
+// The file dialog on the screen, once it is there.
+QFileDialog* shownFileDialog()
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            if (dialog->isVisible())
+                return dialog;
+        QTest::qWait(10);
+    }
+    return nullptr;
+}
+
+// The names a file dialog lists in its folder, once it has read it.
+QStringList listedNames(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
+    QStringList names;
+    for (int tries = 0; view && tries < 300 && names.isEmpty(); ++tries) {
+        QTest::qWait(10);
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row)
+            names << view->model()->index(row, 0, root).data().toString();
+    }
+    return names;
+}
+
 QStringList sorted(QStringList names)
 {
     names.sort();
@@ -95,6 +126,10 @@ private slots:
     void copiedNameFits();
     void importAsksForAFittingName_data();
     void importAsksForAFittingName();
+    void importedOrDroppedLibraryIsHighlighted_data();
+    void importedOrDroppedLibraryIsHighlighted();
+    void exportTypedWithoutExtensionIsListedByTheImport_data();
+    void exportTypedWithoutExtensionIsListedByTheImport();
     void duplicateIsWritable();
     void exportRefusals_data();
     void exportRefusals();
@@ -226,6 +261,132 @@ void tst_ColorLibrariesForm::importAsksForAFittingName()
         QCOMPARE(colorNames(m_sides.local, stored), (QStringList{"Red", "Blue"}));
     }
     QFile::remove(path);
+}
+
+void tst_ColorLibrariesForm::importedOrDroppedLibraryIsHighlighted_data()
+{
+    QTest::addColumn<QString>("how");    // "import": a file Spot.cxf; "drop": Spot dragged from the other side
+    QTest::addColumn<bool>("onInstrument"); // the page that receives it
+    QTest::addColumn<bool>("taken");     // the receiving side holds a Spot already
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("import") << "import" << false << false << "Spot" << QStringList();
+    QTest::newRow("import under a taken name")
+        << "import" << false << true << "Spot-2"
+        << QStringList{"Import Zuvid Erurary | A Zuvid Erurary named Spot already exists. The imported Zuvid Erurary is "
+                       "stored as Spot-2."};
+    QTest::newRow("import on the instrument page") << "import" << true << false << "Spot" << QStringList();
+    QTest::newRow("drop from the instrument") << "drop" << false << false << "Spot" << QStringList();
+    QTest::newRow("drop onto the instrument") << "drop" << true << false << "Spot" << QStringList();
+}
+
+// After an import or a drop the receiving list highlights the new library and
+// shows its colours; a name the database had to change is said once.
+void tst_ColorLibrariesForm::importedOrDroppedLibraryIsHighlighted()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, onInstrument);
+    QFETCH(bool, taken);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, prompts);
+    const QStringList colors{QStringLiteral("Red"), QStringLiteral("Blue")};
+    QVERIFY(m_sides.addLocal(QStringLiteral("Other"), {QStringLiteral("Grey")}));
+    if (taken)
+        QVERIFY(m_sides.addLocal(QStringLiteral("Spot"), {QStringLiteral("Old")}));
+    DataSourceInterface& target = onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
+                                               : static_cast<DataSourceInterface&>(m_sides.local);
+    auto form = m_sides.page(target);
+    form->resize(900, 500);
+    form->show();
+    form->setViewMode(GeneralListDetailform::DetailView);
+    m_sides.answers({});
+
+    if (how == QLatin1String("import")) {
+        Ombrel::ColorLibrary library;
+        ColorLibraryPageFixture::fill(library, QStringLiteral("Filed"), colors);
+        QString path = m_sides.folder() + QStringLiteral("/Spot.cxf");
+        QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path));
+        QVERIFY(form->importItem(path));
+        QFile::remove(path);
+    } else if (onInstrument) {
+        QVERIFY(m_sides.addLocal(QStringLiteral("Spot"), colors));
+        form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Spot")}));
+    } else {
+        QVERIFY(m_sides.addOnInstrument(QStringLiteral("Spot"), colors));
+        form->dropLibraries(&m_sides.instrument, dragged({QStringLiteral("Spot")}));
+    }
+
+    QCOMPARE(m_sides.prompts(), prompts);
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), shown);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(list->currentItem()->isSelected());
+    QVERIFY(form->detailTable()->isVisible());
+    QAbstractItemModel* model = form->detailTable()->model();
+    QVERIFY(model);
+    // The instrument's rows come as the view asks for them.
+    while (model->canFetchMore(QModelIndex()))
+        model->fetchMore(QModelIndex());
+    QStringList detail;
+    for (int row = 0; row < model->rowCount(); ++row)
+        detail << model->index(row, 1).data().toString();
+    QCOMPARE(sorted(detail), sorted(colors));
+}
+
+void tst_ColorLibrariesForm::exportTypedWithoutExtensionIsListedByTheImport_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("typed without extension") << "Spot Colours Test" << "Spot Colours Test.cxf";
+    QTest::newRow("a dot in the name") << "Fogra v2.0" << "Fogra v2.0.cxf";
+    QTest::newRow("typed with extension") << "Spot Colours Test.cxf" << "Spot Colours Test.cxf";
+}
+
+// The export and import dialogs themselves, typed into as a person would: the
+// file the export wrote is the one the import dialog lists.
+void tst_ColorLibrariesForm::exportTypedWithoutExtensionIsListedByTheImport()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QSettings().setValue(QStringLiteral("ExportDirectory"), folder.path());
+    QSettings().setValue(QStringLiteral("ImportDirectory"), folder.path());
+    QVERIFY(m_sides.addLocal(QStringLiteral("Spot"), {QStringLiteral("Red"), QStringLiteral("Blue")}));
+    auto form = m_sides.page(m_sides.local);
+    form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
+    Prompt::setAnswerer(nullptr);
+
+    bool typedIn = false;
+    QTimer::singleShot(0, this, [&] {
+        QFileDialog* dialog = shownFileDialog();
+        auto* edit = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!edit) {
+            if (dialog)
+                dialog->reject();
+            return;
+        }
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        typedIn = true;
+    });
+    QVERIFY(QMetaObject::invokeMethod(form.get(), "ItemExportSelected"));
+    QVERIFY(typedIn);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{saved});
+
+    QStringList listed;
+    QTimer::singleShot(0, this, [&] {
+        if (QFileDialog* dialog = shownFileDialog()) {
+            listed = listedNames(*dialog);
+            dialog->reject();
+        }
+    });
+    form->ImportItem();
+    QCOMPARE(listed, QStringList{saved});
+    QSettings().remove(QStringLiteral("ExportDirectory"));
+    QSettings().remove(QStringLiteral("ImportDirectory"));
 }
 
 void tst_ColorLibrariesForm::duplicateIsWritable()

@@ -56,7 +56,7 @@ public:
     bool _deleteLibrary(const GeneralListItem& item) override { return m_memory.deleteColorLibrary(item); }
     bool _deleteAllLibraries() override { return m_memory.deleteAllColorLibraries(); }
     bool _ExportLibraryFile(const GeneralListItem&, QString&) override { return false; }
-    bool _ImportLibraryFile(const QString& path) override
+    bool _ImportLibraryFile(const QString& path, QString* = nullptr, QString* = nullptr) override
     {
         events << QStringLiteral("import ") + path;
         return !path.endsWith(QStringLiteral(".old.cxf"));

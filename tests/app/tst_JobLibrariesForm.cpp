@@ -110,6 +110,8 @@ private slots:
     void everyStoredTintIsCarriedOn();
     void failedConfigurationLeavesNoTemplate_data();
     void failedConfigurationLeavesNoTemplate();
+    void importUnderATakenNameIsToldAndHighlighted_data();
+    void importUnderATakenNameIsToldAndHighlighted();
     void emptyTemplateNotExported();
     void exportCarriesStoredConfiguration();
     void deleteKeyActsOnTheFocusedView_data();
@@ -426,6 +428,42 @@ void tst_JobLibrariesForm::everyStoredTintIsCarriedOn()
     for (const Ombrel::JobTemplateColor* tint : stored.patches().at(1)->childPatches())
         cyanTints << tint->name();
     QCOMPARE(cyanTints, (QStringList{"Cyan 25", "Cyan 50", "Cyan 50 (2)"}));
+}
+
+void tst_JobLibrariesForm::importUnderATakenNameIsToldAndHighlighted_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("free name") << "Proof.cxf" << "Proof" << QStringList();
+    QTest::newRow("taken name") << "Press.cxf" << "Press-2"
+                                << QStringList{"Import Job Template | A Job Template named Press already exists. The "
+                                               "imported Job Template is stored as Press-2."};
+}
+
+// An imported template stored under a unique name is said once; either way the
+// list highlights it.
+void tst_JobLibrariesForm::importUnderATakenNameIsToldAndHighlighted()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, stored);
+    QFETCH(QStringList, prompts);
+    Ombrel::JobTemplate press;
+    QVERIFY(m_local->DidGetJobTemplate(press, QStringLiteral("Press")));
+    QVERIFY(m_local->DidGetJobTemplateConfig(press.config(), QStringLiteral("Press")));
+    QString path = m_files.filePath(file);
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetJobTemplate(press, path));
+    auto page = localPage({});
+    answers({});
+
+    QVERIFY(page->importItem(path));
+    QFile::remove(path);
+    QCOMPARE(m_answerer->prompts(), prompts);
+    QVERIFY(m_local->doesJobTemplateExist(stored));
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), stored);
+    QCOMPARE(list->selectedItems().size(), 1);
 }
 
 void tst_JobLibrariesForm::failedConfigurationLeavesNoTemplate_data()

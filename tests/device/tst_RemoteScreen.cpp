@@ -450,13 +450,17 @@ void tst_RemoteScreen::save_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("magic");
+    QTest::addColumn<QString>("saved"); // the file written: the name with the chosen filter's extension when it had none
     QTest::newRow("JPG chosen, .png typed") << QStringLiteral("JPG (*.jpg)") << QStringLiteral("screen.png")
-                                            << QByteArray("\xFF\xD8", 2);
+                                            << QByteArray("\xFF\xD8", 2) << QStringLiteral("screen.png");
     QTest::newRow("PNG") << QStringLiteral("PNG (*.png)") << QStringLiteral("screen.png")
-                         << QByteArray("\x89PNG", 4);
-    QTest::newRow("no filter named: PNG") << QString() << QStringLiteral("screen") << QByteArray("\x89PNG", 4);
+                         << QByteArray("\x89PNG", 4) << QStringLiteral("screen.png");
+    QTest::newRow("no filter named: PNG") << QString() << QStringLiteral("screen") << QByteArray("\x89PNG", 4)
+                                          << QStringLiteral("screen.png");
+    QTest::newRow("JPG chosen, no extension typed") << QStringLiteral("JPG (*.jpg)") << QStringLiteral("screen")
+                                                    << QByteArray("\xFF\xD8", 2) << QStringLiteral("screen.jpg");
     QTest::newRow("unwritable folder") << QStringLiteral("PNG (*.png)") << QStringLiteral("missing/screen.png")
-                                       << QByteArray();
+                                       << QByteArray() << QStringLiteral("missing/screen.png");
 }
 
 void tst_RemoteScreen::save()
@@ -464,6 +468,7 @@ void tst_RemoteScreen::save()
     QFETCH(QString, filter);
     QFETCH(QString, name);
     QFETCH(QByteArray, magic);
+    QFETCH(QString, saved);
     QSettings().remove(ScreenCaptureDialog::DirectoryKey);
     QTemporaryDir folder;
     const QString path = folder.filePath(name);
@@ -477,11 +482,11 @@ void tst_RemoteScreen::save()
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("saveButton")), Qt::LeftButton);
 
     QCOMPARE(answerer.prompts().first(), QStringLiteral("Save screen capture file | ") + QDir::homePath());
-    QFile file(path);
+    QFile file(folder.filePath(saved));
     if (magic.isEmpty()) {
         QVERIFY(!file.exists());
         QCOMPARE(answerer.prompts().size(), 2);
-        QVERIFY2(answerer.prompts().at(1).contains(path), qPrintable(answerer.prompts().at(1)));
+        QVERIFY2(answerer.prompts().at(1).contains(folder.filePath(saved)), qPrintable(answerer.prompts().at(1)));
     } else {
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.read(magic.size()), magic);

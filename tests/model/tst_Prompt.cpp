@@ -24,6 +24,8 @@ private slots:
     void namedFields();
     void refusedOkTakesTheNextAnswer_data();
     void refusedOkTakesTheNextAnswer();
+    void saveNameGetsTheFilterExtension_data();
+    void saveNameGetsTheFilterExtension();
     void answersFromEnvironmentFile();
 };
 
@@ -176,6 +178,61 @@ void tst_Prompt::refusedOkTakesTheNextAnswer()
     QCOMPARE(Prompt::exec(dialog), result);
     QCOMPARE(dialog.presses, presses);
     QCOMPARE(dialog.edit->text(), text);
+}
+
+// Every save dialog of the program, answered with a name as typed: a name
+// without the filter's extension gets it, so that the import dialog, which
+// filters on it, lists the file; a name that ends in it stays as typed.
+void tst_Prompt::saveNameGetsTheFilterExtension_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("preselected");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("expected");
+    const QString library = QStringLiteral("Zuvid Erurary (*.cxf)");
+    const QString pictures = QStringLiteral("PNG (*.png);;JPG (*.jpg)");
+    QTest::newRow("library without extension") << library << "" << "Ok|/d/Spot Colours Test"
+                                               << "/d/Spot Colours Test.cxf";
+    QTest::newRow("library with extension") << library << "" << "Ok|/d/Spot Colours Test.cxf"
+                                            << "/d/Spot Colours Test.cxf";
+    QTest::newRow("library with the extension in capitals") << library << "" << "Ok|/d/Spot.CXF" << "/d/Spot.CXF";
+    QTest::newRow("library with a dot in its name") << library << "" << "Ok|/d/Fogra v2.0" << "/d/Fogra v2.0.cxf";
+    QTest::newRow("library ending in a dot") << library << "" << "Ok|/d/Spot." << "/d/Spot.cxf";
+    QTest::newRow("job template without extension") << "Job Library (*.cxf)" << "" << "Ok|/d/Press 1"
+                                                    << "/d/Press 1.cxf";
+    QTest::newRow("profile without extension") << "User (*.qjb)" << "" << "Ok|/d/Night Shift" << "/d/Night Shift.qjb";
+    QTest::newRow("profile with extension") << "User (*.qjb)" << "" << "Ok|/d/Night Shift.qjb"
+                                            << "/d/Night Shift.qjb";
+    QTest::newRow("tools without extension") << "Tool Export (*.qjbt)" << "" << "Ok|/d/MultipleToolsExport"
+                                             << "/d/MultipleToolsExport.qjbt";
+    QTest::newRow("tools named like a profile") << "Tool Export (*.qjbt)" << "" << "Ok|/d/tools.qjb"
+                                                << "/d/tools.qjb.qjbt";
+    QTest::newRow("backup without extension") << "Ombrel Backup(*.bkq)" << "" << "Ok|/d/Backup_123"
+                                              << "/d/Backup_123.bkq";
+    QTest::newRow("backup with extension") << "Ombrel Backup(*.bkq)" << "" << "Ok|/d/Backup_123.bkq"
+                                           << "/d/Backup_123.bkq";
+    QTest::newRow("picture, preselected filter") << pictures << "PNG (*.png)" << "Ok|/d/screen" << "/d/screen.png";
+    QTest::newRow("picture, filter chosen in the dialog") << pictures << "PNG (*.png)" << "Ok|/d/screen|JPG (*.jpg)"
+                                                          << "/d/screen.jpg";
+    QTest::newRow("picture with the chosen filter's extension") << pictures << "" << "Ok|/d/screen.jpg|JPG (*.jpg)"
+                                                                << "/d/screen.jpg";
+    QTest::newRow("picture with the other filter's extension") << pictures << "" << "Ok|/d/screen.png|JPG (*.jpg)"
+                                                               << "/d/screen.png";
+    QTest::newRow("filter of every file") << "All files (*)" << "" << "Ok|/d/notes" << "/d/notes";
+    QTest::newRow("cancelled") << library << "" << "Cancel|/d/Spot" << "";
+}
+
+void tst_Prompt::saveNameGetsTheFilterExtension()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, preselected);
+    QFETCH(QString, answer);
+    QFETCH(QString, expected);
+    ScriptedPromptAnswerer answerer({answer});
+    Prompt::setAnswerer(&answerer);
+    QString chosen = preselected;
+    QCOMPARE(Prompt::getSaveFileName(nullptr, "Export", "/d", filter, preselected.isEmpty() ? nullptr : &chosen),
+             expected);
 }
 
 // A whole-program run answers its prompts from the file named by

@@ -79,6 +79,8 @@ private slots:
     void lostConnectionIsNamed_data();
     void lostConnectionIsNamed();
     void databaseKeepsBothUnderAUniqueName();
+    void badStoredLabelIsRefusedBeforeAnythingIsWritten_data();
+    void badStoredLabelIsRefusedBeforeAnythingIsWritten();
     void fileDrops_data();
     void fileDrops();
 
@@ -372,6 +374,63 @@ void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()
              toolLabels(m_sides.instrument, QStringLiteral("Press Room")));
     const QStringList commands = log().filter(QStringLiteral("menu go"));
     QCOMPARE(commands, (QStringList{QStringLiteral("menu go sync"), QStringLiteral("menu go home")}));
+}
+
+void tst_UserProfileDrops::badStoredLabelIsRefusedBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("taken"); // the instrument holds a profile of that name
+    QTest::newRow("tab") << "Tab\there" << "Tab\\u0009here" << false;
+    QTest::newRow("line feed") << "Line\nfeed" << "Line\\u000Afeed" << false;
+    QTest::newRow("escape") << "Esc\x1b" << "Esc\\u001B" << false;
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('L')) << QString(300, QLatin1Char('L')) << false;
+    QTest::newRow("tab, replacing a profile") << "Tab\there" << "Tab\\u0009here" << true;
+    QTest::newRow("20 characters go") << QString(20, QLatin1Char('L')) << QString() << false;
+}
+
+// A tool label that an older database or another writer left in the local
+// database: the copy to the instrument names the tool and its label in one
+// box and writes nothing of the profile.
+void tst_UserProfileDrops::badStoredLabelIsRefusedBeforeAnythingIsWritten()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    QFETCH(bool, taken);
+    const QString name = taken ? QStringLiteral("Press Room") : QStringLiteral("Night");
+    UserProfile profile;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Default")));
+    profile.setName(name);
+    const int position = profile.tools.lastKey();
+    profile.tools[position].setLabel(label);
+    QString stored = name;
+    QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
+    QCOMPARE(toolLabels(m_sides.local, name).split(QLatin1Char(',')).last(), label);
+
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    const QJsonArray before = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
+    const QString kept = toolLabels(m_sides.instrument, name);
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {name});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    if (shown.isEmpty()) {
+        QCOMPARE(toolLabels(m_sides.instrument, name), toolLabels(m_sides.local, name));
+        return;
+    }
+    QCOMPARE(m_sides.prompts(),
+             QStringList{QStringLiteral("Error | The tool at position %1 of the user profile %2 has the label \"%3\", "
+                                        "which is longer than 20 characters or holds a control character. Nothing of "
+                                        "the user profile was copied to the instrument.")
+                             .arg(QString::number(position), name, shown)});
+    QCOMPARE(SimulatedContent::list(m_sides.sim, QStringLiteral("profiles")), before);
+    QCOMPARE(toolLabels(m_sides.instrument, name), kept);
+    const QRegularExpression write(QStringLiteral("\\b(SET|STORE|CLEAR|NEW|DELETE|ADD)\\b"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& command : log())
+        QVERIFY2(!command.contains(write), qPrintable(command));
 }
 
 void tst_UserProfileDrops::fileDrops_data()

@@ -62,6 +62,8 @@ private slots:
     void refusedColorSettingOnTheInstrument();
     void failedChangesWarnAndReload_data();
     void failedChangesWarnAndReload();
+    void badStoredLabelIsNotCopiedToTheInstrument_data();
+    void badStoredLabelIsNotCopiedToTheInstrument();
     void exportAndImportTools();
     void quickToolsAreBothStored();
     void profileExport();
@@ -704,6 +706,67 @@ void tst_UserProfilesDetail::failedChangesWarnAndReload()
     QCOMPARE(toolBox().keys(), before.keys());
     QCOMPARE(box->toolWidgets().keys(), before.keys());
     QCOMPARE(box->toolWidgets().first()->tool.getLabel(), QStringLiteral("Boxed"));
+}
+
+void tst_UserProfilesDetail::badStoredLabelIsNotCopiedToTheInstrument_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("tab") << "Tab\there" << "Tab\\u0009here";
+    QTest::newRow("escape") << "Esc\x1b" << "Esc\\u001B";
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('L')) << QString(300, QLatin1Char('L'));
+}
+
+// A tile dragged from the tool box onto an instrument menu whose label an older
+// database or another writer left there: named in one box, nothing written.
+void tst_UserProfilesDetail::badStoredLabelIsNotCopiedToTheInstrument()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    QStringList names;
+    m_instrument->GetUserProfileNames(names);
+    QVERIFY(!names.isEmpty());
+    QString name = names.first();
+    UserProfilesDetail& editor = *m_deviceEditor;
+    editor.show();
+    editor.setViewData(m_instrument->UserProfileMap()->value(name), name);
+    const auto onInstrument = [&]() {
+        QMap<int, Tool> tools;
+        m_instrument->DidGetToolsForUser(tools, &name);
+        QStringList labels;
+        for (const Tool& tool : qAsConst(tools))
+            labels << tool.getLabel();
+        return labels;
+    };
+    const QStringList before = onInstrument();
+    DeviceScreenWidget* screen = editor.ui->screen1;
+    int free = 0;
+    QVERIFY(screen->DidGetFirstFreePosition(free));
+    m_sim.ClearCommandLog();
+
+    Tool copy = tool(Tool::E_Basic, label);
+    screen->AddToolWidget(new ToolWidget(copy), free);
+    emit screen->StoreToolSignal(copy, screen, free);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    QCOMPARE(m_answers.prompts(),
+             QStringList{QStringLiteral("Error | The tool labelled \"%1\" was not copied to the instrument: its label "
+                                        "is longer than 20 characters or holds a control character.")
+                             .arg(shown)});
+    const QRegularExpression write(QStringLiteral("\\b(SET|STORE|CLEAR|NEW|DELETE|ADD)\\b"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    for (const QString& command : SimulatedInstrument::commands(m_sim))
+        QVERIFY2(!command.contains(write), qPrintable(command));
+    QCOMPARE(onInstrument(), before);
+    // The menu shows what the instrument holds, without the refused tile.
+    const auto shownLabels = [screen]() {
+        QStringList labels;
+        for (const ToolWidget* tile : screen->toolWidgets())
+            labels << tile->tool.getLabel();
+        return labels;
+    };
+    QVERIFY(!shownLabels().contains(label));
 }
 
 void tst_UserProfilesDetail::exportAndImportTools()

@@ -7,6 +7,7 @@
 #include "Preferences.h"
 #include "ProfilePagesFixture.h"
 #include "SettingsFixtures.h"
+#include "UserProfilesDetail.h"
 
 #include <QDir>
 #include <QSettings>
@@ -30,6 +31,10 @@ private slots:
     void createGivesQuickTools();
     void importNames_data();
     void importNames();
+    void controlCharactersInNamesAreRefused_data();
+    void controlCharactersInNamesAreRefused();
+    void importedOrDroppedProfileIsHighlighted_data();
+    void importedOrDroppedProfileIsHighlighted();
     void importQuickTools_data();
     void importQuickTools();
     void quickToolsTakeTheStoredProfilesSettings_data();
@@ -185,6 +190,132 @@ void tst_UserProfilesForm::importNames()
     const QStringList names = Sides::names(m_sides.local);
     QCOMPARE(names, stored.isEmpty() ? QStringList() : QStringList{stored});
     QFile::remove(path);
+}
+
+void tst_UserProfilesForm::controlCharactersInNamesAreRefused_data()
+{
+    QTest::addColumn<QString>("how"); // create, rename, import
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown"); // how the refusal names it; empty: the length rule's text
+    for (const char* how : {"create", "rename", "import"}) {
+        QTest::addRow("%s, tab", how) << how << "Ab\tcd" << "Ab\\u0009cd";
+        QTest::addRow("%s, line feed", how) << how << "Ab\ncd" << "Ab\\u000Acd";
+        QTest::addRow("%s, escape", how) << how << "Ab\x1b" "cd" << "Ab\\u001Bcd";
+        // A file name is at most 255 bytes: the long name is the create and rename dialogs' only.
+        if (qstrcmp(how, "import") != 0)
+            QTest::addRow("%s, 256 characters", how) << how << QString(256, QLatin1Char('n')) << "";
+    }
+}
+
+// A profile name with a control character never gets into the database: the
+// instrument would refuse it later, blaming a setting.
+void tst_UserProfilesForm::controlCharactersInNamesAreRefused()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    auto page = m_sides.page(m_sides.local);
+    QString existing = QStringLiteral("Press Room");
+    QVERIFY(page->_DidCreateItemWithName(existing));
+    const QStringList before = Sides::names(m_sides.local);
+    const QString refusal =
+        shown.isEmpty() ? QStringLiteral("User Profile Name must not exceed 20 characters")
+                        : QStringLiteral("The user profile name \"%1\" holds a control character (a tab, a line break "
+                                         "or any other), which the instrument does not take.")
+                              .arg(shown);
+
+    if (how == QLatin1String("create")) {
+        QString text = name;
+        QVERIFY(!page->_DidCreateItemWithName(text));
+        QCOMPARE(text, refusal);
+    } else if (how == QLatin1String("rename")) {
+        QString error;
+        QVERIFY(!page->_verifyNewItem(name, error));
+        QCOMPARE(error, refusal);
+    } else {
+        const QString path = m_sides.path(QStringLiteral("plain.qjb"));
+        QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Press Room")));
+        const QString named = m_sides.path(name + QStringLiteral(".qjb"));
+        QVERIFY(QFile::rename(path, named));
+        // Told, then asked for another name with the control characters blanked out, then cancelled.
+        m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Cancel")});
+        QVERIFY(!page->importItem(named));
+        QCOMPARE(m_sides.prompts().value(0), QStringLiteral("Import User Profile | ") + refusal);
+        QCOMPARE(m_sides.prompts().size(), 2);
+        QCOMPARE(Sides::names(m_sides.local), before);
+        // The proposal taken: stored under the name with blanks.
+        m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+        QVERIFY(page->importItem(named));
+        QFile::remove(named);
+        QVERIFY(Sides::names(m_sides.local).contains(QStringLiteral("Ab cd")));
+        return;
+    }
+    QCOMPARE(Sides::names(m_sides.local), before);
+}
+
+void tst_UserProfilesForm::importedOrDroppedProfileIsHighlighted_data()
+{
+    QTest::addColumn<QString>("how");       // "import" a file Team.qjb, or "drop" Team from the other side
+    QTest::addColumn<bool>("onInstrument"); // the page that receives it
+    QTest::addColumn<bool>("taken");        // the local database holds a Team already
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::newRow("import") << "import" << false << false << "Team" << QStringList();
+    QTest::newRow("import under a taken name")
+        << "import" << false << true << "Team-2"
+        << QStringList{"Import User Profile | A User Profile named Team already exists. The imported User Profile is "
+                       "stored as Team-2."};
+    QTest::newRow("import on the instrument page") << "import" << true << false << "Team" << QStringList();
+    QTest::newRow("drop from the instrument") << "drop" << false << false << "Team" << QStringList();
+    QTest::newRow("drop onto the instrument") << "drop" << true << false << "Team" << QStringList();
+}
+
+// After an import or a drop the receiving list highlights the new profile and
+// its detail shows it; a name the database had to change is said once.
+void tst_UserProfilesForm::importedOrDroppedProfileIsHighlighted()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, onInstrument);
+    QFETCH(bool, taken);
+    QFETCH(QString, shown);
+    QFETCH(QStringList, prompts);
+    const QString team = QStringLiteral("Team");
+    if (taken) {
+        QString name = team;
+        QVERIFY(m_sides.page(m_sides.local)->_DidCreateItemWithName(name));
+    }
+    DataSourceInterface& target = onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
+                                               : static_cast<DataSourceInterface&>(m_sides.local);
+    auto page = m_sides.page(target);
+    page->resize(1000, 700);
+    page->show();
+    page->setViewMode(GeneralListDetailform::DetailView);
+    m_sides.answers({});
+
+    if (how == QLatin1String("import")) {
+        const QString path = m_sides.path(QStringLiteral("Team.qjb"));
+        QVERIFY(m_sides.writeProfileFile(path, QStringLiteral("Press Room")));
+        QVERIFY(page->importItem(path));
+        QFile::remove(path);
+    } else {
+        // The team's profile on the other side, then dragged over.
+        DataSourceInterface& other = onInstrument ? static_cast<DataSourceInterface&>(m_sides.local)
+                                                  : static_cast<DataSourceInterface&>(m_sides.instrument);
+        UserProfile profile;
+        QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
+        profile.setName(team);
+        QString stored = team;
+        QVERIFY(other.DidSetUserProfile(profile, stored));
+        QVERIFY(page->dropProfiles(&other, {FormListDragData::Item{team, GeneralListItem::E_UserProfile}}));
+    }
+
+    QCOMPARE(m_sides.prompts(), prompts);
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), shown);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(list->currentItem()->isSelected());
+    QVERIFY(page->detail()->isVisible());
 }
 
 void tst_UserProfilesForm::importQuickTools_data()
