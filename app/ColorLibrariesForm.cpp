@@ -263,7 +263,7 @@ bool ColorLibrariesForm::askForFittingName(QString& name)
 
 bool ColorLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted, QString* stored)
 {
-    QString name = QFileInfo(path).baseName();
+    QString name = QFileInfo(path).completeBaseName();
     if (!m_source || !askForFittingName(name))
         return false;
     Ombrel::ColorLibrary library;

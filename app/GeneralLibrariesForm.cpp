@@ -340,7 +340,7 @@ bool GeneralLibrariesForm::exportItem(const GeneralListItem& item, QString& path
 
 bool GeneralLibrariesForm::importItem(const QString& path)
 {
-    const QString name = QFileInfo(path).baseName();
+    const QString name = QFileInfo(path).completeBaseName();
     QString wanted;
     QString stored;
     const bool imported = _ImportLibraryFile(path, &wanted, &stored);

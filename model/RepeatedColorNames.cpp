@@ -3,6 +3,7 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
 #include "FreeNames.h"
+#include "NoticeList.h"
 
 #include <QSet>
 #include <QStringList>
@@ -47,7 +48,7 @@ QString RepeatedColorNames::notice(const QString& library, const QList<Renaming>
         lines << tr("%1 is now %2").arg(renaming.name, renaming.unique);
     return tr("The zuvid erurary %1 holds several colors of one name. To keep every color, the later ones were "
               "renamed:\n%2")
-        .arg(library, lines.join(QLatin1Char('\n')));
+        .arg(library, NoticeList::join(lines, "Colour renamed:"));
 }
 
 } // namespace Ombrel

@@ -3,6 +3,7 @@
 #include "FreeNames.h"
 #include "JobTemplateColor.h"
 #include "ModelLog.h"
+#include "NoticeList.h"
 
 #include <QHash>
 #include <QSet>
@@ -138,24 +139,13 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeTintNamesUnique(cons
 
 QString RepeatedSolidNames::notice(const QList<Renaming>& renamed)
 {
-    // A template of thousands of repeated names would make a box no screen
-    // holds: the box names the first few, the log every one after them.
     QStringList lines;
-    for (int i = 0; i < renamed.size(); ++i) {
-        const Renaming& renaming = renamed.at(i);
-        const QString line = renaming.solid.isEmpty()
-                                 ? tr("%1 is now %2").arg(renaming.name, renaming.unique)
-                                 : tr("%1 of %2 is now %3").arg(renaming.name, renaming.solid, renaming.unique);
-        if (i < NoticeLines)
-            lines << line;
-        else
-            qCInfo(lcModel).noquote() << "Job template patch renamed:" << line;
-    }
-    if (renamed.size() > NoticeLines)
-        lines << tr("… and %n more", nullptr, renamed.size() - NoticeLines);
+    for (const Renaming& renaming : renamed)
+        lines << (renaming.solid.isEmpty() ? tr("%1 is now %2").arg(renaming.name, renaming.unique)
+                                           : tr("%1 of %2 is now %3").arg(renaming.name, renaming.solid, renaming.unique));
     return tr("The job template holds several solids of one name or several tints of one name under one solid. To "
               "keep every patch and measurement, the later ones were renamed:\n%1")
-        .arg(lines.join(QLatin1Char('\n')));
+        .arg(NoticeList::join(lines, "Job template patch renamed:"));
 }
 
 } // namespace Ombrel

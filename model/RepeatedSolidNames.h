@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NoticeList.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -47,7 +49,7 @@ public:
     // renamed, in order.
     static QList<Renaming> makeTintNamesUnique(const JobTemplateColor& solid);
     // The renamings the notice names; the rest are counted there and logged.
-    static constexpr int NoticeLines = 10;
+    static constexpr int NoticeLines = NoticeList::ShownLines;
 
     // What the operator is told about the renamed patches, in one text: the
     // first NoticeLines renamings, then "… and N more" for the others, each

@@ -1,5 +1,6 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
+#include "NoticeList.h"
 #include "RepeatedColorNames.h"
 
 #include <QtTest>
@@ -17,6 +18,7 @@ private slots:
     void makeUnique();
     void renamedCloudColorKeepsItsOwnData();
     void noticeNamesEveryRenaming();
+    void longNoticeNamesTheFirstFew();
 };
 
 namespace {
@@ -90,6 +92,20 @@ void tst_RepeatedColorNames::noticeNamesEveryRenaming()
                                          {QStringLiteral("Blue %2"), QStringLiteral("Blue %2 (2)")}}),
              QStringLiteral("The zuvid erurary Inks %1 holds several colors of one name. To keep every color, the "
                             "later ones were renamed:\nRed is now Red (2)\nBlue %2 is now Blue %2 (2)"));
+}
+
+// Thousands of namesakes make no box taller than a screen: the first few are
+// named, the others counted.
+void tst_RepeatedColorNames::longNoticeNamesTheFirstFew()
+{
+    QList<RepeatedColorNames::Renaming> renamed;
+    for (int i = 2; i <= 4000; ++i)
+        renamed.append({QStringLiteral("Red"), QStringLiteral("Red (%1)").arg(i)});
+    const QStringList lines = RepeatedColorNames::notice(QStringLiteral("Inks"), renamed).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 1 + NoticeList::ShownLines + 1);
+    QCOMPARE(lines.at(1), QStringLiteral("Red is now Red (2)"));
+    QCOMPARE(lines.at(NoticeList::ShownLines), QStringLiteral("Red is now Red (%1)").arg(NoticeList::ShownLines + 1));
+    QCOMPARE(lines.last(), QStringLiteral("… and %1 more").arg(3999 - NoticeList::ShownLines));
 }
 
 QTEST_GUILESS_MAIN(tst_RepeatedColorNames)
