@@ -3265,6 +3265,16 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>NoticeList</name>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Ombrel::ColorLibraryFile</name>
     <message>
         <source>%1 could not be read: %2</source>
@@ -3884,13 +3894,6 @@ Do you want to replace it?</source>
         <source>The job template holds several solids of one name or several tints of one name under one solid. To keep every patch and measurement, the later ones were renamed:
 %1</source>
         <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>… and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
     </message>
 </context>
 <context>

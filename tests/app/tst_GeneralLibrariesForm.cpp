@@ -184,7 +184,7 @@ void tst_GeneralLibrariesForm::failedImportReloads()
     answers({QStringLiteral("Ok")});
     QSignalSpy added(m_page.get(), &GeneralListDetailform::ItemAdded);
     QVERIFY(!m_page->importItem(QStringLiteral("/data/pal.old.cxf")));
-    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral(" | Invalid File. Import of pal Cancelled")});
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral(" | Invalid File. Import of pal.old Cancelled")});
     QCOMPARE(added.count(), 1);
 }
 
