@@ -581,6 +581,16 @@ void GeneralListDetailform::ItemMarkReadOnlySelected()
         return;
     for (const GeneralListItem& item : items)
         ItemMarkReadOnly(rowOfItem(item));
+    // The list is read anew after the change; the items just marked stay the
+    // selection, so their detail stays in view.
+    selectAddedItem(items.last().name);
+    FormListWidget* list = ui->ListWidget;
+    for (const GeneralListItem& item : items) {
+        for (int row = 0; row < list->count(); ++row) {
+            if (list->item(row)->text() == item.name)
+                list->item(row)->setSelected(true);
+        }
+    }
 }
 
 void GeneralListDetailform::ItemMarkReadOnly(int row)

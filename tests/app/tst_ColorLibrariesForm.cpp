@@ -1,10 +1,12 @@
 #include "ColorEntry.h"
 #include "Prompt.h"
 #include "ColorLibrariesForm.h"
+#include "FormListWidget.h"
 #include "ColorLibraryPageFixture.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -131,6 +133,7 @@ private slots:
     void exportTypedWithoutExtensionIsListedByTheImport_data();
     void exportTypedWithoutExtensionIsListedByTheImport();
     void duplicateIsWritable();
+    void markedReadOnlyStaysInView();
     void exportRefusals_data();
     void exportRefusals();
     void databaseOverlay_data();
@@ -398,6 +401,34 @@ void tst_ColorLibrariesForm::duplicateIsWritable()
     QVERIFY(!m_sides.local.getColorLibraryReadOnly(QStringLiteral("Copy")));
     QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Locked")));
     QCOMPARE(colorNames(m_sides.local, QStringLiteral("Copy")), (QStringList{"Red", "Blue"}));
+}
+
+// Marking a library read only reads the list anew; the library stays selected
+// with its colours shown, now locked.
+void tst_ColorLibrariesForm::markedReadOnlyStaysInView()
+{
+    QVERIFY(m_sides.addLocal(QStringLiteral("Other"), {QStringLiteral("Grey")}));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Spot"), {QStringLiteral("Red"), QStringLiteral("Blue")}));
+    auto form = m_sides.page(m_sides.local);
+    form->resize(900, 500);
+    form->show();
+    form->setViewMode(GeneralListDetailform::DetailView);
+    auto* list = form->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> spot = list->findItems(QStringLiteral("Spot"), Qt::MatchExactly);
+    QCOMPARE(spot.size(), 1);
+    list->setCurrentItem(spot.first());
+    form->DisplayDetail();
+    m_sides.answers({QStringLiteral("Ok")});
+
+    list->action(FormListWidget::ReadOnlyAction)->trigger();
+
+    QVERIFY(m_sides.local.getColorLibraryReadOnly(QStringLiteral("Spot")));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Spot"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(form->detailTable()->isVisible());
+    QVERIFY(detailRow(*form, QStringLiteral("Red")).isValid());
+    QVERIFY(detailRow(*form, QStringLiteral("Blue")).isValid());
 }
 
 void tst_ColorLibrariesForm::exportRefusals_data()
