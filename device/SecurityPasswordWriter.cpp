@@ -32,8 +32,16 @@ void SecurityPasswordWriter::write(QWidget* parent, QLineEdit* field)
                                                     QString(), false);
     // Only the instrument's confirmation says the password was written: a
     // garbled reply is no more an update than a refusal.
-    if (!ReplyText::isSuccess(reply))
+    if (!ReplyText::isSuccess(reply)) {
+        // A lost connection is told by the main window; a refusal or a reply
+        // that makes no sense leaves the password unknown.
+        if (!reply.isEmpty() || InstrumentSource::isConnected())
+            Prompt::warning(parent, QWidget::tr("Set security password"),
+                            QWidget::tr("The instrument did not confirm the new security password: it may not have "
+                                        "been changed."),
+                            QMessageBox::Ok);
         return;
+    }
     field->clear();
     field->setPlaceholderText(QWidget::tr("(set)"));
     Prompt::information(parent, QWidget::tr("Set security password"), QWidget::tr("Security password updated"),

@@ -389,11 +389,16 @@ void tst_DeviceActions::securityPassword_data()
     QTest::newRow("ten digits") << QStringLiteral("8326154970") << QString()
                                 << QStringList{"Set security password | Security password updated"}
                                 << QStringList{"Access Set SecurityPassword **********"} << QStringLiteral("(set)");
-    QTest::newRow("refused") << QStringLiteral("8326154970") << "refuse" << QStringList()
+    // Only the instrument's confirmation is an update; anything else is said.
+    const QStringList unconfirmed{"Set security password | The instrument did not confirm the new security password: "
+                                  "it may not have been changed."};
+    QTest::newRow("refused") << QStringLiteral("8326154970") << "refuse" << unconfirmed
                              << QStringList{"Access Set SecurityPassword **********"} << QString();
-    // Only the instrument's confirmation is an update.
-    QTest::newRow("garbled reply") << QStringLiteral("8326154970") << "\x7f?\x01 zz" << QStringList()
+    QTest::newRow("garbled reply") << QStringLiteral("8326154970") << "\x7f?\x01 zz" << unconfirmed
                                    << QStringList{"Access Set SecurityPassword **********"} << QString();
+    // The main window tells of the lost instrument.
+    QTest::newRow("unplugged") << QStringLiteral("8326154970") << "unplug" << QStringList()
+                               << QStringList{"Access Set SecurityPassword **********"} << QString();
 }
 
 void tst_DeviceActions::securityPassword()
@@ -411,6 +416,8 @@ void tst_DeviceActions::securityPassword()
     QFile::remove(m_simulatorLog);
     if (fault == QLatin1String("refuse"))
         f.sim.FailCommands("SecurityPassword", 7);
+    else if (fault == QLatin1String("unplug"))
+        f.sim.DisconnectAfter(0);
     else if (fails)
         f.sim.AnswerCommands("SecurityPassword", fault.toUtf8().constData());
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
