@@ -1,5 +1,6 @@
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
+#include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
 #include "LampCompensation.h"
 #include "LampCharacterizationFlow.h"
@@ -820,25 +821,13 @@ void tst_LampCharacterization::questionReadsItsStep()
 
     if (!measurement.isEmpty())
         QVERIFY(f.setState({{"measurement", measurement}}));
-    // Notes what the dialog reads as each question is asked.
-    struct Answerer : ScriptedPromptAnswerer
-    {
-        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
-        bool answer(const QString& title, const QString& text, Answer& answer) override
-        {
-            labels << dialog->labelText();
-            return ScriptedPromptAnswerer::answer(title, text, answer);
-        }
-        QProgressDialog* dialog = nullptr;
-        QStringList labels;
-    };
     QProgressDialog dialog;
     QWidget page;
     LampCharacterization lamp;
     lamp.attachProgress(dialog);
     LampRunRecorder run(lamp, f.sim);
     turnFilterSwitchForM1(run);
-    auto* answerer = new Answerer(answers);
+    auto* answerer = new QuestionLabelAnswerer(answers);
     answerer->dialog = &dialog;
     m_answerer.reset(answerer);
     Prompt::setAnswerer(answerer);

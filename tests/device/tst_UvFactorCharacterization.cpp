@@ -1,5 +1,6 @@
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
+#include "QuestionLabelAnswerer.h"
 #include "ScriptedPromptAnswerer.h"
 #include "UvScanRatioJournal.h"
 #include "VirtualDeviceClock.h"
@@ -503,22 +504,10 @@ void tst_UvFactorCharacterization::abortedQuestionSaysCancelled()
     QFETCH(QStringList, answers);
     QFETCH(QString, label);
 
-    // Notes what the dialog reads as each question is asked.
-    struct Answerer : ScriptedPromptAnswerer
-    {
-        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
-        bool answer(const QString& title, const QString& text, Answer& answer) override
-        {
-            labels << dialog->labelText();
-            return ScriptedPromptAnswerer::answer(title, text, answer);
-        }
-        QProgressDialog* dialog = nullptr;
-        QStringList labels;
-    };
     QProgressDialog dialog;
     f.page->attachProgress(dialog);
     VirtualDeviceClock clock;
-    auto* answerer = new Answerer(answers);
+    auto* answerer = new QuestionLabelAnswerer(answers);
     answerer->dialog = &dialog;
     m_answerer.reset(answerer);
     Prompt::setAnswerer(answerer);
