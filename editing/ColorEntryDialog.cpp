@@ -451,10 +451,10 @@ void ColorEntryDialog::on_colorLibrariesButton_clicked()
     auto* page = new ColorLibrariesForm(&dialog);
     if (!_DidSelectColor(&dialog, page))
         return;
-    QStringList names;
+    QList<GeneralLibrariesForm::DetailItem> picked;
     auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
     const QListWidgetItem* current = list ? list->currentItem() : nullptr;
-    if (!current || !page->DidGetSelectedDetailItemNames(names))
+    if (!current || !page->DidGetSelectedDetailItems(picked) || picked.isEmpty())
         return;
     const QString library = current->text();
     const int type = current->data(ListItemRoles::Type).toInt();
@@ -462,10 +462,15 @@ void ColorEntryDialog::on_colorLibrariesButton_clicked()
     const Ombrel::ColorLibraryColor before(*m_color);
     Ombrel::ColorLibraryColor read;
     bool ok = false;
-    if (type == GeneralListItem::E_ColorLibrary)
-        ok = m_localSource.DidGetColorLibraryColorWithName(read, library, names.first());
+    const GeneralLibrariesForm::DetailItem& colour = picked.first();
+    // A library of an older database may hold two colours of one name: the
+    // row picked is the one read.
+    if (type == GeneralListItem::E_ColorLibrary && colour.rowId > 0)
+        ok = m_localSource.DidGetColorLibraryColor(read, library, colour.name, colour.rowId);
+    else if (type == GeneralListItem::E_ColorLibrary)
+        ok = m_localSource.DidGetColorLibraryColorWithName(read, library, colour.name);
     else if (type == GeneralListItem::E_KolvaneLibrary)
-        ok = m_localSource.DidGetKVColorLibraryColorWithName(read, library, names.first());
+        ok = m_localSource.DidGetKVColorLibraryColorWithName(read, library, colour.name);
     if (!ok)
         return;
     m_prePick = before;

@@ -144,8 +144,18 @@ bool fillWidget(QWidget* widget, const QString& value)
     return true;
 }
 
+void takeRow(QAbstractItemView& view, const QModelIndex& index)
+{
+    if (qobject_cast<QListWidget*>(&view))
+        view.setCurrentIndex(index);
+    else if (view.selectionModel())
+        view.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 // A named item view takes the row whose text (in any column) is the value:
-// a list makes it its current item, a table adds it to its selection.
+// a list makes it its current item, a table adds it to its selection. Where
+// no row shows the value, "#n" takes row n (from 0): one of two rows that
+// show the same text.
 void selectRow(QAbstractItemView& view, const QString& value)
 {
     QAbstractItemModel* model = view.model();
@@ -156,14 +166,14 @@ void selectRow(QAbstractItemView& view, const QString& value)
             const QModelIndex index = model->index(row, column);
             if (index.data(Qt::DisplayRole).toString() != value)
                 continue;
-            if (qobject_cast<QListWidget*>(&view)) {
-                view.setCurrentIndex(index);
-            } else if (view.selectionModel()) {
-                view.selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-            }
+            takeRow(view, index);
             return;
         }
     }
+    bool number = false;
+    const int row = value.startsWith(QLatin1Char('#')) ? value.mid(1).toInt(&number) : -1;
+    if (number && row >= 0 && row < model->rowCount())
+        takeRow(view, model->index(row, 0));
 }
 
 // The answer's fields: "objectName=value" fills the named child of the dialog

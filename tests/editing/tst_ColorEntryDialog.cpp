@@ -119,6 +119,7 @@ private slots:
     void longStoredNameIsKept();
     void pickFromALibrary_data();
     void pickFromALibrary();
+    void pickOneOfTwoNamesakes();
     void pickerDeletesNothing_data();
     void pickerDeletesNothing();
     void cloudColour();
@@ -257,6 +258,31 @@ void tst_ColorEntryDialog::pickFromALibrary()
     for (const QString& command : SimulatedInstrument::commands(m_sides.sim))
         QVERIFY2(!command.startsWith(QLatin1String("menu go"), Qt::CaseInsensitive), qPrintable(command));
     QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+// A library of an older database may hold two colours of one name: each
+// row picked brings its own spectrum.
+void tst_ColorEntryDialog::pickOneOfTwoNamesakes()
+{
+    Ombrel::ColorLibrary library;
+    ColorLibraryPageFixture::fillSpectral(library, QStringLiteral("Inks"),
+                                          {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
+    QString stored = library.name();
+    QVERIFY(m_sides.local.DidSetColorLibrary(library, stored));
+    QStringList picked;
+    for (const QString& row : {QStringLiteral("#0"), QStringLiteral("#1")}) {
+        ColorEntryDialog dialog;
+        dialog.Initialize();
+        m_sides.answers({QStringLiteral("Ok|ListWidget=Inks|detailTable=") + row});
+        dialog.on_colorLibrariesButton_clicked();
+        QCOMPARE(dialog.editedColor()->name(), QStringLiteral("Red"));
+        const auto* values = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDoubles*>(
+            dialog.editedColor()->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceSpectral));
+        QVERIFY(values && !values->values().isEmpty());
+        picked << QString::number(values->values().first());
+    }
+    picked.sort();
+    QCOMPARE(picked, (QStringList{"0.2", "0.6"}));
 }
 
 void tst_ColorEntryDialog::pickerDeletesNothing_data()
