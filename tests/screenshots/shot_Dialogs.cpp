@@ -1,5 +1,6 @@
 // The preferences dialog, the About box, the calibration-standard question,
-// the open File menu (its disabled entries dimmed) and the help window, each
+// the open File menu (its disabled entries dimmed) and the help window (its
+// contents and the pages of the user profiles, tools and instrument), each
 // over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
@@ -129,6 +130,16 @@ void shot_Dialogs::help()
     help->move(420, 60);
     help->resize(801, 690);
     save(help, QStringLiteral("Dialogs-help.png"));
+
+    // The pages of the user profiles, the tools and the instrument, each opened
+    // the way their links open them.
+    for (const char* page : {"user-profiles", "tools", "instrument", "characterisation"}) {
+        QSignalSpy pageLoaded(view, &QWebEngineView::loadFinished);
+        help->Display(QLatin1String(page) + QStringLiteral(".html"));
+        QVERIFY(pageLoaded.wait(60000));
+        QVERIFY(pageLoaded.first().first().toBool());
+        save(help, QStringLiteral("Dialogs-help-%1.png").arg(QLatin1String(page)));
+    }
     help->hide();
 }
 
