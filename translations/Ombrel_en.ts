@@ -1181,6 +1181,13 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>DeviceScreenWidget</name>
+    <message>
+        <source>Add a tool to this screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FormListWidget</name>
     <message>
         <source>Delete</source>
@@ -3265,6 +3272,16 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
 </context>
 <context>
+    <name>NoticeList</name>
+    <message numerus="yes">
+        <source>… and %n more</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>Ombrel::ColorLibraryFile</name>
     <message>
         <source>%1 could not be read: %2</source>
@@ -3605,10 +3622,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Can&apos;t start more than one instance of the application.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Import Tools</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3885,13 +3898,6 @@ Do you want to replace it?</source>
 %1</source>
         <translation type="unfinished"></translation>
     </message>
-    <message numerus="yes">
-        <source>… and %n more</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
 </context>
 <context>
     <name>ScreenCaptureDialog</name>
@@ -3921,6 +3927,13 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Printing is not available: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecondStartBox</name>
+    <message>
+        <source>Can&apos;t start more than one instance of the application.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4236,6 +4249,10 @@ Do you want to replace it?</source>
     <name>ToolBoxWidget</name>
     <message>
         <source>Tool Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a tool to the tool box</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
