@@ -204,6 +204,16 @@ void fill(QDialog& dialog, const QStringList& values)
     }
 }
 
+// What an answerer sees of a dialog besides its title: the texts of a message
+// box, joined as for the other boxes; nothing for any other dialog.
+QString dialogText(const QDialog& dialog)
+{
+    const auto* box = qobject_cast<const QMessageBox*>(&dialog);
+    if (!box)
+        return QString();
+    return box->informativeText().isEmpty() ? box->text() : box->text() + QLatin1Char('\n') + box->informativeText();
+}
+
 } // namespace
 
 void Prompt::setAnswerer(PromptAnswerer* answerer)
@@ -360,7 +370,7 @@ int Prompt::exec(QDialog& dialog)
         QObject::connect(&dialog, &QDialog::finished, [&finished]() { finished = true; });
     for (;;) {
         PromptAnswerer::Answer answer;
-        if (!answerer()->answer(dialog.windowTitle(), QString(), answer) || !accepts(answer.button)) {
+        if (!answerer()->answer(dialog.windowTitle(), dialogText(dialog), answer) || !accepts(answer.button)) {
             finished = false;
             dialog.reject();
             if (finished)

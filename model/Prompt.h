@@ -89,7 +89,9 @@ public:
     // creation), then "Ok", "Yes", "Save", "Apply" or "Open" calls the
     // dialog's accept() and anything else its reject(). A dialog that has not
     // finished after the press (it refused OK) takes the next answer; when
-    // the answers run out it is rejected.
+    // the answers run out it is rejected. A message box of the program's own
+    // making (a QMessageBox with flags or parts of its own) is asked by its
+    // title and text, as the other boxes are.
     static int exec(QDialog& dialog);
 
     // The standard button of an English name ("Ok", "Cancel", ...); NoButton

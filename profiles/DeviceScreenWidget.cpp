@@ -22,3 +22,8 @@ int DeviceScreenWidget::_BottomMargin() const
 {
     return height() / 10;
 }
+
+QString DeviceScreenWidget::plusSignToolTip() const
+{
+    return tr("Add a tool to this screen");
+}

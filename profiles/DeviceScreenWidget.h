@@ -19,5 +19,6 @@ public:
     void Initialize(unsigned short columns, unsigned short rows, NewToolDataSource* newToolDataSource,
                     CopyToolValidator* validator, bool showPlusSign, bool renderDots) override;
     bool _DidGetPositionForPlusSign(int& position) override;
+    QString plusSignToolTip() const override;
     int _BottomMargin() const override;
 };

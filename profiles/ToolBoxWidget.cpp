@@ -104,3 +104,8 @@ void ToolBoxWidget::dropEvent(QDropEvent* event)
     if (event->isAccepted())
         _adjustSize();
 }
+
+QString ToolBoxWidget::plusSignToolTip() const
+{
+    return tr("Add a tool to the tool box");
+}

@@ -23,6 +23,7 @@ public:
     void _adjustSize() override;
     int _Margin() const override;
     int _Spacing() const override;
+    QString plusSignToolTip() const override;
 
     unsigned short initialRows() const { return m_initialRows; }
 

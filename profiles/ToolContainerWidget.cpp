@@ -13,10 +13,12 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
+#include <QToolTip>
 #include <QUrl>
 
 const char* const ToolContainerWidget::ToolDragFormat = "application/x-dnditemdata";
@@ -326,6 +328,28 @@ void ToolContainerWidget::setHighlightedRect(const QRect& rect)
     update(m_highlightedRect.adjusted(-1, -1, 1, 1));
     m_highlightedRect = rect;
     update(m_highlightedRect.adjusted(-1, -1, 1, 1));
+}
+
+QString ToolContainerWidget::plusSignToolTip() const
+{
+    return QString();
+}
+
+bool ToolContainerWidget::event(QEvent* event)
+{
+    // The plus sign is drawn, not a button of its own: the container names
+    // it while the pointer rests on its square.
+    if (event->type() == QEvent::ToolTip && m_showPlusSign) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = plusSignToolTip();
+        int position = 0;
+        if (!tip.isEmpty() && _DidGetPositionForPlusSign(position)
+            && position == gridGeometry().positionAt(help->pos())) {
+            QToolTip::showText(help->globalPos(), tip, this, _RectForPosition(position));
+            return true;
+        }
+    }
+    return QFrame::event(event);
 }
 
 void ToolContainerWidget::mousePressEvent(QMouseEvent* event)

@@ -49,6 +49,9 @@ public:
     virtual ToolWidget* _newToolWidget(const Tool& tool);
     // Where the plus sign stands (the first free position).
     virtual bool _DidGetPositionForPlusSign(int& position);
+    // What a click on the plus sign does, shown as its tool tip; empty (no
+    // tool tip) where the owner makes nothing of the click.
+    virtual QString plusSignToolTip() const;
     virtual int _Margin() const;
     virtual int _BottomMargin() const;
     virtual int _Spacing() const;
@@ -120,6 +123,7 @@ protected:
     void _Resize();
     void _DeleteWidget(int position);
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

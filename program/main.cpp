@@ -9,11 +9,13 @@
 #include "DeviceExtensions.h"
 #include "ProfilesExtensions.h"
 #include "HelpBrowser.h"
+#include "InstanceRaiseChannel.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
+#include "SecondStartBox.h"
 #include "Spectro.h"
 
 #include <QApplication>
@@ -75,7 +77,10 @@ int main(int argc, char* argv[])
 
     std::unique_ptr<QLockFile> instanceLock = takeInstanceLock();
     if (!instanceLock) {
-        Prompt::critical(nullptr, QString(), QObject::tr("Can't start more than one instance of the application."));
+        // The running copy brings its window to the front; the box stays above it.
+        InstanceRaiseChannel::requestRaise();
+        SecondStartBox box;
+        Prompt::exec(box);
         return 0;
     }
 
@@ -95,6 +100,9 @@ int main(int argc, char* argv[])
         MainWindow window(extensions);
         if (window.DidInitialize()) {
             window.show();
+            // From now on a later start brings this window to the front.
+            InstanceRaiseChannel raiseChannel(&window);
+            raiseChannel.listen();
             // Test and benchmark hook: end as soon as the window is up.
             if (qEnvironmentVariableIsSet("OMBREL_QUIT_AFTER_SHOWN"))
                 QTimer::singleShot(0, &app, &QCoreApplication::quit);

@@ -1181,6 +1181,13 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>DeviceScreenWidget</name>
+    <message>
+        <source>Add a tool to this screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>FormListWidget</name>
     <message>
         <source>Delete</source>
@@ -3615,10 +3622,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Can&apos;t start more than one instance of the application.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Import Tools</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3924,6 +3927,13 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Printing is not available: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecondStartBox</name>
+    <message>
+        <source>Can&apos;t start more than one instance of the application.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4239,6 +4249,10 @@ Do you want to replace it?</source>
     <name>ToolBoxWidget</name>
     <message>
         <source>Tool Box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add a tool to the tool box</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -65,6 +65,8 @@ private slots:
     void emptyCreateAsksAgainWithoutMessage();
     void deleteGoesFromTheHighestRowWithARefreshAfterEach();
     void deleteAllCancelledStillRefreshes();
+    void enterOnADeleteQuestionDeletesNothing_data();
+    void enterOnADeleteQuestionDeletesNothing();
     void renameOfTwoRowsRenamesThoseTwoWhenTheListReSorts();
     void duplicateSuggestsTheSameNameOnEveryRetry();
     void failingHookWarnsOnce_data();
@@ -250,6 +252,32 @@ void tst_GeneralListDetailform::deleteAllCancelledStillRefreshes()
     QVERIFY(m_source->calls.isEmpty());
     QCOMPARE(m_page->events, QStringList{QStringLiteral("list")});
     QCOMPARE(m_page->listWidget()->count(), 2);
+}
+
+void tst_GeneralListDetailform::enterOnADeleteQuestionDeletesNothing_data()
+{
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("delete the selected") << int(FormListWidget::DeleteAction)
+                                         << "Confirm Delete | Do you really want to delete this item?\nB";
+    QTest::newRow("delete all") << int(FormListWidget::DeleteAllAction)
+                                << " | All items have been selected for deletion\nDo you really want to delete all "
+                                   "items?";
+}
+
+// Cancel is the default button of both Delete questions: a person who only
+// presses Enter (the answers run out) keeps every item.
+void tst_GeneralListDetailform::enterOnADeleteQuestionDeletesNothing()
+{
+    QFETCH(int, action);
+    QFETCH(QString, question);
+    makePage({library("A"), library("B")});
+    select({1});
+    answer({});
+    trigger(FormListWidget::ItemAction(action));
+    QCOMPARE(m_answerer->prompts(), QStringList{question});
+    QVERIFY(m_source->calls.isEmpty());
+    QCOMPARE(names(*m_source), (QStringList{"A", "B"}));
 }
 
 void tst_GeneralListDetailform::renameOfTwoRowsRenamesThoseTwoWhenTheListReSorts()

@@ -16,7 +16,10 @@
 #include "TestPages.h"
 #include "ui_MainWindow.h"
 
+#include <QFile>
 #include <QHostInfo>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMimeData>
 #include <QPointer>
 #include <QProgressDialog>
@@ -28,6 +31,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <memory>
+
 // The main window with test pages plugged in: title, start-up settings,
 // drop targets of the instrument side and navigation between the pages.
 class tst_MainWindow : public QObject
@@ -38,6 +43,7 @@ private slots:
     void initTestCase();
     void styleSheetCutAtZeroByte_data();
     void styleSheetCutAtZeroByte();
+    void programStyleMarksTheDefaultButton();
     void titleRebuiltAfterLanguageChange();
     void automaticUpdateCheckSetting_data();
     void automaticUpdateCheckSetting();
@@ -83,6 +89,37 @@ void tst_MainWindow::styleSheetCutAtZeroByte()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QCOMPARE(MainWindow::styleSheetText(bytes), expected);
+}
+
+// Under the program's style sheet the Delete question shows which of its
+// buttons Enter presses (Cancel): its border differs from Ok's, and both keep
+// one size.
+void tst_MainWindow::programStyleMarksTheDefaultButton()
+{
+    QFile style(QStringLiteral(OMBREL_APP_DIR "/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    const std::unique_ptr<QObject, void (*)(QObject*)> restore(qApp, [](QObject*) { qApp->setStyleSheet(QString()); });
+
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Confirm Delete"),
+                    QStringLiteral("Do you really want to delete this item?"), QMessageBox::Ok | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    QAbstractButton* cancel = box.button(QMessageBox::Cancel);
+    QCOMPARE(box.defaultButton(), cancel);
+    QCOMPARE(ok->height(), cancel->height());
+
+    // The second pixel in from the left edge, half-way down: the border of a
+    // marked button, the plain face of the other.
+    const QImage okImage = ok->grab().toImage();
+    const QImage cancelImage = cancel->grab().toImage();
+    const QColor okEdge = okImage.pixelColor(1, okImage.height() / 2);
+    const QColor cancelEdge = cancelImage.pixelColor(1, cancelImage.height() / 2);
+    QVERIFY2(okEdge != cancelEdge, qPrintable(okEdge.name()));
+    // The accent colour: blue over red.
+    QVERIFY2(cancelEdge.blue() > cancelEdge.red() + 100, qPrintable(cancelEdge.name()));
 }
 
 void tst_MainWindow::titleRebuiltAfterLanguageChange()

@@ -22,6 +22,8 @@ private slots:
     void textAndFiles();
     void dialogFieldsFilled();
     void namedFields();
+    void ownMessageBoxAskedByItsText_data();
+    void ownMessageBoxAskedByItsText();
     void refusedOkTakesTheNextAnswer_data();
     void refusedOkTakesTheNextAnswer();
     void saveNameGetsTheFilterExtension_data();
@@ -151,6 +153,33 @@ public:
 };
 
 } // namespace
+
+// A box the program builds itself (a flag or a part of its own) and runs as a
+// dialog is asked like the other boxes: title and text.
+void tst_Prompt::ownMessageBoxAskedByItsText_data()
+{
+    QTest::addColumn<QString>("informative");
+    QTest::addColumn<QString>("prompt");
+    QTest::newRow("text") << QString() << QStringLiteral("Start | Already running.");
+    QTest::newRow("text and informative text")
+        << QStringLiteral("Close the other window first.")
+        << QStringLiteral("Start | Already running.\nClose the other window first.");
+}
+
+void tst_Prompt::ownMessageBoxAskedByItsText()
+{
+    QFETCH(QString, informative);
+    QFETCH(QString, prompt);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Start"), QStringLiteral("Already running."),
+                    QMessageBox::Ok);
+    box.setInformativeText(informative);
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    ScriptedPromptAnswerer answerer({"Ok"});
+    Prompt::setAnswerer(&answerer);
+    QCOMPARE(Prompt::exec(box), int(QDialog::Accepted));
+    QCOMPARE(answerer.prompts(), QStringList{prompt});
+    QVERIFY(!box.isVisible());
+}
 
 void tst_Prompt::refusedOkTakesTheNextAnswer_data()
 {

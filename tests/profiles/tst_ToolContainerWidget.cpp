@@ -1,16 +1,18 @@
 #include "DeviceScreenWidget.h"
+#include "ToolBoxWidget.h"
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
 #include "ToolGridFixtures.h"
 
 #include <QSettings>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QtTest>
 
 using ToolGridFixtures::tool;
 
-// The tool container: first free square and the plus sign's release, a full
-// grid, deletion by the tool's identifier, one dialog per click, the
+// The tool container: first free square and the plus sign's release and tool
+// tip, a full grid, deletion by the tool's identifier, one dialog per click, the
 // configuration cycle with a refusing owner, a refused label edit, clearing
 // and exporting.
 class tst_ToolContainerWidget : public QObject
@@ -23,6 +25,8 @@ private slots:
     void cleanup();
     void firstFreeSquareTakesTheNewTool();
     void fullGridHasNoPlusSign();
+    void plusSignSaysWhatItAdds_data();
+    void plusSignSaysWhatItAdds();
     void deletingReportsTheToolsIdentifier();
     void reAddedTileOpensOneDialogPerClick();
     void acceptedConfigurationReachesOwnerAndTile();
@@ -111,6 +115,63 @@ void tst_ToolContainerWidget::fullGridHasNoPlusSign()
     ToolContainerWidget empty;
     QVERIFY(!empty.DidGetFirstFreePosition(position));
     QCOMPARE(position, 0);
+}
+
+void tst_ToolContainerWidget::plusSignSaysWhatItAdds_data()
+{
+    QTest::addColumn<QString>("container");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("tool box") << "toolBox" << "Add a tool to the tool box";
+    QTest::newRow("main screen page") << "screen1" << "Add a tool to this screen";
+    // No plus sign on the quick tools; the new-tool palette adds nothing.
+    QTest::newRow("quick tools") << "quickToolsScreen" << QString();
+    QTest::newRow("palette") << "palette" << QString();
+}
+
+// The plus sign is drawn, not a button: the pointer resting on its square
+// (the first free one) names what a click does; another free square says nothing.
+void tst_ToolContainerWidget::plusSignSaysWhatItAdds()
+{
+    QFETCH(QString, container);
+    QFETCH(QString, tip);
+    m_editor->resize(600, 400);
+    ToolContainerWidget* grid = nullptr;
+    if (container == QLatin1String("toolBox")) {
+        auto* box = new ToolBoxWidget(m_editor.data());
+        box->resize(600, 400);
+        box->Initialize(6, 4, nullptr, nullptr);
+        grid = box;
+    } else if (container == QLatin1String("palette")) {
+        grid = new ToolContainerWidget(m_editor.data());
+        grid->Initialize(4, 2, nullptr, nullptr, true, true);
+    } else {
+        grid = new DeviceScreenWidget(m_editor.data());
+        const bool plus = container == QLatin1String("screen1");
+        grid->Initialize(3, 2, nullptr, nullptr, plus, plus);
+    }
+    grid->setObjectName(container);
+    if (container != QLatin1String("toolBox"))
+        grid->resize(300, 200);
+    ToolGridFixtures::place(*grid, 0, tool(100));
+    ToolGridFixtures::place(*grid, 1, tool(101));
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor.data()));
+
+    const QPoint onPlus = centreOf(grid->gridGeometry().rectForPosition(2));
+    QHelpEvent overPlus(QEvent::ToolTip, onPlus, grid->mapToGlobal(onPlus));
+    QApplication::sendEvent(grid, &overPlus);
+    if (tip.isEmpty()) {
+        QVERIFY(!overPlus.isAccepted());
+    } else {
+        QVERIFY(overPlus.isAccepted());
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), tip);
+    }
+
+    const QPoint elsewhere = centreOf(grid->gridGeometry().rectForPosition(3));
+    QHelpEvent overFree(QEvent::ToolTip, elsewhere, grid->mapToGlobal(elsewhere));
+    QApplication::sendEvent(grid, &overFree);
+    QVERIFY(!overFree.isAccepted());
 }
 
 void tst_ToolContainerWidget::deletingReportsTheToolsIdentifier()

@@ -8,6 +8,7 @@
 #include "MyTextEdit.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SettingsFixtures.h"
+#include "SilentButtons.h"
 #include "ToolBoxWidget.h"
 #include "UserProfileFile.h"
 #include "UserProfilesDetailFixture.h"
@@ -58,6 +59,7 @@ private slots:
     void keysToGrid();
     void createOnScreen2AndInTheToolBox();
     void toolBoxReloadShowsTheSource();
+    void iconOnlyButtonsSayWhatTheyDo();
     void instrumentToolRoad();
     void refusedColorSettingOnTheInstrument();
     void failedChangesWarnAndReload_data();
@@ -537,6 +539,19 @@ void tst_UserProfilesDetail::toolBoxReloadShowsTheSource()
     ToolWidget* renamed = box->toolWidgets().value(keys.at(1));
     QCOMPARE(renamed->tool.getToolType(), Tool::E_Jobs);
     QCOMPARE(renamed->image().cacheKey(), QPixmap(ToolWidget::imagePathOfType(Tool::E_Jobs)).cacheKey());
+}
+
+// Every button of the editor without text (the tiles' delete crosses among
+// them) has a tool tip.
+void tst_UserProfilesDetail::iconOnlyButtonsSayWhatTheyDo()
+{
+    QMap<int, Tool> boxed;
+    boxed.insert(0, tool(Tool::E_Basic, QStringLiteral("Proof")));
+    QVERIFY(m_local.DidSetTools(boxed));
+    m_localEditor->LoadToolBoxTools();
+    QVERIFY(!m_localEditor->ui->toolBox->toolWidgets().isEmpty());
+    const QStringList silent = SilentButtons::in(*m_localEditor);
+    QVERIFY2(silent.isEmpty(), qPrintable(silent.join(QStringLiteral(", "))));
 }
 
 void tst_UserProfilesDetail::instrumentToolRoad()

@@ -127,26 +127,40 @@ void tst_Program::missingDriver()
 void tst_Program::secondInstanceRefusedUntilKilled()
 {
     QProcess first;
-    first.setProcessEnvironment(environment());
+    QProcessEnvironment env = environment();
+    // The running copy says when it hears later starts and what they ask.
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("ombrel.app.info=true"));
+    first.setProcessEnvironment(env);
+    QString firstErr;
+    connect(&first, &QProcess::readyReadStandardError,
+            [&]() { firstErr += QString::fromUtf8(first.readAllStandardError()); });
     first.start(QStringLiteral(OMBREL_PROGRAM), QStringList());
     QVERIFY(first.waitForStarted());
     const QString lockPath = m_home->path() + QStringLiteral("/runtime/ombrel-manager.lock");
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(lockPath), 30000);
-    // The first copy has got past its database step.
+    // The first copy has got past its database step and shows its window.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(databasePath()), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(firstErr.contains(QStringLiteral("Later starts are heard on")), qPrintable(firstErr),
+                              30000);
 
     QString err;
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
     QVERIFY2(err.contains(QStringLiteral("Can't start more than one instance of the application.")), qPrintable(err));
     QCOMPARE(first.state(), QProcess::Running);
+    // The running copy was asked to bring its window to the front.
+    QTRY_VERIFY2_WITH_TIMEOUT(firstErr.contains(QStringLiteral("A later start asked for the main window")),
+                              qPrintable(firstErr), 30000);
 
-    first.kill(); // SIGKILL: the lock file stays behind
+    first.kill(); // SIGKILL: the lock file and the socket stay behind
     QVERIFY(first.waitForFinished());
     QVERIFY(QFile::exists(lockPath));
+    QVERIFY(QFile::exists(m_home->path() + QStringLiteral("/runtime/ombrel-manager.socket")));
 
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
     QVERIFY2(!err.contains(QStringLiteral("more than one instance")), qPrintable(err));
     QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
+    // The socket left behind does not keep the new copy from hearing later starts.
+    QVERIFY2(!err.contains(QStringLiteral("Later starts cannot ask")), qPrintable(err));
 }
 
 void tst_Program::diagnosticLinesOnlyWhenAsked()

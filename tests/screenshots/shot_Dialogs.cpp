@@ -1,20 +1,25 @@
 // The preferences dialog, the About box, the calibration-standard question,
-// the open File menu (its disabled entries dimmed) and the help window (its
-// contents and the pages of the user profiles, tools and instrument), each
-// over the main window. On a real display (scripts/screenshots) the screen is grabbed,
+// the open File menu (its disabled entries dimmed), the help window (its
+// contents and the pages of the user profiles, tools and instrument), the
+// Delete question (its default button marked) and the box of a refused second
+// start, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
 // whose web view needs a real display, is left out.
 
 #include "AboutDialog.h"
 #include "CalibrationStandardChoiceDialog.h"
+#include "GeneralListDetailform.h"
 #include "HelpBrowser.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
+#include "SecondStartBox.h"
 #include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
@@ -34,6 +39,8 @@ private slots:
     void calibrationQuestion();
     void fileMenu();
     void help();
+    void deleteQuestion();
+    void secondStart();
 
 private:
     static bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -141,6 +148,35 @@ void shot_Dialogs::help()
         save(help, QStringLiteral("Dialogs-help-%1.png").arg(QLatin1String(page)));
     }
     help->hide();
+}
+
+void shot_Dialogs::deleteQuestion()
+{
+    // The question is modal: it is saved and answered from the event loop it runs.
+    bool saved = false;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, [&]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || saved)
+            return;
+        saved = true;
+        save(box, QStringLiteral("Dialogs-delete-question.png"));
+        box->button(QMessageBox::Cancel)->click();
+    });
+    watch.start();
+    QVERIFY(!GeneralListDetailform::confirmDelete(m_window.get(), {QStringLiteral("Brand Colours"),
+                                                                  QStringLiteral("Archive 2024")}));
+    QVERIFY(saved);
+}
+
+void shot_Dialogs::secondStart()
+{
+    SecondStartBox box;
+    box.move(360, 260);
+    box.show();
+    save(&box, QStringLiteral("Dialogs-second-start.png"));
+    box.hide();
 }
 
 int main(int argc, char* argv[])
