@@ -3870,6 +3870,10 @@ Do you want to replace it?</source>
         <source>Regional Settings</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument did not confirm the new security password: it may not have been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RepeatedColorNames</name>
