@@ -3,10 +3,12 @@
 #include "ColorData.h"
 #include "ColorLibraryColor.h"
 #include "ColorPatch.h"
+#include "DeleteButton.h"
 #include "ElidedLabel.h"
 #include "JobTemplateColor.h"
 #include "KolvaneController.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -60,6 +62,8 @@ ColorDataViewButton::ColorDataViewButton(QWidget* parent)
     setGraphicsEffect(shadow);
     m_layout = new QHBoxLayout(this);
     m_layout->setContentsMargins(10, 0, 10, 0);
+    // The delete button repaints inside the shadow as the elements do.
+    deleteButton()->installEventFilter(this);
 }
 
 ColorDataViewButton::~ColorDataViewButton() = default;
@@ -69,6 +73,7 @@ void ColorDataViewButton::Clear()
     while (QLayoutItem* item = m_layout->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->setParent(nullptr);
+            widget->removeEventFilter(this);
             widget->deleteLater();
         }
         delete item;
@@ -80,7 +85,39 @@ void ColorDataViewButton::Clear()
 void ColorDataViewButton::addElement(QWidget* element)
 {
     element->setAttribute(Qt::WA_TransparentForMouseEvents);
+    element->installEventFilter(this);
     m_layout->addWidget(element);
+}
+
+bool ColorDataViewButton::eventFilter(QObject* watched, QEvent* event)
+{
+    // The tile is drawn through its drop shadow. The toolkit repaints a widget
+    // with a graphics effect over the bounding rectangle of its dirty part,
+    // while beneath it only the dirty part itself is painted afresh. Each
+    // child that shows repaints itself on its own a moment later, and a
+    // layout moves its children one by one: when the elements of a tile on
+    // screen were replaced (the paper tile, refilled whenever a patch is
+    // added or changed), the places of two elements were dirty without the
+    // space between them, and the translucent face was drawn again over
+    // itself there, in lighter grey blocks. The whole tile repainted is one
+    // rectangle, painted afresh beneath as well.
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::UpdateLater:
+    case QEvent::StyleChange:
+    case QEvent::PaletteChange:
+    case QEvent::FontChange:
+    case QEvent::EnabledChange:
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->parentWidget() == this)
+            update();
+        break;
+    default:
+        break;
+    }
+    return DeleteableViewButton::eventFilter(watched, event);
 }
 
 void ColorDataViewButton::addStretch()

@@ -47,6 +47,12 @@ public:
     Ombrel::ColorLibraryColor* color = nullptr;
     Ombrel::EColorSpace colorSpace = Ombrel::ColorSpaceUnknown;
 
+protected:
+    // Repaints the whole tile whenever one of its elements (or the delete
+    // button) shows, hides, moves, changes size or asks for a repaint of its
+    // own: the tile's drop shadow takes no repaint in parts.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void _addColorSpace(Ombrel::EColorSpace space);
     void _addText(const QString& text);

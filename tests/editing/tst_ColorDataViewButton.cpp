@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QSpacerItem>
 #include <QtTest>
 
@@ -27,6 +28,8 @@ private slots:
     void cloudLogo_data();
     void cloudLogo();
     void clearTwice();
+    void refilledOnScreen_data();
+    void refilledOnScreen();
 };
 
 namespace {
@@ -77,6 +80,27 @@ Ombrel::JobTemplateColor namedPatch(const QString& name)
     patch.setName(name);
     addLab(patch, Ombrel::FilterM0);
     return patch;
+}
+
+// How many pixels of `after` differ from `before`, and the first of them;
+// empty when none does.
+QString pixelsChanged(const QImage& before, const QImage& after)
+{
+    int changed = 0;
+    QPoint first;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (changed == 0)
+        return QString();
+    return QStringLiteral("%1 pixels changed, the first at (%2, %3): %4 before, %5 after")
+        .arg(changed)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(QColor(before.pixel(first)).name(), QColor(after.pixel(first)).name());
 }
 
 } // namespace
@@ -251,6 +275,71 @@ void tst_ColorDataViewButton::clearTwice()
     QVERIFY(elements(tile).isEmpty());
     QVERIFY(!tile.color);
     QCOMPARE(int(tile.colorSpace), 0);
+}
+
+void tst_ColorDataViewButton::refilledOnScreen_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<bool>("tolerance");
+    QTest::newRow("colour") << false << false;
+    QTest::newRow("colour with a tolerance") << false << true;
+    QTest::newRow("standard with a tolerance") << true << true;
+}
+
+// A tile on screen filled again with the same colour, as the job-template
+// editor refills its paper tile whenever the template changes, looks as it
+// did: its new elements, shown and laid out one by one inside the tile's
+// drop shadow, leave no lighter blocks of its translucent face between them.
+// The pixels are those of the window's backing store, which the screen shows;
+// a grab of the tile would paint it afresh and hide such faults.
+void tst_ColorDataViewButton::refilledOnScreen()
+{
+    QFETCH(bool, standard);
+    QFETCH(bool, tolerance);
+    Ombrel::ColorLibraryColor color;
+    color.setName(QStringLiteral("Orange"));
+    addLab(color, Ombrel::FilterM0);
+    if (tolerance) {
+        Tolerance limit;
+        limit.SetToleranceType(Tolerance::ToleranceDE);
+        limit.SetValue(1, 2.0);
+        color.addTolerance(limit);
+    }
+    // A dark window behind the tile, as in the program.
+    QWidget window;
+    QPalette dark = window.palette();
+    dark.setColor(QPalette::Window, QColor(38, 40, 44));
+    window.setPalette(dark);
+    auto* layout = new QHBoxLayout(&window);
+    auto* tile = new ColorDataViewButton;
+    tile->setFixedSize(220, 30);
+    layout->addWidget(tile);
+    DeleteableViewButton::styleTilesIn(&window);
+    const auto fill = [&]() { standard ? tile->InitializeStandard(color) : tile->InitializeColor(color); };
+    fill();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto settle = []() {
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
+    };
+    const auto onScreen = [&]() {
+        const QPoint at = tile->mapTo(&window, QPoint(0, 0));
+        return window.screen()->grabWindow(window.winId(), at.x(), at.y(), tile->width(), tile->height()).toImage();
+    };
+    settle();
+    const QImage before = onScreen();
+    QVERIFY(!before.isNull());
+    // The grab holds the tile: the swatch's own colour in its middle.
+    auto* swatch = tile->findChild<ColorPatch*>();
+    QVERIFY(swatch);
+    const QPoint middle = swatch->mapTo(tile, swatch->rect().center());
+    QCOMPARE(QColor(before.pixel(middle)), QColor(swatch->grab().toImage().pixel(swatch->rect().center())));
+    fill();
+    settle();
+    const QImage after = onScreen();
+    const QString change = pixelsChanged(before, after);
+    QVERIFY2(change.isEmpty(), qPrintable(change));
 }
 
 QTEST_MAIN(tst_ColorDataViewButton)

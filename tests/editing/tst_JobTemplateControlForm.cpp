@@ -2,16 +2,20 @@
 #include "ColorDataViewButton.h"
 #include "ColorPatch.h"
 #include "FakeDataSource.h"
+#include "JobTemplateBuilderDialog.h"
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
+#include "MainWindow.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SilentButtons.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QtTest>
@@ -99,6 +103,27 @@ void giveData(Ombrel::JobTemplateColor& patch, Ombrel::EFilter filter, Ombrel::E
     patch.setColorSpecification(spec, filter, space);
 }
 
+// How many pixels of `after` differ from `before`, and the first of them;
+// empty when none does.
+QString pixelsChanged(const QImage& before, const QImage& after)
+{
+    int changed = 0;
+    QPoint first;
+    for (int y = 0; y < before.height(); ++y) {
+        for (int x = 0; x < before.width(); ++x) {
+            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    if (changed == 0)
+        return QString();
+    return QStringLiteral("%1 pixels changed, the first at (%2, %3): %4 before, %5 after")
+        .arg(changed)
+        .arg(first.x())
+        .arg(first.y())
+        .arg(QColor(before.pixel(first)).name(), QColor(after.pixel(first)).name());
+}
+
 } // namespace
 
 // The job-template editor: the configuration it loads or guesses, its summary,
@@ -129,6 +154,8 @@ private slots:
     void removedPatchesNoted_data();
     void removedPatchesNoted();
     void tabReachesEveryTile();
+    void paperTileOnScreenAfterSolidAdded_data();
+    void paperTileOnScreenAfterSolidAdded();
 
 private:
     std::unique_ptr<JobTemplateControlForm> editor(const QString& outline, const Ombrel::JobTemplateConfig& config,
@@ -532,6 +559,75 @@ void tst_JobTemplateControlForm::tabReachesEveryTile()
     }
     for (ColorDataViewButton* tile : all)
         QVERIFY2(visited.contains(tile), qPrintable(tile->toolTip()));
+}
+
+void tst_JobTemplateControlForm::paperTileOnScreenAfterSolidAdded_data()
+{
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<bool>("resized");
+    QTest::newRow("measured paper") << true << false;
+    QTest::newRow("paper without measurement") << false << false;
+    QTest::newRow("measured paper, builder resized") << true << true;
+    QTest::newRow("paper without measurement, builder resized") << false << true;
+}
+
+// The builder in the program's style sheet, on screen: a solid added with the
+// Add Solid button leaves the paper tile as it was. The tile is refilled then,
+// and its elements used to leave lighter grey blocks of the tile's face on
+// screen between them. The pixels are those of the window's backing store,
+// which the screen shows; a grab of the tile would paint it afresh.
+void tst_JobTemplateControlForm::paperTileOnScreenAfterSolidAdded()
+{
+    QFETCH(bool, measured);
+    QFETCH(bool, resized);
+    QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
+    QVERIFY(style.open(QIODevice::ReadOnly));
+    qApp->setStyleSheet(MainWindow::styleSheetText(style.readAll()));
+    const std::unique_ptr<QObject, void (*)(QObject*)> restore(qApp,
+                                                               [](QObject*) { qApp->setStyleSheet(QString()); });
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Press"));
+    build(jobTemplate, QStringLiteral("P Paper"));
+    if (measured)
+        giveLab(*jobTemplate.patches().at(0), Ombrel::FilterM1, 95.0);
+    m_source.stored = true;
+    m_source.configuration = configured(QStringLiteral("25 50 75"), QStringLiteral("50"));
+    JobTemplateBuilderDialog dialog;
+    auto* form = new JobTemplateControlForm(&dialog);
+    dialog.setEditor(form);
+    form->Initialize(jobTemplate, &m_source);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto settle = []() {
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::processEvents();
+    };
+    if (resized) {
+        settle();
+        dialog.resize(dialog.width() + 240, dialog.height() + 60);
+    }
+    settle();
+    auto* paper = form->findChild<ColorDataViewButton*>(QStringLiteral("paperFrame"));
+    QVERIFY(paper);
+    const auto onScreen = [&]() {
+        const QPoint at = paper->mapTo(&dialog, QPoint(0, 0));
+        return dialog.screen()->grabWindow(dialog.winId(), at.x(), at.y(), paper->width(), paper->height()).toImage();
+    };
+    const QImage before = onScreen();
+    QVERIFY(!before.isNull());
+    // The grab holds the tile: the paper's swatch in its own colour.
+    auto* swatch = paper->findChild<ColorPatch*>();
+    QVERIFY(swatch);
+    QCOMPARE(QColor(before.pixel(swatch->mapTo(paper, swatch->rect().center()))),
+             QColor(swatch->grab().toImage().pixel(swatch->rect().center())));
+
+    m_answerer->append(QStringLiteral("Ok|designationLineEdit=Gold|inkColorTypeComboBox=Spot"));
+    form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
+    QCOMPARE(form->solids().size(), 1);
+    settle();
+    const QImage after = onScreen();
+    const QString change = pixelsChanged(before, after);
+    QVERIFY2(change.isEmpty(), qPrintable(change));
 }
 
 QTEST_MAIN(tst_JobTemplateControlForm)

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
@@ -43,6 +44,19 @@ inline void saveAsShown(QWidget& widget, const QString& name)
 {
     QCoreApplication::processEvents();
     const QImage image = widget.grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
+}
+
+// Writes a window as the screen shows it once the events waiting have been
+// handled: the pixels of its backing store, not a fresh rendering of its
+// widgets, so that what a partial repaint left behind shows as well.
+inline void saveFromScreen(QWidget& window, const QString& name)
+{
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::processEvents();
+    QTest::qWait(200);
+    const QImage image = window.screen()->grabWindow(window.winId()).toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + name));
 }

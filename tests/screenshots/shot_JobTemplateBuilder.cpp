@@ -1,7 +1,8 @@
 // The job-template builder: a new template without a paper, and the editor
 // with a paper, three solids with their tints, two overprints and grey
 // balances, inside the page's builder dialog; solids with long names, one
-// of them taken out on screen; and the dialog that adds
+// of them taken out on screen; a solid added to a paper with the Add Solid
+// button and its patch dialog, as the screen shows it; and the dialog that adds
 // tolerances from other patches, a patch shown with its tolerances, some of
 // them chosen.
 
@@ -20,7 +21,12 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -112,6 +118,7 @@ private slots:
     void builder();
     void builderWithoutPaper();
     void solidsChangedOnScreen();
+    void solidAddedOnScreen();
     void addFromOtherPatch();
     void overprintDialog();
     void spotSolidDialog();
@@ -192,6 +199,53 @@ void shot_JobTemplateBuilder::solidsChangedOnScreen()
     emit spare->sgDeleteTriggered(spare);
     QCOMPARE(editor->solids().size(), 2);
     ScreenshotSupport::saveAsShown(dialog, QStringLiteral("JobTemplateBuilder-solid-removed.png"));
+}
+
+// A paper, then a solid added as a person does: Add Solid, a name and a
+// colour type in the patch dialog, OK. The paper tile is filled again then;
+// the shot is what the screen shows (the window's backing store), where a
+// tile repainted only in parts would show it.
+void shot_JobTemplateBuilder::solidAddedOnScreen()
+{
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Fresh"));
+    build(jobTemplate, QStringLiteral("P Paper"));
+    giveLab(*jobTemplate.patches().at(0), Ombrel::FilterM1, 95.0);
+    ConfigSource source;
+    JobTemplateBuilderDialog dialog(&m_window);
+    auto* editor = new JobTemplateControlForm(&dialog);
+    dialog.setEditor(editor);
+    editor->Initialize(jobTemplate, &source);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // The patch dialog opens for real: no answers while it is open.
+    Prompt::setAnswerer(nullptr);
+    int looks = 0;
+    bool filled = false;
+    std::function<void()> fillIn = [&]() {
+        QPointer<QDialog> entry = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!entry || entry == &dialog || !QTest::qWaitForWindowExposed(entry)) {
+            if (++looks < 100)
+                QTimer::singleShot(50, fillIn);
+            return;
+        }
+        auto* name = entry->findChild<QLineEdit*>(QStringLiteral("designationLineEdit"));
+        auto* type = entry->findChild<QComboBox*>(QStringLiteral("inkColorTypeComboBox"));
+        if (name && type) {
+            QTest::keyClicks(name, QStringLiteral("Gold"));
+            type->setCurrentIndex(type->findText(QStringLiteral("Spot")));
+            filled = true;
+            entry->accept();
+        }
+        if (entry && entry->isVisible())
+            entry->reject();
+    };
+    QTimer::singleShot(50, fillIn);
+    editor->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
+    Prompt::setAnswerer(&m_answerer);
+    QVERIFY(filled);
+    QCOMPARE(editor->solids().size(), 1);
+    ScreenshotSupport::saveFromScreen(dialog, QStringLiteral("JobTemplateBuilder-solid-added.png"));
 }
 
 void shot_JobTemplateBuilder::addFromOtherPatch()
