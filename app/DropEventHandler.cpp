@@ -2,10 +2,12 @@
 
 #include "DataSourceInterface.h"
 #include "DragOrigin.h"
+#include "DropFollowUp.h"
 #include "FormListWidget.h"
 
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 
 #include <map>
@@ -72,6 +74,22 @@ bool DropEventHandler::acceptsItemDrag(const QDropEvent* event)
     bool ok = false;
     const qint32 token = data->data(ClassTokenFormat()).toInt(&ok);
     return ok && token == ClassToken();
+}
+
+void DropEventHandler::internalDropEvent(QDropEvent* event)
+{
+    DataSourceInterface* source = nullptr;
+    QVector<FormListDragData::Item> items;
+    if (!ReadDraggedItems(event, source, items))
+        return;
+    // Rows dropped back onto the page they came from are no copy.
+    if (source != CargoSource(FormWidgetDragCargo()))
+        event->acceptProposedAction();
+    const QPointer<QObject> from(source);
+    DropFollowUp::post(dynamic_cast<QObject*>(this), [this, from, items] {
+        if (auto* still = qobject_cast<DataSourceInterface*>(from.data()))
+            dropItems(still, items);
+    });
 }
 
 qint32 DropEventHandler::ClassToken() const

@@ -36,8 +36,15 @@ public:
     // page's DataType() and ClassToken().
     virtual void internalDragEnterEvent(QDragEnterEvent* event);
     virtual void internalDragMoveEvent(QDragMoveEvent* event);
-    // Reads the rows of a drop (ReadDraggedItems) and copies them.
-    virtual void internalDropEvent(QDropEvent* event) = 0;
+    // A drop of rows: reads them (ReadDraggedItems) while the drag still
+    // runs, takes a drop from another data source, and hands the rows to
+    // dropItems once the drag has ended (DropFollowUp), never within the drop.
+    // The handler object, a page, must be a QObject: the copy is forgotten
+    // when the page goes first, and so it is when the rows' data source goes.
+    virtual void internalDropEvent(QDropEvent* event);
+    // Copies rows dropped from `source`, the data source of the page the drag
+    // started on (this page's own for a drop back onto it).
+    virtual void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) = 0;
     // The page's data source, wrapped by DragCargo().
     virtual QVariant FormWidgetDragCargo() = 0;
     // The page's item kind, not translated ("Job Template", ...).

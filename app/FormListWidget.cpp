@@ -2,6 +2,7 @@
 
 #include "DataSourceInterface.h"
 #include "DropEventHandler.h"
+#include "DropFollowUp.h"
 #include "FormListDragData.h"
 #include "GeneralListDetailform.h"
 #include "ListItemRoles.h"
@@ -224,9 +225,11 @@ void FormListWidget::startDrag(Qt::DropActions)
     // The dragged rows keep their detail while the drag runs.
     auto* drag = new QDrag(this);
     drag->setMimeData(createDragData());
+    DropFollowUp::Drag running;
     drag->exec(Qt::CopyAction, Qt::CopyAction);
-    // A drop may have refreshed this side: the highlighted row's detail comes back.
-    emit showDetail();
+    // The copy a drop started runs once the drag has ended, and may refresh
+    // this side: the highlighted row's detail comes back after it.
+    DropFollowUp::post(this, [this] { emit showDetail(); });
 }
 
 QMimeData* FormListWidget::createDragData() const

@@ -12,7 +12,6 @@
 #include "ui_GeneralListDetailform.h"
 
 #include <QDialogButtonBox>
-#include <QDropEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMap>
@@ -59,8 +58,10 @@ void GeneralLibrariesForm::Initialize(DataSourceInterface* source, bool showButt
     ui->ListDecorationWidget->setVisible(showButtonBars);
     ui->DetailDecorationWidget->setVisible(showButtonBars);
     // Without its button bars the page is a picker, there to choose a colour
-    // from, not to manage libraries: it deletes neither libraries nor colours.
+    // from, not to manage libraries: it deletes neither libraries nor colours,
+    // and its list takes no drop, which could replace a library.
     setDeletesItems(showButtonBars);
+    ui->ListWidget->setAcceptDrops(showButtonBars);
     m_table->setSelectionMode(editableDetail ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
     if (editableDetail)
@@ -117,12 +118,8 @@ bool GeneralLibrariesForm::exceedsCapacity(int dropped, int listed, quint16 capa
     return dropped + listed > int(capacity);
 }
 
-void GeneralLibrariesForm::internalDropEvent(QDropEvent* event)
+void GeneralLibrariesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    DataSourceInterface* source = nullptr;
-    QVector<FormListDragData::Item> items;
-    if (!ReadDraggedItems(event, source, items))
-        return;
     dropLibraries(source, items);
 }
 

@@ -43,7 +43,7 @@ public:
     // The hooks added by library pages, in this order.
     virtual void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail);
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
-    void internalDropEvent(QDropEvent* event) override;
+    void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
     QVariant FormWidgetDragCargo() override;
     virtual void setFilter(Ombrel::EFilter filter);
     virtual Ombrel::EFilter filter();

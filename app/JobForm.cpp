@@ -7,7 +7,6 @@
 #include "Prompt.h"
 #include "ui_GeneralListDetailform.h"
 
-#include <QDropEvent>
 #include <QMap>
 #include <QMimeData>
 #include <QUrl>
@@ -141,13 +140,8 @@ bool JobForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropActi
     return true;
 }
 
-void JobForm::internalDropEvent(QDropEvent* event)
+void JobForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    DataSourceInterface* source = nullptr;
-    QVector<FormListDragData::Item> items;
-    if (!ReadDraggedItems(event, source, items) || !source || source == m_source)
-        return;
-    event->acceptProposedAction();
     dropJobs(source, items);
 }
 

@@ -41,7 +41,7 @@ public:
 
     // DropEventHandler
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
-    void internalDropEvent(QDropEvent* event) override;
+    void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
     QVariant FormWidgetDragCargo() override;
     QString DataType() override;
 

@@ -1,7 +1,9 @@
 #include "ProgressDialogKeeper.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QProgressDialog>
+#include <QWindow>
 
 ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     : QObject(&dialog)
@@ -12,11 +14,30 @@ ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     dialog.setMinimumWidth(Width);
     dialog.setLabelText(QString());
     dialog.installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &ProgressDialogKeeper::returnFocus);
 }
 
 bool ProgressDialogKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == &m_dialog && event->type() == QEvent::Hide)
+    if (watched == &m_dialog && event->type() == QEvent::Hide) {
         m_dialog.setLabelText(QString());
+        returnFocus(QGuiApplication::focusWindow());
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void ProgressDialogKeeper::returnFocus(QWindow* focused)
+{
+    QWindow* own = m_dialog.windowHandle();
+    if (!focused || focused != own || m_dialog.isVisible())
+        return;
+    QWindow* owner = own->transientParent();
+    if (!owner || !owner->isVisible())
+        return;
+    // While a window that belongs to it has the focus, the owner counts as
+    // active already, and its activation would not reach the window system:
+    // the dialog is let go of for the request.
+    own->setTransientParent(nullptr);
+    owner->requestActivate();
+    own->setTransientParent(owner);
 }

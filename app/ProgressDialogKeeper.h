@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QProgressDialog;
+class QWindow;
 
 // Keeps the main window's shared progress dialog steady from one operation to
 // the next: one width for every label (wide enough for the program's longest
@@ -10,6 +11,13 @@ class QProgressDialog;
 // where the pointer is; only a longer text, a translation, widens it), and no
 // label left from the operation before: each time the dialog is hidden its
 // label is cleared, and the next operation shows its own. Owned by the dialog.
+//
+// It also gives the keyboard back to the window the dialog belongs to once the
+// dialog is gone. A short operation shows the window-modal dialog for a moment
+// only; a window system may leave the focus on it when it is hidden, or hand
+// the focus to it afterwards (an X11 window manager that maps it after it was
+// hidden again), and every key then went to the hidden dialog: the window took
+// none until a menu was opened.
 class ProgressDialogKeeper : public QObject
 {
 public:
@@ -22,5 +30,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // When the hidden dialog has the focus: the window it belongs to takes it.
+    void returnFocus(QWindow* focused);
+
     QProgressDialog& m_dialog;
 };

@@ -2,6 +2,7 @@
 
 #include "CopyToolValidator.h"
 #include "DragOrigin.h"
+#include "DropFollowUp.h"
 #include "Prompt.h"
 #include "ProfilesLog.h"
 #include "ToolConfigurationDialog.h"
@@ -387,6 +388,7 @@ void ToolContainerWidget::mouseMoveEvent(QMouseEvent* event)
     tile->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
     drag->setPixmap(picture);
     drag->setHotSpot(point - tile->pos());
+    DropFollowUp::Drag running;
     endToolDrag(drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction));
 }
 
@@ -553,16 +555,9 @@ void ToolContainerWidget::dropEvent(QDropEvent* event)
         event->setDropAction(Qt::MoveAction);
         event->accept();
     } else if (outcome == ToolDragRules::Outcome::Copy && tile) {
-        Tool copy = tile->tool;
-        emit StoreToolSignal(copy, this, position);
-        // The owner may have reloaded this container, which then already
-        // shows the stored tool.
-        if (!m_toolWidgets.contains(position)) {
-            auto* made = new ToolWidget(copy, nullptr, false);
-            made->setDataSource(dataSource);
-            AddToolWidget(made, position);
-            made->show();
-        }
+        // A copy goes to another store of tools, the instrument's perhaps:
+        // it is written once the drag has ended, from the tool as dropped.
+        DropFollowUp::post(this, [this, copy = tile->tool, position] { storeDroppedCopy(copy, position); });
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }
@@ -570,6 +565,19 @@ void ToolContainerWidget::dropEvent(QDropEvent* event)
         source->update();
     setHighlightedRect(NoRect);
     update();
+}
+
+void ToolContainerWidget::storeDroppedCopy(Tool tool, int position)
+{
+    emit StoreToolSignal(tool, this, position);
+    // The owner may have reloaded this container, which then already shows
+    // the stored tool.
+    if (m_toolWidgets.contains(position))
+        return;
+    auto* made = new ToolWidget(tool, nullptr, false);
+    made->setDataSource(dataSource);
+    AddToolWidget(made, position);
+    made->show();
 }
 
 bool ToolContainerWidget::externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction)

@@ -138,6 +138,9 @@ protected:
     // (no square highlighted).
     void internalDragEnterEvent(QDragMoveEvent* event);
     void externalDragEnterEvent(QDragMoveEvent* event);
+    // Hands a tool dropped as a copy on `position` to the owner to store, then
+    // shows it there unless the owner's reload already does.
+    void storeDroppedCopy(Tool tool, int position);
     // Reads every dropped tool file; a file the reader refuses shows why.
     bool externalDropEventOccurred(int, const QMimeData* data, Qt::DropAction);
     // Whether every URL names a tool file (by its suffix); false without URLs.

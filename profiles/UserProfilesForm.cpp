@@ -21,7 +21,6 @@
 #include "WaitCursor.h"
 #include "ui_GeneralListDetailform.h"
 
-#include <QDropEvent>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHideEvent>
@@ -214,14 +213,9 @@ bool UserProfilesForm::externalDropEventOccurred(int, const QMimeData* data, Qt:
     return true;
 }
 
-void UserProfilesForm::internalDropEvent(QDropEvent* event)
+void UserProfilesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    DataSourceInterface* source = nullptr;
-    QVector<FormListDragData::Item> items;
-    if (!ReadDraggedItems(event, source, items))
-        return;
-    if (dropProfiles(source, items))
-        event->acceptProposedAction();
+    dropProfiles(source, items);
 }
 
 bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)

@@ -208,6 +208,16 @@ public:
         return form;
     }
 
+    // A colour-library page as the colour entry dialog shows it: a picker,
+    // without button bars, its list read.
+    std::unique_ptr<ColorLibrariesForm> picker(DataSourceInterface& source)
+    {
+        auto form = std::make_unique<ColorLibrariesForm>();
+        form->Initialize(&source, false, false);
+        form->setListData();
+        return form;
+    }
+
     // The local page showing the detail of its first library, with that colour entry.
     std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
     {

@@ -3,7 +3,8 @@
 // A list page over the in-memory colour libraries of a FakeDataSource, for the
 // tests of the page framework and for its screenshots. Logs the hooks it is
 // asked in `events` ("list" for every refresh, "detail <name>", "verify <name>",
-// "export <name> <path>", "import <path>", "drop ...").
+// "export <name> <path>", "import <path>", "drop files at <row>", and
+// "drop from <source>: <names>" when the rows of a drop are copied).
 
 #include "DropEventHandler.h"
 #include "FakeDataSource.h"
@@ -88,14 +89,8 @@ public:
         events << QStringLiteral("drop files at %1").arg(row);
         return true;
     }
-    void internalDropEvent(QDropEvent* event) override
+    void dropItems(DataSourceInterface* from, const QVector<FormListDragData::Item>& items) override
     {
-        DataSourceInterface* from = nullptr;
-        QVector<FormListDragData::Item> items;
-        if (!ReadDraggedItems(event, from, items)) {
-            events << QStringLiteral("drop nothing");
-            return;
-        }
         QStringList names;
         for (const FormListDragData::Item& item : items)
             names << item.name;

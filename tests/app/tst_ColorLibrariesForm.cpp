@@ -1,14 +1,18 @@
 #include "ColorEntry.h"
 #include "Prompt.h"
 #include "ColorLibrariesForm.h"
-#include "FormListWidget.h"
 #include "ColorLibraryPageFixture.h"
+#include "DragOrigin.h"
+#include "DropFollowUp.h"
+#include "FormListWidget.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QListView>
 #include <QSettings>
@@ -109,6 +113,58 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+// The names a list shows, in its order.
+QStringList rows(const QListWidget& list)
+{
+    QStringList names;
+    for (int row = 0; row < list.count(); ++row)
+        names << list.item(row)->text();
+    return names;
+}
+
+// The drag a page's list starts with the row of that name selected.
+std::unique_ptr<QMimeData> dragOf(ColorLibrariesForm& page, const QString& name)
+{
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->clearSelection();
+    const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+    if (!found.isEmpty())
+        found.first()->setSelected(true);
+    return std::unique_ptr<QMimeData>(list->createDragData());
+}
+
+// Drags `data` from `origin` (null: another program) over the middle of
+// `over`, a widget of a shown window, and drops it there, delivered as the
+// window delivers a drag: to the widget under the pointer or the nearest of
+// its parents that takes drops, none when no widget up to the window does.
+// Entry, one move, the drop; whether the drop was taken.
+bool dragAndDrop(QWidget* over, const QMimeData& data, QObject* origin)
+{
+    QWidget* window = over->window();
+    const QPoint point = over->mapTo(window, over->rect().center());
+    QWidget* target = window->childAt(point);
+    while (target && !target->isWindow() && !target->acceptDrops())
+        target = target->parentWidget();
+    if (!target || !target->acceptDrops())
+        return false;
+    const QPoint at = target->mapFrom(window, point);
+    DragOrigin::StandIn standIn(origin);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) {
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(target, &leave);
+        return false;
+    }
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    return drop.isAccepted();
+}
+
 } // namespace
 
 // The colour-library page on a real database and the simulated instrument:
@@ -130,6 +186,10 @@ private slots:
     void importAsksForAFittingName();
     void importedOrDroppedLibraryIsHighlighted_data();
     void importedOrDroppedLibraryIsHighlighted();
+    void dropIsCopiedAfterTheDragAndLeavesTheKeyboard_data();
+    void dropIsCopiedAfterTheDragAndLeavesTheKeyboard();
+    void pickerTakesNoDrop_data();
+    void pickerTakesNoDrop();
     void exportTypedWithoutExtensionIsListedByTheImport_data();
     void exportTypedWithoutExtensionIsListedByTheImport();
     void duplicateIsWritable();
@@ -335,6 +395,122 @@ void tst_ColorLibrariesForm::importedOrDroppedLibraryIsHighlighted()
     for (int row = 0; row < model->rowCount(); ++row)
         detail << model->index(row, 1).data().toString();
     QCOMPARE(sorted(detail), sorted(colors));
+}
+
+void tst_ColorLibrariesForm::dropIsCopiedAfterTheDragAndLeavesTheKeyboard_data()
+{
+    QTest::addColumn<bool>("ontoInstrument");
+    QTest::newRow("local list onto the instrument list") << true;
+    QTest::newRow("instrument list onto the local list") << false;
+}
+
+// A library dragged from one side's list onto the other's is copied once the
+// drag has ended, from what the drop read: a copy run within the drag's own
+// event loop left the window deaf to the keyboard. Then the receiving list
+// highlights the copy and takes the keys at once.
+void tst_ColorLibrariesForm::dropIsCopiedAfterTheDragAndLeavesTheKeyboard()
+{
+    QFETCH(bool, ontoInstrument);
+    const QStringList colors{QStringLiteral("Red"), QStringLiteral("Blue")};
+    DataSourceInterface& from = ontoInstrument ? static_cast<DataSourceInterface&>(m_sides.local)
+                                               : static_cast<DataSourceInterface&>(m_sides.instrument);
+    DataSourceInterface& to = ontoInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
+                                             : static_cast<DataSourceInterface&>(m_sides.local);
+    for (const QString& name : {QStringLiteral("Alpha"), QStringLiteral("Zeta")})
+        QVERIFY(ontoInstrument ? m_sides.addOnInstrument(name, {QStringLiteral("Grey")})
+                               : m_sides.addLocal(name, {QStringLiteral("Grey")}));
+    QVERIFY(ontoInstrument ? m_sides.addLocal(QStringLiteral("Spot"), colors)
+                           : m_sides.addOnInstrument(QStringLiteral("Spot"), colors));
+    auto source = m_sides.page(from);
+    auto target = m_sides.page(to);
+    target->resize(900, 500);
+    target->show();
+    target->setViewMode(GeneralListDetailform::DetailView);
+    QApplication::setActiveWindow(target.get());
+    auto* list = target->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QCOMPARE(rows(*list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    std::unique_ptr<QMimeData> data = dragOf(*source, QStringLiteral("Spot"));
+    m_sides.answers({});
+
+    {
+        // The source list's drag runs on until the drop is done.
+        DropFollowUp::Drag running;
+        QVERIFY(dragAndDrop(list->viewport(), *data, source->findChild<FormListWidget*>()));
+        QCoreApplication::processEvents();
+        QVERIFY(colorNames(to, QStringLiteral("Spot")).isEmpty());
+        QCOMPARE(rows(*list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Zeta")}));
+    }
+    // The drag's data goes with the drag.
+    data.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(sorted(colorNames(to, QStringLiteral("Spot"))), sorted(colors));
+    QCOMPARE(rows(*list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Spot"), QStringLiteral("Zeta")}));
+    QCOMPARE(m_sides.prompts(), QStringList());
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Spot"));
+
+    // The keys go where the keyboard focus is, as typed.
+    QVERIFY(list->hasFocus());
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Down);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Zeta"));
+    m_sides.answers({QStringLiteral("Ok")});
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Delete);
+    QCOMPARE(m_sides.prompts(),
+             QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?\nZeta")});
+    QCOMPARE(rows(*list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Spot")}));
+    QVERIFY(colorNames(to, QStringLiteral("Zeta")).isEmpty());
+}
+
+void tst_ColorLibrariesForm::pickerTakesNoDrop_data()
+{
+    QTest::addColumn<bool>("picker");
+    QTest::addColumn<bool>("file"); // a file Spot.cxf from another program, else Spot from the instrument's list
+    QTest::newRow("managing page, a library") << false << false;
+    QTest::newRow("picker, a library") << true << false;
+    QTest::newRow("picker, a file") << true << true;
+}
+
+// The local page that the colour entry dialog shows as a picker takes no
+// drop: a library dropped on it would replace the one of that name. The
+// managing page asks first.
+void tst_ColorLibrariesForm::pickerTakesNoDrop()
+{
+    QFETCH(bool, picker);
+    QFETCH(bool, file);
+    const QStringList kept{QStringLiteral("Old")};
+    QVERIFY(m_sides.addLocal(QStringLiteral("Spot"), kept));
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Spot"), {QStringLiteral("New")}));
+    auto device = m_sides.page(m_sides.instrument);
+    auto target = picker ? m_sides.picker(m_sides.local) : m_sides.page(m_sides.local);
+    target->resize(900, 500);
+    target->show();
+    auto* list = target->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    std::unique_ptr<QMimeData> data;
+    QObject* origin = nullptr;
+    if (file) {
+        Ombrel::ColorLibrary library;
+        ColorLibraryPageFixture::fill(library, QStringLiteral("Spot"), {QStringLiteral("New")});
+        QString path = m_sides.folder() + QStringLiteral("/Spot.cxf");
+        QVERIFY(Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path));
+        data.reset(new QMimeData);
+        data->setUrls({QUrl::fromLocalFile(path)});
+    } else {
+        data = dragOf(*device, QStringLiteral("Spot"));
+        origin = device->findChild<FormListWidget*>();
+    }
+    m_sides.answers({QStringLiteral("Cancel")});
+
+    QCOMPARE(dragAndDrop(list->viewport(), *data, origin), !picker);
+    QCoreApplication::processEvents();
+    if (picker)
+        QCOMPARE(m_sides.prompts(), QStringList());
+    else
+        QCOMPARE(m_sides.prompts(), QStringList{overlayQuestion(QStringLiteral("Spot"), QStringLiteral("Database"))});
+    QCOMPARE(colorNames(m_sides.local, QStringLiteral("Spot")), kept);
+    QCOMPARE(rows(*list), QStringList{QStringLiteral("Spot")});
+    QFile::remove(m_sides.folder() + QStringLiteral("/Spot.cxf"));
 }
 
 void tst_ColorLibrariesForm::exportTypedWithoutExtensionIsListedByTheImport_data()

@@ -130,7 +130,7 @@ void tst_DropEventHandler::payloadOfAnotherOriginReadsEmpty()
 
     TestListPage local(database());
     TestListPage remote(instrument());
-    const std::unique_ptr<QMimeData> data = itemDrag(local);
+    std::unique_ptr<QMimeData> data = itemDrag(local);
     const qint64 pid = QCoreApplication::applicationPid();
     if (payload == QLatin1String("other process"))
         data->setData(FormListDragData::mimeType(), FormListDragData::encode(QStringLiteral("Database"), pid + 1, TwoLibraries));
@@ -143,9 +143,14 @@ void tst_DropEventHandler::payloadOfAnotherOriginReadsEmpty()
 
     DragOrigin::StandIn origin(inside ? local.listWidget() : nullptr);
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    drop.ignore();
     remote.internalDropEvent(&drop);
-    QCOMPARE(remote.events,
-             QStringList{read ? QStringLiteral("drop from Database: Blues,Cloud") : QStringLiteral("drop nothing")});
+    QCOMPARE(drop.isAccepted(), read);
+    // The rows are copied after the drop, from what was read during it.
+    QVERIFY(remote.events.isEmpty());
+    data.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(remote.events, read ? QStringList{QStringLiteral("drop from Database: Blues,Cloud")} : QStringList());
 }
 
 void tst_DropEventHandler::fileDrags_data()
@@ -265,6 +270,7 @@ void tst_DropEventHandler::groupViewPicksTheMatchingHandler()
 
     QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&group, &drop);
+    QCoreApplication::processEvents();   // the copy follows the drop
     for (auto it = pages.cbegin(); it != pages.cend(); ++it) {
         const bool dropped = !it.value()->events.filter(QStringLiteral("drop from Database")).isEmpty();
         QCOMPARE(dropped, it.key() == chosen);
@@ -273,6 +279,7 @@ void tst_DropEventHandler::groupViewPicksTheMatchingHandler()
     colour.events.clear();
     QDropEvent again(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&group, &again);
+    QCoreApplication::processEvents();
     QVERIFY(colour.events.isEmpty());
 }
 

@@ -62,6 +62,8 @@ private slots:
     void menusReachedFromKeyboard();
     void checkForUpdateWithoutServerSaysSo();
     void clickDuringAStoreIsBlocked();
+    void keyboardBackOnTheWindowAfterTheProgress_data();
+    void keyboardBackOnTheWindowAfterTheProgress();
     void progressDialogBetweenOperations();
     void progressDialogLeavesRoomForItsTitle();
 };
@@ -554,6 +556,63 @@ void tst_MainWindow::clickDuringAStoreIsBlocked()
 
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, where);
     QVERIFY(button->isChecked());
+}
+
+void tst_MainWindow::keyboardBackOnTheWindowAfterTheProgress_data()
+{
+    // "store": a store that processes events, during which the dialog takes
+    // the focus; "at once": an operation over before the dialog's activation
+    // arrives, which then comes for the hidden dialog.
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a store") << "store";
+    QTest::newRow("shown and hidden at once") << "at once";
+}
+
+// The progress dialog of a short operation is up for a moment only. Gone, it
+// leaves the keyboard to the window: a focus left on the hidden dialog, or
+// handed to it after it was hidden (as an X11 window manager may when the
+// dialog was shown and hidden before it mapped it), left the window deaf to
+// every key until a menu was opened.
+void tst_MainWindow::keyboardBackOnTheWindowAfterTheProgress()
+{
+    QFETCH(QString, operation);
+    LocalContent::TestDatabase database;
+    QVERIFY(database.open());
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QVERIFY(window.DidInitialize());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QProgressDialog& progress = window.progressDialog();
+
+    bool progressActive = false;
+    QMetaObject::Connection watch = connect(qApp, &QGuiApplication::focusWindowChanged, this, [&](QWindow* focused) {
+        progressActive = progressActive || (focused && focused == progress.windowHandle());
+    });
+    if (operation == QLatin1String("store")) {
+        DBSource local;
+        Ombrel::ColorLibrary library;
+        LibraryContent::fillLibrary(library, 5);
+        QString name = QStringLiteral("Lib");
+        QVERIFY(local.DidSetColorLibrary(library, name));
+        QVERIFY(progressActive);
+    } else {
+        emit DataAccessor::Instance()->operationRunningChanged(true);
+        QVERIFY(progress.isVisible());
+        emit DataAccessor::Instance()->operationRunningChanged(false);
+        QVERIFY(!progressActive);
+        QTRY_VERIFY(progressActive);
+    }
+    disconnect(watch);
+    QVERIFY(!progress.isVisible());
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window.windowHandle());
+    QCOMPARE(QApplication::activeWindow(), &window);
+
+    // The window's own key opens the first menu.
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_F10);
+    QTRY_VERIFY(window.form()->menuFile->isVisible());
+    window.form()->menuFile->close();
 }
 
 // The shared progress dialog keeps one width whatever its label reads, and

@@ -1,6 +1,7 @@
 #include "DBSource.h"
 #include "DeviceScreenWidget.h"
 #include "DragOrigin.h"
+#include "DropFollowUp.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
+
+#include <optional>
 
 using ToolGridFixtures::tool;
 
@@ -108,6 +111,7 @@ private slots:
     void movedTileBelongsToItsNewScreen();
     void copyKeepsTheSourceTileAndTakesTheStoresIdentifier();
     void copyIntoAReloadedToolBoxShowsOneTile();
+    void copyIsStoredAfterTheDragMoveAtOnce();
     void refusedByTheValidatorAtEntry();
     void quickToolsScreenTakesAndGivesNothing();
     void movingOverTakenAndFreeSquares();
@@ -118,8 +122,9 @@ private slots:
 
 private:
     // Runs a drag of `tile` from `source` to `point` of `target` the way the
-    // drag run would: entry, one move, the drop, and the source's ending.
-    // Returns the drop's action (IgnoreAction: refused).
+    // drag run would: entry, one move, the drop, and the source's ending; then
+    // what the drop left for after the drag. Returns the drop's action
+    // (IgnoreAction: refused).
     Qt::DropAction drag(ToolContainerWidget* source, ToolWidget* tile, ToolContainerWidget* target, QPoint point,
                         QObject* standIn, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                         bool* enterAccepted = nullptr);
@@ -159,6 +164,7 @@ Qt::DropAction tst_ToolDrops::drag(ToolContainerWidget* source, ToolWidget* tile
     QScopedPointer<QMimeData> data(source->beginToolDrag(tile));
     if (!data)
         return Qt::IgnoreAction;
+    std::optional<DropFollowUp::Drag> running(std::in_place);
     DragOrigin::StandIn origin(standIn);
     const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
     QDragEnterEvent enter(point, offered, data.data(), Qt::LeftButton, modifiers);
@@ -180,6 +186,8 @@ Qt::DropAction tst_ToolDrops::drag(ToolContainerWidget* source, ToolWidget* tile
         }
     }
     source->endToolDrag(result);
+    running.reset();
+    QCoreApplication::processEvents();
     return result;
 }
 
@@ -334,6 +342,55 @@ void tst_ToolDrops::copyIntoAReloadedToolBoxShowsOneTile()
     QCOMPARE(local.toolBox->toolWidgets().value(8)->tool.getId(), 600);
     QCOMPARE(local.toolBox->findChildren<ToolWidget*>().size(), 1);
     QCOMPARE(local.screen1->toolWidgets().value(0), tile);
+}
+
+// A copy goes to another store of tools, the instrument's perhaps: it is
+// stored, and its tile placed, once the drag has ended, not inside the drag's
+// own event loop. A move stays within one store and takes the tile at the drop.
+void tst_ToolDrops::copyIsStoredAfterTheDragMoveAtOnce()
+{
+    Editor local(&m_local, ToolWidget::E_LocalDatabase);
+    ToolWidget* boxed = ToolGridFixtures::place(*local.toolBox, 3, tool(7, Tool::E_Search, QStringLiteral("Find")));
+    ToolWidget* shown = ToolGridFixtures::place(*local.screen1, 0, tool(8));
+    DropRecorder toScreen(local.screen1);
+    DropRecorder toOther(local.screen2);
+    const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+    auto dropOnto = [&](ToolContainerWidget* source, ToolWidget* tile, ToolContainerWidget* target, int position) {
+        QScopedPointer<QMimeData> data(source->beginToolDrag(tile));
+        DragOrigin::StandIn origin(source);
+        const QPoint point = centreOf(target, position);
+        QDragEnterEvent enter(point, offered, data.data(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDragMoveEvent move(point, offered, data.data(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(point, offered, data.data(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        const Qt::DropAction result = drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+        QCoreApplication::processEvents();
+        return result;
+    };
+
+    {
+        DropFollowUp::Drag running;
+        QCOMPARE(dropOnto(local.toolBox, boxed, local.screen1, 1), Qt::CopyAction);
+        QVERIFY(toScreen.copies.isEmpty());
+        QVERIFY(!local.screen1->toolWidgets().contains(1));
+        local.toolBox->endToolDrag(Qt::CopyAction);
+    }
+    QVERIFY(toScreen.copies.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(toScreen.copies, (QList<QPair<int, int>>{{7, 1}}));
+    QVERIFY(local.screen1->toolWidgets().value(1));
+    QCOMPARE(local.screen1->toolWidgets().value(1)->tool.getId(), 501);
+    QCOMPARE(local.toolBox->toolWidgets().value(3), boxed);
+
+    {
+        DropFollowUp::Drag running;
+        QCOMPARE(dropOnto(local.screen1, shown, local.screen2, 2), Qt::MoveAction);
+        QCOMPARE(toOther.moves, (QList<QPair<int, int>>{{8, 2}}));
+        QCOMPARE(local.screen2->toolWidgets().value(2), shown);
+        local.screen1->endToolDrag(Qt::MoveAction);
+    }
 }
 
 void tst_ToolDrops::refusedByTheValidatorAtEntry()

@@ -34,14 +34,20 @@ std::unique_ptr<QMimeData> dragOf(UserProfilesForm& page, const QStringList& nam
     return std::unique_ptr<QMimeData>(list->createDragData());
 }
 
-// Drops the data on the page as a drag from `origin` (null: another program); whether it was taken.
+// Drops the data on the page as a drag from `origin` (null: another program)
+// and lets the copy that follows the drop run; whether the drop was taken.
 bool drop(UserProfilesForm& page, QMimeData& data, QObject* origin)
 {
-    DragOrigin::StandIn standIn(origin);
-    QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    event.setAccepted(false);
-    page.internalDropEvent(&event);
-    return event.isAccepted();
+    bool taken = false;
+    {
+        DragOrigin::StandIn standIn(origin);
+        QDropEvent event(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        event.setAccepted(false);
+        page.internalDropEvent(&event);
+        taken = event.isAccepted();
+    }
+    QCoreApplication::processEvents();
+    return taken;
 }
 
 QString toolLabels(DataSourceInterface& source, const QString& name)
@@ -158,7 +164,8 @@ void tst_UserProfileDrops::capacity()
     m_sides.answers({QStringLiteral("Ok")});
 
     const std::unique_ptr<QMimeData> data = dragOf(*local, names);
-    QCOMPARE(drop(*device, *data, local->findChild<FormListWidget*>()), copied);
+    // Rows from the other side are taken; the copy that follows checks the room.
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
     if (!copied) {
         QCOMPARE(m_sides.prompts(),
                  QStringList{"Error | Maximum number of items reached. Please free up some space on the device first"});
