@@ -1,4 +1,5 @@
 #include "ColorDataDensity.h"
+#include "OnScreenPixels.h"
 #include "ColorDataLabLch.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataViewButton.h"
@@ -80,27 +81,6 @@ Ombrel::JobTemplateColor namedPatch(const QString& name)
     patch.setName(name);
     addLab(patch, Ombrel::FilterM0);
     return patch;
-}
-
-// How many pixels of `after` differ from `before`, and the first of them;
-// empty when none does.
-QString pixelsChanged(const QImage& before, const QImage& after)
-{
-    int changed = 0;
-    QPoint first;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0)
-                first = QPoint(x, y);
-        }
-    }
-    if (changed == 0)
-        return QString();
-    return QStringLiteral("%1 pixels changed, the first at (%2, %3): %4 before, %5 after")
-        .arg(changed)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(QColor(before.pixel(first)).name(), QColor(after.pixel(first)).name());
 }
 
 } // namespace
@@ -319,16 +299,8 @@ void tst_ColorDataViewButton::refilledOnScreen()
     fill();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto settle = []() {
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::processEvents();
-    };
-    const auto onScreen = [&]() {
-        const QPoint at = tile->mapTo(&window, QPoint(0, 0));
-        return window.screen()->grabWindow(window.winId(), at.x(), at.y(), tile->width(), tile->height()).toImage();
-    };
-    settle();
-    const QImage before = onScreen();
+    OnScreenPixels::settle();
+    const QImage before = OnScreenPixels::of(window, *tile);
     QVERIFY(!before.isNull());
     // The grab holds the tile: the swatch's own colour in its middle.
     auto* swatch = tile->findChild<ColorPatch*>();
@@ -336,9 +308,9 @@ void tst_ColorDataViewButton::refilledOnScreen()
     const QPoint middle = swatch->mapTo(tile, swatch->rect().center());
     QCOMPARE(QColor(before.pixel(middle)), QColor(swatch->grab().toImage().pixel(swatch->rect().center())));
     fill();
-    settle();
-    const QImage after = onScreen();
-    const QString change = pixelsChanged(before, after);
+    OnScreenPixels::settle();
+    const QImage after = OnScreenPixels::of(window, *tile);
+    const QString change = OnScreenPixels::changed(before, after);
     QVERIFY2(change.isEmpty(), qPrintable(change));
 }
 

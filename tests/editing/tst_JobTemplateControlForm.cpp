@@ -1,4 +1,5 @@
 #include "ColorDataDensity.h"
+#include "OnScreenPixels.h"
 #include "ColorDataViewButton.h"
 #include "ColorPatch.h"
 #include "FakeDataSource.h"
@@ -101,27 +102,6 @@ void giveData(Ombrel::JobTemplateColor& patch, Ombrel::EFilter filter, Ombrel::E
     spec->setObserver(10);
     spec->setFilter(filter);
     patch.setColorSpecification(spec, filter, space);
-}
-
-// How many pixels of `after` differ from `before`, and the first of them;
-// empty when none does.
-QString pixelsChanged(const QImage& before, const QImage& after)
-{
-    int changed = 0;
-    QPoint first;
-    for (int y = 0; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (before.pixel(x, y) != after.pixel(x, y) && changed++ == 0)
-                first = QPoint(x, y);
-        }
-    }
-    if (changed == 0)
-        return QString();
-    return QStringLiteral("%1 pixels changed, the first at (%2, %3): %4 before, %5 after")
-        .arg(changed)
-        .arg(first.x())
-        .arg(first.y())
-        .arg(QColor(before.pixel(first)).name(), QColor(after.pixel(first)).name());
 }
 
 } // namespace
@@ -598,22 +578,14 @@ void tst_JobTemplateControlForm::paperTileOnScreenAfterSolidAdded()
     form->Initialize(jobTemplate, &m_source);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const auto settle = []() {
-        for (int pass = 0; pass < 4; ++pass)
-            QCoreApplication::processEvents();
-    };
     if (resized) {
-        settle();
+        OnScreenPixels::settle();
         dialog.resize(dialog.width() + 240, dialog.height() + 60);
     }
-    settle();
+    OnScreenPixels::settle();
     auto* paper = form->findChild<ColorDataViewButton*>(QStringLiteral("paperFrame"));
     QVERIFY(paper);
-    const auto onScreen = [&]() {
-        const QPoint at = paper->mapTo(&dialog, QPoint(0, 0));
-        return dialog.screen()->grabWindow(dialog.winId(), at.x(), at.y(), paper->width(), paper->height()).toImage();
-    };
-    const QImage before = onScreen();
+    const QImage before = OnScreenPixels::of(dialog, *paper);
     QVERIFY(!before.isNull());
     // The grab holds the tile: the paper's swatch in its own colour.
     auto* swatch = paper->findChild<ColorPatch*>();
@@ -624,9 +596,9 @@ void tst_JobTemplateControlForm::paperTileOnScreenAfterSolidAdded()
     m_answerer->append(QStringLiteral("Ok|designationLineEdit=Gold|inkColorTypeComboBox=Spot"));
     form->findChild<QPushButton*>(QStringLiteral("addSolidButton"))->click();
     QCOMPARE(form->solids().size(), 1);
-    settle();
-    const QImage after = onScreen();
-    const QString change = pixelsChanged(before, after);
+    OnScreenPixels::settle();
+    const QImage after = OnScreenPixels::of(dialog, *paper);
+    const QString change = OnScreenPixels::changed(before, after);
     QVERIFY2(change.isEmpty(), qPrintable(change));
 }
 
