@@ -178,29 +178,7 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
                                                        [](const QString&) { return false; });
     QCOMPARE(localFingerprint(kind, kept), QStringLiteral("-"));
 
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::killAfter = QRegularExpression(killAfter, QRegularExpression::CaseInsensitiveOption);
-        realExecute = spectro.Execute;
-        spectro.Execute = executeThenDie;
-        InstrumentOverwrite overwrite(*m_instrument, m_local);
-        if (kind == QLatin1String("library")) {
-            Ombrel::ColorLibrary incoming;
-            library(incoming, QStringLiteral("New "), 3);
-            overwrite.replaceColorLibrary(incoming, LibraryName);
-        } else {
-            UserProfile incoming;
-            m_instrument->DidGetUserProfile(incoming, ProfileName);
-            incoming.tools.first().setLabel(QStringLiteral("New tool"));
-            overwrite.replaceUserProfile(incoming, ProfileName);
-        }
-        // Not killed: the command never came.
-        ::_exit(3);
-    }
-    int status = 0;
-    QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the overwrite ended before the command");
+    QVERIFY2(runKilled(kind, killAfter, false), "the overwrite ended before the command");
 
     QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
     if (kind == QLatin1String("library")) {
