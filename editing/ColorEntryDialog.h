@@ -81,8 +81,10 @@ public:
     // Whether one more tolerance may be added (fewer than eight held).
     bool canAddTolerance() const;
 
-    // Connects the instrument driver when it is not connected (before the
-    // dialog runs; the dialog itself never connects).
+    // Connects the instrument driver when it is not connected and lets go of
+    // a measurement it still reports from before: called just before the
+    // dialog runs, which takes only what is measured while it is open (the
+    // dialog itself never connects).
     static void ResetInstrumentConnection();
     // Runs a child dialog through the prompt seam with the instrument poll
     // stopped: a measurement taken meanwhile stays ready and lands at the next

@@ -75,6 +75,14 @@ void MeasurementPoll::resetConnection()
         }
     }
     qCDebug(lcEditing) << "After spectro reconnect loop in ResetInstrumentConnection";
+    discardEarlier();
+}
+
+void MeasurementPoll::discardEarlier()
+{
+    // Reported once: asking takes it.
+    if (connected() && spectro.IsDataReady && spectro.IsDataReady())
+        qCDebug(lcEditing) << "A measurement from before the dialog opened is not taken";
 }
 
 bool MeasurementPoll::switchPosition()

@@ -8,7 +8,9 @@ class QTimer;
 // Watches the instrument for a colour entry dialog: every 500 ms it says in
 // label() which measurement conditions the instrument measures, or that none
 // is there, and signals measurementReady() when the driver reports a new
-// measurement. The poll is stopped while the owner reads it and while the
+// measurement. A dialog takes only a measurement made after it opened: the
+// connection step before it runs (resetConnection()) lets go of an earlier
+// one. The poll is stopped while the owner reads it and while the
 // owner runs a child dialog; a measurement taken meanwhile stays ready in the
 // driver and is found by the next tick.
 //
@@ -32,8 +34,13 @@ public:
     // One tick: the label, then the data-ready query while connected.
     void check();
 
-    // Connects the driver when it is not connected, with the wait cursor on.
+    // Connects the driver when it is not connected, with the wait cursor on,
+    // then discardEarlier(): the dialog about to run takes only what is
+    // measured while it is open.
     static void resetConnection();
+    // Lets go of a measurement the instrument still reports as new: one made
+    // before the dialog opened (a device procedure's own, or one nobody took).
+    static void discardEarlier();
     // The filter switch stands at M1: "Meas Get FilterPosition" answers exactly "1".
     static bool switchPosition();
     // The film-measuring edition: the version text holds "KZ" in any letter case.

@@ -4,6 +4,7 @@
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
 #include "DialogColorEntry.h"
+#include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "JobTemplateColorEntryDialog.h"
@@ -200,6 +201,8 @@ private slots:
     void sampleFromTheInbox();
     void spotModeAroundTheEntry_data();
     void spotModeAroundTheEntry();
+    void onlyWhatIsMeasuredWhileOpen_data();
+    void onlyWhatIsMeasuredWhileOpen();
 
 private:
     // Injects a measurement and runs one tick.
@@ -671,6 +674,58 @@ void tst_ColorEntryMeasuring::spotModeAroundTheEntry()
     QVERIFY(spectro.IsConnected());
     const QStringList stored = accept ? QStringList{"Added", "C1"} : QStringList{"C1"};
     QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), stored);
+}
+
+void tst_ColorEntryMeasuring::onlyWhatIsMeasuredWhileOpen_data()
+{
+    QTest::addColumn<bool>("existing"); // a stored colour edited, else a new one
+    QTest::addColumn<QString>("earlier"); // how the measurement before the dialog came
+    QTest::newRow("new colour after a procedure's spot") << false << "Meas Run";
+    QTest::newRow("stored colour after a procedure's spot") << true << "Meas Run";
+    QTest::newRow("new colour after a sample nobody took") << false << "sample";
+}
+
+// A measurement the instrument still reports from before the dialog opened (a
+// device procedure's own spot, or a sample taken with no dialog open) never
+// reaches the dialog, not in place of a stored colour's data either; what is
+// measured while it is open lands and is stored with OK.
+void tst_ColorEntryMeasuring::onlyWhatIsMeasuredWhileOpen()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, earlier);
+    if (earlier == QLatin1String("Meas Run")) {
+        QByteArray reply;
+        InstrumentSource::ExecuteBinary(QByteArrayLiteral("Meas Run"), reply, 2000, true);
+    } else {
+        QVERIFY(m_sides.sim.InjectMeasurement(measurement({"M0", "M1"}, 70.0).constData()));
+    }
+    Ombrel::ColorLibraryColor color;
+    if (existing) {
+        color.setName(QStringLiteral("Stored"));
+        color.setGuid(QStringLiteral("stored-guid"));
+        color.setColorData(lab(50, Ombrel::FilterM0), Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    }
+    QWidget parent;
+    QStringList atOpen;
+    int tilesAtOpen = -1;
+    WhileOpenAnswerer answerer({"Ok|designationLineEdit=Fresh"}, [&] {
+        auto* dialog = parent.findChild<ColorEntryDialog*>();
+        QVERIFY(dialog);
+        dialog->_CheckForData();
+        atOpen = spectra(*dialog->editedColor());
+        tilesAtOpen = dialog->dataTiles().size();
+        measure(*dialog, measurement({"M2"}, 40.0));
+    });
+    Prompt::setAnswerer(&answerer);
+    const bool stored = m_entry.run(&parent, color, !existing, [](const Ombrel::ColorLibraryColor&, QString&) {
+        return true;
+    });
+    Prompt::setAnswerer(nullptr);
+    QVERIFY(atOpen.isEmpty());
+    QCOMPARE(tilesAtOpen, existing ? 1 : 0);
+    QVERIFY(stored);
+    QCOMPARE(spectra(color), QStringList{"M2:0.4:D50/2:M2"});
+    QCOMPARE(color.HasLabData(Ombrel::FilterM0), existing);
 }
 
 QTEST_MAIN(tst_ColorEntryMeasuring)
