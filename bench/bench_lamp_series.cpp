@@ -34,7 +34,8 @@ constexpr int kSeriesCommands = 2965 + 148;
 class NoWaitClock : public DeviceClock
 {
 public:
-    bool wait(int, const std::function<bool()>& cancelled = {}) override { return !(cancelled && cancelled()); }
+protected:
+    void pass(int, const std::function<bool()>&) override {}
 };
 
 } // namespace

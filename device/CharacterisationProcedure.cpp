@@ -246,11 +246,20 @@ QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon ico
         emit progressReset();
     }
     const QMessageBox::StandardButton answer =
-        Prompt::message(icon, this, title, text, QString(), buttons, defaultButton);
+        Prompt::message(icon, boxParent(), title, text, QString(), buttons, defaultButton);
     // The operator's Abort stops the run as the dialog's Cancel does.
     if (question && answer == QMessageBox::Abort)
         cancel();
     return answer;
+}
+
+QWidget* CharacterisationProcedure::boxParent()
+{
+    // Over the progress window while it is up: centred on it, in the
+    // program's look, window-modal to it.
+    if (m_dialog && m_dialog->isVisible())
+        return m_dialog;
+    return this;
 }
 
 void CharacterisationProcedure::setCancellable(bool cancellable)

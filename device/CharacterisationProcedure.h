@@ -10,7 +10,8 @@
 
 
 // What the instrument characterisations share: a widget that is never shown
-// and whose style sheet gives the procedure's message boxes their look; the
+// and, with its style sheet, stands in as the parent of their message boxes
+// while no progress dialog is up (while one is, they open over it); the
 // progress signals the device page connects to the main window's progress
 // dialog (attachProgress); a cancel flag that the dialog's Cancel sets while a
 // run is under way (Run); the timed waits, through DeviceClock, that end early
@@ -134,7 +135,8 @@ protected:
     // A command's bytes sent as they are; the reply is not looked at.
     static void binaryCommand(const QString& command);
 
-    // A message box through the prompt seam, with the procedure as parent.
+    // A message box through the prompt seam, over the progress dialog while
+    // it is up (boxParent()).
     // None once the instrument is disconnected: Abort is returned at once.
     // A question (one that offers Abort) first puts its title on the dialog
     // as the step under way, and the operator's Abort cancels the run.
@@ -143,6 +145,9 @@ protected:
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 private:
+    // The progress dialog while it is shown, else the procedure.
+    QWidget* boxParent();
+
     QPointer<QProgressDialog> m_dialog;
     int m_sequence = 0;
     int m_sequenceCount = 0;

@@ -5,20 +5,25 @@
 #include <functional>
 
 // The time the device procedures go by: the local time now (a backup's age,
-// a proposed file name) and their waits. A wait runs in steps of at most one
-// second that process events, and every wait is divided by the environment's
-// OMBREL_WAIT_SCALE (a whole number above 1; anything else leaves the waits
-// as they are), for whole-program runs. One clock is in use; a test puts its
-// own in place with set().
+// a proposed file name) and their waits. A wait runs an event loop, so the
+// windows stay live and a Cancel is heard the moment it is pressed; every
+// wait is divided by the environment's OMBREL_WAIT_SCALE (a whole number
+// above 1; anything else leaves the waits as they are), for whole-program
+// runs. One clock is in use; a test puts its own in place with set().
 class DeviceClock
 {
 public:
     virtual ~DeviceClock() = default;
 
     virtual QDateTime now() const;
-    // Waits `ms` milliseconds (scaled); false when `cancelled` said so between
-    // two steps, true when the whole wait passed.
-    virtual bool wait(int ms, const std::function<bool()>& cancelled = {});
+    // Lets `ms` milliseconds pass (pass()), ending early once `cancelled`
+    // says so; then handles the events that came in meanwhile, waits for a
+    // click under way (a mouse button still down, a few seconds at most) and
+    // asks `cancelled` once more, so that a Cancel clicked at the very end of
+    // the wait counts here and never reaches whatever opens next. False when
+    // cancelled, true when the whole wait passed. Every procedure waits
+    // through here.
+    bool wait(int ms, const std::function<bool()>& cancelled = {});
 
     // The clock in use (the system's when none was set).
     static DeviceClock& current();
@@ -27,4 +32,10 @@ public:
 
     // OMBREL_WAIT_SCALE read once per call: 1 when unset or not a number above 1.
     static int waitScale();
+
+protected:
+    // The time passing (`ms` unscaled, at least 0): the system's clock runs
+    // an event loop for `ms` divided by waitScale() and leaves it early
+    // once `cancelled` (may be empty) says so; a test clock returns at once.
+    virtual void pass(int ms, const std::function<bool()>& cancelled);
 };

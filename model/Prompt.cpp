@@ -81,6 +81,7 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
     if (PromptAnswerer* answerer = Prompt::answerer()) {
         PromptAnswerer::Answer answer;
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
+        answerer->boxParent(parent);
         if (!answerer->answer(title, shown, answer))
             return defaultAnswer(buttons, defaultButton);
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);

@@ -25,6 +25,9 @@ public:
     // none left (a message box then takes its default button, any other
     // prompt is cancelled).
     virtual bool answer(const QString& title, const QString& text, Answer& answer) = 0;
+    // The parent a message box was given (null: none), told just before its
+    // answer() is asked: where the box would open.
+    virtual void boxParent(QWidget* parent) { Q_UNUSED(parent) }
 };
 
 // The one seam through which the program asks a person: message boxes, text

@@ -34,17 +34,23 @@ public:
             if (!cancelLabel.isEmpty() && labels.last().startsWith(cancelLabel) && value >= cancelValue
                 && labels.count(labels.last()) == cancelOccurrence) {
                 cancelLabel.clear();
-                lamp.cancel();
+                if (cancelQueued)
+                    QMetaObject::invokeMethod(&lamp, "cancel", Qt::QueuedConnection);
+                else
+                    lamp.cancel();
             }
         });
     }
 
-    // Cancels when the `occurrence`-th label starting with `label` reaches `value`.
-    void cancelAt(const QString& label, int value, int occurrence = 1)
+    // Cancels when the `occurrence`-th label starting with `label` reaches
+    // `value`; `queued`: the cancel waits in the event queue, as a click the
+    // window system has handed over and nothing has delivered yet.
+    void cancelAt(const QString& label, int value, int occurrence = 1, bool queued = false)
     {
         cancelLabel = label;
         cancelValue = value;
         cancelOccurrence = occurrence;
+        cancelQueued = queued;
     }
 
     // Runs `action` when the `occurrence`-th label `label` is shown.
@@ -96,6 +102,7 @@ private:
     QString cancelLabel;
     int cancelValue = 0;
     int cancelOccurrence = 1;
+    bool cancelQueued = false;
     QString m_actionLabel;
     int m_actionOccurrence = 0;
     std::function<void()> m_action;

@@ -4,9 +4,11 @@
 
 #include <QVector>
 
-// A device clock for tests: now() is the time the test set, and a wait returns
-// at once after recording its length (unscaled) and adding it to the time.
-// Puts itself in place while it lives.
+// A device clock for tests: now() is the time the test set, and a wait passes
+// at once after recording its length (unscaled) and adding it to the time;
+// what DeviceClock::wait does after the time has passed (the events, the last
+// look at the cancel) runs as with the system's clock. Puts itself in place
+// while it lives.
 class VirtualDeviceClock : public DeviceClock
 {
 public:
@@ -18,16 +20,16 @@ public:
     ~VirtualDeviceClock() override { DeviceClock::set(nullptr); }
 
     QDateTime now() const override { return m_now; }
-    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
-    {
-        waits.append(ms);
-        m_now = m_now.addMSecs(ms);
-        return !(cancelled && cancelled());
-    }
-
     void setNow(const QDateTime& now) { m_now = now; }
 
     QVector<int> waits;
+
+protected:
+    void pass(int ms, const std::function<bool()>&) override
+    {
+        waits.append(ms);
+        m_now = m_now.addMSecs(ms);
+    }
 
 private:
     QDateTime m_now;
@@ -39,12 +41,14 @@ private:
 class HookedClock : public VirtualDeviceClock
 {
 public:
-    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
+    int at = -1;
+    std::function<void()> hook;
+
+protected:
+    void pass(int ms, const std::function<bool()>& cancelled) override
     {
         if (hook && waits.size() == at)
             hook();
-        return VirtualDeviceClock::wait(ms, cancelled);
+        VirtualDeviceClock::pass(ms, cancelled);
     }
-    int at = -1;
-    std::function<void()> hook;
 };

@@ -191,14 +191,19 @@ void tst_LampCharacterization::cancelInWaitingSteps_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QStringList>("sent");
     QTest::addColumn<QStringList>("notSent");
+    QTest::addColumn<bool>("queued"); // the click still in the event queue as the wait starts
 
-    QTest::newRow("ConfigScan before Menu Go Scan") << "ConfigScan" << "Preparing Scan Mode"
-                                                    << QStringList{"Meas Run"}
-                                                    << QStringList{"Menu Go Scan", "Scan Start"};
-    QTest::newRow("ConfigScan after Menu Go Scan") << "ConfigScan" << "Scanning..."
-                                                   << QStringList{"Menu Go Scan", "Scan Start"} << QStringList();
-    QTest::newRow("WarmUp, first wait") << "WarmUp" << "Warm Up Scan..." << QStringList{"Scan Start"}
-                                        << QStringList{"Param Set MaxScanRotPerPacket 1"};
+    for (const bool queued : {false, true}) {
+        const QString click = queued ? QStringLiteral(", click queued") : QString();
+        QTest::addRow("ConfigScan before Menu Go Scan%s", qPrintable(click))
+            << "ConfigScan" << "Preparing Scan Mode" << QStringList{"Meas Run"}
+            << QStringList{"Menu Go Scan", "Scan Start"} << queued;
+        QTest::addRow("ConfigScan after Menu Go Scan%s", qPrintable(click))
+            << "ConfigScan" << "Scanning..." << QStringList{"Menu Go Scan", "Scan Start"} << QStringList() << queued;
+        QTest::addRow("WarmUp, first wait%s", qPrintable(click))
+            << "WarmUp" << "Warm Up Scan..." << QStringList{"Scan Start"}
+            << QStringList{"Param Set MaxScanRotPerPacket 1"} << queued;
+    }
 }
 
 void tst_LampCharacterization::cancelInWaitingSteps()
@@ -207,11 +212,12 @@ void tst_LampCharacterization::cancelInWaitingSteps()
     QFETCH(QString, label);
     QFETCH(QStringList, sent);
     QFETCH(QStringList, notSent);
+    QFETCH(bool, queued);
 
     raiseToFactory();
     LampCharacterization lamp;
     LampRunRecorder run(lamp, f.sim);
-    run.cancelAt(label, 50);
+    run.cancelAt(label, 50, 1, queued);
     const CharacterisationProcedure::Run running(lamp);
     bool result = true;
     if (step == "ConfigScan")
@@ -225,9 +231,12 @@ void tst_LampCharacterization::cancelInWaitingSteps()
         QVERIFY2(run.all().contains(command), qPrintable(command));
     for (const QString& command : notSent)
         QVERIFY2(!run.all().contains(command), qPrintable(command));
-    // No wait after the cancel.
-    QVERIFY(run.valuesOf(label).contains(50));
-    QVERIFY(!run.valuesOf(label).contains(54));
+    // No wait after the cancel: after the value it came at, at most the
+    // step's closing 100.
+    const QVector<int> values = run.valuesOf(label);
+    QVERIFY(values.contains(50));
+    const QVector<int> after = values.mid(values.indexOf(50) + 1);
+    QVERIFY2(after.isEmpty() || after == QVector<int>{100}, qPrintable(QString::number(after.size())));
 }
 
 // A cancel up to the store keeps the instrument's tables; once the store is
@@ -837,6 +846,13 @@ void tst_LampCharacterization::questionReadsItsStep()
     QCOMPARE(m_answerer->prompts().last(),
              "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // The run's questions open over the progress dialog (centred on it, in
+    // the program's look); the boxes before and after the run over the page.
+    QCOMPARE(answerer->parents.size(), answers.size() + 1);
+    QCOMPARE(answerer->parents.first(), &page);
+    for (int i = 1; i < answers.size(); ++i)
+        QCOMPARE(answerer->parents.at(i), &dialog);
+    QCOMPARE(answerer->parents.last(), &page);
 }
 
 QTEST_MAIN(tst_LampCharacterization)

@@ -10,6 +10,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -30,6 +32,9 @@ private slots:
     void exits_data();
     void exits();
     void cancelInAWait();
+    void cancelAtTheEndOfAWait_data();
+    void cancelAtTheEndOfAWait();
+    void systemClockHearsTheCancel();
     void dialogLabels();
     void failedSequenceKeepsItsRatio_data();
     void failedSequenceKeepsItsRatio();
@@ -317,6 +322,105 @@ void tst_UvFactorCharacterization::cancelInAWait()
     QCOMPARE(lastText(), Success);
 }
 
+// A Cancel clicked in the last moment of a wait belongs to that wait: its
+// click still in the event queue when the time is up, or its button pressed
+// then and released just after. The run ends there, and the next question
+// never opens to swallow the click. One row per step that waits, for both
+// characterisations on the page.
+void tst_UvFactorCharacterization::cancelAtTheEndOfAWait_data()
+{
+    QTest::addColumn<bool>("m1");       // the M1 part 2 calibration, else the UV characterisation
+    QTest::addColumn<int>("at");        // the wait (from 0) at whose end Cancel is clicked
+    QTest::addColumn<QString>("label"); // what the dialog reads then
+    QTest::addColumn<bool>("held");     // pressed then, released after the time is up; else a queued click
+
+    const QString calibrate = QStringLiteral("Sequence %1 of 4: Preparing To Calibrate...");
+    const QString paper = QStringLiteral("Sequence 1 of 4: Preparing To Measure Paper...");
+    QTest::newRow("UV: calibration") << false << 4 << calibrate.arg(1) << false;
+    QTest::newRow("UV: before the spot") << false << 9 << paper << false;
+    QTest::newRow("UV: the spot") << false << 10 << paper << false;
+    QTest::newRow("UV: before the scan") << false << 15 << paper << false;
+    QTest::newRow("UV: the scan") << false << 16 << paper << false;
+    QTest::newRow("UV: calibration of sequence 3") << false << 2 * 17 + 4 << calibrate.arg(3) << false;
+    QTest::newRow("UV: calibration, released late") << false << 4 << calibrate.arg(1) << true;
+    QTest::newRow("M1: calibration") << true << 4 << "Preparing To Calibrate..." << false;
+    QTest::newRow("M1: the spot") << true << 5 << "Preparing To Calibrate..." << false;
+    QTest::newRow("M1: after the spot") << true << 6 << "Preparing To Calibrate..." << false;
+    QTest::newRow("M1: before the scan") << true << 11 << "Preparing To apply scan correction..." << false;
+    QTest::newRow("M1: the scan") << true << 12 << "Preparing To apply scan correction..." << false;
+    QTest::newRow("M1: the scan, released late") << true << 12 << "Preparing To apply scan correction..." << true;
+}
+
+void tst_UvFactorCharacterization::cancelAtTheEndOfAWait()
+{
+    QFETCH(bool, m1);
+    QFETCH(int, at);
+    QFETCH(QString, label);
+    QFETCH(bool, held);
+
+    QProgressDialog dialog;
+    f.page->attachProgress(dialog);
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    QVERIFY(cancel);
+    HookedClock clock;
+    clock.at = at;
+    QString seen;
+    int asked = -1;
+    clock.hook = [&] {
+        seen = dialog.labelText();
+        asked = m_answerer->prompts().size();
+        if (held) {
+            // Through the window, as the window system delivers it.
+            QWindow* window = dialog.windowHandle();
+            const QPoint point = cancel->mapTo(&dialog, cancel->rect().center());
+            QTest::mousePress(window, Qt::LeftButton, {}, point);
+            QVERIFY(cancel->isDown());
+            QTimer::singleShot(50, &dialog, [window, point] { QTest::mouseRelease(window, Qt::LeftButton, {}, point); });
+        } else {
+            // Handed over by the window system, not yet delivered.
+            QMetaObject::invokeMethod(cancel, "click", Qt::QueuedConnection);
+        }
+    };
+    answer({});
+    if (m1)
+        QVERIFY(!f.page->m1Part2()->PerformM1Part2Calibration());
+    else
+        run();
+
+    QCOMPARE(seen, label);
+    QCOMPARE(clock.waits.size(), at + 1);
+    if (m1) {
+        QVERIFY(f.page->m1Part2()->isCancelled());
+        QCOMPARE(m_answerer->prompts().size(), asked);
+    } else {
+        // Only the completion box came after.
+        QCOMPARE(m_answerer->prompts().size(), asked + 1);
+        QCOMPARE(lastText(), Cancelled);
+        QVERIFY(closed());
+    }
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QVERIFY(!dialog.isVisible());
+}
+
+// The system's clock runs an event loop while it waits: a Cancel clicked
+// during a ten-minute wait ends it (the test would hang otherwise), and a
+// wait nobody cancels passes whole.
+void tst_UvFactorCharacterization::systemClockHearsTheCancel()
+{
+    QVERIFY(!qEnvironmentVariableIsSet("OMBREL_WAIT_SCALE"));
+    QPushButton cancel;
+    bool cancelled = false;
+    connect(&cancel, &QPushButton::clicked, [&cancelled] { cancelled = true; });
+    const auto asked = [&cancelled] { return cancelled; };
+    QTimer::singleShot(10, &cancel, &QPushButton::click);
+    QVERIFY(!DeviceClock::current().wait(10 * 60 * 1000, asked));
+    QVERIFY(cancelled);
+
+    cancelled = false;
+    QVERIFY(DeviceClock::current().wait(5, asked));
+    QVERIFY(!cancelled);
+}
+
 // The shared dialog never opens on an earlier operation's label, and within a
 // sequence it says which one runs.
 void tst_UvFactorCharacterization::dialogLabels()
@@ -484,7 +588,9 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
 }
 
 // The operator's Abort on a question of a sequence ends the run as a cancel,
-// and the dialog reads the step asked about, never the wait before it.
+// and the dialog reads the step asked about, never the wait before it. Every
+// question opens over the progress dialog (centred on it, in the program's
+// look); the completion box over the page.
 void tst_UvFactorCharacterization::abortedQuestionSaysCancelled_data()
 {
     QTest::addColumn<QStringList>("answers");
@@ -516,6 +622,10 @@ void tst_UvFactorCharacterization::abortedQuestionSaysCancelled()
     QCOMPARE(lastText(), Cancelled);
     QVERIFY(closed());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QCOMPARE(answerer->parents.size(), answers.size() + 1);
+    for (int i = 0; i < answers.size(); ++i)
+        QCOMPARE(answerer->parents.at(i), &dialog);
+    QCOMPARE(answerer->parents.last(), f.page.get());
 }
 
 // The page made through its maker hands its procedures to the dialog: their

@@ -28,21 +28,6 @@ namespace {
 
 using ScreenshotSupport::saveAsShown;
 
-// Returns at once, as the test clock does, and grabs the main window and its
-// progress dialog at one of the waits.
-class GrabbingClock : public VirtualDeviceClock
-{
-public:
-    bool wait(int ms, const std::function<bool()>& cancelled = {}) override
-    {
-        if (waits.size() == grabAt && grab)
-            grab();
-        return VirtualDeviceClock::wait(ms, cancelled);
-    }
-    int grabAt = -1;
-    std::function<void()> grab;
-};
-
 } // namespace
 
 void shot_DeviceProcedures::grab()
@@ -60,9 +45,9 @@ void shot_DeviceProcedures::grab()
     QVERIFY(page);
 
     // The spot's five seconds: waits 5 to 9 of the first sequence.
-    GrabbingClock clock;
-    clock.grabAt = 7;
-    clock.grab = [&] {
+    HookedClock clock;
+    clock.at = 7;
+    clock.hook = [&] {
         QProgressDialog& dialog = window.progressDialog();
         QVERIFY(dialog.isVisible());
         QCOMPARE(dialog.labelText(), QStringLiteral("Sequence 1 of 4: Preparing To Measure Paper..."));
