@@ -19,6 +19,7 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -489,9 +490,10 @@ void GeneralListDetailform::ItemCopy(int row)
         WaitCursor wait;
         copied = _duplicateItem(source, name);
     }
-    if (copied)
+    if (copied) {
         emit ItemCopied();
-    else
+        selectAddedItem(name);
+    } else
         reportFailure(tr("%1 \"%2\" could not be duplicated as \"%3\".").arg(ItemTypeDisplayName(), source, name));
 }
 
@@ -544,6 +546,11 @@ void GeneralListDetailform::ImportItem()
 
 bool GeneralListDetailform::selectAddedItem(const QString& name)
 {
+    // A page that is not shown reads no detail (DisplayDetail).
+    if (isVisible())
+        m_highlightWhenShown.clear();
+    else
+        m_highlightWhenShown = name;
     FormListWidget* list = ui->ListWidget;
     for (int row = 0; row < list->count(); ++row) {
         if (list->item(row)->text() != name)
@@ -553,6 +560,19 @@ bool GeneralListDetailform::selectAddedItem(const QString& name)
         return true;
     }
     return false;
+}
+
+void GeneralListDetailform::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    const QString name = std::exchange(m_highlightWhenShown, QString());
+    if (name.isEmpty())
+        return;
+    const QListWidgetItem* current = ui->ListWidget->currentItem();
+    if (current && current->text() == name && current->isSelected())
+        DisplayDetail();
+    else
+        selectAddedItem(name);
 }
 
 void GeneralListDetailform::tellStoredName(const QString& wanted, const QString& stored)

@@ -105,6 +105,8 @@ public slots:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Highlights an item added while the page was not shown (selectAddedItem).
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     std::unique_ptr<Ui::GeneralListDetailform> ui;
@@ -119,9 +121,12 @@ protected:
     // setting `key`, else the home folder.
     static QString startFolder(const QString& key);
 
-    // After an import or a drop has added the item `name` (and the list was
-    // rebuilt): its row becomes the one selected and current row, and its
-    // detail is shown; false when the list does not show it.
+    // After an import, a drop or a duplicate has added the item `name` (and
+    // the list was rebuilt): its row becomes the one selected and current
+    // row, and its detail is shown; false when the list does not show it.
+    // On a page that is not shown (a drop onto its side's button) the item is
+    // highlighted again, with its detail, when the page is shown next: the
+    // window reads the list anew before it shows a page.
     bool selectAddedItem(const QString& name);
     // After an import stored under `stored` what came in as `wanted` (the
     // data source makes a taken name unique): one information box that says
@@ -186,4 +191,6 @@ private:
     QList<int> m_detailModeSizes;
     bool m_editable = false;
     bool m_deletesItems = true;
+    // The item added while the page was not shown, highlighted when it shows.
+    QString m_highlightWhenShown;
 };

@@ -155,17 +155,62 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
         names.insert(item.name, item.type);
     // No check whether the target already holds a name: the database stores
     // it under a free name, and the instrument decides what it means there.
+    QStringList held;
+    m_source->GetJobNames(held);
+    // The capacity is asked for once, at the first job refused.
+    int capacity = -1;
     QStringList failed;
+    QStringList noRoom;
+    // The last job added is the one highlighted when the drop ends.
+    QString added;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
-        if (!m_source->addJob(it.key()))
-            failed << it.key();
+        const QString& name = it.key();
+        if (m_source->addJob(name)) {
+            added = storedJobName(name, held);
+            continue;
+        }
+        if (capacity < 0)
+            capacity = m_source->MaxNumberOfJobs();
+        // A source that tells no capacity (0) refuses for a reason of its own.
+        if (capacity > 0 && held.size() >= capacity)
+            noRoom << name;
+        else
+            failed << name;
     }
     emit ItemAdded();
+    if (!added.isEmpty())
+        selectAddedItem(added);
+    QStringList texts;
+    if (!noRoom.isEmpty())
+        texts << tr("These jobs could not be added to the %1, which already holds as many jobs as it can take (%2): %3")
+                     .arg(m_source->SourceName(), QString::number(capacity), noRoom.join(QStringLiteral(", ")));
     if (!failed.isEmpty())
-        Prompt::warning(this, tr("Warning"),
-                        tr("These jobs could not be added to the %1: %2")
-                            .arg(m_source->SourceName(), failed.join(QStringLiteral(", "))));
+        texts << tr("These jobs could not be added to the %1: %2")
+                     .arg(m_source->SourceName(), failed.join(QStringLiteral(", ")));
+    if (!texts.isEmpty())
+        Prompt::warning(this, tr("Warning"), texts.join(QStringLiteral("\n\n")));
     return true;
+}
+
+QString JobForm::storedJobName(const QString& name, QStringList& held)
+{
+    if (!held.contains(name)) {
+        held << name;
+        return name;
+    }
+    // The name was taken: the source stored the job under a free one, the
+    // name its list shows now that it did not before.
+    QStringList now;
+    m_source->GetJobNames(now);
+    QString stored;
+    for (const QString& listed : qAsConst(now)) {
+        if (!held.contains(listed)) {
+            stored = listed;
+            break;
+        }
+    }
+    held = now;
+    return stored;
 }
 
 QVariant JobForm::FormWidgetDragCargo()

@@ -46,9 +46,11 @@ public:
     QString DataType() override;
 
     // Adds the dragged jobs of `source` to this page's data source, each name
-    // once and in name order, then reloads the list and names in one warning
-    // the jobs that could not be added. False, with nothing done, for a drop
-    // without a source or from this page's own data source.
+    // once and in name order, then reloads the list, highlights the last job
+    // added and names in one warning the jobs that could not be added (those
+    // refused because the source holds as many jobs as it can take apart,
+    // with that number). False, with nothing done, for a drop without a
+    // source or from this page's own data source.
     bool dropJobs(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
 
     // The job page of one side of the main window.
@@ -58,5 +60,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // The name the job just added as `name` is stored under; `held`, the
+    // names the source held before, takes it in.
+    QString storedJobName(const QString& name, QStringList& held);
+
     DataSourceInterface* m_source = nullptr;
 };

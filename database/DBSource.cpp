@@ -421,6 +421,11 @@ bool DBSource::addJob(const QString& name)
     return db()->addJob(storedName);
 }
 
+quint16 DBSource::MaxNumberOfJobs()
+{
+    return std::numeric_limits<quint16>::max();
+}
+
 bool DBSource::renameJob(QList<QString> names)
 {
     return db()->renameJob(names);

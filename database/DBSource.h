@@ -126,6 +126,7 @@ public:
     // --- Jobs ---
     // Stores the job under the name made unique; the caller's text stays.
     bool addJob(const QString& name) override;
+    quint16 MaxNumberOfJobs() override;
     bool renameJob(QList<QString> names) override;
     bool deleteJob(const QString& name) override;
     bool deleteAllJobs() override;

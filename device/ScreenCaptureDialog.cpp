@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 #include "PicturePrinter.h"
 #include "Prompt.h"
+#include "SaveFileSuffix.h"
 #include "Screen.h"
 #include "ui_ScreenCaptureDialog.h"
 
@@ -90,13 +91,18 @@ void ScreenCaptureDialog::on_saveButton_clicked()
         QSettings settings;
         const QString folder = settings.value(DirectoryKey, QDir::homePath()).toString();
         QString filter = QStringLiteral("PNG (*.png)");
-        const QString file = Prompt::getSaveFileName(this, tr("Save screen capture file"), folder,
-                                                     QStringLiteral("PNG (*.png);;JPG (*.jpg)"), &filter);
+        const QString filters = QStringLiteral("PNG (*.png);;JPG (*.jpg)");
+        const QString file =
+            Prompt::getSaveFileName(this, tr("Save screen capture file"), folder, filters, &filter);
         if (!file.isEmpty()) {
             settings.setValue(DirectoryKey, QFileInfo(file).absolutePath());
-            // The chosen filter decides the format, whatever the name ends in.
-            const QString format = filter.section(QLatin1Char(' '), 0, 0);
-            if (!picture.save(file, format.toLatin1().constData()))
+            // The extension the name keeps decides the format: "shot.png" is a
+            // PNG picture whichever filter was chosen.
+            const QString chosen = SaveFileSuffix::chosenFilter(filters, filter);
+            QString format = SaveFileSuffix::offeredExtension(file, chosen, filters);
+            if (format.isEmpty())
+                format = SaveFileSuffix::defaultSuffix(chosen);
+            if (!picture.save(file, format.toUpper().toLatin1().constData()))
                 Prompt::warning(this, tr("Save screen capture file"),
                                 tr("The screen capture could not be saved to %1.").arg(QDir::toNativeSeparators(file)));
         }

@@ -224,6 +224,8 @@ public:
 
     // --- Jobs ---
     bool addJob(const QString& name) override;
+    // The job capacity of the instrument's file summary.
+    quint16 MaxNumberOfJobs() override;
     bool renameJob(QList<QString> names) override;
     bool deleteJob(const QString& name) override;
     bool deleteAllJobs() override;

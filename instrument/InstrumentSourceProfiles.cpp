@@ -291,6 +291,11 @@ quint16 InstrumentSource::MaxNumberOfLibraries()
     return capacityFromSummary(QStringLiteral("libraries"));
 }
 
+quint16 InstrumentSource::MaxNumberOfJobs()
+{
+    return capacityFromSummary(QStringLiteral("jobs"));
+}
+
 bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 {
     emit progressReset();

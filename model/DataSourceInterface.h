@@ -153,6 +153,8 @@ public:
 
     // --- Jobs ---
     virtual bool addJob(const QString& name) = 0;
+    // How many jobs the source can hold; 0 when it does not tell.
+    virtual quint16 MaxNumberOfJobs() = 0;
     virtual bool renameJob(QList<QString> names) = 0;
     virtual bool deleteJob(const QString& name) = 0;
     virtual bool deleteAllJobs() = 0;

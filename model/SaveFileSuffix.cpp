@@ -39,14 +39,21 @@ QString SaveFileSuffix::completed(const QString& path, const QString& filter, co
     const QStringList extensions = extensionsOf(filter);
     if (path.isEmpty() || extensions.isEmpty() || path.endsWith(QLatin1Char('/')))
         return path;
-    QStringList offered = extensions;
+    if (!offeredExtension(path, filter, filters).isEmpty())
+        return path;
+    return path.endsWith(QLatin1Char('.')) ? path + extensions.first() : path + QLatin1Char('.') + extensions.first();
+}
+
+QString SaveFileSuffix::offeredExtension(const QString& path, const QString& filter, const QString& filters)
+{
+    QStringList offered = extensionsOf(filter);
     for (const QString& other : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts))
         offered += extensionsOf(other);
     const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     for (const QString& extension : qAsConst(offered)) {
         if (fileName.size() > extension.size() + 1
             && fileName.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
-            return path;
+            return extension;
     }
-    return path.endsWith(QLatin1Char('.')) ? path + extensions.first() : path + QLatin1Char('.') + extensions.first();
+    return QString();
 }

@@ -25,4 +25,10 @@ public:
     // `filters` the dialog offers; an empty path or a filter without
     // extensions leaves it as it is.
     static QString completed(const QString& path, const QString& filter, const QString& filters = QString());
+    // The extension, of those that `filter` or the ";;"-separated `filters`
+    // offer, that the file name of `path` ends in (in any case), spelt as the
+    // filter has it: "shot.PNG" under "PNG (*.png);;JPG (*.jpg)" gives "png".
+    // Empty when it ends in none. A save that picks a format writes the one
+    // of this extension, which the name keeps, not that of the filter chosen.
+    static QString offeredExtension(const QString& path, const QString& filter, const QString& filters = QString());
 };

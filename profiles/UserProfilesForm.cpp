@@ -303,11 +303,12 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
         profile.setName(stored);
         return Write::Written;
     }
-    // Labels stored locally by an older program or another writer are checked
-    // before anything is asked or sent: the instrument gets none of the profile.
-    const QString refusedLabel = labelRefusal(profile, name);
-    if (!refusedLabel.isEmpty()) {
-        Prompt::critical(this, tr("Error"), refusedLabel);
+    // A name or labels stored locally by an older program or another writer
+    // are checked before anything is asked or sent: the instrument gets none
+    // of the profile.
+    const QString refusal = copyRefusal(profile, name);
+    if (!refusal.isEmpty()) {
+        Prompt::critical(this, tr("Error"), refusal);
         return Write::Skipped;
     }
     if (listed.contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
@@ -411,8 +412,12 @@ QString UserProfilesForm::withoutControlCharacters(const QString& name)
     return result;
 }
 
-QString UserProfilesForm::labelRefusal(const UserProfile& profile, const QString& name)
+QString UserProfilesForm::copyRefusal(const UserProfile& profile, const QString& name)
 {
+    if (name.size() > MaxNameLength || !ReplyText::isAcceptableName(name))
+        return tr("The user profile name \"%1\" is longer than %2 characters or holds a control character, which the "
+                  "instrument does not take. Nothing of the user profile was copied to the instrument.")
+            .arg(ToolLabel::shown(name), QString::number(MaxNameLength));
     for (auto it = profile.tools.cbegin(); it != profile.tools.cend(); ++it) {
         const QString label = it.value().getLabel();
         if (!ToolLabel::isAcceptable(label))
@@ -577,7 +582,13 @@ bool UserProfilesForm::_duplicateItem(const QString& source, QString target)
     if (!m_source->DidGetUserProfile(profile, source))
         return false;
     profile.setName(target);
-    return m_source->DidSetUserProfile(profile, target);
+    if (!isInstrumentPage())
+        return m_source->DidSetUserProfile(profile, target);
+    // On the instrument a copy is written as every other one.
+    QStringList listed;
+    m_source->GetUserProfileNames(listed);
+    QString reason;
+    return writeProfile(profile, target, listed, reason) == Write::Written;
 }
 
 bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)

@@ -107,10 +107,13 @@ private:
     // naming it; empty when it is acceptable.
     static QString nameRefusal(const QString& name);
     static QString withoutControlCharacters(const QString& name);
-    // Why the profile `name` is not copied to the instrument: a tool whose
-    // label breaks the label rule (ToolLabel), named with its position and
-    // label; empty when every label is acceptable.
-    static QString labelRefusal(const UserProfile& profile, const QString& name);
+    // Why the profile is not copied to the instrument under `name`: the name
+    // breaks the name rule (longer than MaxNameLength or a control
+    // character), or a tool's label breaks the label rule (ToolLabel), named
+    // with its position and label; empty when the instrument takes them. Every
+    // copy to the instrument (a drop, an import, a duplicate, over a profile
+    // of the same name or not) asks it before anything is asked or sent.
+    static QString copyRefusal(const UserProfile& profile, const QString& name);
     // Writes a dropped profile under its name, saying so when it is refused;
     // false once the person cancelled the transfer, which ends the drop.
     // `added` receives the name the profile was stored under when it was written.

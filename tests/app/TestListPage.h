@@ -31,6 +31,8 @@ public:
     }
 
     FormListWidget* listWidget() const { return findChild<FormListWidget*>(QStringLiteral("ListWidget")); }
+    // What an import or a drop does once it has added `name`.
+    bool highlightAdded(const QString& name) { return selectAddedItem(name); }
     FakeDataSource& source() const { return m_source; }
     QString currentName() const { return m_currentName; }
 

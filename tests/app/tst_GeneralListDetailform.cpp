@@ -69,6 +69,9 @@ private slots:
     void enterOnADeleteQuestionDeletesNothing();
     void renameOfTwoRowsRenamesThoseTwoWhenTheListReSorts();
     void duplicateSuggestsTheSameNameOnEveryRetry();
+    void duplicateIsHighlightedWithItsDetail();
+    void itemAddedWhileHiddenIsHighlightedWhenShown_data();
+    void itemAddedWhileHiddenIsHighlightedWhenShown();
     void failingHookWarnsOnce_data();
     void failingHookWarnsOnce();
     void rowsCarryRolesAndIcons_data();
@@ -310,6 +313,62 @@ void tst_GeneralListDetailform::duplicateSuggestsTheSameNameOnEveryRetry()
     QCOMPARE(m_page->events.filter(QStringLiteral("verify ")),
              (QStringList{"verify Redscopy", "verify Redscopy", "verify Reds 2"}));
     QCOMPARE(m_source->calls, QStringList{QStringLiteral("duplicate Reds>Reds 2")});
+}
+
+// The copy is the row highlighted afterwards, its detail shown.
+void tst_GeneralListDetailform::duplicateIsHighlightedWithItsDetail()
+{
+    makePage({library("Greens"), library("Reds")});
+    select({1});
+    m_page->events.clear();
+    answer({QStringLiteral("Ok|Blues")});
+    trigger(FormListWidget::DuplicateAction);
+
+    FormListWidget* list = m_page->listWidget();
+    QCOMPARE(names(*m_source), (QStringList{"Blues", "Greens", "Reds"}));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Blues"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->events.filter(QStringLiteral("detail ")).last(), QStringLiteral("detail Blues"));
+    QCOMPARE(m_page->currentName(), QStringLiteral("Blues"));
+}
+
+void tst_GeneralListDetailform::itemAddedWhileHiddenIsHighlightedWhenShown_data()
+{
+    QTest::addColumn<bool>("listReadAgain"); // as the main window does before it shows a page
+    QTest::newRow("list read again") << true;
+    QTest::newRow("list as it was") << false;
+}
+
+// An item added while the page is not shown (dropped onto its side's button)
+// is highlighted, with its detail, when the page is shown.
+void tst_GeneralListDetailform::itemAddedWhileHiddenIsHighlightedWhenShown()
+{
+    QFETCH(bool, listReadAgain);
+    makePage({library("Greens"), library("Reds")});
+    m_page->hide();
+    m_source->colorLibraries.append(library("Blues"));
+    m_page->list_changed();
+    QVERIFY(m_page->highlightAdded(QStringLiteral("Blues")));
+    if (listReadAgain)
+        m_page->setListData();
+    m_page->events.clear();
+
+    m_page->show();
+    FormListWidget* list = m_page->listWidget();
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Blues"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->events.filter(QStringLiteral("detail ")), QStringList{QStringLiteral("detail Blues")});
+
+    // Once: hidden and shown again, the page highlights what the person left.
+    list->setCurrentRow(0);
+    m_page->hide();
+    m_page->setListData();
+    m_page->show();
+    QVERIFY(!list->currentItem());
 }
 
 void tst_GeneralListDetailform::failingHookWarnsOnce_data()

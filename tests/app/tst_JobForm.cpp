@@ -1,14 +1,19 @@
+#include "DBSource.h"
+#include "DatabaseFixture.h"
 #include "FakeDataSource.h"
 #include "FormListWidget.h"
 #include "InstrumentSource.h"
 #include "JobForm.h"
 #include "ListItemRoles.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 
+#include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
 
@@ -69,6 +74,10 @@ private slots:
     void dropFromOwnSourceDoesNothing();
     void dropOnInstrument();
     void refusedJobsNamedInOneWarning();
+    void refusalForRoomNamesTheCapacity_data();
+    void refusalForRoomNamesTheCapacity();
+    void droppedJobIsHighlighted_data();
+    void droppedJobIsHighlighted();
     void instrumentRenameReported();
     void hiddenPageForgetsTheEditedName();
 
@@ -105,6 +114,7 @@ void tst_JobForm::cleanup()
     m_page.reset();
     Prompt::setAnswerer(nullptr);
     m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
 }
 
 void tst_JobForm::cleanupTestCase()
@@ -225,8 +235,10 @@ void tst_JobForm::dropOnInstrument()
     m_sim.ClearCommandLog();
     QVERIFY(page.dropJobs(m_local.get(), dragged({"b", "a", "b"})));
     const QStringList sent = SimulatedInstrument::commands(m_sim);
-    const QStringList adds{"Collection Set New", "Collection Set Name a", "Collection Store",
-                           "Collection Set New", "Collection Set Name b", "Collection Store"};
+    // The jobs held are read first: a refusal is then told apart from one for room.
+    const QStringList adds{"Collection Get Names", "Collection Set New", "Collection Set Name a",
+                           "Collection Store", "Collection Set New", "Collection Set Name b",
+                           "Collection Store"};
     QCOMPARE(sent.mid(0, adds.size()), adds);
     QStringList names;
     instrument.GetJobNames(names);
@@ -249,6 +261,99 @@ void tst_JobForm::refusedJobsNamedInOneWarning()
     QStringList names;
     instrument.GetJobNames(names);
     QVERIFY(names.contains(QStringLiteral("a")));
+}
+
+void tst_JobForm::refusalForRoomNamesTheCapacity_data()
+{
+    QTest::addColumn<int>("capacity");     // of the instrument, which holds one job
+    QTest::addColumn<QByteArray>("failing"); // commands that fail besides
+    QTest::addColumn<QByteArray>("summary"); // the file summary's reply; empty: the simulator's own
+    QTest::addColumn<QStringList>("held");   // the jobs on the instrument afterwards
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("room for one more")
+        << 2 << QByteArray() << QByteArray() << QStringList{"Job Alpha", "Press Check"}
+        << "Warning | These jobs could not be added to the Instrument, which already holds as many jobs as it can "
+           "take (2): Job Beta, Job Gamma";
+    QTest::newRow("full, and a name refused before")
+        << 2 << QByteArray("^Collection Set Name Job\\\\u0020Alpha$") << QByteArray()
+        << QStringList{"Job Beta", "Press Check"}
+        << "Warning | These jobs could not be added to the Instrument, which already holds as many jobs as it can "
+           "take (2): Job Gamma\n\nThese jobs could not be added to the Instrument: Job Alpha";
+    // Without a capacity in the summary the instrument's refusal has no known reason.
+    QTest::newRow("no capacity told")
+        << 1 << QByteArray() << QByteArray("profiles 2 20") << QStringList{"Press Check"}
+        << "Warning | These jobs could not be added to the Instrument: Job Alpha, Job Beta, Job Gamma";
+}
+
+// Jobs the instrument refuses because it holds as many as it can take are
+// named with that number, apart from jobs refused for another reason.
+void tst_JobForm::refusalForRoomNamesTheCapacity()
+{
+    QFETCH(int, capacity);
+    QFETCH(QByteArray, failing);
+    QFETCH(QByteArray, summary);
+    QFETCH(QStringList, held);
+    QFETCH(QString, warning);
+    m_sim.Reset();
+    QVERIFY(SimulatedContent::setMembers(
+        m_sim, {{QStringLiteral("system"),
+                 QJsonObject{{QStringLiteral("capacities"), QJsonObject{{QStringLiteral("jobs"), capacity}}}}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    if (!failing.isEmpty())
+        SimulatedInstrument::answer(m_sim, failing, QString());
+    if (!summary.isEmpty())
+        SimulatedInstrument::answer(m_sim, "^File Summarize$", QString::fromLatin1(summary));
+    InstrumentSource instrument(nullptr);
+    JobForm page;
+    page.Initialize(&instrument);
+    answers({QStringLiteral("Ok")});
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"Job Gamma", "Job Alpha", "Job Beta"})));
+    QCOMPARE(m_answerer->prompts(), QStringList{warning});
+    QStringList names;
+    instrument.GetJobNames(names);
+    QCOMPARE(names, held);
+}
+
+void tst_JobForm::droppedJobIsHighlighted_data()
+{
+    QTest::addColumn<bool>("onInstrument");
+    QTest::addColumn<bool>("taken"); // the database holds a Job Beta already
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("onto the instrument") << true << false << "Job Beta";
+    QTest::newRow("into the database") << false << false << "Job Beta";
+    QTest::newRow("into the database under a taken name") << false << true << "Job Beta-2";
+}
+
+// The receiving list highlights the last job a drop added, under the name it
+// was stored with.
+void tst_JobForm::droppedJobIsHighlighted()
+{
+    QFETCH(bool, onInstrument);
+    QFETCH(bool, taken);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QVERIFY(DatabaseFixture::openNewDatabase(folder.filePath(QStringLiteral("db.sqlite"))));
+    DBSource local;
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    if (taken)
+        QVERIFY(local.addJob(QStringLiteral("Job Beta")));
+    DataSourceInterface& target = onInstrument ? static_cast<DataSourceInterface&>(instrument)
+                                               : static_cast<DataSourceInterface&>(local);
+    JobForm page;
+    page.Initialize(&target);
+    page.setListData();
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"Job Beta", "Job Alpha"})));
+    QVERIFY(m_answerer->prompts().isEmpty());
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), shown);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(list->currentItem()->isSelected());
 }
 
 void tst_JobForm::instrumentRenameReported()

@@ -451,8 +451,15 @@ void tst_RemoteScreen::save_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("magic");
     QTest::addColumn<QString>("saved"); // the file written: the name with the chosen filter's extension when it had none
+    // The data is of the extension the name keeps, whichever filter was chosen.
     QTest::newRow("JPG chosen, .png typed") << QStringLiteral("JPG (*.jpg)") << QStringLiteral("screen.png")
-                                            << QByteArray("\xFF\xD8", 2) << QStringLiteral("screen.png");
+                                            << QByteArray("\x89PNG", 4) << QStringLiteral("screen.png");
+    QTest::newRow("PNG chosen, .jpg typed") << QStringLiteral("PNG (*.png)") << QStringLiteral("screen.jpg")
+                                            << QByteArray("\xFF\xD8", 2) << QStringLiteral("screen.jpg");
+    QTest::newRow("JPG chosen, .PNG typed") << QStringLiteral("JPG (*.jpg)") << QStringLiteral("screen.PNG")
+                                            << QByteArray("\x89PNG", 4) << QStringLiteral("screen.PNG");
+    QTest::newRow("PNG chosen, .Jpg typed") << QStringLiteral("PNG (*.png)") << QStringLiteral("screen.Jpg")
+                                            << QByteArray("\xFF\xD8", 2) << QStringLiteral("screen.Jpg");
     QTest::newRow("PNG") << QStringLiteral("PNG (*.png)") << QStringLiteral("screen.png")
                          << QByteArray("\x89PNG", 4) << QStringLiteral("screen.png");
     QTest::newRow("no filter named: PNG") << QString() << QStringLiteral("screen") << QByteArray("\x89PNG", 4)

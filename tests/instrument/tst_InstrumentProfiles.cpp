@@ -196,17 +196,19 @@ void tst_InstrumentProfiles::capacities_data()
     QTest::addColumn<QString>("reply"); // empty: the simulator's own
     QTest::addColumn<int>("profiles");
     QTest::addColumn<int>("libraries");
+    QTest::addColumn<int>("jobs");
 
-    QTest::newRow("simulator") << QString("") << 20 << 50;
-    QTest::newRow("either order") << "libraries 3 50\nprofiles 2 10" << 10 << 50;
-    QTest::newRow("two blanks make an empty field") << "profiles  10" << 10 << 0;
-    QTest::newRow("empty third field") << "profiles 3  10" << 0 << 0;
-    QTest::newRow("other letter case") << "Profiles 1 10\nLIBRARIES 1 5" << 0 << 0;
-    QTest::newRow("too large is the largest") << "profiles 1 70000" << 65535 << 0;
-    QTest::newRow("negative is none") << "profiles 1 -1\nlibraries 1 x" << 0 << 0;
-    QTest::newRow("later line wins") << "profiles 1 4\nprofiles 1 8" << 8 << 0;
-    QTest::newRow("too few fields") << "profiles 12" << 0 << 0;
-    QTest::newRow("refused") << QString() << 0 << 0;
+    QTest::newRow("simulator") << QString("") << 20 << 50 << 200;
+    QTest::newRow("either order") << "libraries 3 50\nprofiles 2 10" << 10 << 50 << 0;
+    QTest::newRow("two blanks make an empty field") << "profiles  10" << 10 << 0 << 0;
+    QTest::newRow("empty third field") << "profiles 3  10" << 0 << 0 << 0;
+    QTest::newRow("other letter case") << "Profiles 1 10\nLIBRARIES 1 5\nJobs 1 9" << 0 << 0 << 0;
+    QTest::newRow("too large is the largest") << "profiles 1 70000\njobs 1 70000" << 65535 << 0 << 65535;
+    QTest::newRow("negative is none") << "profiles 1 -1\nlibraries 1 x" << 0 << 0 << 0;
+    QTest::newRow("later line wins") << "profiles 1 4\nprofiles 1 8" << 8 << 0 << 0;
+    QTest::newRow("too few fields") << "profiles 12" << 0 << 0 << 0;
+    QTest::newRow("jobs beside job templates") << "jobtemplates 1 50\njobs 3 12" << 0 << 0 << 12;
+    QTest::newRow("refused") << QString() << 0 << 0 << 0;
 }
 
 void tst_InstrumentProfiles::capacities()
@@ -214,10 +216,12 @@ void tst_InstrumentProfiles::capacities()
     QFETCH(QString, reply);
     QFETCH(int, profiles);
     QFETCH(int, libraries);
+    QFETCH(int, jobs);
     if (reply.isNull() || !reply.isEmpty())
         answer("File Summarize", reply);
     QCOMPARE(int(m_source->MaxNumberOfUserProfiles()), profiles);
     QCOMPARE(int(m_source->MaxNumberOfLibraries()), libraries);
+    QCOMPARE(int(m_source->MaxNumberOfJobs()), jobs);
 }
 
 void tst_InstrumentProfiles::creationSequence()

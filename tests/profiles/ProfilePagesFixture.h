@@ -91,6 +91,22 @@ public:
         return form;
     }
 
+    // The instrument or the local database.
+    DataSourceInterface& side(bool instrumentSide)
+    {
+        return instrumentSide ? static_cast<DataSourceInterface&>(instrument) : static_cast<DataSourceInterface&>(local);
+    }
+
+    // A page on one side shown with its detail, as in the window.
+    std::unique_ptr<UserProfilesForm> shownPage(DataSourceInterface& source)
+    {
+        std::unique_ptr<UserProfilesForm> form = page(source);
+        form->resize(1000, 700);
+        form->show();
+        form->setViewMode(GeneralListDetailform::DetailView);
+        return form;
+    }
+
     static QStringList names(DataSourceInterface& source)
     {
         QStringList list;

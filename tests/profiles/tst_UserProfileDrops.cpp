@@ -87,12 +87,18 @@ private slots:
     void databaseKeepsBothUnderAUniqueName();
     void badStoredLabelIsRefusedBeforeAnythingIsWritten_data();
     void badStoredLabelIsRefusedBeforeAnythingIsWritten();
+    void badStoredNameIsRefusedBeforeAnythingIsWritten_data();
+    void badStoredNameIsRefusedBeforeAnythingIsWritten();
     void fileDrops_data();
     void fileDrops();
 
 private:
     // Local profiles of these names, each with its two quick tools and one tool labelled after it.
     void addLocal(const QStringList& names);
+    // Drops the local profile `name` onto the instrument's page. With a
+    // refusal expected, it is the one box and nothing reaches the instrument;
+    // else the instrument holds the profile as the local database does.
+    void dropOntoTheInstrument(const QString& name, const QString& refusal);
     QStringList log() const { return SimulatedInstrument::commands(m_sides.sim); }
 
     Sides m_sides;
@@ -414,6 +420,66 @@ void tst_UserProfileDrops::badStoredLabelIsRefusedBeforeAnythingIsWritten()
     QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
     QCOMPARE(toolLabels(m_sides.local, name).split(QLatin1Char(',')).last(), label);
 
+    dropOntoTheInstrument(name, shown.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("Error | The tool at position %1 of the user profile %2 has the "
+                                                     "label \"%3\", which is longer than 20 characters or holds a "
+                                                     "control character. Nothing of the user profile was copied to "
+                                                     "the instrument.")
+                                          .arg(QString::number(position), name, shown));
+}
+
+void tst_UserProfileDrops::badStoredNameIsRefusedBeforeAnythingIsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("taken"); // the instrument holds a profile of that name
+    QTest::newRow("tab") << "Night\tShift" << "Night\\u0009Shift" << false;
+    QTest::newRow("line feed") << "Night\nShift" << "Night\\u000AShift" << false;
+    QTest::newRow("escape") << "Night\x1b" << "Night\\u001B" << false;
+    QTest::newRow("21 characters") << QString(21, QLatin1Char('N')) << QString(21, QLatin1Char('N')) << false;
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('N')) << QString(300, QLatin1Char('N')) << false;
+    QTest::newRow("21 characters, replacing a profile")
+        << QString(21, QLatin1Char('N')) << QString(21, QLatin1Char('N')) << true;
+    QTest::newRow("20 characters go") << QString(20, QLatin1Char('N')) << QString() << false;
+}
+
+// A profile name that an older database or another writer left in the local
+// database: the copy to the instrument names it in one box and writes nothing
+// of the profile, over a profile of that name too.
+void tst_UserProfileDrops::badStoredNameIsRefusedBeforeAnythingIsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QFETCH(bool, taken);
+    UserProfile profile;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Default")));
+    profile.setName(name);
+    profile.tools.first().setLabel(QStringLiteral("Local"));
+    QString stored = name;
+    QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
+    QCOMPARE(stored, name);
+    if (taken) {
+        // The instrument's own, written there by another program.
+        UserProfile held;
+        QVERIFY(m_sides.instrument.DidGetUserProfile(held, QStringLiteral("Press Room")));
+        held.setName(name);
+        QString written = name;
+        QVERIFY(m_sides.instrument.DidSetUserProfile(held, written));
+        QVERIFY(Sides::names(m_sides.instrument).contains(name));
+    }
+
+    dropOntoTheInstrument(name, shown.isEmpty()
+                                    ? QString()
+                                    : QStringLiteral("Error | The user profile name \"%1\" is longer than 20 "
+                                                     "characters or holds a control character, which the instrument "
+                                                     "does not take. Nothing of the user profile was copied to the "
+                                                     "instrument.")
+                                          .arg(shown));
+}
+
+void tst_UserProfileDrops::dropOntoTheInstrument(const QString& name, const QString& refusal)
+{
     auto local = m_sides.page(m_sides.local);
     auto device = m_sides.page(m_sides.instrument);
     const QJsonArray before = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
@@ -423,15 +489,12 @@ void tst_UserProfileDrops::badStoredLabelIsRefusedBeforeAnythingIsWritten()
 
     const std::unique_ptr<QMimeData> data = dragOf(*local, {name});
     QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
-    if (shown.isEmpty()) {
+    if (refusal.isEmpty()) {
+        QVERIFY(m_sides.prompts().isEmpty());
         QCOMPARE(toolLabels(m_sides.instrument, name), toolLabels(m_sides.local, name));
         return;
     }
-    QCOMPARE(m_sides.prompts(),
-             QStringList{QStringLiteral("Error | The tool at position %1 of the user profile %2 has the label \"%3\", "
-                                        "which is longer than 20 characters or holds a control character. Nothing of "
-                                        "the user profile was copied to the instrument.")
-                             .arg(QString::number(position), name, shown)});
+    QCOMPARE(m_sides.prompts(), QStringList{refusal});
     QCOMPARE(SimulatedContent::list(m_sides.sim, QStringLiteral("profiles")), before);
     QCOMPARE(toolLabels(m_sides.instrument, name), kept);
     const QRegularExpression write(QStringLiteral("\\b(SET|STORE|CLEAR|NEW|DELETE|ADD)\\b"),

@@ -1,9 +1,16 @@
 // The two user-profile pages in the main window as `main` installs them: the
 // link that keeps their tool boxes in step whichever page is made first, the
 // "Import Tools" command, and the edition of each connected instrument on the
-// instrument page (tabs, the M3 condition).
+// instrument page (tabs, the M3 condition). With the other list pages beside
+// them: what a drop onto a side shows when its page opens.
 
 #include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
+#include "DataAccessor.h"
+#include "DragOrigin.h"
+#include "FormListWidget.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
 #include "MainWindow.h"
 #include "MeasurementEnums.h"
 #include "ProfilesExtensions.h"
@@ -18,7 +25,11 @@
 #include "ui_MainWindow.h"
 
 #include <QComboBox>
+#include <QDropEvent>
 #include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableView>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QDir>
@@ -45,6 +56,8 @@ private slots:
     void editions();
     void bothPagesKeepTheirContentsInside_data();
     void bothPagesKeepTheirContentsInside();
+    void dropOntoASideIsHighlightedWhenItsPageOpens_data();
+    void dropOntoASideIsHighlightedWhenItsPageOpens();
 
 private:
     std::unique_ptr<MainWindow> makeWindow();
@@ -266,6 +279,97 @@ void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside()
                                                            .arg(placed.width()).arg(placed.height())
                                                            .arg(area.width()).arg(area.height())));
         }
+    }
+}
+
+void tst_UserProfilePagesWindow::dropOntoASideIsHighlightedWhenItsPageOpens_data()
+{
+    QTest::addColumn<int>("from");       // the instrument's page the item is dragged from
+    QTest::addColumn<int>("to");         // the local page that takes it, not shown at the drop
+    QTest::addColumn<QString>("button"); // that opens it
+    QTest::addColumn<QString>("name");   // dragged
+    QTest::addColumn<QString>("shown");  // highlighted when the page opens
+    QTest::newRow("colour library") << int(MainWindow::DeviceColorLibraries) << int(MainWindow::LocalColorLibraries)
+                                    << "LocalColorLibrariesButton" << "Process Colours" << "Process Colours";
+    QTest::newRow("job template") << int(MainWindow::DeviceJobTemplates) << int(MainWindow::LocalJobTemplates)
+                                  << "LocalJobLibrariesButton" << "Coated Proof" << "Coated Proof";
+    QTest::newRow("job") << int(MainWindow::DeviceJobs) << int(MainWindow::LocalJobs) << "LocalJobsButton"
+                         << "Press Check" << "Press Check";
+    QTest::newRow("job under a taken name") << int(MainWindow::DeviceJobs) << int(MainWindow::LocalJobs)
+                                            << "LocalJobsButton" << "Press Check" << "Press Check-2";
+    QTest::newRow("user profile") << int(MainWindow::DeviceUserProfiles) << int(MainWindow::LocalUserProfiles)
+                                  << "LocalUserProfilesButton" << "Press Room" << "Press Room";
+}
+
+// An item of the instrument dropped onto the local side while its page is not
+// shown: the page, opened by its button, highlights the copy with its detail.
+void tst_UserProfilePagesWindow::dropOntoASideIsHighlightedWhenItsPageOpens()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    // A new database for each row; the window's other pages as `main` installs them.
+    DataAccessor::Instance()->setDatabasePath(
+        m_folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".sqlite")));
+    AppExtensions extensions = m_extensions;
+    extensions.localJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(extensions.jobTemplateEditor);
+    extensions.localJobs = JobForm::pageMaker();
+    extensions.deviceJobs = JobForm::pageMaker();
+    extensions.localColorLibraries = ColorLibrariesForm::pageMaker(extensions.colorEntry);
+    extensions.deviceColorLibraries = ColorLibrariesForm::pageMaker(extensions.colorEntry);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});   // a backup reminder is declined
+    Prompt::setAnswerer(&answerer);
+    MainWindow window(extensions);
+    QVERIFY(window.DidInitialize());
+    window.resize(1618, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.checkForInstrument();
+    if (shown != name)
+        QVERIFY(window.localSource().addJob(name));
+
+    auto* source = qobject_cast<GeneralListDetailform*>(window.page(MainWindow::PageSlot(from)));
+    QVERIFY(source);
+    source->setListData();
+    auto* sourceList = source->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = sourceList->findItems(name, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    sourceList->setCurrentItem(rows.first());
+    const std::unique_ptr<QMimeData> data(sourceList->createDragData());
+    QWidget* side = window.form()->LocalGroup;
+    {
+        DragOrigin::StandIn standIn(sourceList);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(side, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(side, &drop);
+    }
+    // The copy runs once the drag has ended.
+    QCoreApplication::processEvents();
+    auto* target = qobject_cast<GeneralListDetailform*>(window.page(MainWindow::PageSlot(to)));
+    QVERIFY(target);
+    QVERIFY(!target->isVisible());
+
+    auto* opener = window.findChild<QPushButton*>(button);
+    QVERIFY(opener);
+    opener->click();
+    QVERIFY(target->isVisible());
+    auto* list = target->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), shown);
+    QCOMPARE(list->selectedItems().size(), 1);
+    QCOMPARE(answerer.prompts().filter(QStringLiteral("Error")), QStringList());
+    if (auto* profiles = qobject_cast<UserProfilesForm*>(target)) {
+        QVERIFY(profiles->detail()->isVisible());
+        QCOMPARE(profiles->detail()->userName(), shown);
+    } else if (auto* libraries = qobject_cast<GeneralLibrariesForm*>(target)) {
+        QVERIFY(libraries->detailTable()->isVisible());
+        QVERIFY(libraries->detailTable()->model());
+        QVERIFY(libraries->detailTable()->model()->rowCount() > 0);
     }
 }
 

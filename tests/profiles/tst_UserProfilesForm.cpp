@@ -10,6 +10,7 @@
 #include "UserProfilesDetail.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QSettings>
 #include <QtTest>
 
@@ -35,6 +36,8 @@ private slots:
     void controlCharactersInNamesAreRefused();
     void importedOrDroppedProfileIsHighlighted_data();
     void importedOrDroppedProfileIsHighlighted();
+    void duplicateIsHighlightedWithItsDetail_data();
+    void duplicateIsHighlightedWithItsDetail();
     void importQuickTools_data();
     void importQuickTools();
     void quickToolsTakeTheStoredProfilesSettings_data();
@@ -284,12 +287,8 @@ void tst_UserProfilesForm::importedOrDroppedProfileIsHighlighted()
         QString name = team;
         QVERIFY(m_sides.page(m_sides.local)->_DidCreateItemWithName(name));
     }
-    DataSourceInterface& target = onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
-                                               : static_cast<DataSourceInterface&>(m_sides.local);
-    auto page = m_sides.page(target);
-    page->resize(1000, 700);
-    page->show();
-    page->setViewMode(GeneralListDetailform::DetailView);
+    DataSourceInterface& target = m_sides.side(onInstrument);
+    auto page = m_sides.shownPage(target);
     m_sides.answers({});
 
     if (how == QLatin1String("import")) {
@@ -299,8 +298,7 @@ void tst_UserProfilesForm::importedOrDroppedProfileIsHighlighted()
         QFile::remove(path);
     } else {
         // The team's profile on the other side, then dragged over.
-        DataSourceInterface& other = onInstrument ? static_cast<DataSourceInterface&>(m_sides.local)
-                                                  : static_cast<DataSourceInterface&>(m_sides.instrument);
+        DataSourceInterface& other = m_sides.side(!onInstrument);
         UserProfile profile;
         QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
         profile.setName(team);
@@ -316,6 +314,42 @@ void tst_UserProfilesForm::importedOrDroppedProfileIsHighlighted()
     QCOMPARE(list->selectedItems().size(), 1);
     QVERIFY(list->currentItem()->isSelected());
     QVERIFY(page->detail()->isVisible());
+}
+
+void tst_UserProfilesForm::duplicateIsHighlightedWithItsDetail_data()
+{
+    QTest::addColumn<bool>("onInstrument");
+    QTest::newRow("local") << false;
+    QTest::newRow("instrument") << true;
+}
+
+// A duplicate, made from the page's button, is the profile highlighted
+// afterwards, its settings and tools in the detail.
+void tst_UserProfilesForm::duplicateIsHighlightedWithItsDetail()
+{
+    QFETCH(bool, onInstrument);
+    UserProfile profile;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
+    QString stored = QStringLiteral("Press Room");
+    QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
+    DataSourceInterface& target = m_sides.side(onInstrument);
+    auto page = m_sides.shownPage(target);
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Press Room"), Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    list->setCurrentItem(rows.first());
+    QTRY_COMPARE(page->detail()->userName(), QStringLiteral("Press Room"));
+    m_sides.answers({QStringLiteral("Ok|Night Shift")});
+
+    page->findChild<QPushButton*>(QStringLiteral("duplicateButton"))->click();
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QCOMPARE(Sides::toolTypes(target, QStringLiteral("Night Shift")),
+             Sides::toolTypes(target, QStringLiteral("Press Room")));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Night Shift"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(page->detail()->isVisible());
+    QCOMPARE(page->detail()->userName(), QStringLiteral("Night Shift"));
 }
 
 void tst_UserProfilesForm::importQuickTools_data()

@@ -136,6 +136,7 @@ public:
     bool getJobTemplateReadOnly(const QString&) override { return false; }
 
     bool addJob(const QString&) override { return false; }
+    quint16 MaxNumberOfJobs() override { return 65535; }
     bool renameJob(QList<QString>) override { return false; }
     bool deleteJob(const QString&) override { return false; }
     bool deleteAllJobs() override { return false; }
