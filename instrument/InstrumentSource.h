@@ -152,6 +152,12 @@ public:
     // old profile is stored before it is gone from the instrument.
     using ReplacedProfileKeeper = std::function<bool(const UserProfile&)>;
     void setReplacedProfileKeeper(ReplacedProfileKeeper keeper) { m_replacedProfileKeeper = std::move(keeper); }
+    // The tools in the menu of the user profile `name`; negative when the
+    // instrument did not answer.
+    int toolCountOfUserProfile(const QString& name);
+    // "UserProfile Store" of the user profile `name`; true when the
+    // instrument answered.
+    bool storeUserProfile(const QString& name);
 
     QString SourceName() const override;
 
@@ -281,14 +287,20 @@ private:
     // Clears any profile of the name, then creates it with the profile's
     // settings. On failure `failed` names what was not accepted and no
     // half-made profile stays: one that never got its name is found as the
-    // name missing from `listedBefore` (when given) and removed. With
-    // `leftAsItWas` the instrument held a profile of the name: nothing is
-    // created unless it was cleared, and *leftAsItWas tells whether it is
-    // still there, untouched, after a refused clear.
+    // one name missing from `listedBefore` (the names the instrument held)
+    // and removed, at once or, without the instrument, at the next
+    // connection (UnfinishedUserProfile). With `leftAsItWas` the instrument
+    // held a profile of the name: nothing is created unless it was cleared,
+    // and *leftAsItWas tells whether it is still there, untouched, after a
+    // refused clear.
     bool _CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile, QString* failed,
-                            const QStringList* listedBefore, bool* leftAsItWas = nullptr);
+                            const QStringList& listedBefore, bool* leftAsItWas = nullptr);
     // "UserProfile Clear" of a profile whose writing failed.
     void _RemovePartialUserProfile(const QString& name);
+    // Removes the profile that "UserProfile Set New" made when its name was
+    // not confirmed: the one name not in `listedBefore`. What cannot be
+    // removed is kept in m_profileLeftBehind, for the failure's text.
+    void _RemoveUnnamedUserProfile(const QStringList& listedBefore);
     // Reads the named profile, its settings and tools; the profile changes only
     // when every read was answered, else `failed` names the first command that was not.
     bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed);
@@ -339,6 +351,9 @@ private:
     QString m_lastTransferNotice;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
+    // The profile the instrument made for a failed creation that could not be
+    // removed again (set by _CreateUserProfile), empty when none.
+    QString m_profileLeftBehind;
     ReplacedProfileKeeper m_replacedProfileKeeper;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;

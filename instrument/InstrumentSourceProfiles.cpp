@@ -16,6 +16,7 @@
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -75,6 +76,23 @@ QString categoryWord(Tool::EPatchType patchType)
 bool isQuickTool(Tool::EToolType type)
 {
     return type == Tool::E_QuickDensityTV || type == Tool::E_QuickCIELab;
+}
+
+// The menu slot a tool at `position` of a profile is stored in: the quick
+// tools of the first positions have slots of their own.
+int toolSlot(Tool::EToolType type, int position)
+{
+    return isQuickTool(type) && position <= 15 ? position + 18 : position + 1;
+}
+
+// The tools the menu of a profile holds once every tool of `tools` is stored
+// in its slot (a later one in place of an earlier one of the same slot).
+int storedToolCount(const QMap<int, Tool>& tools)
+{
+    QMap<int, bool> occupied;
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+        occupied.insert(toolSlot(it.value().getToolType(), it.key()), isToolEntry(toolTypeWord(it.value().getToolType())));
+    return int(std::count(occupied.cbegin(), occupied.cend(), true));
 }
 
 // A profile name as the argument of a profile command: escaped, and never
@@ -137,12 +155,15 @@ QMap<QString, int>* InstrumentSource::UserProfileMap()
 bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
     const QString name = userId.toString().isEmpty() ? profile.getName() : userId.toString();
+    // The profile the instrument makes is told by the one name it did not hold before.
+    QStringList listedBefore;
+    GetUserProfileNames(listedBefore);
     QString failed;
-    return _CreateUserProfile(userId, name, profile, &failed, nullptr);
+    return _CreateUserProfile(userId, name, profile, &failed, listedBefore);
 }
 
 bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile,
-                                          QString* failed, const QStringList* listedBefore, bool* leftAsItWas)
+                                          QString* failed, const QStringList& listedBefore, bool* leftAsItWas)
 {
     const QString argument = profileArgument(name);
     const QString clearing = ClearProfile + argument;
@@ -161,6 +182,14 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         UnfinishedUserProfile::markCleared();
     }
 
+    // The instrument names the new profile itself until "Set Name" is
+    // confirmed: the names it holds before are remembered, so that a profile
+    // it made is found (the one name not among them) and removed, here or,
+    // should the instrument or the program go first, at the next connection.
+    // The profile of the name is no longer there (cleared, or never was).
+    QStringList before = listedBefore;
+    before.removeAll(name);
+    UnfinishedUserProfile::beginCreation(before);
     // Without a new profile the following commands would rename and overwrite
     // the current one: the creation ends unless the instrument accepted it.
     QByteArray reply;
@@ -169,6 +198,8 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     if (status.size() < 2 || status.at(1) != BinaryAccepted) {
         qCDebug(lcInstrument).noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
         *failed = QStringLiteral("UserProfile Set New");
+        // A reply that is no confirmation may still have made one.
+        _RemoveUnnamedUserProfile(before);
         return false;
     }
     // Only the instrument's confirmation names the new profile: after any
@@ -176,18 +207,10 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
     if (!ReplyText::isSuccess(Execute(naming))) {
         *failed = naming;
-        // The new profile keeps the name the instrument gave it: the one name
-        // that was not listed before.
-        if (listedBefore) {
-            QStringList after;
-            GetUserProfileNames(after);
-            for (const QString& listed : after) {
-                if (!listedBefore->contains(listed))
-                    deleteUserProfile(listed);
-            }
-        }
+        _RemoveUnnamedUserProfile(before);
         return false;
     }
+    UnfinishedUserProfile::endCreation();
     userId = QVariant(name);
 
     const QString model = Execute(QStringLiteral("PARAM GET Model"));
@@ -206,6 +229,22 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     if (!written)
         _RemovePartialUserProfile(name);
     return written;
+}
+
+void InstrumentSource::_RemoveUnnamedUserProfile(const QStringList& listedBefore)
+{
+    // Without the instrument the record of the creation stays for the next connection.
+    if (!isConnected())
+        return;
+    QStringList after;
+    GetUserProfileNames(after);
+    if (!isConnected())
+        return;
+    const QString made = UnfinishedUserProfile::madeProfile(listedBefore, after);
+    if (!made.isEmpty() && !deleteUserProfile(made) && isConnected())
+        m_profileLeftBehind = made;
+    if (isConnected())
+        UnfinishedUserProfile::endCreation();
 }
 
 void InstrumentSource::_RemovePartialUserProfile(const QString& name)
@@ -232,6 +271,11 @@ void InstrumentSource::SubmitUserProfile()
 bool InstrumentSource::_DidSubmitUserProfile()
 {
     return !Execute(QStringLiteral("UserProfile Store")).isEmpty();
+}
+
+bool InstrumentSource::storeUserProfile(const QString& name)
+{
+    return DidSelectUserProfileWithName(name) && _DidSubmitUserProfile();
 }
 
 bool InstrumentSource::deleteUserProfile(const QString& name)
@@ -340,6 +384,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         m_progressDialog->show();
     QCoreApplication::processEvents();
     m_lastTransferError.clear();
+    m_profileLeftBehind.clear();
 
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
@@ -386,6 +431,10 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it. What was written of it is removed when the instrument is connected again.")
                                .arg(name);
+    if (!m_profileLeftBehind.isEmpty())
+        reason += QLatin1Char(' ')
+                  + tr("The instrument made the user profile %1 for it, which could not be removed.")
+                        .arg(m_profileLeftBehind);
     if (replacing) {
         QString restoreFailed;
         const bool restored = isConnected()
@@ -417,13 +466,11 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     // half-written is removed at the next connection. A profile the
     // instrument held under the name is no part of it: the record says so
     // only once that one is cleared; with none there, at once.
-    UnfinishedUserProfile::begin(name);
+    UnfinishedUserProfile::begin(name, storedToolCount(profile.tools));
     if (!leftAsItWas)
         UnfinishedUserProfile::markCleared();
-    if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas)) {
-        UnfinishedUserProfile::finish();
+    if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
-    }
     // While the instrument answers, what was made of the profile was removed.
     if (isConnected())
         UnfinishedUserProfile::finish();
@@ -434,7 +481,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
                                                  const QStringList& listedBefore, QString* failed, bool* leftAsItWas)
 {
     QVariant userId(name);
-    if (!_CreateUserProfile(userId, name, profile, failed, &listedBefore, leftAsItWas))
+    if (!_CreateUserProfile(userId, name, profile, failed, listedBefore, leftAsItWas))
         return false;
 
     // The stores work on copies: the caller's profile keeps its ids and settings.
@@ -458,6 +505,8 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         _RemovePartialUserProfile(name);
         return false;
     }
+    // Complete on the instrument: from here on nothing of it is to be removed.
+    UnfinishedUserProfile::finish();
     return true;
 }
 
@@ -490,6 +539,23 @@ bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userN
         return false;
     QString failed;
     return _ReadToolsOfCurrentUser(tools, &failed);
+}
+
+int InstrumentSource::toolCountOfUserProfile(const QString& name)
+{
+    if (!DidSelectUserProfileWithName(name))
+        return -1;
+    bool answered = false;
+    const QString menu = Execute(QStringLiteral("Tool List Menu"), QString(), true, nullptr, &answered);
+    if (!answered)
+        return -1;
+    int count = 0;
+    for (const QString& line : menu.split(QRegularExpression(QStringLiteral("\n+")))) {
+        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
+        if (fields.size() >= 3 && isToolEntry(fields.at(2)))
+            ++count;
+    }
+    return count;
 }
 
 bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
@@ -596,15 +662,13 @@ bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& fun
 bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant userName)
 {
     const Tool::EToolType type = tool.getToolType();
-    int slot = position + 1;
-    if (isQuickTool(type) && position <= 15) {
-        slot = position + 18;
-        if (type == Tool::E_QuickDensityTV) {
-            FunctionSettingsModel& settings = tool.getFunctionSettings();
-            settings.setGrayBalancePercentage1(0);
-            settings.setGrayBalancePercentage2(0);
-            settings.setGrayBalancePercentage3(0);
-        }
+    const int slot = toolSlot(type, position);
+    // A quick density tool in its own slot holds no grey balance.
+    if (type == Tool::E_QuickDensityTV && position <= 15) {
+        FunctionSettingsModel& settings = tool.getFunctionSettings();
+        settings.setGrayBalancePercentage1(0);
+        settings.setGrayBalancePercentage2(0);
+        settings.setGrayBalancePercentage3(0);
     }
 
     Execute(QStringLiteral("Menu Go Sync"));

@@ -234,8 +234,10 @@ void tst_InstrumentProfiles::creationSequence()
     QVERIFY(m_source->DidCreateUserProfile(id, profile));
     QCOMPARE(id, QVariant(QStringLiteral("Night Shift")));
     const QStringList sent = log();
-    QCOMPARE(sent.mid(0, 4), (QStringList{"UserProfile Clear Night\\u0020Shift", "UserProfile Set New",
-                                          "UserProfile Set Name Night\\u0020Shift", "PARAM GET Model"}));
+    // The names listed first tell the profile the instrument makes, should it never get its name.
+    QCOMPARE(sent.mid(0, 5), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
+                                          "UserProfile Set New", "UserProfile Set Name Night\\u0020Shift",
+                                          "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
     QCOMPARE(profileNames(), (QStringList{"Default", "Night Shift", "Press Room"}));
@@ -250,7 +252,9 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
     profile.setDefaultForRegion(Preferences::Americas);
     QVariant id(QStringLiteral("Late"));
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
-    QCOMPARE(log(), (QStringList{"UserProfile Clear Late", "UserProfile Set New"}));
+    // The names are listed again: a profile the instrument made after all would be the new one.
+    QCOMPARE(log(), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New",
+                                 "UserProfile List"}));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
 
     // A reply that is not the accepting status counts as refused, too.
@@ -259,7 +263,8 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
     m_sim.GarbageReplies(1);
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
     m_sim.GarbageReplies(0);
-    QCOMPARE(log(), (QStringList{"UserProfile Clear Late", "UserProfile Set New"}));
+    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
 }
 
 void tst_InstrumentProfiles::slotRule_data()
@@ -791,13 +796,17 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
         QVERIFY(SimulatedInstrument::connect());
     const QString removed = UnfinishedUserProfile::removeFromInstrument(*m_source);
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
-    if (copied) {
+    QStringList names = profileNames();
+    QVERIFY(!copied || names.contains(name));
+    // A profile that stays is complete (the cable went after its last tool
+    // at the earliest); nothing else is left, neither a part of it nor a
+    // profile the instrument made for it and never named.
+    if (names.contains(name)) {
         QCOMPARE(removed, QString());
         QCOMPARE(readProfile(name).tools.size(), 2);
-    } else {
-        QVERIFY2(!profileNames().contains(name), qPrintable(profileNames().join(", ")));
     }
-    QVERIFY(profileNames().contains(QStringLiteral("Press Room")));
+    names.removeAll(name);
+    QCOMPARE(names, (QStringList{"Default", "Press Room"}));
 }
 
 void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
