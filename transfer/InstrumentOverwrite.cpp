@@ -33,8 +33,10 @@ public:
     }
 };
 
-// The record of a running overwrite (InterruptedOverwrite): made once the old
-// item is kept locally, gone when the overwrite returns, whichever way.
+// The record of a running overwrite (InterruptedOverwrite): made before the
+// old item is written to the local database, so that a copy kept there is
+// always named should the program end, and gone when the overwrite returns,
+// whichever way.
 class OverwriteRecord
 {
 public:
@@ -137,12 +139,12 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     // is written. It is removed again once the instrument holds a library of
     // the name (the new one, or the old one written back).
     const QString staged = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); });
+    OverwriteRecord record(InterruptedOverwrite::Kind::ColorLibrary, name);
+    record.begin(staged);
     if (!m_local.replaceColorLibrary(old, staged))
         return notReplaced(tr("The library %1 on the instrument could not be kept in the local database, so it was "
                               "not replaced.")
                                .arg(name));
-    OverwriteRecord record(InterruptedOverwrite::Kind::ColorLibrary, name);
-    record.begin(staged);
     old.setName(name);
     auto dropStaged = [&] { dropStagedColorLibrary(staged); };
 
@@ -221,12 +223,12 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
     // written back).
     TransferFiles transferFiles;
     const QString staged = freeName(name, [this](const QString& n) { return m_local.doesJobTemplateExist(n); });
+    OverwriteRecord record(InterruptedOverwrite::Kind::JobTemplate, name);
+    record.begin(staged);
     if (!m_local.replaceJobTemplate(old, staged))
         return notReplaced(tr("The job template %1 on the instrument could not be kept in the local database, so it "
                               "was not replaced.")
                                .arg(name));
-    OverwriteRecord record(InterruptedOverwrite::Kind::JobTemplate, name);
-    record.begin(staged);
     auto dropStaged = [&] {
         if (!m_local.deleteJobTemplate(staged))
             qCWarning(lcTransfer).noquote() << "A kept copy of a replaced job template was not removed";
@@ -298,12 +300,12 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
         UserProfile copy = previous;
         copy.setName(local);
         QString stored = local;
+        record.begin(local);
         if (!m_local.DidSetUserProfile(copy, stored)) {
             notKept = true;
             return false;
         }
         staged = local;
-        record.begin(local);
         return true;
     });
     QString written = name;

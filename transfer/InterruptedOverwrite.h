@@ -4,11 +4,13 @@
 #include <QString>
 
 // The overwrite on the instrument that is running, remembered in the settings
-// from the moment the old item is kept in the local database (before the
+// from just before the old item is written to the local database (before the
 // instrument's copy is cleared) until the overwrite has returned and its box
 // has told how it ended. A record still there at the next start belongs to an
 // overwrite that never returned (the program was ended): the next connection
-// says which item it was and under which name its old content is kept.
+// says which item it was and under which name its old content is kept, when
+// the local database holds that copy (the program may have ended before it
+// was written).
 class InterruptedOverwrite
 {
 public:
@@ -23,8 +25,8 @@ public:
         QString kept;   // its old content's name in the local database
     };
 
-    // The old content of the instrument's item `name` is kept locally as
-    // `kept`; the instrument's item is about to be replaced. Written through
+    // The old content of the instrument's item `name` is about to be kept
+    // locally as `kept`, and the instrument's item replaced. Written through
     // to the settings file at once.
     static void begin(Kind kind, const QString& name, const QString& kept);
     // The overwrite of `name` returned (whatever its outcome).

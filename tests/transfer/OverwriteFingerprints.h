@@ -1,12 +1,15 @@
 #pragma once
 
 #include "ColorLibrary.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
 #include "UserProfile.h"
 
 #include <QStringList>
 
 // What tells an old item from its replacement in the overwrite tests: a
-// library's colour names in order, a profile's tool labels sorted.
+// library's colour names in order, a template's patch names in order, a
+// profile's tool labels sorted.
 namespace OverwriteFingerprints {
 
 inline QString colorNames(const Ombrel::ColorLibrary& library)
@@ -14,6 +17,14 @@ inline QString colorNames(const Ombrel::ColorLibrary& library)
     QStringList names;
     for (const Ombrel::ColorLibraryColor* color : library.colors())
         names << color->name();
+    return names.join(QLatin1Char(','));
+}
+
+inline QString patchNames(const Ombrel::JobTemplate& jobTemplate)
+{
+    QStringList names;
+    for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
+        names << patch->name();
     return names.join(QLatin1Char(','));
 }
 

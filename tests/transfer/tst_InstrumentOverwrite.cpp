@@ -7,6 +7,7 @@
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
 #include "OverwriteFingerprints.h"
+#include "OverwriteTemplates.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"
@@ -128,17 +129,8 @@ void tst_InstrumentOverwrite::initTestCase()
     oldLibrary(library);
     QString name = LibraryName;
     QVERIFY2(m_instrument->DidSetColorLibrary(library, name), qPrintable(m_instrument->lastTransferError()));
-    Ombrel::JobTemplate jobTemplate;
-    fillTemplate(jobTemplate);
-    jobTemplate.setReadOnly(false);
-    jobTemplate.setName(TemplateName);
-    QVERIFY(m_local.replaceJobTemplate(jobTemplate, TemplateName));
-    name = TemplateName;
-    QVERIFY2(m_instrument->copyJobLibraryFromDataSource(name, &m_local, GeneralListItem::E_JobTemplate),
-             qPrintable(m_instrument->lastTransferError()));
     // The new template of that name in the local database: its paper is named otherwise.
-    jobTemplate.patches().first()->setName(QStringLiteral("New paper"));
-    QVERIFY(m_local.replaceJobTemplate(jobTemplate, TemplateName));
+    QVERIFY2(OverwriteTemplates::setUp(*m_instrument, m_local, TemplateName, &error), qPrintable(error));
     // The old profile: the simulator's "Press Room" with its first tool only.
     // An overwrite sends a few hundred commands for each tool and every row
     // replays one, so one tool walks every phase (read, clear, create, tools,
@@ -218,12 +210,8 @@ QString tst_InstrumentOverwrite::instrumentFingerprint(Kind kind)
     }
     case Template: {
         Ombrel::JobTemplate jobTemplate;
-        if (!m_instrument->DidGetJobTemplate(jobTemplate, TemplateName))
-            return QStringLiteral("-");
-        QStringList names;
-        for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
-            names << patch->name();
-        return names.join(QLatin1Char(','));
+        return m_instrument->DidGetJobTemplate(jobTemplate, TemplateName) ? patchNames(jobTemplate)
+                                                                           : QStringLiteral("-");
     }
     case Profile: {
         UserProfile profile;
@@ -242,12 +230,7 @@ QString tst_InstrumentOverwrite::localFingerprint(Kind kind, const QString& name
     }
     case Template: {
         Ombrel::JobTemplate jobTemplate;
-        if (!m_local.DidGetJobTemplate(jobTemplate, name))
-            return QStringLiteral("-");
-        QStringList names;
-        for (const Ombrel::JobTemplateColor* patch : jobTemplate.patches())
-            names << patch->name();
-        return names.join(QLatin1Char(','));
+        return m_local.DidGetJobTemplate(jobTemplate, name) ? patchNames(jobTemplate) : QStringLiteral("-");
     }
     case Profile: {
         UserProfile profile;

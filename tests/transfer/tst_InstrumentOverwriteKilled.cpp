@@ -6,15 +6,20 @@
 #include "LibraryContent.h"
 #include "LocalContent.h"
 #include "OverwriteFingerprints.h"
+#include "OverwriteTemplates.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QtTest>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,7 +31,8 @@ using LocalContent::TestDatabase;
 // instrument's old item went (the clear was answered) and before the new one
 // is written: no code of the program runs any more, so the old item is safe
 // only when it was already in the local database. The overwrite runs in a
-// child process that kills itself at that command.
+// child process that kills itself at that command (or right after the local
+// database committed the old item's copy).
 class tst_InstrumentOverwriteKilled : public QObject
 {
     Q_OBJECT
@@ -39,6 +45,8 @@ private slots:
     void oldItemIsInTheDatabaseBeforeTheClear();
     void nextConnectionAfterTheKill_data();
     void nextConnectionAfterTheKill();
+    void localCopyIsNamedAfterTheKill_data();
+    void localCopyIsNamedAfterTheKill();
 
 private:
     bool restart();
@@ -47,7 +55,14 @@ private:
     // (`beforeCommand`) or once answered. The simulated instrument's memory
     // is saved at the kill.
     bool runKilled(const QString& kind, const QString& pattern, bool beforeCommand);
+    // Runs the overwrite of `kind` in a child process that is killed as soon
+    // as the local database has committed the item `kept` of `kind`.
+    bool runKilledAfterLocalCopy(const QString& kind, const QString& kept);
+    // Runs the overwrite of `kind` in a child process, after `arm` set up its kill there.
+    bool runInChild(const QString& kind, const std::function<void()>& arm);
     QString localFingerprint(const QString& kind, const QString& name);
+    QString instrumentFingerprint(const QString& kind, const QString& name);
+    void dropLocal(const QString& kind, const QString& name);
 
     QTemporaryDir m_stateFolder;
     OmbrelSimControl m_sim;
@@ -57,36 +72,80 @@ private:
     std::unique_ptr<InstrumentSource> m_instrument;
     QByteArray m_base;
     QString m_oldLibrary;
+    QString m_oldTemplate;
     QString m_oldProfile;
+    QString m_newProfile;
 };
 
 namespace {
 
 const QString LibraryName = QStringLiteral("Inks");
+const QString TemplateName = QStringLiteral("Job");
 const QString ProfileName = QStringLiteral("Press Room");
 
 OmbrelExecuteFn realExecute = nullptr;
+OmbrelExecuteBinaryFn realExecuteBinary = nullptr;
 QRegularExpression killAfter;
 bool killBefore = false;
 OmbrelSimControl* simulator = nullptr;
 
-// The driver's Execute, and a kill before the command reaches the instrument
-// or once the instrument has answered it; with the instrument's memory saved.
+// The end of the program, with the instrument's memory saved.
+void die()
+{
+    if (simulator)
+        simulator->SaveState(nullptr);
+    ::raise(SIGKILL);
+}
+
+// The driver's Execute and ExecuteBinary, and a kill before the command
+// reaches the instrument or once the instrument has answered it.
 const char* executeThenDie(const char* line)
 {
     const bool matches = line && killAfter.match(QString::fromLatin1(line)).hasMatch();
-    if (matches && killBefore) {
-        if (simulator)
-            simulator->SaveState(nullptr);
-        ::raise(SIGKILL);
-    }
+    if (matches && killBefore)
+        die();
     const char* reply = realExecute(line);
-    if (matches) {
-        if (simulator)
-            simulator->SaveState(nullptr);
-        ::raise(SIGKILL);
-    }
+    if (matches)
+        die();
     return reply;
+}
+
+int64_t executeBinaryThenDie(const char* frame, int64_t length, int64_t wait, char* reply, int capacity)
+{
+    const bool matches = frame && !QByteArray(frame, int(length)).startsWith('|')
+                         && killAfter.match(QString::fromLatin1(frame, int(length))).hasMatch();
+    if (matches && killBefore)
+        die();
+    const int64_t count = realExecuteBinary(frame, length, wait, reply, capacity);
+    if (matches)
+        die();
+    return count;
+}
+
+// A kill as soon as the local database has committed the row that a
+// temporary trigger saw written: the trigger arms it, the end of the next
+// statement outside a transaction (the commit) fires it.
+bool localCopyWritten = false;
+
+void armKill(sqlite3_context* context, int, sqlite3_value**)
+{
+    localCopyWritten = true;
+    sqlite3_result_null(context);
+}
+
+int killAfterCommit(unsigned, void* connection, void*, void*)
+{
+    if (localCopyWritten && sqlite3_get_autocommit(static_cast<sqlite3*>(connection)))
+        die();
+    return 0;
+}
+
+sqlite3* databaseHandle()
+{
+    const QVariant handle = QSqlDatabase::database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
 }
 
 void library(Ombrel::ColorLibrary& library, const QString& prefix, int colors)
@@ -125,10 +184,14 @@ void tst_InstrumentOverwriteKilled::initTestCase()
     QString name = LibraryName;
     QVERIFY2(m_instrument->DidSetColorLibrary(old, name), qPrintable(m_instrument->lastTransferError()));
     m_oldLibrary = colorNames(old);
+    QVERIFY2(OverwriteTemplates::setUp(*m_instrument, m_local, TemplateName, &error), qPrintable(error));
+    m_oldTemplate = instrumentFingerprint(QStringLiteral("template"), TemplateName);
     UserProfile profile;
     QVERIFY(m_instrument->DidGetUserProfile(profile, ProfileName));
     QVERIFY(profile.tools.size() > 1);
     m_oldProfile = toolLabels(profile);
+    profile.tools.first().setLabel(QStringLiteral("New tool"));
+    m_newProfile = toolLabels(profile);
     m_base = QByteArray(m_sim.StateJson());
     spectro.Disconnect();
 }
@@ -155,8 +218,39 @@ QString tst_InstrumentOverwriteKilled::localFingerprint(const QString& kind, con
         Ombrel::ColorLibrary kept;
         return m_local.DidGetColorLibrary(kept, name) ? colorNames(kept) : QStringLiteral("-");
     }
+    if (kind == QLatin1String("template")) {
+        Ombrel::JobTemplate kept;
+        return m_local.DidGetJobTemplate(kept, name) ? patchNames(kept) : QStringLiteral("-");
+    }
     UserProfile kept;
     return m_local.DidGetUserProfile(kept, name) ? toolLabels(kept) : QStringLiteral("-");
+}
+
+QString tst_InstrumentOverwriteKilled::instrumentFingerprint(const QString& kind, const QString& name)
+{
+    if (kind == QLatin1String("library")) {
+        Ombrel::ColorLibrary there;
+        return m_instrument->DidGetColorLibrary(there, name) ? colorNames(there) : QStringLiteral("-");
+    }
+    if (kind == QLatin1String("template")) {
+        Ombrel::JobTemplate there;
+        return m_instrument->DidGetJobTemplate(there, name) ? patchNames(there) : QStringLiteral("-");
+    }
+    QStringList names;
+    m_instrument->GetUserProfileNames(names);
+    UserProfile there;
+    return names.contains(name) && m_instrument->DidGetUserProfile(there, name) ? toolLabels(there)
+                                                                                : QStringLiteral("-");
+}
+
+void tst_InstrumentOverwriteKilled::dropLocal(const QString& kind, const QString& name)
+{
+    if (kind == QLatin1String("library"))
+        m_local.deleteColorLibrary(GeneralListItem{name, QString(), GeneralListItem::E_ColorLibrary, false});
+    else if (kind == QLatin1String("template"))
+        m_local.deleteJobTemplate(name);
+    else
+        m_local.deleteUserProfile(name);
 }
 
 void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear_data()
@@ -191,20 +285,55 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
 
 bool tst_InstrumentOverwriteKilled::runKilled(const QString& kind, const QString& pattern, bool beforeCommand)
 {
+    return runInChild(kind, [pattern, beforeCommand] {
+        ::killAfter = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+        ::killBefore = beforeCommand;
+        realExecute = spectro.Execute;
+        spectro.Execute = executeThenDie;
+        realExecuteBinary = spectro.ExecuteBinary;
+        spectro.ExecuteBinary = executeBinaryThenDie;
+    });
+}
+
+bool tst_InstrumentOverwriteKilled::runKilledAfterLocalCopy(const QString& kind, const QString& kept)
+{
+    const QString table = kind == QLatin1String("library")    ? QStringLiteral("color_libraries")
+                          : kind == QLatin1String("template") ? QStringLiteral("job_templates")
+                                                              : QStringLiteral("user_profiles_users");
+    return runInChild(kind, [table, kept] {
+        sqlite3* connection = databaseHandle();
+        if (!connection
+            || sqlite3_create_function_v2(connection, "kill_after_commit", 0, SQLITE_UTF8, nullptr, armKill, nullptr,
+                                          nullptr, nullptr)
+                   != SQLITE_OK)
+            ::_exit(4);
+        sqlite3_trace_v2(connection, SQLITE_TRACE_PROFILE, killAfterCommit, connection);
+        QString quoted = kept;
+        quoted.replace(QLatin1Char('\''), QStringLiteral("''"));
+        const QByteArray trigger = QStringLiteral("CREATE TEMP TRIGGER kill_watch AFTER INSERT ON main.%1 "
+                                                  "WHEN NEW.name = '%2' BEGIN SELECT kill_after_commit(); END")
+                                       .arg(table, quoted)
+                                       .toUtf8();
+        if (sqlite3_exec(connection, trigger.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(5);
+    });
+}
+
+bool tst_InstrumentOverwriteKilled::runInChild(const QString& kind, const std::function<void()>& arm)
+{
     const pid_t child = ::fork();
     if (child < 0)
         return false;
     if (child == 0) {
-        ::killAfter = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
-        ::killBefore = beforeCommand;
         ::simulator = &m_sim;
-        realExecute = spectro.Execute;
-        spectro.Execute = executeThenDie;
+        arm();
         InstrumentOverwrite overwrite(*m_instrument, m_local);
         if (kind == QLatin1String("library")) {
             Ombrel::ColorLibrary incoming;
             library(incoming, QStringLiteral("New "), 3);
             overwrite.replaceColorLibrary(incoming, LibraryName);
+        } else if (kind == QLatin1String("template")) {
+            overwrite.replaceJobTemplate(TemplateName, m_local);
         } else {
             UserProfile incoming;
             m_instrument->DidGetUserProfile(incoming, ProfileName);
@@ -222,35 +351,42 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<bool>("beforeCommand");
-    QTest::addColumn<QString>("onInstrument"); // the item's content there at the next connection, "-" for none
-    QTest::addColumn<bool>("removed");         // a half-written profile removed at the next connection
+    QTest::addColumn<QString>("onInstrument"); // the item's content there at the next connection: "old", "new", "-" for none
+    QTest::addColumn<QString>("removed");      // the profile removed at the next connection, empty for none
 
     // Killed between the record of the profile being written and its clear:
     // the profile there is the old one, whole, and stays.
-    QTest::newRow("profile, before its clear") << "profile" << "^UserProfile Clear " << true << "old" << false;
-    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear " << false << "-" << false;
+    QTest::newRow("profile, before its clear") << "profile" << "^UserProfile Clear " << true << "old" << "";
+    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear " << false << "-" << "";
+    // Made by the instrument under a name of its own, never named: removed.
+    QTest::newRow("profile, after the new profile was made") << "profile" << "^UserProfile Set New$" << false << "-"
+                                                             << "User 2";
     // Half-written: removed at the next connection.
-    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME " << false << "-" << true;
-    QTest::newRow("library, after its clear") << "library" << "^Library Clear " << false << "-" << false;
+    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME " << false << "-" << "Press Room";
+    // Complete: the program ended once the instrument had stored it.
+    QTest::newRow("profile, after its store") << "profile" << "^UserProfile Store$" << false << "new" << "";
+    QTest::newRow("library, after its clear") << "library" << "^Library Clear " << false << "-" << "";
 }
 
 // The next connection after a killed overwrite: a profile that is whole stays,
-// a half-written one goes, and the overwrite that never returned is known
-// with the local name its old item is kept under.
+// a half-written one goes (and no other profile is left beside it), and the
+// overwrite that never returned is known with the local name its old item is
+// kept under.
 void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
 {
     QFETCH(QString, kind);
     QFETCH(QString, pattern);
     QFETCH(bool, beforeCommand);
     QFETCH(QString, onInstrument);
-    QFETCH(bool, removed);
+    QFETCH(QString, removed);
     const bool isLibrary = kind == QLatin1String("library");
     const QString name = isLibrary ? LibraryName : ProfileName;
     const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
     // What an earlier row that failed may have left.
-    m_local.deleteUserProfile(kept);
-    m_local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false});
+    dropLocal(kind, kept);
     QVERIFY(restart());
+    QStringList profilesBefore;
+    m_instrument->GetUserProfileNames(profilesBefore);
     UnfinishedUserProfile::finish();
     InterruptedOverwrite::take();
     QVERIFY(m_sim.SaveState(nullptr));
@@ -261,19 +397,16 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     spectro.Disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
-    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), removed ? name : QString());
-    if (isLibrary) {
-        Ombrel::ColorLibrary there;
-        QCOMPARE(m_instrument->DidGetColorLibrary(there, name) ? colorNames(there) : QStringLiteral("-"),
-                 onInstrument == QLatin1String("old") ? m_oldLibrary : onInstrument);
-    } else {
-        QStringList names;
-        m_instrument->GetUserProfileNames(names);
-        UserProfile there;
-        QCOMPARE(names.contains(name) && m_instrument->DidGetUserProfile(there, name) ? toolLabels(there)
-                                                                                        : QStringLiteral("-"),
-                 onInstrument == QLatin1String("old") ? m_oldProfile : onInstrument);
-    }
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), removed);
+    const QString old = isLibrary ? m_oldLibrary : m_oldProfile;
+    QCOMPARE(instrumentFingerprint(kind, name),
+             onInstrument == QLatin1String("old")   ? old
+             : onInstrument == QLatin1String("new") ? m_newProfile
+                                                    : onInstrument);
+    QStringList profiles;
+    m_instrument->GetUserProfileNames(profiles);
+    for (const QString& profile : profiles)
+        QVERIFY2(profilesBefore.contains(profile), qPrintable(profile));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
 
     const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
@@ -282,15 +415,51 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
              int(isLibrary ? InterruptedOverwrite::Kind::ColorLibrary : InterruptedOverwrite::Kind::UserProfile));
     QCOMPARE(interrupted.first().name, name);
     QCOMPARE(interrupted.first().kept, kept);
-    QCOMPARE(localFingerprint(kind, kept), isLibrary ? m_oldLibrary : m_oldProfile);
+    QCOMPARE(localFingerprint(kind, kept), old);
     QVERIFY(InterruptedOverwrite::take().isEmpty());
+    dropLocal(kind, kept);
+}
 
-    if (isLibrary) {
-        GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
-        QVERIFY(m_local.deleteColorLibrary(item));
-    } else {
-        QVERIFY(m_local.deleteUserProfile(kept));
-    }
+void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("library") << "library";
+    QTest::newRow("template") << "template";
+    QTest::newRow("profile") << "profile";
+}
+
+// Killed the moment the local database has committed the old item's copy:
+// the next start names the interrupted overwrite and that copy, and the
+// instrument still holds its old item.
+void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
+{
+    QFETCH(QString, kind);
+    const QString name = kind == QLatin1String("library")    ? LibraryName
+                         : kind == QLatin1String("template") ? TemplateName
+                                                             : ProfileName;
+    const QString old = kind == QLatin1String("library")    ? m_oldLibrary
+                        : kind == QLatin1String("template") ? m_oldTemplate
+                                                            : m_oldProfile;
+    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
+    dropLocal(kind, kept);
+    QVERIFY(restart());
+    UnfinishedUserProfile::finish();
+    InterruptedOverwrite::take();
+    QVERIFY(m_sim.SaveState(nullptr));
+
+    QVERIFY2(runKilledAfterLocalCopy(kind, kept), "the overwrite ended without the copy");
+
+    spectro.Disconnect();
+    QVERIFY(m_sim.LoadState(nullptr));
+    QVERIFY(SimulatedInstrument::connect());
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), QString());
+    QCOMPARE(instrumentFingerprint(kind, name), old);
+    QCOMPARE(localFingerprint(kind, kept), old);
+    const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
+    QCOMPARE(interrupted.size(), 1);
+    QCOMPARE(interrupted.first().name, name);
+    QCOMPARE(interrupted.first().kept, kept);
+    dropLocal(kind, kept);
 }
 
 QTEST_MAIN(tst_InstrumentOverwriteKilled)
