@@ -16,6 +16,7 @@
 #include "InternalFactoryRestore.h"
 #include "KolvaneColorLibrary.h"
 #include "LibraryFileManager.h"
+#include "NoticeList.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
 #include "Spectro.h"
@@ -24,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QMessageBox>
 #include <QSettings>
 #include <QUrl>
 
@@ -143,12 +145,15 @@ void MainWindow::runConnectionSequence(QSettings& settings)
 
 void MainWindow::removeUnfinishedUserProfile()
 {
+    const QString written = UnfinishedUserProfile::pending();
     const QString removed = UnfinishedUserProfile::removeFromInstrument(m_instrument);
     QStringList lines;
+    // The profile removed is the one written, or the one the instrument had
+    // made for it before it was named.
     if (!removed.isEmpty())
         lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. "
-                    "The unfinished user profile %1 was removed from the instrument.")
-                     .arg(removed);
+                    "The unfinished user profile %2 was removed from the instrument.")
+                     .arg(written.isEmpty() ? removed : written, removed);
     for (const InterruptedOverwrite::Item& item : InterruptedOverwrite::take()) {
         const QString text = interruptedOverwriteText(item);
         if (!text.isEmpty())
@@ -156,8 +161,14 @@ void MainWindow::removeUnfinishedUserProfile()
     }
     if (lines.isEmpty())
         return;
-    Prompt::information(this, removed.isEmpty() ? tr("Interrupted Copy") : tr("Unfinished User Profile Removed"),
-                        lines.join(QLatin1Char('\n')));
+    // As many lines as a screen holds (the rest goes to the log); the names
+    // of libraries, templates and profiles are shown as they are written,
+    // never read as markup.
+    QMessageBox box(QMessageBox::Information,
+                    removed.isEmpty() ? tr("Interrupted Copy") : tr("Unfinished User Profile Removed"),
+                    Ombrel::NoticeList::join(lines, "Interrupted copy:"), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);
+    Prompt::exec(box);
 }
 
 QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& item)

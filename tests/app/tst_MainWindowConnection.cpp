@@ -17,9 +17,11 @@
 #include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QMessageBox>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <functional>
@@ -106,6 +108,7 @@ private slots:
     void unfinishedProfileRemoved();
     void interruptedOverwriteNamed_data();
     void interruptedOverwriteNamed();
+    void interruptedCopiesAreCappedAndPlain();
 
 private:
     // Replaces members of the simulator's state sections: {"system": {...}}.
@@ -655,6 +658,73 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
         QVERIFY(local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false}));
     else if (keptThere)
         QVERIFY(local.deleteUserProfile(kept));
+}
+
+// Many interrupted overwrites at one connection: the box names the first
+// ten and how many more there are, and shows names as they are written, not
+// as markup. The box is the one on the screen.
+void tst_MainWindowConnection::interruptedCopiesAreCappedAndPlain()
+{
+    // Unplugged while the copies are stored: the window's poll, which fires
+    // while the database stores, does not connect before the records are there.
+    m_sim.SetAttached(0);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    DBSource& local = window->localSource();
+    QStringList names{QStringLiteral("<b>Inks</b>")};
+    for (int i = 2; i <= 13; ++i)
+        names << QStringLiteral("Inks %1").arg(i);
+    for (const QString& name : names) {
+        const QString kept = name + QStringLiteral(" (instrument)");
+        Ombrel::ColorLibrary old;
+        old.setName(kept);
+        QVERIFY(local.replaceColorLibrary(old, kept));
+        InterruptedOverwrite::begin(InterruptedOverwrite::Kind::ColorLibrary, name, kept);
+    }
+
+    struct ShownBox
+    {
+        QString title;
+        QString text;
+        bool plain = false;
+    };
+    QList<ShownBox> shown;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&shown]() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        // What the box's label makes of its text.
+        const bool plain = box->textFormat() == Qt::PlainText
+                           || (box->textFormat() == Qt::AutoText && !Qt::mightBeRichText(box->text()));
+        shown << ShownBox{box->windowTitle(), box->text(), plain};
+        box->done(QMessageBox::Ok);
+    });
+    // Earlier rows had the window quit the application outside its loop: that
+    // request would end the box's own loop at once. A run of the
+    // application's loop that ends at once clears it.
+    QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    closer.start();
+    m_sim.SetAttached(1);
+    window->checkForInstrument();
+    closer.stop();
+    QVERIFY(InstrumentSource::isConnected());
+
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, QStringLiteral("Interrupted Copy"));
+    QVERIFY(shown.first().plain);
+    const QStringList lines = shown.first().text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QVERIFY2(lines.first().contains(QLatin1String("library <b>Inks</b> to the instrument")), qPrintable(lines.first()));
+    QVERIFY2(lines.at(9).contains(QLatin1String("library Inks 10 ")), qPrintable(lines.at(9)));
+    QCOMPARE(lines.last(), QStringLiteral("… and 3 more"));
+
+    for (const QString& name : names) {
+        const QString kept = name + QStringLiteral(" (instrument)");
+        QVERIFY(local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false}));
+    }
 }
 
 void tst_MainWindowConnection::disconnectedView()
