@@ -76,6 +76,12 @@ void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique_data()
         << QStringList{QStringLiteral("50%"), QStringLiteral("50 Red")} << "50%" << "50%-3";
     QTest::newRow("underscore is a wildcard")
         << QStringList{QStringLiteral("A_B"), QStringLiteral("AxB")} << "A_B" << "A_B-3";
+    // The unique name fits the name limit: the name is shortened to make room for the number.
+    const QString full(255, QLatin1Char('n'));
+    QTest::newRow("255 characters") << QStringList{full} << full << QString(253, QLatin1Char('n')) + QStringLiteral("-2");
+    QTest::newRow("255 characters, the shortened name taken")
+        << QStringList{full, QString(253, QLatin1Char('n')) + QStringLiteral("-2")} << full
+        << QString(253, QLatin1Char('n')) + QStringLiteral("-3");
 }
 
 void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique()
