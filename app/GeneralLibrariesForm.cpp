@@ -5,7 +5,7 @@
 #include "GeneralLibrariesDetailDelegate.h"
 #include "Helpers.h"
 #include "InstrumentSource.h"
-#include "LibrarySQLQueryProxyModel.h"
+#include "DetailRowRoles.h"
 #include "ListItemRoles.h"
 #include "Prompt.h"
 #include "WaitCursor.h"
@@ -403,7 +403,7 @@ bool GeneralLibrariesForm::DidGetSelectedDetailItems(QList<DetailItem>& items)
 GeneralLibrariesForm::DetailItem GeneralLibrariesForm::detailItem(const QModelIndex& index)
 {
     const QModelIndex name = index.siblingAtColumn(1);
-    return {name.data(Qt::DisplayRole).toString(), name.data(LibrarySQLQueryProxyModel::RowIdRole).toInt()};
+    return {name.data(Qt::DisplayRole).toString(), name.data(DetailRowRoles::RowId).toInt()};
 }
 
 void GeneralLibrariesForm::DetailItemSelectionChanged(const QItemSelection&, const QItemSelection&)

@@ -30,10 +30,10 @@ public:
     explicit GeneralLibrariesForm(QWidget* parent = nullptr);
     ~GeneralLibrariesForm() override;
 
-    // One colour of the detail: the name it shows and the row of the local
-    // database that holds it (0 where the detail has none, as on the
-    // instrument). A library may hold several colours of one name; the row
-    // tells them apart.
+    // One colour of the detail: the name it shows and the row it was read
+    // from (DetailRowRoles: the local database's row, a cloud colour's place in
+    // its palette; 0 where the detail has none, as on the instrument). A
+    // library may hold several colours of one name; the row tells them apart.
     struct DetailItem
     {
         QString name;

@@ -555,6 +555,20 @@ bool ColorLibraryFile::DidGetKolvaneColorLibraryWithGUID(KolvaneColorLibrary& li
     return _LoadDocument(path, true) && _DidParseColorLibraryFile(library, nullptr);
 }
 
+bool ColorLibraryFile::DidGetKolvaneColorAt(ColorLibraryColor& color, const QString& name, int position)
+{
+    if (position < 1)
+        return false;
+    KolvaneColorLibrary library;
+    _onlyObjectAt = position - 1;
+    const bool read = DidGetKolvaneColorLibraryWithName(library, name);
+    _onlyObjectAt = -1;
+    if (!read || library.colorCount() != 1)
+        return false;
+    color = *library.colors().first();
+    return true;
+}
+
 bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QString>* objectIds)
 {
     if (CalibrationStandardChoiceDialog* dialog = _askCalibrationStandard ? calibrationStandardChoiceDialog() : nullptr)
@@ -587,6 +601,8 @@ bool ColorLibraryFile::_DidParseColorLibraryFile(ColorLibrary& library, QList<QS
     for (int i = 0; i < count; ++i) {
         if (i % 10 == 0)
             emit progressChanged(static_cast<int>(i * 100.0 / count));
+        if (_onlyObjectAt >= 0 && i != _onlyObjectAt)
+            continue;
         // A copy of the pointer: the list's own is let go below when asked to.
         const ObjectPtr object = _releaseObjectsAsRead ? std::move(objects[static_cast<std::size_t>(i)])
                                                        : objects[static_cast<std::size_t>(i)];

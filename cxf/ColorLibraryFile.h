@@ -110,6 +110,11 @@ public slots:
     virtual bool DidGetKolvaneColorLibraryWithName(KolvaneColorLibrary& library, const QString& name);
     // Reads the cached palette of that id; an id that cannot name a file opens none.
     virtual bool DidGetKolvaneColorLibraryWithGUID(KolvaneColorLibrary& library, const QString& paletteId);
+    // Reads the one colour at `position` (from 1: its place among the palette's
+    // objects, as the preview's rows give it, DetailRowRoles) of the cached
+    // palette of the cloud library of that name. False when the palette holds
+    // no colour there or it cannot be read.
+    bool DidGetKolvaneColorAt(ColorLibraryColor& color, const QString& name, int position);
 
 signals:
     void progressChanged(int percent);
@@ -285,6 +290,8 @@ protected:
     // is converted: a large file is then never held whole beside the library
     // it becomes.
     bool _releaseObjectsAsRead = false;
+    // The index of the only object the reading loop converts; -1 for all.
+    int _onlyObjectAt = -1;
 
     // Fills one CxF3 colour specification from `spec` under `id`.
     void _fillColorSpecification(cc::ColorSpecification& target, const ColorSpecification& spec,

@@ -3,6 +3,7 @@
 
 #include "ColorLibraryFile.h"
 
+#include "DetailRowRoles.h"
 #include "HuecalcAccess.h"
 #include "KolvaneCache.h"
 #include "Preferences.h"
@@ -78,7 +79,10 @@ void ColorLibraryFile::_PopulateItemModelForColorLibraryWithName(QStandardItemMo
         if (_IsGeometryOK(specification))
             accepted.insert(specification->GetId(), specification);
 
+    int position = 0;
     for (const auto& object : document.objects) {
+        // The object's place in the palette tells two colours of one name apart.
+        ++position;
         std::array<int, 4> recorded;
         recorded.fill(cc::inner_ColorValues::k_none);
         const cc::ColorCIELab* swatch = nullptr;
@@ -118,6 +122,8 @@ void ColorLibraryFile::_PopulateItemModelForColorLibraryWithName(QStandardItemMo
         const QString swatchColor = swatch ? swatchText(*swatch) : QString();
         if (!swatchColor.isEmpty())
             row << new QStandardItem(swatchColor);
+        for (QStandardItem* item : row)
+            item->setData(position, DetailRowRoles::RowId);
         model.appendRow(row);
     }
 }

@@ -556,11 +556,25 @@ bool DBSource::DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& colo
     return false;
 }
 
+bool DBSource::DidGetKVColorLibraryColor(Ombrel::ColorLibraryColor& color, const QString& library,
+                                         const QString& colorName, int position)
+{
+    Ombrel::ColorLibraryColor found;
+    Ombrel::ColorLibraryFile file(library, false);
+    if (!file.DidGetKolvaneColorAt(found, library, position) || found.name() != colorName)
+        return false;
+    color = found;
+    color.setCloudColor(true);
+    return true;
+}
+
 bool DBSource::DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
-                                              const QString& colorName)
+                                              const QString& colorName, int colorId)
 {
     Ombrel::JobTemplate read;
     JobTemplateDBReadAccessor reader;
+    if (colorId > 0)
+        reader.restrictToColorRow(colorId);
     if (!reader.DidGetLibrary(read, jobTemplate, colorName) || read.patches().isEmpty())
         return false;
     color = *read.patches().first();

@@ -172,6 +172,13 @@ public:
     // or holds no colour of that name.
     bool DidGetKVColorLibraryColorWithName(Ombrel::ColorLibraryColor& color, const QString& library,
                                            const QString& colorName);
+    // The colour at `position` of a cached cloud library (its place in the
+    // palette, as the library's detail rows give it), whose name is
+    // `colorName`, marked as a cloud colour; false, with `color` untouched,
+    // when the library holds no such colour. Two colours of one name are
+    // told apart by their place.
+    bool DidGetKVColorLibraryColor(Ombrel::ColorLibraryColor& color, const QString& library, const QString& colorName,
+                                   int position);
 
     // Replace the stored library or template of that name (if any) by the
     // given one under exactly that name, in one transaction: the new content
@@ -188,9 +195,11 @@ public:
     bool DidGetColorLibraryColor(Ombrel::ColorLibraryColor& color, const QString& library, const QString& colorName,
                                  int colorId);
     bool replaceJobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name);
-    // A patch colour of a local job template by name.
+    // A patch colour of a local job template by name; with `colorId` above 0,
+    // the patch of that row (whose name is `colorName`): a template may hold
+    // several patches of one name.
     bool DidGetJobTemplateColorWithName(Ombrel::JobTemplateColor& color, const QString& jobTemplate,
-                                        const QString& colorName);
+                                        const QString& colorName, int colorId = 0);
 
 private:
     // The item models last handed out; a new request replaces (and releases) the previous one.

@@ -5,6 +5,7 @@
 #include "DataAccessor.h"
 
 #include "DatabaseLog.h"
+#include "FreeNames.h"
 #include "KolvaneCache.h"
 #include "PaletteListRevisions.h"
 #include "Preferences.h"
@@ -111,11 +112,8 @@ void DataAccessor::checkDuplicates(QString& name, const QString& table)
     if (query.exec() && query.next())
         count = qMax(1, query.value(0).toInt());
     query.finish();
-    int number = count + 1;
-    QString candidate = name + QLatin1Char('-') + QString::number(number);
-    while (nameExists(table, candidate))
-        candidate = name + QLatin1Char('-') + QString::number(++number);
-    name = candidate;
+    name = Ombrel::FreeNames::firstFree(name, QString(), count + 1, Ombrel::FreeNames::Numbering::Hyphenated,
+                                        [this, &table](const QString& candidate) { return nameExists(table, candidate); });
 }
 
 void DataAccessor::getColorLibraryItems(QVector<GeneralListItem>& items)

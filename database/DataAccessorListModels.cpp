@@ -95,13 +95,15 @@ QAbstractItemModel* DataAccessor::itemModelForJobTemplateWithName(QString name, 
                                .arg(allConditions ? shown : untinted);
     const QString statement =
         QStringLiteral("SELECT %1, jtc.name, %2, %3, "
-                       "CASE WHEN pt.patchType IN (1, 2, 3, 4, 5) THEN jtc.tolerance ELSE NULL END, pt.patchType "
-                       "FROM job_templates jt JOIN job_templates_colors jtc ON jt.id = jtc.job_id "
+                       "CASE WHEN pt.patchType IN (1, 2, 3, 4, 5) THEN jtc.tolerance ELSE NULL END, pt.patchType, "
+                       "jtc.id FROM job_templates jt JOIN job_templates_colors jtc ON jt.id = jtc.job_id "
                        "JOIN patch_types pt ON jtc.id = pt.color_id WHERE jt.name = :name%4%5")
             .arg(SqlTruth::isTrue(QStringLiteral("jtc.isKolvane")), kinds.join(QStringLiteral(", ")), colour,
                  filterCondition(QStringLiteral("jtc"), filter),
                  includeTints ? QString() : QStringLiteral(" AND pt.patchType IN (1, 2, 4, 5)"));
     selectAll(model, _db, statement, name);
+    // Patches of one name are told apart by their row.
+    model->setRowIdColumnLast();
     setHeaders(model, Qt::EditRole, colorHeaders() << QObject::tr("Tolerance") << QObject::tr("Patch Type"));
     return model;
 }

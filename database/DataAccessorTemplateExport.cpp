@@ -138,10 +138,9 @@ public:
     bool write()
     {
         readConfiguration();
-        const bool readOnly = firstValue(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? "
-                                                        "ORDER BY id LIMIT 1"),
-                                         {m_name})
-                                  .toBool();
+        const bool readOnly = SqlTruth::of(firstValue(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? "
+                                                                     "ORDER BY id LIMIT 1"),
+                                                      {m_name}));
         const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
         m_out << "[JobTemplate]\nName=" << escaped << "\nReadonly=" << (readOnly ? 1 : 0)
@@ -308,7 +307,7 @@ private:
             row.targetDotArea = query.value(9).toDouble();
             row.colorId = query.value(10).toInt();
             row.spectralWaveLength = query.value(11).toInt();
-            row.cloud = query.value(12).toBool();
+            row.cloud = SqlTruth::of(query.value(12));
             writePatchKeys(row);
             if (row.type >= Paper && row.type <= Graybalance) {
                 m_colorSpaces = 0;

@@ -33,9 +33,9 @@ void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
     const std::unique_ptr<TableSet> tables(tableSet);
     QSqlQuery query;
     query.setForwardOnly(true);
-    // Only cloud colours are looked up by GUID, so only theirs are kept: a
-    // local colour of the same name cannot hide a cloud colour's GUID.
-    query.prepare(QStringLiteral("SELECT c.name, c.guid FROM %1 c JOIN %2 l ON c.%3 = l.id WHERE l.name = :name AND %4")
+    // Only cloud colours are looked up by GUID, so only theirs are kept; by
+    // row, as two cloud colours may share a name.
+    query.prepare(QStringLiteral("SELECT c.id, c.guid FROM %1 c JOIN %2 l ON c.%3 = l.id WHERE l.name = :name AND %4")
                       .arg(tables->colorTable(), tables->libraryTable(), tables->libraryIdColumn(),
                            SqlTruth::isTrue(QStringLiteral("c.IsKolvane"))));
     query.bindValue(QStringLiteral(":name"), name);
@@ -44,7 +44,7 @@ void LibrarySQLQueryProxyModel::Initialize(QString name, TableSet* tableSet)
         return;
     }
     while (query.next())
-        _guidByName.insert(query.value(0).toString(), query.value(1).toString());
+        _guidByRowId.insert(query.value(0).toInt(), query.value(1).toString());
 }
 
 void LibrarySQLQueryProxyModel::setRowIdColumnLast()
@@ -79,9 +79,9 @@ QVariant LibrarySQLQueryProxyModel::data(const QModelIndex& index, int role) con
     if (column == TypeColumn) {
         if (base.toInt() != 1)
             return OrdinaryColor;
-        const QString colorName = QSqlQueryModel::data(index.siblingAtColumn(NameColumn), Qt::DisplayRole).toString();
-        Ombrel::ColorLibraryColor* cloudColor = KolvaneController::_Instance
-            ? KolvaneController::_Instance->ColorLibraryColor(_guidByName.value(colorName))
+        const int rowId = data(index, RowIdRole).toInt();
+        Ombrel::ColorLibraryColor* cloudColor = KolvaneController::_Instance && _guidByRowId.contains(rowId)
+            ? KolvaneController::_Instance->ColorLibraryColor(_guidByRowId.value(rowId))
             : nullptr;
         if (!cloudColor)
             return MissingCloudColor;

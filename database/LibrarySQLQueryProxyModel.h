@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DetailRowRoles.h"
+
 #include <QMap>
 #include <QSqlQueryModel>
 #include <QString>
@@ -20,24 +22,24 @@ class ColorLibraryColor;
 // Column layout: 0 type, 1 name, 2..5 data kind for M0..M3, 6 packed display
 // colour; job templates add 7 tolerance flag and 8 patch type.
 //
-// A colour library's table also reads each colour's row id, which it does not
-// show: every column answers it under RowIdRole, so that a colour is edited or
-// deleted by its row even where another colour of the library has its name.
+// Each table also reads its colours' row ids, which it does not show: every
+// column answers them under RowIdRole, so that a colour is edited, deleted or
+// picked by its row, and a cloud colour's cached copy found by its row's
+// GUID, even where another colour of the library has its name.
 class LibrarySQLQueryProxyModel : public QSqlQueryModel
 {
     Q_OBJECT
 
 public:
     // The row id of the row's colour (an int); invalid in a table without them.
-    static constexpr int RowIdRole = Qt::UserRole + 1;
+    static constexpr int RowIdRole = DetailRowRoles::RowId;
 
     explicit LibrarySQLQueryProxyModel(QObject* parent = nullptr);
     // The cached colours belong to the cloud-library cache and stay there.
     ~LibrarySQLQueryProxyModel() override;
 
-    // Reads the GUID of every colour of the named library from the tables the
-    // table set names (the last of equal names wins). Takes and deletes the
-    // table set.
+    // Reads the GUID of every cloud colour of the named library, by its row,
+    // from the tables the table set names. Takes and deletes the table set.
     void Initialize(QString name, TableSet* tableSet);
 
     // The query's last column holds the row ids: it answers RowIdRole and is
@@ -50,7 +52,7 @@ public:
 private:
     // The query column of the row ids; -1 when the table has none.
     int _rowIdColumn = -1;
-    QMap<QString, QString> _guidByName;
+    QMap<int, QString> _guidByRowId;
     // Row -> the cached cloud colour found when the row's type was shown.
     mutable QMap<int, Ombrel::ColorLibraryColor*> _cloudColorByRow;
 };

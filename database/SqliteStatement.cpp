@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
 #include "DatabaseLog.h"
+#include "SqlTruth.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -241,9 +242,9 @@ bool SqliteStatement::boolValue(int column) const
     case SQLITE_FLOAT:
         return sqlite3_column_double(_stmt, column) != 0.0;
     default: {
+        // A text or a blob, by the one reading of stored truth values.
         const std::string_view text = textView(column);
-        return !text.empty() && text != "0"
-            && QLatin1String(text.data(), int(text.size())).compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        return SqlTruth::ofText(QString::fromUtf8(text.data(), int(text.size())));
     }
     }
 }

@@ -72,8 +72,8 @@ public:
     double doubleValue(int column) const;
     int intValue(int column) const;
     qint64 int64Value(int column) const;
-    // A number is true when not 0; a text when it is neither empty, "0" nor
-    // "false" in any letter case (how QVariant reads a text).
+    // The column as a stored truth value (SqlTruth): a number is true when
+    // not 0; a text when it is neither empty, "0" nor "false" in any letter case.
     bool boolValue(int column) const;
     QString textValue(int column) const;
     // The column's text as SQLite holds it (UTF-8), valid until the next

@@ -463,12 +463,14 @@ void ColorEntryDialog::on_colorLibrariesButton_clicked()
     Ombrel::ColorLibraryColor read;
     bool ok = false;
     const GeneralLibrariesForm::DetailItem& colour = picked.first();
-    // A library of an older database may hold two colours of one name: the
-    // row picked is the one read.
+    // A library of an older database or a cloud palette may hold two colours
+    // of one name: the row picked is the one read.
     if (type == GeneralListItem::E_ColorLibrary && colour.rowId > 0)
         ok = m_localSource.DidGetColorLibraryColor(read, library, colour.name, colour.rowId);
     else if (type == GeneralListItem::E_ColorLibrary)
         ok = m_localSource.DidGetColorLibraryColorWithName(read, library, colour.name);
+    else if (type == GeneralListItem::E_KolvaneLibrary && colour.rowId > 0)
+        ok = m_localSource.DidGetKVColorLibraryColor(read, library, colour.name, colour.rowId);
     else if (type == GeneralListItem::E_KolvaneLibrary)
         ok = m_localSource.DidGetKVColorLibraryColorWithName(read, library, colour.name);
     if (!ok)
@@ -485,14 +487,16 @@ void ColorEntryDialog::on_jobTemplatesButton_clicked()
     if (!_DidSelectColor(&dialog, page))
         return;
     const WaitCursor wait;
-    QStringList names;
+    QList<GeneralLibrariesForm::DetailItem> items;
     auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
     const QListWidgetItem* current = list ? list->currentItem() : nullptr;
     bool picked = false;
-    if (current && page->DidGetSelectedDetailItemNames(names)) {
+    if (current && page->DidGetSelectedDetailItems(items)) {
         const Ombrel::ColorLibraryColor before(*m_color);
         Ombrel::JobTemplateColor read;
-        if (m_localSource.DidGetJobTemplateColorWithName(read, current->text(), names.first())) {
+        // Patches of one name (tints of two solids, overprints) are read by their row.
+        if (m_localSource.DidGetJobTemplateColorWithName(read, current->text(), items.first().name,
+                                                         items.first().rowId)) {
             m_prePick = before;
             *m_color = static_cast<const Ombrel::ColorLibraryColor&>(read);
             picked = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameLimit.h"
+
 #include <QString>
 
 // Checks of the texts the instrument answers with. Replies are outside input:
@@ -8,7 +10,7 @@
 namespace ReplyText {
 
 // The longest name, in UTF-16 units, the instrument keeps.
-constexpr int MaxNameLength = 255;
+constexpr int MaxNameLength = Ombrel::MaxNameLength;
 
 // A name (its escapes decoded) of at most MaxNameLength units without any
 // control character.

@@ -5,6 +5,7 @@
 #include "ColorLibraryColor.h"
 #include "HuecalcAccess.h"
 #include "SwatchLab.h"
+#include "SwatchSource.h"
 
 #include <cmath>
 
@@ -16,19 +17,18 @@ constexpr double Pi = 3.141592653589793;
 constexpr int IllumObsD50_2 = ILLUM_D50_2;
 
 using ColorData = ColorLibraryColor::ColorData;
-// The data sets of the lowest measurement condition a colour holds.
-class LowestConditionData
+// The data sets of the measurement condition a colour's swatch comes from
+// (SwatchSource): the lowest that holds colour data.
+class SwatchConditionData
 {
 public:
-    explicit LowestConditionData(const ColorLibraryColor& color) : m_color(color)
+    explicit SwatchConditionData(const ColorLibraryColor& color) : m_color(color)
     {
-        const ColorLibraryColor::ColorDataMap& map = color.colorDataMap();
-        m_held = !map.isEmpty();
-        if (m_held)
-            m_filter = map.cbegin().key().filter;
+        EColorSpace space = ColorSpaceUnknown;
+        m_held = SwatchSource::of(color, &m_filter, &space);
     }
 
-    // False when the colour holds no data at all.
+    // False when the colour holds no colour data at all.
     bool held() const { return m_held; }
     const ColorData* value(EColorSpace space) const { return m_color.colorData(m_filter, space); }
 
@@ -74,26 +74,27 @@ QColor colorFromPacked(unsigned long packed)
 
 bool ColorDisplay::DidGetRGBColor(const ColorLibraryColor& color, QColor& out)
 {
-    const LowestConditionData sets(color);
-    if (!sets.held())
+    EFilter filter = FilterM0;
+    EColorSpace space = ColorSpaceUnknown;
+    if (!SwatchSource::of(color, &filter, &space))
+        return false;
+    const ColorData* data = color.colorData(filter, space);
+    if (!data)
         return false;
 
     unsigned long packed = 0;
-    if (const ColorData* spectral = sets.value(ColorSpaceSpectral)) {
-        const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(spectral);
-        if (!doubles
-            || !HuecalcAccess::Instance()->ReflToRGB(doubles->values(), illumObsIndexOf(*spectral), &packed))
-            return false;
-    } else if (const ColorData* labData = sets.value(ColorSpaceLab)) {
-        const QVector<double>* lab = threeValues(labData);
-        if (!lab || !packedFromLab({lab->at(0), lab->at(1), lab->at(2)}, illumObsIndexOf(*labData), &packed))
-            return false;
-    } else if (const ColorData* lchData = sets.value(ColorSpaceLch)) {
-        const QVector<double>* lch = threeValues(lchData);
-        if (!lch || !packedFromLab(labFromLch(*lch), illumObsIndexOf(*lchData), &packed))
+    if (space == ColorSpaceSpectral) {
+        const auto* doubles = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(data);
+        if (!doubles || !HuecalcAccess::Instance()->ReflToRGB(doubles->values(), illumObsIndexOf(*data), &packed))
             return false;
     } else {
-        return false;
+        const QVector<double>* values = threeValues(data);
+        if (!values)
+            return false;
+        const CIELABCOORD lab = space == ColorSpaceLch ? labFromLch(*values)
+                                                       : CIELABCOORD{values->at(0), values->at(1), values->at(2)};
+        if (!packedFromLab(lab, illumObsIndexOf(*data), &packed))
+            return false;
     }
     out = colorFromPacked(packed);
     return true;
@@ -110,7 +111,7 @@ quint32 ColorDisplay::RGBValue(const ColorLibraryColor& color)
 bool ColorDisplay::DidGetLabValue(const ColorLibraryColor& color, QVector<double>& lab)
 {
     lab.resize(3);
-    const LowestConditionData sets(color);
+    const SwatchConditionData sets(color);
     if (!sets.held())
         return false;
 

@@ -131,13 +131,13 @@ public:
 
     // --- display colours ------------------------------------------------------
 
-    // The swatch from the data of the lowest measurement condition held: the
-    // spectrum, else L*a*b*, else L*C*h. False, `out` unchanged, when none
-    // applies (see ColorDisplay).
+    // The swatch from the data of the lowest measurement condition that holds
+    // colour data: the spectrum, else L*a*b*, else L*C*h (SwatchSource). False,
+    // `out` unchanged, when none applies (see ColorDisplay).
     bool DidGetRGBColor(QColor& out) const;
     // The swatch packed as red + 256 green + 65536 blue; 0 when there is none.
     quint32 RGBValue() const;
-    // L*a*b* of the lowest measurement condition held: stored L*a*b*, else from
+    // L*a*b* of the same condition as the swatch: stored L*a*b*, else from
     // L*C*h, else from the spectrum. `lab` is resized to three elements first.
     bool DidGetLabValue(QVector<double>& lab) const;
 

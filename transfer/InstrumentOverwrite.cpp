@@ -5,6 +5,7 @@
 #include "ColorRecordWriter.h"
 #include "DataAccessor.h"
 #include "DBSource.h"
+#include "FreeNames.h"
 #include "GeneralListItem.h"
 #include "InstrumentSource.h"
 #include "InterruptedOverwrite.h"
@@ -77,11 +78,8 @@ InstrumentOverwrite::InstrumentOverwrite(InstrumentSource& instrument, DBSource&
 
 QString InstrumentOverwrite::freeName(const QString& name, const std::function<bool(const QString&)>& taken)
 {
-    const QString base = name + QLatin1String(LocalSuffix);
-    QString candidate = base;
-    for (int n = 2; taken(candidate); ++n)
-        candidate = base + QStringLiteral("-%1").arg(n);
-    return candidate;
+    return Ombrel::FreeNames::firstFree(name, QLatin1String(LocalSuffix), 1, Ombrel::FreeNames::Numbering::Hyphenated,
+                                        taken);
 }
 
 void InstrumentOverwrite::begin()

@@ -61,7 +61,8 @@ public:
     bool cancelled() const { return m_cancelled; }
 
     // "<name> (instrument)", or with "-2", "-3", ... appended, the first that
-    // `taken` does not report.
+    // `taken` does not report (FreeNames: the name shortened to make room for
+    // the suffix, so that the kept item can go back to the instrument).
     static QString freeName(const QString& name, const std::function<bool(const QString&)>& taken);
 
 private:

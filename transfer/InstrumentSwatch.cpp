@@ -5,6 +5,7 @@
 #include "InstrumentReplies.h"
 #include "InstrumentSource.h"
 #include "MeasurementEnums.h"
+#include "SwatchSource.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,31 +81,36 @@ QVariant InstrumentSwatch::of(const QString& family, int n, const QString& spect
 
 QVariant InstrumentSwatch::of(const QString& family, int n, int spectrum, const QVariant& spectral)
 {
-    // A slot of a lower condition gives the colour instead; slots are in use from 1 on.
+    // The source so far: the spectrum of the lowest condition that holds one.
+    Ombrel::EFilter bestFilter = spectral.isValid() ? Ombrel::EFilter(spectrum) : Ombrel::FilterNone;
+    Ombrel::EColorSpace bestSpace = spectral.isValid() ? Ombrel::ColorSpaceSpectral : Ombrel::ColorSpaceUnknown;
+    // An L*a*b* or L*C*h slot that comes before it by the rule of SwatchSource
+    // gives the colour instead; slots are in use from 1 on.
     SlotData best;
     for (int s = 1; s <= ColorSpaceSlotCount; ++s) {
         const QString type = ask(QStringLiteral("%1 GET COLORSPACE %2 TYPE %3").arg(family).arg(n).arg(s));
         if (type.isEmpty() || type.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
             break;
-        const bool lab = type.compare(QLatin1String("LAB"), Qt::CaseInsensitive) == 0;
-        const bool lch = type.compare(QLatin1String("LCH"), Qt::CaseInsensitive) == 0;
-        if (!lab && !lch)
+        // Densities and tone values paint nothing; spectra are asked for by condition.
+        const Ombrel::EColorSpace space = Ombrel::ColorSpaceFromName(type);
+        if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
             continue;
         const QString filter = ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMFILTER %3").arg(family).arg(n).arg(s));
         const int condition = filter.size() == 2 && filter.at(0).toUpper() == QLatin1Char('M')
                                   ? lowestCondition(filter.mid(1))
                                   : NoCondition;
-        // Under one condition L*a*b* comes before L*C*h.
-        if (condition >= spectrum || condition > best.condition
-            || (condition == best.condition && (lch || !best.lch)))
+        if (condition == NoCondition
+            || !Ombrel::SwatchSource::precedes(Ombrel::EFilter(condition), space, bestFilter, bestSpace))
             continue;
         double values[3];
         if (!InstrumentReplies::triple(ask(QStringLiteral("%1 GET COLORSPACE %2 DATA %3").arg(family).arg(n).arg(s)),
                                        values)
             || (values[0] == 0.0 && values[1] == 0.0 && values[2] == 0.0))
             continue;
+        bestFilter = Ombrel::EFilter(condition);
+        bestSpace = space;
         best.condition = condition;
-        best.lch = lch;
+        best.lch = space == Ombrel::ColorSpaceLch;
         std::copy(values, values + 3, best.values);
         best.illumObs = Ombrel::IllumObsIndex(
             ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMOBS %3").arg(family).arg(n).arg(s)));

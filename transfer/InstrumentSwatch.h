@@ -4,9 +4,10 @@
 #include <QVariant>
 
 // The swatch of a standard or a patch that stays on the instrument, by the
-// rule of the program's own colours (ColorDisplay): only the data of the
-// lowest measurement condition that holds any is consulted, its spectrum
-// before its L*a*b* before its L*C*h. A spectrum comes in percent and is
+// rule of the program's own colours (SwatchSource): only the data of the
+// lowest measurement condition that holds a spectrum, L*a*b* or L*C*h is
+// consulted (densities are passed over), its spectrum before its L*a*b*
+// before its L*C*h. A spectrum comes in percent and is
 // taken under D50/2 (the instrument keeps no illuminant with it); an L*a*b*
 // or L*C*h slot under its own illuminant/observer. So a colour shows the same
 // swatch on the instrument's lists as in the program's.

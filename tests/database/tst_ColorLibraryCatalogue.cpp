@@ -1,5 +1,12 @@
+#include "ColorLibrary.h"
+#include "ColorLibraryColor.h"
+#include "DBSource.h"
 #include "DataAccessor.h"
+#include "JobTemplate.h"
 #include "LocalContent.h"
+#include "TransferFile.h"
+
+#include <QFile>
 
 #include <QtTest>
 
@@ -27,6 +34,8 @@ private slots:
     void failedDeleteRollsBackAndReportsFalse();
     void readOnlyFlagAndDesignationRecords();
     void deleteColorRemovesOnlyThatLibrarysColor();
+    void readOnlyMarkReadsAlikeEverywhere_data();
+    void readOnlyMarkReadsAlikeEverywhere();
 
 private:
     static QStringList itemTexts();
@@ -76,6 +85,12 @@ void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique_data()
         << QStringList{QStringLiteral("50%"), QStringLiteral("50 Red")} << "50%" << "50%-3";
     QTest::newRow("underscore is a wildcard")
         << QStringList{QStringLiteral("A_B"), QStringLiteral("AxB")} << "A_B" << "A_B-3";
+    // The unique name fits the name limit: the name is shortened to make room for the number.
+    const QString full(255, QLatin1Char('n'));
+    QTest::newRow("255 characters") << QStringList{full} << full << QString(253, QLatin1Char('n')) + QStringLiteral("-2");
+    QTest::newRow("255 characters, the shortened name taken")
+        << QStringList{full, QString(253, QLatin1Char('n')) + QStringLiteral("-2")} << full
+        << QString(253, QLatin1Char('n')) + QStringLiteral("-3");
 }
 
 void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique()
@@ -263,6 +278,82 @@ void tst_ColorLibraryCatalogue::deleteColorRemovesOnlyThatLibrarysColor()
     QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT id, color_library_id FROM colors ORDER BY id")),
              (QStringList{QStringLiteral("%1|%2").arg(namesake).arg(first),
                           QStringLiteral("%1|%2").arg(secondRed).arg(second)}));
+}
+
+void tst_ColorLibraryCatalogue::readOnlyMarkReadsAlikeEverywhere_data()
+{
+    QTest::addColumn<QString>("stored");   // an SQL literal
+    QTest::addColumn<bool>("readOnly");
+
+    QTest::newRow("1") << "1" << true;
+    QTest::newRow("2") << "2" << true;
+    QTest::newRow("-1") << "-1" << true;
+    QTest::newRow("0.5") << "0.5" << true;
+    QTest::newRow("'true'") << "'true'" << true;
+    QTest::newRow("'TRUE'") << "'TRUE'" << true;
+    QTest::newRow("'yes'") << "'yes'" << true;
+    QTest::newRow("'on'") << "'on'" << true;
+    QTest::newRow("'True ' with a blank") << "'True '" << true;
+    QTest::newRow("' false' with a blank") << "' false'" << true;
+    QTest::newRow("0") << "0" << false;
+    QTest::newRow("0.0") << "0.0" << false;
+    QTest::newRow("'0'") << "'0'" << false;
+    QTest::newRow("'false'") << "'false'" << false;
+    QTest::newRow("'FaLsE'") << "'FaLsE'" << false;
+    QTest::newRow("''") << "''" << false;
+    QTest::newRow("NULL") << "NULL" << false;
+}
+
+// One stored read-only mark reads the same to the library and template
+// readers, the lists, the getters, the template's transfer file and the
+// guard that keeps a read-only library's colours: a number is true when not
+// 0, a text unless it is empty, "0" or "false" in any case.
+void tst_ColorLibraryCatalogue::readOnlyMarkReadsAlikeEverywhere()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, readOnly);
+
+    const QString library = QStringLiteral("Marked");
+    const int libraryId = addLibrary(library);
+    const int red = addLibraryColor(libraryId, ColorRow(QStringLiteral("Red"), {QStringLiteral("LAB")}));
+    const int blue = addLibraryColor(libraryId, ColorRow(QStringLiteral("Blue"), {QStringLiteral("LAB")}));
+    const QString jobTemplate = QStringLiteral("Marked Template");
+    const int templateId = addTemplate(jobTemplate);
+    addPatch(templateId, ColorRow(QStringLiteral("Paper"), {QStringLiteral("LAB")}), 1);
+    QVERIFY(run(QStringLiteral("UPDATE color_libraries SET IsReadOnly = %1").arg(stored)));
+    QVERIFY(run(QStringLiteral("UPDATE job_templates SET IsReadOnly = %1").arg(stored)));
+
+    DBSource source;
+    Ombrel::ColorLibrary read;
+    QVERIFY(source.DidGetColorLibrary(read, library));
+    QCOMPARE(read.isReadOnly(), readOnly);
+    QCOMPARE(itemTexts(), QStringList{QStringLiteral("1|Marked|Marked - 2026-01-02|%1").arg(readOnly)});
+    QCOMPARE(_db->getColorLibraryReadOnly(library), readOnly);
+
+    Ombrel::JobTemplate readTemplate;
+    QVERIFY(source.DidGetJobTemplate(readTemplate, jobTemplate));
+    QCOMPARE(readTemplate.isReadOnly(), readOnly);
+    QVector<GeneralListItem> templates;
+    _db->getJobTemplateItems(templates);
+    QCOMPARE(templates.size(), 1);
+    QCOMPARE(templates.first().readOnly, readOnly);
+    QCOMPARE(_db->getJobTemplateReadOnly(jobTemplate), readOnly);
+    const QString transferName = QStringLiteral("readOnlyMark");
+    QVERIFY(_db->writeJobTemplateTransferFile(jobTemplate, transferName, jobTemplate));
+    QFile transfer(TransferFile::path(transferName));
+    QVERIFY(transfer.open(QIODevice::ReadOnly));
+    const QByteArray written = transfer.readAll();
+    transfer.close();
+    TransferFile::remove(transferName);
+    QVERIFY2(written.contains(readOnly ? "\nReadonly=1\n" : "\nReadonly=0\n"), written.constData());
+
+    // The guard: a read-only library keeps its colours, a writable one lets them go.
+    Ombrel::ColorLibraryColor replacement;
+    replacement.setName(QStringLiteral("Green"));
+    QCOMPARE(source.replaceColor(library, blue, replacement), !readOnly);
+    QCOMPARE(_db->deleteColor(library, red), !readOnly);
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM colors ORDER BY name")),
+             readOnly ? (QStringList{QStringLiteral("Blue"), QStringLiteral("Red")}) : QStringList{QStringLiteral("Green")});
 }
 
 QTEST_GUILESS_MAIN(tst_ColorLibraryCatalogue)

@@ -47,6 +47,7 @@ private slots:
     void jobTemplateRowsAndMasks();
     void headersAndToolTips();
     void cloudColorTakesTheCachedCopysKindsAndColour();
+    void cloudNamesakesShowTheirOwnCachedCopies();
     void modelsPassTheModelTester();
     void tableModelAnnouncesEverySelection();
 
@@ -220,6 +221,54 @@ void tst_LibraryListModels::cloudColorTakesTheCachedCopysKindsAndColour()
         types.append(model->index(row, 0).data().toString() + model->index(row, 1).data().toString());
     types.sort();
     QCOMPARE(types, (QStringList{QStringLiteral("1Cloud red"), QStringLiteral("1Plain"), QStringLiteral("2Cloud red")}));
+}
+
+// Two cloud colours of one name, in a colour library and in a job template:
+// each row shows the cached copy of its own GUID.
+void tst_LibraryListModels::cloudNamesakesShowTheirOwnCachedCopies()
+{
+    QMap<QString, Ombrel::ColorLibraryColor> cached;
+    for (const auto& entry : {qMakePair(QStringLiteral("guid-red"), QVector<double>{48.0, 70.0, 40.0}),
+                              qMakePair(QStringLiteral("guid-blue"), QVector<double>{40.0, 10.0, -50.0})}) {
+        Ombrel::ColorLibraryColor& color = cached[entry.first];
+        color.setGuid(entry.first);
+        color.setCloudColor(true);
+        color.setColorData(Ombrel::ColorLibraryColor::ColorDataLabLch(entry.second), Ombrel::FilterM1,
+                           Ombrel::ColorSpaceLab);
+    }
+    QVERIFY(cached.first().RGBValue() != cached.last().RGBValue());
+    KolvaneController controller;
+    controller.setPaletteLoader([&](Ombrel::KolvaneColorLibrary& palette, const QString&) {
+        for (const Ombrel::ColorLibraryColor& color : cached)
+            palette.AddColor(new Ombrel::ColorLibraryColor(color));
+        return true;
+    });
+    controller.PaletteComplete(QStringLiteral("P1"));
+    controller.waitForLoads();
+
+    const int library = addLibrary(QStringLiteral("Namesakes"));
+    const int jobTemplate = addTemplate(QStringLiteral("Namesakes"));
+    for (const QString& guid : {QStringLiteral("GUID-RED"), QStringLiteral("GUID-BLUE")}) {
+        addLibraryColor(library, {QStringLiteral("Cloud"), {QStringLiteral("LAB")}, 5, 1, guid});
+        addPatch(jobTemplate, {QStringLiteral("Cloud"), {QStringLiteral("LAB")}, 5, 1, guid}, 4);
+    }
+    const QStringList expected{QStringLiteral("2|%1").arg(cached.value(QStringLiteral("guid-blue")).RGBValue()),
+                               QStringLiteral("2|%1").arg(cached.value(QStringLiteral("guid-red")).RGBValue())};
+    for (const bool colorLibrary : {true, false}) {
+        std::unique_ptr<QAbstractItemModel> model(
+            colorLibrary ? _db->itemModelForColorLibraryWithName(QStringLiteral("Namesakes"), Ombrel::FilterNone)
+                         : _db->itemModelForJobTemplateWithName(QStringLiteral("Namesakes"), true, Ombrel::FilterNone));
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            // The type first: the cached copy is found when it is shown.
+            const QString type = model->index(row, 0).data().toString();
+            shown << type + QLatin1Char('|') + model->index(row, 6).data().toString();
+        }
+        shown.sort();
+        QStringList sortedExpected = expected;
+        sortedExpected.sort();
+        QCOMPARE(shown, sortedExpected);
+    }
 }
 
 void tst_LibraryListModels::modelsPassTheModelTester()

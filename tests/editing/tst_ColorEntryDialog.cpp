@@ -5,7 +5,10 @@
 #include "DialogColorEntry.h"
 #include "FormListWidget.h"
 #include "GeneralLibrariesForm.h"
+#include "KolvaneCache.h"
 #include "ManualEntryDialog.h"
+#include "PaletteCacheFile.h"
+#include "Preferences.h"
 #include "SpectralPageWidget.h"
 #include "SpectralTableView.h"
 #include "SpectralTableWidget.h"
@@ -119,7 +122,9 @@ private slots:
     void longStoredNameIsKept();
     void pickFromALibrary_data();
     void pickFromALibrary();
+    void pickOneOfTwoNamesakes_data();
     void pickOneOfTwoNamesakes();
+    void pickOneOfTwoTemplateNamesakes();
     void pickerDeletesNothing_data();
     void pickerDeletesNothing();
     void cloudColour();
@@ -262,27 +267,72 @@ void tst_ColorEntryDialog::pickFromALibrary()
 
 // A library of an older database may hold two colours of one name: each
 // row picked brings its own spectrum.
+void tst_ColorEntryDialog::pickOneOfTwoNamesakes_data()
+{
+    QTest::addColumn<bool>("cloud");
+    QTest::addColumn<QStringList>("spectra");   // the two colours' reflectance at 400 nm
+    QTest::newRow("local library of an older database") << false << QStringList{"0.2", "0.6"};
+    QTest::newRow("cloud palette") << true << QStringList{"0.05", "0.06"};
+}
+
+// A library of an older database or a cloud palette may hold two colours of
+// one name: each row picked brings its own data.
 void tst_ColorEntryDialog::pickOneOfTwoNamesakes()
 {
-    Ombrel::ColorLibrary library;
-    ColorLibraryPageFixture::fillSpectral(library, QStringLiteral("Inks"),
-                                          {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
-    QString stored = library.name();
-    QVERIFY(m_sides.local.DidSetColorLibrary(library, stored));
+    QFETCH(bool, cloud);
+    QFETCH(QStringList, spectra);
+    const QString paletteId = QStringLiteral("P-1");
+    const QString paletteFile = KolvaneCache::folder(Preferences()) + KolvaneCache::paletteFileName(paletteId);
+    const QString name = cloud ? QStringLiteral("Solid Coated") : QStringLiteral("Inks");
+    if (cloud) {
+        QVERIFY(m_sides.local.addKolvaneLibrary(name, paletteId));
+        QVERIFY(writePaletteCacheFile(paletteFile,
+                                      QByteArray::fromStdString(cloudPaletteDocument({"Red", "Red"}, true).writeString())));
+    } else {
+        Ombrel::ColorLibrary library;
+        ColorLibraryPageFixture::fillSpectral(library, name, {{QStringLiteral("Red"), 0.2}, {QStringLiteral("Red"), 0.6}});
+        QString stored = library.name();
+        QVERIFY(m_sides.local.DidSetColorLibrary(library, stored));
+    }
     QStringList picked;
     for (const QString& row : {QStringLiteral("#0"), QStringLiteral("#1")}) {
         ColorEntryDialog dialog;
         dialog.Initialize();
-        m_sides.answers({QStringLiteral("Ok|ListWidget=Inks|detailTable=") + row});
+        m_sides.answers({QStringLiteral("Ok|ListWidget=%1|detailTable=%2").arg(name, row)});
         dialog.on_colorLibrariesButton_clicked();
         QCOMPARE(dialog.editedColor()->name(), QStringLiteral("Red"));
+        QCOMPARE(dialog.editedColor()->isCloudColor(), cloud);
         const auto* values = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataDoubles*>(
             dialog.editedColor()->colorData(Ombrel::FilterM0, Ombrel::ColorSpaceSpectral));
         QVERIFY(values && !values->values().isEmpty());
         picked << QString::number(values->values().first());
     }
+    QFile::remove(paletteFile);
     picked.sort();
-    QCOMPARE(picked, (QStringList{"0.2", "0.6"}));
+    QCOMPARE(picked, spectra);
+}
+
+// A job template may hold two patches of one name (grey balances,
+// overprints, tints of two solids): each row picked brings its own data.
+void tst_ColorEntryDialog::pickOneOfTwoTemplateNamesakes()
+{
+    const QString name = QStringLiteral("Namesakes");
+    m_sides.local.deleteJobTemplate(name);
+    TemplateOutline::store(name, QStringLiteral("P Paper;G Gray 48 50;G Gray 52 50"));
+    QStringList picked;
+    for (const QString& row : {QStringLiteral("#0"), QStringLiteral("#1"), QStringLiteral("#2")}) {
+        ColorEntryDialog dialog;
+        dialog.Initialize();
+        m_sides.answers({QStringLiteral("Ok|ListWidget=%1|detailTable=%2").arg(name, row)});
+        dialog.on_jobTemplatesButton_clicked();
+        const auto* lab = dynamic_cast<const Ombrel::ColorLibraryColor::ColorDataLabLch*>(
+            dialog.editedColor()->colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab));
+        QVERIFY(lab && !lab->values().isEmpty());
+        picked << QStringLiteral("%1:%2").arg(dialog.editedColor()->name()).arg(lab->values().first());
+    }
+    m_sides.local.deleteJobTemplate(name);
+    picked.sort();
+    QCOMPARE(picked, (QStringList{"Gray:83", "Gray:87", "Paper:91"}));
 }
 
 void tst_ColorEntryDialog::pickerDeletesNothing_data()

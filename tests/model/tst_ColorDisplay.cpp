@@ -1,6 +1,7 @@
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "ColorDataLabLch.h"
+#include "ColorDataToneValue.h"
 #include "ColorDisplay.h"
 #include "HuecalcAccess.h"
 #include "JobTemplateColor.h"
@@ -140,6 +141,50 @@ JobTemplateColor* labPatch(const QVector<double>& lab, Patch::EPatchType type)
 
 } // namespace
 
+namespace {
+
+// A data set of a colour: its condition, its colour space and its values (a
+// density or tone value holds the first).
+struct HeldData
+{
+    EFilter filter;
+    EColorSpace space;
+    QVector<double> values;
+};
+using HeldDataList = QVector<HeldData>;
+
+void hold(ColorLibraryColor& color, const HeldData& held)
+{
+    switch (held.space) {
+    case ColorSpaceSpectral:
+        setSpectrum(color, held.values, held.filter, DefaultColorSpecification(held.filter));
+        break;
+    case ColorSpaceLab:
+    case ColorSpaceLch:
+        setLabLch(color, held.space, held.values, held.filter, DefaultColorSpecification(held.filter));
+        break;
+    case ColorSpaceDensity:
+    case ColorSpaceSpectralDensity: {
+        ColorLibraryColor::ColorDataDensity density;
+        density.setDensityValue(held.values.value(0));
+        density.setSpecification(DefaultColorSpecification(held.filter));
+        color.setColorData(density, held.filter, held.space);
+        break;
+    }
+    default: {
+        ColorLibraryColor::ColorDataToneValue tone;
+        tone.setValues(held.values);
+        tone.setSpecification(DefaultColorSpecification(held.filter));
+        color.setColorData(tone, held.filter, held.space);
+        break;
+    }
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HeldDataList)
+
 class tst_ColorDisplay : public QObject
 {
     Q_OBJECT
@@ -157,6 +202,8 @@ private slots:
     void lchShowsColourOfLab();
     void swatchPrefersSpectrumLabValuePrefersLab();
     void onlyLowestConditionIsConsulted();
+    void conditionWithoutColourDataIsPassedOver_data();
+    void conditionWithoutColourDataIsPassedOver();
     void specificationSelectsIlluminant_data();
     void specificationSelectsIlluminant();
     void rgbValuePacksChannels();
@@ -422,6 +469,72 @@ void tst_ColorDisplay::onlyLowestConditionIsConsulted()
     setLabLch(color, ColorSpaceLch, {50.0, 20.0}, FilterM1, DefaultColorSpecification(FilterM1));
     verifyNoSwatch(color);
     verifyNoLab(color);
+}
+
+void tst_ColorDisplay::conditionWithoutColourDataIsPassedOver_data()
+{
+    QTest::addColumn<HeldDataList>("held");
+    QTest::addColumn<QColor>("expected");     // invalid: no swatch
+    QTest::addColumn<double>("expectedL");    // L* of DidGetLabValue; negative: none
+
+    const QVector<double> cyan{55.0, -37.0, -50.0};
+    const QVector<double> orange{62.0, 48.0, 70.0};
+    // The solids of the instrument's own template: a density under M0, their colour under M1.
+    QTest::newRow("M0 density, M1 L*a*b* (cyan)")
+        << HeldDataList{{FilterM0, ColorSpaceDensity, {1.45}}, {FilterM1, ColorSpaceLab, cyan}}
+        << swatchOfLab(55.0, -37.0, -50.0) << 55.0;
+    QTest::newRow("M0 density, M1 L*a*b* (orange)")
+        << HeldDataList{{FilterM0, ColorSpaceDensity, {1.3}}, {FilterM1, ColorSpaceLab, orange}}
+        << swatchOfLab(62.0, 48.0, 70.0) << 62.0;
+    QTest::newRow("M0 spectral density, M2 spectrum")
+        << HeldDataList{{FilterM0, ColorSpaceSpectralDensity, {1.1}}, {FilterM2, ColorSpaceSpectral, redSpectrum()}}
+        << swatchOfPercentSpectrum(scaled(redSpectrum(), 100.0), 4) << -1.0;
+    QTest::newRow("M0 tone value, M1 density, M3 L*C*h")
+        << HeldDataList{{FilterM0, ColorSpaceToneValue, {48.0, 52.0}},
+                        {FilterM1, ColorSpaceDensity, {0.9}},
+                        {FilterM3, ColorSpaceLch, {50.0, 20.0, 90.0}}}
+        << swatchOfLab(50.0, 0.0, 20.0) << 50.0;
+    QTest::newRow("M1 L*a*b* before an M2 spectrum, M0 density")
+        << HeldDataList{{FilterM2, ColorSpaceSpectral, redSpectrum()}, {FilterM0, ColorSpaceDensity, {1.45}},
+                        {FilterM1, ColorSpaceLab, cyan}}
+        << swatchOfLab(55.0, -37.0, -50.0) << 55.0;
+    QTest::newRow("densities only") << HeldDataList{{FilterM0, ColorSpaceDensity, {1.45}},
+                                                    {FilterM1, ColorSpaceDensity, {1.40}}}
+                                    << QColor() << -1.0;
+}
+
+// The swatch and the L*a*b* come from the lowest condition that holds colour
+// data; densities and tone values under a lower condition are passed over.
+void tst_ColorDisplay::conditionWithoutColourDataIsPassedOver()
+{
+    QFETCH(HeldDataList, held);
+    QFETCH(QColor, expected);
+    QFETCH(double, expectedL);
+
+    ColorLibraryColor color;
+    for (const HeldData& data : held)
+        hold(color, data);
+    if (!expected.isValid()) {
+        verifyNoSwatch(color);
+        verifyNoLab(color);
+        return;
+    }
+    QColor swatch;
+    QVERIFY(color.DidGetRGBColor(swatch));
+    QCOMPARE(swatch, expected);
+    QCOMPARE(color.RGBValue(), quint32(expected.red()) + 256u * quint32(expected.green())
+                                   + 65536u * quint32(expected.blue()));
+    // A patch shows the same swatch as the colour it is.
+    JobTemplateColor patch;
+    for (const HeldData& data : held)
+        hold(patch, data);
+    QColor patchSwatch;
+    QVERIFY(patch.DidGetRGBColor(patchSwatch));
+    QCOMPARE(patchSwatch, expected);
+    QVector<double> lab;
+    QVERIFY(color.DidGetLabValue(lab));
+    if (expectedL >= 0.0)
+        QCOMPARE(lab.at(0), expectedL);
 }
 
 void tst_ColorDisplay::specificationSelectsIlluminant_data()

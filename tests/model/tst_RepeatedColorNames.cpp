@@ -1,5 +1,6 @@
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
+#include "NameLimit.h"
 #include "NoticeList.h"
 #include "RepeatedColorNames.h"
 
@@ -60,6 +61,34 @@ void tst_RepeatedColorNames::makeUnique_data()
     QTest::newRow("a name that holds a place marker")
         << QStringList{"Red %2", "Red %2"} << QStringList{"Red %2", "Red %2 (2)"} << QStringList{"Red %2>Red %2 (2)"};
     QTest::newRow("unnamed colours") << QStringList{"", ""} << QStringList{"", ""} << QStringList{};
+
+    // A new name fits the name limit: the name is shortened to make room for the number.
+    const QString full(255, QLatin1Char('n'));
+    const QString room2 = QString(251, QLatin1Char('n')) + QStringLiteral(" (2)");
+    const QString room3 = QString(251, QLatin1Char('n')) + QStringLiteral(" (3)");
+    QTest::newRow("255 characters") << QStringList{full, full, full} << QStringList{full, room2, room3}
+                                    << QStringList{full + QLatin1Char('>') + room2, full + QLatin1Char('>') + room3};
+    QTest::newRow("255 characters, the shortened name taken")
+        << QStringList{full, room2, full} << QStringList{full, room2, room3} << QStringList{full + QLatin1Char('>') + room3};
+    QStringList eleven;
+    QStringList elevenNamed{full};
+    for (int n = 0; n < 11; ++n)
+        eleven << full;
+    for (int n = 2; n <= 11; ++n)
+        elevenNamed << QString(n < 10 ? 251 : 250, QLatin1Char('n')) + QStringLiteral(" (%1)").arg(n);
+    QStringList elevenRenamed;
+    for (int n = 1; n < 11; ++n)
+        elevenRenamed << full + QLatin1Char('>') + elevenNamed.at(n);
+    QTest::newRow("255 characters, ten and more") << eleven << elevenNamed << elevenRenamed;
+    const QString rising = QString(250, QLatin1Char('a')) + QStringLiteral("\U0001F308bbb");
+    const QString risingShort = QString(250, QLatin1Char('a')) + QStringLiteral(" (2)");
+    QTest::newRow("a character outside the basic plane is kept whole")
+        << QStringList{rising, rising} << QStringList{rising, risingShort}
+        << QStringList{rising + QLatin1Char('>') + risingShort};
+    const QString shorter(200, QLatin1Char('s'));
+    QTest::newRow("a name with room stays whole")
+        << QStringList{shorter, shorter} << QStringList{shorter, shorter + QStringLiteral(" (2)")}
+        << QStringList{shorter + QLatin1Char('>') + shorter + QStringLiteral(" (2)")};
 }
 
 void tst_RepeatedColorNames::makeUnique()
@@ -72,6 +101,8 @@ void tst_RepeatedColorNames::makeUnique()
         renamed << renaming.name + QLatin1Char('>') + renaming.unique;
     QTEST(names(library), "expected");
     QTEST(renamed, "renamed");
+    for (const ColorLibraryColor* color : library.colors())
+        QVERIFY(color->name().size() <= MaxNameLength);
 }
 
 // Cloud colours are found in their cloud library by name: the renamed one

@@ -124,6 +124,17 @@ void tst_RepeatedSolidNames::makeUnique_data()
         << QStringList{"Cyan %2>Cyan %2 (2)", "Cyan %2 (2)/T %1>T %1 (2)"};
     QTest::newRow("unnamed solids") << QStringList{":2:", ":2:", "Paper:1:"}
                                     << QStringList{":::", ":::", "Paper:::"} << QStringList{};
+    // New names fit the name limit: the name is shortened to make room for the number.
+    const QString solid(255, QLatin1Char('s'));
+    const QString solid2 = QString(251, QLatin1Char('s')) + QStringLiteral(" (2)");
+    const QString tint(255, QLatin1Char('t'));
+    const QString tint2 = QString(251, QLatin1Char('t')) + QStringLiteral(" (2)");
+    QTest::newRow("255 characters")
+        << QStringList{solid + ":2:" + solid, ">" + tint + ":3:" + solid, solid + ":2:" + solid,
+                       ">" + tint + ":3:" + solid, ">" + tint + ":3:" + solid}
+        << QStringList{solid + ":" + solid + "::", ">" + tint + ":" + solid + "::", solid2 + ":" + solid2 + "::",
+                       ">" + tint + ":" + solid2 + "::", ">" + tint2 + ":" + solid2 + "::"}
+        << QStringList{solid + ">" + solid2, solid2 + "/" + tint + ">" + tint2};
 }
 
 void tst_RepeatedSolidNames::makeUnique()

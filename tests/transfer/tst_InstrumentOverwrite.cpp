@@ -400,6 +400,12 @@ void tst_InstrumentOverwrite::freeNames()
     auto isTaken = [&taken](const QString& name) { return taken.contains(name); };
     QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Job"), isTaken), QStringLiteral("Job (instrument)"));
     QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Inks"), isTaken), QStringLiteral("Inks (instrument)-3"));
+    // The kept item can go back to the instrument: its name fits the name limit.
+    const QString full(255, QLatin1Char('n'));
+    const QString kept = QString(242, QLatin1Char('n')) + QStringLiteral(" (instrument)");
+    QCOMPARE(InstrumentOverwrite::freeName(full, isTaken), kept);
+    auto keptTaken = [&kept](const QString& name) { return name == kept; };
+    QCOMPARE(InstrumentOverwrite::freeName(full, keptTaken), QString(240, QLatin1Char('n')) + QStringLiteral(" (instrument)-2"));
 }
 
 // A CxF3 colour whose data sit under no stated measurement condition would

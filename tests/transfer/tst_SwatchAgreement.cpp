@@ -4,6 +4,8 @@
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "InstrumentSource.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
 #include "LocalContent.h"
 #include "SwatchColors.h"
 #include "SimulatedInstrument.h"
@@ -33,6 +35,7 @@ private slots:
 
     void everyViewShowsTheSameSwatch_data();
     void everyViewShowsTheSameSwatch();
+    void copiedTemplateShowsTheInstrumentsSwatches();
 
 private:
     OmbrelSimControl m_sim;
@@ -145,6 +148,72 @@ void tst_SwatchAgreement::everyViewShowsTheSameSwatch()
     QCOMPARE(fromInstrument.colorCount(), 1);
     const QColor readBack = swatchOf(*fromInstrument.colors().first());
     QVERIFY2(withinOne(readBack, swatch), qPrintable(readBack.name() + QStringLiteral(" vs ") + swatch.name()));
+}
+
+// The instrument's own template, whose solids hold a density under M0 and
+// their colour (L*a*b*) under M1, copied to the local side: every patch shows
+// on the local list the swatch the instrument's list shows, the solids and the
+// paper read back from the database paint it, and a tint mixes its own.
+void tst_SwatchAgreement::copiedTemplateShowsTheInstrumentsSwatches()
+{
+    constexpr int NameColumn = 1;
+    constexpr int PatchTypeColumn = 8;
+    const QString name = QStringLiteral("Coated Proof");
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    std::unique_ptr<QAbstractItemModel> instrumentList(m_provider.makeJobTemplateModel(instrument, name, true, FilterNone));
+    QVERIFY(instrumentList);
+    while (instrumentList->canFetchMore(QModelIndex()))
+        instrumentList->fetchMore(QModelIndex());
+    QMap<QString, QColor> onTheInstrument;
+    for (int row = 0; row < instrumentList->rowCount(); ++row) {
+        const int type = instrumentList->index(row, PatchTypeColumn).data().toInt();
+        const QVariant colour = instrumentList->index(row, ColorColumn).data();
+        // Paper and solids: the kinds whose swatch both lists show.
+        if (type == 1 || type == 2) {
+            QVERIFY(colour.isValid());
+            onTheInstrument.insert(instrumentList->index(row, NameColumn).data().toString(), packedColor(colour));
+        }
+    }
+    QCOMPARE(onTheInstrument.keys(), (QStringList{QStringLiteral("Cyan"), QStringLiteral("Orange"),
+                                                  QStringLiteral("Paper")}));
+
+    QString local = name;
+    QVERIFY2(m_source.copyJobLibraryFromDataSource(local, &instrument, GeneralListItem::E_JobTemplate),
+             qPrintable(instrument.lastTransferError()));
+    QAbstractItemModel* localList = m_source.itemModelForJobTemplateWithName(local, true, FilterNone);
+    QVERIFY(localList);
+    QMap<QString, QColor> onTheLocalSide;
+    for (int row = 0; row < localList->rowCount(); ++row) {
+        const QString patch = localList->index(row, NameColumn).data().toString();
+        if (onTheInstrument.contains(patch))
+            onTheLocalSide.insert(patch, packedColor(localList->index(row, ColorColumn).data()));
+    }
+    QCOMPARE(onTheLocalSide.keys(), onTheInstrument.keys());
+
+    JobTemplate read;
+    QVERIFY(m_source.DidGetJobTemplate(read, local));
+    QMap<QString, JobTemplateColor*> byName;
+    QList<JobTemplateColor*> patches = read.patches();
+    for (int i = 0; i < patches.size(); ++i) {
+        byName.insert(patches.at(i)->name(), patches.at(i));
+        patches += patches.at(i)->childPatches();
+    }
+    for (auto it = onTheInstrument.cbegin(); it != onTheInstrument.cend(); ++it) {
+        const QColor listed = onTheLocalSide.value(it.key());
+        QVERIFY2(withinOne(listed, it.value()), qPrintable(it.key() + QStringLiteral(": ") + listed.name()
+                                                           + QStringLiteral(" vs ") + it.value().name()));
+        QVERIFY(byName.contains(it.key()));
+        const QColor painted = swatchOf(*byName.value(it.key()));
+        QVERIFY2(withinOne(painted, it.value()), qPrintable(it.key() + QStringLiteral(": ") + painted.name()
+                                                            + QStringLiteral(" vs ") + it.value().name()));
+    }
+
+    JobTemplateColor* tint = byName.value(QStringLiteral("Cyan 50"));
+    QVERIFY(tint);
+    QColor mixed;
+    QVERIFY(tint->DidGetRGBForTintColor(mixed, byName.value(QStringLiteral("Cyan")), byName.value(QStringLiteral("Paper"))));
+    QVERIFY(mixed != swatchOf(*byName.value(QStringLiteral("Paper"))));
 }
 
 QTEST_MAIN(tst_SwatchAgreement)
