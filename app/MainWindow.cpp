@@ -15,6 +15,7 @@
 #include "KolvaneDialog.h"
 #include "LibraryFileManager.h"
 #include "MainWindowLayout.h"
+#include "ManualUpdateCheck.h"
 #include "MenuMnemonics.h"
 #include "OmbrelVersion.h"
 #include "PreferencesDialog.h"
@@ -424,11 +425,9 @@ void MainWindow::on_DeviceSettingsButton_clicked()
 void MainWindow::on_actionCheck_For_Update_triggered()
 {
     // A check asked for from the menu runs even with automatic checks off.
-    const QString address = UpdateAddresses::current().software;
-    if (address.isEmpty()) {
-        Prompt::warning(this, tr("Software Update"), tr("No software update server is configured."));
+    const QString address = ManualUpdateCheck::softwareAddress(this);
+    if (address.isEmpty())
         return;
-    }
     softwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion(),
                                            QString::fromUtf8(OmbrelVersion::Build), QUrl(address), true, true);
