@@ -399,12 +399,26 @@ void MainWindow::showListPage(PageSlot slot)
     AppPage& page = pageAt(slot);
     if (!page.widget)
         return;
+    refreshPage(page);
+    frame->NewLayout()->addWidget(page.widget);
+    page.widget->show();
+}
+
+void MainWindow::refreshPage(AppPage& page)
+{
     if (page.refresh)
         page.refresh();
     else if (page.list)
         page.list->setListData();
-    frame->NewLayout()->addWidget(page.widget);
-    page.widget->show();
+}
+
+void MainWindow::refreshShownInstrumentPage()
+{
+    for (int slot = DeviceColorLibraries; slot <= DeviceSettings; ++slot) {
+        const auto pageSlot = PageSlot(slot);
+        if (m_pageMade[slot] && m_pages[slot].widget && ui->ContextView2->button() == buttonOf(pageSlot))
+            refreshPage(m_pages[slot]);
+    }
 }
 
 void MainWindow::on_LocalColorLibrariesButton_clicked() { showListPage(LocalColorLibraries); }

@@ -139,7 +139,8 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     if (!stillConnected())
         return;
     markCloudColorLibraries();
-    stillConnected();
+    if (stillConnected())
+        refreshShownInstrumentPage();
 }
 
 void MainWindow::removeUnfinishedUserProfile()
