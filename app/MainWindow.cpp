@@ -15,6 +15,7 @@
 #include "KolvaneDialog.h"
 #include "LibraryFileManager.h"
 #include "MainWindowLayout.h"
+#include "ManualUpdateCheck.h"
 #include "MenuMnemonics.h"
 #include "OmbrelVersion.h"
 #include "PreferencesDialog.h"
@@ -398,12 +399,26 @@ void MainWindow::showListPage(PageSlot slot)
     AppPage& page = pageAt(slot);
     if (!page.widget)
         return;
+    refreshPage(page);
+    frame->NewLayout()->addWidget(page.widget);
+    page.widget->show();
+}
+
+void MainWindow::refreshPage(AppPage& page)
+{
     if (page.refresh)
         page.refresh();
     else if (page.list)
         page.list->setListData();
-    frame->NewLayout()->addWidget(page.widget);
-    page.widget->show();
+}
+
+void MainWindow::refreshShownInstrumentPage()
+{
+    for (int slot = DeviceColorLibraries; slot <= DeviceSettings; ++slot) {
+        const auto pageSlot = PageSlot(slot);
+        if (m_pageMade[slot] && m_pages[slot].widget && ui->ContextView2->button() == buttonOf(pageSlot))
+            refreshPage(m_pages[slot]);
+    }
 }
 
 void MainWindow::on_LocalColorLibrariesButton_clicked() { showListPage(LocalColorLibraries); }
@@ -424,11 +439,9 @@ void MainWindow::on_DeviceSettingsButton_clicked()
 void MainWindow::on_actionCheck_For_Update_triggered()
 {
     // A check asked for from the menu runs even with automatic checks off.
-    const QString address = UpdateAddresses::current().software;
-    if (address.isEmpty()) {
-        Prompt::warning(this, tr("Software Update"), tr("No software update server is configured."));
+    const QString address = ManualUpdateCheck::softwareAddress(this);
+    if (address.isEmpty())
         return;
-    }
     softwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_SOFTWARE_UPDATE, QCoreApplication::applicationName(),
                                            QCoreApplication::applicationVersion(),
                                            QString::fromUtf8(OmbrelVersion::Build), QUrl(address), true, true);

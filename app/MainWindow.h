@@ -159,6 +159,12 @@ private:
     SoftwareUpdateDialog& firmwareUpdateDialog();
     ContextFrame* frameOf(PageSlot slot) const;
     void showListPage(PageSlot slot);
+    // Reads the page's content anew from its data source.
+    void refreshPage(AppPage& page);
+    // The instrument-side page on show, read anew: after a new connection it
+    // shows what the instrument now holds (one that restarted after a factory
+    // reset is connected again before the page was ever closed).
+    void refreshShownInstrumentPage();
     void hidePages(int first, int last);
     void closeFrame(ContextFrame* frame, int firstPage, int lastPage);
     void enableInstalledPages();

@@ -16,6 +16,7 @@
 #include "InternalFactoryRestore.h"
 #include "KolvaneColorLibrary.h"
 #include "LibraryFileManager.h"
+#include "ManualUpdateCheck.h"
 #include "NoticeList.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
@@ -140,7 +141,8 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     if (!stillConnected())
         return;
     markCloudColorLibraries();
-    stillConnected();
+    if (stillConnected())
+        refreshShownInstrumentPage();
 }
 
 void MainWindow::removeUnfinishedUserProfile()
@@ -313,17 +315,11 @@ void MainWindow::reflashFirmware()
         maintenance->ReflashFirmware();
         return;
     }
-    const QString address = UpdateAddresses::current().firmware;
-    const QStringList parts =
-        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
-    if (address.isEmpty() || parts.isEmpty()) {
-        Prompt::warning(this, tr("Firmware Update"),
-                        address.isEmpty() ? tr("No firmware update server is configured.")
-                                          : tr("The instrument did not report its firmware version."));
+    ManualUpdateCheck::Firmware firmware;
+    if (!ManualUpdateCheck::firmware(this, firmware))
         return;
-    }
-    firmwareUpdateDialog().GetLatestFirmwareVersion(parts.at(0) + QLatin1Char('.') + parts.at(1), parts.at(2),
-                                                     QUrl(address), true, true);
+    firmwareUpdateDialog().GetLatestFirmwareVersion(firmware.version, firmware.build, QUrl(firmware.address), true,
+                                                     true);
 }
 
 void MainWindow::checkForFirmwareUpdate(QSettings& settings)

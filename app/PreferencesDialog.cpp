@@ -4,6 +4,7 @@
 
 #include "DataAccessor.h"
 #include "MainWindow.h"
+#include "Prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -130,6 +131,17 @@ void PreferencesDialog::on_buttonBox_accepted()
 
 void PreferencesDialog::accept()
 {
+    // An address the cloud client would refuse is named and nothing is
+    // stored; the dialog stays open with what was typed.
+    const QString server = ui->serverLineEdit->text();
+    if (!server.trimmed().isEmpty()) {
+        const QString problem = Preferences::KolvaneServerProblem(server);
+        if (!problem.isEmpty()) {
+            Prompt::warning(this, windowTitle(), problem);
+            ui->serverLineEdit->setFocus();
+            return;
+        }
+    }
     on_buttonBox_accepted();
     QDialog::accept();
 }

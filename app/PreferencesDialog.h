@@ -30,7 +30,9 @@ public:
     Ui::PreferencesDialog* form() const { return ui; }
 
 public slots:
-    // OK: stores the settings, switches the language, then closes.
+    // OK: stores the settings, switches the language, then closes; a server
+    // address that is not an https address is named in a box instead, and
+    // nothing is stored.
     void accept() override;
 
 protected:

@@ -365,12 +365,16 @@ void DeviceProfileDetail::on_retrieveLogPushButton_clicked()
 
 void DeviceProfileDetail::on_factorySettingsPushButton_clicked()
 {
-    FactoryResetAction::run(this, ui->outputTextEdit);
+    // The formats, the password and the gauges go back to the instrument's
+    // defaults. An instrument that restarted is read at its next connection.
+    if (FactoryResetAction::run(this, ui->outputTextEdit))
+        setViewData();
 }
 
 void DeviceProfileDetail::on_clearSamplesPushButton_clicked()
 {
-    SampleDeletionAction::run(this, ui->outputTextEdit);
+    if (SampleDeletionAction::run(this, ui->outputTextEdit))
+        setViewData();
 }
 
 void DeviceProfileDetail::on_copyToClipboardButton_clicked()

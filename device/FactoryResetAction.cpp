@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-void FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
+bool FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
 {
     const QString text =
         QWidget::tr("Restoring factory settings will return the instrument back to default settings as delivered from "
@@ -15,7 +15,7 @@ void FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
     if (Prompt::warning(parent, QWidget::tr("Restore to factory settings"), text,
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
-        return;
+        return false;
 
     output->clear();
     const QString reply = InstrumentSource::Execute(QStringLiteral("System"), QStringLiteral("ResetToFactory"), false);
@@ -24,4 +24,5 @@ void FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
             QWidget::tr("Restored to factory settings. Please wait for the instrument to perform its power-on cycle."));
     else
         output->setPlainText(QWidget::tr("The instrument could not be restored to factory settings."));
+    return true;
 }

@@ -11,5 +11,6 @@ class QWidget;
 class FactoryResetAction
 {
 public:
-    static void run(QWidget* parent, QPlainTextEdit* output);
+    // Whether the command was sent (the operator confirmed).
+    static bool run(QWidget* parent, QPlainTextEdit* output);
 };

@@ -1,10 +1,8 @@
 #include "FirmwareUpdate.h"
 
 #include "DeviceMaintenance.h"
-#include "InstrumentConnection.h"
-#include "InstrumentSource.h"
+#include "ManualUpdateCheck.h"
 #include "SoftwareUpdateDialog.h"
-#include "UpdateAddresses.h"
 
 #include <QUrl>
 
@@ -26,25 +24,20 @@ void FirmwareUpdate::reflash()
 
 void FirmwareUpdate::run(bool reflash)
 {
-    const QString address = UpdateAddresses::current().firmware;
-    if (address.isEmpty())
+    ManualUpdateCheck::Firmware firmware;
+    if (!ManualUpdateCheck::firmware(m_parent, firmware))
         return;
-    const QStringList parts =
-        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
-    if (parts.isEmpty())
-        return;
-    const QString version = parts.at(0) + QLatin1Char('.') + parts.at(1);
 
     SoftwareUpdateDialog dialog(m_parent);
     dialog.setSwitches(QStringLiteral("auto"));
     if (reflash) {
         // A customised frame with a title and no close button: the reflash ends on its own buttons.
         dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        dialog.GetLatestFirmwareVersion(version, parts.at(2), QUrl(address), true, true);
+        dialog.GetLatestFirmwareVersion(firmware.version, firmware.build, QUrl(firmware.address), true, true);
     } else {
         dialog.CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,
-                              QWidget::tr("Morvex Ombrel%1 Firmware").arg(QChar(0x2122)), version, parts.at(2),
-                              QUrl(address), true, true);
+                              QWidget::tr("Morvex Ombrel%1 Firmware").arg(QChar(0x2122)), firmware.version,
+                              firmware.build, QUrl(firmware.address), true, true);
     }
 
     if (m_maintenance.hasFirmwareBeenUpdated() && m_maintenance.showBackupReminder())

@@ -5,10 +5,10 @@ class QWidget;
 
 // The device page's two firmware paths through the update dialog: the check
 // for newer firmware and the reflash an instrument needs before the program
-// can work with it. Both take the firmware description address from
-// UpdateAddresses (empty: they end silently), need a "Param Get Firmware"
-// reply of three parts, run their own dialog modally on `parent`, and then
-// offer the backup reminder when the firmware changed.
+// can work with it. Both take the firmware description address and the
+// installed version from ManualUpdateCheck (which tells what is missing), run
+// their own dialog modally on `parent`, and then offer the backup reminder
+// when the firmware changed.
 class FirmwareUpdate
 {
 public:

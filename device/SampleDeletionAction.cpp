@@ -6,7 +6,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-void SampleDeletionAction::run(QWidget* parent, QPlainTextEdit* output)
+bool SampleDeletionAction::run(QWidget* parent, QPlainTextEdit* output)
 {
     output->clear();
     if (Prompt::warning(parent, QWidget::tr("Delete all samples"),
@@ -14,7 +14,8 @@ void SampleDeletionAction::run(QWidget* parent, QPlainTextEdit* output)
                                     "Press OK to confirm"),
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
-        return;
+        return false;
     if (!InstrumentSource::Execute(QStringLiteral("Sample Clear All")).isEmpty())
         output->setPlainText(QWidget::tr("All samples deleted from instrument"));
+    return true;
 }

@@ -8,5 +8,6 @@ class QWidget;
 class SampleDeletionAction
 {
 public:
-    static void run(QWidget* parent, QPlainTextEdit* output);
+    // Whether the command was sent (the operator confirmed).
+    static bool run(QWidget* parent, QPlainTextEdit* output);
 };

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 
@@ -30,6 +31,16 @@ QString withScheme(const QString& server)
     if (server.startsWith(QLatin1String("http")))
         return server;
     return QStringLiteral("https://") + server;
+}
+
+// An address fit for a message: without user information, query and fragment
+// when it reads as an address, else the text as it is.
+QString shownAddress(const QString& server)
+{
+    const QUrl url(server, QUrl::TolerantMode);
+    if (!url.isValid())
+        return server;
+    return url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment).toString();
 }
 
 // A stored address that is empty or a scheme alone.
@@ -62,9 +73,10 @@ void Preferences::Load()
 
     // Earlier releases stored a bare "https://" for an emptied field: it names
     // no server and stands for the default service, as an empty key does.
-    m_KolvaneServer = settings.value(QLatin1String(ServerKey)).toString();
-    if (namesNoServer(m_KolvaneServer))
-        m_KolvaneServer = DefaultKolvaneServer();
+    // An address is taken as the dialog stores it, so that the cloud client
+    // checks and uses the same text.
+    m_KolvaneServer = settings.value(QLatin1String(ServerKey)).toString().trimmed();
+    m_KolvaneServer = namesNoServer(m_KolvaneServer) ? DefaultKolvaneServer() : withScheme(m_KolvaneServer);
 
     m_KolvaneUser = settings.value(QLatin1String(UserKey)).toString();
 
@@ -103,7 +115,20 @@ QString Preferences::ServerName() const
 
 void Preferences::SetKolvaneServer(const QString& server)
 {
-    m_KolvaneServer = server.trimmed().isEmpty() ? DefaultKolvaneServer() : withScheme(server);
+    const QString trimmed = server.trimmed();
+    m_KolvaneServer = trimmed.isEmpty() ? DefaultKolvaneServer() : withScheme(trimmed);
+}
+
+QString Preferences::KolvaneServerProblem(const QString& server)
+{
+    const QString trimmed = server.trimmed();
+    if (trimmed.isEmpty())
+        return QCoreApplication::translate("Preferences", "No Kolvane server address is set.");
+    const QUrl url(withScheme(trimmed), QUrl::TolerantMode);
+    if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty())
+        return QString();
+    return QCoreApplication::translate("Preferences", "The Kolvane server address \"%1\" is not an https address.")
+        .arg(shownAddress(trimmed));
 }
 
 bool Preferences::sameCloudSettings(const Preferences& other) const

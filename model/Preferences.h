@@ -28,11 +28,16 @@ public:
     // The server without its scheme: the text after the first "//" (the whole
     // text when it holds none). The cloud cache keeps one folder per server name.
     QString ServerName() const;
-    // Stores the server, putting "https://" in front unless it begins with
-    // "http". An empty text means the default service: the field takes the
-    // default address and the store keeps the key empty, so that the
-    // deployment's address applies.
+    // Stores the server (blanks around it dropped), putting "https://" in
+    // front unless it begins with "http". An empty text means the default
+    // service: the field takes the default address and the store keeps the
+    // key empty, so that the deployment's address applies.
     void SetKolvaneServer(const QString& server);
+    // Why `server`, as SetKolvaneServer would store it, cannot be the cloud
+    // service's address, naming `server` as given; empty when it can: a valid
+    // https address with a host. The preferences dialog stores no typed
+    // address that fails, and the cloud client sends nothing to one.
+    static QString KolvaneServerProblem(const QString& server);
     // The same cloud account and server (what a refresh of the cloud lists uses).
     bool sameCloudSettings(const Preferences& other) const;
     // The deployment's cloud service address with its scheme; empty when the

@@ -130,11 +130,11 @@ void KolvaneDownloader::Start()
     _AllPalettesArrived = true;
     _NewListWaiting = false;
 
-    if (!_Server.isValid() || _Server.scheme() != QLatin1String("https") || _Server.host().isEmpty()) {
-        const QString text = translated("The Kolvane server address \"%1\" is not an https address.")
-                                 .arg(shownAddress(_Server));
-        qCDebug(lcOnline) << text;
-        emit sgError(text);
+    // Nothing is sent to an address that is not an https address.
+    const QString serverProblem = Preferences::KolvaneServerProblem(_Preferences.m_KolvaneServer);
+    if (!serverProblem.isEmpty()) {
+        qCDebug(lcOnline) << serverProblem;
+        emit sgError(serverProblem);
         _EmitAllListsLoaded();
         return;
     }

@@ -151,6 +151,7 @@ void SoftwareUpdateDialog::requestDescription(const QUrl& address, ERequestKind 
     if (show) {
         ui->progressBar->hide();
         ui->cancelButton->hide();
+        showWaiting(version, build);
     }
     // The reflash description follows no redirect.
     if (!get(address, kind, kind == E_DESCRIPTION, version, build)) {
@@ -259,6 +260,19 @@ void SoftwareUpdateDialog::slotError(QNetworkReply::NetworkError)
     reject();
 }
 
+void SoftwareUpdateDialog::showWaiting(const QString& version, const QString& build)
+{
+    // Whatever an earlier check showed is gone, and no version is claimed and
+    // nothing offered for installation before the server's description is read.
+    ui->newVersionLabel->setText(tr("Checking for updates..."));
+    ui->currentVersionField->setText(version + QLatin1Char(' ') + build);
+    ui->newVersionField->clear();
+    ui->dateField->clear();
+    ui->releaseNotesTextBrowser->clear();
+    ui->updateButton->setEnabled(false);
+    showPage(PageNewVersion, 400);
+}
+
 void SoftwareUpdateDialog::showServerErrors(const QStringList& codes)
 {
     for (const QString& code : codes)
@@ -293,6 +307,7 @@ void SoftwareUpdateDialog::processXML(QNetworkReply* reply)
         ui->currentVersionField->setText(version + QLatin1Char(' ') + build);
         ui->dateField->setText(description.date.toString(Qt::TextDate));
         ui->newVersionLabel->setText(tr("New %1 version available").arg(_Title));
+        ui->updateButton->setEnabled(true);
         showPage(PageNewVersion, 400);
         emit descriptionProcessed();
         if (!isVisible())

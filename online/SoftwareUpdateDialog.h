@@ -133,6 +133,9 @@ private:
                             bool show);
     void setPayloadNames(EUpdateType type);
     void showPage(int page, int height);
+    // A visible check until its description is read: page 0 saying that it
+    // checks, with the installed version and Update disabled.
+    void showWaiting(const QString& version, const QString& build);
     void showServerErrors(const QStringList& codes);
     // A description request that failed or was refused: with the show flag
     // one warning, then the dialog closes.

@@ -3,6 +3,8 @@
 #include "DeploymentSettings.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
+#include "Prompt.h"
+#include "ScriptedPromptAnswerer.h"
 #include "ui_AboutDialog.h"
 #include "ui_MainWindow.h"
 #include "ui_PreferencesDialog.h"
@@ -223,12 +225,19 @@ void tst_PreferencesDialog::okStoresServer_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("readBack");
+    QTest::addColumn<QString>("refused");   // the address the box names; empty: OK closes the dialog
 
     // An emptied field means the default service, never a bare "https://".
-    QTest::newRow("empty") << "" << "" << "https://cloud.example";
-    QTest::newRow("host") << "example.test" << "https://example.test" << "https://example.test";
-    // Kept as typed: the cloud client refuses to send anything to it.
-    QTest::newRow("http") << "http://x" << "http://x" << "http://x";
+    QTest::newRow("empty") << "" << "" << "https://cloud.example" << QString();
+    QTest::newRow("host") << "example.test" << "https://example.test" << "https://example.test" << QString();
+    QTest::newRow("blanks around the host") << " example.test " << "https://example.test" << "https://example.test"
+                                            << QString();
+    // The cloud client sends nothing to these: they are named and nothing is stored.
+    const QString earlier = QStringLiteral("https://earlier.example");
+    QTest::newRow("blank in the host") << "bad host.example" << earlier << earlier << "bad host.example";
+    QTest::newRow("http") << "http://x" << earlier << earlier << "http://x";
+    QTest::newRow("no host") << "https://" << earlier << earlier << "https://";
+    QTest::newRow("user information not shown") << "http://user:secret@x" << earlier << earlier << "http://x";
 }
 
 void tst_PreferencesDialog::okStoresServer()
@@ -236,6 +245,7 @@ void tst_PreferencesDialog::okStoresServer()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     QFETCH(QString, readBack);
+    QFETCH(QString, refused);
 
     const QString deployment = m_dir.filePath(QStringLiteral("deployment-cloud.ini"));
     QFile::remove(deployment);
@@ -243,15 +253,34 @@ void tst_PreferencesDialog::okStoresServer()
     QSettings(deployment, QSettings::IniFormat).setValue(QStringLiteral("Cloud/Server"), QStringLiteral("cloud.example"));
     qputenv("OMBREL_DEPLOYMENT_FILE", deployment.toLocal8Bit());
     QSettings().setValue(QStringLiteral("Kolvane/KV Server"), QStringLiteral("https://earlier.example"));
+    QSettings().setValue(QStringLiteral("Region"), int(Preferences::UK));
 
     PreferencesDialog dialog(nullptr, languagesFolder({}));
     QCOMPARE(dialog.form()->serverLineEdit->placeholderText(), QStringLiteral("https://cloud.example"));
     QCOMPARE(dialog.form()->serverLineEdit->text(), QStringLiteral("https://earlier.example"));
     dialog.form()->serverLineEdit->setText(typed);
+    dialog.form()->RegionComboBox->setCurrentIndex(dialog.form()->RegionComboBox->findData(int(Preferences::Asia)));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    dialog.show();
     dialog.form()->buttonBox->button(QDialogButtonBox::Ok)->click();
-    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    Prompt::setAnswerer(nullptr);
     QCOMPARE(QSettings().value(QStringLiteral("Kolvane/KV Server")).toString(), stored);
     QCOMPARE(Preferences().m_KolvaneServer, readBack);
+    if (!refused.isEmpty()) {
+        QCOMPARE(answerer.prompts(),
+                 QStringList{QStringLiteral("Preferences | The Kolvane server address \"%1\" is not an https address.")
+                                 .arg(refused)});
+        // Nothing else is stored either; the dialog stays open with what was typed.
+        QCOMPARE(Preferences().m_Region, int(Preferences::UK));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.form()->serverLineEdit->text(), typed);
+        return;
+    }
+    QCOMPARE(answerer.prompts(), QStringList());
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(Preferences().m_Region, int(Preferences::Asia));
 
     // Opened again, the default service shows as the placeholder only.
     PreferencesDialog again(nullptr, languagesFolder({}));

@@ -224,7 +224,18 @@ void tst_DeviceActions::actions()
 
     QTest::mouseClick(f.child<QPushButton>(button.toLatin1().constData()), Qt::LeftButton);
 
-    QCOMPARE(f.commands(), sent);
+    // An action that changes what the page shows is followed by the page's
+    // refresh once its command went out, while the instrument is there.
+    const QStringList commands = f.commands();
+    QCOMPARE(commands.mid(0, sent.size()), sent);
+    QStringList refresh;
+    if ((button == QLatin1String("factorySettingsPushButton") || button == QLatin1String("clearSamplesPushButton"))
+        && !sent.isEmpty() && InstrumentSource::isConnected()) {
+        f.sim.ClearCommandLog();
+        f.page->setViewData();
+        refresh = f.commands();
+    }
+    QCOMPARE(commands.mid(sent.size()), refresh);
     QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(output),
                                 QRegularExpression::DotMatchesEverythingOption)
                  .match(box->toPlainText())

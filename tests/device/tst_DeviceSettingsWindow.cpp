@@ -3,6 +3,7 @@
 #include "DeviceExtensions.h"
 #include "DeviceProfileDetail.h"
 #include "FakeUpdateServer.h"
+#include "Gauge.h"
 #include "MainWindow.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
@@ -12,7 +13,9 @@
 #include "VirtualDeviceClock.h"
 #include "ui_MainWindow.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -41,6 +44,8 @@ private slots:
     void buttonRefreshesThePageOnce();
     void backupReminderOncePerConnection();
     void restoreKeepsTheBackupRecord();
+    void pageShowsTheInstrumentAfterAnAction_data();
+    void pageShowsTheInstrumentAfterAnAction();
     void connectionLostDuringAUvRun();
     void uvRatioLeftByAnUnplugGoesBackAtTheNextStart();
 
@@ -227,6 +232,58 @@ void tst_DeviceSettingsWindow::restoreKeepsTheBackupRecord()
 
     QCOMPARE(connectWith(*window, {}), QStringList());
     QVERIFY(InstrumentSource::isConnected());
+}
+
+void tst_DeviceSettingsWindow::pageShowsTheInstrumentAfterAnAction_data()
+{
+    // What the page shows: date format, time format, the password field's
+    // placeholder, and the portions of the samples gauge.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("after");
+    // The instrument restarts and is connected again by the window's next poll.
+    QTest::newRow("restore factory settings")
+        << "factorySettingsPushButton" << QStringList{"MM/DD/YYYY", "24 Hour Format", "", "0"};
+    QTest::newRow("delete samples") << "clearSamplesPushButton"
+                                    << QStringList{"YYYY/MM/DD", "12 Hour Format AM/PM", "(set)", "0"};
+}
+
+// The page on show reads the instrument again after an action that changed
+// it, and after the instrument came back from the restart that followed.
+void tst_DeviceSettingsWindow::pageShowsTheInstrumentAfterAnAction()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, after);
+    OmbrelSimControl sim;
+    const std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QVERIFY(SimulatedContent::setMembers(
+        sim, {{QStringLiteral("device"), QJsonObject{{QStringLiteral("DateFormat"), 3}, {QStringLiteral("TimeFormat"), 1},
+                                                     {QStringLiteral("SecurityPassword"), QStringLiteral("4711")},
+                                                     {QStringLiteral("samples"), 40}}}}));
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    window->form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page);
+    const auto shown = [page]() {
+        return QStringList{page->findChild<QComboBox*>(QStringLiteral("dateFormatComboBox"))->currentText(),
+                           page->findChild<QComboBox*>(QStringLiteral("timeFormatComboBox"))->currentText(),
+                           page->findChild<QLineEdit*>(QStringLiteral("securityPwEdit"))->placeholderText(),
+                           QString::number(page->findChild<Gauge*>(QStringLiteral("samplesCapacityGauge"))
+                                               ->entries()
+                                               .size())};
+    };
+    QCOMPARE(shown(), (QStringList{"YYYY/MM/DD", "12 Hour Format AM/PM", "(set)", "1"}));
+
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Abort")});
+    Prompt::setAnswerer(&answerer);
+    page->findChild<QPushButton*>(button)->click();
+    window->checkForInstrument();
+    Prompt::setAnswerer(m_stray.get());
+
+    QVERIFY(InstrumentSource::isConnected());
+    QVERIFY(page->isVisible());
+    QCOMPARE(shown(), after);
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
 }
 
 // The instrument is pulled out and plugged in again while a UV run waits: the

@@ -1,13 +1,16 @@
 #include "DeploymentSettings.h"
 #include "DevicePageFixture.h"
 #include "FakeUpdateServer.h"
+#include "NetworkLimits.h"
 #include "PendingFirmware.h"
 #include "RecordingLauncher.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SoftwareUpdateDialog.h"
 #include "TestCertificates.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSettings>
@@ -28,7 +31,9 @@ private slots:
 
     void updatePathsNeedThreeParts_data();
     void updatePathsNeedThreeParts();
-    void noAddressNoRequest();
+    void noAddressIsTold();
+    void checkWithoutDescriptionIsTold_data();
+    void checkWithoutDescriptionIsTold();
     void firmwareRoad_data();
     void firmwareRoad();
 
@@ -56,6 +61,19 @@ private:
     bool withDialog(const std::function<void()>& operation, Qt::WindowFlags* flags = nullptr,
                     const std::function<void(SoftwareUpdateDialog&)>& action = {});
     void serveDescription(const QString& version, const QString& build, const QByteArray& package = QByteArray());
+    // Only a guard against a dialog that never closes: rejects the page's
+    // update dialog when `guard` runs out.
+    void guardAgainstOpenDialog(QTimer& guard);
+
+    // What an update dialog shows when it appears, before any answer.
+    struct FirstSight
+    {
+        bool seen = false;
+        QString heading;
+        QString currentVersion;
+        QString newVersion;
+        bool updateEnabled = false;
+    };
 
     DevicePageFixture f;
     TestCertificates m_certificates;
@@ -67,6 +85,30 @@ private:
 namespace {
 
 const QString FirmwarePath = QStringLiteral("/firmware/ombrel_fw_info.xml");
+
+// Calls `shown` with each update dialog as it appears.
+class UpdateDialogShowFilter : public QObject
+{
+public:
+    explicit UpdateDialogShowFilter(std::function<void(SoftwareUpdateDialog&)> shown)
+        : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* dialog = qobject_cast<SoftwareUpdateDialog*>(watched))
+                m_shown(*dialog);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(SoftwareUpdateDialog&)> m_shown;
+};
 
 } // namespace
 
@@ -133,16 +175,20 @@ bool tst_FirmwareMaintenance::withDialog(const std::function<void()>& operation,
         }
     });
     watch.start();
-    // Only a guard against a dialog that never closes.
     QTimer guard;
+    guardAgainstOpenDialog(guard);
+    operation();
+    return shown;
+}
+
+void tst_FirmwareMaintenance::guardAgainstOpenDialog(QTimer& guard)
+{
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, this, [this]() {
         if (auto* dialog = f.page->findChild<SoftwareUpdateDialog*>())
             dialog->reject();
     });
     guard.start(60000);
-    operation();
-    return shown;
 }
 
 void tst_FirmwareMaintenance::serveDescription(const QString& version, const QString& build, const QByteArray& package)
@@ -202,20 +248,97 @@ void tst_FirmwareMaintenance::updatePathsNeedThreeParts()
     if (shown)
         QCOMPARE(bool(flags & Qt::WindowCloseButtonHint), !reflash);
     QVERIFY(!f.page->findChild<SoftwareUpdateDialog*>());
-    QCOMPARE(none.prompts(), QStringList());
+    // An instrument that does not report its version is told, as by the main window's reflash.
+    QCOMPARE(none.prompts(),
+             dialog ? QStringList()
+                    : QStringList{QStringLiteral("Firmware Update | The instrument did not report its firmware version.")});
 }
 
-void tst_FirmwareMaintenance::noAddressNoRequest()
+// Without an update server both firmware paths say so, as the main window's
+// menu does, and neither the instrument nor a server is asked.
+void tst_FirmwareMaintenance::noAddressIsTold()
 {
     QSettings().setValue(QStringLiteral("FW Update"), QString());
     // Development builds have no update server: the default address is empty too.
     if (!DeploymentSettings::updateServer().isEmpty())
         QSKIP("this build has an update server");
     f.sim.ClearCommandLog();
+    answer({QStringLiteral("Ok"), QStringLiteral("Ok")});
     QVERIFY(!withDialog([&]() { f.child<QPushButton>("checkForUpdateButton")->click(); }));
     QVERIFY(!withDialog([&]() { f.page->ReflashFirmware(); }));
+    const QString told = QStringLiteral("Firmware Update | No firmware update server is configured.");
+    QCOMPARE(m_answerer->prompts(), (QStringList{told, told}));
     QCOMPARE(f.commands(), QStringList());
     QVERIFY(m_server->requestedPaths().isEmpty());
+}
+
+void tst_FirmwareMaintenance::checkWithoutDescriptionIsTold_data()
+{
+    QTest::addColumn<bool>("reflash");
+    QTest::addColumn<bool>("hanging");   // else nothing listens at the address
+    for (bool reflash : {false, true}) {
+        const char* path = reflash ? "reflash" : "check";
+        QTest::addRow("%s, server unreachable", path) << reflash << false;
+        QTest::addRow("%s, server hanging", path) << reflash << true;
+    }
+}
+
+// A check that gets no description claims no version while it waits, offers
+// nothing to install, and ends with one box that says it failed.
+void tst_FirmwareMaintenance::checkWithoutDescriptionIsTold()
+{
+    QFETCH(bool, reflash);
+    QFETCH(bool, hanging);
+
+    std::unique_ptr<FakeUpdateServer> gone;
+    if (hanging) {
+        serveDescription(QStringLiteral("9.0"), QStringLiteral("1"));
+        FakeUpdateServer::Knob knob;
+        knob.stall = true;
+        m_server->setKnob(FirmwarePath, knob);
+        NetworkLimits::Values limits;
+        limits.transferTimeoutMs = 300;
+        NetworkLimits::set(limits);
+    } else {
+        gone = std::make_unique<FakeUpdateServer>(m_certificates);
+        QVERIFY(gone->start());
+        QSettings().setValue(QStringLiteral("FW Update"), gone->url(FirmwarePath));
+        gone->stop();
+    }
+    answer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+
+    FirstSight sight;
+    UpdateDialogShowFilter filter([&sight](SoftwareUpdateDialog& dialog) {
+        if (sight.seen)
+            return;
+        sight.seen = true;
+        sight.heading = dialog.findChild<QLabel*>(QStringLiteral("newVersionLabel"))->text();
+        sight.currentVersion = dialog.findChild<QLabel*>(QStringLiteral("currentVersionField"))->text();
+        sight.newVersion = dialog.findChild<QLabel*>(QStringLiteral("newVersionField"))->text();
+        auto* update = dialog.findChild<QPushButton*>(QStringLiteral("updateButton"));
+        sight.updateEnabled = update->isEnabled();
+        // The operator presses Update before any answer came.
+        QTimer::singleShot(0, update, &QPushButton::click);
+    });
+    QTimer guard;
+    guardAgainstOpenDialog(guard);
+    if (reflash)
+        f.page->ReflashFirmware();
+    else
+        f.child<QPushButton>("checkForUpdateButton")->click();
+    NetworkLimits::reset();
+
+    QVERIFY(guard.isActive());
+    QVERIFY(sight.seen);
+    QCOMPARE(sight.heading, QStringLiteral("Checking for updates..."));
+    QCOMPARE(sight.currentVersion, QStringLiteral("4.2 7105"));
+    QCOMPARE(sight.newVersion, QString());
+    QVERIFY(!sight.updateEnabled);
+    const QString title = reflash ? QStringLiteral("Software Update") : QStringLiteral("Morvex Ombrel\u2122 Firmware");
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{title + QStringLiteral(" | The update information could not be retrieved.")});
+    QVERIFY(!f.page->findChild<SoftwareUpdateDialog*>());
+    QCOMPARE(m_launcher.calls, QStringList());
 }
 
 void tst_FirmwareMaintenance::firmwareRoad_data()

@@ -85,6 +85,7 @@ private slots:
     void paletteIdsThatCannotNameFiles();
     void emptyUserNameUsesServiceAccountForLists();
     void abortDuringListRequestStopsTheRest();
+    void nonHttpsServerSendsNothing_data();
     void nonHttpsServerSendsNothing();
     void noAccountSendsNothing();
 
@@ -587,13 +588,32 @@ void tst_KolvaneDownloader::abortDuringListRequestStopsTheRest()
         QVERIFY2(request.path == "/3/BrandOwner/ListXML/" || request.path == "/3/Substrate/ListXML/", request.path.constData());
 }
 
+void tst_KolvaneDownloader::nonHttpsServerSendsNothing_data()
+{
+    // "%PORT%": the port of a running service that must not be reached.
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("http") << "http://127.0.0.1:%PORT%" << "http://127.0.0.1:%PORT%";
+    // Stored by earlier releases, which took any text.
+    QTest::newRow("blank in the host") << "bad host.example" << "https://bad host.example";
+    QTest::newRow("no host") << "https:///path" << "https:///path";
+    // The user information never shows.
+    QTest::newRow("http with user information") << "http://user:secret@127.0.0.1:%PORT%"
+                                                << "http://127.0.0.1:%PORT%";
+}
+
 void tst_KolvaneDownloader::nonHttpsServerSendsNothing()
 {
+    QFETCH(QString, stored);
+    QFETCH(QString, named);
     FakeCloudService plain(m_certificates);
     QVERIFY(plain.start());
-    setServer(QStringLiteral("http://127.0.0.1:%1").arg(plain.address().section(QLatin1Char(':'), -1)));
+    const QString port = plain.address().section(QLatin1Char(':'), -1);
+    QSettings().setValue(QStringLiteral("Kolvane/KV Server"), QString(stored).replace(QLatin1String("%PORT%"), port));
     const Refresh result = refresh();
-    QCOMPARE(result.errors.size(), 1);
+    QCOMPARE(result.errors,
+             QStringList{QStringLiteral("The Kolvane server address \"%1\" is not an https address.")
+                             .arg(QString(named).replace(QLatin1String("%PORT%"), port))});
     QVERIFY(plain.requests().isEmpty());
     QVERIFY(!QFileInfo::exists(cache()));
 }

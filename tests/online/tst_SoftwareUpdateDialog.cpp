@@ -74,6 +74,8 @@ private slots:
     void descriptionIsRead();
     void failedCheckSendsNothingOrWarnsOnce_data();
     void failedCheckSendsNothingOrWarnsOnce();
+    void waitingCheckShowsNoEarlierResult_data();
+    void waitingCheckShowsNoEarlierResult();
     void payloadNamesPerType();
     void reflashSetsFirmwarePayloadNames();
     void releaseNotesLoadNothingThemselves();
@@ -442,6 +444,65 @@ void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce()
         QVERIFY(other->requests().isEmpty());
     QVERIFY(!plain.hasPendingConnections());
     QVERIFY(dialog.filesNeeded().isEmpty());
+}
+
+void tst_SoftwareUpdateDialog::waitingCheckShowsNoEarlierResult_data()
+{
+    QTest::addColumn<bool>("newerBefore");
+    QTest::newRow("after a newer version") << true;
+    QTest::newRow("after no update") << false;
+}
+
+// The main window keeps its dialogs: a visible check that waits for a server
+// shows that it checks, not what the check before found, and offers nothing
+// to install; Update pressed meanwhile downloads nothing.
+void tst_SoftwareUpdateDialog::waitingCheckShowsNoEarlierResult()
+{
+    QFETCH(bool, newerBefore);
+    FakeUpdateServer::Description description = newerVersion();
+    if (!newerBefore)
+        description.version = QStringLiteral("1.0");
+    serve(description);
+    SoftwareUpdateDialog dialog;
+    QVERIFY(check(dialog, true, m_server->url(DescriptionPath), newerBefore).processed);
+
+    FakeUpdateServer::Knob knob;
+    knob.stall = true;
+    m_server->setKnob(DescriptionPath, knob);
+    m_server->clearRequests();
+    NetworkLimits::Values limits;
+    limits.transferTimeoutMs = 300;
+    NetworkLimits::set(limits);
+    Outcome waiting;
+    bool updateEnabled = true;
+    QTimer::singleShot(0, &dialog, [&]() {
+        auto text = [&dialog](const char* name) { return dialog.findChild<QLabel*>(QLatin1String(name))->text(); };
+        waiting.visible = dialog.isVisible();
+        waiting.page = dialog.findChild<QStackedLayout*>()->currentIndex();
+        waiting.heading = text("newVersionLabel");
+        waiting.currentVersion = text("currentVersionField");
+        waiting.newVersion = text("newVersionField");
+        waiting.date = text("dateField");
+        waiting.notes = dialog.findChild<QTextBrowser*>(QStringLiteral("releaseNotesTextBrowser"))->toPlainText();
+        auto* update = dialog.findChild<QPushButton*>(QStringLiteral("updateButton"));
+        updateEnabled = update->isEnabled();
+        update->click();
+    });
+    const Outcome outcome = check(dialog, true, m_server->url(DescriptionPath));
+
+    QVERIFY(!outcome.processed);
+    QVERIFY(waiting.visible);
+    QCOMPARE(waiting.page, 0);
+    QCOMPARE(waiting.heading, QStringLiteral("Checking for updates..."));
+    QCOMPARE(waiting.currentVersion, QStringLiteral("1.7  3814"));
+    QCOMPARE(waiting.newVersion, QString());
+    QCOMPARE(waiting.date, QString());
+    QCOMPARE(waiting.notes, QString());
+    QVERIFY(!updateEnabled);
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve});
+    QStringList paths = m_server->requestedPaths();
+    paths.removeDuplicates();
+    QCOMPARE(paths, QStringList{DescriptionPath});
 }
 
 void tst_SoftwareUpdateDialog::payloadNamesPerType()
