@@ -83,13 +83,7 @@ void pressTemplate(Ombrel::JobTemplate& jobTemplate)
         giveLab(*patch, Ombrel::FilterM1, 60.0);
 }
 
-QStringList illumObsTexts()
-{
-    QStringList texts;
-    for (const char* illuminant : {"A", "C", "D50", "D65"})
-        texts << QStringLiteral("%1/10").arg(QLatin1String(illuminant)) << QStringLiteral("%1/2").arg(QLatin1String(illuminant));
-    return texts;
-}
+const QStringList Illuminants{QStringLiteral("D50/2"), QStringLiteral("D65/10")};
 
 } // namespace
 
@@ -149,7 +143,12 @@ void tst_SmallScreens::initTestCase()
 void tst_SmallScreens::cleanup()
 {
     m_made.clear();
-    m_main->helpBrowser()->hide();
+    // The main window's own dialogs, closed again for the next row.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window != m_main.get())
+            window->hide();
+    }
 }
 
 // Each window made as the program makes it, with the main window as its
@@ -249,7 +248,7 @@ const std::map<QString, tst_SmallScreens::Maker>& tst_SmallScreens::makers()
              auto dialog = std::make_unique<ManualEntryDialog>(t.m_main.get());
              dialog->Initialize(nullptr, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary, all, all,
                                 {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper},
-                                {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, illumObsTexts(),
+                                {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, Illuminants,
                                 {Ombrel::ColorSpaceLab, Ombrel::ColorSpaceSpectral}, 0);
              for (ManualEntryDialog::ManualEntryWidget* page : dialog->pages()) {
                  for (Ombrel::EFilter filter : all)
@@ -269,7 +268,7 @@ const std::map<QString, tst_SmallScreens::Maker>& tst_SmallScreens::makers()
              auto dialog = std::make_unique<ToleranceDialog>(t.m_main.get());
              dialog->Initialize(t.m_main.get(), edited, {Ombrel::FilterM0, Ombrel::FilterM1},
                                 {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper},
-                                {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, illumObsTexts(),
+                                {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, Illuminants,
                                 {Tolerance::ToleranceDE00, Tolerance::ToleranceDDensity}, Ombrel::ColorTypeNone,
                                 Ombrel::Patch::PatchTypeNone, QStringLiteral("Brand Inks"), QString(), true, true);
              t.m_made.push_back(std::move(dialog));
