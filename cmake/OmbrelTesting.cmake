@@ -3,15 +3,25 @@
 # Every test runs offscreen, with its own HOME and XDG folders under the build
 # tree, so that no test touches the real user's settings, data or instrument state.
 
-function(_ombrel_register_test name)
-  cmake_parse_arguments(R "DISPLAY" "" "" ${ARGN})
+# _ombrel_register_test(<target> [DISPLAY] [SCREEN <width>x<height>])
+# SCREEN: the test, named <target>_<width>x<height>, runs on an X display of
+# that size, which it finds named in OMBREL_TEST_SCREEN.
+function(_ombrel_register_test target)
+  cmake_parse_arguments(R "DISPLAY" "SCREEN" "" ${ARGN})
+  set(name ${target})
+  set(screen 1280x1024)
+  if(R_SCREEN)
+    set(name ${target}_${R_SCREEN})
+    set(screen ${R_SCREEN})
+    set(R_DISPLAY TRUE)
+  endif()
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
   if(R_DISPLAY)
     # A real X display of its own (the web view does not run offscreen).
     find_program(OMBREL_XVFB_RUN xvfb-run REQUIRED)
-    add_test(NAME ${name} COMMAND ${OMBREL_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${OMBREL_XVFB_RUN} -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${target}>)
   else()
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${target})
   endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/.config;XDG_DATA_HOME=${home}/.local/share;XDG_CACHE_HOME=${home}/.cache;XDG_RUNTIME_DIR=${home}/.runtime;OMBREL_SIM_STATE=${home}/sim-state.json"
@@ -30,18 +40,27 @@ function(_ombrel_register_test name)
   if(R_DISPLAY)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")
   endif()
+  if(R_SCREEN)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "OMBREL_TEST_SCREEN=${R_SCREEN}")
+  endif()
   file(MAKE_DIRECTORY ${home}/.runtime)
   file(CHMOD ${home}/.runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...] [DISPLAY])
+# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...] [DISPLAY] [SCREENS <width>x<height>...])
 # DISPLAY: the test runs under xvfb-run on a real X display instead of offscreen.
+# SCREENS: the program runs once on an X display of each size, as the tests
+# <name>_<width>x<height>.
 function(ombrel_add_qtest name)
-  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS;SCREENS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE OMBREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
-  if(T_DISPLAY)
+  if(T_SCREENS)
+    foreach(screen IN LISTS T_SCREENS)
+      _ombrel_register_test(${name} SCREEN ${screen})
+    endforeach()
+  elseif(T_DISPLAY)
     _ombrel_register_test(${name} DISPLAY)
   else()
     _ombrel_register_test(${name})

@@ -1,6 +1,7 @@
 #include "ColorSettingsForm.h"
 
 #include "ColorSettingsItemDelegate.h"
+#include "ScreenFitter.h"
 #include "ui_ColorSettingsForm.h"
 
 #include <QEvent>
@@ -30,6 +31,8 @@ ColorSettingsForm::ColorSettingsForm(QWidget* parent)
     , _mapper(this)
 {
     ui->setupUi(this);
+    // The settings are placed by hand: the form keeps the size that shows them all.
+    ScreenFitter::holdHandPlacedControls(this);
     for (QWidget* group : {static_cast<QWidget*>(ui->deltaE94ConstantsGroupBox), static_cast<QWidget*>(ui->deltaE2000ConstantsGroupBox),
                            static_cast<QWidget*>(ui->deltaEcmcConstantsGroupBox), static_cast<QWidget*>(ui->dLabLimitsGroupBox),
                            static_cast<QWidget*>(ui->dLCHLimitsGroupBox), static_cast<QWidget*>(ui->currentdEGroupBox),

@@ -2,6 +2,7 @@
 
 #include "CustomItemDelegate.h"
 #include "FunctionSettingsModel.h"
+#include "ScreenFitter.h"
 #include "Utilities.h"
 #include "ui_FunctionSettingsForm.h"
 
@@ -28,6 +29,8 @@ FunctionSettingsForm::FunctionSettingsForm(QWidget* parent)
     , _mapper(this)
 {
     ui->setupUi(this);
+    // The settings are placed by hand: the form keeps the size that shows them all.
+    ScreenFitter::holdHandPlacedControls(this);
 }
 
 FunctionSettingsForm::~FunctionSettingsForm()

@@ -16,6 +16,7 @@
 #include "MainScreenLayout.h"
 #include "ProfilesLog.h"
 #include "Prompt.h"
+#include "ScreenFitter.h"
 #include "ToolBoxWidget.h"
 #include "ToolFactoryDialog.h"
 #include "ToolWidget.h"
@@ -48,19 +49,6 @@ int dataInt(const QComboBox* combo)
     return currentData(combo).toInt();
 }
 
-// A page whose controls are placed by hand has no size of its own to offer:
-// it takes the size that holds all of them, so that its scroll area scrolls
-// to the last control instead of shrinking the page to the window.
-void keepControlsReachable(QWidget* page)
-{
-    if (page->layout())
-        return;
-    constexpr int Margin = 10;
-    const QRect controls = page->childrenRect();
-    page->setMinimumSize(
-        page->minimumSize().expandedTo(QSize(controls.right() + 1 + Margin, controls.bottom() + 1 + Margin)));
-}
-
 } // namespace
 
 UserProfilesDetail::UserProfilesDetail(QWidget* parent)
@@ -87,7 +75,7 @@ UserProfilesDetail::UserProfilesDetail(QWidget* parent)
                               ui->functionSettingsScrollArea, ui->instrumentWidgetScrollArea}) {
         area->viewport()->setAutoFillBackground(false);
         area->widget()->setAutoFillBackground(false);
-        keepControlsReachable(area->widget());
+        ScreenFitter::holdHandPlacedControls(area->widget());
     }
 
     // The defaults of a profile: every setting shown.

@@ -15,6 +15,7 @@
 #include "MainWindow.h"
 #include "OmbrelVersion.h"
 #include "Prompt.h"
+#include "ScreenFitter.h"
 #include "SecondStartBox.h"
 #include "Spectro.h"
 
@@ -53,6 +54,8 @@ int main(int argc, char* argv[])
     HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     QTextCodec::setCodecForLocale(QTextCodec::codecForName("UTF-8"));
+    // Every window and dialog opens within the screen, however small.
+    ScreenFitter::install();
 
     QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
     QCoreApplication::setOrganizationDomain(DeploymentSettings::applicationDomain());

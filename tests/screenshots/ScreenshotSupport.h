@@ -1,10 +1,12 @@
 #pragma once
 
 // What every screenshot program does: it dresses the application in the
-// program's own style sheet, and saves a window as a PNG once the window
-// system has shown it.
+// program's own style sheet, keeps its windows within the screen as the
+// program does, and saves a window as a PNG once the window system has shown
+// it.
 
 #include "MainWindow.h"
+#include "ScreenFitter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,10 +19,11 @@
 
 namespace ScreenshotSupport {
 
-// Makes the screenshot folder and applies resources/ombrelmanager.qss as the
-// program does at start.
+// Makes the screenshot folder, applies resources/ombrelmanager.qss and fits
+// every window to the screen, as the program does at start.
 inline void useProgramStyle()
 {
+    ScreenFitter::install();
     QVERIFY(QDir().mkpath(QStringLiteral(OMBREL_SCREENSHOT_DIR)));
     QFile style(QStringLiteral(OMBREL_SOURCE_DIR "/resources/ombrelmanager.qss"));
     QVERIFY(style.open(QIODevice::ReadOnly));

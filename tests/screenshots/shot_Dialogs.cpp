@@ -134,8 +134,6 @@ void shot_Dialogs::help()
     QVERIFY(view);
     QSignalSpy loaded(view, &QWebEngineView::loadFinished);
     QVERIFY(loaded.wait(60000));
-    help->move(420, 60);
-    help->resize(801, 690);
     save(help, QStringLiteral("Dialogs-help.png"));
 
     // The pages of the user profiles, the tools and the instrument, each opened

@@ -73,8 +73,9 @@ void shot_UserProfilePages::grab()
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/UserProfilePages.png")));
 
-    // At the window's first size, both editors on the same tab.
+    // At the window's first size on this screen, both editors on the same tab.
     window.resize(1418, 821);
+    ScreenFitter::fit(&window);
     const QList<QPair<int, QString>> tabs = {{2, QStringLiteral("ColorSettings")},
                                              {3, QStringLiteral("FunctionSettings")},
                                              {4, QStringLiteral("Instrument")},
