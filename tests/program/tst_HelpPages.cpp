@@ -1,24 +1,44 @@
+#include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
+#include "FakeDataSource.h"
+#include "FormListWidget.h"
 #include "HelpBrowser.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
+#include "ProfilesExtensions.h"
+#include "ToolGridFixtures.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QXmlStreamReader>
+
+#include <functional>
+#include <memory>
 
 // The English help as the program ships it beside itself: every page the
 // program opens by name is there, every link leads to a page (and an anchor)
 // that is there, every page can be reached from the contents and keeps the
 // help's frame, every page button of the main window has its help page, and
 // every control, window and message a page names (its "ui" texts) is a text
-// the program shows.
+// the program shows, and every menu a page describes (an element marked
+// data-menu="<menu>", whose "ui" texts are the menu's commands) offers what
+// the page names, no more and in that order: the main window's menus and the
+// right-click menus of the list pages and of the tool tiles, built as the
+// program builds them.
 class tst_HelpPages : public QObject
 {
     Q_OBJECT
@@ -36,6 +56,8 @@ private slots:
     void mainWindowPagesHaveTheirHelp();
     void namedTextsAreTheProgramsOwn_data();
     void namedTextsAreTheProgramsOwn();
+    void menusOfferWhatTheHelpSays_data();
+    void menusOfferWhatTheHelpSays();
 };
 
 namespace {
@@ -161,6 +183,195 @@ bool isProgramText(const QString& text)
             return true;
     }
     return false;
+}
+
+// --- Menus ---
+
+// The menus the help describes: name -> the commands it names, in its order.
+QMap<QString, QStringList> describedMenus()
+{
+    QMap<QString, QStringList> menus;
+    for (const QString& page : pageNames()) {
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("<(\\w+)\\b[^>]*\\bdata-menu=\"([^\"]*)\"[^>]*>(.*?)</\\1>"),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .globalMatch(pageText(page));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            QStringList commands;
+            for (const QString& inner :
+                 captures(match.captured(3), QStringLiteral("<(span|td|th|li)\\b[^>]*class=\"ui\"[^>]*>(.*?)</\\1>"), 2))
+                commands << plainText(inner);
+            menus.insert(match.captured(2), commands);
+        }
+    }
+    return menus;
+}
+
+QStringList actionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions) {
+        if (!action->isSeparator() && action->isVisible())
+            texts << QString(action->text()).remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    }
+    return texts;
+}
+
+// What both sides list: one item of every kind the menus tell apart.
+class ListedItems : public FakeDataSource
+{
+public:
+    explicit ListedItems(const QString& name)
+        : FakeDataSource(name)
+    {
+        addColorLibrary(GeneralListItem{QStringLiteral("Reds"), QString(), GeneralListItem::E_ColorLibrary, false});
+        addColorLibrary(GeneralListItem{QStringLiteral("Blues"), QString(), GeneralListItem::E_ColorLibrary, true});
+        addColorLibrary(
+            GeneralListItem{QStringLiteral("Cloud Greens"), QString(), GeneralListItem::E_KolvaneLibrary, true});
+    }
+    void getJobTemplateItems(QVector<GeneralListItem>& items) override
+    {
+        items = {GeneralListItem{QStringLiteral("Proof"), QString(), GeneralListItem::E_JobTemplate, false},
+                 GeneralListItem{QStringLiteral("Proof Kept"), QString(), GeneralListItem::E_JobTemplate, true}};
+    }
+    void GetJobNames(QStringList& names) override { names = QStringList{QStringLiteral("Alpha")}; }
+    void GetUserProfileNames(QStringList& names) override { names = QStringList{QStringLiteral("Press Room")}; }
+};
+
+// The pages of both sides as the main window makes them: each in the frame of
+// its side, which decides what its menus offer.
+class ProgramPages
+{
+public:
+    ProgramPages()
+    {
+        installProfiles(m_extensions);
+        m_extensions.localColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
+        m_extensions.deviceColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
+        m_extensions.localJobTemplates = JobLibrariesForm::pageMaker(JobTemplateEditorMaker());
+        m_extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(JobTemplateEditorMaker());
+        m_extensions.localJobs = JobForm::pageMaker();
+        m_extensions.deviceJobs = JobForm::pageMaker();
+        m_local.setObjectName(QStringLiteral("ContextView1"));
+        m_instrument.setObjectName(QStringLiteral("ContextView2"));
+        for (QWidget* frame : {&m_local, &m_instrument}) {
+            new QVBoxLayout(frame);
+            frame->resize(1000, 700);
+            frame->show();
+        }
+    }
+
+    // The page that `maker` makes on the side of `frame`, its list read.
+    GeneralListDetailform* page(const AppExtensions::PageMaker& maker, bool local)
+    {
+        QWidget& frame = local ? m_local : m_instrument;
+        for (QWidget* shown : frame.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shown->hide();
+        GeneralListDetailform* page = maker(&frame, local ? &m_localItems : &m_instrumentItems, &m_localItems).list;
+        frame.layout()->addWidget(page);
+        page->show();
+        page->list_changed();
+        return page;
+    }
+
+    // The right-click menu of the row `name` of a page.
+    QStringList rowMenu(const AppExtensions::PageMaker& maker, bool local, const QString& name)
+    {
+        GeneralListDetailform* shown = page(maker, local);
+        auto* list = shown->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+        const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+        if (rows.size() != 1 || !list->itemMenu())
+            return {QStringLiteral("(no row %1)").arg(name)};
+        const QPoint at = list->visualItemRect(rows.first()).center();
+        {
+            // The press chooses the row; its detail is not wanted here.
+            const QSignalBlocker quiet(list);
+            QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        }
+        list->itemMenu()->hide();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        const QStringList texts = list->itemMenu()->isVisible() ? actionTexts(list->itemMenu()->actions()) : QStringList();
+        list->itemMenu()->hide();
+        return texts;
+    }
+
+    // The right-click menu of a tool tile in the container `name` of the local
+    // profile page's editor ("toolBox", "screen1", "quickToolsScreen").
+    QStringList tileMenu(const QString& name)
+    {
+        GeneralListDetailform* profiles = page(m_extensions.localUserProfiles, true);
+        auto* container = profiles->findChild<ToolContainerWidget*>(name);
+        if (!container)
+            return {QStringLiteral("(no container %1)").arg(name)};
+        ToolWidget* tile = ToolGridFixtures::place(*container, 0, ToolGridFixtures::tool(1));
+        const QPoint at = tile->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
+        QApplication::sendEvent(tile, &event);
+        const QStringList texts = tile->contextMenu()->isVisible() ? actionTexts(tile->contextMenu()->actions())
+                                                                   : QStringList();
+        tile->contextMenu()->hide();
+        return texts;
+    }
+
+    AppExtensions& extensions() { return m_extensions; }
+
+private:
+    AppExtensions m_extensions;
+    ListedItems m_localItems{QStringLiteral("Local Database")};
+    ListedItems m_instrumentItems{QStringLiteral("Instrument")};
+    QWidget m_local;
+    QWidget m_instrument;
+};
+
+// Every menu the help describes, as the program offers it.
+const QMap<QString, std::function<QStringList(ProgramPages&)>>& programMenus()
+{
+    using Pages = ProgramPages;
+    static const QMap<QString, std::function<QStringList(Pages&)>> menus{
+        {QStringLiteral("File"),
+         [](Pages&) {
+             QMainWindow window;
+             Ui::MainWindow form;
+             form.setupUi(&window);
+             return actionTexts(form.menuFile->actions());
+         }},
+        {QStringLiteral("Help"),
+         [](Pages&) {
+             QMainWindow window;
+             Ui::MainWindow form;
+             form.setupUi(&window);
+             return actionTexts(form.menuHelp->actions());
+         }},
+        {QStringLiteral("local colour library"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Reds")); }},
+        {QStringLiteral("local read-only colour library"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Blues")); }},
+        {QStringLiteral("Kolvane colour library"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Cloud Greens")); }},
+        {QStringLiteral("instrument colour library"),
+         [](Pages& p) { return p.rowMenu(p.extensions().deviceColorLibraries, false, QStringLiteral("Reds")); }},
+        {QStringLiteral("local job template"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localJobTemplates, true, QStringLiteral("Proof")); }},
+        {QStringLiteral("local read-only job template"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localJobTemplates, true, QStringLiteral("Proof Kept")); }},
+        {QStringLiteral("instrument job template"),
+         [](Pages& p) { return p.rowMenu(p.extensions().deviceJobTemplates, false, QStringLiteral("Proof")); }},
+        {QStringLiteral("local job"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localJobs, true, QStringLiteral("Alpha")); }},
+        {QStringLiteral("instrument job"),
+         [](Pages& p) { return p.rowMenu(p.extensions().deviceJobs, false, QStringLiteral("Alpha")); }},
+        {QStringLiteral("local user profile"),
+         [](Pages& p) { return p.rowMenu(p.extensions().localUserProfiles, true, QStringLiteral("Press Room")); }},
+        {QStringLiteral("instrument user profile"),
+         [](Pages& p) { return p.rowMenu(p.extensions().deviceUserProfiles, false, QStringLiteral("Press Room")); }},
+        {QStringLiteral("tool box tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("toolBox")); }},
+        {QStringLiteral("main-screen tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("screen1")); }},
+        {QStringLiteral("quick tool tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("quickToolsScreen")); }},
+    };
+    return menus;
 }
 
 } // namespace
@@ -308,6 +519,31 @@ void tst_HelpPages::namedTextsAreTheProgramsOwn()
     if (text == QLatin1String("+") || text == QLatin1String("-"))
         return;
     QVERIFY2(isProgramText(text), qPrintable(text));
+}
+
+void tst_HelpPages::menusOfferWhatTheHelpSays_data()
+{
+    QTest::addColumn<QString>("menu");
+    QSet<QString> names;
+    for (const QString& name : describedMenus().keys())
+        names.insert(name);
+    for (const QString& name : programMenus().keys())
+        names.insert(name);
+    QStringList sorted = names.values();
+    sorted.sort();
+    for (const QString& name : qAsConst(sorted))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_HelpPages::menusOfferWhatTheHelpSays()
+{
+    QFETCH(QString, menu);
+    const QMap<QString, QStringList> described = describedMenus();
+    QVERIFY2(described.contains(menu), "the help does not describe this menu");
+    QVERIFY2(programMenus().contains(menu), "the help describes a menu this test does not know");
+    QStandardPaths::setTestModeEnabled(true);
+    ProgramPages pages;
+    QCOMPARE(programMenus().value(menu)(pages), described.value(menu));
 }
 
 QTEST_MAIN(tst_HelpPages)
