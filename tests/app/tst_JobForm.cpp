@@ -2,6 +2,7 @@
 #include "DatabaseFixture.h"
 #include "FakeDataSource.h"
 #include "FormListWidget.h"
+#include "InPlaceEdit.h"
 #include "InstrumentSource.h"
 #include "JobForm.h"
 #include "ListItemRoles.h"
@@ -10,7 +11,6 @@
 #include "SimulatedInstrument.h"
 
 #include <QJsonObject>
-#include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -417,13 +417,7 @@ void tst_JobForm::longNameRefusedOnEveryPath()
         list->setCurrentRow(0);
         m_page->DisplayDetail();
         answers({QStringLiteral("Ok")});
-        list->editItem(list->item(0));
-        auto* editor = list->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        editor->setText(name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The editor hands its text over once the key is through.
-        QCoreApplication::processEvents();
+        QVERIFY(InPlaceEdit::type(*list, 0, name));
         QCOMPARE(m_answerer->prompts(), QStringList{tooLong});
         QCOMPARE(list->item(0)->text(), QStringLiteral("Run"));
     } else {

@@ -4,6 +4,7 @@
 // import of tool files into the tool box.
 
 #include "FormListDragData.h"
+#include "InPlaceEdit.h"
 #include "Preferences.h"
 #include "ProfilePagesFixture.h"
 #include "SettingsFixtures.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QSettings>
 #include <QtTest>
 
@@ -645,13 +645,7 @@ void tst_UserProfilesForm::nameLimitIsOneOnEveryPath()
         list->setCurrentRow(0);
         page->DisplayDetail();
         m_sides.answers({QStringLiteral("Ok")});
-        list->editItem(list->item(0));
-        auto* editor = list->viewport()->findChild<QLineEdit*>();
-        QVERIFY(editor);
-        editor->setText(name);
-        QTest::keyClick(editor, Qt::Key_Return);
-        // The editor hands its text over once the key is through.
-        QCoreApplication::processEvents();
+        QVERIFY(InPlaceEdit::type(*list, 0, name));
         expected = taken ? QStringList() : QStringList{tooLong};
     }
     QCOMPARE(m_sides.prompts(), expected);

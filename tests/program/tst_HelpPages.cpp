@@ -26,7 +26,6 @@
 #include <QVBoxLayout>
 #include <QXmlStreamReader>
 
-#include <functional>
 #include <memory>
 
 // The English help as the program ships it beside itself: every page the
@@ -198,11 +197,7 @@ QMap<QString, QStringList> describedMenus()
                 .globalMatch(pageText(page));
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
-            QStringList commands;
-            for (const QString& inner :
-                 captures(match.captured(3), QStringLiteral("<(span|td|th|li)\\b[^>]*class=\"ui\"[^>]*>(.*?)</\\1>"), 2))
-                commands << plainText(inner);
-            menus.insert(match.captured(2), commands);
+            menus.insert(match.captured(2), namedTexts(match.captured(3)));
         }
     }
     return menus;
@@ -326,52 +321,58 @@ private:
     QWidget m_instrument;
 };
 
-// Every menu the help describes, as the program offers it.
-const QMap<QString, std::function<QStringList(ProgramPages&)>>& programMenus()
+// Every menu the help describes, by the name the help gives it: a menu of
+// the main window's menu bar, the right-click menu of a row of a list page
+// (the page's maker, its side, the row) or of a tool tile (its container).
+struct ProgramMenu
 {
-    using Pages = ProgramPages;
-    static const QMap<QString, std::function<QStringList(Pages&)>> menus{
-        {QStringLiteral("File"),
-         [](Pages&) {
-             QMainWindow window;
-             Ui::MainWindow form;
-             form.setupUi(&window);
-             return actionTexts(form.menuFile->actions());
-         }},
-        {QStringLiteral("Help"),
-         [](Pages&) {
-             QMainWindow window;
-             Ui::MainWindow form;
-             form.setupUi(&window);
-             return actionTexts(form.menuHelp->actions());
-         }},
-        {QStringLiteral("local colour library"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Reds")); }},
-        {QStringLiteral("local read-only colour library"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Blues")); }},
-        {QStringLiteral("Kolvane colour library"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localColorLibraries, true, QStringLiteral("Cloud Greens")); }},
-        {QStringLiteral("instrument colour library"),
-         [](Pages& p) { return p.rowMenu(p.extensions().deviceColorLibraries, false, QStringLiteral("Reds")); }},
-        {QStringLiteral("local job template"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localJobTemplates, true, QStringLiteral("Proof")); }},
-        {QStringLiteral("local read-only job template"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localJobTemplates, true, QStringLiteral("Proof Kept")); }},
-        {QStringLiteral("instrument job template"),
-         [](Pages& p) { return p.rowMenu(p.extensions().deviceJobTemplates, false, QStringLiteral("Proof")); }},
-        {QStringLiteral("local job"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localJobs, true, QStringLiteral("Alpha")); }},
-        {QStringLiteral("instrument job"),
-         [](Pages& p) { return p.rowMenu(p.extensions().deviceJobs, false, QStringLiteral("Alpha")); }},
-        {QStringLiteral("local user profile"),
-         [](Pages& p) { return p.rowMenu(p.extensions().localUserProfiles, true, QStringLiteral("Press Room")); }},
-        {QStringLiteral("instrument user profile"),
-         [](Pages& p) { return p.rowMenu(p.extensions().deviceUserProfiles, false, QStringLiteral("Press Room")); }},
-        {QStringLiteral("tool box tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("toolBox")); }},
-        {QStringLiteral("main-screen tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("screen1")); }},
-        {QStringLiteral("quick tool tile"), [](Pages& p) { return p.tileMenu(QStringLiteral("quickToolsScreen")); }},
-    };
-    return menus;
+    const char* name;
+    QMenu* Ui::MainWindow::*bar;
+    AppExtensions::PageMaker AppExtensions::*page;
+    bool local;
+    const char* row;   // the row of the page, or the tile's container
+};
+
+const ProgramMenu ProgramMenus[] = {
+    {"File", &Ui::MainWindow::menuFile, nullptr, true, nullptr},
+    {"Help", &Ui::MainWindow::menuHelp, nullptr, true, nullptr},
+    {"local colour library", nullptr, &AppExtensions::localColorLibraries, true, "Reds"},
+    {"local read-only colour library", nullptr, &AppExtensions::localColorLibraries, true, "Blues"},
+    {"Kolvane colour library", nullptr, &AppExtensions::localColorLibraries, true, "Cloud Greens"},
+    {"instrument colour library", nullptr, &AppExtensions::deviceColorLibraries, false, "Reds"},
+    {"local job template", nullptr, &AppExtensions::localJobTemplates, true, "Proof"},
+    {"local read-only job template", nullptr, &AppExtensions::localJobTemplates, true, "Proof Kept"},
+    {"instrument job template", nullptr, &AppExtensions::deviceJobTemplates, false, "Proof"},
+    {"local job", nullptr, &AppExtensions::localJobs, true, "Alpha"},
+    {"instrument job", nullptr, &AppExtensions::deviceJobs, false, "Alpha"},
+    {"local user profile", nullptr, &AppExtensions::localUserProfiles, true, "Press Room"},
+    {"instrument user profile", nullptr, &AppExtensions::deviceUserProfiles, false, "Press Room"},
+    {"tool box tile", nullptr, nullptr, true, "toolBox"},
+    {"main-screen tile", nullptr, nullptr, true, "screen1"},
+    {"quick tool tile", nullptr, nullptr, true, "quickToolsScreen"},
+};
+
+// The commands the program's menu offers, in its order.
+QStringList commandsOf(const ProgramMenu& menu, ProgramPages& pages)
+{
+    if (menu.bar) {
+        QMainWindow window;
+        Ui::MainWindow form;
+        form.setupUi(&window);
+        return actionTexts((form.*menu.bar)->actions());
+    }
+    if (menu.page)
+        return pages.rowMenu(pages.extensions().*menu.page, menu.local, QLatin1String(menu.row));
+    return pages.tileMenu(QLatin1String(menu.row));
+}
+
+const ProgramMenu* programMenu(const QString& name)
+{
+    for (const ProgramMenu& menu : ProgramMenus) {
+        if (name == QLatin1String(menu.name))
+            return &menu;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -527,8 +528,8 @@ void tst_HelpPages::menusOfferWhatTheHelpSays_data()
     QSet<QString> names;
     for (const QString& name : describedMenus().keys())
         names.insert(name);
-    for (const QString& name : programMenus().keys())
-        names.insert(name);
+    for (const ProgramMenu& known : ProgramMenus)
+        names.insert(QLatin1String(known.name));
     QStringList sorted = names.values();
     sorted.sort();
     for (const QString& name : qAsConst(sorted))
@@ -540,10 +541,11 @@ void tst_HelpPages::menusOfferWhatTheHelpSays()
     QFETCH(QString, menu);
     const QMap<QString, QStringList> described = describedMenus();
     QVERIFY2(described.contains(menu), "the help does not describe this menu");
-    QVERIFY2(programMenus().contains(menu), "the help describes a menu this test does not know");
+    const ProgramMenu* known = programMenu(menu);
+    QVERIFY2(known, "the help describes a menu this test does not know");
     QStandardPaths::setTestModeEnabled(true);
     ProgramPages pages;
-    QCOMPARE(programMenus().value(menu)(pages), described.value(menu));
+    QCOMPARE(commandsOf(*known, pages), described.value(menu));
 }
 
 QTEST_MAIN(tst_HelpPages)
