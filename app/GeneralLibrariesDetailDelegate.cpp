@@ -1,5 +1,7 @@
 #include "GeneralLibrariesDetailDelegate.h"
 
+#include "PlainToolTip.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHelpEvent>
@@ -137,7 +139,7 @@ bool GeneralLibrariesDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemV
     if (event->type() == QEvent::ToolTip && index.column() == 1 && !index.data(Qt::ToolTipRole).isValid()) {
         const QString name = index.data(Qt::DisplayRole).toString();
         if (!name.isEmpty()) {
-            QToolTip::showText(event->globalPos(), name, view);
+            QToolTip::showText(event->globalPos(), PlainToolTip::of(name), view);
             return true;
         }
     }

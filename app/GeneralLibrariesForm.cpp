@@ -298,6 +298,10 @@ void GeneralLibrariesForm::setDetailData(const QString& name, GeneralListItem::E
     m_table->sortByColumn(1, Qt::AscendingOrder);
     m_table->show();
     fitColumns();
+    // The instrument's rows come in after the table is shown, as the view
+    // fetches them: each fetch fits the columns to the names it brought.
+    connect(proxy, &QAbstractItemModel::rowsInserted, this, &GeneralLibrariesForm::fitColumns);
+    connect(proxy, &QAbstractItemModel::modelReset, this, &GeneralLibrariesForm::fitColumns);
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &GeneralLibrariesForm::DetailItemSelectionChanged);
 }

@@ -133,7 +133,8 @@ private:
     void dropEach(const QMap<QString, GeneralListItem::EListItemType>& names, DataSourceInterface* source,
                   QString& added);
     // Fits the detail's columns to their contents, the name column to at most
-    // the table's width; only while the table is shown.
+    // the table's width; only while the table is shown. Again whenever rows
+    // come in, so that a name fetched later shows whole where there is room.
     void fitColumns();
     // The colour of a row of the detail table.
     static DetailItem detailItem(const QModelIndex& index);

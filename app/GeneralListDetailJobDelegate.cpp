@@ -10,9 +10,7 @@ GeneralListDetailJobDelegate::GeneralListDetailJobDelegate(QObject* parent)
 QWidget* GeneralListDetailJobDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                                     const QModelIndex&) const
 {
-    auto* editor = new QLineEdit(parent);
-    editor->setMaxLength(MaxNameLength);
-    return editor;
+    return new QLineEdit(parent);
 }
 
 void GeneralListDetailJobDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const

@@ -2,15 +2,15 @@
 
 #include <QStyledItemDelegate>
 
-// The in-place editor of a list page's rows: a line edit of at most
-// MaxNameLength characters that writes back only a non-empty name.
+// The in-place editor of a list page's rows: a line edit that writes back only
+// a non-empty name. It takes a name of any length: the page refuses a name
+// over its limit with its message, where a limit in the editor would cut a
+// typed or pasted name without a word.
 class GeneralListDetailJobDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
 public:
-    static constexpr int MaxNameLength = 20;
-
     explicit GeneralListDetailJobDelegate(QObject* parent = nullptr);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -6,6 +6,7 @@
 #include "JobTemplatesUpdateDialog.h"
 #include "ListItemRoles.h"
 #include "PageSide.h"
+#include "PlainToolTip.h"
 #include "Prompt.h"
 #include "Spectro.h"
 #include "WaitCursor.h"
@@ -98,6 +99,16 @@ bool GeneralListDetailform::_verifyNewItem(const QString&, QString&)
     return false;
 }
 
+int GeneralListDetailform::nameLimit() const
+{
+    return DefaultNameLimit;
+}
+
+QString GeneralListDetailform::nameTooLong()
+{
+    return tr("%1 name should not exceed %2 characters").arg(ItemTypeDisplayName()).arg(nameLimit());
+}
+
 void GeneralListDetailform::_showDetail(bool show)
 {
     ui->DetailViewCanvas->setVisible(show);
@@ -131,7 +142,8 @@ QListWidgetItem* GeneralListDetailform::CreateRow(const GeneralListItem& item, b
     const QString icon = ItemIconPath(item.type, item.readOnly);
     auto* row = icon.isEmpty() ? new QListWidgetItem(item.name) : new QListWidgetItem(QIcon(icon), item.name);
     const bool cloud = item.type == GeneralListItem::E_KolvaneLibrary;
-    row->setData(Qt::ToolTipRole, cloud ? QStringLiteral("Kolvane\u2122 - ") + item.description : item.description);
+    row->setData(Qt::ToolTipRole,
+                 PlainToolTip::of(cloud ? QStringLiteral("Kolvane\u2122 - ") + item.description : item.description));
     row->setData(ListItemRoles::Type, int(item.type));
     row->setData(ListItemRoles::ReadOnlyOrCloud, item.readOnly || cloud);
     row->setData(ListItemRoles::Cloud, cloud);
@@ -398,12 +410,18 @@ void GeneralListDetailform::ItemDeleteAll()
 
 // --- Renaming ---
 
+bool GeneralListDetailform::withinNameLimit(const QString& name, QString& message)
+{
+    if (name.size() <= nameLimit())
+        return true;
+    message = nameTooLong();
+    return false;
+}
+
 bool GeneralListDetailform::acceptDialogName(const QString& name, QString& message)
 {
-    if (name.size() > MaxDialogNameLength) {
-        message = tr("%1 name should not exceed 40 characters").arg(ItemTypeDisplayName());
+    if (!withinNameLimit(name, message))
         return false;
-    }
     message = tr("%1 with same name already exists").arg(ItemTypeDisplayName());
     return _verifyNewItem(name, message);
 }
@@ -453,8 +471,10 @@ void GeneralListDetailform::on_ListWidget_itemChanged(QListWidgetItem* item)
     const QString name = current->text();
     if (name == m_currentName)
         return;
+    // The editor takes a name of any length: a longer one is refused here, as
+    // in the dialogs, rather than cut without a word.
     QString error;
-    if (!_verifyNewItem(name, error)) {
+    if (!withinNameLimit(name, error) || !_verifyNewItem(name, error)) {
         if (!error.isEmpty())
             Prompt::warning(this, QString(), error);
         current->setText(m_currentName);
@@ -632,15 +652,15 @@ bool GeneralListDetailform::createItem()
     QString entry;
     for (;;) {
         bool ok = false;
-        entry = Prompt::getText(this, kind, tr("Enter %1 Name (Maximum of 40 characters)").arg(kind),
+        entry = Prompt::getText(this, kind, tr("Enter %1 Name (Maximum of %2 characters)").arg(kind).arg(nameLimit()),
                                 QLineEdit::Normal, entry, &ok);
         if (!ok)
             return true;
         if (entry.isEmpty())
             continue;
-        if (entry.size() > MaxDialogNameLength) {
-            Prompt::message(QMessageBox::NoIcon, this, QString(),
-                            tr("%1 name should not exceed 40 characters").arg(kind), QString());
+        QString tooLong;
+        if (!withinNameLimit(entry, tooLong)) {
+            Prompt::message(QMessageBox::NoIcon, this, QString(), tooLong, QString());
             continue;
         }
         QString text = entry;

@@ -36,8 +36,8 @@ class GeneralListDetailform : public QWidget
 public:
     enum ViewMode { GridView = 0, DetailView = 1 };
 
-    // Longest name typed in the create, rename and duplicate dialogs.
-    static constexpr int MaxDialogNameLength = 40;
+    // Longest name of a page that names no limit of its own.
+    static constexpr int DefaultNameLimit = 40;
 
     explicit GeneralListDetailform(QWidget* parent = nullptr);
     ~GeneralListDetailform() override;
@@ -72,6 +72,11 @@ public:
     virtual bool _duplicateItem(const QString& source, QString newName);
     // Whether the name is acceptable for a new item or a new name; may set `error`.
     virtual bool _verifyNewItem(const QString& name, QString& error);
+    // The longest name of an item of this page, in UTF-16 units, and what a
+    // longer one is told: the same on every path a name is given by (the
+    // create, rename and duplicate dialogs and the list's in-place editor).
+    virtual int nameLimit() const;
+    virtual QString nameTooLong();
     virtual void _showDetail(bool show);
     virtual QWidget* DetailViewContent() = 0;
 
@@ -167,6 +172,8 @@ private:
     QVector<GeneralListItem> selectedItemsDescending() const;
     // The row that shows the item now, -1 when it is gone.
     int rowOfItem(const GeneralListItem& item) const;
+    // Whether the name keeps to nameLimit(); if not, `message` says so.
+    bool withinNameLimit(const QString& name, QString& message);
     // Whether a name typed in a dialog is acceptable; if not, `message` is
     // what to show (possibly nothing) before asking again.
     bool acceptDialogName(const QString& name, QString& message);

@@ -106,8 +106,8 @@ QString JobForm::CopyInstructions(QString name)
 
 bool JobForm::_verifyNewItem(const QString& name, QString& error)
 {
-    if (name.size() > MaxJobNameLength) {
-        error = tr("Job Name must not exceed 20 characters");
+    if (name.size() > nameLimit()) {
+        error = nameTooLong();
         return false;
     }
     QStringList names;
@@ -118,6 +118,16 @@ bool JobForm::_verifyNewItem(const QString& name, QString& error)
         return false;
     }
     return true;
+}
+
+int JobForm::nameLimit() const
+{
+    return MaxJobNameLength;
+}
+
+QString JobForm::nameTooLong()
+{
+    return tr("Job Name must not exceed %1 characters").arg(MaxJobNameLength);
 }
 
 QWidget* JobForm::DetailViewContent()

@@ -37,6 +37,8 @@ public:
     QString ItemTypeDisplayName() override;
     QString CopyInstructions(QString name) override;
     bool _verifyNewItem(const QString& name, QString& error) override;
+    int nameLimit() const override;
+    QString nameTooLong() override;
     QWidget* DetailViewContent() override;
 
     // DropEventHandler

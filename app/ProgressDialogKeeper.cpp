@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QWindow>
 
@@ -12,6 +13,8 @@ ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     // QProgressDialog grows to its label's size hint, and shrinks to it while
     // hidden: a minimum above every label's width keeps it at one width.
     dialog.setMinimumWidth(Width);
+    if (auto* label = dialog.findChild<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
     dialog.setLabelText(QString());
     dialog.installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ProgressDialogKeeper::returnFocus);

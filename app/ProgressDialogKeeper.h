@@ -10,7 +10,9 @@ class QWindow;
 // step, so the dialog does not narrow or widen with its text and Cancel stays
 // where the pointer is; only a longer text, a translation, widens it), and no
 // label left from the operation before: each time the dialog is hidden its
-// label is cleared, and the next operation shows its own. Owned by the dialog.
+// label is cleared, and the next operation shows its own. The label is plain
+// text: the name of what is being copied shows as it is, never as markup.
+// Owned by the dialog.
 //
 // It also gives the keyboard back to the window the dialog belongs to once the
 // dialog is gone. A short operation shows the window-modal dialog for a moment

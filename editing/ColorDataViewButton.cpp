@@ -7,6 +7,7 @@
 #include "ElidedLabel.h"
 #include "JobTemplateColor.h"
 #include "KolvaneController.h"
+#include "PlainToolTip.h"
 
 #include <QEvent>
 #include <QFont>
@@ -135,7 +136,7 @@ void ColorDataViewButton::addName(const QString& name)
     // The whole name, ended by "…" where the tile is too narrow for it; the
     // pointer over the tile shows it whole.
     addElement(new ElidedLabel(name, this));
-    setToolTip(name);
+    setToolTip(PlainToolTip::of(name));
 }
 
 void ColorDataViewButton::_addIcon(const QString& path)

@@ -13,6 +13,7 @@
 #include "JobTemplateConfigurationDialog.h"
 #include "JobTemplateGeneration.h"
 #include "MeasurementEnums.h"
+#include "PlainToolTip.h"
 #include "Prompt.h"
 #include "Spectro.h"
 #include "SpotModeBracket.h"
@@ -285,7 +286,7 @@ ColorDataViewButton* JobTemplateControlForm::newTile(Ombrel::JobTemplateColor& p
     // parents.
     auto* tile = new ColorDataViewButton;
     tile->resize(width, TileHeight);
-    tile->setToolTip(patch.name());
+    tile->setToolTip(PlainToolTip::of(patch.name()));
     return tile;
 }
 
@@ -331,7 +332,7 @@ void JobTemplateControlForm::_UpdatePaper()
     m_paper = m_template.Paper();
     if (m_paper) {
         ui->paperFrame->InitializeColor(*m_paper);
-        ui->paperFrame->setToolTip(m_paper->name());
+        ui->paperFrame->setToolTip(PlainToolTip::of(m_paper->name()));
     } else {
         // Without a paper the tile is the control that adds one.
         ui->paperFrame->InitializeAddition(tr("Add Paper"));

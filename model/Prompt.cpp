@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListWidget>
 #include <QMetaEnum>
 #include <QSpinBox>
@@ -73,12 +74,29 @@ QMessageBox::StandardButton defaultAnswer(QMessageBox::StandardButtons buttons,
     return declined(buttons, defaultButton);
 }
 
+// Every label of a prompt's window shows its text as plain text: a quoted
+// name that looks like markup ("<b>Ink</b>") keeps its tags and line breaks.
+void showPlainText(QWidget& window)
+{
+    for (QLabel* label : window.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+}
+
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton,
                                        const QString& informativeText = QString())
 {
+    QMessageBox box(icon, title, QString(), buttons, parent);
+    // Before the text: the box wraps a plain text only where it is too wide.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setInformativeText(informativeText);
+    showPlainText(box);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     if (PromptAnswerer* answerer = Prompt::answerer()) {
+        answerer->showing(box);
         PromptAnswerer::Answer answer;
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
         answerer->boxParent(parent);
@@ -87,10 +105,6 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
     }
-    QMessageBox box(icon, title, text, buttons, parent);
-    box.setInformativeText(informativeText);
-    if (defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(defaultButton);
     if (box.exec() == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -275,14 +289,25 @@ QMessageBox::StandardButton Prompt::message(QMessageBox::Icon icon, QWidget* par
 QString Prompt::getText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode mode,
                         const QString& text, bool* ok)
 {
+    // QInputDialog::getText, with a label of plain text.
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setTextEchoMode(mode);
+    showPlainText(dialog);
     if (answerer()) {
+        answerer()->showing(dialog);
         QStringList fields;
         const bool accepted = acceptedFields(title, label, fields);
         if (ok)
             *ok = accepted;
         return accepted ? (fields.isEmpty() ? text : fields.first()) : QString();
     }
-    return QInputDialog::getText(parent, title, label, mode, text, ok);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QString Prompt::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder, const QString& filter)
@@ -364,6 +389,7 @@ int Prompt::exec(QDialog& dialog)
 {
     if (!answerer())
         return dialog.exec();
+    answerer()->showing(dialog);
     // Each answer is one press; a dialog that refuses OK (and so has not
     // finished) takes the next answer, as a person would press again.
     bool finished = false;

@@ -21,6 +21,10 @@ public:
     };
 
     virtual ~PromptAnswerer() = default;
+    // The window a person would see for the prompt about to be answered: a
+    // message box or the text input built as on screen but never shown, or
+    // the program's own dialog. Nothing by default.
+    virtual void showing(const QDialog& window) { Q_UNUSED(window) }
     // The answer to the prompt with this title and text; false when there is
     // none left (a message box then takes its default button, any other
     // prompt is cancelled).
@@ -37,6 +41,10 @@ public:
 // opens and each prompt takes the next answer; with the file each prompt is
 // also written to stderr as "prompt: <title> | <text>". A message box whose
 // answers have run out takes its default button, as Enter would.
+//
+// The texts of message boxes and of the text input's label are plain text:
+// a name quoted in them (typed, read from a file or from the instrument) is
+// shown as it is, tags and line breaks included, never as markup.
 class Prompt
 {
 public:

@@ -1,5 +1,7 @@
 #include "MyTextEdit.h"
 
+#include "PlainToolTip.h"
+
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextCursor>
@@ -27,7 +29,7 @@ MyTextEdit::MyTextEdit(const QString& text, QWidget* parent)
 void MyTextEdit::updateToolTip()
 {
     if (parentWidget())
-        parentWidget()->setToolTip(toPlainText());
+        parentWidget()->setToolTip(PlainToolTip::of(toPlainText()));
 }
 
 void MyTextEdit::keyPressEvent(QKeyEvent* event)

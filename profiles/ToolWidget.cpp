@@ -1,6 +1,7 @@
 #include "ToolWidget.h"
 
 #include "MyTextEdit.h"
+#include "PlainToolTip.h"
 #include "ToolContainerWidget.h"
 #include "ToolGridGeometry.h"
 
@@ -19,7 +20,7 @@ ToolWidget::ToolWidget(const Tool& tool, QWidget* parent, bool readOnly)
 {
     Q_INIT_RESOURCE(images);
     m_labelEdit = new MyTextEdit(tool.getLabel(), this);
-    setToolTip(tool.getLabel());
+    setToolTip(PlainToolTip::of(tool.getLabel()));
     connect(m_labelEdit, &QTextEdit::textChanged, m_labelEdit, &MyTextEdit::updateToolTip);
 
     m_imageLabel = new QLabel;
@@ -140,7 +141,7 @@ void ToolWidget::setTool(const Tool& other)
         m_labelEdit->setPlainText(tool.getLabel());
         m_labelEdit->setAlignment(Qt::AlignCenter);
     }
-    setToolTip(tool.getLabel());
+    setToolTip(PlainToolTip::of(tool.getLabel()));
     if (otherType) {
         const QString imagePath = imagePathOfType(tool.getToolType());
         m_image = imagePath.isEmpty() ? QPixmap() : QPixmap(imagePath);

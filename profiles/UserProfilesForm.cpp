@@ -378,14 +378,13 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
         }
         bool ok = false;
         name = Prompt::getText(this, tr("Import User Profile"),
-                               tr("User Profile Name must not exceed 20 characters. Name of the user profile "
-                                  "imported from %1:")
-                                   .arg(QFileInfo(path).fileName()),
+                               tr("%1. Name of the user profile imported from %2:")
+                                   .arg(tooLongText(), QFileInfo(path).fileName()),
                                QLineEdit::Normal, proposal, &ok);
         if (!ok)
             return false;
         if (name.size() > MaxNameLength) {
-            Prompt::warning(this, QString(), tr("User Profile Name must not exceed 20 characters"));
+            Prompt::warning(this, QString(), tooLongText());
             proposal = name.left(MaxNameLength);
         }
     }
@@ -394,7 +393,7 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
 QString UserProfilesForm::nameRefusal(const QString& name)
 {
     if (name.size() > MaxNameLength)
-        return tr("User Profile Name must not exceed 20 characters");
+        return tooLongText();
     if (!ReplyText::isAcceptableName(name))
         return tr("The user profile name \"%1\" holds a control character (a tab, a line break or any other), "
                   "which the instrument does not take.")
@@ -529,12 +528,8 @@ QString UserProfilesForm::FileExtension()
 
 bool UserProfilesForm::_DidCreateItemWithName(QString& name)
 {
-    if (!m_source)
+    if (!m_source || name.isEmpty())
         return false;
-    if (name.isEmpty() || name.size() > MaxNameLength) {
-        name = tr("User Profile Name must not exceed 20 characters");
-        return false;
-    }
     const QString refusal = nameRefusal(name);
     if (!refusal.isEmpty()) {
         name = refusal;
@@ -604,6 +599,21 @@ bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)
         return false;
     }
     return true;
+}
+
+int UserProfilesForm::nameLimit() const
+{
+    return MaxNameLength;
+}
+
+QString UserProfilesForm::nameTooLong()
+{
+    return tooLongText();
+}
+
+QString UserProfilesForm::tooLongText()
+{
+    return tr("User Profile Name must not exceed %1 characters").arg(MaxNameLength);
 }
 
 QWidget* UserProfilesForm::DetailViewContent()

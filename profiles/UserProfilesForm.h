@@ -80,6 +80,8 @@ public:
     QString ImportFileFilter() override;
     bool _duplicateItem(const QString& source, QString target) override;
     bool _verifyNewItem(const QString& name, QString& error) override;
+    int nameLimit() const override;
+    QString nameTooLong() override;
     QWidget* DetailViewContent() override;
 
     // Copies the dropped profiles of `source` into this page's data source;
@@ -106,6 +108,8 @@ private:
     // MaxNameLength, or a control character, which the instrument refuses),
     // naming it; empty when it is acceptable.
     static QString nameRefusal(const QString& name);
+    // What a name over MaxNameLength is told, wherever it was given.
+    static QString tooLongText();
     static QString withoutControlCharacters(const QString& name);
     // Why the profile is not copied to the instrument under `name`: the name
     // breaks the name rule (longer than MaxNameLength or a control

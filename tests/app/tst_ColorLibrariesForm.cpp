@@ -203,6 +203,7 @@ private slots:
     void cancelledAndFailedCopies_data();
     void cancelledAndFailedCopies();
     void failedRemovalsNamedInOneWarning();
+    void detailNameColumnFitsTheNames_data();
     void detailNameColumnFitsTheNames();
     void deleteKeyActsOnTheFocusedView_data();
     void deleteKeyActsOnTheFocusedView();
@@ -777,22 +778,37 @@ void tst_ColorLibrariesForm::failedRemovalsNamedInOneWarning()
 
 // The first detail a page shows has its columns fitted to the names, not to
 // the width of the table while it was still hidden; and again after a resize.
+void tst_ColorLibrariesForm::detailNameColumnFitsTheNames_data()
+{
+    QTest::addColumn<bool>("onInstrument");
+    QTest::newRow("local database") << false;
+    // The instrument's rows come in after the table is shown.
+    QTest::newRow("instrument") << true;
+}
+
+// Every name of the detail shows whole where the table has room for it.
 void tst_ColorLibrariesForm::detailNameColumnFitsTheNames()
 {
+    QFETCH(bool, onInstrument);
     const QString longName = QStringLiteral("Cyan+Magenta overprint 100");
-    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("Cya"), longName}));
-    auto form = m_sides.page(m_sides.local);
+    const QStringList colors{QStringLiteral("Cya"), QStringLiteral("Press Magenta"), longName};
+    QVERIFY(onInstrument ? m_sides.addOnInstrument(QStringLiteral("Inks"), colors)
+                         : m_sides.addLocal(QStringLiteral("Inks"), colors));
+    auto form = m_sides.page(onInstrument ? static_cast<DataSourceInterface&>(m_sides.instrument)
+                                          : static_cast<DataSourceInterface&>(m_sides.local));
     form->resize(900, 500);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     form->setViewMode(GeneralListDetailform::DetailView);
     QTableView* table = form->detailTable();
-    QVERIFY(!table->isVisible());
     form->findChild<QListWidget*>(QStringLiteral("ListWidget"))->setCurrentRow(0);
     QTRY_VERIFY(table->isVisible());
+    QTRY_COMPARE(table->model()->rowCount(), colors.size());
+    QCoreApplication::processEvents();
     const int needed = table->fontMetrics().horizontalAdvance(longName);
     QVERIFY2(table->columnWidth(1) >= needed,
              qPrintable(QStringLiteral("%1 < %2").arg(table->columnWidth(1)).arg(needed)));
+    QVERIFY(table->columnWidth(1) <= table->viewport()->width());
     form->resize(1100, 600);
     QTRY_VERIFY(table->columnWidth(1) >= needed);
     QVERIFY(table->columnWidth(1) <= table->viewport()->width());

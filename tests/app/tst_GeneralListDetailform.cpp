@@ -1,6 +1,7 @@
 #include "GeneralListDetailJobDelegate.h"
 #include "ListItemRoles.h"
 #include "ScriptedPromptAnswerer.h"
+#include "ShownTextAnswerer.h"
 #include "SilentButtons.h"
 #include "TestListPage.h"
 
@@ -61,7 +62,7 @@ private slots:
 
     void dialogNameLimits_data();
     void dialogNameLimits();
-    void inPlaceEditorTakesTwentyCharacters();
+    void inPlaceEditorKeepsNamesWhole();
     void emptyCreateAsksAgainWithoutMessage();
     void deleteGoesFromTheHighestRowWithARefreshAfterEach();
     void deleteAllCancelledStillRefreshes();
@@ -74,8 +75,12 @@ private slots:
     void itemAddedWhileHiddenIsHighlightedWhenShown();
     void failingHookWarnsOnce_data();
     void failingHookWarnsOnce();
+    void boxesShowQuotedNamesAsPlainText_data();
+    void boxesShowQuotedNamesAsPlainText();
     void rowsCarryRolesAndIcons_data();
     void rowsCarryRolesAndIcons();
+    void rowToolTipShowsItsTextPlain_data();
+    void rowToolTipShowsItsTextPlain();
     void fileDialogsRememberTheirFolders();
     void viewModesAndDetail();
     void deleteKeyOnlyWithACurrentRow();
@@ -93,7 +98,7 @@ private:
 
     std::unique_ptr<FakeDataSource> m_source;
     std::unique_ptr<TestListPage> m_page;
-    std::unique_ptr<ScriptedPromptAnswerer> m_answerer;
+    std::unique_ptr<ShownTextAnswerer> m_answerer;
 };
 
 void tst_GeneralListDetailform::initTestCase()
@@ -135,7 +140,7 @@ void tst_GeneralListDetailform::select(const QList<int>& rows)
 
 void tst_GeneralListDetailform::answer(const QStringList& answers)
 {
-    m_answerer.reset(new ScriptedPromptAnswerer(answers));
+    m_answerer.reset(new ShownTextAnswerer(answers));
     Prompt::setAnswerer(m_answerer.get());
 }
 
@@ -190,25 +195,28 @@ void tst_GeneralListDetailform::dialogNameLimits()
     }
 }
 
-void tst_GeneralListDetailform::inPlaceEditorTakesTwentyCharacters()
+// The editor cuts nothing: a name longer than the page takes reaches the page
+// whole, which refuses it with its message (inPlaceRename), where a cut name
+// was stored without a word.
+void tst_GeneralListDetailform::inPlaceEditorKeepsNamesWhole()
 {
     GeneralListDetailJobDelegate delegate;
     QWidget parent;
     QStandardItemModel model(1, 1);
-    model.setData(model.index(0, 0), QStringLiteral("Reds"));
+    const QString longName = QStringLiteral("Weekend Night Crew Alpha");
+    model.setData(model.index(0, 0), longName);
     std::unique_ptr<QWidget> editor(delegate.createEditor(&parent, QStyleOptionViewItem(), model.index(0, 0)));
     auto* edit = qobject_cast<QLineEdit*>(editor.get());
     QVERIFY(edit);
-    QCOMPARE(edit->maxLength(), 20);
 
     delegate.setEditorData(edit, model.index(0, 0));
-    QCOMPARE(edit->text(), QStringLiteral("Reds"));
+    QCOMPARE(edit->text(), longName);
     edit->clear();
     delegate.setModelData(edit, &model, model.index(0, 0));
-    QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Reds"));
-    edit->setText(QStringLiteral("Blues"));
+    QCOMPARE(model.data(model.index(0, 0)).toString(), longName);
+    edit->setText(longName + QStringLiteral(" and Bravo"));
     delegate.setModelData(edit, &model, model.index(0, 0));
-    QCOMPARE(model.data(model.index(0, 0)).toString(), QStringLiteral("Blues"));
+    QCOMPARE(model.data(model.index(0, 0)).toString(), longName + QStringLiteral(" and Bravo"));
 }
 
 void tst_GeneralListDetailform::emptyCreateAsksAgainWithoutMessage()
@@ -406,6 +414,37 @@ void tst_GeneralListDetailform::failingHookWarnsOnce()
     QCOMPARE(names(*m_source), (QStringList{"Greens", "Reds"}));
 }
 
+void tst_GeneralListDetailform::boxesShowQuotedNamesAsPlainText_data()
+{
+    QTest::addColumn<int>("action"); // -1: the + dialog
+    QTest::addColumn<QStringList>("answers");
+    QTest::newRow("delete question") << int(FormListWidget::DeleteAction) << QStringList{"Cancel"};
+    QTest::newRow("delete failed") << int(FormListWidget::DeleteAction) << QStringList{"Ok"};
+    QTest::newRow("rename failed") << int(FormListWidget::RenameAction) << QStringList{"Ok|Blues"};
+    QTest::newRow("duplicate failed") << int(FormListWidget::DuplicateAction) << QStringList{"Ok|Blues"};
+    QTest::newRow("read only failed") << int(FormListWidget::ReadOnlyAction) << QStringList{"Ok"};
+    QTest::newRow("create failed") << -1 << QStringList{"Ok|<b>Ink</b>\nTwo", "Cancel"};
+}
+
+// A name that looks like markup, in every box of the list pages that quotes
+// it, shows as it is: its tags and its line break stay text.
+void tst_GeneralListDetailform::boxesShowQuotedNamesAsPlainText()
+{
+    QFETCH(int, action);
+    QFETCH(QStringList, answers);
+    const QString name = QStringLiteral("<b>Ink</b>\nTwo");
+    makePage({library(name)});
+    m_source->failing = {name, QStringLiteral("Blues")};
+    select({0});
+    answer(answers);
+    if (action < 0)
+        QVERIFY(m_page->createItem());
+    else
+        trigger(FormListWidget::ItemAction(action));
+    QVERIFY2(m_answerer->showsPlain(name), qPrintable(m_answerer->prompts().join(QStringLiteral(" / "))));
+    QCOMPARE(m_answerer->markup, QStringList());
+}
+
 void tst_GeneralListDetailform::rowsCarryRolesAndIcons_data()
 {
     QTest::addColumn<int>("type");
@@ -469,6 +508,25 @@ void tst_GeneralListDetailform::rowsCarryRolesAndIcons()
     }
     std::unique_ptr<QListWidgetItem> editable(GeneralListDetailform::CreateRow(item, true));
     QVERIFY(editable->flags().testFlag(Qt::ItemIsEditable));
+}
+
+void tst_GeneralListDetailform::rowToolTipShowsItsTextPlain_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("prefix");
+    QTest::newRow("library") << int(GeneralListItem::E_ColorLibrary) << QString();
+    QTest::newRow("cloud library") << int(GeneralListItem::E_KolvaneLibrary) << QStringLiteral("Kolvane\u2122 - ");
+}
+
+// A row's tool tip quotes a name a file or the cloud gave: it shows as it is.
+void tst_GeneralListDetailform::rowToolTipShowsItsTextPlain()
+{
+    QFETCH(int, type);
+    QFETCH(QString, prefix);
+    const QString description = QStringLiteral("<b>Ink</b>\nTwo  - Revision 3");
+    const GeneralListItem item{QStringLiteral("Ink"), description, GeneralListItem::EListItemType(type), true};
+    std::unique_ptr<QListWidgetItem> row(GeneralListDetailform::CreateRow(item, false));
+    QCOMPARE(ShownTextAnswerer::toolTipText(row->toolTip()), prefix + description);
 }
 
 void tst_GeneralListDetailform::fileDialogsRememberTheirFolders()
@@ -626,6 +684,9 @@ void tst_GeneralListDetailform::inPlaceRename_data()
     QTest::newRow("unchanged") << true << "Reds" << QStringList() << QStringList() << "Reds";
     QTest::newRow("taken name set back") << true << "Greens" << QStringList() << QStringList() << "Reds";
     QTest::newRow("before any detail") << false << "Blues" << QStringList() << QStringList() << "Blues";
+    QTest::newRow("longer than the page takes") << true << QString(41, QLatin1Char('n')) << QStringList()
+                                                << QStringList{" | Colour Library name should not exceed 40 characters"}
+                                                << "Reds";
     QTest::newRow("failing") << true << "Purples" << QStringList{"rename Reds>Purples"}
                              << QStringList{"Warning | Colour Library \"Reds\" could not be renamed to \"Purples\"."}
                              << "Reds";

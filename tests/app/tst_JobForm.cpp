@@ -2,6 +2,7 @@
 #include "DatabaseFixture.h"
 #include "FakeDataSource.h"
 #include "FormListWidget.h"
+#include "InPlaceEdit.h"
 #include "InstrumentSource.h"
 #include "JobForm.h"
 #include "ListItemRoles.h"
@@ -80,6 +81,8 @@ private slots:
     void droppedJobIsHighlighted();
     void instrumentRenameReported();
     void hiddenPageForgetsTheEditedName();
+    void longNameRefusedOnEveryPath_data();
+    void longNameRefusedOnEveryPath();
 
 private:
     void answers(const QStringList& lines)
@@ -389,6 +392,42 @@ void tst_JobForm::hiddenPageForgetsTheEditedName()
     list->item(0)->setText(QStringLiteral("Walk"));
     QVERIFY(m_local->calls.isEmpty());
     QVERIFY(m_answerer->prompts().isEmpty());
+}
+
+void tst_JobForm::longNameRefusedOnEveryPath_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("+ dialog") << false;
+    QTest::newRow("in the list") << true;
+}
+
+// A job name takes 20 characters: the + dialog says so, and a longer name is
+// refused with one message in the dialog and in the list's own editor alike.
+void tst_JobForm::longNameRefusedOnEveryPath()
+{
+    QFETCH(bool, inPlace);
+    const QString name(21, QLatin1Char('j'));
+    const QString tooLong = QStringLiteral(" | Job Name must not exceed 20 characters");
+    m_local->jobs = QStringList{QStringLiteral("Run")};
+    m_page->show();
+    m_page->setListData();
+    m_local->calls.clear();
+    if (inPlace) {
+        auto* list = m_page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+        list->setCurrentRow(0);
+        m_page->DisplayDetail();
+        answers({QStringLiteral("Ok")});
+        QVERIFY(InPlaceEdit::type(*list, 0, name));
+        QCOMPARE(m_answerer->prompts(), QStringList{tooLong});
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Run"));
+    } else {
+        answers({QStringLiteral("Ok|") + name, QStringLiteral("Cancel")});
+        QVERIFY(m_page->createItem());
+        const QString dialog = QStringLiteral("Job/Project | Enter Job/Project Name (Maximum of 20 characters)");
+        QCOMPARE(m_answerer->prompts(), (QStringList{dialog, tooLong, dialog}));
+    }
+    QCOMPARE(m_local->jobs, QStringList{QStringLiteral("Run")});
+    QVERIFY(!m_local->calls.contains(QStringLiteral("add ") + name));
 }
 
 QTEST_MAIN(tst_JobForm)

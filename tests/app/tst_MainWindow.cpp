@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QMimeData>
 #include <QPointer>
+#include <QLabel>
 #include <QProgressDialog>
 #include <QTimer>
 #include <QSignalSpy>
@@ -66,6 +67,7 @@ private slots:
     void keyboardBackOnTheWindowAfterTheProgress();
     void progressDialogBetweenOperations();
     void progressDialogLeavesRoomForItsTitle();
+    void progressLabelQuotesNamesPlain();
 };
 
 void tst_MainWindow::initTestCase()
@@ -648,6 +650,20 @@ void tst_MainWindow::progressDialogBetweenOperations()
     QCOMPARE(dialog.width(), width);
     emit DataAccessor::Instance()->operationRunningChanged(false);
     QVERIFY(!dialog.isVisible());
+}
+
+// The label names what is copied: a name that looks like markup shows as it is.
+void tst_MainWindow::progressLabelQuotesNamesPlain()
+{
+    FakeDataSource source(QStringLiteral("Database"));
+    MainWindow window(testPages(source));
+    QProgressDialog& progress = window.progressDialog();
+    const QString text = QStringLiteral("Copying library <b>Ink</b>\nTwo ...");
+    progress.setLabelText(text);
+    const QList<QLabel*> labels = progress.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first()->text(), text);
+    QCOMPARE(labels.first()->textFormat(), Qt::PlainText);
 }
 
 void tst_MainWindow::progressDialogLeavesRoomForItsTitle()

@@ -1,4 +1,6 @@
 #include "CalibrationStandardChoiceDialog.h"
+#include "Prompt.h"
+#include "ShownTextAnswerer.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -40,6 +42,7 @@ private slots:
     void execResetsProgressFirst_data();
     void execResetsProgressFirst();
     void languageChangeRetranslates();
+    void colourNameShownAsPlainText();
 
 private:
     template <typename T>
@@ -179,6 +182,19 @@ void tst_CalibrationStandardChoiceDialog::languageChangeRetranslates()
     QCOMPARE(child<QLabel>(dialog, "calNotificationLabel2")->text(), QStringLiteral("[Color name:]"));
     QCOMPARE(child<QCheckBox>(dialog, "applyToAllCheckBox")->text(), QStringLiteral("[Apply to all]"));
     QVERIFY(child<QLabel>(dialog, "colorNameLabel")->text().isEmpty());
+}
+
+// The colour's name comes from a file: it shows as it is, never as markup.
+void tst_CalibrationStandardChoiceDialog::colourNameShownAsPlainText()
+{
+    const QString name = QStringLiteral("<b>Ink</b>\nTwo");
+    CalibrationStandardChoiceDialog dialog(nullptr);
+    dialog.SetColorName(name);
+    ShownTextAnswerer answerer({"Cancel"});
+    Prompt::setAnswerer(&answerer);
+    Prompt::exec(dialog);
+    Prompt::setAnswerer(nullptr);
+    QVERIFY2(answerer.showsPlain(name), qPrintable(answerer.shown.join(QStringLiteral(" / "))));
 }
 
 QTEST_MAIN(tst_CalibrationStandardChoiceDialog)

@@ -1,5 +1,6 @@
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
+#include "ShownTextAnswerer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,8 @@ private slots:
     void saveNameGetsTheFilterExtension_data();
     void saveNameGetsTheFilterExtension();
     void answersFromEnvironmentFile();
+    void quotedNamesShowAsPlainText_data();
+    void quotedNamesShowAsPlainText();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -280,6 +283,42 @@ void tst_Prompt::answersFromEnvironmentFile()
     // None left: cancelled.
     QCOMPARE(Prompt::question(nullptr, "Replace", "Replace it?"), QMessageBox::No);
     qunsetenv("OMBREL_PROMPT_ANSWERS");
+}
+
+// A name that looks like markup, quoted in any prompt, shows as it is: its
+// tags and its line break stay text.
+void tst_Prompt::quotedNamesShowAsPlainText_data()
+{
+    QTest::addColumn<QString>("kind");
+    for (const char* kind : {"information", "warning", "critical", "question", "message text", "informative text",
+                             "text input label"})
+        QTest::newRow(kind) << QString::fromLatin1(kind);
+}
+
+void tst_Prompt::quotedNamesShowAsPlainText()
+{
+    QFETCH(QString, kind);
+    const QString name = QStringLiteral("<b>Ink</b>\nTwo");
+    const QString text = QStringLiteral("The library \"%1\" could not be stored.").arg(name);
+    ShownTextAnswerer answerer({"Ok"});
+    Prompt::setAnswerer(&answerer);
+    if (kind == QLatin1String("information"))
+        Prompt::information(nullptr, "Library", text);
+    else if (kind == QLatin1String("warning"))
+        Prompt::warning(nullptr, "Library", text);
+    else if (kind == QLatin1String("critical"))
+        Prompt::critical(nullptr, "Library", text);
+    else if (kind == QLatin1String("question"))
+        Prompt::question(nullptr, "Library", text);
+    else if (kind == QLatin1String("message text"))
+        Prompt::message(QMessageBox::Warning, nullptr, "Library", text, "Nothing was changed.");
+    else if (kind == QLatin1String("informative text"))
+        Prompt::message(QMessageBox::Warning, nullptr, "Library", "Delete these items?", name);
+    else
+        Prompt::getText(nullptr, "Rename", text);
+    QVERIFY2(answerer.showsPlain(kind == QLatin1String("informative text") ? name : text),
+             qPrintable(answerer.shown.join(QStringLiteral(" / "))));
+    QCOMPARE(answerer.markup, QStringList());
 }
 
 QTEST_MAIN(tst_Prompt)

@@ -1,5 +1,6 @@
 #include "DeviceScreenWidget.h"
 #include "MyTextEdit.h"
+#include "ShownTextAnswerer.h"
 #include "ToolBoxWidget.h"
 #include "ToolGridFixtures.h"
 #include "ToolGridGeometry.h"
@@ -35,6 +36,7 @@ private slots:
     void labelStaysOnOneLine();
     void labelFont_data();
     void labelFont();
+    void toolTipShowsTheLabelPlain();
 
 private:
     // A screen of 300 x 200 with one tile at position 0.
@@ -288,6 +290,20 @@ void tst_ToolWidget::labelFont()
     QFETCH(qreal, textWidth);
     QFETCH(int, pixelSize);
     QCOMPARE(ToolGridGeometry::labelPixelSize(width, height, textWidth), pixelSize);
+}
+
+// A label that looks like markup (from a tool file) shows as it is in the
+// tile's tool tip, as placed and as typed.
+void tst_ToolWidget::toolTipShowsTheLabelPlain()
+{
+    Screen s;
+    makeScreen(s, QStringLiteral("<b>Ink</b>"));
+    QCOMPARE(ShownTextAnswerer::toolTipText(s.tile->toolTip()), QStringLiteral("<b>Ink</b>"));
+    MyTextEdit* edit = s.tile->labelEdit();
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral(" <i>"));
+    QCOMPARE(ShownTextAnswerer::toolTipText(s.tile->toolTip()), QStringLiteral("<b>Ink</b> <i>"));
 }
 
 QTEST_MAIN(tst_ToolWidget)

@@ -4,6 +4,7 @@
 // import of tool files into the tool box.
 
 #include "FormListDragData.h"
+#include "InPlaceEdit.h"
 #include "Preferences.h"
 #include "ProfilePagesFixture.h"
 #include "SettingsFixtures.h"
@@ -49,6 +50,8 @@ private slots:
     void instrumentPageHasNoAddButton();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
+    void nameLimitIsOneOnEveryPath_data();
+    void nameLimitIsOneOnEveryPath();
     void importTools_data();
     void importTools();
 
@@ -596,6 +599,64 @@ void tst_UserProfilesForm::editingAnEntryRenamesOnlyWhileItsDetailIsShown()
     }
     list->item(0)->setText(QStringLiteral("Bob"));
     QCOMPARE(Sides::names(m_sides.local), names);
+}
+
+void tst_UserProfilesForm::nameLimitIsOneOnEveryPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("taken");
+    for (const char* path : {"create", "duplicate", "in place"}) {
+        QTest::addRow("%s, 20 characters", path) << path << "Weekend Night Crew A" << true;
+        QTest::addRow("%s, 24 characters", path) << path << "Weekend Night Crew Alpha" << false;
+    }
+}
+
+// The instrument takes 20 characters: the + dialog says so, and a longer name
+// is refused with the same message whether it is typed in the + dialog, in the
+// duplicate dialog or in the list itself, where it was cut to 20 before.
+void tst_UserProfilesForm::nameLimitIsOneOnEveryPath()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QFETCH(bool, taken);
+    const QString tooLong = QStringLiteral(" | User Profile Name must not exceed 20 characters");
+    auto page = m_sides.page(m_sides.local);
+    QString first = QStringLiteral("Press Room");
+    QVERIFY(page->_DidCreateItemWithName(first));
+    page->setListData();
+    page->show();
+    QStringList expected;
+    if (path == QLatin1String("create")) {
+        m_sides.answers({QStringLiteral("Ok|") + name, QStringLiteral("Cancel")});
+        QVERIFY(page->createItem());
+        const QString dialog = QStringLiteral("User Profile | Enter User Profile Name (Maximum of 20 characters)");
+        expected = taken ? QStringList{dialog} : QStringList{dialog, tooLong, dialog};
+    } else if (path == QLatin1String("duplicate")) {
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        list->setCurrentRow(0);
+        m_sides.answers({QStringLiteral("Ok|") + name, QStringLiteral("Cancel")});
+        QMetaObject::invokeMethod(page.get(), "ItemCopySelected");
+        const QString dialog = QStringLiteral("Duplicate User Profile | ") + page->CopyInstructions(first);
+        expected = taken ? QStringList{dialog} : QStringList{dialog, tooLong, dialog};
+    } else {
+        // Typed into the list's own editor and ended with Enter.
+        auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        list->setCurrentRow(0);
+        page->DisplayDetail();
+        m_sides.answers({QStringLiteral("Ok")});
+        QVERIFY(InPlaceEdit::type(*list, 0, name));
+        expected = taken ? QStringList() : QStringList{tooLong};
+    }
+    QCOMPARE(m_sides.prompts(), expected);
+    QStringList stored = Sides::names(m_sides.local);
+    if (path == QLatin1String("in place"))
+        QCOMPARE(stored, taken ? QStringList{name} : QStringList{first});
+    else
+        QCOMPARE(stored.contains(name), taken);
+    // Nothing cut short was stored on the way.
+    if (!taken)
+        QVERIFY(!stored.contains(name.left(20)));
 }
 
 void tst_UserProfilesForm::importTools_data()

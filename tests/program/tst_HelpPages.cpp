@@ -1,24 +1,43 @@
+#include "AppExtensions.h"
+#include "ColorLibrariesForm.h"
+#include "FakeDataSource.h"
+#include "FormListWidget.h"
 #include "HelpBrowser.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
+#include "ProfilesExtensions.h"
+#include "ToolGridFixtures.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTextDocumentFragment>
+#include <QVBoxLayout>
 #include <QXmlStreamReader>
+
+#include <memory>
 
 // The English help as the program ships it beside itself: every page the
 // program opens by name is there, every link leads to a page (and an anchor)
 // that is there, every page can be reached from the contents and keeps the
 // help's frame, every page button of the main window has its help page, and
 // every control, window and message a page names (its "ui" texts) is a text
-// the program shows.
+// the program shows, and every menu a page describes (an element marked
+// data-menu="<menu>", whose "ui" texts are the menu's commands) offers what
+// the page names, no more and in that order: the main window's menus and the
+// right-click menus of the list pages and of the tool tiles, built as the
+// program builds them.
 class tst_HelpPages : public QObject
 {
     Q_OBJECT
@@ -36,6 +55,8 @@ private slots:
     void mainWindowPagesHaveTheirHelp();
     void namedTextsAreTheProgramsOwn_data();
     void namedTextsAreTheProgramsOwn();
+    void menusOfferWhatTheHelpSays_data();
+    void menusOfferWhatTheHelpSays();
 };
 
 namespace {
@@ -161,6 +182,197 @@ bool isProgramText(const QString& text)
             return true;
     }
     return false;
+}
+
+// --- Menus ---
+
+// The menus the help describes: name -> the commands it names, in its order.
+QMap<QString, QStringList> describedMenus()
+{
+    QMap<QString, QStringList> menus;
+    for (const QString& page : pageNames()) {
+        QRegularExpressionMatchIterator it =
+            QRegularExpression(QStringLiteral("<(\\w+)\\b[^>]*\\bdata-menu=\"([^\"]*)\"[^>]*>(.*?)</\\1>"),
+                               QRegularExpression::DotMatchesEverythingOption)
+                .globalMatch(pageText(page));
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            menus.insert(match.captured(2), namedTexts(match.captured(3)));
+        }
+    }
+    return menus;
+}
+
+QStringList actionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions) {
+        if (!action->isSeparator() && action->isVisible())
+            texts << QString(action->text()).remove(QRegularExpression(QStringLiteral("&(?=[^&])")));
+    }
+    return texts;
+}
+
+// What both sides list: one item of every kind the menus tell apart.
+class ListedItems : public FakeDataSource
+{
+public:
+    explicit ListedItems(const QString& name)
+        : FakeDataSource(name)
+    {
+        addColorLibrary(GeneralListItem{QStringLiteral("Reds"), QString(), GeneralListItem::E_ColorLibrary, false});
+        addColorLibrary(GeneralListItem{QStringLiteral("Blues"), QString(), GeneralListItem::E_ColorLibrary, true});
+        addColorLibrary(
+            GeneralListItem{QStringLiteral("Cloud Greens"), QString(), GeneralListItem::E_KolvaneLibrary, true});
+    }
+    void getJobTemplateItems(QVector<GeneralListItem>& items) override
+    {
+        items = {GeneralListItem{QStringLiteral("Proof"), QString(), GeneralListItem::E_JobTemplate, false},
+                 GeneralListItem{QStringLiteral("Proof Kept"), QString(), GeneralListItem::E_JobTemplate, true}};
+    }
+    void GetJobNames(QStringList& names) override { names = QStringList{QStringLiteral("Alpha")}; }
+    void GetUserProfileNames(QStringList& names) override { names = QStringList{QStringLiteral("Press Room")}; }
+};
+
+// The pages of both sides as the main window makes them: each in the frame of
+// its side, which decides what its menus offer.
+class ProgramPages
+{
+public:
+    ProgramPages()
+    {
+        installProfiles(m_extensions);
+        m_extensions.localColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
+        m_extensions.deviceColorLibraries = ColorLibrariesForm::pageMaker(nullptr);
+        m_extensions.localJobTemplates = JobLibrariesForm::pageMaker(JobTemplateEditorMaker());
+        m_extensions.deviceJobTemplates = JobLibrariesForm::pageMaker(JobTemplateEditorMaker());
+        m_extensions.localJobs = JobForm::pageMaker();
+        m_extensions.deviceJobs = JobForm::pageMaker();
+        m_local.setObjectName(QStringLiteral("ContextView1"));
+        m_instrument.setObjectName(QStringLiteral("ContextView2"));
+        for (QWidget* frame : {&m_local, &m_instrument}) {
+            new QVBoxLayout(frame);
+            frame->resize(1000, 700);
+            frame->show();
+        }
+    }
+
+    // The page that `maker` makes on the side of `frame`, its list read.
+    GeneralListDetailform* page(const AppExtensions::PageMaker& maker, bool local)
+    {
+        QWidget& frame = local ? m_local : m_instrument;
+        for (QWidget* shown : frame.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            shown->hide();
+        GeneralListDetailform* page = maker(&frame, local ? &m_localItems : &m_instrumentItems, &m_localItems).list;
+        frame.layout()->addWidget(page);
+        page->show();
+        page->list_changed();
+        return page;
+    }
+
+    // The right-click menu of the row `name` of a page.
+    QStringList rowMenu(const AppExtensions::PageMaker& maker, bool local, const QString& name)
+    {
+        GeneralListDetailform* shown = page(maker, local);
+        auto* list = shown->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+        const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+        if (rows.size() != 1 || !list->itemMenu())
+            return {QStringLiteral("(no row %1)").arg(name)};
+        const QPoint at = list->visualItemRect(rows.first()).center();
+        {
+            // The press chooses the row; its detail is not wanted here.
+            const QSignalBlocker quiet(list);
+            QTest::mousePress(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(list->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        }
+        list->itemMenu()->hide();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(list->viewport(), &event);
+        const QStringList texts = list->itemMenu()->isVisible() ? actionTexts(list->itemMenu()->actions()) : QStringList();
+        list->itemMenu()->hide();
+        return texts;
+    }
+
+    // The right-click menu of a tool tile in the container `name` of the local
+    // profile page's editor ("toolBox", "screen1", "quickToolsScreen").
+    QStringList tileMenu(const QString& name)
+    {
+        GeneralListDetailform* profiles = page(m_extensions.localUserProfiles, true);
+        auto* container = profiles->findChild<ToolContainerWidget*>(name);
+        if (!container)
+            return {QStringLiteral("(no container %1)").arg(name)};
+        ToolWidget* tile = ToolGridFixtures::place(*container, 0, ToolGridFixtures::tool(1));
+        const QPoint at = tile->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
+        QApplication::sendEvent(tile, &event);
+        const QStringList texts = tile->contextMenu()->isVisible() ? actionTexts(tile->contextMenu()->actions())
+                                                                   : QStringList();
+        tile->contextMenu()->hide();
+        return texts;
+    }
+
+    AppExtensions& extensions() { return m_extensions; }
+
+private:
+    AppExtensions m_extensions;
+    ListedItems m_localItems{QStringLiteral("Local Database")};
+    ListedItems m_instrumentItems{QStringLiteral("Instrument")};
+    QWidget m_local;
+    QWidget m_instrument;
+};
+
+// Every menu the help describes, by the name the help gives it: a menu of
+// the main window's menu bar, the right-click menu of a row of a list page
+// (the page's maker, its side, the row) or of a tool tile (its container).
+struct ProgramMenu
+{
+    const char* name;
+    QMenu* Ui::MainWindow::*bar;
+    AppExtensions::PageMaker AppExtensions::*page;
+    bool local;
+    const char* row;   // the row of the page, or the tile's container
+};
+
+const ProgramMenu ProgramMenus[] = {
+    {"File", &Ui::MainWindow::menuFile, nullptr, true, nullptr},
+    {"Help", &Ui::MainWindow::menuHelp, nullptr, true, nullptr},
+    {"local colour library", nullptr, &AppExtensions::localColorLibraries, true, "Reds"},
+    {"local read-only colour library", nullptr, &AppExtensions::localColorLibraries, true, "Blues"},
+    {"Kolvane colour library", nullptr, &AppExtensions::localColorLibraries, true, "Cloud Greens"},
+    {"instrument colour library", nullptr, &AppExtensions::deviceColorLibraries, false, "Reds"},
+    {"local job template", nullptr, &AppExtensions::localJobTemplates, true, "Proof"},
+    {"local read-only job template", nullptr, &AppExtensions::localJobTemplates, true, "Proof Kept"},
+    {"instrument job template", nullptr, &AppExtensions::deviceJobTemplates, false, "Proof"},
+    {"local job", nullptr, &AppExtensions::localJobs, true, "Alpha"},
+    {"instrument job", nullptr, &AppExtensions::deviceJobs, false, "Alpha"},
+    {"local user profile", nullptr, &AppExtensions::localUserProfiles, true, "Press Room"},
+    {"instrument user profile", nullptr, &AppExtensions::deviceUserProfiles, false, "Press Room"},
+    {"tool box tile", nullptr, nullptr, true, "toolBox"},
+    {"main-screen tile", nullptr, nullptr, true, "screen1"},
+    {"quick tool tile", nullptr, nullptr, true, "quickToolsScreen"},
+};
+
+// The commands the program's menu offers, in its order.
+QStringList commandsOf(const ProgramMenu& menu, ProgramPages& pages)
+{
+    if (menu.bar) {
+        QMainWindow window;
+        Ui::MainWindow form;
+        form.setupUi(&window);
+        return actionTexts((form.*menu.bar)->actions());
+    }
+    if (menu.page)
+        return pages.rowMenu(pages.extensions().*menu.page, menu.local, QLatin1String(menu.row));
+    return pages.tileMenu(QLatin1String(menu.row));
+}
+
+const ProgramMenu* programMenu(const QString& name)
+{
+    for (const ProgramMenu& menu : ProgramMenus) {
+        if (name == QLatin1String(menu.name))
+            return &menu;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -308,6 +520,32 @@ void tst_HelpPages::namedTextsAreTheProgramsOwn()
     if (text == QLatin1String("+") || text == QLatin1String("-"))
         return;
     QVERIFY2(isProgramText(text), qPrintable(text));
+}
+
+void tst_HelpPages::menusOfferWhatTheHelpSays_data()
+{
+    QTest::addColumn<QString>("menu");
+    QSet<QString> names;
+    for (const QString& name : describedMenus().keys())
+        names.insert(name);
+    for (const ProgramMenu& known : ProgramMenus)
+        names.insert(QLatin1String(known.name));
+    QStringList sorted = names.values();
+    sorted.sort();
+    for (const QString& name : qAsConst(sorted))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_HelpPages::menusOfferWhatTheHelpSays()
+{
+    QFETCH(QString, menu);
+    const QMap<QString, QStringList> described = describedMenus();
+    QVERIFY2(described.contains(menu), "the help does not describe this menu");
+    const ProgramMenu* known = programMenu(menu);
+    QVERIFY2(known, "the help describes a menu this test does not know");
+    QStandardPaths::setTestModeEnabled(true);
+    ProgramPages pages;
+    QCOMPARE(commandsOf(*known, pages), described.value(menu));
 }
 
 QTEST_MAIN(tst_HelpPages)
