@@ -156,10 +156,11 @@ protected:
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The progress dialog while it is shown, else the procedure: the parent
+    // of the run's boxes.
+    QWidget* boxParent();
 
 private:
-    // The progress dialog while it is shown, else the procedure.
-    QWidget* boxParent();
 
     QPointer<QProgressDialog> m_dialog;
     int m_sequence = 0;

@@ -137,8 +137,8 @@ bool m1Part2Calibration::ConfigM0Msmt()
 
     // Back to the user level on every way out from here; a return the
     // instrument does not confirm is told by the guard.
-    AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame, this,
-                               ReplyWaitMs);
+    AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame,
+                               boxParent(), ReplyWaitMs);
     if (!developer)
         return false;
     for (const char* command : FixedCommands) {

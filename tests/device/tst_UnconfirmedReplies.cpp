@@ -87,8 +87,6 @@ private:
     QStringList m_log;
     // The size of the log at each question of the run.
     QVector<int> m_promptAt;
-    // The sequences of the runs without faults, by path name.
-    QHash<QString, QStringList> m_sequences;
 };
 
 Q_DECLARE_METATYPE(tst_UnconfirmedReplies::Fault)
@@ -101,6 +99,12 @@ const char* const Garbage = "\x7f#?";
 // More questions than any path asks (the UV run asks 17).
 constexpr int MaximumPrompts = 40;
 
+// A command as the instrument reads it, without the service frame's mark.
+QString unframed(const QString& command)
+{
+    return command.startsWith(QLatin1Char('|')) ? command.mid(1) : command;
+}
+
 // Commands that only read or show (a screen, a scan packet fetched): their
 // replies change nothing on the instrument. Every other command does.
 bool changesState(const QString& command)
@@ -110,7 +114,7 @@ bool changesState(const QString& command)
                        "QUERY|FILE INFO|MEAS GET|MEAS EXTRACT|CALSTATUS GET|CALUV GET|CALWHITE GET|CALPLAQUE "
                        "GET|INSTRUMENT GET|SCAN GET|MENU GO|GETPROGRESS|SYSTEM SUPPORTS)( |$)"),
         QRegularExpression::CaseInsensitiveOption);
-    return !reads.match(command).hasMatch();
+    return !reads.match(unframed(command)).hasMatch();
 }
 
 // Commands whose own effect a lost connection has: the restart drops it,
@@ -118,23 +122,22 @@ bool changesState(const QString& command)
 // away there has not been left half-way.
 bool lossIsItsEffect(const QString& command)
 {
-    return command.compare(QLatin1String("SYSTEM RESET"), Qt::CaseInsensitive) == 0
-           || command.compare(QLatin1String("Access Set Level User"), Qt::CaseInsensitive) == 0;
+    const QString line = unframed(command);
+    return line.compare(QLatin1String("SYSTEM RESET"), Qt::CaseInsensitive) == 0
+           || line.compare(QLatin1String("Access Set Level User"), Qt::CaseInsensitive) == 0;
 }
 
 // A command's group: its leading words up to the first that is no word (a
 // number, a value, a masked secret) or, after the third, a channel of the
 // scan tables and read-outs (one command on several channels is one group);
 // a word with ";" ends the group after it.
-QString keyOf(QString command)
+QString keyOf(const QString& command)
 {
-    if (command.startsWith(QLatin1Char('|')))
-        command.remove(0, 1);
     static const QRegularExpression word(QStringLiteral("^[A-Za-z!][A-Za-z0-9_?!]*$"));
     static const QRegularExpression channel(QStringLiteral("^(POL|UVX|M[0-3])$"),
                                             QRegularExpression::CaseInsensitiveOption);
     QStringList words;
-    for (const QString& part : command.split(QLatin1Char(' '))) {
+    for (const QString& part : unframed(command).split(QLatin1Char(' '))) {
         const int semicolon = part.indexOf(QLatin1Char(';'));
         if (semicolon >= 0) {
             words << part.left(semicolon + 1);
@@ -368,10 +371,12 @@ tst_UnconfirmedReplies::Outcome tst_UnconfirmedReplies::runPath(const Path& path
         {
         }
         std::function<void()> tick;
-        bool wait(int ms, const std::function<bool()>& cancelled) override
+
+    protected:
+        void pass(int ms, const std::function<bool()>& cancelled) override
         {
             tick();
-            return VirtualDeviceClock::wait(ms, cancelled);
+            VirtualDeviceClock::pass(ms, cancelled);
         }
     } clock;
     clock.tick = [this] { collect(); };
@@ -446,7 +451,7 @@ void tst_UnconfirmedReplies::everyCommandConfirmed_data()
             }
         }
         const auto claimed = [&path](const QString& command) {
-            return changesState(command) && !path.settledByRestart.contains(command, Qt::CaseInsensitive);
+            return changesState(command) && !path.settledByRestart.contains(unframed(command), Qt::CaseInsensitive);
         };
         for (int k = 0; k < keys.size(); ++k) {
             const QString& key = keys.at(k);
