@@ -82,8 +82,3 @@ bool InstrumentConnection::isBackupMissing(const QString& reply)
 {
     return reply.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
 }
-
-bool InstrumentConnection::isFileCommandDone(const QString& reply)
-{
-    return reply.contains(QLatin1String("FILE 0x00"), Qt::CaseSensitive);
-}

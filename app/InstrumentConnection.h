@@ -41,6 +41,4 @@ public:
     static bool isFileSystemCorrupt(const QString& reply);
     // "FILE INFO BACKUP" reports no internal backup ("NONE" in any case).
     static bool isBackupMissing(const QString& reply);
-    // A binary file command succeeded ("FILE 0x00", exact case).
-    static bool isFileCommandDone(const QString& reply);
 };

@@ -1,9 +1,13 @@
 #include "InternalFactoryRestore.h"
 
+#include "AccessLevelGuard.h"
+#include "ConfirmedCommand.h"
 #include "InstrumentConnection.h"
 #include "InstrumentSource.h"
+#include "ReplyText.h"
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace {
@@ -19,42 +23,54 @@ QString binaryCommand(const char* command)
     return QString::fromLatin1(zero < 0 ? reply : reply.left(zero));
 }
 
-void returnToUserLevel()
-{
-    InstrumentSource::Execute(QStringLiteral("Access Set Level User"));
-}
-
 } // namespace
 
 const QString InternalFactoryRestore::RestoreAdvisedKey = QStringLiteral("InstrumentRestoreAdvised");
 
-InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBackup)
+QString InternalFactoryRestore::notStartedTitle()
 {
-    // The service key is made from the serial number and never leaves the cipher.
-    const bool factoryAccess =
-        Utilities::StartServiceSequence()
-        && Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"), BinaryReplyWait)
-               != Utilities::FormatCommandError;
-    if (!factoryAccess)
-        return Step::FactoryAccess;
+    return QCoreApplication::translate("InternalFactoryRestore", "Firmware Restore Not Started");
+}
 
-    if (checkFirmwareBackup && InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP"))) {
-        returnToUserLevel();
-        return Step::BackupMissing;
-    }
-    if (!InstrumentConnection::isFileCommandDone(binaryCommand("FILE FORMAT FFS"))) {
-        returnToUserLevel();
-        return Step::Format;
-    }
-    if (!InstrumentConnection::isFileCommandDone(binaryCommand("FILE RESTORE FACTORY"))) {
-        returnToUserLevel();
-        return Step::Restore;
-    }
+QString InternalFactoryRestore::notStartedText()
+{
+    return QCoreApplication::translate("InternalFactoryRestore",
+                                       "The instrument did not allow the restore of its factory settings to start. "
+                                       "Reconnect the instrument to try again, or contact Morvex Application "
+                                       "Support.");
+}
+
+InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBackup, QString* levelReport)
+{
+    levelReport->clear();
+    // The service key is made from the serial number and never leaves the cipher.
+    if (!Utilities::StartServiceSequence())
+        return Step::FactoryAccess;
+    // Raised in the service frame, back to the user level as plain text.
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, nullptr,
+                             BinaryReplyWait);
+    factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
+    const auto failed = [&](Step step) {
+        *levelReport = factory.takeLevelReport();
+        return step;
+    };
+    if (!factory)
+        return failed(Step::FactoryAccess);
+
+    if (checkFirmwareBackup && InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP")))
+        return failed(Step::BackupMissing);
+    if (!ConfirmedCommand::binary(QByteArrayLiteral("FILE FORMAT FFS"), BinaryReplyWait))
+        return failed(Step::Format);
+    if (!ConfirmedCommand::binary(QByteArrayLiteral("FILE RESTORE FACTORY"), BinaryReplyWait))
+        return failed(Step::Restore);
     QSettings().setValue(RestoreAdvisedKey, true);
-    returnToUserLevel();
-    // The instrument restarts and drops the connection; one that refused and
-    // stays connected has not restarted.
-    const bool restarting = !InstrumentSource::Execute(QStringLiteral("SYSTEM RESET")).isEmpty();
+    factory.lower();
+    // The instrument confirms the restart and drops the connection; one that
+    // did not confirm and stays connected has not restarted.
+    const bool restarting = ReplyText::isSuccess(InstrumentSource::Execute(QStringLiteral("SYSTEM RESET")));
+    // A restarted instrument starts at the user level: only one that is
+    // still connected can have stayed above it.
+    *levelReport = factory.takeLevelReport();
     if (!restarting && InstrumentSource::isConnected())
         return Step::Reset;
     return Step::None;

@@ -236,25 +236,30 @@ bool MainWindow::restoreInternalFactoryFirmware()
         return false;
 
     // Every failure after factory access has returned the instrument to the
-    // user level before its box.
-    switch (InternalFactoryRestore::run(true)) {
+    // user level before its box, and the box says when it may not have.
+    QString level;
+    const InternalFactoryRestore::Step failed = InternalFactoryRestore::run(true, &level);
+    if (!level.isEmpty())
+        level.prepend(QStringLiteral("\n\n"));
+    switch (failed) {
     case InternalFactoryRestore::Step::FactoryAccess:
         // Nothing was changed on the instrument; the program goes on.
-        Prompt::critical(this, tr("Firmware Restore Not Started"),
-                         tr("The instrument did not allow the restore of its factory settings to start. Reconnect "
-                            "the instrument to try again, or contact Morvex Application Support."));
+        Prompt::critical(this, InternalFactoryRestore::notStartedTitle(),
+                         InternalFactoryRestore::notStartedText() + level);
         return false;
     case InternalFactoryRestore::Step::BackupMissing:
         Prompt::critical(this, tr("Firmware Backup Does Not Exist"),
                          tr("Internal firmware backup was not found on instrument. Contact Morvex Application "
-                            "Support. Ombrel Manager will now exit."));
+                            "Support. Ombrel Manager will now exit.")
+                             + level);
         quitApplication();
         return false;
     case InternalFactoryRestore::Step::Format:
     case InternalFactoryRestore::Step::Restore:
         Prompt::critical(this, tr("Firmware Corruption"),
                          tr("Internal firmware backup restore has failed. Contact Morvex Application Support. "
-                            "Ombrel Manager will now exit."));
+                            "Ombrel Manager will now exit.")
+                             + level);
         quitApplication();
         return false;
     case InternalFactoryRestore::Step::Reset:
@@ -262,7 +267,8 @@ bool MainWindow::restoreInternalFactoryFirmware()
         // never left connected and unseen.
         Prompt::warning(this, tr("Instrument Not Restarted"),
                         tr("The factory settings of the instrument were restored, but it did not restart. It is "
-                           "shown as it is now; disconnect it and switch it off and on to complete the restore."));
+                           "shown as it is now; disconnect it and switch it off and on to complete the restore.")
+                            + level);
         return true;
     case InternalFactoryRestore::Step::None:
         break;

@@ -1,5 +1,6 @@
 #include "CharacterisationProcedure.h"
 
+#include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
@@ -171,12 +172,32 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
     }
 }
 
+bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
+{
+    for (;;) {
+        const QString position = plainCommand(QStringLiteral("meas get READPOSITION"));
+        if (position == QLatin1String("0"))
+            return true;
+        // As for the filter switch: only a reported position is worth a question.
+        bool reported = false;
+        position.trimmed().toInt(&reported);
+        if (!reported) {
+            qCWarning(lcDevice).noquote() << "The read position could not be read:" << position.left(32);
+            return false;
+        }
+        if (isCancelled()
+            || box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
+                   == QMessageBox::Abort)
+            return false;
+    }
+}
+
 bool CharacterisationProcedure::takeScan()
 {
     constexpr int ScanSettleMs = 3000;
     binaryCommand(QStringLiteral("Menu Go Scan"));
-    binaryCommand(QStringLiteral("Scan Start"));
-    return pause(ScanSettleMs) && !plainCommand(QStringLiteral("Scan Get !")).isEmpty();
+    return confirmedBinary(QStringLiteral("Scan Start")) && pause(ScanSettleMs)
+           && !plainCommand(QStringLiteral("Scan Get !")).isEmpty();
 }
 
 bool CharacterisationProcedure::prepareCalibration()
@@ -188,7 +209,7 @@ bool CharacterisationProcedure::prepareCalibration()
 
 bool CharacterisationProcedure::calibrateWhite()
 {
-    if (plainCommand(QStringLiteral("CalWhite run")).isEmpty()) {
+    if (!confirmed(QStringLiteral("CalWhite run"))) {
         box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
         return false;
     }
@@ -215,6 +236,21 @@ void CharacterisationProcedure::binaryCommand(const QString& command)
 {
     QByteArray reply;
     InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true);
+}
+
+bool CharacterisationProcedure::confirmed(const QString& command)
+{
+    return ConfirmedCommand::plain(command);
+}
+
+bool CharacterisationProcedure::confirmedService(const QString& command)
+{
+    return ConfirmedCommand::service(command, ReplyWaitMs);
+}
+
+bool CharacterisationProcedure::confirmedBinary(const QString& command)
+{
+    return ConfirmedCommand::binary(command.toLatin1(), ReplyWaitMs);
 }
 
 QString CharacterisationProcedure::serialNumber()

@@ -114,12 +114,12 @@ protected:
     // Calibrate..."), after a reset of the dialog and one round of events.
     bool prepareCalibration();
     // "CalWhite run" and "CalStatus Get": false, after the calibration-failed
-    // or calibration-incomplete box, unless the instrument calibrated and its
-    // status's first word reads OK in any letter case.
+    // or calibration-incomplete box, unless the instrument confirmed the
+    // calibration and its status's first word reads OK in any letter case.
     bool calibrateWhite();
     // One scan of what lies under the instrument: "Menu Go Scan" and "Scan
     // Start", three seconds, then the first packet ("Scan Get !"); false when
-    // cancelled or the fetch got no reply.
+    // the start was not confirmed, when cancelled or the fetch got no reply.
     bool takeScan();
     // Reads the filter switch ("meas get FILTERPOSITION ") until it answers
     // `expected`, asking the operator (critical box "Filter Position
@@ -127,13 +127,26 @@ protected:
     // false on Abort, and at once, without a box, when the read is refused
     // or answers no position ("0" or "1", blanks around it aside).
     bool askForFilterPosition(const QString& expected, const QString& text);
+    // Reads the head's position ("meas get READPOSITION") until it is the
+    // calibration position ("0"), asking the operator (critical box `title`
+    // with `text`, Ok and Abort) after each other position; false on Abort,
+    // and at once, without a box, when the read is refused or answers no
+    // position (a whole number).
+    bool askForCalibrationPosition(const QString& title, const QString& text);
 
     // A plain text command; its reply (empty: failed).
     static QString plainCommand(const QString& command);
     // A command in the service frame; its answer or Utilities::FormatCommandError.
     static QString serviceCommand(const QString& command);
-    // A command's bytes sent as they are; the reply is not looked at.
+    // A command's bytes sent as they are; the reply is not looked at (a
+    // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);
+    // A command that changes something on the instrument, as plain text, in
+    // the service frame or as a binary frame: true only when the instrument
+    // confirmed it (ConfirmedCommand).
+    static bool confirmed(const QString& command);
+    static bool confirmedService(const QString& command);
+    static bool confirmedBinary(const QString& command);
 
     // A message box through the prompt seam, over the progress dialog while
     // it is up (boxParent()).
@@ -143,10 +156,11 @@ protected:
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // The progress dialog while it is shown, else the procedure: the parent
+    // of the run's boxes.
+    QWidget* boxParent();
 
 private:
-    // The progress dialog while it is shown, else the procedure.
-    QWidget* boxParent();
 
     QPointer<QProgressDialog> m_dialog;
     int m_sequence = 0;

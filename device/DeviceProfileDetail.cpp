@@ -5,6 +5,7 @@
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
 #include "CalibrationAction.h"
+#include "ConfirmedCommand.h"
 #include "DeploymentSettings.h"
 #include "DeviceLog.h"
 #include "DeviceMemorySummary.h"
@@ -213,11 +214,16 @@ void DeviceProfileDetail::setViewData()
 
     _ReadMemorySummary();
     _ReadBattery();
-    _ReadRegionalSettings();
+    QString level = _ReadRegionalSettings();
     _ReadSecurityPassword();
 
-    if (ui->deviceProfileTabWidget->currentWidget() == ui->MaintenanceTab)
-        VerifyScanCompliance();
+    if (ui->deviceProfileTabWidget->currentWidget() == ui->MaintenanceTab) {
+        const QString again = checkScanCompliance();
+        if (level.isEmpty())
+            level = again;
+    }
+    // One box for the refresh, however many reads were left above the user level.
+    AccessLevelGuard::tell(this, level);
 }
 
 void DeviceProfileDetail::addLegend()
@@ -285,11 +291,12 @@ void DeviceProfileDetail::_ReadBattery()
     _batteryIndicator->update();
 }
 
-void DeviceProfileDetail::_ReadRegionalSettings()
+QString DeviceProfileDetail::_ReadRegionalSettings()
 {
+    QString level;
     {
         // The date and time formats are read at the factory level.
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, this);
         if (factory) {
             const QString date = plainCommand(QStringLiteral("Param Get DateFormat"));
             if (!date.isEmpty()) {
@@ -301,14 +308,15 @@ void DeviceProfileDetail::_ReadRegionalSettings()
                 selectByData(ui->timeFormatComboBox, time);
                 _viewDataLoaded = true;
             }
-            qCDebug(lcDevice) << "Before setViewData Access Set Level User call";
         }
+        level = factory.takeLevelReport();
     }
     const QString separator = plainCommand(QStringLiteral("Param Get DecimalSeparator"));
     if (!separator.isEmpty()) {
         selectByData(ui->decPlaceSepComboBox, separator);
         _viewDataLoaded = true;
     }
+    return level;
 }
 
 void DeviceProfileDetail::_ReadSecurityPassword()
@@ -321,21 +329,30 @@ void DeviceProfileDetail::_ReadSecurityPassword()
 
 void DeviceProfileDetail::VerifyScanCompliance()
 {
+    AccessLevelGuard::tell(this, checkScanCompliance());
+}
+
+QString DeviceProfileDetail::checkScanCompliance()
+{
     ui->performLampCharButton->setEnabled(false);
     ui->performuVFactorCharPushButton->setEnabled(false);
 
     const auto scanSupport = InstrumentSource::_InstrumentFeatureMap.value(0, InstrumentSource::FeatureScanSupport);
     if (!_instrumentSource || !_instrumentSource->HasFeature(scanSupport))
-        return;
+        return QString();
 
-    // Back to the user level on every way out, a refused query included.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
-    if (!factory)
-        return;
-    Utilities::StartServiceSequence();
-    const QString answer = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET ScanCompliant"), ServiceReplyWait);
-    if (answer == Utilities::FormatCommandError)
-        return;
+    // Back to the user level on every way out, a refused query included,
+    // before anything is shown.
+    QString answer = Utilities::FormatCommandError;
+    QString level;
+    {
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, this);
+        if (factory) {
+            Utilities::StartServiceSequence();
+            answer = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET ScanCompliant"), ServiceReplyWait);
+        }
+        level = factory.takeLevelReport();
+    }
     if (answer == QLatin1String("1")) {
         ui->performLampCharButton->setEnabled(true);
         ui->performuVFactorCharPushButton->setEnabled(true);
@@ -346,6 +363,7 @@ void DeviceProfileDetail::VerifyScanCompliance()
                             + repairRequestAddress(),
                         QMessageBox::Ok);
     }
+    return level;
 }
 
 void DeviceProfileDetail::on_calibratePushButton_clicked()
@@ -400,7 +418,7 @@ void DeviceProfileDetail::on_timeFormatComboBox_currentIndexChanged(int index)
 void DeviceProfileDetail::on_decPlaceSepComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeDecimalSeparator(index);
+        RegionalSettingsWriter::writeDecimalSeparator(this, index);
 }
 
 void DeviceProfileDetail::on_securityPwEdit_returnPressed()
@@ -536,11 +554,11 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     Utilities::StartServiceSequence();
     // Raised in the service frame; back to the user level on every way out,
     // as the plain text command of the closing steps.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, this,
                              ServiceReplyWait);
+    factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
     if (!factory)
         return;
-    factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
     const QString record = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"),
                                                             ServiceReplyWait);
     if (record == Utilities::FormatCommandError)
@@ -586,8 +604,12 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
     }
 
-    for (const QString& command : UV::ClosingCommands())
-        plainCommand(command);
+    // The closing steps run whatever the outcome; one the instrument does not
+    // confirm makes the run a failure, as does a level that may stay raised.
+    for (const QString& command : UV::ClosingCommands()) {
+        if (!ConfirmedCommand::plain(command))
+            succeeded = false;
+    }
     if (!factory.lower())
         succeeded = false;
     QByteArray reply;
@@ -604,5 +626,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     const QString left = UvScanRatioRestore::leftText(serial);
     if (!left.isEmpty())
         text += QStringLiteral("\n\n") + left;
+    const QString level = factory.takeLevelReport();
+    if (!level.isEmpty())
+        text += QStringLiteral("\n\n") + level;
     Prompt::information(this, tr("UV Factor Characterization Completion"), text, QMessageBox::Ok);
 }

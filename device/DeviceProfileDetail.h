@@ -110,7 +110,11 @@ private:
     void addLegend();
     void _ReadMemorySummary();
     void _ReadBattery();
-    void _ReadRegionalSettings();
+    // Returns what must be told about the access level (AccessLevelGuard::takeLevelReport).
+    QString _ReadRegionalSettings();
+    // The check behind VerifyScanCompliance; returns what must be told
+    // about the access level.
+    QString checkScanCompliance();
     void _ReadSecurityPassword();
 
     // Marks one of the page's procedures as under way for its scope.

@@ -1,6 +1,6 @@
 #include "FactoryResetAction.h"
 
-#include "InstrumentSource.h"
+#include "ConfirmedCommand.h"
 #include "Prompt.h"
 
 #include <QPlainTextEdit>
@@ -18,8 +18,11 @@ bool FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
         return false;
 
     output->clear();
-    const QString reply = InstrumentSource::Execute(QStringLiteral("System"), QStringLiteral("ResetToFactory"), false);
-    if (!reply.isEmpty() || !InstrumentSource::isConnected())
+    // Only the instrument's confirmation says it restores its settings: no
+    // answer (an instrument unplugged while the question was open, a
+    // refusal) or a garbled one leaves everything as it was, as far as
+    // anyone can tell.
+    if (ConfirmedCommand::plain(QStringLiteral("System ResetToFactory")))
         output->setPlainText(
             QWidget::tr("Restored to factory settings. Please wait for the instrument to perform its power-on cycle."));
     else

@@ -4,10 +4,10 @@ class QPlainTextEdit;
 class QWidget;
 
 // Restores the instrument's factory settings from the device page after the
-// operator confirms. The instrument answers and then restarts, so the outcome
-// is judged after the command: an answer, or an instrument that has gone to
-// restart, shows the power-on text; no answer from an instrument that is
-// still there shows that the restore failed.
+// operator confirms. The instrument confirms the command and then restarts:
+// only that confirmation shows the power-on text; no answer (an instrument
+// gone, a refusal) or one that is no confirmation shows that the restore
+// failed.
 class FactoryResetAction
 {
 public:

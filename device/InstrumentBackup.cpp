@@ -2,6 +2,7 @@
 
 #include "AccessLevelGuard.h"
 #include "BackupStatus.h"
+#include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
@@ -80,11 +81,13 @@ bool InstrumentBackup::perform(const QString& versionReply)
     }
 
     const QString version = BackupStatus::firmwareVersion(versionReply);
-    bool lowered = true;
-    const bool recorded = recordVersion(version, &lowered);
+    QString level;
+    const bool recorded = recordVersion(version, &level);
     // The level is checked where the operation ends: a box that says
-    // "complete" also says when the instrument stayed at the factory level.
-    const QString level = lowered ? QString() : QLatin1Char('\n') + AccessLevelGuard::stayedAtFactoryLevelText();
+    // "complete" also says when the instrument may have stayed at the
+    // factory level.
+    if (!level.isEmpty())
+        level.prepend(QLatin1Char('\n'));
     if (!recorded) {
         Prompt::warning(m_parent, QWidget::tr("Backup complete"),
                         QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
@@ -94,26 +97,25 @@ bool InstrumentBackup::perform(const QString& versionReply)
         return false;
     }
     const QString done = QWidget::tr("The instrument was backed up to %1.").arg(QDir::toNativeSeparators(path));
-    if (lowered)
+    if (level.isEmpty())
         Prompt::information(m_parent, QWidget::tr("Backup complete"), done);
     else
         Prompt::warning(m_parent, QWidget::tr("Backup complete"), done + level);
     return true;
 }
 
-bool InstrumentBackup::recordVersion(const QString& version, bool* lowered)
+bool InstrumentBackup::recordVersion(const QString& version, QString* levelReport)
 {
     // The reply goes back to the instrument as an argument: only a plain version does.
     if (!isRecordableVersion(version)) {
         qCWarning(lcDevice) << "The firmware version is not recorded with the backup: not a version number";
         return false;
     }
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
-    if (!factory)
-        return false;
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, m_parent);
+    // Recorded only when the instrument confirmed it.
     const bool recorded =
-        !InstrumentSource::Execute(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version)).isEmpty();
-    *lowered = factory.lower();
+        factory && ConfirmedCommand::plain(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version));
+    *levelReport = factory.takeLevelReport();
     return recorded;
 }
 

@@ -33,10 +33,11 @@ public:
     static const QString DirectoryKey;
 
 private:
-    // Records the version at the factory level; false when it was not
-    // recorded. `lowered` false when the instrument refused to return to the
-    // user level after the raise.
-    bool recordVersion(const QString& version, bool* lowered);
+    // Records the version at the factory level; false when the instrument
+    // did not confirm it. `levelReport` receives what the box must add when
+    // the instrument did not confirm its return to the user level
+    // (AccessLevelGuard::takeLevelReport).
+    bool recordVersion(const QString& version, QString* levelReport);
     QString chosenFolder() const;
 
     QWidget* m_parent;

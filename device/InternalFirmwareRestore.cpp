@@ -47,22 +47,31 @@ void InternalFirmwareRestore::run()
     if (!askPassword())
         return;
 
-    switch (InternalFactoryRestore::run(false)) {
+    QString level;
+    const InternalFactoryRestore::Step failed = InternalFactoryRestore::run(false, &level);
+    if (!level.isEmpty())
+        level.prepend(QStringLiteral("\n\n"));
+    switch (failed) {
     case InternalFactoryRestore::Step::Format:
     case InternalFactoryRestore::Step::Restore:
     case InternalFactoryRestore::Step::BackupMissing:
         Prompt::critical(m_parent, QWidget::tr("Firmware Corruption"),
                          QWidget::tr("Internal firmware backup restore has failed. Contact Morvex Application "
-                                     "Support. Ombrel Manager will now exit."));
+                                     "Support. Ombrel Manager will now exit.")
+                             + level);
         Launcher::current().quit();
         return;
     case InternalFactoryRestore::Step::Reset:
         Prompt::warning(m_parent, QWidget::tr("Instrument Not Restarted"),
                         QWidget::tr("The factory settings of the instrument were restored, but it did not restart. "
-                                    "Disconnect it and switch it off and on to complete the restore."));
+                                    "Disconnect it and switch it off and on to complete the restore.")
+                            + level);
         return;
     case InternalFactoryRestore::Step::FactoryAccess:
-        // The instrument refused the factory level: nothing was changed.
+        // Refused, not confirmed, or no instrument to ask: nothing was changed.
+        Prompt::critical(m_parent, InternalFactoryRestore::notStartedTitle(),
+                         InternalFactoryRestore::notStartedText() + level);
+        return;
     case InternalFactoryRestore::Step::None:
         return;
     }

@@ -9,7 +9,8 @@ class QWidget;
 // as a confirmation; the whole entry must equal it), then the instrument
 // sequence of InternalFactoryRestore without the firmware-backup check. A
 // failed format or restore says so and quits the program with the instrument
-// back at the user level; a refused restart says so and the program goes on.
+// back at the user level (or says that it may not be); a refused restart, or
+// a restore the instrument did not let start, says so and the program goes on.
 class InternalFirmwareRestore
 {
 public:

@@ -245,7 +245,7 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
             tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
-    if (plainCommand(QStringLiteral("param set processmask auto")).isEmpty()) {
+    if (!confirmed(QStringLiteral("param set processmask auto"))) {
         box(QMessageBox::Critical, tr("Auto Gain Mode Verification"), tr("Setting to Auto Gain Mode failed."));
         return false;
     }
@@ -258,12 +258,14 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         return false;
     for (const char* command :
          {"Param Set ScanComTimeout 0", "Param Set CalTolTemp 0", "Param Set CalWhiteTimeout 0"}) {
-        if (plainCommand(QLatin1String(command)).isEmpty())
+        if (!confirmed(QLatin1String(command)))
             return false;
     }
-    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
+    if (!confirmed(QStringLiteral("SetConfiguration STOP_POLL")))
+        return false;
     if (rFilter == Ombrel::FilterM0) {
-        sendBinary(QStringLiteral("scan config 48 100 ALL"));
+        if (!confirmedBinary(QStringLiteral("scan config 48 100 ALL")))
+            return false;
     } else if (rFilter == Ombrel::FilterM1) {
         if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
             && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
@@ -271,18 +273,19 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
                    QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    != QMessageBox::Ok)
             return false;
-        if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty() || !calibrateWhite())
+        if (!confirmed(QStringLiteral("Param Set ProcessMask auto")) || !calibrateWhite()
+            || !confirmedBinary(QStringLiteral("scan config 48 100 M1")))
             return false;
-        sendBinary(QStringLiteral("scan config 48 100 M1"));
     }
-    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
     const QString mask = rGain == Ombrel::GainLow ? QStringLiteral("lowgain") : QStringLiteral("highgain");
-    if (plainCommand(QStringLiteral("Param Set ProcessMask %1").arg(mask)).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set ProcessMask %1").arg(mask)))
         return false;
-    if (plainCommand(QStringLiteral("Scan Set Gain %1").arg(LampCompensation::gainWord(rGain))).isEmpty())
+    if (!confirmed(QStringLiteral("Scan Set Gain %1").arg(LampCompensation::gainWord(rGain))))
         return false;
-    sendBinary(QStringLiteral("Meas Run"));
+    if (!confirmedBinary(QStringLiteral("Meas Run")))
+        return false;
 
     label(tr("Preparing Scan Mode"));
     if (!waitSeconds(30))
@@ -296,7 +299,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
                QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                != QMessageBox::Ok)
         return false;
-    sendBinary(QStringLiteral("Scan Start"));
+    if (!confirmedBinary(QStringLiteral("Scan Start")))
+        return false;
 
     return labelledWait(tr("Scanning..."), 42);
 }
@@ -304,28 +308,31 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 bool LampCharacterization::WarmUp()
 {
     sendBinary(QStringLiteral("Menu Go Scan"));
-    sendBinary(QStringLiteral("Scan Start"));
+    if (!confirmedBinary(QStringLiteral("Scan Start")))
+        return false;
     label(tr("Warm Up Scan..."));
     if (!waitSeconds(77, 119.0))
         return false;
-    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
     if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
         box(QMessageBox::Critical, tr("Read Position Verification"),
             tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
     }
-    sendBinary(QStringLiteral("Scan Start"));
+    if (!confirmedBinary(QStringLiteral("Scan Start")))
+        return false;
     return labelledWait(tr("Warm Up Scan..."), 42, 119.0, 7700.0);
 }
 
 bool LampCharacterization::ConfigScanForDELAB()
 {
-    if (plainCommand(QStringLiteral("Scan Set Gain Auto")).isEmpty())
+    if (!confirmed(QStringLiteral("Scan Set Gain Auto")))
         return false;
-    if (plainCommand(QStringLiteral("Param Set ProcessMask Auto")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set ProcessMask Auto")))
         return false;
-    sendBinary(QStringLiteral("Scan Start"));
+    if (!confirmedBinary(QStringLiteral("Scan Start")))
+        return false;
     return labelledWait(tr("Scanning..."), 42);
 }
 
@@ -336,7 +343,7 @@ bool LampCharacterization::StoreTables()
     if (!proceeding())
         return false;
     // A refused store keeps nothing: the run fails and the completion state stays.
-    if (serviceCommand(QStringLiteral("CalSideTable Store")) == Utilities::FormatCommandError)
+    if (!confirmedService(QStringLiteral("CalSideTable Store")))
         return false;
     _tablesStored = true;
     // From here the steps run to their end: the dialog offers no Cancel that
@@ -345,14 +352,13 @@ bool LampCharacterization::StoreTables()
     label(tr("Storing Compensation..."));
     waitSeconds(20);
     emit progressChanged(100);
-    if (plainCommand(QStringLiteral("Param Set ProcessMask Auto")).isEmpty()
-        || plainCommand(QStringLiteral("Scan Set Gain Auto")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set ProcessMask Auto")) || !confirmed(QStringLiteral("Scan Set Gain Auto"))
+        || !confirmedBinary(QStringLiteral("Meas Run")))
         return false;
-    sendBinary(QStringLiteral("Meas Run"));
     wait(3000);
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                 "Param Default CalTolTemp", "Param Default ScanComTimeout"}) {
-        if (plainCommand(QLatin1String(command)).isEmpty())
+        if (!confirmed(QLatin1String(command)))
             return false;
     }
     return true;
@@ -371,7 +377,7 @@ bool LampCharacterization::RestoreLampCharacterizationSettings()
         value = QStringLiteral("3");
     else
         return false;
-    return serviceCommand(QStringLiteral("PARAM SET LAMPCHARACTERIZATION ") + value) != Utilities::FormatCommandError;
+    return confirmedService(QStringLiteral("PARAM SET LAMPCHARACTERIZATION ") + value);
 }
 
 // --- Scan data --------------------------------------------------------------------
@@ -386,7 +392,7 @@ bool LampCharacterization::InitScanCompTables()
                 for (int table : {LampCompensation::CoolTable, LampCompensation::WarmTable}) {
                     const QString command = LampCompensation::unityRowCommand(QLatin1String(channel),
                                                                               QLatin1String(gain), table, row);
-                    if (serviceCommand(command) == Utilities::FormatCommandError)
+                    if (!confirmedService(command))
                         return false;
                 }
             }
@@ -418,7 +424,7 @@ float LampCharacterization::CalcSideSensPeakSum(QStringList& sensData)
 
 bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain, const QString& rMode)
 {
-    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
     sendBinary(QStringLiteral("Scan Get !"));
     sendBinary(QStringLiteral("Scan Get"));
@@ -521,7 +527,7 @@ bool LampCharacterization::ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGai
 
 bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain, int rTable)
 {
-    if (serviceCommand(LampCompensation::secondsCommand(rTable)) == Utilities::FormatCommandError)
+    if (!confirmedService(LampCompensation::secondsCommand(rTable)))
         return false;
     label(tr("Now Calculating Scan Data for %1, %2")
               .arg(Ombrel::FilterName(rFilter), GainName(rGain)));
@@ -545,7 +551,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             for (const char* channel : {"POL", "UVX"}) {
                 const QString command = LampCompensation::indicesCommand(QLatin1String(channel), gain, rTable, k + 1,
                                                                          index);
-                if (serviceCommand(command) == Utilities::FormatCommandError)
+                if (!confirmedService(command))
                     return false;
             }
         } else if (rFilter == Ombrel::FilterM1) {
@@ -553,7 +559,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
                 return false;
             (cool ? _coolTable : _warmTable).append(line);
             const QString command = LampCompensation::indicesCommand(QStringLiteral("M1"), gain, rTable, k + 1, index);
-            if (serviceCommand(command) == Utilities::FormatCommandError)
+            if (!confirmedService(command))
                 return false;
         }
     }
@@ -587,7 +593,7 @@ bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             emit progressChanged(percent(i, part.rows->size()));
             const QString command = LampCompensation::reflsCommand(QLatin1String(part.channel), gain, part.table,
                                                                    i + 1, part.rows->at(i));
-            if (serviceCommand(command) == Utilities::FormatCommandError)
+            if (!confirmedService(command))
                 return false;
         }
         emit progressChanged(100);

@@ -1,6 +1,7 @@
 #include "LampCharacterizationFlow.h"
 
 #include "AccessLevelGuard.h"
+#include "ConfirmedCommand.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
@@ -51,7 +52,8 @@ bool LampCharacterizationFlow::run()
     Utilities::StartServiceSequence();
 
     // From here the instrument goes back to the user level on every way out.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, ReplyWait);
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, m_page,
+                             ReplyWait);
     if (!factory)
         return false;
     const int repeat = confirmRepeat();
@@ -69,9 +71,12 @@ bool LampCharacterizationFlow::run()
     QByteArray home;
     InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWait, true);
     QGuiApplication::restoreOverrideCursor();
+    QString text = completionText(succeeded, ran && m_procedure.isCancelled());
+    const QString level = factory.takeLevelReport();
+    if (!level.isEmpty())
+        text += QStringLiteral("\n\n") + level;
     Prompt::information(m_page,
-                        QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Completion"),
-                        completionText(succeeded, ran && m_procedure.isCancelled()));
+                        QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Completion"), text);
     return succeeded;
 }
 
@@ -120,13 +125,18 @@ int LampCharacterizationFlow::confirmRepeat()
 
 bool LampCharacterizationFlow::restoreScanDefaults()
 {
+    // Every step is sent; the first one the instrument does not confirm
+    // already makes the run a failure.
+    bool restored = true;
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                 "Param Default CalTolTemp", "Param Default ScanComTimeout",
-                                "Param Set ProcessMask auto"})
-        plainCommand(QLatin1String(command));
-    const bool gain = Utilities::ExecuteServiceCommand(QStringLiteral("Scan Set Gain Auto"), ReplyWait)
-                      != Utilities::FormatCommandError;
-    if (!gain)
-        qCWarning(lcDevice) << "Lamp characterisation: the automatic scan gain was refused";
-    return gain;
+                                "Param Set ProcessMask auto"}) {
+        if (!ConfirmedCommand::plain(QLatin1String(command)))
+            restored = false;
+    }
+    if (!ConfirmedCommand::service(QStringLiteral("Scan Set Gain Auto"), ReplyWait)) {
+        qCWarning(lcDevice) << "Lamp characterisation: the automatic scan gain was not confirmed";
+        restored = false;
+    }
+    return restored;
 }

@@ -26,7 +26,7 @@ private:
     // Whether the procedure may run on an instrument that has done it before:
     // 1 to go on, 0 to skip it and report failure, -1 to end the flow.
     int confirmRepeat();
-    // The scan defaults and the automatic gain back; false when a step was refused.
+    // The scan defaults and the automatic gain back; false when a step was not confirmed.
     bool restoreScanDefaults();
 
     QWidget* m_page;

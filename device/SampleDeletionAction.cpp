@@ -1,6 +1,6 @@
 #include "SampleDeletionAction.h"
 
-#include "InstrumentSource.h"
+#include "ConfirmedCommand.h"
 #include "Prompt.h"
 
 #include <QPlainTextEdit>
@@ -15,7 +15,10 @@ bool SampleDeletionAction::run(QWidget* parent, QPlainTextEdit* output)
                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
         != QMessageBox::Ok)
         return false;
-    if (!InstrumentSource::Execute(QStringLiteral("Sample Clear All")).isEmpty())
+    if (ConfirmedCommand::plain(QStringLiteral("Sample Clear All")))
         output->setPlainText(QWidget::tr("All samples deleted from instrument"));
+    else
+        output->setPlainText(QWidget::tr("The instrument did not confirm the deletion: its samples may not have been "
+                                         "deleted."));
     return true;
 }

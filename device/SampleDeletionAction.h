@@ -4,7 +4,8 @@ class QPlainTextEdit;
 class QWidget;
 
 // Deletes every sample stored on the instrument after the operator confirms;
-// the output box is cleared first and says so only when the instrument did.
+// the output box is cleared first and says that they were deleted only when
+// the instrument confirmed it, otherwise that they may not have been.
 class SampleDeletionAction
 {
 public:

@@ -1,7 +1,35 @@
 #include "UvScanRatioJournal.h"
 
+#include "DeviceLog.h"
+#include "ScanRatioSearch.h"
+
 #include <QSettings>
 #include <QUrl>
+
+namespace {
+
+// The noted value of `parameter` in the current group; false when there is
+// none or it is no ratio value. Read from its text: a number converted to
+// int directly would wrap beyond 32 bits (4294967301 would read as 5).
+bool notedValue(const QSettings& settings, const QString& parameter, int* value)
+{
+    const QVariant stored = settings.value(parameter);
+    if (!stored.isValid())
+        return false;
+    bool isNumber = false;
+    const qint64 number = stored.toString().trimmed().toLongLong(&isNumber);
+    if (!isNumber || !UvScanRatioJournal::isRatioValue(number))
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+} // namespace
+
+bool UvScanRatioJournal::isRatioValue(qint64 value)
+{
+    return value >= ScanRatioSearch::Lowest && value <= ScanRatioSearch::Highest;
+}
 
 QString UvScanRatioJournal::group(const QString& serial)
 {
@@ -14,9 +42,8 @@ int UvScanRatioJournal::note(const QString& serial, const QString& parameter, in
 {
     QSettings settings;
     settings.beginGroup(group(serial));
-    bool noted = false;
-    const int earlier = settings.value(parameter).toInt(&noted);
-    if (noted)
+    int earlier = 0;
+    if (notedValue(settings, parameter, &earlier))
         return earlier;
     settings.setValue(parameter, value);
     settings.sync();
@@ -36,11 +63,18 @@ QVector<UvScanRatioJournal::Ratio> UvScanRatioJournal::pending(const QString& se
     QSettings settings;
     settings.beginGroup(group(serial));
     QVector<Ratio> ratios;
+    bool forgot = false;
     for (const QString& parameter : settings.childKeys()) {
-        bool isNumber = false;
-        const int value = settings.value(parameter).toInt(&isNumber);
-        if (isNumber)
+        int value = 0;
+        if (notedValue(settings, parameter, &value)) {
             ratios.append({parameter, value});
+            continue;
+        }
+        qCWarning(lcDevice).noquote() << "Not a UV scan ratio value; forgotten:" << parameter.left(32);
+        settings.remove(parameter);
+        forgot = true;
     }
+    if (forgot)
+        settings.sync();
     return ratios;
 }

@@ -6,11 +6,15 @@
 // The UV scan ratios a UV-factor characterisation changed on an instrument
 // and has not set back yet. A sequence notes the ratio it finds in place
 // before it writes its preset, and drops the note once it matched or the
-// old value is back on the instrument. A ratio that could not go back (the
-// instrument went away during the search, or refused the write) stays noted
-// in the program's settings under the instrument's serial number, so that
-// the next connection of that instrument, in this run of the program or a
-// later one, writes it back.
+// instrument confirmed the old value. A ratio that could not go back (the
+// instrument went away during the search, or did not confirm the write)
+// stays noted in the program's settings under the instrument's serial
+// number, so that the next connection of that instrument, in this run of the
+// program or a later one, writes it back.
+//
+// The settings are outside input: only a whole number within the ratios'
+// range (ScanRatioSearch::Lowest to Highest) is a noted value; anything else
+// is never read as one, and so never sent.
 class UvScanRatioJournal
 {
 public:
@@ -20,13 +24,18 @@ public:
         int value = 0;
     };
 
+    // Whether a number can be a UV scan ratio on the instrument.
+    static bool isRatioValue(qint64 value);
+
     // Notes `value` as the ratio to set `parameter` back to, unless a value
     // is noted for it already (an earlier run's, from before its search:
-    // that one stays). Returns the value noted.
+    // that one stays). Returns the value noted. A noted text that is no
+    // ratio value is replaced by `value`.
     static int note(const QString& serial, const QString& parameter, int value);
     // The ratio is as it should be again: forgets it.
     static void drop(const QString& serial, const QString& parameter);
-    // The ratios still to set back on the instrument `serial`, by parameter name.
+    // The ratios still to set back on the instrument `serial`, by parameter
+    // name; a note whose value is no ratio value is forgotten, with a warning.
     static QVector<Ratio> pending(const QString& serial);
 
     // The settings group that holds an instrument's ratios.

@@ -1,10 +1,10 @@
 #include "UvScanRatioRestore.h"
 
 #include "AccessLevelGuard.h"
+#include "ConfirmedCommand.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
-#include "ScanRatioSearch.h"
 #include "Utilities.h"
 #include "UvScanRatioJournal.h"
 #include "uVFactorCharacterization.h"
@@ -14,8 +14,9 @@
 namespace {
 
 // The noted ratios that can go to the instrument: a ratio parameter of the
-// characterisation with a value the search could have left. Anything else in
-// the settings is no ratio of ours: it is forgotten, never sent.
+// characterisation with a value the search could have left (the journal
+// reads only those values). Anything else in the settings is no ratio of
+// ours: it is forgotten, never sent.
 QVector<UvScanRatioJournal::Ratio> restorable(const QString& serial)
 {
     QStringList names;
@@ -23,8 +24,7 @@ QVector<UvScanRatioJournal::Ratio> restorable(const QString& serial)
         names << uVFactorCharacterization::ScanRatioParameter(sequence.filter, sequence.gain);
     QVector<UvScanRatioJournal::Ratio> ratios;
     for (const UvScanRatioJournal::Ratio& ratio : UvScanRatioJournal::pending(serial)) {
-        if (names.contains(ratio.parameter) && ratio.value >= ScanRatioSearch::Lowest
-            && ratio.value <= ScanRatioSearch::Highest) {
+        if (names.contains(ratio.parameter)) {
             ratios.append(ratio);
             continue;
         }
@@ -57,18 +57,20 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
 
     QStringList restored;
     QStringList left;
+    QString level;
     {
         // Written as the characterisation wrote them: at the factory level,
         // raised in the service frame, back to the user level as plain text.
         Utilities::StartServiceSequence();
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, parent,
                                  CharacterisationProcedure::ReplyWaitMs);
         factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
         for (const UvScanRatioJournal::Ratio& ratio : ratios) {
+            // Only the instrument's confirmation sets a ratio back; until
+            // then its note stays for the next connection.
             const bool written =
                 factory
-                && !InstrumentSource::Execute(QStringLiteral("Param Set %1 %2").arg(ratio.parameter).arg(ratio.value))
-                        .isEmpty();
+                && ConfirmedCommand::plain(QStringLiteral("Param Set %1 %2").arg(ratio.parameter).arg(ratio.value));
             if (written) {
                 UvScanRatioJournal::drop(serial, ratio.parameter);
                 restored << tr("The UV scan ratio %1 was set back to %2.").arg(ratio.parameter).arg(ratio.value);
@@ -80,14 +82,18 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
                             .arg(ratio.value);
             }
         }
-        factory.lower();
+        level = factory.takeLevelReport();
     }
 
-    const QString text = tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
-                            "search.\n%1")
-                             .arg((restored + left).join(QLatin1Char('\n')));
-    if (left.isEmpty())
+    QString text = tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
+                      "search.\n%1")
+                       .arg((restored + left).join(QLatin1Char('\n')));
+    if (!level.isEmpty())
+        text += QStringLiteral("\n\n") + level;
+    if (left.isEmpty() && level.isEmpty())
         Prompt::information(parent, tr("UV Scan Ratios Restored"), text, QMessageBox::Ok);
+    else if (left.isEmpty())
+        Prompt::warning(parent, tr("UV Scan Ratios Restored"), text, QMessageBox::Ok);
     else
         Prompt::warning(parent, tr("UV Scan Ratios Not Restored"), text, QMessageBox::Ok);
 }

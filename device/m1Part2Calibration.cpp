@@ -127,36 +127,32 @@ bool m1Part2Calibration::ConfigM0Msmt()
             QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
         == QMessageBox::Abort)
         return false;
-    // Asks until the instrument is in the calibration position; Abort, or no
-    // reply at all, ends the run.
-    for (;;) {
-        const QString position = plainCommand(QStringLiteral("meas get READPOSITION"));
-        if (position == QLatin1String("0"))
-            break;
-        if (position.isEmpty()
-            || box(QMessageBox::Critical, tr("Read Position Verification"),
-                   tr("Place instrument on flat surface with target base open and in the up position (calibration "
-                      "position)"),
-                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-                   == QMessageBox::Abort)
-            return false;
-    }
+    if (!askForCalibrationPosition(tr("Read Position Verification"),
+                                   tr("Place instrument on flat surface with target base open and in the up "
+                                      "position (calibration position)")))
+        return false;
 
     if (!prepareCalibration() || !calibrateWhite())
         return false;
 
-    // Back to the user level on every way out from here.
+    // Back to the user level on every way out from here; a return the
+    // instrument does not confirm is told by the guard.
     AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame,
-                               ReplyWaitMs);
-    for (const char* command : FixedCommands)
-        binaryCommand(QString::fromLatin1(command));
+                               boxParent(), ReplyWaitMs);
+    if (!developer)
+        return false;
+    for (const char* command : FixedCommands) {
+        if (!confirmedBinary(QString::fromLatin1(command)))
+            return false;
+    }
 
     if (!readCalibration())
         return false;
-    plainCommand(QStringLiteral("CalFluorAdj set UVFLU %1").arg(number(_uvFluFactor)));
+    if (!confirmed(QStringLiteral("CalFluorAdj set UVFLU %1").arg(number(_uvFluFactor))))
+        return false;
 
-    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
-    binaryCommand(QStringLiteral("Meas Run"));
+    if (!confirmed(QStringLiteral("SetConfiguration STOP_POLL")) || !confirmedBinary(QStringLiteral("Meas Run")))
+        return false;
     if (!pause(SpotSettleMs))
         return false;
     bool spotRead = false;
@@ -173,10 +169,11 @@ bool m1Part2Calibration::ConfigM0Msmt()
     if (!pause(AfterSpotMs))
         return false;
 
-    binaryCommand(QStringLiteral("scan config 2 100"));
+    if (!confirmedBinary(QStringLiteral("scan config 2 100")))
+        return false;
     if (!timedWait(tr("Preparing To apply scan correction...")))
         return false;
-    if (!takeScan() || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!takeScan() || !confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
 
     double sum = 0.0;
@@ -197,8 +194,9 @@ bool m1Part2Calibration::ConfigM0Msmt()
         qCWarning(lcDevice) << "M1 calibration: a factor is not a finite number";
         return false;
     }
-    plainCommand(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)));
-    plainCommand(QStringLiteral("CalFluorAdj set CRUVFLU %1").arg(number(cruvflu)));
+    if (!confirmed(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)))
+        || !confirmed(QStringLiteral("CalFluorAdj set CRUVFLU %1").arg(number(cruvflu))))
+        return false;
     // A run that left the instrument above the user level did not succeed.
     return developer.lower();
 }

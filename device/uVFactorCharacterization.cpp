@@ -107,23 +107,22 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
                                            "to continue with the UV Factor Characterization procedure.")
                                             .arg(expected)))
         return false;
-    if (plainCommand(QStringLiteral("Param Set ProcessMask auto")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set ProcessMask auto")))
         return false;
     if (!askOkAbort(tr("White Calibration"), tr("The Instrument will now calibrate itself, please leave the "
                                                 "instrument in the Calibration position")))
         return false;
-    while (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
-        if (!askOkAbort(tr("Read Position Verification"),
-                        tr("Place instrument on flat surface with target base open and in the up position")))
-            return false;
-    }
+    if (!askForCalibrationPosition(tr("Read Position Verification"),
+                                   tr("Place instrument on flat surface with target base open and in the up "
+                                      "position")))
+        return false;
 
     if (!prepareCalibration() || !calibrateWhite())
         return false;
     const bool low = rGain == Ombrel::GainLow;
-    if (plainCommand(QStringLiteral("Param Set ProcessMask %1").arg(low ? "lowgain" : "highgain")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set ProcessMask %1").arg(low ? "lowgain" : "highgain")))
         return false;
-    return !plainCommand(QStringLiteral("Scan Set Gain %1").arg(low ? "low" : "high")).isEmpty();
+    return confirmed(QStringLiteral("Scan Set Gain %1").arg(low ? "low" : "high"));
 }
 
 bool uVFactorCharacterization::readUvFactor(const QString& command, double* factor)
@@ -154,8 +153,8 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
         return false;
     if (!timedWait(tr("Preparing To Measure Paper...")))
         return false;
-    plainCommand(QStringLiteral("SetConfiguration STOP_POLL"));
-    binaryCommand(QStringLiteral("Meas Run"));
+    if (!confirmed(QStringLiteral("SetConfiguration STOP_POLL")) || !confirmedBinary(QStringLiteral("Meas Run")))
+        return false;
     if (!pause(SpotSettleMs))
         return false;
     if (serviceCommand(QStringLiteral("Meas extract uv UVX")) == Utilities::FormatCommandError)
@@ -173,10 +172,10 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
     const QString parameter = ScanRatioParameter(rFilter, rGain);
     bool known = false;
     const int found = plainCommand(QStringLiteral("Param Get %1").arg(parameter)).toInt(&known);
-    if (!known)
+    if (!known || !UvScanRatioJournal::isRatioValue(found))
         return false;
     const int before = UvScanRatioJournal::note(m_serial, parameter, found);
-    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio)).isEmpty()) {
+    if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio))) {
         writeRatioBack(parameter, before);
         return false;
     }
@@ -190,7 +189,8 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
 
 void uVFactorCharacterization::writeRatioBack(const QString& parameter, int value)
 {
-    if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty()) {
+    // The note goes only once the instrument confirmed the old value.
+    if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value))) {
         qCWarning(lcDevice) << "UV scan ratio" << parameter << "could not be set back to" << value;
         return;
     }
@@ -200,20 +200,21 @@ void uVFactorCharacterization::writeRatioBack(const QString& parameter, int valu
 bool uVFactorCharacterization::scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain)
 {
     const QString title = tr("UV Factor Calibration");
-    binaryCommand(rFilter == Ombrel::FilterM0 ? QStringLiteral("scan config 2 100 ALL")
-                                              : QStringLiteral("scan config 2 100 M1"));
+    if (!confirmedBinary(rFilter == Ombrel::FilterM0 ? QStringLiteral("scan config 2 100 ALL")
+                                                     : QStringLiteral("scan config 2 100 M1")))
+        return false;
     if (!askOkAbort(title, tr("Please hold the instrument down in the measurement position over the White Circled "
                               "Area until prompted to release.")))
         return false;
     if (!timedWait(tr("Preparing To Measure Paper...")))
         return false;
-    if (!takeScan() || plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 23")).isEmpty())
+    if (!takeScan() || !confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 23")))
         return false;
     for (int i = 0; i < 4; ++i) {
         if (plainCommand(QStringLiteral("Scan Get")).isEmpty())
             return false;
     }
-    if (plainCommand(QStringLiteral("Param Set MaxScanRotPerPacket 1")).isEmpty())
+    if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
     if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
         return false;
@@ -233,7 +234,7 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
             QCoreApplication::processEvents();
             if (isCancelled())
                 return false;
-            if (plainCommand(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value)).isEmpty()
+            if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value))
                 || serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
                 return false;
             return readUvFactor(QStringLiteral("meas get uvfactor"), scanFactor);
@@ -251,7 +252,7 @@ bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
         QStringLiteral("Param Default CalTolTemp"),          QStringLiteral("Param Default ScanComTimeout"),
     };
     for (const QString& command : commands) {
-        if (plainCommand(command).isEmpty())
+        if (!confirmed(command))
             return false;
     }
     // An empty reply is no record: writing one would erase the lamp's bit.
@@ -261,5 +262,5 @@ bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
     const int updated = WithUvFactorBit(record.toInt());
     if (updated < 0)
         return false;
-    return !plainCommand(QStringLiteral("Param Set LampCharacterization %1").arg(updated)).isEmpty();
+    return confirmed(QStringLiteral("Param Set LampCharacterization %1").arg(updated));
 }

@@ -117,6 +117,8 @@ void tst_DeviceActions::actions_data()
     // Commands failed (no reply) or answered by a canned text: "pattern=reply".
     QTest::addColumn<QString>("injected");
     QTest::addColumn<bool>("unplugAfterCommand");
+    // Prompt number at which the instrument is unplugged (0: never, -1: before the click).
+    QTest::addColumn<int>("unplugAt");
     QTest::addColumn<QStringList>("sent");
     // The output box afterwards, as a whole-text pattern; it held "earlier" before.
     QTest::addColumn<QString>("output");
@@ -126,25 +128,25 @@ void tst_DeviceActions::actions_data()
     const QString position = QStringLiteral("meas get readposition");
 
     QTest::newRow("calibrate: closed, then open") << "calibratePushButton" << QStringList{"Ok", "Ok"} << closed << 2
-                                                 << QString() << false << QStringList{position, position}
+                                                 << QString() << false << 0 << QStringList{position, position}
                                                  << "Calibration Successful\\." << 2;
     QTest::newRow("calibrate: closed, then Cancel")
         << "calibratePushButton" << QStringList{"Ok", "Cancel"} << closed << 0 << QString() << false
-        << QStringList{position} << "earlier" << 2;
+        << 0 << QStringList{position} << "earlier" << 2;
     QTest::newRow("calibrate: Cancel at once") << "calibratePushButton" << QStringList{"Cancel"} << QJsonObject() << 0
-                                               << QString() << false << QStringList() << "earlier" << 1;
+                                               << QString() << false << 0 << QStringList() << "earlier" << 1;
     // Followed by further text, the reply is not the open position.
     QTest::newRow("calibrate: reply with more text")
         << "calibratePushButton" << QStringList{"Ok", "Cancel"} << QJsonObject() << 0
-        << "readposition=0 and more" << false << QStringList{position} << "earlier" << 2;
+        << "readposition=0 and more" << false << 0 << QStringList{position} << "earlier" << 2;
     // The page believes the head open; the instrument finds it is not.
     QTest::newRow("calibrate: the step fails") << "calibratePushButton" << QStringList{"Ok"} << closed << 0
-                                               << "readposition=0" << false << QStringList{position}
+                                               << "readposition=0" << false << 0 << QStringList{position}
                                                << "There was a problem during calibration\\." << 1;
 
     QTest::newRow("diagnostics: all pass")
         << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0 << QString() << false
-        << QStringList{"System Test Full"}
+        << 0 << QStringList{"System Test Full"}
         << "Full Diagnostics Test:\\nBattery: 8\\.10 V GOOD PASS\\nLamp: OK PASS\\nMemory: .* PASS\\n"
            "Calibration: valid PASS\\nTouch screen: OK PASS\\nResult: PASS"
         << 0;
@@ -152,47 +154,71 @@ void tst_DeviceActions::actions_data()
         << "diagnosticsPushButton" << QStringList()
         << QJsonObject{{"selfTest", QJsonObject{{"lampFault", true}}},
                        {"device", QJsonObject{{"battery", QJsonObject{{"reading", 5.5}, {"state", "LOW"}}}}}}
-        << 0 << QString() << false << QStringList{"System Test Full"}
+        << 0 << QString() << false << 0 << QStringList{"System Test Full"}
         << "Full Diagnostics Test:\\nBattery: 5\\.50 V LOW FAIL\\nLamp: no light FAIL\\n.*\\nResult: FAIL" << 0;
     QTest::newRow("diagnostics: no reply") << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0
-                                           << "System Test=" << false << QStringList{"System Test Full"}
-                                           << "Full Diagnostics Test:\\n" << 0;
+                                           << "System Test=" << false << 0 << QStringList{"System Test Full"}
+                                           << "Full Diagnostics Test:\\nThe instrument did not run the diagnostics "
+                                              "test\\."
+                                           << 0;
 
     QTest::newRow("event log") << "retrieveLogPushButton" << QStringList()
                                << QJsonObject{{"eventLog", QJsonObject{{"list", QJsonArray{"2026-03-01 09:00:00 "
                                                                                            "System reset",
                                                                                            "2026-03-02 10:00:00 "
                                                                                            "Calibration Auto"}}}}}
-                               << 0 << QString() << false << QStringList{"Errorlog Get"}
+                               << 0 << QString() << false << 0 << QStringList{"Errorlog Get"}
                                << "Event log:\\n2026-03-01 09:00:00 System reset\\n2026-03-02 10:00:00 Calibration Auto"
                                << 0;
     QTest::newRow("event log: empty") << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0 << QString()
-                                      << false << QStringList{"Errorlog Get"} << "Event log:\\nNo events" << 0;
+                                      << false << 0 << QStringList{"Errorlog Get"} << "Event log:\\nNo events" << 0;
+    // No log at all is said, never an empty one.
+    const QString noLog = QStringLiteral("Event log:\\nThe event log could not be read from the instrument\\.");
+    QTest::newRow("event log: refused") << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0
+                                        << "Errorlog Get=" << false << 0 << QStringList{"Errorlog Get"} << noLog << 0;
+    QTest::newRow("event log: unplugged") << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0
+                                          << QString() << false << -1 << QStringList{"Errorlog Get"} << noLog << 0;
 
     const QStringList reset{"System ResetToFactory"};
     QTest::newRow("factory reset: Cancel") << "factorySettingsPushButton" << QStringList{"Cancel"} << QJsonObject()
-                                           << 0 << QString() << false << QStringList() << "earlier" << 1;
+                                           << 0 << QString() << false << 0 << QStringList() << "earlier" << 1;
     QTest::newRow("factory reset: answered") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
-                                             << "ResetToFactory=SUCCESS" << false << reset
+                                             << "ResetToFactory=SUCCESS" << false << 0 << reset
                                              << QRegularExpression::escape(PowerOnText) << 1;
     QTest::newRow("factory reset: unanswered")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << false
-        << reset << "The instrument could not be restored to factory settings\\." << 1;
+        << 0 << reset << "The instrument could not be restored to factory settings\\." << 1;
+    // Only the instrument's confirmation shows the power-on text.
+    const QString notReset = QStringLiteral("The instrument could not be restored to factory settings\\.");
     QTest::newRow("factory reset: restarting, no reply")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << true
-        << reset << QRegularExpression::escape(PowerOnText) << 1;
+        << 0 << reset << notReset << 1;
+    QTest::newRow("factory reset: garbled reply")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=\x7f#?"
+        << false << 0 << reset << notReset << 1;
+    QTest::newRow("factory reset: unplugged while asked")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << QString() << false << 1
+        << reset << notReset << 1;
     QTest::newRow("factory reset: the instrument's own") << "factorySettingsPushButton" << QStringList{"Ok"}
-                                                         << QJsonObject() << 0 << QString() << false << reset
+                                                         << QJsonObject() << 0 << QString() << false << 0 << reset
                                                          << QRegularExpression::escape(PowerOnText) << 1;
 
     QTest::newRow("delete samples: Ok") << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0
-                                        << QString() << false << QStringList{"Sample Clear All"}
+                                        << QString() << false << 0 << QStringList{"Sample Clear All"}
                                         << "All samples deleted from instrument" << 1;
     QTest::newRow("delete samples: Cancel") << "clearSamplesPushButton" << QStringList{"Cancel"} << QJsonObject() << 0
-                                            << QString() << false << QStringList() << "" << 1;
+                                            << QString() << false << 0 << QStringList() << "" << 1;
+    const QString notDeleted =
+        QStringLiteral("The instrument did not confirm the deletion: its samples may not have been deleted\\.");
     QTest::newRow("delete samples: refused") << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0
-                                             << "Sample Clear=" << false << QStringList{"Sample Clear All"} << ""
-                                             << 1;
+                                             << "Sample Clear=" << false << 0 << QStringList{"Sample Clear All"}
+                                             << notDeleted << 1;
+    QTest::newRow("delete samples: garbled reply")
+        << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "Sample Clear=\x7f#?" << false << 0
+        << QStringList{"Sample Clear All"} << notDeleted << 1;
+    QTest::newRow("delete samples: unplugged while asked")
+        << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << QString() << false << 1
+        << QStringList{"Sample Clear All"} << notDeleted << 1;
 }
 
 void tst_DeviceActions::actions()
@@ -203,6 +229,7 @@ void tst_DeviceActions::actions()
     QFETCH(int, openAt);
     QFETCH(QString, injected);
     QFETCH(bool, unplugAfterCommand);
+    QFETCH(int, unplugAt);
     QFETCH(QStringList, sent);
     QFETCH(QString, output);
     QFETCH(int, prompts);
@@ -215,8 +242,13 @@ void tst_DeviceActions::actions()
     }
     if (unplugAfterCommand)
         f.sim.DisconnectAfter(1);
-    SteppedAnswerer answerer(answers, openAt, [this] {
-        QVERIFY(f.setState({{"measurement", QJsonObject{{"readPosition", 0}}}}));
+    if (unplugAt < 0)
+        f.sim.SetAttached(0);
+    SteppedAnswerer answerer(answers, openAt > 0 ? openAt : unplugAt, [this, openAt] {
+        if (openAt > 0)
+            QVERIFY(f.setState({{"measurement", QJsonObject{{"readPosition", 0}}}}));
+        else
+            f.sim.SetAttached(0);
     });
     Prompt::setAnswerer(&answerer);
     auto* box = f.child<QPlainTextEdit>("outputTextEdit");
@@ -250,7 +282,7 @@ void tst_DeviceActions::actions()
     }
     if (button == QLatin1String("clearSamplesPushButton"))
         QCOMPARE(SimulatedContent::state(f.sim).value("device").toObject().value("samples").toInt() == 0,
-                 !output.isEmpty());
+                 output.startsWith(QLatin1String("All samples")));
     if (!InstrumentSource::isConnected()) {
         f.sim.SetAttached(1);
         QVERIFY(SimulatedInstrument::connect());
@@ -376,10 +408,13 @@ void tst_DeviceActions::regionalSettings()
     QCOMPARE(f.commands(), sent);
     // A level left raised is said, never silent.
     QCOMPARE(f.accessLevel(), userRefused ? QStringLiteral("FACTORY") : QStringLiteral("USER"));
-    QCOMPARE(answerer.prompts(),
-             userRefused ? QStringList{QStringLiteral("Regional Settings | ") + AccessLevelGuard::stayedAtFactoryLevelText()}
-                         : QStringList());
-    QVERIFY(AccessLevelGuard::stayedAtFactoryLevelText().contains(QLatin1String("stayed at the factory level")));
+    const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
+    const QString notWritten =
+        QStringLiteral("The instrument did not confirm the new regional setting: it may not have been changed.");
+    QCOMPARE(answerer.prompts(), userRefused      ? QStringList{QStringLiteral("Regional Settings | ") + level}
+                                 : factoryRefused ? QStringList{QStringLiteral("Regional Settings | ") + notWritten}
+                                                  : QStringList());
+    QVERIFY(level.contains(QLatin1String("may still be at the factory level")));
     // Written to the instrument's memory: it survives a reload of its state.
     QVERIFY(f.sim.SaveState(nullptr));
     QVERIFY(f.sim.LoadState(nullptr));

@@ -266,7 +266,9 @@ void tst_DeviceBackup::backupWritesFileAndRecordsVersion()
 
 void tst_DeviceBackup::backupFailures_data()
 {
-    QTest::addColumn<QString>("fault");       // "cancel dialog", "cancel job", a command to refuse, or a version reply
+    // "cancel dialog", "cancel job", a command to refuse, "garble:" a command to answer with garbage, or a
+    // version reply
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("boxes");   // after the file dialog
     QTest::addColumn<bool>("fileWritten");
 
@@ -274,7 +276,12 @@ void tst_DeviceBackup::backupFailures_data()
     QTest::newRow("job cancelled") << "cancel job" << QStringList{"Backup failed"} << false;
     QTest::newRow("version record refused") << "^SYSTEM CONFIG BACKUPVERSION" << QStringList{"Backup complete"}
                                             << true;
+    // A reply that is no confirmation records nothing: the reminder would come back.
+    QTest::newRow("version record garbled") << "garble:^SYSTEM CONFIG BACKUPVERSION"
+                                            << QStringList{"Backup complete"} << true;
     QTest::newRow("factory level refused") << "^Access Set Level Factory$" << QStringList{"Backup complete"} << true;
+    QTest::newRow("factory level garbled") << "garble:^Access Set Level Factory$" << QStringList{"Backup complete"}
+                                           << true;
     QTest::newRow("version reply not a version") << "reply:Firmware 4.2;SYSTEM RESET"
                                                  << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply with a final line feed") << "reply:Firmware 4.2\n"
@@ -298,6 +305,8 @@ void tst_DeviceBackup::backupFailures()
                              [this] { f.source->cancel(); });
     } else if (fault.startsWith(QLatin1String("reply:"))) {
         f.sim.AnswerCommands("^Version Get$", fault.mid(6).toUtf8().constData());
+    } else if (fault.startsWith(QLatin1String("garble:"))) {
+        f.sim.AnswerCommands(fault.mid(7).toUtf8().constData(), "#\x7f?");
     } else if (fault.startsWith(QLatin1Char('^'))) {
         f.sim.FailCommands(fault.toUtf8().constData(), 10);
     }
@@ -340,7 +349,7 @@ void tst_DeviceBackup::userLevelRefusedAfterTheBackup()
     QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
     QVERIFY(f.page->PerformBackup(reply));
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));
-    QVERIFY2(m_answerer->prompts().last().endsWith(AccessLevelGuard::stayedAtFactoryLevelText()),
+    QVERIFY2(m_answerer->prompts().last().endsWith(AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)),
              qPrintable(m_answerer->prompts().last()));
     QCOMPARE(f.accessLevel(), QStringLiteral("FACTORY"));
     QVERIFY(QFile::exists(path));

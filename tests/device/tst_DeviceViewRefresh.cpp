@@ -1,10 +1,13 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "Gauge.h"
+#include "ScriptedPromptAnswerer.h"
 
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -34,6 +37,8 @@ private slots:
     void securityPassword_data();
     void securityPassword();
     void noInstrumentChangesNothing();
+    void levelLeftRaisedIsTold_data();
+    void levelLeftRaisedIsTold();
 
 private:
     // Refreshes the page and checks what every refresh must leave behind.
@@ -320,6 +325,47 @@ void tst_DeviceViewRefresh::noInstrumentChangesNothing()
     QCOMPARE(f.commands(), QStringList());
     QCOMPARE(f.child<QLabel>("serialNoValueLabel")->text(), serial);
     QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), toolTip);
+}
+
+// The reads at the factory level (the date and time formats, the scan
+// compliance of the maintenance tab) leave the instrument there when it does
+// not confirm the return to the user level: that is said, once per refresh.
+void tst_DeviceViewRefresh::levelLeftRaisedIsTold_data()
+{
+    QTest::addColumn<bool>("tabSelected"); // the maintenance tab chosen, else a refresh on it
+    QTest::addColumn<QString>("reply");    // to "Access Set Level User"; empty: refused
+
+    QTest::newRow("refresh, refused") << false << QString();
+    QTest::newRow("refresh, garbled") << false << QStringLiteral("\x7f#?");
+    QTest::newRow("maintenance tab, refused") << true << QString();
+    QTest::newRow("maintenance tab, garbled") << true << QStringLiteral("\x7f#?");
+}
+
+void tst_DeviceViewRefresh::levelLeftRaisedIsTold()
+{
+    QFETCH(bool, tabSelected);
+    QFETCH(QString, reply);
+    f.start();
+    auto* tabs = f.child<QTabWidget>("deviceProfileTabWidget");
+    QWidget* maintenance = f.child<QWidget>("MaintenanceTab");
+    const int index = tabs->indexOf(maintenance);
+    tabs->setCurrentIndex(tabSelected ? (index == 0 ? 1 : 0) : index);
+    f.sim.ClearCommandLog();
+    SimulatedInstrument::answer(f.sim, "^Access Set Level User$", reply);
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    if (tabSelected)
+        tabs->setCurrentWidget(maintenance);
+    else
+        f.page->setViewData();
+    Prompt::setAnswerer(nullptr);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.FailCommands(nullptr, 0);
+
+    QVERIFY(f.commands().contains(QStringLiteral("|PARAM GET ScanCompliant")));
+    QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Instrument Access Level | ")
+                                             + AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)});
+    QCOMPARE(f.accessLevel(), QStringLiteral("FACTORY"));
 }
 
 QTEST_MAIN(tst_DeviceViewRefresh)

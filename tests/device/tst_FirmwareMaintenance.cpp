@@ -454,7 +454,9 @@ void tst_FirmwareMaintenance::restorePassword()
 
 void tst_FirmwareMaintenance::restoreFailures_data()
 {
-    QTest::addColumn<QString>("fault");   // a refusal of the simulator's maintenance state, or "reset"
+    // A refusal of the simulator's maintenance state, "reset", "unplug" (before the click), or
+    // "garble:" a pattern of commands answered with garbage in place of the instrument
+    QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<bool>("quits");
@@ -467,8 +469,18 @@ void tst_FirmwareMaintenance::restoreFailures_data()
                                     << QStringList{factory, format, user} << true;
     QTest::newRow("restore refused") << "refuseRestore" << QStringList{"Firmware Corruption"}
                                      << QStringList{factory, format, restore, user} << true;
-    QTest::newRow("factory access refused") << "refuseFactoryAccess" << QStringList() << QStringList{factory}
-                                            << false;
+    // Nothing changed on the instrument, and that is said.
+    QTest::newRow("factory access refused") << "refuseFactoryAccess" << QStringList{"Firmware Restore Not Started"}
+                                            << QStringList{factory} << false;
+    QTest::newRow("instrument unplugged") << "unplug" << QStringList{"Firmware Restore Not Started"}
+                                          << QStringList{"|"} << false;
+    // Only the instrument's confirmation counts: a garbled answer is no format.
+    QTest::newRow("format garbled") << "garble:^FILE FORMAT FFS$" << QStringList{"Firmware Corruption"}
+                                    << QStringList{factory, format, user} << true;
+    QTest::newRow("restore garbled") << "garble:^FILE RESTORE FACTORY$" << QStringList{"Firmware Corruption"}
+                                     << QStringList{factory, format, restore, user} << true;
+    QTest::newRow("restart garbled") << "garble:^SYSTEM RESET$" << QStringList{"Instrument Not Restarted"}
+                                     << QStringList{factory, format, restore, user, "SYSTEM RESET"} << false;
     QTest::newRow("restart refused") << "reset" << QStringList{"Instrument Not Restarted"}
                                      << QStringList{factory, format, restore, user, "SYSTEM RESET"} << false;
 }
@@ -482,9 +494,13 @@ void tst_FirmwareMaintenance::restoreFailures()
 
     if (fault == QLatin1String("reset"))
         f.sim.FailCommands("^SYSTEM RESET$", 5);
-    else
+    else if (fault.startsWith(QLatin1String("garble:")))
+        f.sim.AnswerCommands(fault.mid(7).toLatin1().constData(), "#\x7f?");
+    else if (fault != QLatin1String("unplug"))
         QVERIFY(f.setState({{QStringLiteral("maintenance"), QJsonObject{{fault, true}}}}));
     f.sim.ClearCommandLog();
+    if (fault == QLatin1String("unplug"))
+        f.sim.SetAttached(0);
     answer({QStringLiteral("Ok"), QStringLiteral("Ok|") + DeploymentSettings::serviceAccessCode(), QStringLiteral("Ok")});
     f.child<QPushButton>("internalFirmwareRestorePushButton")->click();
 
@@ -492,7 +508,12 @@ void tst_FirmwareMaintenance::restoreFailures()
     QCOMPARE(f.commands(), commands);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     QCOMPARE(m_launcher.calls, quits ? QStringList{QStringLiteral("quit")} : QStringList());
-    QCOMPARE(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool(), fault == QLatin1String("reset"));
+    QCOMPARE(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool(),
+             fault == QLatin1String("reset") || fault == QLatin1String("garble:^SYSTEM RESET$"));
+    if (fault == QLatin1String("unplug")) {
+        f.sim.SetAttached(1);
+        QVERIFY(SimulatedInstrument::connect());
+    }
 }
 
 QTEST_MAIN(tst_FirmwareMaintenance)

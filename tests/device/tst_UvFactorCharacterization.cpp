@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
@@ -40,6 +41,10 @@ private slots:
     void failedSequenceKeepsItsRatio();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection_data();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection();
+    void restoreAtConnectionCountsOnlyConfirmedWrites_data();
+    void restoreAtConnectionCountsOnlyConfirmedWrites();
+    void notedValuesOutsideTheRangeAreNeverSent_data();
+    void notedValuesOutsideTheRangeAreNeverSent();
     void abortedQuestionSaysCancelled_data();
     void abortedQuestionSaysCancelled();
     void progressWiring();
@@ -585,6 +590,111 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     f.page->restoreInterruptedSettings();
     QVERIFY(m_answerer->prompts().isEmpty());
     QVERIFY(f.commands().isEmpty());
+}
+
+// At the next connection a ratio counts as set back only on the
+// instrument's confirmation: otherwise its note stays for the connection
+// after. A return to the user level the instrument does not confirm is said
+// in the same box.
+void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("reply"); // answered in place of the instrument; empty: refused
+    QTest::addColumn<bool>("written");
+
+    const QString garbled = QStringLiteral("\x7f#?");
+    QTest::newRow("ratio write garbled") << QByteArray("^Param Set uvscanratiohi 12346$") << garbled << false;
+    QTest::newRow("ratio write refused") << QByteArray("^Param Set uvscanratiohi 12346$") << QString() << false;
+    QTest::newRow("return to the user level garbled") << QByteArray("^Access Set Level User$") << garbled << true;
+    QTest::newRow("return to the user level refused") << QByteArray("^Access Set Level User$") << QString() << true;
+}
+
+void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, reply);
+    QFETCH(bool, written);
+
+    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
+    UvScanRatioJournal::note(serial, QStringLiteral("uvscanratiohi"), 12346);
+    const auto ratio = [this] {
+        return scanHead().value(QStringLiteral("parameters")).toObject().value(QStringLiteral("uvscanratiohi")).toInt();
+    };
+    const QString intro = QStringLiteral("A UV Factor Characterization on this instrument was interrupted during a "
+                                         "scan ratio search.\n");
+    const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
+
+    SimulatedInstrument::answer(f.sim, pattern, reply);
+    answer({});
+    f.page->restoreInterruptedSettings();
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+
+    if (written) {
+        QCOMPARE(m_answerer->prompts(),
+                 QStringList{QStringLiteral("UV Scan Ratios Restored | ") + intro
+                             + QStringLiteral("The UV scan ratio uvscanratiohi was set back to 12346.\n\n") + level});
+        QCOMPARE(f.accessLevel(), QStringLiteral("FACTORY"));
+        QCOMPARE(ratio(), 12346);
+        QVERIFY(UvScanRatioJournal::pending(serial).isEmpty());
+        return;
+    }
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("UV Scan Ratios Not Restored | ") + intro
+                         + QStringLiteral("The UV scan ratio uvscanratiohi could not be set back to 12346; this is "
+                                          "tried again at the next connection.")});
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    QCOMPARE(ratio(), 40000);
+    // Still noted: the next connection sets it back.
+    QCOMPARE(UvScanRatioJournal::pending(serial).size(), 1);
+    answer({});
+    f.page->restoreInterruptedSettings();
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("UV Scan Ratios Restored | ") + intro
+                                                + QStringLiteral("The UV scan ratio uvscanratiohi was set back to "
+                                                                 "12346.")});
+    QCOMPARE(ratio(), 12346);
+    QVERIFY(UvScanRatioJournal::pending(serial).isEmpty());
+}
+
+// The settings are outside input: a noted value that is no ratio (beyond 32
+// bits, out of range, not a number) is forgotten before anything is sent,
+// and a run whose earlier note is such a value notes the ratio it finds.
+void tst_UvFactorCharacterization::notedValuesOutsideTheRangeAreNeverSent_data()
+{
+    QTest::addColumn<QString>("noted");
+    QTest::newRow("beyond 32 bits") << QStringLiteral("4294967301");
+    QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999");
+    QTest::newRow("negative") << QStringLiteral("-1");
+    QTest::newRow("above the range") << QStringLiteral("200001");
+    QTest::newRow("no number") << QStringLiteral("12abc");
+}
+
+void tst_UvFactorCharacterization::notedValuesOutsideTheRangeAreNeverSent()
+{
+    QFETCH(QString, noted);
+    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    const QString key = UvScanRatioJournal::group(serial) + QStringLiteral("/uvscanratiolo");
+    QSettings().setValue(key, noted);
+    answer({});
+    f.page->restoreInterruptedSettings();
+    QVERIFY(m_answerer->prompts().isEmpty());
+    QVERIFY(f.commands().isEmpty());
+    QVERIFY(!QSettings().contains(key));
+
+    // An interrupted run notes the value it finds in place and sets that back.
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"uvScanStuck", true},
+                                                 {"parameters", QJsonObject{{"uvscanratiolo", 12345}}}}}}));
+    QSettings().setValue(key, noted);
+    VirtualDeviceClock clock;
+    answer({});
+    run();
+    QCOMPARE(lastText(), Failure);
+    QCOMPARE(f.commands().filter(QStringLiteral("Param Set uvscanratiolo ")).last(),
+             QStringLiteral("Param Set uvscanratiolo 12345"));
+    QCOMPARE(scanHead().value(QStringLiteral("parameters")).toObject().value(QStringLiteral("uvscanratiolo")).toInt(),
+             12345);
+    QVERIFY(!QSettings().contains(key));
 }
 
 // The operator's Abort on a question of a sequence ends the run as a cancel,

@@ -1,5 +1,6 @@
 #include "AccessLevelGuard.h"
 #include "InstrumentSource.h"
+#include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
@@ -7,8 +8,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-// The access-level guard against the simulated instrument: the user level
-// comes back the way the raise went, once, on every way out.
+// The access-level guard against the simulated instrument: only a confirmed
+// raise grants the level, the user level comes back the way the raise went,
+// once, on every way out, and a return the instrument does not confirm is
+// told.
 class tst_AccessLevelGuard : public QObject
 {
     Q_OBJECT
@@ -19,6 +22,8 @@ private slots:
     void cleanupTestCase();
     void levelComesBack_data();
     void levelComesBack();
+    void unconfirmedRaise_data();
+    void unconfirmedRaise();
     void refusedReturnIsReported_data();
     void refusedReturnIsReported();
 
@@ -89,7 +94,8 @@ void tst_AccessLevelGuard::levelComesBack()
     bool raised = false;
     [&] {
         AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
-                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain,
+                               nullptr);
         raised = guard.raised();
         if (lowerPlain)
             guard.setLowerChannel(AccessLevelGuard::Channel::Plain);
@@ -108,34 +114,105 @@ void tst_AccessLevelGuard::levelComesBack()
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
 }
 
+// A raise answered with anything but the instrument's confirmation grants
+// nothing; as the level is then unknown, the guard takes it back, and says
+// so only when that return is not confirmed either.
+void tst_AccessLevelGuard::unconfirmedRaise_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("returnGarbled"); // else the instrument's own answer
+
+    QTest::newRow("plain, garbled raise") << false << false;
+    QTest::newRow("service frame, garbled raise") << true << false;
+    QTest::newRow("plain, garbled raise and return") << false << true;
+    QTest::newRow("service frame, garbled raise and return") << true << true;
+}
+
+void tst_AccessLevelGuard::unconfirmedRaise()
+{
+    QFETCH(bool, service);
+    QFETCH(bool, returnGarbled);
+    const bool told = returnGarbled;
+
+    // Answered in place of the instrument: the command is not carried out.
+    m_sim.AnswerCommands(returnGarbled ? "^Access Set Level (Factory|User)$" : "^Access Set Level Factory$",
+                         "\x7f?\x01 zz");
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    {
+        AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain,
+                               nullptr);
+        QVERIFY(!guard.raised());
+    }
+    Prompt::setAnswerer(nullptr);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    const QString prefix = service ? QStringLiteral("|") : QString();
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{prefix + "Access Set Level Factory", prefix + "Access Set Level User"}));
+    QCOMPARE(answerer.prompts(),
+             told ? QStringList{QStringLiteral("Instrument Access Level | ")
+                                + AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)}
+                  : QStringList());
+}
+
 void tst_AccessLevelGuard::refusedReturnIsReported_data()
 {
     QTest::addColumn<bool>("service");
+    QTest::addColumn<bool>("developer");
     QTest::addColumn<QString>("reply"); // empty: refused; else answered instead of the instrument
-    QTest::newRow("plain, refused") << false << QString();
-    QTest::newRow("plain, garbled reply") << false << QStringLiteral("\x7f?\x01 zz");
-    QTest::newRow("plain, another word") << false << QStringLiteral("FAILED");
-    QTest::newRow("service frame, refused") << true << QString();
-    QTest::newRow("service frame, garbled reply") << true << QStringLiteral("\x7f?\x01 zz");
+    QTest::addColumn<bool>("unplugged"); // the instrument is gone before the return
+    QTest::newRow("plain, refused") << false << false << QString() << false;
+    QTest::newRow("plain, garbled reply") << false << false << QStringLiteral("\x7f?\x01 zz") << false;
+    QTest::newRow("plain, another word") << false << false << QStringLiteral("FAILED") << false;
+    QTest::newRow("service frame, refused") << true << false << QString() << false;
+    QTest::newRow("service frame, garbled reply") << true << false << QStringLiteral("\x7f?\x01 zz") << false;
+    QTest::newRow("developer level, refused") << true << true << QString() << false;
+    // A new connection starts at the user level: nothing to tell.
+    QTest::newRow("instrument unplugged") << false << false << QString() << true;
 }
 
 // A procedure must not report success while the instrument may still be
-// above the user level: only its confirmation says it came down.
+// above the user level: only its confirmation says it came down. The caller
+// that takes the report shows it; otherwise the guard shows it itself.
 void tst_AccessLevelGuard::refusedReturnIsReported()
 {
     QFETCH(bool, service);
+    QFETCH(bool, developer);
     QFETCH(QString, reply);
-    AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
-                           service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
-    QVERIFY(guard.raised());
-    SimulatedInstrument::answer(m_sim, "Access Set Level User", reply);
-    QVERIFY(!guard.lower());
-    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("FACTORY"));
-    QVERIFY(guard.lower()); // once only: nothing more is sent
-    const QString sent = service ? QStringLiteral("|Access Set Level User") : QStringLiteral("Access Set Level User");
-    QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), 1);
-    m_sim.FailCommands(nullptr, 0);
-    m_sim.AnswerCommands(nullptr, nullptr);
+    QFETCH(bool, unplugged);
+    const AccessLevelGuard::Level level = developer ? AccessLevelGuard::Level::Developer
+                                                    : AccessLevelGuard::Level::Factory;
+    const QString told = unplugged ? QString() : AccessLevelGuard::levelText(level);
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    for (const bool taken : {true, false}) {
+        {
+            AccessLevelGuard guard(level,
+                                   service ? AccessLevelGuard::Channel::ServiceFrame
+                                           : AccessLevelGuard::Channel::Plain,
+                                   nullptr);
+            QVERIFY(guard.raised());
+            SimulatedInstrument::answer(m_sim, "Access Set Level User", reply);
+            if (unplugged)
+                m_sim.SetAttached(0);
+            QVERIFY(!guard.lower());
+            if (!unplugged)
+                QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), developer ? QStringLiteral("DEVELOPER")
+                                                                              : QStringLiteral("FACTORY"));
+            QVERIFY(!guard.lower()); // once only: nothing more is sent, the answer stays
+            if (taken)
+                QCOMPARE(guard.takeLevelReport(), told);
+        }
+        const QString sent = service ? QStringLiteral("|Access Set Level User") : QStringLiteral("Access Set Level User");
+        QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), 1);
+        QCOMPARE(answerer.prompts(),
+                 taken || told.isEmpty() ? QStringList() : QStringList{QStringLiteral("Instrument Access Level | ") + told});
+        m_sim.FailCommands(nullptr, 0);
+        m_sim.AnswerCommands(nullptr, nullptr);
+        init();
+    }
+    Prompt::setAnswerer(nullptr);
 }
 
 QTEST_MAIN(tst_AccessLevelGuard)

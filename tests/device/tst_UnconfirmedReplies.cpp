@@ -1,0 +1,492 @@
+#include "AccessLevelGuard.h"
+#include "DeploymentSettings.h"
+#include "DevicePageFixture.h"
+#include "Launcher.h"
+#include "RecordingLauncher.h"
+#include "ScriptedPromptAnswerer.h"
+#include "UvScanRatioJournal.h"
+#include "VirtualDeviceClock.h"
+#include "m1Part2Calibration.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// Every device-page load and every device procedure, run once per command of
+// its sequence with that command's reply garbled, once with it refused and
+// once with the instrument unplugged just before it: the run tells success
+// only when the instrument confirmed every command that changes something,
+// and it leaves the instrument at the user level or says that it may not be.
+//
+// A path's sequence is what the instrument receives in a run without faults;
+// its commands are grouped by their leading words (the words before the
+// first number or value), so that a garbled or refused command is every
+// command of that group, and the unplugged instrument misses the group's
+// first command and everything after it.
+class tst_UnconfirmedReplies : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Fault { Garbled, Refused, Unplugged };
+
+    // What a run shows and returns.
+    struct Outcome
+    {
+        QStringList prompts;
+        QString output;
+        bool returned = false;
+        bool looped = false;
+    };
+    struct Path
+    {
+        QString name;
+        // Puts the instrument, the settings and the page in the path's starting state.
+        std::function<void(tst_UnconfirmedReplies&)> prepare;
+        // Runs the path; returns what the procedure returned (or false).
+        std::function<bool(tst_UnconfirmedReplies&)> run;
+        QStringList answers;
+        // Whether the run told success: its success text, or for a path
+        // without one, its silence or its return value. Empty for a path
+        // that reads and changes nothing but the access level.
+        std::function<bool(const tst_UnconfirmedReplies&, const Outcome&)> succeeded;
+        // The success is told in the run's last question, and rests only on
+        // the commands before it (the page refresh after a restore is the
+        // page load's sequence).
+        bool toldInLastPrompt = false;
+        // Commands whose confirmation the success does not rest on: the
+        // restart that follows them puts the instrument where they would.
+        QStringList settledByRestart;
+    };
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void cleanupTestCase();
+
+    void everyCommandConfirmed_data();
+    void everyCommandConfirmed();
+
+private:
+    // One run of a path, with a fault (or none) on the commands of `key`.
+    Outcome runPath(const Path& path, const QString& key, Fault fault, int unplugAt);
+    void collect() { m_log += f.commands(); f.sim.ClearCommandLog(); }
+
+    static QVector<Path> paths();
+
+    DevicePageFixture f;
+    QTemporaryDir m_folder;
+    RecordingLauncher m_launcher;
+    QStringList m_log;
+    // The size of the log at each question of the run.
+    QVector<int> m_promptAt;
+};
+
+Q_DECLARE_METATYPE(tst_UnconfirmedReplies::Fault)
+
+namespace {
+
+using Outcome = tst_UnconfirmedReplies::Outcome;
+
+const char* const Garbage = "\x7f#?";
+// More questions than any path asks (the UV run asks 17).
+constexpr int MaximumPrompts = 40;
+
+// A command as the instrument reads it, without the service frame's mark.
+QString unframed(const QString& command)
+{
+    return command.startsWith(QLatin1Char('|')) ? command.mid(1) : command;
+}
+
+// Commands that only read or show (a screen, a scan packet fetched): their
+// replies change nothing on the instrument. Every other command does.
+bool changesState(const QString& command)
+{
+    static const QRegularExpression reads(
+        QStringLiteral("^(PARAM GET|VERSION GET|BATTERY GET|FILE SUMMARIZE|ERRORLOG GET|SYSTEM TEST FULL|SYSTEM "
+                       "QUERY|FILE INFO|MEAS GET|MEAS EXTRACT|CALSTATUS GET|CALUV GET|CALWHITE GET|CALPLAQUE "
+                       "GET|INSTRUMENT GET|SCAN GET|MENU GO|GETPROGRESS|SYSTEM SUPPORTS)( |$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !reads.match(unframed(command)).hasMatch();
+}
+
+// Commands whose own effect a lost connection has: the restart drops it,
+// and a new connection starts at the user level. An instrument that goes
+// away there has not been left half-way.
+bool lossIsItsEffect(const QString& command)
+{
+    const QString line = unframed(command);
+    return line.compare(QLatin1String("SYSTEM RESET"), Qt::CaseInsensitive) == 0
+           || line.compare(QLatin1String("Access Set Level User"), Qt::CaseInsensitive) == 0;
+}
+
+// A command's group: its leading words up to the first that is no word (a
+// number, a value, a masked secret) or, after the third, a channel of the
+// scan tables and read-outs (one command on several channels is one group);
+// a word with ";" ends the group after it.
+QString keyOf(const QString& command)
+{
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z!][A-Za-z0-9_?!]*$"));
+    static const QRegularExpression channel(QStringLiteral("^(POL|UVX|M[0-3])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList words;
+    for (const QString& part : unframed(command).split(QLatin1Char(' '))) {
+        const int semicolon = part.indexOf(QLatin1Char(';'));
+        if (semicolon >= 0) {
+            words << part.left(semicolon + 1);
+            break;
+        }
+        if (!word.match(part).hasMatch() || (words.size() >= 3 && channel.match(part).hasMatch()))
+            break;
+        words << part;
+    }
+    return words.join(QLatin1Char(' '));
+}
+
+// The simulator's pattern for every command of a group.
+QByteArray patternOf(const QString& key)
+{
+    QString pattern = QLatin1Char('^') + QRegularExpression::escape(key);
+    if (!key.endsWith(QLatin1Char(';')))
+        pattern += QStringLiteral("( |$)");
+    return pattern.toUtf8();
+}
+
+bool told(const Outcome& outcome)
+{
+    const QString all = outcome.prompts.join(QLatin1Char('\n'));
+    return all.contains(AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory))
+           || all.contains(AccessLevelGuard::levelText(AccessLevelGuard::Level::Developer));
+}
+
+} // namespace
+
+// Clicks, procedure calls and the texts each path reports success with.
+QVector<tst_UnconfirmedReplies::Path> tst_UnconfirmedReplies::paths()
+{
+    using T = tst_UnconfirmedReplies;
+    QVector<Path> all;
+    // A path that runs `run` with no preparation and no success of its own to tell.
+    const auto add = [&all](const QString& name, std::function<bool(T&)> run) -> Path& {
+        all.append(Path());
+        Path& path = all.last();
+        path.name = name;
+        path.prepare = [](T&) {};
+        path.run = std::move(run);
+        return path;
+    };
+    const auto click = [](const char* button) {
+        return [button](T& t) {
+            t.f.child<QPushButton>(button)->click();
+            return false;
+        };
+    };
+    const auto invoke = [](const char* slot) {
+        return [slot](T& t) {
+            QMetaObject::invokeMethod(t.f.page.get(), slot);
+            return false;
+        };
+    };
+    const auto select = [](const char* combo, int index) {
+        return [combo, index](T& t) {
+            t.f.child<QComboBox>(combo)->setCurrentIndex(index);
+            return false;
+        };
+    };
+    // The last prompt, exactly.
+    const auto lastPrompt = [](const QString& prompt) {
+        return [prompt](const T& t, const Outcome& outcome) {
+            return !outcome.prompts.isEmpty()
+                   && outcome.prompts.last() == QString(prompt).replace(QStringLiteral("%1"), t.m_folder.path());
+        };
+    };
+    const auto output = [](const QString& text) {
+        return [text](const T&, const Outcome& outcome) { return outcome.output == text; };
+    };
+    const auto silent = [](const T&, const Outcome& outcome) { return outcome.prompts.isEmpty(); };
+    const auto loaded = [](T& t) { t.f.page->setViewData(); };
+    const QString backupFile = QStringLiteral("%1/backup.bkq");
+
+    add(QStringLiteral("page load"), [](T& t) {
+        t.f.page->setViewData();
+        return false;
+    });
+
+    Path& tab = add(QStringLiteral("maintenance tab"), [](T& t) {
+        t.f.child<QTabWidget>("deviceProfileTabWidget")->setCurrentWidget(t.f.child<QWidget>("MaintenanceTab"));
+        return false;
+    });
+    tab.prepare = [](T& t) {
+        auto* tabs = t.f.child<QTabWidget>("deviceProfileTabWidget");
+        tabs->setCurrentIndex(tabs->indexOf(t.f.child<QWidget>("MaintenanceTab")) == 0 ? 1 : 0);
+    };
+
+    Path& uv = add(QStringLiteral("UV factor characterisation"), invoke("on_performuVFactorCharPushButton_clicked"));
+    uv.succeeded = lastPrompt(QStringLiteral("UV Factor Characterization Completion | The UV Factor Characterization "
+                                             "process completed successfully."));
+    uv.toldInLastPrompt = true;
+
+    Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
+    lamp.answers = QStringList{QStringLiteral("Apply")};
+    lamp.succeeded = lastPrompt(QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process "
+                                               "completed successfully."));
+    lamp.toldInLastPrompt = true;
+
+    Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
+                   [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
+    m1.succeeded = [](const T&, const Outcome& outcome) { return outcome.returned; };
+
+    Path& ratios = add(QStringLiteral("UV scan ratio restore at connection"), [](T& t) {
+        t.f.page->restoreInterruptedSettings();
+        return false;
+    });
+    ratios.prepare = [](T& t) {
+        QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
+        UvScanRatioJournal::note(QString::fromLatin1(spectro.GetSerialNum()), QStringLiteral("uvscanratiohi"), 12346);
+    };
+    ratios.succeeded = lastPrompt(QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this "
+                                                 "instrument was interrupted during a scan ratio search.\nThe UV scan "
+                                                 "ratio uvscanratiohi was set back to 12346."));
+    ratios.toldInLastPrompt = true;
+
+    Path& backup = add(QStringLiteral("backup"), click("backupButton"));
+    backup.answers = QStringList{QStringLiteral("Ok|") + backupFile};
+    backup.succeeded = lastPrompt(QStringLiteral("Backup complete | The instrument was backed up to %1.").arg(backupFile));
+    backup.toldInLastPrompt = true;
+
+    Path& restore = add(QStringLiteral("restore"), click("restoreButton"));
+    restore.prepare = [backupFile](T& t) {
+        QString error;
+        const QString path = QString(backupFile).replace(QStringLiteral("%1"), t.m_folder.path());
+        QVERIFY2(t.f.source->BackupInstrument(path, &error), qPrintable(error));
+    };
+    restore.answers = QStringList{QStringLiteral("Ok|") + backupFile, QStringLiteral("Ok")};
+    restore.succeeded =
+        lastPrompt(QStringLiteral("Restore complete | The instrument was restored from %1.").arg(backupFile));
+    restore.toldInLastPrompt = true;
+
+    Path& date = add(QStringLiteral("date format"), select("dateFormatComboBox", 4));
+    date.prepare = loaded;
+    date.succeeded = silent;
+
+    Path& separator = add(QStringLiteral("decimal separator"), select("decPlaceSepComboBox", 1));
+    separator.prepare = loaded;
+    separator.succeeded = silent;
+
+    Path& password = add(QStringLiteral("security password"), [](T& t) {
+        auto* field = t.f.child<QLineEdit>("securityPwEdit");
+        field->setText(QStringLiteral("4711"));
+        emit field->returnPressed();
+        return false;
+    });
+    password.prepare = loaded;
+    password.succeeded = lastPrompt(QStringLiteral("Set security password | Security password updated"));
+    password.toldInLastPrompt = true;
+
+    Path& firmware = add(QStringLiteral("internal firmware restore"), click("internalFirmwareRestorePushButton"));
+    firmware.answers = QStringList{QStringLiteral("Ok"), QStringLiteral("Ok|") + DeploymentSettings::serviceAccessCode()};
+    // The password question is the last prompt of a restore that went through.
+    firmware.succeeded = [](const T&, const Outcome& outcome) {
+        return outcome.prompts.size() == 2
+               && outcome.prompts.last().startsWith(QLatin1String("Internal Firmware Restore Password"));
+    };
+    firmware.settledByRestart = QStringList{QStringLiteral("Access Set Level User")};
+
+    Path& factory = add(QStringLiteral("restore factory settings"), click("factorySettingsPushButton"));
+    factory.answers = QStringList{QStringLiteral("Ok")};
+    factory.succeeded = output(QStringLiteral("Restored to factory settings. Please wait for the instrument to perform "
+                                              "its power-on cycle."));
+
+    Path& samples = add(QStringLiteral("delete samples"), click("clearSamplesPushButton"));
+    samples.answers = QStringList{QStringLiteral("Ok")};
+    samples.succeeded = output(QStringLiteral("All samples deleted from instrument"));
+    return all;
+}
+
+void tst_UnconfirmedReplies::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QVERIFY(m_folder.isValid());
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+    Launcher::set(&m_launcher);
+}
+
+void tst_UnconfirmedReplies::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.DisconnectAfter(-1);
+}
+
+void tst_UnconfirmedReplies::cleanupTestCase()
+{
+    Launcher::set(nullptr);
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+tst_UnconfirmedReplies::Outcome tst_UnconfirmedReplies::runPath(const Path& path, const QString& key, Fault fault,
+                                                                int unplugAt)
+{
+    QSettings().clear();
+    f.start();
+    // Backups and restores without the poll's half-second waits, and a
+    // garbled progress given up at once.
+    f.sim.SetProgressStep(100);
+    f.source->setProgressPollInterval(0);
+    f.source->setProgressStallLimit(50);
+    path.prepare(*this);
+    f.sim.ClearCommandLog();
+    m_log.clear();
+    m_promptAt.clear();
+    if (!key.isEmpty()) {
+        if (fault == Fault::Garbled)
+            f.sim.AnswerCommands(patternOf(key).constData(), Garbage);
+        else if (fault == Fault::Refused)
+            f.sim.FailCommands(patternOf(key).constData(), 5);
+        else if (unplugAt == 0)
+            f.sim.SetAttached(0);
+        else
+            f.sim.DisconnectAfter(unplugAt);
+    }
+
+    // The simulator keeps only its latest commands: the log is collected at
+    // every wait and every question.
+    struct Clock : VirtualDeviceClock
+    {
+        // In UTC: a step of local time looks the time zone up every time.
+        Clock()
+            : VirtualDeviceClock(QDateTime(QDate(2019, 3, 4), QTime(13, 5, 9), Qt::UTC))
+        {
+        }
+        std::function<void()> tick;
+
+    protected:
+        void pass(int ms, const std::function<bool()>& cancelled) override
+        {
+            tick();
+            VirtualDeviceClock::pass(ms, cancelled);
+        }
+    } clock;
+    clock.tick = [this] { collect(); };
+    struct Answerer : ScriptedPromptAnswerer
+    {
+        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+        std::function<void()> tick;
+        bool looped = false;
+        bool answer(const QString& title, const QString& text, Answer& answer) override
+        {
+            tick();
+            const bool given = ScriptedPromptAnswerer::answer(title, text, answer);
+            // A path that asks again and again about a reply that cannot
+            // change is ended, and fails.
+            if (prompts().size() <= MaximumPrompts)
+                return given;
+            looped = true;
+            answer.button = QStringLiteral("Abort");
+            return true;
+        }
+    } answerer(QStringList(path.answers).replaceInStrings(QStringLiteral("%1"), m_folder.path()));
+    answerer.tick = [this] {
+        collect();
+        m_promptAt << m_log.size();
+    };
+    Prompt::setAnswerer(&answerer);
+    m_launcher.calls.clear();
+
+    Outcome outcome;
+    outcome.returned = path.run(*this);
+    collect();
+    Prompt::setAnswerer(nullptr);
+    outcome.prompts = answerer.prompts();
+    outcome.looped = answerer.looped;
+    outcome.output = f.child<QPlainTextEdit>("outputTextEdit")->toPlainText();
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.DisconnectAfter(-1);
+    return outcome;
+}
+
+void tst_UnconfirmedReplies::everyCommandConfirmed_data()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<int>("unplugAt");  // the index of the group's first command
+    QTest::addColumn<bool>("lost");     // a command that changes something went unconfirmed
+
+    const QVector<Path> all = paths();
+    for (int p = 0; p < all.size(); ++p) {
+        const Path& path = all.at(p);
+        // The run without faults: it tells success (where it can) and is the sequence to sweep.
+        const Outcome clean = runPath(path, QString(), Fault::Garbled, -1);
+        const QStringList sequence = m_log;
+        const int successAt = path.toldInLastPrompt && !m_promptAt.isEmpty() ? m_promptAt.last() : sequence.size();
+        QVERIFY2(!sequence.isEmpty(), qPrintable(path.name));
+        QVERIFY2(!path.succeeded || path.succeeded(*this, clean),
+                 qPrintable(path.name + QLatin1String(": ") + clean.prompts.join(QLatin1Char('\n'))));
+        QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+
+        QStringList keys;
+        QVector<int> first;
+        for (int i = 0; i < successAt; ++i) {
+            const QString key = keyOf(sequence.at(i));
+            bool known = false;
+            for (const QString& seen : keys)
+                known = known || seen.compare(key, Qt::CaseInsensitive) == 0;
+            if (!known && !key.isEmpty()) {
+                keys << key;
+                first << i;
+            }
+        }
+        const auto claimed = [&path](const QString& command) {
+            return changesState(command) && !path.settledByRestart.contains(unframed(command), Qt::CaseInsensitive);
+        };
+        for (int k = 0; k < keys.size(); ++k) {
+            const QString& key = keys.at(k);
+            bool later = false;
+            for (int i = first.at(k); i < successAt; ++i)
+                later = later || (claimed(sequence.at(i)) && !lossIsItsEffect(sequence.at(i)));
+            const QString row = path.name + QLatin1String(": ") + key;
+            QTest::newRow(qPrintable(row + QLatin1String(", garbled")))
+                << p << key << Fault::Garbled << first.at(k) << claimed(key);
+            QTest::newRow(qPrintable(row + QLatin1String(", refused")))
+                << p << key << Fault::Refused << first.at(k) << claimed(key);
+            QTest::newRow(qPrintable(row + QLatin1String(", unplugged")))
+                << p << key << Fault::Unplugged << first.at(k) << later;
+        }
+    }
+}
+
+void tst_UnconfirmedReplies::everyCommandConfirmed()
+{
+    QFETCH(int, path);
+    QFETCH(QString, key);
+    QFETCH(Fault, fault);
+    QFETCH(int, unplugAt);
+    QFETCH(bool, lost);
+
+    const Path run = paths().at(path);
+    const Outcome outcome = runPath(run, key, fault, unplugAt);
+    const QString shown = outcome.prompts.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.output;
+    QVERIFY2(!outcome.looped, qPrintable(shown));
+    if (lost && run.succeeded)
+        QVERIFY2(!run.succeeded(*this, outcome), qPrintable(shown));
+    // Back at the user level, or said.
+    QVERIFY2(f.accessLevel() == QLatin1String("USER") || told(outcome),
+             qPrintable(f.accessLevel() + QLatin1Char('\n') + shown));
+}
+
+QTEST_MAIN(tst_UnconfirmedReplies)
+#include "tst_UnconfirmedReplies.moc"
