@@ -61,6 +61,9 @@ public:
         // the commands before it (the page refresh after a restore is the
         // page load's sequence).
         bool toldInLastPrompt = false;
+        // The success is told once this command is answered: what follows
+        // it (the page refresh) is the page load's sequence.
+        QString toldAfter;
         // Commands whose confirmation the success does not rest on: the
         // restart that follows them puts the instrument where they would.
         QStringList settledByRestart;
@@ -307,6 +310,7 @@ QVector<tst_UnconfirmedReplies::Path> tst_UnconfirmedReplies::paths()
     Path& samples = add(QStringLiteral("delete samples"), click("clearSamplesPushButton"));
     samples.answers = QStringList{QStringLiteral("Ok")};
     samples.succeeded = output(QStringLiteral("All samples deleted from instrument"));
+    samples.toldAfter = QStringLiteral("Sample Clear All");
     return all;
 }
 
@@ -432,7 +436,15 @@ void tst_UnconfirmedReplies::everyCommandConfirmed_data()
         // The run without faults: it tells success (where it can) and is the sequence to sweep.
         const Outcome clean = runPath(path, QString(), Fault::Garbled, -1);
         const QStringList sequence = m_log;
-        const int successAt = path.toldInLastPrompt && !m_promptAt.isEmpty() ? m_promptAt.last() : sequence.size();
+        int successAt = path.toldInLastPrompt && !m_promptAt.isEmpty() ? m_promptAt.last() : sequence.size();
+        if (!path.toldAfter.isEmpty()) {
+            for (int i = 0; i < sequence.size(); ++i) {
+                if (unframed(sequence.at(i)).compare(path.toldAfter, Qt::CaseInsensitive) == 0) {
+                    successAt = i + 1;
+                    break;
+                }
+            }
+        }
         QVERIFY2(!sequence.isEmpty(), qPrintable(path.name));
         QVERIFY2(!path.succeeded || path.succeeded(*this, clean),
                  qPrintable(path.name + QLatin1String(": ") + clean.prompts.join(QLatin1Char('\n'))));
