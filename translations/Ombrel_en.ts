@@ -19,7 +19,15 @@
 <context>
     <name>AccessLevelGuard</name>
     <message>
-        <source>The instrument did not return to the user level: it stayed at the factory level. Disconnect the instrument and connect it again.</source>
+        <source>Instrument Access Level</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm its return to the user level: it may still be at the developer level. Disconnect the instrument and connect it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm its return to the user level: it may still be at the factory level. Disconnect the instrument and connect it again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1795,10 +1803,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 name should not exceed 40 characters</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 with same name already exists</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1851,10 +1855,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Enter %1 Name (Maximum of 40 characters)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Error occurred when attempting to add %1 %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1888,6 +1888,14 @@ max reached</source>
     </message>
     <message>
         <source>A %1 named %2 already exists. The imported %1 is stored as %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 name should not exceed %2 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Enter %1 Name (Maximum of %2 characters)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2236,6 +2244,21 @@ max reached</source>
         <source>The user profile %1 on the instrument could not be removed, so it was not replaced. The user profile %1 on the instrument was left as it was.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument made the user profile %1 for it, which could not be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InternalFactoryRestore</name>
+    <message>
+        <source>Firmware Restore Not Started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not allow the restore of its factory settings to start. Reconnect the instrument to try again, or contact Morvex Application Support.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobForm</name>
@@ -2248,10 +2271,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Job Name must not exceed 20 characters</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>New job name already in use</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2261,6 +2280,14 @@ max reached</source>
     </message>
     <message>
         <source>These jobs could not be added to the %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job Name must not exceed %1 characters</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs could not be added to the %1, which already holds as many jobs as it can take (%2): %3</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3138,14 +3165,6 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Firmware Restore Not Started</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument did not allow the restore of its factory settings to start. Reconnect the instrument to try again, or contact Morvex Application Support.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Firmware Backup Does Not Exist</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3174,27 +3193,7 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Firmware Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No firmware update server is configured.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument did not report its firmware version.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Morvex Ombrel%1 Firmware</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Software Update</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No software update server is configured.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3218,10 +3217,6 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %1 was removed from the instrument.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Interrupted Copy</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3237,6 +3232,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The copy of the user profile %1 to the instrument was interrupted when the program ended. The previous user profile %1 is kept in the local database as &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %2 was removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManualEntryDialog</name>
@@ -3246,6 +3245,29 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ManualUpdateCheck</name>
+    <message>
+        <source>Software Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No software update server is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Firmware Update</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No firmware update server is configured.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report its firmware version.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3399,6 +3421,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>Japan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Kolvane server address is set.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Kolvane server address &quot;%1&quot; is not an https address.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3874,6 +3904,22 @@ Do you want to replace it?</source>
         <source>The instrument did not confirm the new security password: it may not have been changed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument did not run the diagnostics test.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The event log could not be read from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the new regional setting: it may not have been changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the deletion: its samples may not have been deleted.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RepeatedColorNames</name>
@@ -4072,6 +4118,10 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The update was not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Checking for updates...</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4687,14 +4737,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>User Profile Name must not exceed 20 characters. Name of the user profile imported from %1:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User Profile Name must not exceed 20 characters</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The user profile %1 could not be stored in the %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4724,6 +4766,18 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The tool at position %1 of the user profile %2 has the label &quot;%3&quot;, which is longer than %4 characters or holds a control character. Nothing of the user profile was copied to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. Name of the user profile imported from %2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile name &quot;%1&quot; is longer than %2 characters or holds a control character, which the instrument does not take. Nothing of the user profile was copied to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile Name must not exceed %1 characters</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
