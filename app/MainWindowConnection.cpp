@@ -26,7 +26,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QSettings>
 #include <QUrl>
 
@@ -163,14 +162,10 @@ void MainWindow::removeUnfinishedUserProfile()
     }
     if (lines.isEmpty())
         return;
-    // As many lines as a screen holds (the rest goes to the log); the names
-    // of libraries, templates and profiles are shown as they are written,
-    // never read as markup.
-    QMessageBox box(QMessageBox::Information,
-                    removed.isEmpty() ? tr("Interrupted Copy") : tr("Unfinished User Profile Removed"),
-                    Ombrel::NoticeList::join(lines, "Interrupted copy:"), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);
-    Prompt::exec(box);
+    // As many lines as a screen holds (the rest goes to the log); the box
+    // shows the names as they are written, never as markup.
+    Prompt::information(this, removed.isEmpty() ? tr("Interrupted Copy") : tr("Unfinished User Profile Removed"),
+                        Ombrel::NoticeList::join(lines, "Interrupted copy:"));
 }
 
 QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& item)

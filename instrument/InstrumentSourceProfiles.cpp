@@ -61,6 +61,26 @@ bool isToolEntry(const QString& typeWord)
     return !notTools.contains(typeWord);
 }
 
+// The lines of a "Tool List Menu" reply, one a menu slot from slot 1 on.
+QStringList menuLines(const QString& menu)
+{
+    return menu.split(QRegularExpression(QStringLiteral("\n+")));
+}
+
+// The fields of a menu line: its slot, its label and its type word.
+QStringList menuFields(const QString& line)
+{
+    return line.split(QRegularExpression(QStringLiteral("\\s+")));
+}
+
+// Whether a menu line's fields name a tool: empty slots and the fixed entries
+// (users, settings, diagnostics) are told by their type field; a label may be
+// any text.
+bool holdsTool(const QStringList& fields)
+{
+    return fields.size() >= 3 && isToolEntry(fields.at(2));
+}
+
 QString categoryWord(Tool::EPatchType patchType)
 {
     switch (patchType) {
@@ -550,11 +570,8 @@ int InstrumentSource::toolCountOfUserProfile(const QString& name)
     if (!answered)
         return -1;
     int count = 0;
-    for (const QString& line : menu.split(QRegularExpression(QStringLiteral("\n+")))) {
-        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        if (fields.size() >= 3 && isToolEntry(fields.at(2)))
-            ++count;
-    }
+    for (const QString& line : menuLines(menu))
+        count += holdsTool(menuFields(line)) ? 1 : 0;
     return count;
 }
 
@@ -567,7 +584,7 @@ bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* 
         *failed = menuCommand;
         return false;
     }
-    const QStringList lines = menu.split(QRegularExpression(QStringLiteral("\n+")));
+    const QStringList lines = menuLines(menu);
     const int count = lines.size();
     QMap<int, Tool> read;
     int slot = 1;
@@ -575,10 +592,8 @@ bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* 
     for (const QString& line : lines) {
         ++progress;
         emit progressChanged(int(progress * 100.0 / count));
-        const QStringList fields = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        // Empty slots and the fixed entries (users, settings, diagnostics) are
-        // told by their type field; a label may be any text.
-        if (fields.size() >= 3 && isToolEntry(fields.at(2))) {
+        const QStringList fields = menuFields(line);
+        if (holdsTool(fields)) {
             Tool tool;
             if (!_DidGetToolForCurrentUser(tool, slot, Utilities::ucn2wcs(fields.at(1)), fields.at(2), failed))
                 return false;
