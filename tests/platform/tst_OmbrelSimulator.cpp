@@ -304,6 +304,17 @@ void tst_OmbrelSimulator::garbageReplies()
     QVERIFY(!QByteArray(buffer, static_cast<int>(count)).contains("0x00"));
     m_sim.GarbageReplies(0);
     QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+
+    // A garbled reply to one command: the command is carried out all the same.
+    m_sim.GarbleReplies("^collection store");
+    QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute("COLLECTION SET NAME Garbled"), QStringLiteral("SUCCESS"));
+    const QByteArray garbled(m_execute("COLLECTION STORE"));
+    QVERIFY(!garbled.isEmpty() && garbled != "SUCCESS");
+    QCOMPARE(m_errorCode(), 0);
+    QVERIFY(execute("COLLECTION GET NAMES").contains(QLatin1String("Garbled")));
+    m_sim.GarbleReplies(nullptr);
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
 }
 
 void tst_OmbrelSimulator::binaryRepliesFitTheCapacity()

@@ -104,6 +104,12 @@ OMBREL_EXPORT void OmbrelSim_GarbageReplies(int enabled)
     sim.faults().setGarbage(enabled != 0);
 }
 
+OMBREL_EXPORT void OmbrelSim_GarbleReplies(const char* pattern)
+{
+    SIMULATOR_LOCK;
+    sim.faults().garbleReplies(text(pattern));
+}
+
 OMBREL_EXPORT void OmbrelSim_ForceNextBinaryCount(int64_t count)
 {
     SIMULATOR_LOCK;

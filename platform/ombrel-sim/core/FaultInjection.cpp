@@ -53,6 +53,16 @@ bool FaultInjection::cannedAnswer(const QString& line, QByteArray* reply) const
     return true;
 }
 
+void FaultInjection::garbleReplies(const QString& pattern)
+{
+    m_garblePattern = compile(pattern);
+}
+
+bool FaultInjection::garbles(const QString& line) const
+{
+    return m_garbage || matches(m_garblePattern, line);
+}
+
 void FaultInjection::disconnectAfter(int count)
 {
     m_commandsUntilDisconnect = count < 0 ? -1 : count;

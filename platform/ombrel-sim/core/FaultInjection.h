@@ -28,7 +28,10 @@ public:
     bool countCommand();
 
     void setGarbage(bool enabled) { m_garbage = enabled; }
-    bool garbage() const { return m_garbage; }
+    // Commands matching the pattern are carried out, and their reply replaced by garbage.
+    void garbleReplies(const QString& pattern);
+    // Whether the reply to this line is to be garbage: every reply, or one the garble pattern matches.
+    bool garbles(const QString& line) const;
     // Non-empty bytes that are neither valid UTF-8 nor an answer, at most `maximum`.
     QByteArray garbageBytes(int maximum);
 
@@ -43,6 +46,7 @@ private:
     QByteArray m_answer;
     int m_commandsUntilDisconnect = -1;
     bool m_garbage = false;
+    QRegularExpression m_garblePattern;
     quint32 m_noise = 0x2545F491u;
     bool m_forceCount = false;
     qint64 m_forcedCount = 0;

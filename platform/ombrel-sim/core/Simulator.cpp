@@ -214,7 +214,7 @@ const char* Simulator::execute(const char* line)
     CommandContext context(*m_state, m_jobs);
     const Reply reply = run(text, Request::Channel::Text, context);
     if (!reply.isError())
-        m_reply = m_faults.garbage() ? m_faults.garbageBytes(64) : reply.data();
+        m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
     finishCommand(context);
     return m_reply.constData();
@@ -235,6 +235,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     }
 
     QByteArray answer;
+    QString text;
     CommandContext context(*m_state, m_jobs);
     if (service) {
         // Whole blocks after the leading byte: at most 496 bytes in a 512-byte reply.
@@ -249,7 +250,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             return 0;
         }
         // The command is padded with blanks to whole blocks.
-        QString text = frameText(plain);
+        text = frameText(plain);
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         m_log.append(QLatin1Char('|') + text);
@@ -260,14 +261,14 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         answerText.append(QByteArray((16 - answerText.size() % 16) % 16, '\0'));
         answer = '|' + ServiceCipher::encrypt(m_serviceKey, answerText);
     } else {
-        const QString text = frameText(bytes);
+        text = frameText(bytes);
         m_log.append(text);
         const Reply outcome = run(text, Request::Channel::Binary, context);
         setError(outcome);
         answer = (outcome.isUnframed() ? outcome.data() : statusReply(text, outcome)).left(capacity);
     }
 
-    if (m_faults.garbage())
+    if (m_faults.garbles(text))
         answer = m_faults.garbageBytes(capacity);
     memcpy(reply, answer.constData(), static_cast<size_t>(answer.size()));
     qint64 count = answer.size();

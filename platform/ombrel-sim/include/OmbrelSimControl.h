@@ -54,6 +54,11 @@ void OmbrelSim_DisconnectAfter(int count);
 void OmbrelSim_SetAttached(int attached);
 // Replies with bytes that are not a valid answer (1) or normally (0).
 void OmbrelSim_GarbageReplies(int enabled);
+// Carries out every command whose line matches the regular expression (case-
+// insensitive) as usual, then replies with bytes that are not a valid answer:
+// the instrument did the work and the answer was lost on the way. A null or
+// empty pattern ends it.
+void OmbrelSim_GarbleReplies(const char* pattern);
 // The next ExecuteBinary returns this count, whatever it wrote (at most the
 // capacity it was given). Models a driver that misreports its reply length.
 void OmbrelSim_ForceNextBinaryCount(int64_t count);
@@ -103,6 +108,7 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_DisconnectAfter) DisconnectAfter = nullptr;
     decltype(&OmbrelSim_SetAttached) SetAttached = nullptr;
     decltype(&OmbrelSim_GarbageReplies) GarbageReplies = nullptr;
+    decltype(&OmbrelSim_GarbleReplies) GarbleReplies = nullptr;
     decltype(&OmbrelSim_ForceNextBinaryCount) ForceNextBinaryCount = nullptr;
     decltype(&OmbrelSim_SetProgressStep) SetProgressStep = nullptr;
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
@@ -132,6 +138,7 @@ struct OmbrelSimControl
         get(DisconnectAfter, "OmbrelSim_DisconnectAfter");
         get(SetAttached, "OmbrelSim_SetAttached");
         get(GarbageReplies, "OmbrelSim_GarbageReplies");
+        get(GarbleReplies, "OmbrelSim_GarbleReplies");
         get(ForceNextBinaryCount, "OmbrelSim_ForceNextBinaryCount");
         get(SetProgressStep, "OmbrelSim_SetProgressStep");
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");

@@ -1,0 +1,133 @@
+#include "ReplyReader.h"
+
+#include "InstrumentSource.h"
+#include "ReplyText.h"
+#include "Utilities.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+// The status of a frame's answer: its command word, a blank, "0x" and two hex digits.
+const QRegularExpression& frameStatus()
+{
+    static const QRegularExpression status(QStringLiteral("^[A-Za-z][A-Za-z0-9_?!]{0,23} 0x([0-9A-Fa-f]{2})(?: |$)"));
+    return status;
+}
+
+} // namespace
+
+bool ReplyReader::Answer::confirms() const
+{
+    return answered() && ReplyText::isSuccess(m_text);
+}
+
+std::optional<qint64> ReplyReader::Answer::integer(qint64 low, qint64 high) const
+{
+    return answered() ? ReplyReader::integer(m_text, low, high) : std::nullopt;
+}
+
+std::optional<double> ReplyReader::Answer::number(double low, double high) const
+{
+    return answered() ? ReplyReader::number(m_text, low, high) : std::nullopt;
+}
+
+std::optional<bool> ReplyReader::Answer::flag() const
+{
+    return answered() ? ReplyReader::flag(m_text) : std::nullopt;
+}
+
+ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long serviceWait)
+{
+    if (channel == Channel::Plain) {
+        bool answered = false;
+        const QString reply = InstrumentSource::Execute(command, QString(), true, nullptr, &answered);
+        return plainAnswer(reply, answered);
+    }
+    QByteArray frame;
+    if (Utilities::EncryptAES(command, frame) == 0)
+        return Answer(Answer::Kind::Refused);
+    QByteArray reply;
+    // Nothing came back: the driver failed the frame.
+    if (InstrumentSource::ExecuteBinary(frame, reply, serviceWait, true) == 0)
+        return Answer(Answer::Kind::Refused);
+    QByteArray plain;
+    Utilities::DecryptAES(reply, plain);
+    const Answer answer = frameAnswer(plain);
+    explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
+    return answer;
+}
+
+ReplyReader::Answer ReplyReader::frameAnswer(const QByteArray& plainFrame)
+{
+    const int zero = plainFrame.indexOf('\0');
+    const QByteArray bytes = zero < 0 ? plainFrame : plainFrame.left(zero);
+    const QString text = QString::fromUtf8(bytes);
+    if (bytes.isEmpty() || !isReadableText(text))
+        return Answer(Answer::Kind::Unreadable);
+    const QRegularExpressionMatch status = frameStatus().match(text);
+    if (!status.hasMatch())
+        return Answer(Answer::Kind::Unreadable);
+    if (status.captured(1) != QLatin1String("00"))
+        return Answer(Answer::Kind::Refused);
+    return Answer(Answer::Kind::Answered, text.mid(status.capturedLength()));
+}
+
+ReplyReader::Answer ReplyReader::plainAnswer(const QString& reply, bool answered)
+{
+    if (!answered)
+        return Answer(Answer::Kind::Refused);
+    if (!isReadableText(reply))
+        return Answer(Answer::Kind::Unreadable);
+    return Answer(Answer::Kind::Answered, reply);
+}
+
+std::optional<qint64> ReplyReader::integer(const QString& reply, qint64 low, qint64 high)
+{
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,18}$"));
+    const QString text = reply.trimmed();
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ReplyReader::number(const QString& reply, double low, double high)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
+    const QString text = reply.trimmed();
+    if (text.size() > 64 || !decimal.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<bool> ReplyReader::flag(const QString& reply)
+{
+    const QString text = reply.trimmed().toLower();
+    if (text == QLatin1String("1") || text == QLatin1String("true") || text == QLatin1String("on"))
+        return true;
+    if (text == QLatin1String("0") || text == QLatin1String("false") || text == QLatin1String("off"))
+        return false;
+    return std::nullopt;
+}
+
+bool ReplyReader::isReadableText(const QString& reply)
+{
+    for (const QChar c : reply) {
+        const ushort u = c.unicode();
+        if (u == '\t' || u == '\n' || u == '\r')
+            continue;
+        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0xFFFD || u == 0xFFFE || u == 0xFFFF)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads what the instrument answers as the value it stands for. Replies are
+// outside input: a reply counts as a number, a flag, a record value or a text
+// only when the whole of it reads as one. Anything else is unreadable, and a
+// procedure treats an unreadable reply as a failed step: it never stores a
+// result or decides on it.
+//
+// ask() sends a command on a channel and sorts what came back:
+// - Refused: the instrument clearly did not carry it out: an empty plain reply
+//   with an error code (nothing came back, or the instrument said no), or a
+//   service answer that deciphers and carries a non-zero status.
+// - Unreadable: something came back that is no answer: bytes that are not
+//   UTF-8, control bytes, a service frame that does not decipher or has no
+//   status.
+// - Answered: the reply's text (for a service frame, the answer's value).
+//
+// The parsers take a reply's text and give the value, or nothing when the
+// text does not read as that value.
+class ReplyReader
+{
+public:
+    enum class Channel { Plain, ServiceFrame };
+
+    class Answer
+    {
+    public:
+        enum class Kind { Answered, Refused, Unreadable };
+
+        Answer() = default;
+        Answer(Kind kind, QString text = QString()) : m_kind(kind), m_text(std::move(text)) {}
+
+        Kind kind() const { return m_kind; }
+        bool answered() const { return m_kind == Kind::Answered; }
+        bool refused() const { return m_kind == Kind::Refused; }
+        bool unreadable() const { return m_kind == Kind::Unreadable; }
+        // The reply's text when answered, otherwise empty.
+        const QString& text() const { return m_text; }
+
+        // The instrument's confirmation of a command it carried out.
+        bool confirms() const;
+        // The values of an answer (nothing when it was not answered, or does not read as one).
+        std::optional<qint64> integer(qint64 low, qint64 high) const;
+        std::optional<double> number(double low, double high) const;
+        std::optional<bool> flag() const;
+
+    private:
+        Kind m_kind = Kind::Refused;
+        QString m_text;
+    };
+
+    // Sends `command` and sorts the reply. A service frame needs the service key
+    // in force (Utilities::StartServiceSequence); `serviceWait` goes to the driver.
+    static Answer ask(const QString& command, Channel channel = Channel::Plain, long serviceWait = 2000);
+    // Sorts a deciphered (or unenciphered) binary frame's answer, "WORD 0xNN value",
+    // read up to its first zero byte.
+    static Answer frameAnswer(const QByteArray& plainFrame);
+    // Sorts a plain text reply: `answered` is InstrumentSource::Execute's verdict.
+    static Answer plainAnswer(const QString& reply, bool answered);
+
+    // A whole decimal number within [low, high], blanks around it allowed.
+    static std::optional<qint64> integer(const QString& reply, qint64 low, qint64 high);
+    // A finite decimal number within [low, high], blanks around it allowed.
+    static std::optional<double> number(const QString& reply, double low, double high);
+    // "1" or "0" (also "true"/"false", "on"/"off", any case).
+    static std::optional<bool> flag(const QString& reply);
+    // Whether the text could be something the instrument said: no control
+    // character other than tab, line feed and carriage return, and nothing that
+    // did not decode (U+FFFD) or is not a character at all.
+    static bool isReadableText(const QString& reply);
+};

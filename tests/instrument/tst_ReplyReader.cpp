@@ -1,0 +1,227 @@
+#include "ReplyReader.h"
+#include "SimulatedInstrument.h"
+#include "Utilities.h"
+
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <limits>
+
+// The reader of the instrument's replies: a value only when the whole reply
+// reads as one, and the outcome of a command sorted into answered, refused
+// and unreadable on both channels, against the simulated instrument.
+class tst_ReplyReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void integers_data();
+    void integers();
+    void numbers_data();
+    void numbers();
+    void flags_data();
+    void flags();
+    void texts_data();
+    void texts();
+    void frames_data();
+    void frames();
+    void askSortsTheOutcome_data();
+    void askSortsTheOutcome();
+
+private:
+    OmbrelSimControl m_sim;
+};
+
+void tst_ReplyReader::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_ReplyReader::init()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(Utilities::StartServiceSequence());
+}
+
+void tst_ReplyReader::cleanupTestCase()
+{
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_ReplyReader::integers_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<qlonglong>("value");
+    QTest::newRow("plain") << "3" << true << 3LL;
+    QTest::newRow("blanks around") << " 2\r\n" << true << 2LL;
+    QTest::newRow("low end") << "0" << true << 0LL;
+    QTest::newRow("above the range") << "4" << false << 0LL;
+    QTest::newRow("below the range") << "-1" << false << 0LL;
+    QTest::newRow("empty") << "" << false << 0LL;
+    QTest::newRow("trailing junk") << "3x" << false << 0LL;
+    QTest::newRow("decimal") << "3.0" << false << 0LL;
+    QTest::newRow("wraps to a small number") << "4294967299" << false << 0LL;
+    QTest::newRow("garbage") << QString::fromUtf8("\xef\xbf\xbd#") << false << 0LL;
+    QTest::newRow("word") << "SUCCESS" << false << 0LL;
+}
+
+void tst_ReplyReader::integers()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, reads);
+    QFETCH(qlonglong, value);
+    const std::optional<qint64> read = ReplyReader::integer(reply, 0, 3);
+    QCOMPARE(read.has_value(), reads);
+    if (reads)
+        QCOMPARE(*read, value);
+}
+
+void tst_ReplyReader::numbers_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<double>("value");
+    QTest::newRow("decimal") << "6.27" << true << 6.27;
+    QTest::newRow("negative") << "-3.41" << true << -3.41;
+    QTest::newRow("exponent") << "1e2" << true << 100.0;
+    QTest::newRow("blanks") << "  0.5 " << true << 0.5;
+    QTest::newRow("above") << "1001" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+    QTest::newRow("inf") << "inf" << false << 0.0;
+    QTest::newRow("two numbers") << "1 2" << false << 0.0;
+    QTest::newRow("comma") << "1,5" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void tst_ReplyReader::numbers()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, reads);
+    QFETCH(double, value);
+    const std::optional<double> read = ReplyReader::number(reply, -1000.0, 1000.0);
+    QCOMPARE(read.has_value(), reads);
+    if (reads)
+        QCOMPARE(*read, value);
+}
+
+void tst_ReplyReader::flags_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("value"); // -1: unreadable
+    QTest::newRow("one") << "1" << 1;
+    QTest::newRow("zero") << "0\r\n" << 0;
+    QTest::newRow("true") << "TRUE" << 1;
+    QTest::newRow("off") << "off" << 0;
+    QTest::newRow("two") << "2" << -1;
+    QTest::newRow("empty") << "" << -1;
+    QTest::newRow("garbage") << "\x7f#?" << -1;
+}
+
+void tst_ReplyReader::flags()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, value);
+    const std::optional<bool> read = ReplyReader::flag(reply);
+    QCOMPARE(read.has_value() ? int(*read) : -1, value);
+}
+
+void tst_ReplyReader::texts_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("log lines") << "12:00 Power on\r\n12:01\tCalibrated\n" << true;
+    QTest::newRow("accents") << QString::fromUtf8("Température élevée") << true;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("invalid UTF-8") << QString::fromUtf8("\x80\xff\xfe") << false;
+    QTest::newRow("control byte") << QString::fromLatin1("log\x01") << false;
+    QTest::newRow("delete") << "\x7f#?" << false;
+    QTest::newRow("C1 control") << QString(QChar(0x85)) << false;
+}
+
+void tst_ReplyReader::texts()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, readable);
+    QCOMPARE(ReplyReader::isReadableText(reply), readable);
+}
+
+void tst_ReplyReader::frames_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    const int answered = int(ReplyReader::Answer::Kind::Answered);
+    const int refused = int(ReplyReader::Answer::Kind::Refused);
+    const int unreadable = int(ReplyReader::Answer::Kind::Unreadable);
+    QTest::newRow("value") << QByteArray("PARAM 0x00 3\0\0\0", 15) << answered << "3";
+    QTest::newRow("success") << QByteArray("ACCESS 0x00 SUCCESS") << answered << "SUCCESS";
+    QTest::newRow("status only") << QByteArray("ACCESS 0x00") << answered << "";
+    QTest::newRow("refused") << QByteArray("ACCESS 0x0b Access denied") << refused << "";
+    QTest::newRow("no status") << QByteArray("ACCESS SUCCESS") << unreadable << "";
+    QTest::newRow("status later in the text") << QByteArray("ACCESS x 0x00 SUCCESS") << unreadable << "";
+    QTest::newRow("does not decipher") << QByteArray("\x9c\xf1\x83\xd7") << unreadable << "";
+    QTest::newRow("empty") << QByteArray() << unreadable << "";
+}
+
+void tst_ReplyReader::frames()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const ReplyReader::Answer answer = ReplyReader::frameAnswer(frame);
+    QCOMPARE(int(answer.kind()), kind);
+    QCOMPARE(answer.text(), text);
+}
+
+void tst_ReplyReader::askSortsTheOutcome_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("confirms");
+    const int answered = int(ReplyReader::Answer::Kind::Answered);
+    const int refused = int(ReplyReader::Answer::Kind::Refused);
+    const int unreadable = int(ReplyReader::Answer::Kind::Unreadable);
+    for (const bool service : {false, true}) {
+        const char* channel = service ? "service frame, " : "plain, ";
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "clean")) << service << "" << answered << true;
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "refused")) << service << "refuse" << refused << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "garbled"))
+            << service << "garble" << unreadable << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "unplugged"))
+            << service << "unplug" << refused << false;
+    }
+}
+
+void tst_ReplyReader::askSortsTheOutcome()
+{
+    QFETCH(bool, service);
+    QFETCH(QString, fault);
+    QFETCH(int, kind);
+    QFETCH(bool, confirms);
+    if (fault == QLatin1String("refuse"))
+        m_sim.FailCommands("^access set level", 11);
+    else if (fault == QLatin1String("garble"))
+        m_sim.GarbleReplies("^access set level");
+    else if (fault == QLatin1String("unplug"))
+        m_sim.SetAttached(0);
+    const ReplyReader::Answer answer = ReplyReader::ask(
+        QStringLiteral("Access Set Level Factory"),
+        service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain);
+    QCOMPARE(int(answer.kind()), kind);
+    QCOMPARE(answer.confirms(), confirms);
+    // A garbled answer hides a command the instrument carried out.
+    if (fault == QLatin1String("garble"))
+        QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
+}
+
+QTEST_GUILESS_MAIN(tst_ReplyReader)
+#include "tst_ReplyReader.moc"
