@@ -1,6 +1,6 @@
 #include "InstrumentReportAction.h"
 
-#include "InstrumentSource.h"
+#include "ReplyReader.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -10,24 +10,24 @@ void InstrumentReportAction::runDiagnostics(QPlainTextEdit* output)
 {
     QApplication::beep();
     report(output, QWidget::tr("Full Diagnostics Test:"), QStringLiteral("System Test Full"),
-           QWidget::tr("The instrument did not run the diagnostics test."));
+           QWidget::tr("The instrument did not run the diagnostics test."),
+           QWidget::tr("The report of the diagnostics test could not be read from the instrument."));
     QApplication::beep();
 }
 
 void InstrumentReportAction::retrieveEventLog(QPlainTextEdit* output)
 {
-    report(output, QWidget::tr("Event log:"), QStringLiteral("Errorlog Get"),
-           QWidget::tr("The event log could not be read from the instrument."));
+    const QString failure = QWidget::tr("The event log could not be read from the instrument.");
+    report(output, QWidget::tr("Event log:"), QStringLiteral("Errorlog Get"), failure, failure);
 }
 
 void InstrumentReportAction::report(QPlainTextEdit* output, const QString& caption, const QString& command,
-                                    const QString& failure)
+                                    const QString& refused, const QString& unreadable)
 {
     output->clear();
     output->setPlainText(caption);
     // An empty answer appends an empty paragraph; no answer at all (refused,
-    // or no instrument) says so.
-    bool answered = false;
-    const QString reply = InstrumentSource::Execute(command, QString(), true, nullptr, &answered);
-    output->appendPlainText(answered ? reply : failure);
+    // or no instrument) says so, and so does an answer that is not text.
+    const ReplyReader::Answer answer = ReplyReader::ask(command);
+    output->appendPlainText(answer.answered() ? answer.text() : answer.refused() ? refused : unreadable);
 }

@@ -97,6 +97,7 @@ void tst_DeviceActions::cleanup()
     Prompt::setAnswerer(nullptr);
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
     f.sim.DisconnectAfter(-1);
 }
 
@@ -114,7 +115,9 @@ void tst_DeviceActions::actions_data()
     QTest::addColumn<QJsonObject>("state");
     // Prompt number at which the instrument is put in the measuring position (0: never).
     QTest::addColumn<int>("openAt");
-    // Commands failed (no reply) or answered by a canned text: "pattern=reply".
+    // Commands failed (no reply) or answered by a canned text: "pattern=reply";
+    // "bytes:pattern=reply" answers with the reply's Latin-1 bytes as they are;
+    // "garble:pattern" carries the commands out and answers them with garbage.
     QTest::addColumn<QString>("injected");
     QTest::addColumn<bool>("unplugAfterCommand");
     // Prompt number at which the instrument is unplugged (0: never, -1: before the click).
@@ -161,6 +164,19 @@ void tst_DeviceActions::actions_data()
                                            << "Full Diagnostics Test:\\nThe instrument did not run the diagnostics "
                                               "test\\."
                                            << 0;
+    // A reply that is not text is no report: neither shown nor taken for a refusal.
+    const QString noReport = QStringLiteral(
+        "Full Diagnostics Test:\\nThe report of the diagnostics test could not be read from the instrument\\.");
+    QTest::newRow("diagnostics: control bytes") << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0
+                                                << "System Test=Battery\x01\x02 PASS\x7f" << false << 0
+                                                << QStringList{"System Test Full"} << noReport << 0;
+    QTest::newRow("diagnostics: not UTF-8")
+        << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0
+        << QString::fromLatin1("bytes:System Test=Battery: 8.10 V \xC3\x28 PASS") << false << 0
+        << QStringList{"System Test Full"} << noReport << 0;
+    QTest::newRow("diagnostics: carried out, reply garbled")
+        << "diagnosticsPushButton" << QStringList() << QJsonObject() << 0 << "garble:^System Test Full$" << false << 0
+        << QStringList{"System Test Full"} << noReport << 0;
 
     QTest::newRow("event log") << "retrieveLogPushButton" << QStringList()
                                << QJsonObject{{"eventLog", QJsonObject{{"list", QJsonArray{"2026-03-01 09:00:00 "
@@ -178,6 +194,17 @@ void tst_DeviceActions::actions_data()
                                         << "Errorlog Get=" << false << 0 << QStringList{"Errorlog Get"} << noLog << 0;
     QTest::newRow("event log: unplugged") << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0
                                           << QString() << false << -1 << QStringList{"Errorlog Get"} << noLog << 0;
+    QTest::newRow("event log: control bytes")
+        << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0
+        << "Errorlog Get=2026-03-01 09:00:00 System\x1b[2J\x07 reset" << false << 0 << QStringList{"Errorlog Get"}
+        << noLog << 0;
+    QTest::newRow("event log: not UTF-8")
+        << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0
+        << QString::fromLatin1("bytes:Errorlog Get=2026-03-01 \xFF\xFE\xC3 reset") << false << 0
+        << QStringList{"Errorlog Get"} << noLog << 0;
+    QTest::newRow("event log: carried out, reply garbled")
+        << "retrieveLogPushButton" << QStringList() << QJsonObject() << 0 << "garble:^Errorlog Get$" << false << 0
+        << QStringList{"Errorlog Get"} << noLog << 0;
 
     const QStringList reset{"System ResetToFactory"};
     QTest::newRow("factory reset: Cancel") << "factorySettingsPushButton" << QStringList{"Cancel"} << QJsonObject()
@@ -236,7 +263,13 @@ void tst_DeviceActions::actions()
 
     f.start();
     QVERIFY(f.setState(state));
-    if (!injected.isEmpty()) {
+    if (injected.startsWith(QLatin1String("garble:"))) {
+        f.sim.GarbleReplies(injected.mid(7).toUtf8().constData());
+    } else if (injected.startsWith(QLatin1String("bytes:"))) {
+        const QString canned = injected.mid(6);
+        f.sim.AnswerCommands(canned.section(QLatin1Char('='), 0, 0).toUtf8().constData(),
+                             canned.section(QLatin1Char('='), 1).toLatin1().constData());
+    } else if (!injected.isEmpty()) {
         const QByteArray pattern = injected.section(QLatin1Char('='), 0, 0).toUtf8();
         SimulatedInstrument::answer(f.sim, pattern, injected.section(QLatin1Char('='), 1));
     }
