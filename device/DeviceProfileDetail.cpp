@@ -20,7 +20,7 @@
 #include "LampCharacterization.h"
 #include "LampCharacterizationFlow.h"
 #include "Prompt.h"
-#include "RegionalSettingsWriter.h"
+#include "RegionalSettings.h"
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
@@ -38,7 +38,6 @@
 #include <QPixmap>
 #include <QRegExpValidator>
 #include <QSettings>
-#include <QSignalBlocker>
 
 namespace {
 
@@ -67,14 +66,6 @@ QString plainCommand(const QString& command)
 {
     QString errorText;
     return InstrumentSource::Execute(command, QString(), true, &errorText);
-}
-
-// Selects the item whose data equals the reply in any letter case (none: no
-// selection) without running the combo's handlers: a refresh writes nothing.
-void selectByData(QComboBox* combo, const QString& reply)
-{
-    const QSignalBlocker blocker(combo);
-    combo->setCurrentIndex(combo->findData(reply, Qt::UserRole, Qt::MatchFixedString));
 }
 
 // Whether a security-password reply says that a password is set: 1 to 10
@@ -124,6 +115,9 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     ui->securityPwEdit->setValidator(_securityPwValidator);
 
     addLegend();
+
+    _regionalSettings = std::make_unique<RegionalSettings>(this, ui->dateFormatComboBox, ui->timeFormatComboBox,
+                                                           ui->decPlaceSepComboBox);
 
     _lampCharacterization = new LampCharacterization(this);
     _uvFactorCharacterization = new uVFactorCharacterization(this);
@@ -294,28 +288,8 @@ void DeviceProfileDetail::_ReadBattery()
 QString DeviceProfileDetail::_ReadRegionalSettings()
 {
     QString level;
-    {
-        // The date and time formats are read at the factory level.
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, this);
-        if (factory) {
-            const QString date = plainCommand(QStringLiteral("Param Get DateFormat"));
-            if (!date.isEmpty()) {
-                selectByData(ui->dateFormatComboBox, date);
-                _viewDataLoaded = true;
-            }
-            const QString time = plainCommand(QStringLiteral("Param Get TimeFormat"));
-            if (!time.isEmpty()) {
-                selectByData(ui->timeFormatComboBox, time);
-                _viewDataLoaded = true;
-            }
-        }
-        level = factory.takeLevelReport();
-    }
-    const QString separator = plainCommand(QStringLiteral("Param Get DecimalSeparator"));
-    if (!separator.isEmpty()) {
-        selectByData(ui->decPlaceSepComboBox, separator);
+    if (_regionalSettings->read(&level))
         _viewDataLoaded = true;
-    }
     return level;
 }
 
@@ -406,19 +380,19 @@ void DeviceProfileDetail::on_copyToClipboardButton_clicked()
 void DeviceProfileDetail::on_dateFormatComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeDateFormat(this, index);
+        _regionalSettings->write(RegionalSettings::Setting::DateFormat, index);
 }
 
 void DeviceProfileDetail::on_timeFormatComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeTimeFormat(this, index);
+        _regionalSettings->write(RegionalSettings::Setting::TimeFormat, index);
 }
 
 void DeviceProfileDetail::on_decPlaceSepComboBox_currentIndexChanged(int index)
 {
     if (_viewDataLoaded)
-        RegionalSettingsWriter::writeDecimalSeparator(this, index);
+        _regionalSettings->write(RegionalSettings::Setting::DecimalSeparator, index);
 }
 
 void DeviceProfileDetail::on_securityPwEdit_returnPressed()

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
 class BatteryIndicator;
 class InstrumentSource;
 class LampCharacterization;
@@ -13,6 +15,7 @@ class QProgressDialog;
 class m1Part2Calibration;
 class uVFactorCharacterization;
 class QRegExpValidator;
+class RegionalSettings;
 class Ui_DeviceProfileDetail;
 
 // The main window's instrument page: the connected instrument's model,
@@ -136,6 +139,8 @@ private:
     // False after each refill of the regional combos; true once a refresh has
     // set one of them from the instrument.
     bool _viewDataLoaded = false;
+    // The regional combos and what the instrument holds of them.
+    std::unique_ptr<RegionalSettings> _regionalSettings;
     QRegExpValidator* _securityPwValidator = nullptr;
     Ui_DeviceProfileDetail* ui = nullptr;
     BatteryIndicator* _batteryIndicator = nullptr;

@@ -377,38 +377,87 @@ void tst_DeviceActions::regionalSettings_data()
     QTest::addColumn<bool>("factoryRefused");
     // "Access Set Level User": "" answered, "refuse" refused, else answered with that text instead
     QTest::addColumn<QString>("userFault");
+    // The setting's own commands: "refuse:pattern", "answer:pattern=reply" (not carried out),
+    // "garble:pattern" (carried out, the reply garbled); empty: none.
+    QTest::addColumn<QString>("settingFault");
     QTest::addColumn<QStringList>("sent");
     // The device section's member that holds the setting, and its value afterwards.
     QTest::addColumn<QString>("member");
     QTest::addColumn<int>("stored");
+    // The combo's index afterwards: what the instrument holds, -1 when that is unknown.
+    QTest::addColumn<int>("shown");
 
     const QString up = QStringLiteral("Access Set Level Factory");
     const QString down = QStringLiteral("Access Set Level User");
-    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << QString()
-                            << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4;
-    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << QString()
-                            << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
-    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << QString()
-                               << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1;
-    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << QString()
-                                                 << QStringList{up} << "DateFormat" << 0;
-    QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << "refuse"
-                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3;
+    const QString none;
+    QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << none << none
+                            << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4 << 4;
+    QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << none << none
+                            << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1 << 1;
+    QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << none << none
+                               << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1 << 1;
+    // Nothing was sent: the combo goes back to what the instrument holds.
+    QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << none << none
+                                                 << QStringList{up} << "DateFormat" << 0 << 0;
+    QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << "refuse" << none
+                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3
+                                              << 3;
     // A reply that does not confirm the user level is no return to it.
-    QTest::newRow("date, user level garbled") << "dateFormatComboBox" << 3 << true << false << "\x7f?\x01 zz"
-                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3;
-    QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << "refuse"
-                                              << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1;
-    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << QString() << QStringList()
-                                        << "DateFormat" << 0;
-    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << QString() << QStringList()
-                                           << "DecimalSeparator" << 0;
-    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << QString() << QStringList()
-                                        << "DateFormat" << 0;
-    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << QString() << QStringList()
-                                        << "TimeFormat" << 0;
-    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << QString() << QStringList()
-                                           << "DecimalSeparator" << 0;
+    QTest::newRow("date, user level garbled") << "dateFormatComboBox" << 3 << true << false << "\x7f?\x01 zz" << none
+                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3
+                                              << 3;
+    QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << "refuse" << none
+                                              << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1
+                                              << 1;
+    QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << none << none
+                                        << QStringList() << "DateFormat" << 0 << 4;
+    QTest::newRow("decimal while filling") << "decPlaceSepComboBox" << 1 << false << false << none << none
+                                           << QStringList() << "DecimalSeparator" << 0 << 1;
+    QTest::newRow("date, no selection") << "dateFormatComboBox" << -1 << true << false << none << none
+                                        << QStringList() << "DateFormat" << 0 << -1;
+    QTest::newRow("time, no selection") << "timeFormatComboBox" << -1 << true << false << none << none
+                                        << QStringList() << "TimeFormat" << 0 << -1;
+    QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << none << none
+                                           << QStringList() << "DecimalSeparator" << 0 << -1;
+
+    // A write the instrument did not confirm: the setting is read again, and
+    // the combo shows what it holds, in every regional combo alike.
+    const struct
+    {
+        const char* name;
+        const char* combo;
+        const char* member;
+        int index;
+        bool factory;
+    } settings[] = {{"date", "dateFormatComboBox", "DateFormat", 4, true},
+                    {"time", "timeFormatComboBox", "TimeFormat", 1, true},
+                    {"decimal", "decPlaceSepComboBox", "DecimalSeparator", 1, false}};
+    for (const auto& setting : settings) {
+        const QString member = QLatin1String(setting.member);
+        const QString set = QStringLiteral("Param Set %1 %2").arg(member).arg(setting.index);
+        const QString get = QStringLiteral("Param Get ") + member;
+        auto around = [&](QStringList commands) {
+            return setting.factory ? QStringList{up} + commands + QStringList{down} : commands;
+        };
+        const QString setPattern = QStringLiteral("^Param Set ") + member;
+        QTest::addRow("%s, refused", setting.name)
+            << setting.combo << setting.index << true << false << none << QStringLiteral("refuse:") + setPattern
+            << around({set, get}) << member << 0 << 0;
+        QTest::addRow("%s, garbled", setting.name)
+            << setting.combo << setting.index << true << false << none
+            << QStringLiteral("answer:") + setPattern + QStringLiteral("=\x7f?\x01 zz") << around({set, get}) << member
+            << 0 << 0;
+        QTest::addRow("%s, carried out, reply garbled", setting.name)
+            << setting.combo << setting.index << true << false << none << QStringLiteral("garble:") + setPattern
+            << around({set, get}) << member << setting.index << setting.index;
+        QTest::addRow("%s, carried out, reply and reading garbled", setting.name)
+            << setting.combo << setting.index << true << false << none
+            << QStringLiteral("garble:^Param (Set|Get) ") + member << around({set, get}) << member << setting.index
+            << -1;
+        QTest::addRow("%s, refused, reading refused", setting.name)
+            << setting.combo << setting.index << true << false << none
+            << QStringLiteral("refuse:^Param (Set|Get) ") + member << around({set, get}) << member << 0 << -1;
+    }
 }
 
 void tst_DeviceActions::regionalSettings()
@@ -419,9 +468,11 @@ void tst_DeviceActions::regionalSettings()
     QFETCH(bool, factoryRefused);
     QFETCH(QString, userFault);
     const bool userRefused = !userFault.isEmpty();
+    QFETCH(QString, settingFault);
     QFETCH(QStringList, sent);
     QFETCH(QString, member);
     QFETCH(int, stored);
+    QFETCH(int, shown);
 
     f.start();
     if (loaded)
@@ -432,11 +483,20 @@ void tst_DeviceActions::regionalSettings()
         f.sim.FailCommands("^Access Set Level User$", 5);
     else if (userRefused)
         f.sim.AnswerCommands("^Access Set Level User$", userFault.toUtf8().constData());
+    const QString faultPattern = settingFault.section(QLatin1Char(':'), 1).section(QLatin1Char('='), 0, 0);
+    if (settingFault.startsWith(QLatin1String("refuse:")))
+        f.sim.FailCommands(faultPattern.toUtf8().constData(), 5);
+    else if (settingFault.startsWith(QLatin1String("answer:")))
+        f.sim.AnswerCommands(faultPattern.toUtf8().constData(),
+                             settingFault.section(QLatin1Char('='), 1).toUtf8().constData());
+    else if (settingFault.startsWith(QLatin1String("garble:")))
+        f.sim.GarbleReplies(faultPattern.toUtf8().constData());
     f.sim.ClearCommandLog();
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
 
-    f.child<QComboBox>(combo.toLatin1().constData())->setCurrentIndex(index);
+    auto* box = f.child<QComboBox>(combo.toLatin1().constData());
+    box->setCurrentIndex(index);
 
     QCOMPARE(f.commands(), sent);
     // A level left raised is said, never silent.
@@ -444,14 +504,26 @@ void tst_DeviceActions::regionalSettings()
     const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
     const QString notWritten =
         QStringLiteral("The instrument did not confirm the new regional setting: it may not have been changed.");
-    QCOMPARE(answerer.prompts(), userRefused      ? QStringList{QStringLiteral("Regional Settings | ") + level}
-                                 : factoryRefused ? QStringList{QStringLiteral("Regional Settings | ") + notWritten}
-                                                  : QStringList());
+    // A choice the instrument is not known to hold is told.
+    const bool told = loaded && index >= 0 && shown != index;
+    QCOMPARE(answerer.prompts(), userRefused ? QStringList{QStringLiteral("Regional Settings | ") + level}
+                                 : told      ? QStringList{QStringLiteral("Regional Settings | ") + notWritten}
+                                             : QStringList());
     QVERIFY(level.contains(QLatin1String("may still be at the factory level")));
+    // The combo shows what the instrument holds, without writing it again.
+    QCOMPARE(box->currentIndex(), shown);
     // Written to the instrument's memory: it survives a reload of its state.
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
     QVERIFY(f.sim.SaveState(nullptr));
     QVERIFY(f.sim.LoadState(nullptr));
     QCOMPARE(SimulatedContent::state(f.sim).value("device").toObject().value(member).toInt(), stored);
+    if (loaded && shown >= 0) {
+        // A refresh reads the same.
+        f.page->setViewData();
+        QCOMPARE(box->currentIndex(), shown);
+    }
 }
 
 void tst_DeviceActions::securityPassword_data()
