@@ -296,9 +296,17 @@ void SoftwareUpdateDialog::processXML(QNetworkReply* reply)
         = UpdateDescription::read(reply, UpdateDescription::Everything, notesLanguage(), version);
     if (!description.xmlError.isEmpty())
         qCDebug(lcOnline) << "Update description read up to an error:" << description.xmlError;
+    showServerErrors(description.errorCodes);
+    // An answer that names no latest version (empty, not XML, an error, a
+    // version without its build) says nothing about updates: the check
+    // failed, it did not find that there is none.
+    if (!description.namesLatestVersion()) {
+        qCDebug(lcOnline) << "The update description names no version and build";
+        descriptionFailed();
+        return;
+    }
     _FilesNeeded = description.filesNeeded;
     _FilesNeededSha256 = description.sha256;
-    showServerErrors(description.errorCodes);
 
     if (VersionNumber::isNewer(description.version, description.build, version, build)) {
         QApplication::beep();

@@ -16,7 +16,10 @@ class Ui_SoftwareUpdateDialog;
 // version with its release notes (page 0) or the installed one (page 1); a
 // reflash reads the firmware's payload address and shows the reflash page
 // (page 2). Requests go over https only, each with a transfer time-out and a
-// size cap; TLS errors end them.
+// size cap; TLS errors end them. A description that names no version and
+// build (an empty or non-XML answer, an error document) ends the check as a
+// failed request does: it learned nothing, so it never says that there is no
+// update.
 //
 // "Update" (page 0) and "OK" (page 2) download the payload into the private
 // update folder and check it against the description's SHA-256 digest before
@@ -137,8 +140,8 @@ private:
     // checks, with the installed version and Update disabled.
     void showWaiting(const QString& version, const QString& build);
     void showServerErrors(const QStringList& codes);
-    // A description request that failed or was refused: with the show flag
-    // one warning, then the dialog closes.
+    // A description request that failed or was refused, or whose answer
+    // names no version: with the show flag one warning, then the dialog closes.
     void descriptionFailed();
 
     QStackedLayout* _StackedLayout;

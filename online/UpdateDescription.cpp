@@ -133,3 +133,10 @@ UpdateDescription UpdateDescription::read(QIODevice* device, Content content, co
 {
     return Reader(device, content, language, installedVersion).read();
 }
+
+bool UpdateDescription::namesLatestVersion() const
+{
+    static const QRegularExpression versionPattern(QStringLiteral("^[0-9]+(\\.[0-9]+)*$"));
+    static const QRegularExpression buildPattern(QStringLiteral("^[0-9]+$"));
+    return versionPattern.match(version.trimmed()).hasMatch() && buildPattern.match(build.trimmed()).hasMatch();
+}

@@ -32,6 +32,12 @@ struct UpdateDescription
     QStringList errorCodes; // each ErrorCode of an Error element
     QString xmlError;       // why the reading stopped early; empty when it did not
 
+    // Whether the description names a version and its build (a version of
+    // decimal numbers joined by ".", a build of digits): only then did a check
+    // learn what the latest version is. An empty or non-XML answer, an error
+    // document, or a version without its build names none.
+    bool namesLatestVersion() const;
+
     // `language` is a two-letter code such as "de"; `installedVersion` names
     // the Files_Needed child meant for this installation.
     static UpdateDescription read(QIODevice* device, Content content, const QString& language,

@@ -34,6 +34,8 @@ private slots:
     void noAddressIsTold();
     void checkWithoutDescriptionIsTold_data();
     void checkWithoutDescriptionIsTold();
+    void checkAnswerWithoutVersionIsTold_data();
+    void checkAnswerWithoutVersionIsTold();
     void firmwareRoad_data();
     void firmwareRoad();
 
@@ -337,6 +339,55 @@ void tst_FirmwareMaintenance::checkWithoutDescriptionIsTold()
     const QString title = reflash ? QStringLiteral("Software Update") : QStringLiteral("Morvex Ombrel\u2122 Firmware");
     QCOMPARE(m_answerer->prompts(),
              QStringList{title + QStringLiteral(" | The update information could not be retrieved.")});
+    QVERIFY(!f.page->findChild<SoftwareUpdateDialog*>());
+    QCOMPARE(m_launcher.calls, QStringList());
+}
+
+void tst_FirmwareMaintenance::checkAnswerWithoutVersionIsTold_data()
+{
+    QTest::addColumn<QByteArray>("document");
+
+    FakeUpdateServer::Description versionless;
+    versionless.version.clear();
+    FakeUpdateServer::Description withoutBuild;
+    withoutBuild.version = QStringLiteral("9.0");
+    withoutBuild.build.clear();
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not XML") << QByteArray("Service temporarily unavailable");
+    QTest::newRow("versionless") << FakeUpdateServer::description(versionless);
+    QTest::newRow("a version without a build") << FakeUpdateServer::description(withoutBuild);
+}
+
+// A firmware check whose answer (status 200) names no version and build
+// learned nothing: it says so, never that there is no update.
+void tst_FirmwareMaintenance::checkAnswerWithoutVersionIsTold()
+{
+    QFETCH(QByteArray, document);
+    m_server->setDocument(FirmwarePath, document);
+    answer({QStringLiteral("Ok")});
+
+    bool seen = false;
+    bool processed = false;
+    UpdateDialogShowFilter filter([&](SoftwareUpdateDialog& dialog) {
+        if (seen)
+            return;
+        seen = true;
+        // A page shown for what was read (there is no update, say) is closed at once.
+        connect(&dialog, &SoftwareUpdateDialog::descriptionProcessed, &dialog, [&processed, &dialog]() {
+            processed = true;
+            QTimer::singleShot(0, &dialog, &QDialog::reject);
+        });
+    });
+    QTimer guard;
+    guardAgainstOpenDialog(guard);
+    f.child<QPushButton>("checkForUpdateButton")->click();
+
+    QVERIFY(guard.isActive());
+    QVERIFY(seen);
+    QVERIFY(!processed);
+    QCOMPARE(m_server->requestedPaths(), QStringList{FirmwarePath});
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Morvex Ombrel\u2122 Firmware | The update information "
+                                                              "could not be retrieved.")});
     QVERIFY(!f.page->findChild<SoftwareUpdateDialog*>());
     QCOMPARE(m_launcher.calls, QStringList());
 }

@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -72,6 +73,8 @@ private slots:
     void checkShowsItsResult();
     void descriptionIsRead_data();
     void descriptionIsRead();
+    void answerWithoutVersionFailsTheCheck_data();
+    void answerWithoutVersionFailsTheCheck();
     void failedCheckSendsNothingOrWarnsOnce_data();
     void failedCheckSendsNothingOrWarnsOnce();
     void waitingCheckShowsNoEarlierResult_data();
@@ -316,13 +319,6 @@ void tst_SoftwareUpdateDialog::descriptionIsRead_data()
     QTest::newRow("root of any name") << "en_US" << FakeUpdateServer::description(nested) << false << 0 << en << payload << Digest
                                       << QStringList();
 
-    const QStringList errorBox{QStringLiteral("Error occurred | Could not retrieve data. Error Code :7")};
-    const QByteArray errorOnly = "<Update><Error><ErrorCode>7</ErrorCode></Error></Update>";
-    QTest::newRow("server error, manual") << "en_US" << errorOnly << true << 1 << QString() << QString() << QString()
-                                          << errorBox;
-    QTest::newRow("server error, automatic") << "en_US" << errorOnly << false << 1 << QString() << QString()
-                                             << QString() << errorBox;
-
     // Cut after the version: what was read is used.
     const QByteArray whole = FakeUpdateServer::description(newerVersion());
     const QByteArray cut = whole.left(whole.indexOf("<Release_Notes>") + 20);
@@ -357,6 +353,64 @@ void tst_SoftwareUpdateDialog::descriptionIsRead()
     QCOMPARE(m_server->requestedPaths(), expected);
     if (notesPath == QLatin1String("/notes/fr.txt"))
         QCOMPARE(outcome.notes, QStringLiteral("Release Notes:\n\nNotes en français"));
+}
+
+void tst_SoftwareUpdateDialog::answerWithoutVersionFailsTheCheck_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("show");
+    QTest::addColumn<QStringList>("serverErrors");
+
+    FakeUpdateServer::Description versionless = newerVersion();
+    versionless.version.clear();
+    versionless.notes.clear();
+    FakeUpdateServer::Description withoutBuild = newerVersion();
+    withoutBuild.build.clear();
+    FakeUpdateServer::Description wordVersion = newerVersion();
+    wordVersion.version = QStringLiteral("latest");
+    const QByteArray noLatest = "<Update><Body><Files_Needed><Default sha256=\"" + Digest.toLatin1()
+                                + "\">%BASE%/payload/ombrel.zip</Default></Files_Needed></Body></Update>";
+    const QStringList errorBox{QStringLiteral("Error occurred | Could not retrieve data. Error Code :7")};
+    const QList<std::tuple<const char*, QByteArray, QStringList>> bodies{
+        {"empty", QByteArray(), {}},
+        {"not XML", "Service temporarily unavailable", {}},
+        {"an HTML page", "<html><body><h1>Maintenance</h1></body></html>", {}},
+        {"no Latest_Version", noLatest, {}},
+        {"versionless", FakeUpdateServer::description(versionless), {}},
+        {"a version without a build", FakeUpdateServer::description(withoutBuild), {}},
+        {"a version that is no number", FakeUpdateServer::description(wordVersion), {}},
+        {"server error", "<Update><Error><ErrorCode>7</ErrorCode></Error></Update>", errorBox},
+    };
+    for (const auto& body : bodies) {
+        for (const bool show : {true, false}) {
+            QTest::addRow("%s, %s", std::get<0>(body), show ? "manual" : "automatic")
+                << std::get<1>(body) << show << std::get<2>(body);
+        }
+    }
+}
+
+// An answer with status 200 that names no version and build learned nothing:
+// the check fails as one without an answer does, never "No update available !",
+// and nothing it names is kept for a download.
+void tst_SoftwareUpdateDialog::answerWithoutVersionFailsTheCheck()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, show);
+    QFETCH(QStringList, serverErrors);
+    serveNotes();
+    m_server->setDocument(DescriptionPath, document);
+
+    SoftwareUpdateDialog dialog;
+    const Outcome outcome = check(dialog, show, m_server->url(DescriptionPath));
+    if (!show)
+        QTest::qWait(50);   // let a late answer show, were there one
+    QVERIFY(!outcome.processed);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(m_answerer->prompts(),
+             serverErrors + (show ? QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve} : QStringList()));
+    QCOMPARE(m_server->requestedPaths(), QStringList{DescriptionPath});
+    QVERIFY(dialog.filesNeeded().isEmpty());
+    QVERIFY(dialog.filesNeededSha256().isEmpty());
 }
 
 void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce_data()
