@@ -3920,6 +3920,10 @@ Do you want to replace it?</source>
         <source>The instrument did not confirm the deletion: its samples may not have been deleted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The report of the diagnostics test could not be read from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RepeatedColorNames</name>
