@@ -34,6 +34,11 @@ class ColorLibraryColor;
 // (Execute, ExecuteBinary) through which every part of the program talks to the
 // instrument, the instrument's feature bits and its backup and restore.
 //
+// A copy, overwrite or delete of an item on the instrument counts as done only
+// once the instrument, read back, shows the item as it was sent (or no longer
+// lists it): InstrumentReadBack. A single reply is taken as the instrument's
+// own word for its step, whatever it says, and never as the proof.
+//
 // The definitions are split by family: construction, features, backup and
 // restore, the reading operations and the fixed answers in InstrumentSource.cpp;
 // colour libraries, jobs and job templates in InstrumentSourceLibraries.cpp;

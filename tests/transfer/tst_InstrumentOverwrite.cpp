@@ -34,8 +34,9 @@ using LocalContent::TestDatabase;
 // touched; no template transfer is left open; a write carried out whatever
 // its answer said is done.
 //
-// The profile rows, the longest by far, run as a program of their own
-// (built from this file with OVERWRITE_MATRIX_PROFILES) beside the others.
+// The profile rows, the longest by far, run as two programs of their own
+// beside the others, built from this file with OVERWRITE_MATRIX_PROFILES
+// defined: 1 for the overwrites, 2 for the copies and deletes.
 class tst_InstrumentOverwrite : public QObject
 {
     Q_OBJECT
@@ -427,12 +428,17 @@ void tst_InstrumentOverwrite::faults_data()
     QTest::addColumn<int>("after");     // unplug: the commands answered first
     QTest::addColumn<QString>("command");
 
-#ifdef OVERWRITE_MATRIX_PROFILES
-    const QList<Kind> kinds{Profile};
-#else
+#if !defined(OVERWRITE_MATRIX_PROFILES)
     const QList<Kind> kinds{Library, Template, Job};
+    const QList<Operation> operations{Overwrite, Copy, Delete};
+#elif OVERWRITE_MATRIX_PROFILES == 1
+    const QList<Kind> kinds{Profile};
+    const QList<Operation> operations{Overwrite};
+#else
+    const QList<Kind> kinds{Profile};
+    const QList<Operation> operations{Copy, Delete};
 #endif
-    for (Operation operation : {Overwrite, Copy, Delete}) {
+    for (Operation operation : operations) {
         for (Kind kind : kinds) {
             if (operation == Overwrite && kind == Job)
                 continue; // a job holds nothing but its name
