@@ -341,6 +341,17 @@ void tst_InstrumentLibraries::writesAReadOnlyLibrary()
                                   QStringLiteral("Menu Go Home"),
                               }));
     QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Fixed")));
+
+    // The mark answered with garbage and not set: the copy is not done, and
+    // the library that is not read-only is not left under the name.
+    m_sim.AnswerCommands("^LIBRARY SET READONLY", "\x7f?\x01 zz");
+    library.setName(QStringLiteral("Fixed Too"));
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY2(source.lastTransferError().contains(
+                 QLatin1String("The instrument does not hold the library Fixed Too as read-only.")),
+             qPrintable(source.lastTransferError()));
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Fixed Too")));
 }
 
 void tst_InstrumentLibraries::cancelRemovesThePartialLibrary()
