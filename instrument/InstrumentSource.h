@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DataSourceInterface.h"
+#include "InstrumentReadBack.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 #include "InstrumentUserProfileModel.h"
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActiveFunctionsModel;
 class InstrumentLibraryProvider;
@@ -31,6 +33,11 @@ class ColorLibraryColor;
 // its command language in the same way. It also holds the one command channel
 // (Execute, ExecuteBinary) through which every part of the program talks to the
 // instrument, the instrument's feature bits and its backup and restore.
+//
+// A copy, overwrite or delete of an item on the instrument counts as done only
+// once the instrument, read back, shows the item as it was sent (or no longer
+// lists it): InstrumentReadBack. A single reply is taken as the instrument's
+// own word for its step, whatever it says, and never as the proof.
 //
 // The definitions are split by family: construction, features, backup and
 // restore, the reading operations and the fixed answers in InstrumentSource.cpp;
@@ -158,6 +165,10 @@ public:
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);
+    // The tools in the menu of the user profile `name` by slot, each with its
+    // label, type and functions as the instrument reports them; nothing when
+    // a read was not answered.
+    std::optional<InstrumentReadBack::Menu> toolMenuOfUserProfile(const QString& name);
 
     QString SourceName() const override;
 
@@ -205,6 +216,8 @@ public:
     // Writes the library as a new one of its name. Colours that would arrive
     // without any colour data are left out and named in lastTransferNotice();
     // a library all of whose colours would is refused before anything is sent.
+    // Done only once the instrument shows the library as it was sent
+    // (InstrumentReadBack); otherwise it is removed again, as after any failure.
     bool DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name) override;
     // The names of the library's colours that would arrive without any colour data.
     static QStringList colorsWithoutData(const Ombrel::ColorLibrary& library);
@@ -261,6 +274,8 @@ public:
     // "Start TransmitLibraries" and the progress polls, on the sync screen.
     // A transfer that was opened and did not complete is closed with "Abort"
     // while the instrument answers. `name` is shown in the progress label.
+    // Done only once the instrument shows the template the file announces
+    // with all its patches (InstrumentReadBack); one that differs is cleared.
     bool transmitTemplateFile(const QString& fileName, const QString& name);
 
 public slots:
@@ -354,6 +369,9 @@ private:
     // The profile the instrument made for a failed creation that could not be
     // removed again (set by _CreateUserProfile), empty when none.
     QString m_profileLeftBehind;
+    // What the instrument did not take of the last profile it stored, by its
+    // read-back (set by _WriteUserProfileCommands), empty when it took it whole.
+    QString m_profileNotTaken;
     ReplacedProfileKeeper m_replacedProfileKeeper;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;

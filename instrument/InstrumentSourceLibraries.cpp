@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 
 #include "InstrumentLibraryProvider.h"
+#include "InstrumentReadBack.h"
 
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
@@ -82,19 +83,6 @@ QStringList listTokens(const QString& reply)
 {
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     return reply.split(whiteSpace, Qt::SkipEmptyParts);
-}
-
-// The names of a name list, decoded; empty names, and names the instrument
-// could not hold (too long, control characters), left out.
-QStringList decodedNames(const QString& reply)
-{
-    QStringList names;
-    for (const QString& token : listTokens(reply)) {
-        const QString name = Utilities::ucn2wcs(token);
-        if (!name.isEmpty() && ReplyText::isAcceptableName(name))
-            names << name;
-    }
-    return names;
 }
 
 // The escaped name as the argument of a clear command. A name that spells the
@@ -193,7 +181,8 @@ bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
     const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
     QCoreApplication::processEvents();
-    return !Execute(command).isEmpty();
+    // Gone only once the instrument no longer lists it.
+    return !Execute(command).isEmpty() && InstrumentReadBack::gone(InstrumentReadBack::Kind::ColorLibrary, item.name);
 }
 
 bool InstrumentSource::deleteAllColorLibraries()
@@ -204,7 +193,8 @@ bool InstrumentSource::deleteAllColorLibraries()
 void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 {
     items.clear();
-    QStringList names = decodedNames(Execute(QStringLiteral("Library Get Names")));
+    QStringList names =
+        InstrumentReadBack::names(InstrumentReadBack::Kind::ColorLibrary, Execute(QStringLiteral("Library Get Names")));
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names)
@@ -385,6 +375,20 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         return isConnected() ? fail(tr("The instrument did not complete the library %1.").arg(libraryName), true)
                              : fail(disconnected, false);
     }
+    if (!cancelled) {
+        // Answers alone do not tell that a store was carried out: the copy is
+        // done only once the instrument shows the library as it was sent.
+        InstrumentReadBack::Sent sent;
+        sent.kind = InstrumentReadBack::Kind::ColorLibrary;
+        sent.name = libraryName;
+        sent.readOnly = library.isReadOnly();
+        for (const Ombrel::ColorLibraryColor* color : colors)
+            sent.standards.append({color->name(), color->guid()});
+        const QString missing = InstrumentReadBack::difference(*this, sent);
+        if (!missing.isEmpty())
+            return isConnected() ? fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true)
+                                 : fail(disconnected, false);
+    }
     emit progressChanged(100);
     emit progressReset();
     if (cancelled)
@@ -474,7 +478,8 @@ bool InstrumentSource::deleteJobTemplate(const QString& name)
     if (name.isEmpty())
         return false;
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
-    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)).isEmpty();
+    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)).isEmpty()
+        && InstrumentReadBack::gone(InstrumentReadBack::Kind::JobTemplate, name);
 }
 
 bool InstrumentSource::deleteAllJobLibraries()
@@ -486,7 +491,8 @@ bool InstrumentSource::deleteAllJobLibraries()
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
 {
     items.clear();
-    QStringList names = decodedNames(Execute(QStringLiteral("JOBTEMPLATE GET NAMES")));
+    QStringList names = InstrumentReadBack::names(InstrumentReadBack::Kind::JobTemplate,
+                                                  Execute(QStringLiteral("JOBTEMPLATE GET NAMES")));
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names) {
@@ -530,6 +536,13 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
 {
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
+    // What the file announces is what the instrument is to show afterwards.
+    InstrumentReadBack::Sent sent;
+    sent.kind = InstrumentReadBack::Kind::JobTemplate;
+    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount)) {
+        m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
+        return false;
+    }
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
     if (Execute(QStringLiteral("StartLibraries")).isEmpty()) {
@@ -544,8 +557,18 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
         // that did not end (a cancel has sent it already).
         if (!m_lastTransferCancelled && isConnected())
             Execute(QStringLiteral("Abort"));
+        return false;
     }
-    return transmitted;
+    // A transmission that ran to its end is done only once the instrument
+    // shows the template as the file announced it; one that differs does not
+    // stay under the name.
+    const QString missing = InstrumentReadBack::difference(*this, sent);
+    if (missing.isEmpty())
+        return true;
+    m_lastTransferError = missing;
+    if (isConnected())
+        Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(sent.name));
+    return false;
 }
 
 // --- Jobs ---
@@ -554,9 +577,13 @@ bool InstrumentSource::addJob(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    InstrumentReadBack::Sent sent;
+    sent.kind = InstrumentReadBack::Kind::Job;
+    sent.name = name;
+    // Added only once the instrument lists it.
     return !Execute(QStringLiteral("Collection Set New")).isEmpty()
         && !Execute(QStringLiteral("Collection Set Name ") + Utilities::wcs2ucn(name)).isEmpty()
-        && !Execute(QStringLiteral("Collection Store")).isEmpty();
+        && !Execute(QStringLiteral("Collection Store")).isEmpty() && InstrumentReadBack::difference(*this, sent).isEmpty();
 }
 
 bool InstrumentSource::renameJob(QList<QString>)
@@ -568,7 +595,8 @@ bool InstrumentSource::deleteJob(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    return !Execute(QStringLiteral("Collection Clear ") + clearArgument(name)).isEmpty();
+    return !Execute(QStringLiteral("Collection Clear ") + clearArgument(name)).isEmpty()
+        && InstrumentReadBack::gone(InstrumentReadBack::Kind::Job, name);
 }
 
 bool InstrumentSource::deleteAllJobs()
@@ -578,16 +606,7 @@ bool InstrumentSource::deleteAllJobs()
 
 void InstrumentSource::GetJobNames(QStringList& names)
 {
-    names.clear();
-    // Each entry is "<NN>" and the escaped name; only that leading number goes,
-    // so a name that itself holds "<12>" is kept whole.
-    static const QRegularExpression entryNumber(QStringLiteral("^<\\d+>"));
-    for (QString token : listTokens(Execute(QStringLiteral("Collection Get Names")))) {
-        token.remove(entryNumber);
-        const QString name = Utilities::ucn2wcs(token);
-        if (!name.isEmpty() && ReplyText::isAcceptableName(name))
-            names << name;
-    }
+    names = InstrumentReadBack::names(InstrumentReadBack::Kind::Job, Execute(QStringLiteral("Collection Get Names")));
     Utilities::sortNames(names, false);
 }
 

@@ -1,6 +1,8 @@
 // User profiles, tools, capacities and profile transfer on the instrument.
 
 #include "InstrumentSource.h"
+#include "InstrumentReadBack.h"
+#include "ReplyReader.h"
 #include "ReplyText.h"
 #include "UnfinishedUserProfile.h"
 
@@ -115,6 +117,76 @@ int storedToolCount(const QMap<int, Tool>& tools)
     return int(std::count(occupied.cbegin(), occupied.cend(), true));
 }
 
+// The categories of a tool's function lists, in the order they are emptied.
+const QStringList& functionCategories()
+{
+    static const QStringList categories{QStringLiteral("PAPER"), QStringLiteral("SOLID"), QStringLiteral("TINT"),
+                                        QStringLiteral("OVERPRINT"), QStringLiteral("GRAYBALANCE"),
+                                        QStringLiteral("NA")};
+    return categories;
+}
+
+// The keywords of the functions a tool has switched on, per patch kind (a
+// tool that is no patch tool keeps them under the kind of none).
+QMap<Tool::EPatchType, QStringList> functionLists(const Tool& tool)
+{
+    const Tool::EToolType type = tool.getToolType();
+    const Tool::ActiveFunctionMaskTable& table =
+        type == Tool::E_Jobs || type == Tool::E_PSO || type == Tool::E_JapanColor
+            ? Tool::_ActiveFunctionsJobPatchTypesMap
+            : type == Tool::E_G7        ? Tool::_ActiveFunctionsG7JobPatchTypesMap
+              : type == Tool::E_AutoPatch ? Tool::_ActiveFunctionsAutoPatchPatchTypesMap
+                                          : Tool::_ActiveFunctionsToolTypeMap;
+    const bool patchTool = Tool::IsPatchTool(type);
+    const bool singleTool = type == Tool::E_Basic || type == Tool::E_Compare || type == Tool::E_Search
+                            || isQuickTool(type);
+    QMap<Tool::EPatchType, QStringList> lists;
+    const ActiveFunctionsModel& active = tool.getActiveFunctions();
+    for (auto it = table.cbegin(); it != table.cend(); ++it) {
+        const quint64 mask = it.value();
+        const bool counts = (patchTool && (mask & 0x1f)) || (singleTool && (mask & quint64(type)));
+        if (!counts)
+            continue;
+        const QString keyword = InstrumentSource::_ActiveFunctionsCommands.value(it.key());
+        if (patchTool) {
+            for (const Tool::EPatchType patch : {Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
+                                                 Tool::E_GrayBalance, Tool::E_Paper}) {
+                if ((mask & quint64(patch)) && active.getActiveSetting(it.key(), patch))
+                    lists[patch] << keyword;
+            }
+        } else if (active.getActiveSetting(it.key(), Tool::E_NoPatchType)) {
+            lists[Tool::E_NoPatchType] << keyword;
+        }
+    }
+    return lists;
+}
+
+// The menu a profile is to show once every tool of `tools` is stored in its
+// slot: what the read-back of a written profile is compared with.
+InstrumentReadBack::Menu sentMenu(const QMap<int, Tool>& tools)
+{
+    InstrumentReadBack::Menu menu;
+    for (auto it = tools.cbegin(); it != tools.cend(); ++it) {
+        const Tool& tool = it.value();
+        const int slot = toolSlot(tool.getToolType(), it.key());
+        const QString typeWord = toolTypeWord(tool.getToolType());
+        if (!isToolEntry(typeWord)) {
+            menu.remove(slot);
+            continue;
+        }
+        InstrumentReadBack::MenuTool entry{tool.getLabel(), typeWord, {}};
+        const QMap<Tool::EPatchType, QStringList> lists = functionLists(tool);
+        for (auto list = lists.cbegin(); list != lists.cend(); ++list)
+            entry.functions[categoryWord(list.key())] << list.value();
+        if (tool.getToolType() == Tool::E_QuickCIELab)
+            entry.functions[QStringLiteral("NA")] << QStringLiteral("QUICKCIELAB");
+        for (auto list = entry.functions.begin(); list != entry.functions.end(); ++list)
+            list.value() = InstrumentReadBack::functionKeywords(list.value().join(QLatin1Char(' ')));
+        menu.insert(slot, entry);
+    }
+    return menu;
+}
+
 // A profile name as the argument of a profile command: escaped, and never
 // readable as something else. The instrument takes a bare number for a slot
 // and "All" after "UserProfile Clear" for every profile, so a name that would
@@ -137,6 +209,14 @@ quint16 capacityOf(const QString& field)
     if (!ok || value < 0)
         return 0;
     return value > std::numeric_limits<quint16>::max() ? std::numeric_limits<quint16>::max() : quint16(value);
+}
+
+// The profile a creation made, as the instrument's list shows it: the one
+// name not in `before`; empty when there is none or the list does not read.
+QString madeByList(const QStringList& before)
+{
+    const std::optional<QStringList> now = InstrumentReadBack::listed(InstrumentReadBack::Kind::UserProfile);
+    return now ? UnfinishedUserProfile::madeProfile(before, *now) : QString();
 }
 
 quint16 capacityFromSummary(const QString& word)
@@ -215,17 +295,24 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     QByteArray reply;
     ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, true);
     const QStringList status = QString::fromUtf8(reply).split(QRegularExpression(QStringLiteral("\\s+")));
-    if (status.size() < 2 || status.at(1) != BinaryAccepted) {
+    const bool accepted = status.size() >= 2 && status.at(1) == BinaryAccepted;
+    // Neither an acceptance nor an answer that did not read tells that a
+    // profile was made: the instrument's list does, as the one new name, and
+    // the profile is selected by that name, so that nothing below renames or
+    // overwrites a profile that was there before.
+    const QString made = accepted || ReplyReader::frameAnswer(reply).unreadable() ? madeByList(before) : QString();
+    if (made.isEmpty() || !DidSelectUserProfileWithName(made)) {
         qCDebug(lcInstrument).noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
         *failed = QStringLiteral("UserProfile Set New");
         // A reply that is no confirmation may still have made one.
         _RemoveUnnamedUserProfile(before);
         return false;
     }
-    // Only the instrument's confirmation names the new profile: after any
-    // other reply it may still carry the name the instrument gave it.
+    // The new profile carries its name once the instrument confirms it, or,
+    // after an answer that is no confirmation, once its list shows the name as
+    // the one new name; otherwise it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
-    if (!ReplyText::isSuccess(Execute(naming))) {
+    if (!ReplyText::isSuccess(Execute(naming)) && madeByList(before) != name) {
         *failed = naming;
         _RemoveUnnamedUserProfile(before);
         return false;
@@ -300,7 +387,9 @@ bool InstrumentSource::storeUserProfile(const QString& name)
 
 bool InstrumentSource::deleteUserProfile(const QString& name)
 {
-    return !Execute(ClearProfile + profileArgument(name)).isEmpty();
+    // Gone only once the instrument no longer lists it.
+    return !Execute(ClearProfile + profileArgument(name)).isEmpty()
+        && InstrumentReadBack::gone(InstrumentReadBack::Kind::UserProfile, name);
 }
 
 bool InstrumentSource::deleteAllUserProfiles()
@@ -405,6 +494,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     QCoreApplication::processEvents();
     m_lastTransferError.clear();
     m_profileLeftBehind.clear();
+    m_profileNotTaken.clear();
 
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
@@ -451,6 +541,9 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it. What was written of it is removed when the instrument is connected again.")
                                .arg(name);
+    // Stored, and not shown as it was sent.
+    if (isConnected() && !m_profileNotTaken.isEmpty())
+        reason = tr("The user profile %1 could not be written to the instrument. %2").arg(name, m_profileNotTaken);
     if (!m_profileLeftBehind.isEmpty())
         reason += QLatin1Char(' ')
                   + tr("The instrument made the user profile %1 for it, which could not be removed.")
@@ -525,6 +618,18 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         _RemovePartialUserProfile(name);
         return false;
     }
+    // Answers alone do not tell that a store was carried out: the profile is
+    // written only once the instrument shows it with its tools as they were sent.
+    InstrumentReadBack::Sent sent;
+    sent.kind = InstrumentReadBack::Kind::UserProfile;
+    sent.name = name;
+    sent.tools = sentMenu(tools);
+    m_profileNotTaken = InstrumentReadBack::difference(*this, sent);
+    if (!m_profileNotTaken.isEmpty()) {
+        *failed = QStringLiteral("UserProfile Store");
+        _RemovePartialUserProfile(name);
+        return false;
+    }
     // Complete on the instrument: from here on nothing of it is to be removed.
     UnfinishedUserProfile::finish();
     return true;
@@ -573,6 +678,38 @@ int InstrumentSource::toolCountOfUserProfile(const QString& name)
     for (const QString& line : menuLines(menu))
         count += holdsTool(menuFields(line)) ? 1 : 0;
     return count;
+}
+
+std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(const QString& name)
+{
+    if (!DidSelectUserProfileWithName(name))
+        return std::nullopt;
+    const ReplyReader::Answer menu = ReplyReader::ask(QStringLiteral("Tool List Menu"));
+    if (!menu.answered())
+        return std::nullopt;
+    InstrumentReadBack::Menu tools;
+    int slot = 0;
+    for (const QString& line : menuLines(menu.text())) {
+        ++slot;
+        const QStringList fields = menuFields(line);
+        if (!holdsTool(fields))
+            continue;
+        InstrumentReadBack::MenuTool tool{Utilities::ucn2wcs(fields.at(1)), fields.at(2), {}};
+        bool opened = false;
+        Execute(QStringLiteral("TOOL GET %1").arg(slot), QString(), true, nullptr, &opened);
+        if (!opened)
+            return std::nullopt;
+        for (const QString& category : functionCategories()) {
+            const ReplyReader::Answer list = ReplyReader::ask(QStringLiteral("TOOL GET FUNCTIONLIST ") + category);
+            if (!list.answered())
+                return std::nullopt;
+            const QStringList keywords = InstrumentReadBack::functionKeywords(list.text());
+            if (!keywords.isEmpty())
+                tool.functions.insert(category, keywords);
+        }
+        tools.insert(slot, tool);
+    }
+    return tools;
 }
 
 bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
@@ -692,38 +829,9 @@ bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant use
                   && m_toolColorSettingsModel.SetColorSettingsModel(tool.getColorSettings());
     if (result) {
         // The lists of the functions switched on, per category.
-        const Tool::ActiveFunctionMaskTable& table =
-            type == Tool::E_Jobs || type == Tool::E_PSO || type == Tool::E_JapanColor
-                ? Tool::_ActiveFunctionsJobPatchTypesMap
-                : type == Tool::E_G7        ? Tool::_ActiveFunctionsG7JobPatchTypesMap
-                  : type == Tool::E_AutoPatch ? Tool::_ActiveFunctionsAutoPatchPatchTypesMap
-                                              : Tool::_ActiveFunctionsToolTypeMap;
-        const bool patchTool = Tool::IsPatchTool(type);
-        const bool singleTool = type == Tool::E_Basic || type == Tool::E_Compare || type == Tool::E_Search
-                                || isQuickTool(type);
-        QMap<Tool::EPatchType, QStringList> lists;
-        const ActiveFunctionsModel& active = tool.getActiveFunctions();
-        for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            const quint64 mask = it.value();
-            const bool counts = (patchTool && (mask & 0x1f)) || (singleTool && (mask & quint64(type)));
-            if (!counts)
-                continue;
-            const QString keyword = _ActiveFunctionsCommands.value(it.key());
-            if (patchTool) {
-                for (const Tool::EPatchType patch : {Tool::E_Solid, Tool::E_Tint, Tool::E_Overprint,
-                                                     Tool::E_GrayBalance, Tool::E_Paper}) {
-                    if ((mask & quint64(patch)) && active.getActiveSetting(it.key(), patch))
-                        lists[patch] << keyword;
-                }
-            } else if (active.getActiveSetting(it.key(), Tool::E_NoPatchType)) {
-                lists[Tool::E_NoPatchType] << keyword;
-            }
-        }
-
-        for (const char* category : {"PAPER", "SOLID", "TINT", "OVERPRINT", "GRAYBALANCE", "NA"}) {
-            result = result
-                     && !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 EMPTY").arg(QLatin1String(category))).isEmpty();
-        }
+        QMap<Tool::EPatchType, QStringList> lists = functionLists(tool);
+        for (const QString& category : functionCategories())
+            result = result && !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 EMPTY").arg(category)).isEmpty();
         if (result && type == Tool::E_QuickCIELab)
             result = !Execute(QStringLiteral("TOOL SET FUNCTIONLIST NA QUICKCIELAB")).isEmpty();
         for (const Tool::EPatchType patch : {Tool::E_NoPatchType, Tool::E_Paper, Tool::E_Solid, Tool::E_Tint,

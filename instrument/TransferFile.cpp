@@ -1,12 +1,14 @@
 #include "TransferFile.h"
 
 #include "PrivateFolder.h"
+#include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTextStream>
 
 namespace {
 
@@ -61,4 +63,35 @@ void TransferFile::remove(const QString& name)
     const QString filePath = path(name);
     if (!filePath.isEmpty())
         QFile::remove(filePath);
+}
+
+bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount)
+{
+    QFile file(path(name));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    bool inTemplate = false;
+    bool sized = false;
+    templateName->clear();
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inTemplate = line.compare(QLatin1String("[JobTemplate]"), Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        const int equals = line.indexOf(QLatin1Char('='));
+        if (!inTemplate || equals <= 0)
+            continue;
+        const QString key = line.left(equals);
+        const QString value = line.mid(equals + 1);
+        if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
+            *templateName = Utilities::ucn2wcs(value);
+        } else if (key.compare(QLatin1String("Size"), Qt::CaseInsensitive) == 0) {
+            *patchCount = value.trimmed().toInt(&sized);
+            sized = sized && *patchCount >= 0;
+        }
+    }
+    return !templateName->isEmpty() && sized;
 }

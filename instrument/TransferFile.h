@@ -27,4 +27,8 @@ public:
     static bool create(QFile& file, const QString& name, QString* error = nullptr);
     // Removes the transfer file of that name, if any.
     static void remove(const QString& name);
+    // The job template the transfer file of that name announces in its
+    // "[JobTemplate]" section: its name (escapes decoded) and its number of
+    // patches ("Size"). False when the file cannot be read or announces none.
+    static bool announcedTemplate(const QString& name, QString* templateName, int* patchCount);
 };

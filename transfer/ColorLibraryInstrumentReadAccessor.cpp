@@ -56,8 +56,14 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         QString reply;
         Ombrel::ColorLibraryColor standard;
         const QString nameLine = QStringLiteral("STANDARD GET NAME");
-        if (!ask(nameLine, name, reply))
-            return false;
+        // A colour whose name the instrument refused to tell (no reply, with
+        // an error) is not read: it would be kept without its name.
+        bool answered = false;
+        reply = InstrumentSource::Execute(nameLine, QString(), true, nullptr, &answered);
+        if (!answered)
+            return fail(name, nameLine,
+                        InstrumentSource::isConnected() ? tr("the instrument did not report the colour's name.")
+                                                        : tr("the instrument is no longer connected."));
         QString standardName;
         if (!InstrumentReplies::name(reply, &standardName))
             return fail(name, nameLine, nameRefusal());

@@ -156,8 +156,11 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                    .arg(name));
         }
         // Whether it went is unknown: it is kept here either way.
-        return keepOldColorLibrary(old, name, staged,
-                                   tr("The instrument was disconnected while the library %1 was replaced.").arg(name));
+        return keepOldColorLibrary(
+            old, name, staged,
+            InstrumentSource::isConnected()
+                ? tr("The instrument did not show whether the library %1 was removed.").arg(name)
+                : tr("The instrument was disconnected while the library %1 was replaced.").arg(name));
     }
 
     QString newName = name;
@@ -254,7 +257,9 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
                                   "replaced.")
                                    .arg(name));
         }
-        reason = tr("The instrument was disconnected while the job template %1 was replaced.").arg(name);
+        reason = InstrumentSource::isConnected()
+                     ? tr("The instrument did not show whether the job template %1 was removed.").arg(name)
+                     : tr("The instrument was disconnected while the job template %1 was replaced.").arg(name);
     } else if (m_instrument.transmitTemplateFile(QLatin1String(TransferFile::TemplateTransferName), name)) {
         dropStaged();
         return Outcome::Replaced;

@@ -21,6 +21,9 @@ class ColorLibrary;
 //   new library's records, the template's transfer files);
 // - the old item is read before it is deleted; one that cannot be read is not
 //   replaced;
+// - the new item, and an old one written back, count as written only once
+//   the instrument's read-back shows them as they were sent
+//   (InstrumentReadBack): the local copy of the old item goes only then;
 // - when the new item fails, the old one is written back while the instrument
 //   answers; when that is impossible it is stored in the local database under
 //   a free name ("<name> (instrument)", then "-2", "-3", ...).

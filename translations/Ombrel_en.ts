@@ -343,6 +343,14 @@ max reached</source>
         <source>the instrument reports colour %1 as selected, not %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the instrument did not report the colour&apos;s name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument is no longer connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorSettingsForm</name>
@@ -2067,6 +2075,61 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>InstrumentReadBack</name>
+    <message>
+        <source>the library %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the job template %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the job %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the user profile %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not tell what it holds of %1, so the copy is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not list %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument holds %1 of the %2 colours of %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold the colour %1 of %2 as it was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold %1 as read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument holds %1 as read-only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument holds %1 of the %2 patches of %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold the tool %1 of %2 as it was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument holds %1 tools in %2, which was sent with %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InstrumentSource</name>
     <message>
         <source>Backup instrument ...</source>
@@ -2246,6 +2309,10 @@ max reached</source>
     </message>
     <message>
         <source>The instrument made the user profile %1 for it, which could not be removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument. %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

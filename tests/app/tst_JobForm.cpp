@@ -75,6 +75,7 @@ private slots:
     void dropFromOwnSourceDoesNothing();
     void dropOnInstrument();
     void refusedJobsNamedInOneWarning();
+    void jobsAnsweredButNotStoredNamedInTheWarning();
     void refusalForRoomNamesTheCapacity_data();
     void refusalForRoomNamesTheCapacity();
     void droppedJobIsHighlighted_data();
@@ -238,10 +239,11 @@ void tst_JobForm::dropOnInstrument()
     m_sim.ClearCommandLog();
     QVERIFY(page.dropJobs(m_local.get(), dragged({"b", "a", "b"})));
     const QStringList sent = SimulatedInstrument::commands(m_sim);
-    // The jobs held are read first: a refusal is then told apart from one for room.
+    // The jobs held are read first: a refusal is then told apart from one for
+    // room. Each job is added once the instrument lists it.
     const QStringList adds{"Collection Get Names", "Collection Set New", "Collection Set Name a",
-                           "Collection Store", "Collection Set New", "Collection Set Name b",
-                           "Collection Store"};
+                           "Collection Store",     "Collection Get Names", "Collection Set New",
+                           "Collection Set Name b", "Collection Store",   "Collection Get Names"};
     QCOMPARE(sent.mid(0, adds.size()), adds);
     QStringList names;
     instrument.GetJobNames(names);
@@ -264,6 +266,26 @@ void tst_JobForm::refusedJobsNamedInOneWarning()
     QStringList names;
     instrument.GetJobNames(names);
     QVERIFY(names.contains(QStringLiteral("a")));
+}
+
+// The instrument answers each store with garbage and stores nothing: no job
+// counts as added, and the one warning names them.
+void tst_JobForm::jobsAnsweredButNotStoredNamedInTheWarning()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    JobForm page;
+    page.Initialize(&instrument);
+    m_sim.AnswerCommands("^Collection Store$", "\x7f?\x01 zz");
+    answers({QStringLiteral("Ok")});
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"c", "a"})));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{QStringLiteral("Warning | These jobs could not be added to the Instrument: a, c")});
+    QStringList names;
+    instrument.GetJobNames(names);
+    QVERIFY(!names.contains(QStringLiteral("a")) && !names.contains(QStringLiteral("c")));
 }
 
 void tst_JobForm::refusalForRoomNamesTheCapacity_data()

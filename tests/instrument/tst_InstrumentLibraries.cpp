@@ -203,8 +203,9 @@ void tst_InstrumentLibraries::listsNamesThatDifferOnlyInCase()
 
     m_sim.ClearCommandLog();
     QVERIFY(source.deleteColorLibrary(items.at(2)));
+    // Deleted once the instrument no longer lists it.
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Blue"),
-                                           QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("Library Get Names"), QStringLiteral("MENU GO HOME")}));
     QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")),
              (QStringList{QStringLiteral("Red One"), QStringLiteral("BLUE"), QStringLiteral("apple")}));
     QVERIFY(source.deleteColorLibrary(items.at(1)));
@@ -222,7 +223,7 @@ void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
     InstrumentSource source(nullptr);
     QVERIFY(source.deleteColorLibrary(GeneralListItem{QStringLiteral("Mine"), {}, GeneralListItem::E_ColorLibrary, true}));
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Mine"),
-                                           QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("Library Get Names"), QStringLiteral("MENU GO HOME")}));
     QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
 
     QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
@@ -233,6 +234,16 @@ void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
     QVERIFY(source.deleteAllColorLibraries());
     QCOMPARE(commands(m_sim), QStringList{QStringLiteral("Library Clear ALL")});
     QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
+
+    // Answered with garbage and not carried out: the library is still listed,
+    // and its deletion is not told as done.
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Kept"))}));
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.AnswerCommands("^Library Clear", "\x7f?\x01 zz");
+    QVERIFY(!source.deleteColorLibrary(GeneralListItem{QStringLiteral("Kept"), {}, GeneralListItem::E_ColorLibrary, true}));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")), QStringList{QStringLiteral("Kept")});
 }
 
 void tst_InstrumentLibraries::libraryNamedAllIsNotTheWordAll()
@@ -281,7 +292,15 @@ void tst_InstrumentLibraries::writesALibrary()
     };
     for (int i = 0; i < 4; ++i)
         expected << labRecord(QStringLiteral("Ink\\u0020%1").arg(i + 1), QString::number(20 + 10 * i), i + 1);
-    expected << QStringLiteral("STANDARD SET FINALIZE") << QStringLiteral("Menu Go Home");
+    expected << QStringLiteral("STANDARD SET FINALIZE");
+    // Done once the instrument shows it as it was sent: listed, each colour
+    // under its name and GUID, writable.
+    expected << QStringLiteral("Library Get Names") << QStringLiteral("LIBRARY SELECT Four\\u0020Inks")
+             << QStringLiteral("STANDARD GET COUNT");
+    for (int i = 0; i < 4; ++i)
+        expected << QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1) << QStringLiteral("STANDARD GET NAME")
+                 << QStringLiteral("STANDARD GET GUID");
+    expected << QStringLiteral("LIBRARY GET READONLY") << QStringLiteral("Menu Go Home");
     QCOMPARE(commands(m_sim), expected);
 
     // Listed and read back, and still there after the connection drops.
@@ -315,9 +334,24 @@ void tst_InstrumentLibraries::writesAReadOnlyLibrary()
                                   QStringLiteral("LIBRARY STORE"),
                                   QStringLiteral("LIBRARY SELECT Fixed"),
                                   QStringLiteral("STANDARD SET FINALIZE"),
+                                  QStringLiteral("Library Get Names"),
+                                  QStringLiteral("LIBRARY SELECT Fixed"),
+                                  QStringLiteral("STANDARD GET COUNT"),
+                                  QStringLiteral("LIBRARY GET READONLY"),
                                   QStringLiteral("Menu Go Home"),
                               }));
     QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Fixed")));
+
+    // The mark answered with garbage and not set: the copy is not done, and
+    // the library that is not read-only is not left under the name.
+    m_sim.AnswerCommands("^LIBRARY SET READONLY", "\x7f?\x01 zz");
+    library.setName(QStringLiteral("Fixed Too"));
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY2(source.lastTransferError().contains(
+                 QLatin1String("The instrument does not hold the library Fixed Too as read-only.")),
+             qPrintable(source.lastTransferError()));
+    QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Fixed Too")));
 }
 
 void tst_InstrumentLibraries::cancelRemovesThePartialLibrary()
@@ -370,23 +404,33 @@ void tst_InstrumentLibraries::disconnectionLeavesNoPartialLibrary()
 void tst_InstrumentLibraries::refusalsFailTheCopy_data()
 {
     QTest::addColumn<QString>("refused");    // commands the instrument refuses
+    QTest::addColumn<bool>("garbage");       // ... or answers with garbage without carrying them out
     QTest::addColumn<bool>("shortSpectrum"); // the second colour holds 30 reflectance values
     QTest::addColumn<bool>("cleared");       // the partial library is cleared
 
-    QTest::newRow("library store: instrument full") << "^LIBRARY STORE$" << false << false;
-    QTest::newRow("library name") << "^LIBRARY SET NAME" << false << false;
-    QTest::newRow("second standard store") << "^STANDARD STORE 2$" << false << true;
-    QTest::newRow("a colour-space command") << "^STANDARD SET COLORSPACE DATA 1 30 " << false << true;
-    QTest::newRow("finalize") << "^STANDARD SET FINALIZE$" << false << true;
-    QTest::newRow("reflectance of 30 values") << QString() << true << true;
+    QTest::newRow("library store: instrument full") << "^LIBRARY STORE$" << false << false << false;
+    QTest::newRow("library name") << "^LIBRARY SET NAME" << false << false << false;
+    QTest::newRow("second standard store") << "^STANDARD STORE 2$" << false << false << true;
+    QTest::newRow("a colour-space command") << "^STANDARD SET COLORSPACE DATA 1 30 " << false << false << true;
+    QTest::newRow("finalize") << "^STANDARD SET FINALIZE$" << false << false << true;
+    QTest::newRow("reflectance of 30 values") << QString() << false << true << true;
+    // Answered, and not carried out: the instrument's read-back tells.
+    QTest::newRow("every standard store, garbage") << "^STANDARD STORE" << true << false << true;
+    QTest::newRow("second standard store, garbage") << "^STANDARD STORE 2$" << true << false << true;
+    QTest::newRow("standard names, garbage") << "^STANDARD SET NAME" << true << false << true;
+    QTest::newRow("library selection, garbage") << "^LIBRARY SELECT" << true << false << true;
+    QTest::newRow("library name, garbage") << "^LIBRARY SET NAME" << true << false << false;
 }
 
 void tst_InstrumentLibraries::refusalsFailTheCopy()
 {
     QFETCH(QString, refused);
+    QFETCH(bool, garbage);
     QFETCH(bool, shortSpectrum);
     QFETCH(bool, cleared);
-    if (!refused.isEmpty())
+    if (garbage)
+        m_sim.AnswerCommands(refused.toUtf8().constData(), "\x7f?\x01 zz");
+    else if (!refused.isEmpty())
         m_sim.FailCommands(refused.toUtf8().constData(), 11);
     InstrumentSource source(nullptr);
     Ombrel::ColorLibrary library;
@@ -404,9 +448,10 @@ void tst_InstrumentLibraries::refusalsFailTheCopy()
     QCOMPARE(log.first(), QStringLiteral("Menu Go Sync"));
     QCOMPARE(log.last(), QStringLiteral("Menu Go Home"));
     QCOMPARE(log.contains(QStringLiteral("LIBRARY CLEAR Four\\u0020Inks")), cleared);
-    if (!refused.contains(QStringLiteral("FINALIZE")))
+    if (!garbage && !refused.contains(QStringLiteral("FINALIZE")))
         QVERIFY(!log.contains(QStringLiteral("STANDARD STORE 3")));
     m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
     QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
 }
 
@@ -558,6 +603,22 @@ void tst_InstrumentLibraries::jobsAddedListedDeleted()
     QVERIFY(!source.deleteJob(QStringLiteral("mix")));
     source.GetJobNames(names);
     QCOMPARE(names, (QStringList{QStringLiteral("Mix"), QStringLiteral("Press Run")}));
+    // Answered with garbage and not carried out: neither an addition nor a
+    // deletion is told as done; carried out with a garbled answer, each is.
+    m_sim.AnswerCommands("^Collection Store$", "\x7f?\x01 zz");
+    QVERIFY(!source.addJob(QStringLiteral("Ghost")));
+    m_sim.AnswerCommands("^Collection Clear", "\x7f?\x01 zz");
+    QVERIFY(!source.deleteJob(QStringLiteral("Mix")));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Mix"), QStringLiteral("Press Run")}));
+    m_sim.GarbleReplies("^Collection (Store|Clear)");
+    QVERIFY(source.addJob(QStringLiteral("Garbled")));
+    QVERIFY(source.deleteJob(QStringLiteral("Mix")));
+    m_sim.GarbleReplies(nullptr);
+    source.GetJobNames(names);
+    QCOMPARE(names, (QStringList{QStringLiteral("Garbled"), QStringLiteral("Press Run")}));
+
     QVERIFY(source.deleteAllJobs());
     source.GetJobNames(names);
     QVERIFY(names.isEmpty());
@@ -598,13 +659,18 @@ void tst_InstrumentLibraries::jobTemplateDeletionReportsTheClear()
     InstrumentSource source(nullptr);
     QVERIFY(source.deleteJobTemplate(QStringLiteral("coated")));
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("JOBTEMPLATE CLEAR coated"),
-                                           QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("JOBTEMPLATE GET NAMES"), QStringLiteral("MENU GO HOME")}));
     QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")), QStringList{QStringLiteral("Coated")});
 
     // The home screen answers; the clear did not.
     m_sim.ClearCommandLog();
     QVERIFY(!source.deleteJobTemplate(QStringLiteral("coated")));
     QCOMPARE(commands(m_sim).last(), QStringLiteral("MENU GO HOME"));
+    // Answered with garbage and not carried out: the template is still listed.
+    m_sim.AnswerCommands("^JOBTEMPLATE CLEAR", "\x7f?\x01 zz");
+    QVERIFY(!source.deleteJobTemplate(QStringLiteral("Coated")));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")), QStringList{QStringLiteral("Coated")});
     m_sim.FailCommands("^JOBTEMPLATE CLEAR ALL$", 0);
     QVERIFY(!source.deleteAllJobLibraries());
     m_sim.FailCommands(nullptr, 0);
@@ -642,6 +708,10 @@ void tst_InstrumentLibraries::transfersAJobTemplate()
                                   QStringLiteral("GetProgress"),
                                   QStringLiteral("GetProgress"),
                                   QStringLiteral("GetProgress"),
+                                  // Done once the instrument shows the template with all its patches.
+                                  QStringLiteral("JOBTEMPLATE GET NAMES"),
+                                  QStringLiteral("JOBTEMPLATE SELECT Coated\\u0020Proof"),
+                                  QStringLiteral("JOBTEMPLATE GET NUMPATCHES"),
                                   QStringLiteral("Menu Go Home"),
                               }));
     QCOMPARE(progress.values, (QList<int>{50, 62, 75, 87, 100, 100}));

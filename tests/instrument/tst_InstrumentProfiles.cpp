@@ -49,6 +49,8 @@ private slots:
     void languages();
     void refusedWriteLeavesNoHalfProfile_data();
     void refusedWriteLeavesNoHalfProfile();
+    void carriedOutWithAGarbledAnswerIsWritten_data();
+    void carriedOutWithAGarbledAnswerIsWritten();
     void unpluggedWriteIsRemovedAtTheNextConnection_data();
     void unpluggedWriteIsRemovedAtTheNextConnection();
     void replacedProfileComesBackWhenTheCopyFails();
@@ -185,7 +187,8 @@ void tst_InstrumentProfiles::namesThatReadAsNumbersOrAll()
     // Deleting the profile named "All" deletes that one only.
     m_sim.ClearCommandLog();
     QVERIFY(m_source->deleteUserProfile(QStringLiteral("All")));
-    QCOMPARE(log(), QStringList{"UserProfile Clear \\u0041ll"});
+    // Deleted once the instrument no longer lists it.
+    QCOMPARE(log(), (QStringList{"UserProfile Clear \\u0041ll", "UserProfile List"}));
     QCOMPARE(profileNames(), (QStringList{"3", "Default", "Press Room"}));
     QVERIFY(m_source->deleteAllUserProfiles());
     QCOMPARE(profileNames(), QStringList());
@@ -235,9 +238,11 @@ void tst_InstrumentProfiles::creationSequence()
     QCOMPARE(id, QVariant(QStringLiteral("Night Shift")));
     const QStringList sent = log();
     // The names listed first tell the profile the instrument makes, should it never get its name.
-    QCOMPARE(sent.mid(0, 5), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
-                                          "UserProfile Set New", "UserProfile Set Name Night\\u0020Shift",
-                                          "PARAM GET Model"}));
+    // The profile the instrument made is the one new name in its list, and
+    // it is selected by that name before it is named.
+    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
+                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
+                                          "UserProfile Set Name Night\\u0020Shift", "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
     QCOMPARE(profileNames(), (QStringList{"Default", "Night Shift", "Press Room"}));
@@ -549,7 +554,14 @@ void tst_InstrumentProfiles::profileRoundTrip()
     for (const QList<QVariant>& arguments : progress)
         percents << arguments.first().toInt();
     QCOMPARE(percents, (QList<int>{25, 50, 75, 100}));
-    QCOMPARE(log().last(), QStringLiteral("UserProfile Store"));
+    // The store is the last write; what follows only reads the profile back.
+    const QStringList sent = log();
+    const int store = sent.lastIndexOf(QStringLiteral("UserProfile Store"));
+    QVERIFY(store > 0);
+    QCOMPARE(sent.mid(store + 1, 3), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9",
+                                                 "Tool List Menu"}));
+    for (const QString& line : sent.mid(store + 4))
+        QVERIFY2(line.startsWith(QLatin1String("TOOL GET ")), qPrintable(line));
 
     UserProfile copy;
     QVERIFY(m_source->DidGetUserProfile(copy, copyName));
@@ -815,6 +827,9 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::addColumn<QString>("reply"); // null: refused; else answered instead of the instrument
     QTest::addColumn<QString>("named"); // what the error text names
 
+    // The instrument accepts the new profile and makes none: the current
+    // profile is neither renamed nor written over.
+    QTest::newRow("new profile, accepted and not made") << "^UserProfile Set New$" << "MADE" << "UserProfile Set New";
     QTest::newRow("naming") << "^UserProfile Set Name" << QString() << "UserProfile Set Name";
     // A reply that is not the instrument's confirmation leaves the new
     // profile under the name the instrument gave it ("User 3").
@@ -826,6 +841,13 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::newRow("own setting") << "^USERPROFILE SET ICON" << QString() << "setting";
     QTest::newRow("tool") << "^Tool Store 8$" << QString() << "Search";
     QTest::newRow("final store") << "^UserProfile Store$" << QString() << "UserProfile Store";
+    // Answered with garbage and not carried out: what the instrument shows of
+    // the profile afterwards differs from what was sent, and says which tool.
+    const QString garbage = QStringLiteral("\x7f?\x01 zz");
+    QTest::newRow("tool store, garbage") << "^Tool Store 8$" << garbage << "tool Search";
+    QTest::newRow("tool names, garbage") << "^TOOL SET NAME" << garbage << "tool Spot";
+    QTest::newRow("tool types, garbage") << "^TOOL SET TYPE" << garbage << "tool Spot";
+    QTest::newRow("function lists, garbage") << "^TOOL SET FUNCTIONLIST" << garbage << "as it was sent";
 }
 
 void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile()
@@ -913,6 +935,40 @@ void tst_InstrumentProfiles::refusedClearLeavesTheProfileAsItWas()
     QVERIFY(!log().contains(QStringLiteral("UserProfile Set New")));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
     compareProfiles(readProfile(name), old);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::carriedOutWithAGarbledAnswerIsWritten_data()
+{
+    QTest::addColumn<QString>("garbled");
+    QTest::addColumn<bool>("replacing"); // over the profile of the name
+    QTest::newRow("new profile") << "^UserProfile Set New$" << false;
+    QTest::newRow("naming") << "^UserProfile Set Name" << false;
+    QTest::newRow("tool stores") << "^Tool Store" << false;
+    QTest::newRow("function lists") << "^TOOL SET FUNCTIONLIST" << false;
+    QTest::newRow("final store") << "^UserProfile Store$" << false;
+    QTest::newRow("clear of the old one") << "^UserProfile Clear" << true;
+    QTest::newRow("new profile over the old one") << "^UserProfile Set New$" << true;
+}
+
+// The instrument carries a write out and its answer is lost on the way: the
+// read-back shows the profile as it was sent, and the copy is done.
+void tst_InstrumentProfiles::carriedOutWithAGarbledAnswerIsWritten()
+{
+    QFETCH(QString, garbled);
+    QFETCH(bool, replacing);
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    QCOMPARE(profile.tools.size(), 2);
+    QString name = replacing ? QStringLiteral("Default") : QStringLiteral("Copy");
+    m_sim.GarbleReplies(garbled.toLatin1().constData());
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    m_sim.GarbleReplies(nullptr);
+    QCOMPARE(profileNames(), replacing ? (QStringList{"Default", "Press Room"})
+                                       : (QStringList{"Copy", "Default", "Press Room"}));
+    UserProfile written = readProfile(name);
+    written.setName(profile.getName());
+    compareProfiles(written, profile);
+    QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
 }
 

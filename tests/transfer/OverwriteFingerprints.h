@@ -37,4 +37,15 @@ inline QString toolLabels(const UserProfile& profile)
     return labels.join(QLatin1Char(','));
 }
 
+// A profile's tools sorted, each with its label, type and the functions it has switched on.
+inline QString tools(const UserProfile& profile)
+{
+    QStringList prints;
+    for (const Tool& tool : profile.tools)
+        prints << QStringLiteral("%1/%2/%3").arg(tool.getLabel()).arg(int(tool.getToolType()))
+                      .arg(tool.getActiveFunctions().getActiveSettings());
+    prints.sort();
+    return prints.join(QLatin1Char(','));
+}
+
 } // namespace OverwriteFingerprints

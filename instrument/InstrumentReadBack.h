@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+class InstrumentSource;
+
+// The instrument's own read-back as the confirmation of a write. A reply to a
+// single write counts for its step whatever it says (the instrument's words
+// are its own), so a store that was answered but not carried out would pass
+// for done. Every copy, overwrite and write-back of an item onto the
+// instrument therefore ends here and counts as done only when what the
+// instrument shows of the item afterwards is what was sent: its name in the
+// list, and its size and parts (a library's colours by name and GUID and its
+// read-only mark, a template's patches, a profile's tools by slot, label,
+// type and functions). A delete counts once the name is gone from the list.
+class InstrumentReadBack
+{
+public:
+    enum class Kind { ColorLibrary, JobTemplate, Job, UserProfile };
+
+    // A tool in the menu of a user profile: its label, the instrument's word
+    // for its type, and its functions per category (keywords sorted; a
+    // category without any is left out).
+    struct MenuTool
+    {
+        QString label;
+        QString typeWord;
+        QMap<QString, QStringList> functions;
+
+        bool operator==(const MenuTool& other) const
+        {
+            return label == other.label && typeWord.compare(other.typeWord, Qt::CaseInsensitive) == 0
+                && functions == other.functions;
+        }
+        bool operator!=(const MenuTool& other) const { return !(*this == other); }
+    };
+    // The tools of a profile's menu by slot.
+    using Menu = QMap<int, MenuTool>;
+
+    // What was sent of an item.
+    struct Sent
+    {
+        Kind kind = Kind::ColorLibrary;
+        QString name;
+        // A colour library: each standard's name and GUID, in order, and its read-only mark.
+        QVector<QPair<QString, QString>> standards;
+        bool readOnly = false;
+        // A job template: the patches its transfer file holds.
+        int patchCount = 0;
+        // A user profile: its menu.
+        Menu tools;
+    };
+
+    // Empty when the instrument holds the item as it was sent; otherwise a
+    // sentence for a person saying what the instrument did not take (or that
+    // it did not tell what it holds, which confirms nothing either). The
+    // profile's menu is read through `source`.
+    static QString difference(InstrumentSource& source, const Sent& sent);
+    // Whether the instrument's list of the kind answers and no longer shows `name`.
+    static bool gone(Kind kind, const QString& name);
+    // The instrument's list of the kind; nothing when the list does not read.
+    static std::optional<QStringList> listed(Kind kind);
+    // The names of a list reply of the kind, decoded, in the instrument's
+    // order; names the instrument could not hold are left out.
+    static QStringList names(Kind kind, const QString& reply);
+    // A function list as the instrument answers it ("EMPTY" for none): the
+    // keywords in upper case, sorted.
+    static QStringList functionKeywords(const QString& reply);
+
+private:
+    static QString libraryDifference(const Sent& sent, const QString& item);
+    static QString templateDifference(const Sent& sent, const QString& item);
+    static QString profileDifference(InstrumentSource& source, const Sent& sent, const QString& item);
+};
