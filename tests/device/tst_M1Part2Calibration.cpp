@@ -188,7 +188,7 @@ void tst_M1Part2Calibration::failures_data()
                                          << uvflu;
     QTest::newRow("scan read-out garbled") << QByteArray("^meas extract scanuv uvx r0$") << QByteArray("\x7f#?")
                                            << held << none << uvflu;
-    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 1 1 1 5\x7f")
+    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 1 1 1 5 1\x7f")
                                            << held << none << uvflu;
     QTest::newRow("scan fetch refused") << QByteArray("^Scan Get !$") << QByteArray() << held << none << uvflu;
 }
