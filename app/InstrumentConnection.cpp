@@ -1,6 +1,10 @@
 #include "InstrumentConnection.h"
 
+#include "ReplyReader.h"
+
 #include <QRegularExpression>
+
+#include <limits>
 
 const QVector<qint64>& InstrumentConnection::minimumFirmware()
 {
@@ -11,6 +15,8 @@ const QVector<qint64>& InstrumentConnection::minimumFirmware()
 QVector<qint64> InstrumentConnection::firmwareVersion(const QString& versionReply)
 {
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    if (!ReplyReader::isReadableText(versionReply))
+        return {};
     const QStringList parts = versionReply.split(whiteSpace, Qt::KeepEmptyParts);
     if (parts.size() < 4)
         return {};
@@ -19,9 +25,13 @@ QVector<qint64> InstrumentConnection::firmwareVersion(const QString& versionRepl
         return {};
     QVector<qint64> version;
     for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const qint64 value = segments.at(i).toLongLong(&ok, 10);
-        version << (ok ? value : 0);
+        const QString& segment = segments.at(i);
+        // Only the segment's own digits: blanks belong to no segment.
+        const std::optional<qint64> value =
+            segment == segment.trimmed() ? ReplyReader::integer(segment, std::numeric_limits<qint64>::min(),
+                                                                std::numeric_limits<qint64>::max())
+                                         : std::nullopt;
+        version << value.value_or(0);
     }
     return version;
 }

@@ -17,8 +17,8 @@ public:
     // of white space (empty parts kept, so leading or trailing blanks give
     // empty parts); with at least four parts the last one is split at "."
     // (empty parts kept), and with at least three segments the first three,
-    // read as decimal numbers (no number reads 0), are the version. Empty when
-    // the reply is unreadable.
+    // read as decimal numbers (ReplyReader; no number reads 0), are the
+    // version. Empty when the reply is no text (ReplyReader::isReadableText).
     static QVector<qint64> firmwareVersion(const QString& versionReply);
     // Whether `version` is at least the minimum; an empty version never is.
     static bool isFirmwareSupported(const QVector<qint64>& version);

@@ -6,7 +6,6 @@
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
-#include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -153,17 +152,14 @@ QString CharacterisationProcedure::ExpectedFilterPosition(Ombrel::EFilter filter
 bool CharacterisationProcedure::askForFilterPosition(const QString& expected, const QString& text)
 {
     for (;;) {
-        const QString position = plainCommand(QStringLiteral("meas get FILTERPOSITION "));
-        if (position == expected)
-            return true;
         // Only a switch that reports where it stands is worth a question: a
         // refused read, a lost instrument or a garbled answer would ask for
         // ever.
-        const QString reported = position.trimmed();
-        if (reported != QLatin1String("0") && reported != QLatin1String("1")) {
-            qCWarning(lcDevice).noquote() << "The filter switch position could not be read:" << position.left(32);
+        const std::optional<QString> position = readPosition(QStringLiteral("meas get FILTERPOSITION "), 0, 1);
+        if (!position)
             return false;
-        }
+        if (*position == expected)
+            return true;
         if (isCancelled()
             || box(QMessageBox::Critical, tr("Filter Position Verification"), text,
                    QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
@@ -175,16 +171,12 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
 bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
 {
     for (;;) {
-        const QString position = plainCommand(QStringLiteral("meas get READPOSITION"));
-        if (position == QLatin1String("0"))
-            return true;
         // As for the filter switch: only a reported position is worth a question.
-        bool reported = false;
-        position.trimmed().toInt(&reported);
-        if (!reported) {
-            qCWarning(lcDevice).noquote() << "The read position could not be read:" << position.left(32);
+        const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
+        if (!position)
             return false;
-        }
+        if (*position == QLatin1String("0"))
+            return true;
         if (isCancelled()
             || box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    == QMessageBox::Abort)
@@ -192,12 +184,24 @@ bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, 
     }
 }
 
+std::optional<QString> CharacterisationProcedure::readPosition(const QString& command, qint64 low, qint64 high)
+{
+    const ReplyReader::Answer answer = ask(command);
+    if (!answer.integer(low, high)) {
+        qCWarning(lcDevice).noquote() << "No position in the reply to" << command.trimmed();
+        return std::nullopt;
+    }
+    return answer.text();
+}
+
 bool CharacterisationProcedure::takeScan()
 {
     constexpr int ScanSettleMs = 3000;
     binaryCommand(QStringLiteral("Menu Go Scan"));
+    // The first packet: the scan's read-outs count the packets fetched, so a
+    // fetch the instrument may not have made ends the step.
     return confirmedBinary(QStringLiteral("Scan Start")) && pause(ScanSettleMs)
-           && !plainCommand(QStringLiteral("Scan Get !")).isEmpty();
+           && ask(QStringLiteral("Scan Get !")).answered();
 }
 
 bool CharacterisationProcedure::prepareCalibration()
@@ -213,8 +217,9 @@ bool CharacterisationProcedure::calibrateWhite()
         box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
         return false;
     }
-    // The first blank-separated word: a reply that starts with a blank fails.
-    const QString status = plainCommand(QStringLiteral("CalStatus Get"));
+    // The first blank-separated word: a reply that starts with a blank fails,
+    // as does one that is no answer (its text is empty).
+    const QString status = ask(QStringLiteral("CalStatus Get")).text();
     if (status.split(QLatin1Char(' ')).first().toUpper() != QLatin1String("OK")) {
         box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
         return false;
@@ -222,14 +227,33 @@ bool CharacterisationProcedure::calibrateWhite()
     return true;
 }
 
-QString CharacterisationProcedure::plainCommand(const QString& command)
+ReplyReader::Answer CharacterisationProcedure::ask(const QString& command)
 {
-    return InstrumentSource::Execute(command);
+    return ReplyReader::ask(command, ReplyReader::Channel::Plain);
 }
 
-QString CharacterisationProcedure::serviceCommand(const QString& command)
+ReplyReader::Answer CharacterisationProcedure::askService(const QString& command)
 {
-    return Utilities::ExecuteServiceCommand(command, ReplyWaitMs);
+    return ReplyReader::ask(command, ReplyReader::Channel::ServiceFrame, ReplyWaitMs);
+}
+
+ReplyReader::Answer CharacterisationProcedure::askBinary(const QString& command)
+{
+    QByteArray reply;
+    // Nothing came back: the driver failed the frame.
+    if (InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true) == 0)
+        return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
+    return ReplyReader::frameAnswer(reply);
+}
+
+std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString& command, int count)
+{
+    std::optional<QVector<double>> values = askService(command).numbers();
+    if (!values || values->size() < count) {
+        qCWarning(lcDevice).noquote() << "No read-out of" << count << "values for" << command.section(' ', 0, 3);
+        return std::nullopt;
+    }
+    return values;
 }
 
 void CharacterisationProcedure::binaryCommand(const QString& command)

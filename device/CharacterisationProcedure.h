@@ -1,12 +1,16 @@
 #pragma once
 
 #include "MeasurementEnums.h"
+#include "ReplyReader.h"
 
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QString>
 #include <QWidget>
+
+#include <limits>
+#include <optional>
 
 
 // What the instrument characterisations share: a widget that is never shown
@@ -134,10 +138,21 @@ protected:
     // position (a whole number).
     bool askForCalibrationPosition(const QString& title, const QString& text);
 
-    // A plain text command; its reply (empty: failed).
-    static QString plainCommand(const QString& command);
-    // A command in the service frame; its answer or Utilities::FormatCommandError.
-    static QString serviceCommand(const QString& command);
+    // A command whose reply is read (ReplyReader), as plain text or in the
+    // service frame: a value is taken only from a reply that reads as one.
+    static ReplyReader::Answer ask(const QString& command);
+    static ReplyReader::Answer askService(const QString& command);
+    // A command's bytes sent as an unenciphered binary frame, its "WORD 0xNN
+    // value" answer read: a scan packet whose fetch must be known.
+    static ReplyReader::Answer askBinary(const QString& command);
+    // A position the instrument reports (the filter switch, the head): its
+    // reply when that reads as a whole number from `low` to `high`, else
+    // nothing (refused, unreadable, no position). Callers compare the reply.
+    static std::optional<QString> readPosition(const QString& command, qint64 low = std::numeric_limits<int>::min(),
+                                               qint64 high = std::numeric_limits<int>::max());
+    // A read-out in the service frame: at least `count` numbers, or nothing
+    // (refused, unreadable, short).
+    static std::optional<QVector<double>> readOut(const QString& command, int count);
     // A command's bytes sent as they are; the reply is not looked at (a
     // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);

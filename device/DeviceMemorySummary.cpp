@@ -1,7 +1,11 @@
 #include "DeviceMemorySummary.h"
 
+#include "ReplyReader.h"
+
 #include <QStringList>
 #include <QVector>
+
+#include <limits>
 
 namespace {
 
@@ -9,9 +13,8 @@ quint16 field(const QStringList& fields, int i)
 {
     if (i >= fields.size())
         return 0;
-    bool ok = false;
-    const qlonglong value = fields.at(i).toLongLong(&ok);
-    return ok ? static_cast<quint16>(value) : 0;
+    // A count that is no count, or does not fit, reads 0.
+    return static_cast<quint16>(ReplyReader::integer(fields.at(i), 0, std::numeric_limits<quint16>::max()).value_or(0));
 }
 
 } // namespace

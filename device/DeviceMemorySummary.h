@@ -6,7 +6,7 @@
 // The instrument's memory use as its "File Summarize" reply gives it: lines
 // separated by "\n", each beginning with its key ("profiles 3 20"), fields
 // separated by single blanks. A field that is missing or not a number reads
-// 0; numbers are 16-bit (taken modulo 65536); the last line of a key counts.
+// 0, as does a number outside 0 to 65535; the last line of a key counts.
 struct DeviceMemorySummary
 {
     quint16 profiles = 0;

@@ -17,6 +17,9 @@ namespace {
 constexpr int SequenceCount = 4;
 constexpr int ScanSteps = 24;
 constexpr int ScanPause = 15;
+// The temperatures an instrument can report, in degrees Celsius.
+constexpr double LowestTemperature = -100.0;
+constexpr double HighestTemperature = 200.0;
 
 const Ombrel::EFilter SequenceFilter[SequenceCount] = {Ombrel::FilterM0, Ombrel::FilterM0, Ombrel::FilterM1,
                                                        Ombrel::FilterM1};
@@ -62,9 +65,19 @@ void LampCharacterization::Init()
 
 // --- Channels -------------------------------------------------------------------
 
-void LampCharacterization::sendBinary(const QString& command)
+void LampCharacterization::showScreen(const QString& command)
 {
-    InstrumentSource::ExecuteBinary(command.toLatin1(), _replyFrame, ReplyWaitMs, true);
+    binaryCommand(command);
+}
+
+bool LampCharacterization::fetchPacket(const QString& command)
+{
+    // The read-outs follow the packets fetched: one the instrument may not
+    // have fetched would shift every read-out after it.
+    if (askBinary(command).answered())
+        return true;
+    qCWarning(lcDevice).noquote() << "Lamp characterisation: no scan packet for" << command;
+    return false;
 }
 
 void LampCharacterization::label(const QString& text)
@@ -121,8 +134,11 @@ bool LampCharacterization::PerformLampCharacterization()
     clearSequenceData();
     _tablesStored = false;
 
-    _isKZFilmDevice = plainCommand(QStringLiteral("VERSION GET")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
-    bool ok = CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
+    // The edition decides which channels are read: a version that does not
+    // read ends the run.
+    const ReplyReader::Answer version = ask(QStringLiteral("VERSION GET"));
+    _isKZFilmDevice = version.text().contains(QLatin1String("KZ"), Qt::CaseInsensitive);
+    bool ok = version.answered() && CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
     for (int s = 1; ok && s <= SequenceCount; ++s)
         ok = runSequence(s);
     setSequence(0, 0);
@@ -228,11 +244,12 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
     if (!checkFilterPosition(rFilter))
         return false;
 
-    // A reply that is not a number is no temperature: it never passes.
-    const QString temperature = plainCommand(QStringLiteral("instrument get TEMP"));
-    bool isNumber = false;
-    const float degrees = temperature.toFloat(&isNumber);
-    if (!isNumber || !(degrees <= 30.0f)) {
+    // A reply that is not a number is no temperature: it never passes (and
+    // one that is no text is not shown).
+    const ReplyReader::Answer reply = ask(QStringLiteral("instrument get TEMP"));
+    const QString temperature = reply.text();
+    const std::optional<double> degrees = reply.number(LowestTemperature, HighestTemperature);
+    if (!degrees || !(static_cast<float>(*degrees) <= 30.0f)) {
         const QString degree(QChar(0x00B0));
         box(QMessageBox::Critical, tr("Instrument Temperature Verification"),
             tr("The current temperature of your instrument is %1%2. The temperature must not exceed "
@@ -240,7 +257,10 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
                 .arg(temperature, degree, degree));
         return false;
     }
-    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
+    const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
+    if (!position)
+        return false;
+    if (*position != QLatin1String("0")) {
         box(QMessageBox::Critical, tr("Read Position Verification"),
             tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
@@ -267,7 +287,10 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         if (!confirmedBinary(QStringLiteral("scan config 48 100 ALL")))
             return false;
     } else if (rFilter == Ombrel::FilterM1) {
-        if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
+        const std::optional<QString> position = readPosition(QStringLiteral("Meas Get ReadPosition"));
+        if (!position)
+            return false;
+        if (*position != QLatin1String("0")
             && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
                    tr("Place instrument on flat surface with target base open and in the up position."),
                    QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
@@ -292,8 +315,11 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         return false;
     emit progressChanged(100);
 
-    sendBinary(QStringLiteral("Menu Go Scan"));
-    if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
+    showScreen(QStringLiteral("Menu Go Scan"));
+    const std::optional<QString> position = readPosition(QStringLiteral("Meas Get ReadPosition"));
+    if (!position)
+        return false;
+    if (*position != QLatin1String("0")
         && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
                tr("Place instrument on flat surface with the target base open."),
                QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
@@ -307,7 +333,7 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 
 bool LampCharacterization::WarmUp()
 {
-    sendBinary(QStringLiteral("Menu Go Scan"));
+    showScreen(QStringLiteral("Menu Go Scan"));
     if (!confirmedBinary(QStringLiteral("Scan Start")))
         return false;
     label(tr("Warm Up Scan..."));
@@ -315,7 +341,10 @@ bool LampCharacterization::WarmUp()
         return false;
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
-    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
+    const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
+    if (!position)
+        return false;
+    if (*position != QLatin1String("0")) {
         box(QMessageBox::Critical, tr("Read Position Verification"),
             tr("Place instrument on flat surface with target base open and in the up position."));
         return false;
@@ -366,10 +395,15 @@ bool LampCharacterization::StoreTables()
 
 bool LampCharacterization::RestoreLampCharacterizationSettings()
 {
-    const QString answer = serviceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"));
-    if (answer == Utilities::FormatCommandError)
+    // Only a record that reads as one (0 to 3) is updated: writing anything
+    // else would erase the UV factor's bit.
+    const std::optional<qint64> record =
+        askService(QStringLiteral("PARAM GET LAMPCHARACTERIZATION")).integer(0, 3);
+    if (!record) {
+        qCWarning(lcDevice) << "Lamp characterisation: the characterisation record could not be read";
         return false;
-    const int done = answer.toInt();
+    }
+    const qint64 done = *record;
     QString value;
     if (done == 0 || done == 1)
         value = QStringLiteral("1");
@@ -404,7 +438,9 @@ bool LampCharacterization::InitScanCompTables()
 QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
 {
     QVector<float> values;
-    LampCompensation::readOut(serviceCommand(rMeasCmd), &values);
+    const ReplyReader::Answer answer = askService(rMeasCmd);
+    if (answer.answered())
+        LampCompensation::readOut(answer.text(), &values);
     return values;
 }
 
@@ -426,32 +462,31 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
 {
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
-    sendBinary(QStringLiteral("Scan Get !"));
-    sendBinary(QStringLiteral("Scan Get"));
     _refScanM3.resize(0);
     _refScanM2.resize(0);
     _refScanM1.resize(0);
 
-    bool readable = true;
-    if (rFilter == Ombrel::FilterM0) {
-        if (!_isKZFilmDevice)
-            readable = readOutInto(readOutCommand(Ombrel::FilterM3), _refScanM3);
-        readable = readable && readOutInto(readOutCommand(Ombrel::FilterM2), _refScanM2);
-    } else if (rFilter == Ombrel::FilterM1) {
-        readable = readOutInto(readOutCommand(Ombrel::FilterM1), _refScanM1);
-    }
-    if (readable) {
-        sendBinary(QStringLiteral("Scan Get !"));
-        sendBinary(QStringLiteral("Scan Get"));
+    // The reference reading, then the first reading of the series, each after
+    // a fresh fetch.
+    const auto read = [this, rFilter](QVector<float>& m3, QVector<float>& m2, QVector<float>& m1) {
+        if (!fetchPacket(QStringLiteral("Scan Get !")) || !fetchPacket(QStringLiteral("Scan Get")))
+            return false;
         if (rFilter == Ombrel::FilterM0) {
-            if (!_isKZFilmDevice) {
-                readable = readOutInto(readOutCommand(Ombrel::FilterM3), _readM3A);
+            if (!_isKZFilmDevice && !readOutInto(readOutCommand(Ombrel::FilterM3), m3))
+                return false;
+            return readOutInto(readOutCommand(Ombrel::FilterM2), m2);
+        }
+        if (rFilter == Ombrel::FilterM1)
+            return readOutInto(readOutCommand(Ombrel::FilterM1), m1);
+        return true;
+    };
+    bool readable = read(_refScanM3, _refScanM2, _refScanM1) && read(_readM3A, _readM2A, _readM1A);
+    if (readable) {
+        if (rFilter == Ombrel::FilterM0) {
+            if (!_isKZFilmDevice)
                 _avgDataM3 = _readM3A;
-            }
-            readable = readable && readOutInto(readOutCommand(Ombrel::FilterM2), _readM2A);
             _avgDataM2 = _readM2A;
         } else if (rFilter == Ombrel::FilterM1) {
-            readable = readOutInto(readOutCommand(Ombrel::FilterM1), _readM1A);
             _avgDataM1 = _readM1A;
         }
     }
@@ -462,8 +497,7 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
         for (int i = 0; i < ScanSteps; ++i) {
             if (!proceeding())
                 break;
-            DumpScan(i);
-            if (!ProcessScanData(rFilter, rGain)) {
+            if (!DumpScan(i) || !ProcessScanData(rFilter, rGain)) {
                 readable = false;
                 break;
             }
@@ -480,7 +514,8 @@ bool LampCharacterization::DumpScan(int rScanIters)
 {
     const int count = _scanSeconds.value(rScanIters);
     for (int i = 0; i < count; ++i) {
-        sendBinary(QStringLiteral("Scan Get"));
+        if (!fetchPacket(QStringLiteral("Scan Get")))
+            return false;
         pause(ScanPause);
     }
     return true;
@@ -497,7 +532,8 @@ bool LampCharacterization::ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGai
         m1[pass]->resize(0);
     }
     for (int pass = 0; pass < 3; ++pass) {
-        sendBinary(QStringLiteral("Scan Get"));
+        if (!fetchPacket(QStringLiteral("Scan Get")))
+            return false;
         if (rFilter == Ombrel::FilterM0) {
             // The film edition has no M3 read-out: the command goes out, its answer is not used.
             const QVector<float> polarised = ParseMeasurement(readOutCommand(Ombrel::FilterM3));

@@ -107,15 +107,17 @@ private:
     // The filter switch check: true once it stands where `rFilter` needs it.
     bool checkFilterPosition(Ombrel::EFilter rFilter);
     bool readOutInto(const QString& command, QVector<float>& into);
-    // A scan packet fetched and thrown away.
-    void sendBinary(const QString& command);
+    // A screen shown; its reply is not looked at.
+    void showScreen(const QString& command);
+    // A scan packet fetched ("Scan Get !" or "Scan Get") and thrown away;
+    // false when the instrument did not answer that it fetched it.
+    bool fetchPacket(const QString& command);
 
     QVector<float> _refScanM3, _refScanM2, _refScanM1;
     QVector<float> _readM3A, _readM3B, _readM3C;
     QVector<float> _readM2A, _readM2B, _readM2C;
     QVector<float> _readM1A, _readM1B, _readM1C;
     QVector<float> _avgDataM3, _avgDataM2, _avgDataM1;
-    QByteArray _replyFrame;
     QList<int> _scanSeconds;
     QVector<float> _compFactors;
     QString _polCoolLine, _polWarmLine, _coolLine, _warmLine;

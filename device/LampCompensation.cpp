@@ -1,6 +1,24 @@
 #include "LampCompensation.h"
 
+#include "ReplyReader.h"
+
 #include <cmath>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// A field's value as a single-precision number, when it reads as a finite one.
+std::optional<float> fieldValue(const QString& field)
+{
+    const std::optional<double> value =
+        ReplyReader::number(field, std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max());
+    if (!value)
+        return std::nullopt;
+    return static_cast<float>(*value);
+}
+
+} // namespace
 
 QVector<float> LampCompensation::fields(const QString& answer)
 {
@@ -8,22 +26,21 @@ QVector<float> LampCompensation::fields(const QString& answer)
     QVector<float> values;
     values.reserve(parts.size());
     for (const QString& part : parts)
-        values.append(part.toFloat());
+        values.append(fieldValue(part).value_or(0.0f));
     return values;
 }
 
 bool LampCompensation::readOut(const QString& answer, QVector<float>* values)
 {
     values->clear();
-    const QStringList parts = answer.split(QLatin1Char(' '), Qt::KeepEmptyParts, Qt::CaseSensitive);
-    if (parts.size() != SpectrumLength)
+    const std::optional<QVector<double>> numbers = ReplyReader::numbers(answer);
+    if (!numbers || numbers->size() != SpectrumLength)
         return false;
     QVector<float> read;
     read.reserve(SpectrumLength);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const float value = part.toFloat(&ok);
-        if (!ok || !std::isfinite(value))
+    for (const double number : *numbers) {
+        const float value = static_cast<float>(number);
+        if (!std::isfinite(value))
             return false;
         read.append(value);
     }
@@ -96,10 +113,11 @@ float LampCompensation::sideSensPeakSum(const QStringList& sensData)
 {
     if (sensData.size() < 30)
         return 0.0f;
-    float sum = sensData.at(18).toFloat();
-    sum += sensData.at(19).toFloat();
-    sum += sensData.at(20).toFloat();
-    sum += sensData.at(21).toFloat();
-    sum += -4.0f * sensData.at(29).toFloat();
+    const auto value = [&sensData](int i) { return fieldValue(sensData.at(i)).value_or(0.0f); };
+    float sum = value(18);
+    sum += value(19);
+    sum += value(20);
+    sum += value(21);
+    sum += -4.0f * value(29);
     return sum;
 }

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -60,13 +61,23 @@ float m1Part2Calibration::UvFluFactor(float difference)
 
 QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool* ok)
 {
-    const QString answer = serviceCommand(command);
+    const std::optional<QVector<double>> read = askService(command).numbers();
     if (ok)
-        *ok = answer != Utilities::FormatCommandError;
+        *ok = read.has_value();
     QVector<float> values;
-    for (const QString& part : answer.split(QLatin1Char(' ')))
-        values.append(part.toFloat());
+    for (const double value : read.value_or(QVector<double>()))
+        values.append(static_cast<float>(value));
     return values;
+}
+
+std::optional<double> m1Part2Calibration::readUvFactor()
+{
+    const std::optional<double> factor = askService(QStringLiteral("Meas get uvfactor"))
+                                             .number(std::numeric_limits<double>::lowest(),
+                                                     std::numeric_limits<double>::max());
+    if (!factor)
+        qCWarning(lcDevice) << "M1 calibration: the UV factor could not be read";
+    return factor;
 }
 
 QString m1Part2Calibration::startLabel() const
@@ -162,10 +173,9 @@ bool m1Part2Calibration::ConfigM0Msmt()
         return false;
     }
     const double spot = _spotUvValues[4];
-    const QString spotFactor = serviceCommand(QStringLiteral("Meas get uvfactor"));
-    if (spotFactor == Utilities::FormatCommandError)
+    const std::optional<double> f0 = readUvFactor();
+    if (!f0)
         return false;
-    const double f0 = spotFactor.toDouble();
     if (!pause(AfterSpotMs))
         return false;
 
@@ -179,15 +189,21 @@ bool m1Part2Calibration::ConfigM0Msmt()
     double sum = 0.0;
     for (int i = 0; i < ScanRounds; ++i) {
         emit progressChanged(i * 100 / ScanRounds);
-        if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
+        // The factor read next is the one this read-out gives: a read-out
+        // that is no read-out may not have been made.
+        bool extracted = false;
+        const QVector<float> scan = ParseMeasurement(QStringLiteral("meas extract scanuv uvx r0"), &extracted);
+        if (!extracted || !holds(scan, SpotValues)) {
+            qCWarning(lcDevice) << "M1 calibration: a scan read-out is refused or short";
             return false;
-        const QString factor = serviceCommand(QStringLiteral("Meas get uvfactor"));
-        if (factor == Utilities::FormatCommandError)
+        }
+        const std::optional<double> factor = readUvFactor();
+        if (!factor)
             return false;
-        sum += factor.toDouble();
+        sum += *factor;
     }
 
-    const double uvcr = (sum / ScanRounds - f0) / spot;
+    const double uvcr = (sum / ScanRounds - *f0) / spot;
     const float product = _calUvValues[4] * (_calPlaqueValues[4] / _calWhiteValues[4]);
     const double cruvflu = _uvFluFactor - uvcr * product;
     if (!std::isfinite(uvcr) || !std::isfinite(cruvflu)) {

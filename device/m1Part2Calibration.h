@@ -4,6 +4,8 @@
 
 #include <QVector>
 
+#include <optional>
+
 // A factory procedure for the instrument's M1 condition: checks the filter
 // switch and the calibration position, runs a white calibration, writes three
 // fixed fluorescence correction tables and two fixed settings at the developer
@@ -27,8 +29,9 @@ public:
     bool PerformM1Part2Calibration();
     QString startLabel() const override;
 
-    // The numbers of a service command's answer, split at single blanks (a
-    // part that is no number gives 0); `ok` false when the command failed.
+    // The numbers of a service command's answer, split at single blanks;
+    // empty, with `ok` false, when the command failed or its answer is not
+    // such numbers (ReplyReader::numbers).
     QVector<float> ParseMeasurement(const QString& command, bool* ok = nullptr);
 
     // The UVFLU factor of a difference: the difference itself from 0.1 to
@@ -47,6 +50,8 @@ private slots:
 
 private:
     bool readCalibration();
+    // "Meas get uvfactor": the factor of the last UV read-out, when it reads as a finite number.
+    std::optional<double> readUvFactor();
     QVector<float> _calUvValues;
     QVector<float> _calWhiteValues;
     QVector<float> _calPlaqueValues;

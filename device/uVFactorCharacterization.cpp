@@ -7,7 +7,7 @@
 
 #include <QCoreApplication>
 
-#include <cmath>
+#include <limits>
 
 const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] = {
     {Ombrel::FilterM0, Ombrel::GainLow},
@@ -20,6 +20,8 @@ namespace {
 
 const int SpotSettleMs = 2000;
 const int PresetRatio = 10000;
+// The values of a UV read-out: one spectrum.
+const int UvReadOutValues = 31;
 
 } // namespace
 
@@ -127,18 +129,23 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
 
 bool uVFactorCharacterization::readUvFactor(const QString& command, double* factor)
 {
-    const QString answer = serviceCommand(command);
-    if (answer == Utilities::FormatCommandError)
-        return false;
-    bool isNumber = false;
-    const double value = answer.toDouble(&isNumber);
-    // "nan", "inf" or an overflowing "1e400" is no factor: nothing can match it.
-    if (!isNumber || !std::isfinite(value)) {
-        qCWarning(lcDevice).noquote() << "UV factor read-out is not a finite number:" << answer.left(32);
+    // "nan", "inf", an overflowing "1e400" or a garbled answer is no factor:
+    // nothing can match it.
+    const std::optional<double> value =
+        askService(command).number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    if (!value) {
+        qCWarning(lcDevice) << "The UV factor could not be read";
         return false;
     }
-    *factor = value;
+    *factor = *value;
     return true;
+}
+
+bool uVFactorCharacterization::extractUv(const QString& command)
+{
+    // The factor read next is the one this read-out gives: a read-out that is
+    // no read-out may not have been made, and the factor would be the last one.
+    return readOut(command, UvReadOutValues).has_value();
 }
 
 bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain)
@@ -157,7 +164,7 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
         return false;
     if (!pause(SpotSettleMs))
         return false;
-    if (serviceCommand(QStringLiteral("Meas extract uv UVX")) == Utilities::FormatCommandError)
+    if (!extractUv(QStringLiteral("Meas extract uv UVX")))
         return false;
     double spot = 0.0;
     if (!readUvFactor(QStringLiteral("Meas get uvfactor"), &spot))
@@ -170,11 +177,11 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
     // next connection. A ratio still noted from an interrupted run is the
     // one to go back, not the search value the instrument holds.
     const QString parameter = ScanRatioParameter(rFilter, rGain);
-    bool known = false;
-    const int found = plainCommand(QStringLiteral("Param Get %1").arg(parameter)).toInt(&known);
-    if (!known || !UvScanRatioJournal::isRatioValue(found))
+    const std::optional<qint64> found = ask(QStringLiteral("Param Get %1").arg(parameter))
+                                            .integer(ScanRatioSearch::Lowest, ScanRatioSearch::Highest);
+    if (!found || !UvScanRatioJournal::isRatioValue(*found))
         return false;
-    const int before = UvScanRatioJournal::note(m_serial, parameter, found);
+    const int before = UvScanRatioJournal::note(m_serial, parameter, static_cast<int>(*found));
     if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio))) {
         writeRatioBack(parameter, before);
         return false;
@@ -211,12 +218,12 @@ bool uVFactorCharacterization::scanAndSearch(double spot, Ombrel::EFilter rFilte
     if (!takeScan() || !confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 23")))
         return false;
     for (int i = 0; i < 4; ++i) {
-        if (plainCommand(QStringLiteral("Scan Get")).isEmpty())
+        if (!ask(QStringLiteral("Scan Get")).answered())
             return false;
     }
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
-    if (serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
+    if (!extractUv(QStringLiteral("meas extract scanuv uvx r0")))
         return false;
     double scan = 0.0;
     if (!readUvFactor(QStringLiteral("Meas get uvfactor"), &scan))
@@ -235,7 +242,7 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
             if (isCancelled())
                 return false;
             if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value))
-                || serviceCommand(QStringLiteral("meas extract scanuv uvx r0")) == Utilities::FormatCommandError)
+                || !extractUv(QStringLiteral("meas extract scanuv uvx r0")))
                 return false;
             return readUvFactor(QStringLiteral("meas get uvfactor"), scanFactor);
         });
@@ -255,11 +262,14 @@ bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
         if (!confirmed(command))
             return false;
     }
-    // An empty reply is no record: writing one would erase the lamp's bit.
-    const QString record = plainCommand(QStringLiteral("Param Get LampCharacterization"));
-    if (record.isEmpty())
+    // Only a record that reads as one (0 to 3) is updated: writing anything
+    // else would erase the lamp's bit.
+    const std::optional<qint64> record = ask(QStringLiteral("Param Get LampCharacterization")).integer(0, 3);
+    if (!record) {
+        qCWarning(lcDevice) << "The characterisation record could not be read";
         return false;
-    const int updated = WithUvFactorBit(record.toInt());
+    }
+    const int updated = WithUvFactorBit(static_cast<int>(*record));
     if (updated < 0)
         return false;
     return confirmed(QStringLiteral("Param Set LampCharacterization %1").arg(updated));

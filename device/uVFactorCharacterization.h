@@ -54,6 +54,9 @@ private:
     // The answer to a "Meas get uvfactor" command as a finite number; false
     // when refused or not one.
     bool readUvFactor(const QString& command, double* factor);
+    // A UV read-out (spot or scan), which sets the factor read next; false
+    // when its answer is not a read-out.
+    bool extractUv(const QString& command);
     // Sets a scan ratio back to the value it had before the sequence and
     // forgets it (UvScanRatioJournal); one the instrument did not take stays
     // noted for its next connection.

@@ -1,10 +1,12 @@
 #include "InstrumentSettingsLine.h"
 
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SettingsVocabulary.h"
 #include "Spectro.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -40,20 +42,21 @@ QString InstrumentSettingsLine::send(const QString& line)
 
 QString InstrumentSettingsLine::get(const QString& line, QString* failed)
 {
-    bool answered = false;
-    const QString reply = InstrumentSource::Execute(line, QString(), true, nullptr, &answered);
-    if (!answered && failed && failed->isEmpty())
+    // A reply that is no text (ReplyReader) is no setting: the read fails
+    // there as when the instrument did not answer.
+    const ReplyReader::Answer answer = ReplyReader::ask(line);
+    if (!answer.answered() && failed && failed->isEmpty())
         *failed = line;
-    return reply;
+    return answer.text();
 }
 
 QString InstrumentSettingsLine::fromHundredths(const QString& reply)
 {
-    bool ok = false;
-    const double value = reply.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value))
+    const std::optional<double> value =
+        ReplyReader::number(reply, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    if (!value)
         return QStringLiteral("0");
-    return QString::number(value / 100.0, 'g', 6);
+    return QString::number(*value / 100.0, 'g', 6);
 }
 
 bool InstrumentSettingsLine::number(const QVariant& value, double* result)

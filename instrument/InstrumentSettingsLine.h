@@ -18,8 +18,10 @@ public:
     // Sends a whole line (with failure logging); the reply, empty when refused.
     static QString send(const QString& line);
     // Sends a get line (with failure logging); the reply. When the instrument
-    // does not answer, the line goes to `failed` unless that already names an
-    // earlier one: a whole read reports its first unanswered line.
+    // does not answer, or its reply is no text (ReplyReader: control bytes,
+    // bytes that are not UTF-8), the reply is empty and the line goes to
+    // `failed` unless that already names an earlier one: a whole read reports
+    // its first unanswered line.
     static QString get(const QString& line, QString* failed);
 
     static QString getLine(const QString& prefix, const QString& key) { return prefix + key; }

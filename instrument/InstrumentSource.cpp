@@ -6,6 +6,7 @@
 #include "InstrumentLog.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "Utilities.h"
 
@@ -13,6 +14,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QProgressDialog>
+
+#include <limits>
 
 namespace {
 
@@ -46,15 +49,16 @@ bool selectItem(const QString& selectCommand, const QString& name)
 bool appendReflectances(const QString& command, bool skipConditionNames, QVector<double>& values)
 {
     const QString reply = InstrumentSource::Execute(command);
-    if (reply.isEmpty())
+    // A reply that is no text holds no readings.
+    if (reply.isEmpty() || !ReplyReader::isReadableText(reply))
         return false;
     const QStringList pieces = reply.split(QStringLiteral("\\u0020"), Qt::KeepEmptyParts);
     for (const QString& piece : pieces) {
         if (skipConditionNames && piece.contains(QLatin1Char('M')))
             continue;
-        bool ok = false;
-        const double percent = piece.trimmed().toDouble(&ok);
-        values.append(ok ? percent / 100.0 : 0.0);
+        const std::optional<double> percent =
+            ReplyReader::number(piece, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        values.append(percent ? *percent / 100.0 : 0.0);
     }
     return !values.isEmpty();
 }

@@ -9,6 +9,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
 #include "KolvaneColorLibrary.h"
+#include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
 #include "TransferFile.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -101,16 +103,16 @@ QString clearArgument(const QString& name)
 // once. False (with the reason) when the libraries do not hold the same colours.
 bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions, QString* error)
 {
-    bool isNumber = false;
-    const int count = InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT")).trimmed().toInt(&isNumber);
-    if (!isNumber || count < 0) {
+    const std::optional<qint64> count =
+        ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, std::numeric_limits<int>::max());
+    if (!count) {
         *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
                      .arg(library.name());
         return false;
     }
     const QString mismatch = QCoreApplication::translate(
         "InstrumentSource", "The library %1 on the instrument does not hold the colours of the cloud library.");
-    if (count != library.colorCount()) {
+    if (*count != library.colorCount()) {
         *error = mismatch.arg(library.name());
         return false;
     }
@@ -122,7 +124,7 @@ bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions
         bool matched = false;
     };
     QVector<Standard> standards;
-    for (int n = 1; n <= count; ++n) {
+    for (int n = 1; n <= *count; ++n) {
         if (InstrumentSource::Execute(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n)).isEmpty()) {
             *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
                          .arg(library.name());

@@ -4,6 +4,7 @@
 #include "InstrumentReadBack.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
+#include "ReplyReader.h"
 #include "UnfinishedUserProfile.h"
 
 #include "ActiveFunctionsModel.h"
@@ -204,11 +205,10 @@ QString profileArgument(const QString& name)
 // larger count is the largest, a negative or unreadable one none.
 quint16 capacityOf(const QString& field)
 {
-    bool ok = false;
-    const qlonglong value = field.toLongLong(&ok);
-    if (!ok || value < 0)
+    const std::optional<qint64> value = ReplyReader::integer(field, 0, std::numeric_limits<qint64>::max());
+    if (!value)
         return 0;
-    return value > std::numeric_limits<quint16>::max() ? std::numeric_limits<quint16>::max() : quint16(value);
+    return *value > std::numeric_limits<quint16>::max() ? std::numeric_limits<quint16>::max() : quint16(*value);
 }
 
 // The profile a creation made, as the instrument's list shows it: the one

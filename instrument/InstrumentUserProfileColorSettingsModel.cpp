@@ -4,12 +4,14 @@
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 #include "MeasurementEnums.h"
+#include "ReplyReader.h"
 #include "SettingsVocabulary.h"
 
 #include <QDebug>
 #include <QSet>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -165,12 +167,11 @@ QVariant InstrumentUserProfileColorSettingsModel::fmtBoolText(const QVariant& va
 int InstrumentUserProfileColorSettingsModel::_queryToleranceType() const
 {
     const QString reply = Line::get(m_getPrefix + ToleranceTypeQuery, &m_failedRead);
-    bool ok = false;
-    const int type = reply.trimmed().toInt(&ok);
-    if (!ok)
+    const std::optional<qint64> type = ReplyReader::integer(reply, 0, std::numeric_limits<int>::max());
+    if (!type)
         return -1;
-    m_toleranceType = type;
-    return type;
+    m_toleranceType = static_cast<int>(*type);
+    return m_toleranceType;
 }
 
 QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index, int role) const

@@ -3,11 +3,14 @@
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "UserProfile.h"
 
 #include <QDebug>
 #include <QLocale>
+
+#include <limits>
 
 namespace {
 
@@ -42,7 +45,8 @@ bool instrumentConnected()
 // The integer a reply stands for; 0 when it is none.
 int replyNumber(const QString& reply)
 {
-    return reply.trimmed().toInt();
+    return static_cast<int>(
+        ReplyReader::integer(reply, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()).value_or(0));
 }
 
 // A whole number within [low, high], given as a number or as its text, in

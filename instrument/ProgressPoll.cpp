@@ -1,14 +1,16 @@
 #include "ProgressPoll.h"
 
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QThread>
 
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,6 +28,15 @@ QString driverErrorText()
 int driverErrorCode()
 {
     return spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
+}
+
+// "inf", "infinity" or "nan" in any letter case, signed or not: a number,
+// but none that a job's progress can be.
+bool isNonFinite(const QString& reply)
+{
+    static const QRegularExpression word(QStringLiteral("^[+-]?(inf|infinity|nan)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return word.match(reply.trimmed()).hasMatch();
 }
 
 void setError(QString* errorText, const QString& text)
@@ -74,11 +85,12 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             return false;
         }
 
-        bool isNumber = false;
-        double percent = reply.trimmed().toDouble(&isNumber);
-        if (!isNumber) {
-            percent = 0.0; // not a progress figure: counts as none, the stall limit decides
-        } else if (!std::isfinite(percent) || percent < 0.0 || percent > 100.0) {
+        const std::optional<double> figure =
+            ReplyReader::number(reply, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        double percent = figure.value_or(0.0);
+        if (!figure && !isNonFinite(reply)) {
+            // not a progress figure: counts as none, the stall limit decides
+        } else if (!figure || percent < 0.0 || percent > 100.0) {
             // "inf", "nan", -5 or 150 is no percent of a job: the poll has failed,
             // whatever the instrument's error code says.
             setError(errorText, translate("The instrument reported an impossible progress (%1); the operation is "

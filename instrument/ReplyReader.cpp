@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,6 +38,11 @@ std::optional<double> ReplyReader::Answer::number(double low, double high) const
 std::optional<bool> ReplyReader::Answer::flag() const
 {
     return answered() ? ReplyReader::flag(m_text) : std::nullopt;
+}
+
+std::optional<QVector<double>> ReplyReader::Answer::numbers() const
+{
+    return answered() ? ReplyReader::numbers(m_text) : std::nullopt;
 }
 
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long serviceWait)
@@ -130,4 +136,24 @@ bool ReplyReader::isReadableText(const QString& reply)
             return false;
     }
     return true;
+}
+
+std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
+{
+    const QVector<QStringRef> fields = reply.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
+    if (fields.size() > MaximumNumbers)
+        return std::nullopt;
+    QVector<double> values;
+    values.reserve(fields.size());
+    for (const QStringRef& field : fields) {
+        // A field of its own: no blank, line end or other space around it.
+        if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
+            return std::nullopt;
+        const std::optional<double> value =
+            number(field.toString(), std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        if (!value)
+            return std::nullopt;
+        values.append(*value);
+    }
+    return values;
 }

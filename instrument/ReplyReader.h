@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <optional>
 
@@ -48,6 +49,7 @@ public:
         std::optional<qint64> integer(qint64 low, qint64 high) const;
         std::optional<double> number(double low, double high) const;
         std::optional<bool> flag() const;
+        std::optional<QVector<double>> numbers() const;
 
     private:
         Kind m_kind = Kind::Refused;
@@ -73,4 +75,9 @@ public:
     // character other than tab, line feed and carriage return, and nothing that
     // did not decode (U+FFFD) or is not a character at all.
     static bool isReadableText(const QString& reply);
+    // A read-out: finite decimal numbers with one blank between two, at least
+    // one and at most MaximumNumbers; nothing when a field is empty or is not
+    // such a number. The caller checks the count it needs.
+    static std::optional<QVector<double>> numbers(const QString& reply);
+    static constexpr int MaximumNumbers = 4096;
 };

@@ -39,6 +39,9 @@ void tst_InstrumentConnection::firmwareVersion_data()
     QTest::newRow("a trailing blank") << "Ombrel Ravin Firmware 4.2.7105 " << Version{} << false;
     QTest::newRow("two segments") << "Ombrel Ravin Firmware 4.2" << Version{} << false;
     QTest::newRow("empty") << "" << Version{} << false;
+    // A reply that is no text tells no version, whatever its digits.
+    QTest::newRow("garbled") << QString::fromUtf8("Ombrel Ravin Firmware 9.0.0\xef\xbf\xbd") << Version{} << false;
+    QTest::newRow("control bytes") << "Ombrel Ravin\x01 Firmware 9.0.0" << Version{} << false;
 }
 
 void tst_InstrumentConnection::firmwareVersion()

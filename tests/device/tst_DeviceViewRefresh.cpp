@@ -179,8 +179,11 @@ void tst_DeviceViewRefresh::summaryLines_data()
                                 << QList<double>{};
     QTest::newRow("65536 reads 0") << "samples 65536 1000\ntotalfiles 1000" << "- 0/1000 Samples"
                                    << QList<double>{} << QList<double>{};
-    QTest::newRow("65636 reads 100") << "samples 65636 1000\ntotalfiles 1000" << "- 100/1000 Samples"
-                                     << QList<double>{10.0} << QList<double>{10.0};
+    // A count beyond 16 bits is no count: never wrapped to a small one.
+    QTest::newRow("65636 reads 0") << "samples 65636 1000\ntotalfiles 1000" << "- 0/1000 Samples"
+                                   << QList<double>{} << QList<double>{};
+    QTest::newRow("-1 reads 0") << "samples -1 1000\ntotalfiles 1000" << "- 0/1000 Samples" << QList<double>{}
+                                << QList<double>{};
     QTest::newRow("samplesX") << "samplesX 150 1000\ntotalfiles 1000" << "- 150/1000 Samples"
                               << QList<double>{15.0} << QList<double>{15.0};
     QTest::newRow("the last line counts") << "samples 1 10\nsamples 5 10" << "- 5/10 Samples"

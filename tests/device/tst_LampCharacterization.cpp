@@ -54,6 +54,8 @@ private slots:
     void wholeRun();
     void runExits_data();
     void runExits();
+    void unreadPacketsEndTheRun_data();
+    void unreadPacketsEndTheRun();
     void questionReadsItsStep_data();
     void questionReadsItsStep();
 
@@ -121,6 +123,7 @@ void tst_LampCharacterization::cleanup()
     m_clock.reset();
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
+    f.sim.GarbleReplies(nullptr);
 }
 
 void tst_LampCharacterization::raiseToFactory()
@@ -331,7 +334,11 @@ void tst_LampCharacterization::completionState_data()
     QTest::newRow("3") << "3" << "|PARAM SET LAMPCHARACTERIZATION 3";
     QTest::newRow("5") << "5" << QString();
     QTest::newRow("-1") << "-1" << QString();
-    QTest::newRow("no number") << "x" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    // A record that does not read as one is never taken for 0: writing 1
+    // would erase the UV factor's bit.
+    QTest::newRow("no number") << "x" << QString();
+    QTest::newRow("garbled") << "\x7f#?" << QString();
+    QTest::newRow("3 and junk") << "3x" << QString();
     QTest::newRow("refused") << "" << QString();
 }
 
@@ -370,21 +377,32 @@ void tst_LampCharacterization::dumpScanFetchesItsPackets_data()
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("fetches");
 
-    QTest::newRow("step 0") << 0 << 0;
-    QTest::newRow("step 1") << 1 << 2;
-    QTest::newRow("step 23") << 23 << 500;
-    QTest::newRow("no such step") << 24 << 0;
+    QTest::addColumn<bool>("scanning");
+
+    QTest::newRow("step 0") << 0 << 0 << true;
+    QTest::newRow("step 1") << 1 << 2 << true;
+    QTest::newRow("step 23") << 23 << 500 << true;
+    QTest::newRow("no such step") << 24 << 0 << true;
+    // The read-outs follow the packets fetched: a fetch the instrument did not
+    // make ends the dump, and the step fails.
+    QTest::newRow("no scan to fetch from") << 23 << 1 << false;
 }
 
 void tst_LampCharacterization::dumpScanFetchesItsPackets()
 {
     QFETCH(int, step);
     QFETCH(int, fetches);
+    QFETCH(bool, scanning);
 
+    if (scanning) {
+        QByteArray reply;
+        InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+        f.sim.ClearCommandLog();
+    }
     LampCharacterization lamp;
-    QVERIFY(lamp.DumpScan(step));
+    QCOMPARE(lamp.DumpScan(step), scanning);
     QCOMPARE(f.commands(), QString("Scan Get\n").repeated(fetches).split('\n', Qt::SkipEmptyParts));
-    QCOMPARE(m_clock->waits, QVector<int>(fetches, 15));
+    QCOMPARE(m_clock->waits, QVector<int>(scanning ? fetches : 0, 15));
 }
 
 void tst_LampCharacterization::seriesOnTheSimulator_data()
@@ -759,6 +777,12 @@ void tst_LampCharacterization::runExits_data()
                                                  << "Now Loading M2 Scan Compensation" << 1 << QString();
     QTest::newRow("store refused") << QJsonObject() << QStringList{"Apply"} << "CalSideTable Store" << none << 0
                                    << QString();
+    // A scan packet the instrument did not fetch would shift every read-out
+    // after it: the run ends before any table is made from them.
+    QTest::newRow("first packet refused") << QJsonObject() << QStringList{"Apply"} << "^Scan Get !$" << none << 0
+                                          << QString();
+    QTest::newRow("packets refused") << QJsonObject() << QStringList{"Apply"} << "^Scan Get$" << none << 0
+                                     << QString();
     QTest::newRow("automatic gain refused at the end") << QJsonObject() << QStringList{"Apply"}
                                                        << "^Scan Set Gain Auto$" << none << 0 << QString();
 }
@@ -805,6 +829,45 @@ void tst_LampCharacterization::runExits()
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)
         QVERIFY2(!line.contains("inf") && !line.contains("nan"), qPrintable(line));
+}
+
+// A scan packet fetch whose answer does not read (garbled, whether or not
+// the instrument fetched the packet) ends the run: no tables are stored from
+// read-outs that may have shifted, and the completion record stays.
+void tst_LampCharacterization::unreadPacketsEndTheRun_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("carriedOut");
+
+    QTest::newRow("first packet garbled") << QByteArray("^Scan Get !$") << false;
+    QTest::newRow("first packet fetched, reply garbled") << QByteArray("^Scan Get !$") << true;
+    QTest::newRow("packets garbled") << QByteArray("^Scan Get$") << false;
+    QTest::newRow("read-outs fetched, replies garbled") << QByteArray("^Meas extract scanuv M2 r0$") << true;
+}
+
+void tst_LampCharacterization::unreadPacketsEndTheRun()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, carriedOut);
+
+    if (carriedOut)
+        f.sim.GarbleReplies(pattern.constData());
+    else
+        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    f.sim.GarbleReplies(nullptr);
+
+    QCOMPARE(m_answerer->prompts().last(),
+             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+    QCOMPARE(recordedCompletion(), QStringLiteral("0"));
+    QVERIFY(!tablesStored());
+    QCOMPARE(run.count("|CalSideTable Store"), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 // A question names its step on the dialog, within the sequence, instead of

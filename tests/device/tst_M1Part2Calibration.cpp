@@ -180,6 +180,16 @@ void tst_M1Part2Calibration::failures_data()
     QTest::newRow("spot fifth 0") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 1 1 1 0 1") << held << none
                                   << uvflu;
     QTest::newRow("uv factor refused") << QByteArray("^Meas get uvfactor$") << QByteArray() << held << none << uvflu;
+    // A factor or a read-out that does not read as one is no value to
+    // compute with: the run ends before UVCR and CRUVFLU.
+    QTest::newRow("uv factor garbled") << QByteArray("^Meas get uvfactor$") << QByteArray("\x7f#?") << held << none
+                                       << uvflu;
+    QTest::newRow("uv factor no number") << QByteArray("^Meas get uvfactor$") << QByteArray("6.2x") << held << none
+                                         << uvflu;
+    QTest::newRow("scan read-out garbled") << QByteArray("^meas extract scanuv uvx r0$") << QByteArray("\x7f#?")
+                                           << held << none << uvflu;
+    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << QByteArray("1 1 1 1 5 1\x7f")
+                                           << held << none << uvflu;
     QTest::newRow("scan fetch refused") << QByteArray("^Scan Get !$") << QByteArray() << held << none << uvflu;
 }
 

@@ -39,6 +39,8 @@ private slots:
     void dialogLabels();
     void failedSequenceKeepsItsRatio_data();
     void failedSequenceKeepsItsRatio();
+    void unreadReplyIsNeverStored_data();
+    void unreadReplyIsNeverStored();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection_data();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection();
     void restoreAtConnectionCountsOnlyConfirmedWrites_data();
@@ -126,6 +128,7 @@ void tst_UvFactorCharacterization::cleanup()
     Prompt::setAnswerer(nullptr);
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
 }
 
 void tst_UvFactorCharacterization::cleanupTestCase()
@@ -505,6 +508,72 @@ void tst_UvFactorCharacterization::failedSequenceKeepsItsRatio()
     // Back on the instrument: nothing is left for the next connection to write.
     QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty());
     QCOMPARE(record(), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A reply that does not read as what it answers is never a result: a scan
+// read-out that is no read-out (the instrument may not have made it, and the
+// factor read after it would be the previous one), or a characterisation
+// record that is no record. The run fails and says so, every ratio is as it
+// was before the run, and the record keeps both bits.
+void tst_UvFactorCharacterization::unreadReplyIsNeverStored_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<bool>("carriedOut"); // the command is carried out and only its reply garbled
+    QTest::addColumn<int>("clearAtWait"); // the fault ends at this wait; -1: never
+    QTest::addColumn<bool>("matched");    // every sequence found its ratio before the fault
+
+    // The first wait of sequence 2: only sequence 1's read-outs are garbled.
+    QTest::newRow("sequence 1's scan read-outs garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false
+                                                         << 17 << false;
+    QTest::newRow("every scan read-out garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false << -1
+                                                 << false;
+    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << false << -1 << false;
+    QTest::newRow("scan packets carried out, replies garbled") << QByteArray("^Scan Get( |$)") << true << -1 << false;
+    QTest::newRow("final record read garbled") << QByteArray("(?-i)^Param Get LampCharacterization$") << false << -1
+                                               << true;
+    QTest::newRow("final record read carried out, reply garbled")
+        << QByteArray("(?-i)^Param Get LampCharacterization$") << true << -1 << true;
+}
+
+void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(bool, carriedOut);
+    QFETCH(int, clearAtWait);
+    QFETCH(bool, matched);
+
+    const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
+    QJsonObject before;
+    for (int i = 0; i < names.size(); ++i)
+        before.insert(names.at(i), 12345 + i);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"),
+                         QJsonObject{{QStringLiteral("parameters"), before}, {QStringLiteral("lampCharacterization"), 1}}}}));
+    if (carriedOut)
+        f.sim.GarbleReplies(pattern.constData());
+    else
+        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    HookedClock clock;
+    clock.at = clearAtWait;
+    clock.hook = [this] { f.sim.AnswerCommands(nullptr, nullptr); };
+    answer({});
+    run();
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
+
+    QCOMPARE(lastText(), Failure);
+    // Each ratio is the one found, or the one before the run: never the preset.
+    const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
+    for (const QString& name : names) {
+        const int ratio = after.value(name).toInt();
+        if (matched)
+            QVERIFY2(ratio != before.value(name).toInt() && ratio != 10000, qPrintable(name));
+        else
+            QCOMPARE(ratio, before.value(name).toInt());
+    }
+    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty());
+    QCOMPARE(record(), 1);
+    QVERIFY(closed());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

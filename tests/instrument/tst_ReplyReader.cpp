@@ -22,6 +22,8 @@ private slots:
     void integers();
     void numbers_data();
     void numbers();
+    void readOuts_data();
+    void readOuts();
     void flags_data();
     void flags();
     void texts_data();
@@ -110,6 +112,38 @@ void tst_ReplyReader::numbers()
     QCOMPARE(read.has_value(), reads);
     if (reads)
         QCOMPARE(*read, value);
+}
+
+void tst_ReplyReader::readOuts_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QVector<double>>("values"); // empty: no read-out
+    QTest::newRow("three values") << "12.5 -3 1e2" << QVector<double>{12.5, -3.0, 100.0};
+    QTest::newRow("one value") << "7" << QVector<double>{7.0};
+    QTest::newRow("empty") << "" << QVector<double>();
+    QTest::newRow("two blanks") << "12.5  13" << QVector<double>();
+    QTest::newRow("leading blank") << " 12.5 13" << QVector<double>();
+    QTest::newRow("trailing blank") << "12.5 13 " << QVector<double>();
+    QTest::newRow("line end") << "12.5 13\r\n" << QVector<double>();
+    QTest::newRow("a word") << "12.5 abc" << QVector<double>();
+    QTest::newRow("nan") << "12.5 nan" << QVector<double>();
+    QTest::newRow("overflow") << "1e400 2" << QVector<double>();
+    QTest::newRow("garbage") << "\x7f#?" << QVector<double>();
+    QTest::newRow("the frame error") << "FormatCommandError" << QVector<double>();
+    QTest::newRow("too many") << QString("1 ").repeated(ReplyReader::MaximumNumbers) + "1" << QVector<double>();
+}
+
+void tst_ReplyReader::readOuts()
+{
+    QFETCH(QString, reply);
+    QFETCH(QVector<double>, values);
+    const std::optional<QVector<double>> read = ReplyReader::numbers(reply);
+    QCOMPARE(read.has_value(), !values.isEmpty());
+    if (read)
+        QCOMPARE(*read, values);
+    // Through an answer: only an answered reply is read.
+    QCOMPARE(ReplyReader::plainAnswer(reply, true).numbers().has_value(), !values.isEmpty());
+    QVERIFY(!ReplyReader::plainAnswer(reply, false).numbers());
 }
 
 void tst_ReplyReader::flags_data()
