@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -32,6 +34,9 @@ private slots:
     void answersFromEnvironmentFile();
     void quotedNamesShowAsPlainText_data();
     void quotedNamesShowAsPlainText();
+    void destructiveQuestionScripted_data();
+    void destructiveQuestionScripted();
+    void destructiveQuestionTakesNoEnter();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -286,7 +291,7 @@ void tst_Prompt::answersFromEnvironmentFile()
 }
 
 // A name that looks like markup, quoted in any prompt, shows as it is: its
-// tags and its line break stay text.
+// tags, its "&" and its line break stay text.
 void tst_Prompt::quotedNamesShowAsPlainText_data()
 {
     QTest::addColumn<QString>("kind");
@@ -298,7 +303,7 @@ void tst_Prompt::quotedNamesShowAsPlainText_data()
 void tst_Prompt::quotedNamesShowAsPlainText()
 {
     QFETCH(QString, kind);
-    const QString name = QStringLiteral("<b>Ink</b>\nTwo");
+    const QString name = QStringLiteral("<b>Ink</b> & Q\nTwo");
     const QString text = QStringLiteral("The library \"%1\" could not be stored.").arg(name);
     ShownTextAnswerer answerer({"Ok"});
     Prompt::setAnswerer(&answerer);
@@ -319,6 +324,70 @@ void tst_Prompt::quotedNamesShowAsPlainText()
     QVERIFY2(answerer.showsPlain(kind == QLatin1String("informative text") ? name : text),
              qPrintable(answerer.shown.join(QStringLiteral(" / "))));
     QCOMPARE(answerer.markup, QStringList());
+}
+
+void tst_Prompt::destructiveQuestionScripted_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("answered Ok") << QStringList{"Ok"} << int(QMessageBox::Ok);
+    QTest::newRow("answered Cancel") << QStringList{"Cancel"} << int(QMessageBox::Cancel);
+    // Nobody pressed anything: Enter answers nothing there, the box is declined.
+    QTest::newRow("no answer left") << QStringList{} << int(QMessageBox::Cancel);
+    QTest::newRow("a button the box lacks") << QStringList{"Yes"} << int(QMessageBox::Cancel);
+}
+
+void tst_Prompt::destructiveQuestionScripted()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, expected);
+    ScriptedPromptAnswerer answerer(script);
+    Prompt::setAnswerer(&answerer);
+    const auto answer = Prompt::destructiveQuestion(QMessageBox::Warning, nullptr, QStringLiteral("Erase"),
+                                                    QStringLiteral("Erase everything?"), QStringLiteral("For good."),
+                                                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(int(answer), expected);
+    QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Erase | Erase everything?\nFor good.")});
+}
+
+// On screen: no button of the box is the default, Cancel has the focus,
+// Return and Enter (on the focused button or on the box) answer nothing, and
+// Escape declines.
+void tst_Prompt::destructiveQuestionTakesNoEnter()
+{
+    QStringList defaults;
+    QWidget* focused = nullptr;
+    QWidget* cancel = nullptr;
+    bool openAfterEnter = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        // Whatever goes wrong below, the box does not stay open.
+        QTimer::singleShot(5000, box, &QDialog::reject);
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            if (button->isDefault())
+                defaults << button->text();
+        }
+        focused = box->focusWidget();
+        cancel = box->button(QMessageBox::Cancel);
+        for (QWidget* target : {focused, static_cast<QWidget*>(box)}) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+                if (target && box->isVisible())
+                    QTest::keyClick(target, key);
+            }
+        }
+        openAfterEnter = box->isVisible();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const auto answer =
+        Prompt::destructiveQuestion(QMessageBox::Warning, nullptr, QStringLiteral("Erase"),
+                                    QStringLiteral("Erase everything?"), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(defaults, QStringList());
+    QVERIFY(cancel);
+    QCOMPARE(focused, cancel);
+    QVERIFY(openAfterEnter);
+    QCOMPARE(int(answer), int(QMessageBox::Cancel));
 }
 
 QTEST_MAIN(tst_Prompt)
