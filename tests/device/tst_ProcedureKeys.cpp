@@ -120,8 +120,7 @@ void tst_ProcedureKeys::cleanup()
 
 void tst_ProcedureKeys::cleanupTestCase()
 {
-    if (spectro.FreeDLL)
-        spectro.FreeDLL();
+    spectro.FreeDLL();
 }
 
 QStringList tst_ProcedureKeys::runUv()

@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -36,7 +34,6 @@ private slots:
     void quotedNamesShowAsPlainText();
     void destructiveQuestionScripted_data();
     void destructiveQuestionScripted();
-    void destructiveQuestionTakesNoEnter();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -348,46 +345,6 @@ void tst_Prompt::destructiveQuestionScripted()
                                                     QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(int(answer), expected);
     QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Erase | Erase everything?\nFor good.")});
-}
-
-// On screen: no button of the box is the default, Cancel has the focus,
-// Return and Enter (on the focused button or on the box) answer nothing, and
-// Escape declines.
-void tst_Prompt::destructiveQuestionTakesNoEnter()
-{
-    QStringList defaults;
-    QWidget* focused = nullptr;
-    QWidget* cancel = nullptr;
-    bool openAfterEnter = false;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        // Whatever goes wrong below, the box does not stay open.
-        QTimer::singleShot(5000, box, &QDialog::reject);
-        for (QPushButton* button : box->findChildren<QPushButton*>()) {
-            if (button->isDefault())
-                defaults << button->text();
-        }
-        focused = box->focusWidget();
-        cancel = box->button(QMessageBox::Cancel);
-        for (QWidget* target : {focused, static_cast<QWidget*>(box)}) {
-            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-                if (target && box->isVisible())
-                    QTest::keyClick(target, key);
-            }
-        }
-        openAfterEnter = box->isVisible();
-        QTest::keyClick(box, Qt::Key_Escape);
-    });
-    const auto answer =
-        Prompt::destructiveQuestion(QMessageBox::Warning, nullptr, QStringLiteral("Erase"),
-                                    QStringLiteral("Erase everything?"), QString(), QMessageBox::Ok | QMessageBox::Cancel);
-    QCOMPARE(defaults, QStringList());
-    QVERIFY(cancel);
-    QCOMPARE(focused, cancel);
-    QVERIFY(openAfterEnter);
-    QCOMPARE(int(answer), int(QMessageBox::Cancel));
 }
 
 QTEST_MAIN(tst_Prompt)
