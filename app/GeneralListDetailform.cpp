@@ -396,10 +396,10 @@ void GeneralListDetailform::ItemDelete(int row)
 
 void GeneralListDetailform::ItemDeleteAll()
 {
-    const QMessageBox::StandardButton answer =
-        Prompt::message(QMessageBox::Question, this, QString(), tr("All items have been selected for deletion"),
-                        tr("Do you really want to delete all items?"), QMessageBox::Ok | QMessageBox::Cancel,
-                        QMessageBox::Cancel);
+    // No default button: Enter answers nothing here, only OK deletes.
+    const QMessageBox::StandardButton answer = Prompt::destructiveQuestion(
+        QMessageBox::Question, this, QString(), tr("All items have been selected for deletion"),
+        tr("Do you really want to delete all items?"), QMessageBox::Ok | QMessageBox::Cancel);
     if (answer == QMessageBox::Ok) {
         HideDetail();
         if (!deleteAllItems())
@@ -564,6 +564,24 @@ void GeneralListDetailform::ImportItem()
     importItem(path);
 }
 
+QStringList GeneralListDetailform::rowNames() const
+{
+    QStringList names;
+    for (int row = 0; row < ui->ListWidget->count(); ++row)
+        names << ui->ListWidget->item(row)->text();
+    return names;
+}
+
+QStringList GeneralListDetailform::newRows(const QStringList& before) const
+{
+    QStringList added;
+    for (const QString& name : rowNames()) {
+        if (!before.contains(name))
+            added << name;
+    }
+    return added;
+}
+
 bool GeneralListDetailform::selectAddedItem(const QString& name)
 {
     // A page that is not shown reads no detail (DisplayDetail).
@@ -664,8 +682,13 @@ bool GeneralListDetailform::createItem()
             continue;
         }
         QString text = entry;
+        const QStringList before = rowNames();
         if (_DidCreateItemWithName(text)) {
             emit ItemAdded();
+            // Highlighted with its detail, as an import or a drop is; the
+            // data source may have stored it under a free name of its own.
+            const QStringList added = newRows(before);
+            selectAddedItem(added.contains(text) || added.isEmpty() ? text : added.first());
             return true;
         }
         Prompt::warning(this, QString(), tr("Error occurred when attempting to add %1 %2: %3").arg(kind, entry, text));

@@ -3,6 +3,7 @@
 #include "GeneralListItem.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -126,7 +127,7 @@ protected:
     // setting `key`, else the home folder.
     static QString startFolder(const QString& key);
 
-    // After an import, a drop or a duplicate has added the item `name` (and
+    // After an import, a drop, a duplicate or + has added the item `name` (and
     // the list was rebuilt): its row becomes the one selected and current
     // row, and its detail is shown; false when the list does not show it.
     // On a page that is not shown (a drop onto its side's button) the item is
@@ -166,6 +167,9 @@ private:
     friend class FormListWidget;
 
     GeneralListItem itemOfRow(int row) const;
+    // The names the list shows, and those it shows now that were not `before`.
+    QStringList rowNames() const;
+    QStringList newRows(const QStringList& before) const;
     // The selected items from the end of the selection model's list.
     QVector<GeneralListItem> selectedItemsFromEnd() const;
     // The selected items from the highest row down.

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QWindow>
 
 ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
@@ -16,17 +17,32 @@ ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     if (auto* label = dialog.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setLabelText(QString());
+    keepEnterOffTheButtons();
     dialog.installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ProgressDialogKeeper::returnFocus);
 }
 
 bool ProgressDialogKeeper::eventFilter(QObject* watched, QEvent* event)
 {
+    // Each time it shows: a button set on the dialog since is kept too.
+    if (watched == &m_dialog && event->type() == QEvent::Show)
+        keepEnterOffTheButtons();
     if (watched == &m_dialog && event->type() == QEvent::Hide) {
         m_dialog.setLabelText(QString());
         returnFocus(QGuiApplication::focusWindow());
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ProgressDialogKeeper::keepEnterOffTheButtons()
+{
+    // A push button in a dialog takes Enter while it has the focus
+    // (autoDefault), and a shown dialog makes its first such button the
+    // default, which takes Enter wherever the focus is.
+    for (QPushButton* button : m_dialog.findChildren<QPushButton*>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
 }
 
 void ProgressDialogKeeper::returnFocus(QWindow* focused)

@@ -20,6 +20,11 @@ class QWindow;
 // the focus to it afterwards (an X11 window manager that maps it after it was
 // hidden again), and every key then went to the hidden dialog: the window took
 // none until a menu was opened.
+//
+// Only its Cancel button (a click, or Space while it has the focus) and
+// Escape cancel: Enter does nothing there. The button is no default button,
+// and none becomes one when it takes the focus, so an Enter meant for a
+// question that has just closed over the dialog never cancels the operation.
 class ProgressDialogKeeper : public QObject
 {
 public:
@@ -32,6 +37,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Keeps every button of the dialog from taking Enter.
+    void keepEnterOffTheButtons();
     // When the hidden dialog has the focus: the window it belongs to takes it.
     void returnFocus(QWindow* focused);
 

@@ -15,8 +15,12 @@ bool SqlTruth::of(const QVariant& value)
     switch (value.userType()) {
     case QMetaType::QString:
         return ofText(value.toString());
-    case QMetaType::QByteArray:
-        return ofText(QString::fromUtf8(value.toByteArray()));
+    case QMetaType::QByteArray: {
+        // Every byte, as SQL's CAST reads a blob: a zero byte does not end
+        // it (X'00' and "false\0" are texts of their own, not '' and 'false').
+        const QByteArray bytes = value.toByteArray();
+        return ofText(QString::fromUtf8(bytes.constData(), bytes.size()));
+    }
     case QMetaType::Bool:
         return value.toBool();
     default:

@@ -11,7 +11,9 @@
 // value reads as a boolean: a number is true when it is not 0; a text is true
 // unless it is empty, "0" or "false" in any letter case; NULL is false. So
 // 1, 2, 'true', 'TRUE', 'yes', 'on' and 'True ' are true, and a library marked
-// so is read-only to every reader.
+// so is read-only to every reader. A blob reads as the text of all its bytes,
+// a zero byte included: X'00', X'0031' and "false" followed by a zero byte
+// are none of the false texts, and read true.
 namespace SqlTruth {
 
 // A condition, to be placed into a WHERE clause or a column list, that holds

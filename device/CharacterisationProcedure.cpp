@@ -302,6 +302,11 @@ QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon ico
     // reads that step while it is asked, not the wait before it.
     const bool question = buttons.testFlag(QMessageBox::Abort);
     if (question && m_running) {
+        // A Cancel clicked while the instrument worked since the last wait
+        // may not have reached the dialog yet; the question would block the
+        // dialog and drop it. It is heard now, and the run ends unasked.
+        if (!DeviceClock::current().lastLook([this] { return m_cancelled; }))
+            return QMessageBox::Abort;
         emit setProgressDialogLabelText(title);
         emit progressReset();
     }

@@ -166,8 +166,10 @@ protected:
     // A message box through the prompt seam, over the progress dialog while
     // it is up (boxParent()).
     // None once the instrument is disconnected: Abort is returned at once.
-    // A question (one that offers Abort) first puts its title on the dialog
-    // as the step under way, and the operator's Abort cancels the run.
+    // A question (one that offers Abort) within a run first hears a Cancel
+    // still on its way (DeviceClock::lastLook) and, cancelled, answers Abort
+    // without opening; else it puts its title on the dialog as the step under
+    // way, and the operator's Abort cancels the run.
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -48,6 +48,12 @@ bool DeviceClock::wait(int ms, const std::function<bool()>& cancelled)
     if (said())
         return false;
     pass(qMax(0, ms), cancelled);
+    return lastLook(cancelled);
+}
+
+bool DeviceClock::lastLook(const std::function<bool()>& cancelled)
+{
+    const auto said = [&cancelled] { return cancelled && cancelled(); };
     // What reached the windows at the end of the wait (a Cancel clicked in
     // its last moment) is handled now, while it still belongs to the wait,
     // and a click under way (its button pressed, not yet released) is heard

@@ -24,6 +24,12 @@ public:
     // cancelled, true when the whole wait passed. Every procedure waits
     // through here.
     bool wait(int ms, const std::function<bool()>& cancelled = {});
+    // The end of a wait without the time: handles the events that came in,
+    // waits for a click under way and asks `cancelled` once more; false when
+    // cancelled. A question that opens after the instrument has worked for a
+    // moment looks here first: a Cancel clicked meanwhile is still on its
+    // way, and the question would swallow it.
+    bool lastLook(const std::function<bool()>& cancelled);
 
     // The clock in use (the system's when none was set).
     static DeviceClock& current();

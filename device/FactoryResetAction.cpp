@@ -12,8 +12,9 @@ bool FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
         QWidget::tr("Restoring factory settings will return the instrument back to default settings as delivered from "
                     "the factory. All custom User Profiles and Tools will be erased as well as any Zuvid Eruraries, "
                     "Job Templates and any stored readings. Press OK to continue");
-    if (Prompt::warning(parent, QWidget::tr("Restore to factory settings"), text,
-                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+    // No default button: a stray Enter never erases the instrument.
+    if (Prompt::destructiveQuestion(QMessageBox::Warning, parent, QWidget::tr("Restore to factory settings"), text,
+                                    QString(), QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
 

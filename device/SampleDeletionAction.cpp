@@ -9,10 +9,11 @@
 bool SampleDeletionAction::run(QWidget* parent, QPlainTextEdit* output)
 {
     output->clear();
-    if (Prompt::warning(parent, QWidget::tr("Delete all samples"),
-                        QWidget::tr("All samples stored for jobs will be permanently deleted from the instrument. "
-                                    "Press OK to confirm"),
-                        QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoButton)
+    // No default button: a stray Enter never erases the samples.
+    if (Prompt::destructiveQuestion(QMessageBox::Warning, parent, QWidget::tr("Delete all samples"),
+                                    QWidget::tr("All samples stored for jobs will be permanently deleted from the "
+                                                "instrument. Press OK to confirm"),
+                                    QString(), QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
     if (ConfirmedCommand::plain(QStringLiteral("Sample Clear All")))

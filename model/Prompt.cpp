@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaEnum>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <memory>
@@ -39,15 +40,24 @@ PromptAnswerer* environmentAnswerer()
     return scripted.get();
 }
 
-// What a box answers when its answer is missing or names a button it has not:
-// the button that declines, else the default, else its first button.
-QMessageBox::StandardButton declined(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+// The box's button that declines; NoButton when it has none.
+QMessageBox::StandardButton decliningButton(QMessageBox::StandardButtons buttons)
 {
     for (const QMessageBox::StandardButton b : {QMessageBox::Cancel, QMessageBox::No, QMessageBox::Close,
                                                QMessageBox::Abort, QMessageBox::Ignore, QMessageBox::NoToAll}) {
         if (buttons.testFlag(b))
             return b;
     }
+    return QMessageBox::NoButton;
+}
+
+// What a box answers when its answer is missing or names a button it has not:
+// the button that declines, else the default, else its first button.
+QMessageBox::StandardButton declined(QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    const QMessageBox::StandardButton declining = decliningButton(buttons);
+    if (declining != QMessageBox::NoButton)
+        return declining;
     if (defaultButton != QMessageBox::NoButton)
         return defaultButton;
     for (int bit = 0; bit < 32; ++bit) {
@@ -76,16 +86,71 @@ QMessageBox::StandardButton defaultAnswer(QMessageBox::StandardButtons buttons,
 
 // Every label of a prompt's window shows its text as plain text: a quoted
 // name that looks like markup ("<b>Ink</b>") keeps its tags and line breaks.
+// A label tied to a field (its buddy, as the text input's label is) reads "&"
+// as the mark of its shortcut letter and hides it ("P & Q" showed as "P _Q"):
+// there it is doubled, and shows as it is. Once per window, after its texts
+// and its layout are set.
 void showPlainText(QWidget& window)
 {
-    for (QLabel* label : window.findChildren<QLabel*>())
+    for (QLabel* label : window.findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
+        if (label->buddy())
+            label->setText(label->text().replace(QLatin1Char('&'), QLatin1String("&&")));
+    }
 }
+
+// Which key answers a message box: Enter its default button, or nothing.
+enum class EnterKey { DefaultButton, Nothing };
+
+// Keeps Enter from answering a box: none of its buttons is the default or
+// becomes one when it takes the focus, Escape presses its declining button,
+// and that button holds the focus (Space on it declines too). The box's
+// button row makes its first accepting button the default as it is shown:
+// that is taken back each time the box is shown.
+class WithoutDefaultButton : public QObject
+{
+public:
+    WithoutDefaultButton(QMessageBox& box, QMessageBox::StandardButton declining)
+        : QObject(&box)
+        , m_box(box)
+        , m_declining(declining)
+    {
+        if (declining != QMessageBox::NoButton)
+            box.setEscapeButton(declining);
+        keepEnterOff();
+        box.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The box's children are shown, and its button row has chosen a
+        // default, before the box itself receives its Show.
+        if (watched == &m_box && event->type() == QEvent::Show)
+            keepEnterOff();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void keepEnterOff()
+    {
+        for (QPushButton* button : m_box.findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
+        if (QAbstractButton* declining = m_box.button(m_declining))
+            declining->setFocus();
+    }
+
+    QMessageBox& m_box;
+    QMessageBox::StandardButton m_declining;
+};
 
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton,
-                                       const QString& informativeText = QString())
+                                       const QString& informativeText = QString(),
+                                       EnterKey enter = EnterKey::DefaultButton)
 {
     QMessageBox box(icon, title, QString(), buttons, parent);
     // Before the text: the box wraps a plain text only where it is too wide.
@@ -93,15 +158,19 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
     box.setText(text);
     box.setInformativeText(informativeText);
     showPlainText(box);
-    if (defaultButton != QMessageBox::NoButton)
+    if (enter == EnterKey::Nothing)
+        new WithoutDefaultButton(box, decliningButton(buttons));
+    else if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (PromptAnswerer* answerer = Prompt::answerer()) {
         answerer->showing(box);
         PromptAnswerer::Answer answer;
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
         answerer->boxParent(parent);
+        // Nobody pressed anything: Enter's answer, and none where Enter answers nothing.
         if (!answerer->answer(title, shown, answer))
-            return defaultAnswer(buttons, defaultButton);
+            return enter == EnterKey::Nothing ? declined(buttons, QMessageBox::NoButton)
+                                              : defaultAnswer(buttons, defaultButton);
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
     }
@@ -286,6 +355,13 @@ QMessageBox::StandardButton Prompt::message(QMessageBox::Icon icon, QWidget* par
     return messageBox(icon, parent, title, text, buttons, defaultButton, informativeText);
 }
 
+QMessageBox::StandardButton Prompt::destructiveQuestion(QMessageBox::Icon icon, QWidget* parent, const QString& title,
+                                                        const QString& text, const QString& informativeText,
+                                                        QMessageBox::StandardButtons buttons)
+{
+    return messageBox(icon, parent, title, text, buttons, QMessageBox::NoButton, informativeText, EnterKey::Nothing);
+}
+
 QString Prompt::getText(QWidget* parent, const QString& title, const QString& label, QLineEdit::EchoMode mode,
                         const QString& text, bool* ok)
 {
@@ -295,6 +371,9 @@ QString Prompt::getText(QWidget* parent, const QString& title, const QString& la
     dialog.setLabelText(label);
     dialog.setTextValue(text);
     dialog.setTextEchoMode(mode);
+    // Laid out now (its size asked for), not when it is first shown: the
+    // label has its field as buddy before its text is made plain.
+    dialog.adjustSize();
     showPlainText(dialog);
     if (answerer()) {
         answerer()->showing(dialog);

@@ -40,11 +40,12 @@ public:
 // environment variable OMBREL_PROMPT_ANSWERS, one answer a line), no window
 // opens and each prompt takes the next answer; with the file each prompt is
 // also written to stderr as "prompt: <title> | <text>". A message box whose
-// answers have run out takes its default button, as Enter would.
+// answers have run out takes its default button, as Enter would (a
+// destructive question, which has none, is declined).
 //
 // The texts of message boxes and of the text input's label are plain text:
 // a name quoted in them (typed, read from a file or from the instrument) is
-// shown as it is, tags and line breaks included, never as markup.
+// shown as it is, tags, line breaks and "&" included, never as markup.
 class Prompt
 {
 public:
@@ -71,6 +72,16 @@ public:
                                                const QString& text, const QString& informativeText,
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A question whose accepting button erases something (the instrument's
+    // settings, every item of a list): it has no default button, so Enter
+    // answers nothing there. Escape and the declining button (Cancel, No,
+    // ...), which holds the focus, cancel. An answerer whose answers have
+    // run out declines it, as Escape would.
+    static QMessageBox::StandardButton destructiveQuestion(QMessageBox::Icon icon, QWidget* parent,
+                                                           const QString& title, const QString& text,
+                                                           const QString& informativeText,
+                                                           QMessageBox::StandardButtons buttons);
 
     // QInputDialog::getText; `ok` false when cancelled.
     static QString getText(QWidget* parent, const QString& title, const QString& label,

@@ -10,7 +10,8 @@ class ColorLibraryColor;
 // program's own colours (their lists, the value stored with them, the tiles,
 // the entry dialogs) and for the standards and patches that stay on the
 // instrument (InstrumentSwatch), so that a colour shows one swatch wherever it
-// appears.
+// appears (the instrument keeps no illuminant with a spectrum: it paints a
+// spectrum under D50/2, where the program paints it under its own).
 //
 // The swatch comes from the lowest measurement condition that holds colour
 // data - a spectrum, L*a*b* or L*C*h - and under it from the spectrum, else the

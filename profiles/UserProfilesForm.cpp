@@ -368,6 +368,8 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
 {
     name = QFileInfo(path).completeBaseName();
     QString proposal = name.left(MaxNameLength);
+    // The rule the last name refused broke, said again where another is asked for.
+    QString rule = name.size() > MaxNameLength ? tooLongText() : QString();
     for (;;) {
         if (!name.isEmpty() && name.size() <= MaxNameLength) {
             const QString refusal = nameRefusal(name);
@@ -375,17 +377,20 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
                 return true;
             Prompt::warning(this, tr("Import User Profile"), refusal);
             proposal = withoutControlCharacters(name);
+            rule = tr("User Profile Name must not hold a control character (a tab, a line break or any other)");
         }
+        const QString file = QFileInfo(path).fileName();
         bool ok = false;
         name = Prompt::getText(this, tr("Import User Profile"),
-                               tr("%1. Name of the user profile imported from %2:")
-                                   .arg(tooLongText(), QFileInfo(path).fileName()),
+                               rule.isEmpty() ? tr("Name of the user profile imported from %1:").arg(file)
+                                              : tr("%1. Name of the user profile imported from %2:").arg(rule, file),
                                QLineEdit::Normal, proposal, &ok);
         if (!ok)
             return false;
         if (name.size() > MaxNameLength) {
             Prompt::warning(this, QString(), tooLongText());
             proposal = name.left(MaxNameLength);
+            rule = tooLongText();
         }
     }
 }

@@ -10,7 +10,9 @@
 // before its L*C*h. A spectrum comes in percent and is
 // taken under D50/2 (the instrument keeps no illuminant with it); an L*a*b*
 // or L*C*h slot under its own illuminant/observer. So a colour shows the same
-// swatch on the instrument's lists as in the program's.
+// swatch on the instrument's lists as in the program's, except one painted
+// from a spectrum under another illuminant or observer, which the program
+// paints under its own.
 class InstrumentSwatch
 {
 public:

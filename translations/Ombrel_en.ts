@@ -4851,6 +4851,14 @@ Do you want to replace it?</source>
         <source>User Profile Name must not exceed %1 characters</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>User Profile Name must not hold a control character (a tab, a line break or any other)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name of the user profile imported from %1:</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UvScanRatioRestore</name>

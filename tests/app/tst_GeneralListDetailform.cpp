@@ -71,6 +71,9 @@ private slots:
     void renameOfTwoRowsRenamesThoseTwoWhenTheListReSorts();
     void duplicateSuggestsTheSameNameOnEveryRetry();
     void duplicateIsHighlightedWithItsDetail();
+    void createdItemIsHighlightedWithItsDetail();
+    void duplicateDialogShowsTheNameWhole();
+    void deleteAllQuestionHasNoDefaultButton();
     void itemAddedWhileHiddenIsHighlightedWhenShown_data();
     void itemAddedWhileHiddenIsHighlightedWhenShown();
     void failingHookWarnsOnce_data();
@@ -276,8 +279,8 @@ void tst_GeneralListDetailform::enterOnADeleteQuestionDeletesNothing_data()
                                    "items?";
 }
 
-// Cancel is the default button of both Delete questions: a person who only
-// presses Enter (the answers run out) keeps every item.
+// A person who only presses Enter (the answers run out) keeps every item:
+// Cancel is the default of the one question, the other has none.
 void tst_GeneralListDetailform::enterOnADeleteQuestionDeletesNothing()
 {
     QFETCH(int, action);
@@ -340,6 +343,69 @@ void tst_GeneralListDetailform::duplicateIsHighlightedWithItsDetail()
     QVERIFY(m_page->DetailViewContent()->isVisible());
     QCOMPARE(m_page->events.filter(QStringLiteral("detail ")).last(), QStringLiteral("detail Blues"));
     QCOMPARE(m_page->currentName(), QStringLiteral("Blues"));
+}
+
+// An item made with + is highlighted with its detail, in place of the item
+// whose detail was shown before.
+void tst_GeneralListDetailform::createdItemIsHighlightedWithItsDetail()
+{
+    makePage({library("Greens"), library("Reds")});
+    select({1});
+    QCOMPARE(m_page->currentName(), QStringLiteral("Reds"));
+    m_page->events.clear();
+    answer({QStringLiteral("Ok|Blues")});
+    QVERIFY(m_page->createItem());
+
+    FormListWidget* list = m_page->listWidget();
+    QCOMPARE(names(*m_source), (QStringList{"Blues", "Greens", "Reds"}));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Blues"));
+    QCOMPARE(list->selectedItems().size(), 1);
+    QVERIFY(m_page->DetailViewContent()->isVisible());
+    QCOMPARE(m_page->events.filter(QStringLiteral("detail ")), QStringList{QStringLiteral("detail Blues")});
+    QCOMPARE(m_page->currentName(), QStringLiteral("Blues"));
+}
+
+// The Duplicate dialog's label names the item whole: its "&" too, which a
+// label tied to its field would take as a shortcut mark.
+void tst_GeneralListDetailform::duplicateDialogShowsTheNameWhole()
+{
+    const QString name = QStringLiteral("<b>P</b> & Q");
+    makePage({library(name)});
+    select({0});
+    answer({QStringLiteral("Cancel")});
+    trigger(FormListWidget::DuplicateAction);
+    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Duplicate Colour Library | Name of the copy of ")
+                                                + name + QStringLiteral(":")});
+    QVERIFY2(m_answerer->shown.contains(QStringLiteral("Name of the copy of <b>P</b> & Q:")),
+             qPrintable(m_answerer->shown.join(QStringLiteral(" / "))));
+    QCOMPARE(m_answerer->markup, QStringList());
+}
+
+// The question before every item goes has no default button (Enter answers
+// nothing there) and Escape declines it.
+void tst_GeneralListDetailform::deleteAllQuestionHasNoDefaultButton()
+{
+    struct BoxAnswerer : ScriptedPromptAnswerer
+    {
+        void showing(const QDialog& window) override
+        {
+            const auto* box = qobject_cast<const QMessageBox*>(&window);
+            if (!box)
+                return;
+            defaults << box->standardButton(box->defaultButton());
+            escapes << box->standardButton(box->escapeButton());
+        }
+        QList<int> defaults;
+        QList<int> escapes;
+    } answerer;
+    makePage({library("A"), library("B")});
+    Prompt::setAnswerer(&answerer);
+    trigger(FormListWidget::DeleteAllAction);
+    QCOMPARE(answerer.prompts().size(), 1);
+    QCOMPARE(answerer.defaults, QList<int>{int(QMessageBox::NoButton)});
+    QCOMPARE(answerer.escapes, QList<int>{int(QMessageBox::Cancel)});
+    QVERIFY(m_source->calls.isEmpty());
 }
 
 void tst_GeneralListDetailform::itemAddedWhileHiddenIsHighlightedWhenShown_data()

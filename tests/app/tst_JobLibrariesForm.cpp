@@ -112,6 +112,8 @@ private slots:
     void failedConfigurationLeavesNoTemplate();
     void importUnderATakenNameIsToldAndHighlighted_data();
     void importUnderATakenNameIsToldAndHighlighted();
+    void createdTemplateIsHighlightedWithItsDetail_data();
+    void createdTemplateIsHighlightedWithItsDetail();
     void emptyTemplateNotExported();
     void exportCarriesStoredConfiguration();
     void deleteKeyActsOnTheFocusedView_data();
@@ -264,6 +266,7 @@ void tst_JobLibrariesForm::clicksFollowTheReadOnlyMark()
     auto page = localPage({}, &editors);
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->DisplayDetail();
     auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
     auto* edit = page->findChild<QPushButton*>(QStringLiteral("editDetailButton"));
     const auto centre = [list](const QString& name) {
@@ -464,6 +467,43 @@ void tst_JobLibrariesForm::importUnderATakenNameIsToldAndHighlighted()
     QVERIFY(list->currentItem());
     QCOMPARE(list->currentItem()->text(), stored);
     QCOMPARE(list->selectedItems().size(), 1);
+}
+
+void tst_JobLibrariesForm::createdTemplateIsHighlightedWithItsDetail_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("free name") << "Fresh" << "Fresh";
+    QTest::newRow("taken name") << "Press" << "Press-2";
+}
+
+// A template made with + takes the place of the one whose detail was shown:
+// highlighted, with its own detail, under the name it was stored under.
+void tst_JobLibrariesForm::createdTemplateIsHighlightedWithItsDetail()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    auto page = localPage({});
+    page->resize(900, 500);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    page->DisplayDetail();
+    auto* list = page->findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Press"));
+    auto* detail = qobject_cast<QAbstractItemView*>(page->DetailViewContent());
+    QVERIFY(detail && detail->isVisible());
+    QVERIFY(detail->model()->rowCount() > 0);
+
+    answers({QStringLiteral("Ok|") + typed});
+    QVERIFY(page->createItem());
+    QVERIFY(m_local->doesJobTemplateExist(stored));
+    QVERIFY(list->currentItem());
+    QCOMPARE(list->currentItem()->text(), stored);
+    QCOMPARE(list->selectedItems().size(), 1);
+    // The new template's detail: no patch yet.
+    QVERIFY(detail->isVisible());
+    QCOMPARE(detail->model()->rowCount(), 0);
 }
 
 void tst_JobLibrariesForm::failedConfigurationLeavesNoTemplate_data()

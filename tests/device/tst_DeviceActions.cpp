@@ -209,6 +209,9 @@ void tst_DeviceActions::actions_data()
     const QStringList reset{"System ResetToFactory"};
     QTest::newRow("factory reset: Cancel") << "factorySettingsPushButton" << QStringList{"Cancel"} << QJsonObject()
                                            << 0 << QString() << false << 0 << QStringList() << "earlier" << 1;
+    // The question has no default button: Enter alone (no answer) erases nothing.
+    QTest::newRow("factory reset: Enter only") << "factorySettingsPushButton" << QStringList() << QJsonObject() << 0
+                                               << QString() << false << 0 << QStringList() << "earlier" << 1;
     QTest::newRow("factory reset: answered") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
                                              << "ResetToFactory=SUCCESS" << false << 0 << reset
                                              << QRegularExpression::escape(PowerOnText) << 1;
@@ -235,6 +238,8 @@ void tst_DeviceActions::actions_data()
                                         << "All samples deleted from instrument" << 1;
     QTest::newRow("delete samples: Cancel") << "clearSamplesPushButton" << QStringList{"Cancel"} << QJsonObject() << 0
                                             << QString() << false << 0 << QStringList() << "" << 1;
+    QTest::newRow("delete samples: Enter only") << "clearSamplesPushButton" << QStringList() << QJsonObject() << 0
+                                                << QString() << false << 0 << QStringList() << "" << 1;
     const QString notDeleted =
         QStringLiteral("The instrument did not confirm the deletion: its samples may not have been deleted\\.");
     QTest::newRow("delete samples: refused") << "clearSamplesPushButton" << QStringList{"Ok"} << QJsonObject() << 0

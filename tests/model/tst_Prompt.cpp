@@ -32,6 +32,8 @@ private slots:
     void answersFromEnvironmentFile();
     void quotedNamesShowAsPlainText_data();
     void quotedNamesShowAsPlainText();
+    void destructiveQuestionScripted_data();
+    void destructiveQuestionScripted();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -286,7 +288,7 @@ void tst_Prompt::answersFromEnvironmentFile()
 }
 
 // A name that looks like markup, quoted in any prompt, shows as it is: its
-// tags and its line break stay text.
+// tags, its "&" and its line break stay text.
 void tst_Prompt::quotedNamesShowAsPlainText_data()
 {
     QTest::addColumn<QString>("kind");
@@ -298,7 +300,7 @@ void tst_Prompt::quotedNamesShowAsPlainText_data()
 void tst_Prompt::quotedNamesShowAsPlainText()
 {
     QFETCH(QString, kind);
-    const QString name = QStringLiteral("<b>Ink</b>\nTwo");
+    const QString name = QStringLiteral("<b>Ink</b> & Q\nTwo");
     const QString text = QStringLiteral("The library \"%1\" could not be stored.").arg(name);
     ShownTextAnswerer answerer({"Ok"});
     Prompt::setAnswerer(&answerer);
@@ -319,6 +321,30 @@ void tst_Prompt::quotedNamesShowAsPlainText()
     QVERIFY2(answerer.showsPlain(kind == QLatin1String("informative text") ? name : text),
              qPrintable(answerer.shown.join(QStringLiteral(" / "))));
     QCOMPARE(answerer.markup, QStringList());
+}
+
+void tst_Prompt::destructiveQuestionScripted_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("answered Ok") << QStringList{"Ok"} << int(QMessageBox::Ok);
+    QTest::newRow("answered Cancel") << QStringList{"Cancel"} << int(QMessageBox::Cancel);
+    // Nobody pressed anything: Enter answers nothing there, the box is declined.
+    QTest::newRow("no answer left") << QStringList{} << int(QMessageBox::Cancel);
+    QTest::newRow("a button the box lacks") << QStringList{"Yes"} << int(QMessageBox::Cancel);
+}
+
+void tst_Prompt::destructiveQuestionScripted()
+{
+    QFETCH(QStringList, script);
+    QFETCH(int, expected);
+    ScriptedPromptAnswerer answerer(script);
+    Prompt::setAnswerer(&answerer);
+    const auto answer = Prompt::destructiveQuestion(QMessageBox::Warning, nullptr, QStringLiteral("Erase"),
+                                                    QStringLiteral("Erase everything?"), QStringLiteral("For good."),
+                                                    QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(int(answer), expected);
+    QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Erase | Erase everything?\nFor good.")});
 }
 
 QTEST_MAIN(tst_Prompt)

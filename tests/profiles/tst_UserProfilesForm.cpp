@@ -248,6 +248,11 @@ void tst_UserProfilesForm::controlCharactersInNamesAreRefused()
         QVERIFY(!page->importItem(named));
         QCOMPARE(m_sides.prompts().value(0), QStringLiteral("Import User Profile | ") + refusal);
         QCOMPARE(m_sides.prompts().size(), 2);
+        // The question for another name says the rule the name broke.
+        QCOMPARE(m_sides.prompts().value(1),
+                 QStringLiteral("Import User Profile | User Profile Name must not hold a control character (a tab, a "
+                                "line break or any other). Name of the user profile imported from %1:")
+                     .arg(QFileInfo(named).fileName()));
         QCOMPARE(Sides::names(m_sides.local), before);
         // The proposal taken: stored under the name with blanks.
         m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});

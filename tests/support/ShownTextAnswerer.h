@@ -8,8 +8,8 @@
 #include <QTextDocument>
 
 // A scripted answerer that also reads each window it is asked about as a
-// person would see it: the texts of its labels, and which of them show as
-// markup (a text of rich format, or of automatic format that looks like markup).
+// person would see it: the texts of its labels as they show (a shortcut
+// mark taken out), and which of them show as markup (a text of rich format, or of automatic format that looks like markup).
 class ShownTextAnswerer : public ScriptedPromptAnswerer
 {
 public:
@@ -18,7 +18,7 @@ public:
     void showing(const QDialog& window) override
     {
         for (const QLabel* label : window.findChildren<const QLabel*>()) {
-            const QString text = label->text();
+            const QString text = shownText(*label);
             if (text.isEmpty())
                 continue;
             shown << text;
@@ -26,6 +26,24 @@ public:
                 || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
                 markup << text;
         }
+    }
+
+    // The text a label shows: one tied to a field (its buddy) takes a single
+    // "&" as the mark of its shortcut letter and does not show it; "&&"
+    // shows one "&".
+    static QString shownText(const QLabel& label)
+    {
+        const QString text = label.text();
+        if (!label.buddy())
+            return text;
+        QString shown;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i) != QLatin1Char('&'))
+                shown += text.at(i);
+            else if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('&'))
+                shown += text.at(++i);
+        }
+        return shown;
     }
 
     // Whether a label of an asked window shows `text` within its own, as plain text.

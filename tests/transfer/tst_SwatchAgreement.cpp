@@ -36,6 +36,7 @@ private slots:
     void everyViewShowsTheSameSwatch_data();
     void everyViewShowsTheSameSwatch();
     void copiedTemplateShowsTheInstrumentsSwatches();
+    void spectrumUnderAnotherIlluminantIsPaintedUnderD50OnTheInstrument();
 
 private:
     OmbrelSimControl m_sim;
@@ -214,6 +215,40 @@ void tst_SwatchAgreement::copiedTemplateShowsTheInstrumentsSwatches()
     QColor mixed;
     QVERIFY(tint->DidGetRGBForTintColor(mixed, byName.value(QStringLiteral("Cyan")), byName.value(QStringLiteral("Paper"))));
     QVERIFY(mixed != swatchOf(*byName.value(QStringLiteral("Paper"))));
+}
+
+// The instrument keeps no illuminant with a spectrum: a colour painted from a
+// spectrum under A/10 shows that swatch on the local side (the colour and its
+// list) and the spectrum's D50/2 swatch on the instrument's list.
+void tst_SwatchAgreement::spectrumUnderAnotherIlluminantIsPaintedUnderD50OnTheInstrument()
+{
+    const QString colorName = QStringLiteral("Brand Red");
+    const ColorLibraryColor underA = SwatchColors::makeColor(
+        colorName, {{FilterM0, ColorSpaceSpectral, SwatchColors::brandRed(), QStringLiteral("A/10")}});
+    const ColorLibraryColor underD50 =
+        SwatchColors::makeColor(colorName, {{FilterM0, ColorSpaceSpectral, SwatchColors::brandRed(), {}}});
+    const QColor local = swatchOf(underA);
+    const QColor d50 = swatchOf(underD50);
+    QVERIFY(local.isValid() && d50.isValid());
+    QVERIFY2(!withinOne(local, d50), qPrintable(local.name() + QStringLiteral(" vs ") + d50.name()));
+
+    ColorLibrary library;
+    QVERIFY(library.AddColor(underA.clone()));
+    QString name = QStringLiteral("Brand");
+    QVERIFY(m_source.DidSetColorLibrary(library, name));
+    QAbstractItemModel* localList =
+        m_source.itemModelForColorLibraryWithName(name, GeneralListItem::E_ColorLibrary, FilterNone);
+    QVERIFY(localList);
+    QCOMPARE(packedColor(colourCell(*localList)).name(), local.name());
+
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    QVERIFY2(instrument.DidSetColorLibrary(library, name), qPrintable(instrument.lastTransferError()));
+    std::unique_ptr<QAbstractItemModel> instrumentList(
+        m_provider.makeColorLibraryModel(instrument, name, GeneralListItem::E_ColorLibrary, FilterNone));
+    QVERIFY(instrumentList);
+    const QColor listed = packedColor(colourCell(*instrumentList));
+    QVERIFY2(withinOne(listed, d50), qPrintable(listed.name() + QStringLiteral(" vs ") + d50.name()));
 }
 
 QTEST_MAIN(tst_SwatchAgreement)

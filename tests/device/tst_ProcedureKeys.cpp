@@ -1,0 +1,213 @@
+#include "AppExtensions.h"
+#include "DeviceExtensions.h"
+#include "DeviceProfileDetail.h"
+#include "InstrumentSource.h"
+#include "MainWindow.h"
+#include "ScriptedPromptAnswerer.h"
+#include "SimulatedInstrument.h"
+#include "Spectro.h"
+#include "TestPages.h"
+#include "VirtualDeviceClock.h"
+#include "ui_MainWindow.h"
+
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <memory>
+
+// The keys and clicks of an operator on the main window's progress dialog
+// while a characterisation of the device page runs: only Cancel (and Escape)
+// cancel, and a Cancel clicked while the instrument works between a wait and
+// the next question ends the run there.
+class tst_ProcedureKeys : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void onlyCancelAndEscapeCancel_data();
+    void onlyCancelAndEscapeCancel();
+    void cancelBeforeAQuestionEndsTheRun_data();
+    void cancelBeforeAQuestionEndsTheRun();
+
+private:
+    // Runs the UV-factor characterisation from the page, every question
+    // answered by its default; the prompts asked.
+    QStringList runUv();
+
+    OmbrelSimControl m_sim;
+    FakeDataSource m_source{QStringLiteral("Database")};
+    std::unique_ptr<MainWindow> m_window;
+    DeviceProfileDetail* m_page = nullptr;
+};
+
+namespace {
+
+const QString Success =
+    QStringLiteral("UV Factor Characterization Completion | The UV Factor Characterization process completed "
+                   "successfully.");
+const QString Cancelled =
+    QStringLiteral("UV Factor Characterization Completion | The UV Factor Characterization process was cancelled.");
+
+// The driver's command entry, with an operator who clicks the progress
+// dialog's Cancel while the instrument answers the first command that
+// matches: the click is handed over by the window system and not delivered
+// before the program next handles its events.
+decltype(spectro.Execute) realExecute = nullptr;
+QRegularExpression clickAt;
+QPointer<QPushButton> cancelButton;
+const char* executeAndClick(const char* line)
+{
+    const char* reply = realExecute(line);
+    if (cancelButton && line && clickAt.match(QString::fromLatin1(line)).hasMatch()) {
+        QMetaObject::invokeMethod(cancelButton, "click", Qt::QueuedConnection);
+        cancelButton = nullptr;
+    }
+    return reply;
+}
+
+} // namespace
+
+void tst_ProcedureKeys::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QSettings().clear();
+    QString error;
+    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_ProcedureKeys::init()
+{
+    m_sim.Reset();
+    m_sim.SetProgressStep(100);
+    AppExtensions extensions = testPages(m_source);
+    installDevice(extensions);
+    m_window = std::make_unique<MainWindow>(extensions);
+    QVERIFY(m_window->DidInitialize());
+    m_window->show();
+    // The backup reminder of a new instrument is declined.
+    ScriptedPromptAnswerer connecting({QStringLiteral("Abort")});
+    Prompt::setAnswerer(&connecting);
+    m_window->checkForInstrument();
+    Prompt::setAnswerer(nullptr);
+    QVERIFY(InstrumentSource::isConnected());
+    m_window->form()->DeviceSettingsButton->click();
+    m_page = qobject_cast<DeviceProfileDetail*>(m_window->page(MainWindow::DeviceSettings));
+    QVERIFY(m_page);
+}
+
+void tst_ProcedureKeys::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    if (realExecute)
+        spectro.Execute = realExecute;
+    realExecute = nullptr;
+    m_page = nullptr;
+    m_window.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void tst_ProcedureKeys::cleanupTestCase()
+{
+    spectro.FreeDLL();
+}
+
+QStringList tst_ProcedureKeys::runUv()
+{
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    QMetaObject::invokeMethod(m_page, "on_performuVFactorCharPushButton_clicked");
+    Prompt::setAnswerer(nullptr);
+    return answerer.prompts();
+}
+
+void tst_ProcedureKeys::onlyCancelAndEscapeCancel_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("onTheButton"); // the Cancel button has the focus, else the dialog
+    QTest::addColumn<bool>("cancels");
+    QTest::newRow("Return on Cancel") << int(Qt::Key_Return) << true << false;
+    QTest::newRow("Enter on Cancel") << int(Qt::Key_Enter) << true << false;
+    QTest::newRow("Return on the dialog") << int(Qt::Key_Return) << false << false;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true << true;
+}
+
+// Enter pressed on the progress dialog while a run waits (a second Enter
+// meant for a question that has just been answered) leaves the run going;
+// Escape cancels it.
+void tst_ProcedureKeys::onlyCancelAndEscapeCancel()
+{
+    QFETCH(int, key);
+    QFETCH(bool, onTheButton);
+    QFETCH(bool, cancels);
+    QProgressDialog& dialog = m_window->progressDialog();
+    HookedClock clock;
+    clock.at = 2; // within the five seconds before the first white calibration
+    bool shown = false;
+    clock.hook = [&] {
+        shown = dialog.isVisible();
+        auto* cancel = dialog.findChild<QPushButton*>();
+        QWidget* target = onTheButton ? static_cast<QWidget*>(cancel) : &dialog;
+        if (target)
+            QTest::keyClick(target, Qt::Key(key));
+    };
+    const QStringList prompts = runUv();
+    QVERIFY(shown);
+    QCOMPARE(prompts.last(), cancels ? Cancelled : Success);
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun_data()
+{
+    QTest::addColumn<QString>("command"); // the command during which Cancel is clicked
+    QTest::addColumn<int>("waits");       // the waits that passed by then
+    QTest::addColumn<QString>("lastAsked"); // the last question asked, before the click
+    // The white calibration after "Preparing To Calibrate...": the question
+    // that follows asks for the White Circled Area.
+    QTest::newRow("after the calibration's wait")
+        << "^CalStatus Get$" << 5 << "White Calibration | The Instrument will now calibrate itself";
+    // The ratio read after the spot's two seconds: the scan's question follows.
+    QTest::newRow("after the settle pause")
+        << "^Param Get uvscanratio" << 11 << "UV Factor Calibration | Please locate the White Circled Area";
+}
+
+// A Cancel clicked in the moment between the end of a wait and the next
+// question (the instrument still answering) ends the run: the question never
+// opens, so it cannot swallow the click.
+void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun()
+{
+    QFETCH(QString, command);
+    QFETCH(int, waits);
+    QFETCH(QString, lastAsked);
+    VirtualDeviceClock clock;
+    clickAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
+    cancelButton = m_window->progressDialog().findChild<QPushButton*>();
+    QVERIFY(cancelButton);
+    realExecute = spectro.Execute;
+    spectro.Execute = executeAndClick;
+
+    const QStringList prompts = runUv();
+    QVERIFY(!cancelButton); // clicked
+    QCOMPARE(clock.waits.size(), waits);
+    // Nothing was asked after the click: the questions before it, then the completion box.
+    QCOMPARE(prompts.last(), Cancelled);
+    QVERIFY(prompts.size() >= 2);
+    const QString asked = prompts.at(prompts.size() - 2);
+    QVERIFY2(asked.startsWith(lastAsked), qPrintable(asked));
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    QVERIFY(!m_window->progressDialog().isVisible());
+}
+
+QTEST_MAIN(tst_ProcedureKeys)
+#include "tst_ProcedureKeys.moc"
