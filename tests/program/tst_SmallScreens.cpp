@@ -16,6 +16,7 @@
 #include "ColorEntryDialog.h"
 #include "FakeDataSource.h"
 #include "HelpBrowser.h"
+#include "IdleLeakCheck.h"
 #include "JobTemplateBuilderDialog.h"
 #include "JobTemplateColorEntryDialog.h"
 #include "JobTemplateConfigurationDialog.h"
@@ -432,7 +433,10 @@ int main(int argc, char* argv[])
     HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     tst_SmallScreens test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    // The help row's web view: its threads and GL driver, see IdleLeakCheck.
+    IdleLeakCheck::run();
+    return failures;
 }
 
 #include "tst_SmallScreens.moc"
