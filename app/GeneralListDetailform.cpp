@@ -735,7 +735,8 @@ void GeneralListDetailform::on_minusDetailButton_clicked()
 
 void GeneralListDetailform::on_jobTemplatesUpdatePushButton_clicked()
 {
-    // Runs modally until the user or the download closes it.
-    JobTemplatesUpdateDialog dialog;
+    // Runs modally until the user or the download closes it, over the main
+    // window, as do its boxes.
+    JobTemplatesUpdateDialog dialog(window());
     dialog.initiateJobTemplateDownloads();
 }

@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWizard>
@@ -25,6 +26,8 @@ namespace {
 
 const QString FitterName = QStringLiteral("ScreenFitter");
 const QString ScrollAreaName = QStringLiteral("screenFitScrollArea");
+// Marks a window whose fitting again is already asked for.
+const char* const RefitPending = "screenFitPending";
 
 // What a window system usually draws around a window, for a window whose
 // frame is not known yet (it learns it when the window is first mapped).
@@ -103,15 +106,37 @@ void ScreenFitter::install()
 
 bool ScreenFitter::eventFilter(QObject* watched, QEvent* event)
 {
-    // A window the program shows (the window system's own showing of a
-    // restored window comes as a spontaneous event), before it is mapped, so
-    // that it appears in its final place and size.
-    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
-        auto* widget = static_cast<QWidget*>(watched);
-        if (widget->isWindow())
-            fit(widget, Showing);
+    // Only what the program does: the window system's own showing of a
+    // restored window, or its resizing by the person, comes as a spontaneous
+    // event and is left alone.
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Show && type != QEvent::Resize) || event->spontaneous() || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow())
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::Show) {
+        // Before the window is mapped, so that it appears in its final place and size.
+        fit(widget, Showing);
+    } else if (widget->isVisible()) {
+        // A window on screen that grew (its layout asks for more room when
+        // more of it is shown): fitted again once the layout has settled,
+        // never while it is still placing its widgets.
+        refitSoon(widget);
     }
     return QObject::eventFilter(watched, event);
+}
+
+void ScreenFitter::refitSoon(QWidget* window)
+{
+    if (window->property(RefitPending).toBool())
+        return;
+    window->setProperty(RefitPending, true);
+    QTimer::singleShot(0, window, [window]() {
+        window->setProperty(RefitPending, QVariant());
+        if (window->isVisible())
+            fit(window, Shown);
+    });
 }
 
 QMargins ScreenFitter::frameOf(const QWidget* window)
@@ -152,6 +177,20 @@ QSize ScreenFitter::smallestSize(const QWidget* window)
     return smallest.expandedTo(window->size());
 }
 
+int ScreenFitter::titleWidth(const QWidget* window)
+{
+    const QString title = window->windowTitle();
+    if (title.isEmpty() || (window->windowFlags() & Qt::FramelessWindowHint))
+        return 0;
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    // The bar's buttons are about as wide as the bar is high: room for three
+    // of them and for a margin on either side of the title.
+    const QMargins frame = frameOf(window);
+    const int bar = frame.top() > frame.left() ? frame.top() : UsualFrame.top();
+    return QFontMetrics(font).horizontalAdvance(title) + 4 * bar + frame.left() + frame.right();
+}
+
 void ScreenFitter::fit(QWidget* window, Moment moment)
 {
     if (!isFittedKind(window) || (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -177,6 +216,13 @@ void ScreenFitter::fit(QWidget* window, Moment moment)
         target = target.expandedTo(window->minimumSize());
         if (target != window->size())
             window->resize(target);
+    }
+    // The whole title, as far as the area allows; a message box widens itself
+    // for its title.
+    if (!qobject_cast<const QMessageBox*>(window)) {
+        const int titled = qMin(qMin(titleWidth(window), area.width()), window->maximumWidth());
+        if (window->width() < titled)
+            window->resize(titled, window->height());
     }
     place(window, area, frameOf(window), moment);
 }

@@ -16,9 +16,14 @@ class QWidget;
 //   so that OK and Cancel stay on screen;
 // - a window the program has not placed is centred on its parent window or
 //   on the area (Qt centres dialogs itself), and any window reaching past the
-//   area is moved into it.
+//   area is moved into it;
+// - a window is made wide enough for its whole title, as far as the area
+//   allows.
+// A window on screen that the program makes larger (a dialog whose layout
+// grows when more of it is shown) is fitted again once the change is done,
+// in the same way: its content scrolls and it moves back into the area.
 // Menus, tooltips and the standard boxes and dialogs of Qt, which size
-// themselves, are left alone but for their place.
+// themselves, are left alone but for their place and their title's width.
 class ScreenFitter : public QObject
 {
     Q_OBJECT
@@ -37,6 +42,10 @@ public:
     // The rectangle the inside of `window` may take on its screen: the
     // screen's available geometry less the window's frame.
     static QRect clientArea(const QWidget* window);
+
+    // The width `window` needs to show its whole title: the title in the bold
+    // face window systems draw it in, with room for the title bar's buttons.
+    static int titleWidth(const QWidget* window);
 
     // A page whose controls are placed by hand has no size of its own to
     // offer: it takes the size that holds all of them, so that a scroll area
@@ -58,4 +67,7 @@ private:
     // has no content it can move (or has been given its scroll area already).
     static bool scrollContent(QWidget* window);
     static void place(QWidget* window, const QRect& area, const QMargins& frame, Moment moment);
+    // Fits the window again once the events now waiting are handled (once,
+    // however often it is asked before then).
+    static void refitSoon(QWidget* window);
 };

@@ -16,6 +16,7 @@
 #include <QMetaEnum>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTextBoundaryFinder>
 
 #include <memory>
 
@@ -145,6 +146,58 @@ private:
     QMessageBox& m_box;
     QMessageBox::StandardButton m_declining;
 };
+// The window a prompt opens over: the given parent when it is on screen,
+// else the nearest window above it that is. A dialog that has not opened yet,
+// has closed, or works unseen (a refresh in the background) hands its boxes
+// to the window it belongs to, so that they open centred over it and in its
+// look. With no window of the chain on screen, the parent as given.
+QWidget* shownParent(QWidget* parent)
+{
+    for (QWidget* widget = parent; widget; widget = widget->parentWidget()) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return parent;
+}
+
+// A run of characters without a blank longer than this may break anywhere.
+constexpr int LongestUnbrokenRun = 30;
+
+// The text as a box shows it: a run of more than LongestUnbrokenRun
+// characters without a blank (a long name, a path) gets a zero-width break
+// opportunity between each two of its letters, so that the box wraps it at
+// its edge instead of cutting it off there. A letter keeps its marks.
+QString wrappable(const QString& text)
+{
+    constexpr QChar ZeroWidthSpace(0x200B);
+    QString result;
+    result.reserve(text.size());
+    QStringList run;
+    const auto endRun = [&]() {
+        const bool breakable = run.size() > LongestUnbrokenRun;
+        for (int i = 0; i < run.size(); ++i) {
+            if (breakable && i > 0)
+                result.append(ZeroWidthSpace);
+            result.append(run.at(i));
+        }
+        run.clear();
+    };
+    QTextBoundaryFinder letters(QTextBoundaryFinder::Grapheme, text);
+    int start = 0;
+    while (letters.toNextBoundary() > start) {
+        const int end = letters.position();
+        const QString letter = text.mid(start, end - start);
+        start = end;
+        if (letter.at(0).isSpace()) {
+            endRun();
+            result.append(letter);
+        } else {
+            run << letter;
+        }
+    }
+    endRun();
+    return result;
+}
 
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
@@ -152,11 +205,11 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
                                        const QString& informativeText = QString(),
                                        EnterKey enter = EnterKey::DefaultButton)
 {
-    QMessageBox box(icon, title, QString(), buttons, parent);
+    QMessageBox box(icon, title, QString(), buttons, shownParent(parent));
     // Before the text: the box wraps a plain text only where it is too wide.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setInformativeText(informativeText);
+    box.setText(wrappable(text));
+    box.setInformativeText(wrappable(informativeText));
     showPlainText(box);
     if (enter == EnterKey::Nothing)
         new WithoutDefaultButton(box, decliningButton(buttons));
@@ -166,7 +219,7 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
         answerer->showing(box);
         PromptAnswerer::Answer answer;
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
-        answerer->boxParent(parent);
+        answerer->boxParent(box.parentWidget());
         // Nobody pressed anything: Enter's answer, and none where Enter answers nothing.
         if (!answerer->answer(title, shown, answer))
             return enter == EnterKey::Nothing ? declined(buttons, QMessageBox::NoButton)
@@ -366,7 +419,7 @@ QString Prompt::getText(QWidget* parent, const QString& title, const QString& la
                         const QString& text, bool* ok)
 {
     // QInputDialog::getText, with a label of plain text.
-    QInputDialog dialog(parent);
+    QInputDialog dialog(shownParent(parent));
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
     dialog.setTextValue(text);

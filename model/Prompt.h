@@ -29,8 +29,9 @@ public:
     // none left (a message box then takes its default button, any other
     // prompt is cancelled).
     virtual bool answer(const QString& title, const QString& text, Answer& answer) = 0;
-    // The parent a message box was given (null: none), told just before its
-    // answer() is asked: where the box would open.
+    // The window a message box opens over (null: none), told just before its
+    // answer() is asked: the parent it was given, or the window above that
+    // parent on screen when the parent is not (see Prompt).
     virtual void boxParent(QWidget* parent) { Q_UNUSED(parent) }
 };
 
@@ -45,7 +46,13 @@ public:
 //
 // The texts of message boxes and of the text input's label are plain text:
 // a name quoted in them (typed, read from a file or from the instrument) is
-// shown as it is, tags, line breaks and "&" included, never as markup.
+// shown as it is, tags, line breaks and "&" included, never as markup. A long
+// run of letters without a blank (a 255-character name) wraps at the box's
+// edge instead of being cut off there.
+//
+// A message box or text input whose parent is not on screen (a dialog not
+// open yet or closed, or one at work in the background) opens over the
+// nearest window above that parent that is: the window it belongs to.
 class Prompt
 {
 public:

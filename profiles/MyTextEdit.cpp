@@ -4,7 +4,9 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 #include <QTextCursor>
+#include <QTextLayout>
 
 MyTextEdit::MyTextEdit(const QString& text, QWidget* parent)
     : QTextEdit(parent)
@@ -41,10 +43,77 @@ void MyTextEdit::keyPressEvent(QKeyEvent* event)
     QTextEdit::keyPressEvent(event);
 }
 
+void MyTextEdit::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    // The whole text while it is edited.
+    viewport()->update();
+}
+
 void MyTextEdit::focusOutEvent(QFocusEvent* event)
 {
     QTextEdit::focusOutEvent(event);
+    viewport()->update();
     emit editingFinished();
+}
+
+QStringList MyTextEdit::shownLines() const
+{
+    bool elided = false;
+    return lines(&elided);
+}
+
+QStringList MyTextEdit::lines(bool* elided) const
+{
+    *elided = false;
+    const QString text = toPlainText();
+    const int width = viewport()->width();
+    if (text.isEmpty() || width <= 0)
+        return {text};
+    const QFont font = document()->defaultFont();
+    const QFontMetrics metrics(font);
+    const int room = qMax(1, viewport()->height() / qMax(1, metrics.lineSpacing()));
+
+    QTextLayout layout(text, font);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(width);
+    layout.endLayout();
+
+    QStringList shown;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const bool tooWide = line.naturalTextWidth() > width;
+        const bool lastRoom = i == room - 1 && i < layout.lineCount() - 1;
+        if (tooWide || lastRoom) {
+            // The rest of the text on this line, as far as it goes.
+            shown << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width);
+            *elided = true;
+            break;
+        }
+        shown << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    return shown;
+}
+
+void MyTextEdit::paintEvent(QPaintEvent* event)
+{
+    bool elided = false;
+    const QStringList shown = hasFocus() ? QStringList() : lines(&elided);
+    if (!elided) {
+        QTextEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(viewport());
+    painter.setFont(document()->defaultFont());
+    painter.setPen(palette().color(QPalette::Text));
+    const int height = QFontMetrics(document()->defaultFont()).lineSpacing();
+    for (int i = 0; i < shown.size(); ++i)
+        painter.drawText(QRect(0, i * height, viewport()->width(), height), Qt::AlignHCenter | Qt::AlignTop,
+                         shown.at(i));
 }
 
 void MyTextEdit::resizeEvent(QResizeEvent* event)

@@ -11,6 +11,10 @@
 // were; a pasted or dropped tab or line break becomes a blank. Return and
 // Enter end the edit instead of breaking the line, Tab moves the focus on;
 // the edit also ends when the editor loses the focus (`editingFinished`).
+//
+// While it is not being edited, a label that does not fit its tile (a word
+// wider than the tile, or more lines than the tile holds) shows its start and
+// "…" instead of a cut-off piece; the tile's tool tip holds the whole text.
 class MyTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -19,6 +23,11 @@ public:
     static constexpr int MaximumLength = ToolLabel::MaximumLength;
 
     MyTextEdit(const QString& text, QWidget* parent = nullptr);
+
+    // The lines the label shows while it is not being edited: its text as it
+    // wraps between words in the editor's width, or, where that does not fit,
+    // the lines that do and a last one that ends in "…".
+    QStringList shownLines() const;
 
 public slots:
     // Sets the parent widget's tool tip to the plain text (nothing without a parent).
@@ -31,11 +40,16 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
+    // The shown lines (see shownLines); `elided` tells whether they are not
+    // the whole text.
+    QStringList lines(bool* elided) const;
     // Undoes a change past the limit or with a control character; otherwise
     // remembers the text and cursor.
     void keepWithinLimit();

@@ -92,6 +92,7 @@ private slots:
     void iconOnlyButtonsSayWhatTheyDo();
     void inPlaceRename_data();
     void inPlaceRename();
+    void jobTemplateUpdateBoxOpensOverThePage();
 
 private:
     void makePage(const QVector<GeneralListItem>& items, bool editable = false);
@@ -784,6 +785,43 @@ void tst_GeneralListDetailform::inPlaceRename()
     QCOMPARE(m_source->calls, calls);
     QCOMPARE(m_answerer->prompts(), prompts);
     QCOMPARE(list->findItems(rowText, Qt::MatchExactly).size(), 1);
+}
+
+namespace {
+
+// Notes the window each message box would open over.
+struct BoxParentAnswerer : ScriptedPromptAnswerer
+{
+    using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+    void boxParent(QWidget* parent) override { parents << parent; }
+    QList<QWidget*> parents;
+};
+
+} // namespace
+
+// "Update Job Templates" with no update server: the dialog never opens, and
+// its "Download Error" box opens over the window of the page that asked (not
+// at the screen's corner over a dialog that is nowhere).
+void tst_GeneralListDetailform::jobTemplateUpdateBoxOpensOverThePage()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray deployment = qgetenv("OMBREL_DEPLOYMENT_FILE");
+    qputenv("OMBREL_DEPLOYMENT_FILE", QFile::encodeName(home.filePath(QStringLiteral("none.ini"))));
+    makePage({library(QStringLiteral("Reds"))});
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    BoxParentAnswerer answerer({"Ok"});
+    Prompt::setAnswerer(&answerer);
+    m_page->findChild<QPushButton*>(QStringLiteral("jobTemplatesUpdatePushButton"))->click();
+    if (deployment.isEmpty())
+        qunsetenv("OMBREL_DEPLOYMENT_FILE");
+    else
+        qputenv("OMBREL_DEPLOYMENT_FILE", deployment);
+    QCOMPARE(answerer.prompts().size(), 1);
+    QVERIFY2(answerer.prompts().first().startsWith(QLatin1String("Download Error |"))
+                 || answerer.prompts().first().startsWith(QLatin1String("Network Error |")),
+             qPrintable(answerer.prompts().first()));
+    QCOMPARE(answerer.parents, QList<QWidget*>{m_page.get()});
 }
 
 QTEST_MAIN(tst_GeneralListDetailform)

@@ -1,10 +1,14 @@
 #include "Prompt.h"
+#include "RepeatedColorNames.h"
 #include "ScriptedPromptAnswerer.h"
 #include "ShownTextAnswerer.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
@@ -34,6 +38,10 @@ private slots:
     void quotedNamesShowAsPlainText();
     void destructiveQuestionScripted_data();
     void destructiveQuestionScripted();
+    void longNamesWrapWhole_data();
+    void longNamesWrapWhole();
+    void promptOpensOverTheShownWindow_data();
+    void promptOpensOverTheShownWindow();
 };
 
 void tst_Prompt::messageBoxes_data()
@@ -345,6 +353,147 @@ void tst_Prompt::destructiveQuestionScripted()
                                                     QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(int(answer), expected);
     QCOMPARE(answerer.prompts(), QStringList{QStringLiteral("Erase | Erase everything?\nFor good.")});
+}
+
+// A box on screen that quotes names too long for a line (255 characters, no
+// blank) wraps them at its edge: every label lies within the box, and its
+// text, read without the zero-width breaks, is the whole text, a letter
+// never parted from its mark.
+void tst_Prompt::longNamesWrapWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("informativeText");
+    QString name;
+    while (name.size() < 255)
+        name += QStringLiteral("Namesake");
+    name.truncate(255);
+    QString marked;
+    for (int i = 0; i < 100; ++i)
+        marked += QStringLiteral("e\u0301");
+    using Ombrel::RepeatedColorNames;
+    QTest::newRow("renaming notice")
+        << RepeatedColorNames::notice(name, {{name, name.left(251) + QStringLiteral(" (2)")},
+                                             {name, name.left(251) + QStringLiteral(" (3)")}})
+        << QString();
+    QTest::newRow("informative text") << QStringLiteral("These names could not be stored:") << name;
+    QTest::newRow("letters with marks") << QStringLiteral("%1 is now %1 (2)").arg(marked) << QString();
+    QTest::newRow("short words stay as they are") << QStringLiteral("Red is now Red (2)") << QString();
+}
+
+namespace {
+
+// Opens each box it is asked about as a person would see it, and notes what
+// its labels show there: their texts, read without the zero-width breaks, and
+// those that reach past the box's edge.
+struct OnScreenBoxAnswerer : ScriptedPromptAnswerer
+{
+    using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+    void showing(const QDialog& window) override
+    {
+        auto& box = const_cast<QDialog&>(window);
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        for (const QLabel* label : box.findChildren<const QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisible())
+                continue;
+            raw << label->text();
+            shown << QString(label->text()).remove(QChar(0x200B));
+            if (label->text().contains(QStringLiteral("\u200B\u0301")))
+                parted << label->text();
+            if (!box.rect().contains(label->geometry()))
+                cut << QStringLiteral("%1 px label at %2 in a box %3 px wide")
+                           .arg(label->width()).arg(label->x()).arg(box.width());
+        }
+        box.hide();
+    }
+    QStringList raw;
+    QStringList shown;
+    QStringList cut;
+    QStringList parted;
+};
+
+} // namespace
+
+void tst_Prompt::longNamesWrapWhole()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, informativeText);
+    OnScreenBoxAnswerer answerer({"Ok"});
+    Prompt::setAnswerer(&answerer);
+    Prompt::message(QMessageBox::Information, nullptr, QStringLiteral("Import Color Library"), text,
+                    informativeText);
+    QVERIFY2(answerer.cut.isEmpty(), qPrintable(answerer.cut.join(QLatin1Char('\n'))));
+    QVERIFY(answerer.shown.contains(text));
+    QVERIFY(informativeText.isEmpty() || answerer.shown.contains(informativeText));
+    QCOMPARE(answerer.parted, QStringList());
+    // Words that fit a line are left as they are.
+    if (text.size() <= 30)
+        QVERIFY(answerer.raw.contains(text));
+}
+
+namespace {
+
+// Notes the window each prompt would open over.
+struct ParentAnswerer : ScriptedPromptAnswerer
+{
+    using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+    void showing(const QDialog& window) override
+    {
+        if (qobject_cast<const QInputDialog*>(&window))
+            parents << window.parentWidget();
+    }
+    void boxParent(QWidget* parent) override { parents << parent; }
+    QList<QWidget*> parents;
+};
+
+} // namespace
+
+// A box or text input asked by a window that is not on screen (a dialog not
+// open yet or closed, or at work in the background) opens over the window
+// that dialog belongs to; one asked by a window on screen opens over it.
+void tst_Prompt::promptOpensOverTheShownWindow_data()
+{
+    QTest::addColumn<QString>("asker");
+    QTest::addColumn<QString>("opensOver");
+    QTest::newRow("window on screen") << "main" << "main";
+    QTest::newRow("dialog on screen") << "shown dialog" << "shown dialog";
+    QTest::newRow("dialog not open") << "hidden dialog" << "main";
+    QTest::newRow("widget of a dialog not open") << "hidden dialog's field" << "main";
+    QTest::newRow("nothing on screen") << "lone dialog" << "lone dialog";
+    QTest::newRow("no parent") << "" << "";
+}
+
+void tst_Prompt::promptOpensOverTheShownWindow()
+{
+    QFETCH(QString, asker);
+    QFETCH(QString, opensOver);
+    QWidget main;
+    main.setObjectName(QStringLiteral("main"));
+    auto* shownDialog = new QDialog(&main);
+    shownDialog->setObjectName(QStringLiteral("shown dialog"));
+    auto* hiddenDialog = new QDialog(&main);
+    hiddenDialog->setObjectName(QStringLiteral("hidden dialog"));
+    auto* field = new QLineEdit(hiddenDialog);
+    field->setObjectName(QStringLiteral("hidden dialog's field"));
+    QDialog lone;
+    lone.setObjectName(QStringLiteral("lone dialog"));
+    main.show();
+    shownDialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shownDialog));
+
+    QWidget* parent = asker.isEmpty() ? nullptr : main.window()->findChild<QWidget*>(asker);
+    if (asker == main.objectName())
+        parent = &main;
+    else if (asker == lone.objectName())
+        parent = &lone;
+    QCOMPARE(parent == nullptr, asker.isEmpty());
+    ParentAnswerer answerer({"Ok", "Ok"});
+    Prompt::setAnswerer(&answerer);
+    Prompt::warning(parent, QStringLiteral("Download Error"), QStringLiteral("The file was not found."));
+    Prompt::getText(parent, QStringLiteral("Rename Selected Item"), QStringLiteral("Item Rename:"));
+    QCOMPARE(answerer.parents.size(), 2);
+    for (QWidget* over : qAsConst(answerer.parents))
+        QCOMPARE(over ? over->objectName() : QString(), opensOver);
 }
 
 QTEST_MAIN(tst_Prompt)

@@ -58,6 +58,14 @@ bool sameImage(const QIcon& icon, const QString& path)
     return !icon.isNull() && icon.pixmap(30, 30).toImage() == QIcon(path).pixmap(30, 30).toImage();
 }
 
+// Answers as scripted and notes the window each message box opens over.
+struct ParentNotingAnswerer : ScriptedPromptAnswerer
+{
+    using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+    void boxParent(QWidget* parent) override { parents << parent; }
+    QList<QWidget*> parents;
+};
+
 } // namespace
 
 // The cloud palette picker against the fake cloud service, offscreen, with its
@@ -101,7 +109,7 @@ private:
 
     TestCertificates m_certificates;
     std::unique_ptr<FakeCloudService> m_service;
-    ScriptedPromptAnswerer m_answers;
+    ParentNotingAnswerer m_answers;
 };
 
 void tst_KolvaneDialog::initTestCase()
@@ -141,7 +149,7 @@ void tst_KolvaneDialog::init()
                             palette(QStringLiteral("P-2"), QStringLiteral("Beta"), QStringLiteral("brandowner-1"))});
     NetworkLimits::reset();
     setServer(m_service->address());
-    m_answers = ScriptedPromptAnswerer();
+    m_answers = ParentNotingAnswerer();
     Prompt::setAnswerer(&m_answers);
     LogCapture::clear();
     QMutexLocker lock(&g_endsMutex);
@@ -463,11 +471,17 @@ void tst_KolvaneDialog::serverDownShowsOneBox()
     setServer(address);
     m_answers.append(QStringLiteral("Ok"));
 
-    KolvaneDialog picker;   // never shown: the box still comes
+    // The main window's picker, never shown: the box still comes, centred
+    // over the main window.
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    KolvaneDialog picker(&window);
     initializeAndWait(picker);
     QCOMPARE(m_answers.prompts().size(), 1);
     QVERIFY2(m_answers.prompts().first().startsWith(QLatin1String("Kolvane Error | ")),
              qPrintable(m_answers.prompts().first()));
+    QCOMPARE(m_answers.parents, QList<QWidget*>{&window});
     // An empty cache: only "All" in the filters and no palette.
     QCOMPARE(combo(picker, "brandOwnerComboBox")->count(), 1);
     QCOMPARE(list(picker)->count(), 0);

@@ -37,6 +37,8 @@ private slots:
     void labelFont_data();
     void labelFont();
     void toolTipShowsTheLabelPlain();
+    void renamedLabelTooLongIsElided_data();
+    void renamedLabelTooLongIsElided();
 
 private:
     // A screen of 300 x 200 with one tile at position 0.
@@ -304,6 +306,50 @@ void tst_ToolWidget::toolTipShowsTheLabelPlain()
     edit->moveCursor(QTextCursor::End);
     QTest::keyClicks(edit, QStringLiteral(" <i>"));
     QCOMPARE(ShownTextAnswerer::toolTipText(s.tile->toolTip()), QStringLiteral("<b>Ink</b> <i>"));
+}
+
+// A label renamed in place to more than its tile holds shows its start and
+// "…" once the edit ends (not the tail the editor scrolled to while typing);
+// the tool tip holds the whole label. A label that fits shows whole.
+void tst_ToolWidget::renamedLabelTooLongIsElided_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<bool>("elided");
+    QTest::newRow("one word of 20 characters") << QStringLiteral("ABCDEFGHIJKLMNOPQRST") << true;
+    QTest::newRow("a long word after a short one") << QStringLiteral("Ink ABCDEFGHIJKLMNOP") << true;
+    QTest::newRow("fits") << QStringLiteral("Ink") << false;
+}
+
+void tst_ToolWidget::renamedLabelTooLongIsElided()
+{
+    QFETCH(QString, label);
+    QFETCH(bool, elided);
+    Screen s;
+    makeScreen(s);
+    // The tiles of a small screen (1366 x 768).
+    s.screen->resize(180, 120);
+    QCoreApplication::processEvents();
+    MyTextEdit* edit = s.tile->labelEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, label);
+    QTest::keyClick(edit, Qt::Key_Return);
+    s.editor.setFocus();
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(s.tile->tool.getLabel(), label);
+    QCOMPARE(ShownTextAnswerer::toolTipText(s.tile->toolTip()), label);
+
+    const QStringList lines = edit->shownLines();
+    const QFontMetrics metrics(edit->document()->defaultFont());
+    for (const QString& line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= edit->viewport()->width(),
+                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(line).arg(edit->viewport()->width())));
+    if (!elided) {
+        QCOMPARE(lines.join(QLatin1Char(' ')), label);
+        return;
+    }
+    QVERIFY2(lines.last().endsWith(QChar(0x2026)), qPrintable(lines.join(QLatin1Char('|'))));
+    QVERIFY2(label.startsWith(lines.first().left(2)), qPrintable(lines.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(tst_ToolWidget)

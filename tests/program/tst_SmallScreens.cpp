@@ -3,6 +3,8 @@
 // available area, leaves room for the frame the window system draws, keeps
 // its content at least at the content's smallest size (scrolling where the
 // screen is smaller), and shows its OK, Cancel and other dialog buttons whole.
+// A dialog that grows once it is open (more conditions ticked) keeps to the
+// same, with what it shows since in view.
 //
 // CTest runs the program once per screen size under Xvfb (OMBREL_TEST_SCREEN
 // names the size the run was started for).
@@ -10,9 +12,11 @@
 #include "AboutDialog.h"
 #include "AddFromOtherSourceDialog.h"
 #include "CalibrationStandardChoiceDialog.h"
+#include "ColorDataDoubles.h"
 #include "ColorEntryDialog.h"
 #include "FakeDataSource.h"
 #include "HelpBrowser.h"
+#include "IdleLeakCheck.h"
 #include "JobTemplateBuilderDialog.h"
 #include "JobTemplateColorEntryDialog.h"
 #include "JobTemplateConfigurationDialog.h"
@@ -27,6 +31,9 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SecondStartBox.h"
 #include "SettingsFixtures.h"
+#include "SpectralPageWidget.h"
+#include "SpectralTableView.h"
+#include "SpectralTableWidget.h"
 #include "ToleranceDialog.h"
 #include "ToleranceSelectionDialog.h"
 #include "ToolConfigurationDialog.h"
@@ -37,6 +44,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLayout>
 #include <QProgressDialog>
 #include <QScreen>
@@ -83,7 +91,51 @@ void pressTemplate(Ombrel::JobTemplate& jobTemplate)
         giveLab(*patch, Ombrel::FilterM1, 60.0);
 }
 
+using MadeWindows = std::vector<std::unique_ptr<QWidget>>;
+
 const QStringList Illuminants{QStringLiteral("D50/2"), QStringLiteral("D65/10")};
+const QList<Ombrel::EFilter> AllConditions{Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
+
+// "Enter Values" for a library colour with the spectral page chosen; with
+// `color`, an edit of its spectra.
+std::unique_ptr<ManualEntryDialog> spectralEntry(QWidget* parent, const Ombrel::ColorLibraryColor* color = nullptr)
+{
+    auto dialog = std::make_unique<ManualEntryDialog>(parent);
+    const QList<Ombrel::EColorSpace> spaces{Ombrel::ColorSpaceLab, Ombrel::ColorSpaceSpectral};
+    if (color) {
+        dialog->Initialize(nullptr, color, Ombrel::ColorSpaceSpectral, Ombrel::ColorTypeNone,
+                           Ombrel::ContainerColorLibrary, AllConditions, AllConditions,
+                           {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper},
+                           {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, Illuminants, spaces, 0);
+    } else {
+        dialog->Initialize(nullptr, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary, AllConditions,
+                           AllConditions, {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper},
+                           {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, Illuminants, spaces, 0);
+        auto* type = dialog->findChild<QComboBox*>(QStringLiteral("typeComboBox"));
+        type->setCurrentIndex(type->findData(int(Ombrel::ColorSpaceSpectral)));
+    }
+    return dialog;
+}
+
+// A text input as the program asks for a name or a password (Prompt::getText).
+QWidget* textInput(MadeWindows& made, QWidget* parent, const QString& title, const QString& label)
+{
+    auto dialog = std::make_unique<QInputDialog>(parent);
+    dialog->setWindowTitle(title);
+    dialog->setLabelText(label);
+    made.push_back(std::move(dialog));
+    return made.back().get();
+}
+
+// The spectral tables of the dialog's conditions.
+QWidgetList spectralTables(const ManualEntryDialog& dialog)
+{
+    QWidgetList tables;
+    const auto* page = static_cast<const SpectralPageWidget*>(dialog.page(Ombrel::ColorSpaceSpectral));
+    for (Ombrel::EFilter filter : AllConditions)
+        tables << page->condition(filter)->table;
+    return tables;
+}
 
 } // namespace
 
@@ -106,7 +158,10 @@ private:
 
     std::unique_ptr<MainWindow> m_main;
     // The windows a row made besides the main window, closed after the row.
-    std::vector<std::unique_ptr<QWidget>> m_made;
+    MadeWindows m_made;
+    // What the row does to its window once it is on screen to make it grow,
+    // as a person would; it returns the widgets that must show afterwards.
+    std::function<QWidgetList()> m_grow;
     Ombrel::JobTemplate m_jobTemplate;
     ConfigSource m_source;
     // The boxes the windows' set-up asks (none is the subject here) take their default.
@@ -142,6 +197,7 @@ void tst_SmallScreens::initTestCase()
 
 void tst_SmallScreens::cleanup()
 {
+    m_grow = nullptr;
     m_made.clear();
     // The main window's own dialogs, closed again for the next row.
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -244,20 +300,40 @@ const std::map<QString, tst_SmallScreens::Maker>& tst_SmallScreens::makers()
          }},
         {"enter values, spectrum",
          [](tst_SmallScreens& t) -> QWidget* {
-             const QList<Ombrel::EFilter> all{Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2, Ombrel::FilterM3};
-             auto dialog = std::make_unique<ManualEntryDialog>(t.m_main.get());
-             dialog->Initialize(nullptr, Ombrel::ColorTypeNone, Ombrel::ContainerColorLibrary, all, all,
-                                {Ombrel::WhiteBaseAbsolute, Ombrel::WhiteBasePaper},
-                                {Ombrel::DensityStatusE, Ombrel::DensityStatusT}, Illuminants,
-                                {Ombrel::ColorSpaceLab, Ombrel::ColorSpaceSpectral}, 0);
-             for (ManualEntryDialog::ManualEntryWidget* page : dialog->pages()) {
-                 for (Ombrel::EFilter filter : all)
-                     page->checkBox(filter)->setChecked(true);
+             // Opened for a library colour, then every condition ticked: a
+             // spectral table opens below each.
+             t.m_made.push_back(spectralEntry(t.m_main.get()));
+             auto* dialog = static_cast<ManualEntryDialog*>(t.m_made.back().get());
+             t.m_grow = [dialog]() {
+                 for (ManualEntryDialog::ManualEntryWidget* page : dialog->pages()) {
+                     for (Ombrel::EFilter filter : AllConditions)
+                         page->checkBox(filter)->setChecked(true);
+                 }
+                 return spectralTables(*dialog);
+             };
+             return dialog;
+         }},
+        {"enter values, measured spectrum",
+         [](tst_SmallScreens& t) -> QWidget* {
+             // The spectra of a colour measured in every condition, viewed.
+             Ombrel::ColorLibraryColor color;
+             for (Ombrel::EFilter filter : AllConditions) {
+                 Ombrel::ColorLibraryColor::ColorDataDoubles spectrum(QVector<double>(31, 0.4321));
+                 spectrum.setSpecification(Ombrel::DefaultColorSpecification(filter));
+                 color.setColorData(spectrum, filter, Ombrel::ColorSpaceSpectral);
              }
-             auto* type = dialog->findChild<QComboBox*>(QStringLiteral("typeComboBox"));
-             type->setCurrentIndex(type->count() - 1);
-             t.m_made.push_back(std::move(dialog));
+             t.m_made.push_back(spectralEntry(t.m_main.get(), &color));
              return t.m_made.back().get();
+         }},
+        {"text input, rename",
+         [](tst_SmallScreens& t) -> QWidget* {
+             return textInput(t.m_made, t.m_main.get(), QStringLiteral("Rename Selected Item"),
+                              QStringLiteral("Item Rename:"));
+         }},
+        {"text input, password",
+         [](tst_SmallScreens& t) -> QWidget* {
+             return textInput(t.m_made, t.m_main.get(), QStringLiteral("Internal Firmware Restore Password"),
+                              QStringLiteral("Password"));
          }},
         {"tolerance",
          [](tst_SmallScreens& t) -> QWidget* {
@@ -303,6 +379,12 @@ void tst_SmallScreens::windowFitsTheScreen()
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
     checkFits(shown);
+    if (!m_grow)
+        return;
+    const QWidgetList added = m_grow();
+    checkFits(shown);
+    for (const QWidget* widget : added)
+        QVERIFY2(widget->isVisible(), qPrintable(widget->objectName() + QStringLiteral(" is not shown")));
 }
 
 void tst_SmallScreens::checkFits(QWidget* window)
@@ -319,6 +401,9 @@ void tst_SmallScreens::checkFits(QWidget* window)
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(window->width()).arg(window->height())
                             .arg(room.width()).arg(room.height())));
+    // The whole title, as far as the screen allows (a message box sizes itself).
+    QVERIFY2(window->width() >= qMin(ScreenFitter::titleWidth(window), room.width()),
+             qPrintable(QStringLiteral("%1 wide for the title \"%2\"").arg(window->width()).arg(window->windowTitle())));
     // Nothing squeezed below the size its layout needs: what does not fit scrolls.
     if (QLayout* layout = window->layout()) {
         const QSize smallest = layout->totalMinimumSize();
@@ -348,7 +433,10 @@ int main(int argc, char* argv[])
     HelpBrowser::PrepareApplication();
     QApplication app(argc, argv);
     tst_SmallScreens test;
-    return QTest::qExec(&test, argc, argv);
+    const int failures = QTest::qExec(&test, argc, argv);
+    // The help row's web view: its threads and GL driver, see IdleLeakCheck.
+    IdleLeakCheck::run();
+    return failures;
 }
 
 #include "tst_SmallScreens.moc"

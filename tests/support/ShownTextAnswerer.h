@@ -18,7 +18,8 @@ public:
     void showing(const QDialog& window) override
     {
         for (const QLabel* label : window.findChildren<const QLabel*>()) {
-            const QString text = shownText(*label);
+            // The zero-width breaks a box puts into long names show as nothing.
+            const QString text = shownText(*label).remove(QChar(0x200B));
             if (text.isEmpty())
                 continue;
             shown << text;
