@@ -201,6 +201,13 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // From here on a profile of the name is the one being written.
         UnfinishedUserProfile::markCleared();
     }
+    // Without the instrument nothing is made, and nothing of the profile is
+    // there to be removed later.
+    if (!isConnected()) {
+        *failed = QStringLiteral("UserProfile Set New");
+        UnfinishedUserProfile::finish();
+        return false;
+    }
 
     // The instrument names the new profile itself until "Set Name" is
     // confirmed: the names it holds before are remembered, so that a profile
@@ -209,7 +216,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // The profile of the name is no longer there (cleared, or never was).
     QStringList before = listedBefore;
     before.removeAll(name);
-    UnfinishedUserProfile::beginCreation(before);
+    UnfinishedUserProfile::beginCreation(name, before);
     // Without a new profile the following commands would rename and overwrite
     // the current one: the creation ends unless the instrument accepted it.
     QByteArray reply;
@@ -222,6 +229,11 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
+    // The profile "Set New" made is recorded once listed: only that one is
+    // ever removed at a later connection as the program's own.
+    QStringList made;
+    GetUserProfileNames(made);
+    UnfinishedUserProfile::recordMade(UnfinishedUserProfile::madeProfile(before, made));
     // Only the instrument's confirmation names the new profile: after any
     // other reply it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
@@ -449,8 +461,9 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          ? tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
                                .arg(name, failed)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
-                              "it. What was written of it is removed when the instrument is connected again.")
-                               .arg(name);
+                              "it.")
+                                   .arg(name)
+                               + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     if (!m_profileLeftBehind.isEmpty())
         reason += QLatin1Char(' ')
                   + tr("The instrument made the user profile %1 for it, which could not be removed.")
@@ -513,6 +526,9 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     int stored = 0;
     for (auto it = tools.begin(); it != tools.end(); ++it) {
         ++stored;
+        // From the last tool's store on, the profile may be complete.
+        if (stored == tools.size())
+            UnfinishedUserProfile::markTools(false);
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -520,6 +536,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
             return false;
         }
     }
+    UnfinishedUserProfile::markTools(true);
     if (!_DidSubmitUserProfile()) {
         *failed = QStringLiteral("UserProfile Store");
         _RemovePartialUserProfile(name);
