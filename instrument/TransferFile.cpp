@@ -62,3 +62,14 @@ void TransferFile::remove(const QString& name)
     if (!filePath.isEmpty())
         QFile::remove(filePath);
 }
+
+void TransferFile::removeAll()
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    const QStringList names = QDir(dir).entryList({QLatin1Char('*') + QLatin1String(Extension)},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        QFile::remove(dir + QLatin1Char('/') + name);
+}

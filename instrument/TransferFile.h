@@ -27,4 +27,9 @@ public:
     static bool create(QFile& file, const QString& name, QString* error = nullptr);
     // Removes the transfer file of that name, if any.
     static void remove(const QString& name);
+    // Removes every transfer file of the folder: at the start of the program,
+    // what a run that was ended during a transfer left behind. A transfer
+    // file is read only during its transfer; nothing is kept in it (an
+    // overwrite keeps the old item in the local database).
+    static void removeAll();
 };
