@@ -366,7 +366,7 @@ bool UserProfilesForm::exportItem(const GeneralListItem& item, QString& path)
 
 bool UserProfilesForm::importName(const QString& path, QString& name)
 {
-    name = QFileInfo(path).completeBaseName();
+    name = UserProfileFile(path).importedName();
     QString proposal = name.left(MaxNameLength);
     for (;;) {
         if (!name.isEmpty() && name.size() <= MaxNameLength) {
