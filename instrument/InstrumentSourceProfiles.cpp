@@ -461,8 +461,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          ? tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
                                .arg(name, failed)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
-                              "it.")
-                                   .arg(name)
+                              "it.").arg(name)
                                + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     if (!m_profileLeftBehind.isEmpty())
         reason += QLatin1Char(' ')
