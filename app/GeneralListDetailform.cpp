@@ -1,5 +1,6 @@
 #include "GeneralListDetailform.h"
 
+#include "ExportFileName.h"
 #include "FormListWidget.h"
 #include "GeneralListDetailJobDelegate.h"
 #include "InstrumentSource.h"
@@ -543,8 +544,10 @@ void GeneralListDetailform::ItemExport(int row)
         return;
     }
     const QString folder = startFolder(QLatin1String(ExportDirectoryKey));
+    // The item's name as a file name: what a file name cannot hold is replaced.
     QString path = Prompt::getSaveFileName(this, tr("Export ") + ItemTypeDisplayName() + QLatin1Char(' ') + item.name,
-                                           folder + QLatin1Char('/') + item.name, ExportFileFilter());
+                                           folder + QLatin1Char('/') + ExportFileName::proposal(item.name),
+                                           ExportFileFilter());
     if (path.isEmpty())
         return;
     QSettings().setValue(QLatin1String(ExportDirectoryKey), QFileInfo(path).absolutePath());

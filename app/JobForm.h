@@ -3,6 +3,7 @@
 #include "AppExtensions.h"
 #include "DropEventHandler.h"
 #include "GeneralListDetailform.h"
+#include "NameLimit.h"
 
 class DataSourceInterface;
 
@@ -16,7 +17,7 @@ class JobForm : public GeneralListDetailform, public DropEventHandler
 
 public:
     // Longest new name of a job, in UTF-16 units.
-    static constexpr int MaxJobNameLength = 20;
+    static constexpr int MaxJobNameLength = Ombrel::MaxJobNameLength;
 
     explicit JobForm(QWidget* parent = nullptr);
 

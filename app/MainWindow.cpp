@@ -22,6 +22,7 @@
 #include "ProgressDialogKeeper.h"
 #include "Prompt.h"
 #include "SoftwareUpdateDialog.h"
+#include "TransferFile.h"
 #include "UpdateAddresses.h"
 
 #include <QApplication>
@@ -227,6 +228,11 @@ bool MainWindow::DidInitialize()
                             reason);
         return false;
     }
+    // A run ended during a transfer to the instrument left its transfer
+    // files behind. Nothing at this start needs them: an interrupted
+    // overwrite kept its old item in the local database, which the next
+    // connection names.
+    TransferFile::removeAll();
 
     // The pages are made when first shown, dragged onto or asked for: the
     // window comes up without them.

@@ -146,15 +146,23 @@ void MainWindow::runConnectionSequence(QSettings& settings)
 
 void MainWindow::removeUnfinishedUserProfile()
 {
-    const QString written = UnfinishedUserProfile::pending();
-    const QString removed = UnfinishedUserProfile::removeFromInstrument(m_instrument);
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(m_instrument);
+    const QString& removed = cleanup.removed;
+    const QString written = cleanup.written.isEmpty() ? removed : cleanup.written;
     QStringList lines;
     // The profile removed is the one written, or the one the instrument had
     // made for it before it was named.
     if (!removed.isEmpty())
         lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. "
                     "The unfinished user profile %2 was removed from the instrument.")
-                     .arg(written.isEmpty() ? removed : written, removed);
+                     .arg(written, removed);
+    // Which profile the instrument made for it is not known: the profiles
+    // that may be that one stayed, and are named.
+    if (!cleanup.kept.isEmpty())
+        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. The "
+                    "instrument may have made a user profile for it, but which one cannot be told, so none was "
+                    "removed. New on the instrument since then, and kept: %2.")
+                     .arg(written, cleanup.kept.join(QStringLiteral(", ")));
     for (const InterruptedOverwrite::Item& item : InterruptedOverwrite::take()) {
         const QString text = interruptedOverwriteText(item);
         if (!text.isEmpty())

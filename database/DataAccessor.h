@@ -127,9 +127,10 @@ public:
     // Makes `name` unique among the `name`s of `table` (a program constant) by
     // appending "-" and a number: the number is one more than the names that
     // begin with `name` (SQL LIKE), raised past any name already taken. The
-    // name is shortened to make room for the number (FreeNames), so that the
-    // item can go to the instrument.
-    void checkDuplicates(QString& name, const QString& table);
+    // name is shortened to make room for the number (FreeNames) within
+    // `maxLength`, the name limit of the table's kind of item (NameLimit.h),
+    // so that the item can go to the instrument.
+    void checkDuplicates(QString& name, const QString& table, int maxLength);
     // Deletes the colour of row `colorId` when it belongs to the named library;
     // deleting nothing is success. By row: other colours of its name stay.
     bool deleteColor(QString library, int colorId);

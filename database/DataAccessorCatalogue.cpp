@@ -101,7 +101,7 @@ bool DataAccessor::deleteNamedRows(const QString& table, const QString& name, co
     return unit.release();
 }
 
-void DataAccessor::checkDuplicates(QString& name, const QString& table)
+void DataAccessor::checkDuplicates(QString& name, const QString& table, int maxLength)
 {
     if (!nameExists(table, name))
         return;
@@ -113,7 +113,8 @@ void DataAccessor::checkDuplicates(QString& name, const QString& table)
         count = qMax(1, query.value(0).toInt());
     query.finish();
     name = Ombrel::FreeNames::firstFree(name, QString(), count + 1, Ombrel::FreeNames::Numbering::Hyphenated,
-                                        [this, &table](const QString& candidate) { return nameExists(table, candidate); });
+                                        [this, &table](const QString& candidate) { return nameExists(table, candidate); },
+                                        maxLength);
 }
 
 void DataAccessor::getColorLibraryItems(QVector<GeneralListItem>& items)
@@ -170,7 +171,7 @@ void DataAccessor::getKolvaneColorLibraryItems(QList<QString>& names)
 bool DataAccessor::addColorLibrary(QString& name)
 {
     ensureOpen();
-    checkDuplicates(name, ColorLibraries);
+    checkDuplicates(name, ColorLibraries, Ombrel::MaxNameLength);
     QSqlQuery query(_db);
     query.prepare(QStringLiteral(
         "INSERT INTO color_libraries (name, VersionDate, IsReadOnly) VALUES(:name, :VersionDate, :IsReadOnly)"));

@@ -5,6 +5,7 @@
 #include "DataAccessor.h"
 
 #include "DatabaseLog.h"
+#include "NameLimit.h"
 #include "JobTemplateConfig.h"
 #include "SqlTruth.h"
 
@@ -56,7 +57,7 @@ void DataAccessor::GetJobNames(QStringList& names)
 bool DataAccessor::addJob(QString& name)
 {
     ensureOpen();
-    checkDuplicates(name, Jobs);
+    checkDuplicates(name, Jobs, Ombrel::MaxJobNameLength);
     QSqlQuery query(_db);
     query.prepare(QStringLiteral("INSERT INTO jobs (name) VALUES(:name)"));
     query.bindValue(QStringLiteral(":name"), name);

@@ -9,6 +9,7 @@
 #include "DataAccessor.h"
 
 #include "DatabaseLog.h"
+#include "NameLimit.h"
 #include "ProfilePasswordCipher.h"
 #include "SettingsRowColumns.h"
 #include "SqlSavepoint.h"
@@ -55,7 +56,7 @@ void DataAccessor::GetUserProfileNames(QStringList& names)
 bool DataAccessor::addUserProfile(QString& name)
 {
     ensureOpen();
-    checkDuplicates(name, UserProfiles);
+    checkDuplicates(name, UserProfiles, Ombrel::MaxUserProfileNameLength);
     return insertIntoTable(UserProfiles, {{QStringLiteral("name"), name}}) != 0;
 }
 

@@ -9,6 +9,7 @@
 #include "ColorSpecification.h"
 #include "DataAccessor.h"
 #include "DatabaseLog.h"
+#include "NameLimit.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 
@@ -169,7 +170,7 @@ bool LibraryDBWriteAccessor::DidReplaceLibrary(Ombrel::ColorLibrary& library, co
 
 bool LibraryDBWriteAccessor::storeLibraryRows(Ombrel::ColorLibrary& library, QString& name)
 {
-    DataAccessor::Instance()->checkDuplicates(name, _tableSet->libraryTable());
+    DataAccessor::Instance()->checkDuplicates(name, _tableSet->libraryTable(), Ombrel::MaxNameLength);
     library.setName(name);
 
     const int libraryId = _storeLibrary(name, library);

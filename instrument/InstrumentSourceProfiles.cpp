@@ -281,6 +281,13 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // From here on a profile of the name is the one being written.
         UnfinishedUserProfile::markCleared();
     }
+    // Without the instrument nothing is made, and nothing of the profile is
+    // there to be removed later.
+    if (!isConnected()) {
+        *failed = QStringLiteral("UserProfile Set New");
+        UnfinishedUserProfile::finish();
+        return false;
+    }
 
     // The instrument names the new profile itself until "Set Name" is
     // confirmed: the names it holds before are remembered, so that a profile
@@ -289,7 +296,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // The profile of the name is no longer there (cleared, or never was).
     QStringList before = listedBefore;
     before.removeAll(name);
-    UnfinishedUserProfile::beginCreation(before);
+    UnfinishedUserProfile::beginCreation(name, before);
     // Without a new profile the following commands would rename and overwrite
     // the current one: the creation ends unless the instrument accepted it.
     QByteArray reply;
@@ -308,6 +315,9 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
+    // The profile "Set New" made is recorded once listed: only that one is
+    // ever removed at a later connection as the program's own.
+    UnfinishedUserProfile::recordMade(made);
     // The new profile carries its name once the instrument confirms it, or,
     // after an answer that is no confirmation, once its list shows the name as
     // the one new name; otherwise it may still carry the name the instrument gave it.
@@ -539,8 +549,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          ? tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
                                .arg(name, failed)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
-                              "it. What was written of it is removed when the instrument is connected again.")
-                               .arg(name);
+                              "it.").arg(name)
+                               + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     // Stored, and not shown as it was sent.
     if (isConnected() && !m_profileNotTaken.isEmpty())
         reason = tr("The user profile %1 could not be written to the instrument. %2").arg(name, m_profileNotTaken);
@@ -606,6 +616,9 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     int stored = 0;
     for (auto it = tools.begin(); it != tools.end(); ++it) {
         ++stored;
+        // From the last tool's store on, the profile may be complete.
+        if (stored == tools.size())
+            UnfinishedUserProfile::markTools(false);
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -613,6 +626,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
             return false;
         }
     }
+    UnfinishedUserProfile::markTools(true);
     if (!_DidSubmitUserProfile()) {
         *failed = QStringLiteral("UserProfile Store");
         _RemovePartialUserProfile(name);

@@ -95,3 +95,14 @@ bool TransferFile::announcedTemplate(const QString& name, QString* templateName,
     }
     return !templateName->isEmpty() && sized;
 }
+
+void TransferFile::removeAll()
+{
+    const QString dir = folder();
+    if (dir.isEmpty())
+        return;
+    const QStringList names = QDir(dir).entryList({QLatin1Char('*') + QLatin1String(Extension)},
+                                                  QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        QFile::remove(dir + QLatin1Char('/') + name);
+}

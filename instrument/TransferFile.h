@@ -31,4 +31,10 @@ public:
     // "[JobTemplate]" section: its name (escapes decoded) and its number of
     // patches ("Size"). False when the file cannot be read or announces none.
     static bool announcedTemplate(const QString& name, QString* templateName, int* patchCount);
+
+    // Removes every transfer file of the folder: at the start of the program,
+    // what a run that was ended during a transfer left behind. A transfer
+    // file is read only during its transfer; nothing is kept in it (an
+    // overwrite keeps the old item in the local database).
+    static void removeAll();
 };

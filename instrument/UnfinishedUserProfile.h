@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -22,18 +23,45 @@ class InstrumentSource;
 // it): it is stored and stays.
 //
 // A new profile gets its name only after the instrument made it under a name
-// of its own ("UserProfile Set New", then "UserProfile Set Name"): from just
-// before it is made until its name is confirmed, the names the instrument
-// held before are kept, and the one name that is new at the next connection
-// is the profile that was made, and is removed.
+// of its own ("UserProfile Set New", then "UserProfile Set Name"). The
+// instrument works unplugged: between the end of a run and the next
+// connection the operator may make or rename profiles there, so a name that
+// is new at the next connection is no proof of what the program made. Only
+// the profile "Set New" made, recorded once the instrument answered it and
+// listed it, is removed. When the record shows no such profile ("Set New"
+// never answered, or its profile not listed), nothing is removed: the names
+// new since the creation began are kept and named instead.
 class UnfinishedUserProfile
 {
+    Q_DECLARE_TR_FUNCTIONS(UnfinishedUserProfile)
+
 public:
     static constexpr const char* NameKey = "UnfinishedUserProfile/Name";
     static constexpr const char* SerialKey = "UnfinishedUserProfile/Serial";
     static constexpr const char* ClearedKey = "UnfinishedUserProfile/Cleared";
     static constexpr const char* ToolCountKey = "UnfinishedUserProfile/ToolCount";
+    static constexpr const char* ToolsKey = "UnfinishedUserProfile/ToolsWritten";
     static constexpr const char* ListedBeforeKey = "UnfinishedUserProfile/ListedBeforeCreation";
+    static constexpr const char* CreatingKey = "UnfinishedUserProfile/Creating";
+    static constexpr const char* MadeKey = "UnfinishedUserProfile/Made";
+
+    // What the next connection does with the profile the record names, as
+    // far as the program knows when the instrument went.
+    enum class Outlook {
+        Nothing,      // nothing of it was written: nothing is removed
+        Removed,      // what was written of it is removed
+        KeptIfWhole,  // kept when all its tools reached the instrument, else removed
+        Kept,         // all its tools were written: it is stored and kept
+        NotKnown,     // whether the instrument made a profile for it is not known: nothing is removed, new names are told
+    };
+
+    // What the next connection did.
+    struct Cleanup
+    {
+        QString written;    // the profile being written or made, empty when none was recorded
+        QString removed;    // the profile removed from the instrument, empty when none
+        QStringList kept;   // profiles new on the instrument since the creation began, kept as none is known to be the program's
+    };
 
     // Before the profile `name` is created on the connected instrument; the
     // complete profile holds `toolCount` tools (negative: not known, and a
@@ -42,15 +70,27 @@ public:
     // No profile of that name that was there before is left on the
     // instrument: whatever stands under the name is the one being written.
     static void markCleared();
-    // Just before the instrument makes a new profile: `listedBefore`, the
-    // names it holds (the profile being written aside).
-    static void beginCreation(const QStringList& listedBefore);
+    // Every tool of the profile was stored (`all`), or the last one is being
+    // written (not `all`): from the store of the last tool on, the profile
+    // is complete on the instrument.
+    static void markTools(bool all);
+    // Just before the instrument makes a new profile that is to be named
+    // `name`: `listedBefore`, the names it holds (the profile being written
+    // aside).
+    static void beginCreation(const QString& name, const QStringList& listedBefore);
+    // "Set New" was answered, and the profile it made is listed as `made`.
+    static void recordMade(const QString& made);
     // The new profile carries its name, or is gone again.
     static void endCreation();
     // The profile is complete on the instrument, or not there.
     static void finish();
     // The name remembered, empty when none.
     static QString pending();
+    // What the next connection does, by the record as it stands.
+    static Outlook outlook();
+    // The sentence that tells it, for the profile `name` whose write the
+    // instrument's going cut short.
+    static QString nextConnectionText(const QString& name);
     // The profile a creation made: the one name in `listedNow` that is not in
     // `listedBefore`; empty when there is none, or more than one (one
     // creation makes one profile, and which one it made cannot be told).
@@ -58,12 +98,12 @@ public:
 
     // At a new connection: removes the unfinished profile from the connected
     // instrument when it is the one it was written to and holds it: the
-    // profile made but never named (the one name not held before), or the
-    // profile of the name when the record is marked cleared (without the mark
-    // the profile there may be the whole one that was to be replaced, and it
+    // profile "Set New" made and that never got its name, or the profile of
+    // the name when the record is marked cleared (without the mark the
+    // profile there may be the whole one that was to be replaced, and it
     // stays) and it does not hold all its tools (one that does is stored and
-    // stays). Returns the name removed, or
-    // empty (nothing to remove; the record goes once the instrument answered,
-    // and stays while it cannot be cleared).
-    static QString removeFromInstrument(InstrumentSource& instrument);
+    // stays). A creation whose profile is not known keeps every profile and
+    // tells the names that are new. The record goes once the instrument
+    // answered, and stays while it cannot be cleared.
+    static Cleanup removeFromInstrument(InstrumentSource& instrument);
 };

@@ -2,13 +2,35 @@
 
 namespace Ombrel {
 
-FreeNames::FreeNames(Numbering numbering, int maxLength)
+namespace {
+
+QString numberTail(qint64 n, FreeNames::Numbering numbering)
+{
+    return numbering == FreeNames::Numbering::Parenthesised ? QStringLiteral(" (%1)").arg(n)
+                                                            : QStringLiteral("-%1").arg(n);
+}
+
+// `name` shortened so that `room` units are left for what follows it within
+// `maxLength`; a character outside the basic plane is kept whole or not at all.
+QString keptPart(const QString& name, int room, int maxLength)
+{
+    int kept = qMax(0, maxLength - room);
+    if (kept >= name.size())
+        return name;
+    if (kept > 0 && name.at(kept - 1).isHighSurrogate())
+        --kept;
+    return name.left(kept);
+}
+
+} // namespace
+
+FreeNames::FreeNames(int maxLength, Numbering numbering)
     : m_numbering(numbering)
     , m_maxLength(maxLength)
 {
 }
 
-FreeNames::FreeNames(const QSet<QString>& taken, Numbering numbering, int maxLength)
+FreeNames::FreeNames(const QSet<QString>& taken, int maxLength, Numbering numbering)
     : m_taken(taken)
     , m_numbering(numbering)
     , m_maxLength(maxLength)
@@ -17,15 +39,25 @@ FreeNames::FreeNames(const QSet<QString>& taken, Numbering numbering, int maxLen
 
 QString FreeNames::takeFreeName(const QString& name)
 {
-    // Every number below the kept one gave a taken name, and taken names stay taken.
-    int& next = m_next[name];
-    for (int n = qMax(next, 2);; ++n) {
-        const QString free = candidate(name, QString(), n, m_numbering, m_maxLength);
-        if (!m_taken.contains(free)) {
-            m_taken.insert(free);
-            next = n + 1;
-            return free;
+    // The numbers of one width (2 to 9, 10 to 99, ...) leave the same room
+    // for the name: its part kept for that width and the number make each
+    // candidate.
+    qint64 n = 2;
+    qint64 last = 9;
+    for (int width = 1;; ++width, last = last * 10 + 9) {
+        const QString kept = keptPart(name, numberTail(n, m_numbering).size(), m_maxLength);
+        // Every number below the kept one gave a taken name for this part,
+        // whichever name it was handed out for, and taken names stay taken.
+        qint64& next = m_next[qMakePair(kept, width)];
+        for (n = qMax(n, next); n <= last; ++n) {
+            const QString free = kept + numberTail(n, m_numbering);
+            if (!m_taken.contains(free)) {
+                m_taken.insert(free);
+                next = n + 1;
+                return free;
+            }
         }
+        next = n;
     }
 }
 
@@ -33,14 +65,8 @@ QString FreeNames::candidate(const QString& name, const QString& suffix, int n, 
 {
     QString tail = suffix;
     if (n >= 2)
-        tail += numbering == Numbering::Parenthesised ? QStringLiteral(" (%1)").arg(n) : QStringLiteral("-%1").arg(n);
-    int kept = qMax(0, maxLength - tail.size());
-    if (kept >= name.size())
-        return name + tail;
-    // A character outside the basic plane is kept whole or not at all.
-    if (kept > 0 && name.at(kept - 1).isHighSurrogate())
-        --kept;
-    return name.left(kept) + tail;
+        tail += numberTail(n, numbering);
+    return keptPart(name, tail.size(), maxLength) + tail;
 }
 
 QString FreeNames::firstFree(const QString& name, const QString& suffix, int first, Numbering numbering,

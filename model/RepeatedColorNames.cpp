@@ -12,7 +12,7 @@ namespace Ombrel {
 
 QList<RepeatedColorNames::Renaming> RepeatedColorNames::makeUnique(ColorLibrary& library)
 {
-    FreeNames taken;
+    FreeNames taken(MaxNameLength);
     bool repeated = false;
     for (const ColorLibraryColor* color : library.colors()) {
         if (color->name().isEmpty())

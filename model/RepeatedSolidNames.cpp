@@ -60,7 +60,7 @@ QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeUnique(const QList<J
 
 void RepeatedSolidNames::renameLaterSolids(const QList<JobTemplateColor*>& ordered, QList<Renaming>* renamed)
 {
-    FreeNames taken;
+    FreeNames taken(MaxNameLength);
     bool repeated = false;
     for (const JobTemplateColor* patch : ordered) {
         if (!isNamedSolid(patch))
@@ -105,25 +105,25 @@ void RepeatedSolidNames::renameLaterTints(const QList<JobTemplateColor*>& ordere
     QHash<QString, FreeNames> takenBySolid;
     for (const JobTemplateColor* patch : ordered) {
         if (isNamedSolid(patch))
-            takenBySolid.insert(patch->name(), {});
+            takenBySolid.insert(patch->name(), FreeNames(MaxNameLength));
     }
     for (const JobTemplateColor* patch : ordered) {
         if (isTintOfASolid(patch, takenBySolid))
-            takenBySolid[patch->patch().inkOne].take(patch->name());
+            takenBySolid.find(patch->patch().inkOne)->take(patch->name());
     }
     QHash<QString, QSet<QString>> seenBySolid;
     for (JobTemplateColor* patch : ordered) {
         if (!isTintOfASolid(patch, takenBySolid))
             continue;
         const QString& solid = patch->patch().inkOne;
-        renameWhenSeen(patch, solid, seenBySolid[solid], takenBySolid[solid], renamed);
+        renameWhenSeen(patch, solid, seenBySolid[solid], *takenBySolid.find(solid), renamed);
     }
 }
 
 QList<RepeatedSolidNames::Renaming> RepeatedSolidNames::makeTintNamesUnique(const JobTemplateColor& solid)
 {
     QList<JobTemplateColor*> tints;
-    FreeNames taken;
+    FreeNames taken(MaxNameLength);
     for (JobTemplateColor* child : solid.childPatches()) {
         if (child->patch().patchType != Patch::PatchTypeTint)
             continue;

@@ -3,6 +3,7 @@
 #include "CopyToolValidator.h"
 #include "DragOrigin.h"
 #include "DropFollowUp.h"
+#include "ExportFileName.h"
 #include "Prompt.h"
 #include "ProfilesLog.h"
 #include "ToolConfigurationDialog.h"
@@ -206,7 +207,8 @@ void ToolContainerWidget::ExportTools(const QList<Tool>& tools)
         return;
     const QString name = tools.size() == 1 ? tools.first().getLabel() : QStringLiteral("MultipleToolsExport");
     const QString folder = QSettings().value(QLatin1String(ExportDirectoryKey), QDir::homePath()).toString();
-    const QString path = Prompt::getSaveFileName(this, tr("Export Tool(s) "), folder + QLatin1Char('/') + name,
+    const QString path = Prompt::getSaveFileName(this, tr("Export Tool(s) "),
+                                                 folder + QLatin1Char('/') + ExportFileName::proposal(name),
                                                  tr("Tool Export (*.qjbt)"));
     if (path.isEmpty())
         return;

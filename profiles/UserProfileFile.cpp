@@ -2,6 +2,7 @@
 
 #include "ActiveFunctionsModel.h"
 #include "DeploymentSettings.h"
+#include "ExportFileName.h"
 #include "InstrumentUserProfileModel.h"
 #include "ProfileFileValue.h"
 #include "ProfilesLog.h"
@@ -397,6 +398,17 @@ bool UserProfileFile::readTool(const QString& prefix, int number, const QMap<QSt
 
     *tool = Tool(number, Tool::EToolType(type), label, colorSettings, functionSettings, activeFunctions);
     return true;
+}
+
+QString UserProfileFile::importedName()
+{
+    QString path = m_path;
+    QMap<QString, QVariant> settings;
+    const QString nameInFile = ParseSettings(path, settings) ? settings.value(QStringLiteral("ProfileName")).toString()
+                                                             : QString();
+    // A file that cannot be read is told by the read that follows.
+    m_error.clear();
+    return ExportFileName::importedName(QFileInfo(m_path).completeBaseName(), nameInFile);
 }
 
 bool UserProfileFile::DidSetTools(QMap<int, Tool>& tools)

@@ -51,8 +51,9 @@ public:
     explicit UserProfileFile(QString path, QObject* parent = nullptr);
 
     // Reads the profile file into `profile` under `name` (the file's own
-    // "ProfileName" is not used). False, with the profile as it was apart from
-    // its name, when the file cannot be read or breaks a rule.
+    // "ProfileName" is not used: the importer names the profile, see
+    // importedName). False, with the profile as it was apart from its name,
+    // when the file cannot be read or breaks a rule.
     bool DidGetUserProfile(UserProfile& profile, const QString& name) override;
     // Writes `profile` as a profile file with `name` on its "ProfileName" line,
     // replacing the file only once the whole text is written. False when no
@@ -63,6 +64,12 @@ public:
     // when `settings` is empty the file is read into it first. The tools go
     // into `tools` under their numbers only when every one of them is sound.
     bool DidGetTools(QString& path, QMap<int, Tool>& tools, QMap<QString, QVariant>& settings) override;
+    // The name a profile imported from the file takes: the file's name
+    // without its folder and extension (team.red.qjb gives team.red), or the
+    // file's "ProfileName" when the file still carries the name an export
+    // proposed for it (ExportFileName), so that a name holding what a file
+    // name cannot ("/") comes back whole.
+    QString importedName();
     // Does nothing: tool files are written with writeToolFile.
     bool DidSetTools(QMap<int, Tool>& tools) override;
 

@@ -366,7 +366,7 @@ bool UserProfilesForm::exportItem(const GeneralListItem& item, QString& path)
 
 bool UserProfilesForm::importName(const QString& path, QString& name)
 {
-    name = QFileInfo(path).completeBaseName();
+    name = UserProfileFile(path).importedName();
     QString proposal = name.left(MaxNameLength);
     // The rule the last name refused broke, said again where another is asked for.
     QString rule = name.size() > MaxNameLength ? tooLongText() : QString();

@@ -4,6 +4,7 @@
 #include "DropEventHandler.h"
 #include "FormListDragData.h"
 #include "GeneralListDetailform.h"
+#include "NameLimit.h"
 
 #include <QMap>
 
@@ -27,7 +28,7 @@ class UserProfilesForm : public GeneralListDetailform, public DropEventHandler
 
 public:
     // Longest user-profile name the instrument takes.
-    static constexpr int MaxNameLength = 20;
+    static constexpr int MaxNameLength = Ombrel::MaxUserProfileNameLength;
 
     explicit UserProfilesForm(QWidget* parent = nullptr);
     ~UserProfilesForm() override;
@@ -101,8 +102,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    // The name of a profile imported from `path`: the file's base name, or a
-    // shorter one the person typed; false when the person cancelled.
+    // The name of a profile imported from `path`: the one the file gives
+    // (UserProfileFile::importedName), or a shorter one the person typed;
+    // false when the person cancelled.
     bool importName(const QString& path, QString& name);
     // Why a profile name typed or taken from a file is refused (longer than
     // MaxNameLength, or a control character, which the instrument refuses),

@@ -76,10 +76,11 @@ InstrumentOverwrite::InstrumentOverwrite(InstrumentSource& instrument, DBSource&
 {
 }
 
-QString InstrumentOverwrite::freeName(const QString& name, const std::function<bool(const QString&)>& taken)
+QString InstrumentOverwrite::freeName(const QString& name, const std::function<bool(const QString&)>& taken,
+                                      int maxLength)
 {
     return Ombrel::FreeNames::firstFree(name, QLatin1String(LocalSuffix), 1, Ombrel::FreeNames::Numbering::Hyphenated,
-                                        taken);
+                                        taken, maxLength);
 }
 
 void InstrumentOverwrite::begin()
@@ -136,7 +137,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     // that it is not only in memory should the program end while the new one
     // is written. It is removed again once the instrument holds a library of
     // the name (the new one, or the old one written back).
-    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); });
+    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); },
+                                    Ombrel::MaxNameLength);
     OverwriteRecord record(InterruptedOverwrite::Kind::ColorLibrary, name);
     record.begin(staged);
     if (!m_local.replaceColorLibrary(old, staged))
@@ -223,7 +225,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
     // instrument holds a template of the name (the new one, or the old one
     // written back).
     TransferFiles transferFiles;
-    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesJobTemplateExist(n); });
+    const QString staged = freeName(name, [this](const QString& n) { return m_local.doesJobTemplateExist(n); },
+                                    Ombrel::MaxNameLength);
     OverwriteRecord record(InterruptedOverwrite::Kind::JobTemplate, name);
     record.begin(staged);
     if (!m_local.replaceJobTemplate(old, staged))
@@ -299,7 +302,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
     m_instrument.setReplacedProfileKeeper([&](const UserProfile& previous) {
         QStringList names;
         m_local.GetUserProfileNames(names);
-        const QString local = freeName(name, [&names](const QString& n) { return names.contains(n); });
+        const QString local = freeName(name, [&names](const QString& n) { return names.contains(n); },
+                                       Ombrel::MaxUserProfileNameLength);
         UserProfile copy = previous;
         copy.setName(local);
         QString stored = local;
@@ -341,7 +345,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
         const QString oldName = old.getName();
         QStringList names;
         m_local.GetUserProfileNames(names);
-        QString local = freeName(oldName, [&names](const QString& n) { return names.contains(n); });
+        QString local = freeName(oldName, [&names](const QString& n) { return names.contains(n); },
+                                 Ombrel::MaxUserProfileNameLength);
         old.setName(local);
         if (m_local.DidSetUserProfile(old, local)) {
             m_storedName = local;

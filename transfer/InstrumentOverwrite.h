@@ -65,8 +65,9 @@ public:
 
     // "<name> (instrument)", or with "-2", "-3", ... appended, the first that
     // `taken` does not report (FreeNames: the name shortened to make room for
-    // the suffix, so that the kept item can go back to the instrument).
-    static QString freeName(const QString& name, const std::function<bool(const QString&)>& taken);
+    // the suffix within `maxLength`, the name limit of the item's kind, so
+    // that the kept item can go back to the instrument).
+    static QString freeName(const QString& name, const std::function<bool(const QString&)>& taken, int maxLength);
 
 private:
     void begin();

@@ -106,6 +106,7 @@ private slots:
     void cloudLibrariesMarkedOnce();
     void unfinishedProfileRemoved_data();
     void unfinishedProfileRemoved();
+    void profileThatMayBeTheOperatorsIsKeptAndNamed();
     void interruptedOverwriteNamed_data();
     void interruptedOverwriteNamed();
     void interruptedCopiesAreCappedAndPlain();
@@ -582,6 +583,42 @@ void tst_MainWindowConnection::unfinishedProfileRemoved()
                      : QStringList());
     // Another instrument's record waits for its instrument.
     QCOMPARE(UnfinishedUserProfile::pending(), sameInstrument ? QString() : recorded);
+}
+
+// The record of a profile's creation that "Set New" never answered, and a
+// profile new on the instrument since then (the operator's, or the one the
+// instrument made): it stays, and the box names it.
+void tst_MainWindowConnection::profileThatMayBeTheOperatorsIsKeptAndNamed()
+{
+    QVERIFY(SimulatedInstrument::connect());
+    QStringList before;
+    InstrumentSource(nullptr).GetUserProfileNames(before);
+    QByteArray reply;
+    QVERIFY(InstrumentSource::ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, false) > 0);
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Set Name Mine")).isEmpty());
+    spectro.Disconnect();
+    QSettings settings;
+    settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), QStringLiteral("Half"));
+    settings.setValue(QLatin1String(UnfinishedUserProfile::ClearedKey), true);
+    settings.setValue(QLatin1String(UnfinishedUserProfile::CreatingKey), QStringLiteral("Half"));
+    settings.setValue(QLatin1String(UnfinishedUserProfile::ListedBeforeKey), before);
+
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+
+    QStringList names;
+    InstrumentSource(nullptr).GetUserProfileNames(names);
+    QVERIFY(names.contains(QStringLiteral("Mine")));
+    QCOMPARE(answerer.prompts().filter(QStringLiteral("Mine")),
+             QStringList{QStringLiteral(
+                 "Interrupted Copy | The connection to the instrument was lost while the user profile Half was "
+                 "written to it. The instrument may have made a user profile for it, but which one cannot be told, "
+                 "so none was removed. New on the instrument since then, and kept: Mine.")});
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
 }
 
 void tst_MainWindowConnection::interruptedOverwriteNamed_data()

@@ -100,7 +100,7 @@ void tst_ColorLibraryCatalogue::checkDuplicatesMakesNamesUnique()
     QFETCH(QString, expected);
     for (const QString& library : existing)
         addLibrary(library);
-    _db->checkDuplicates(name, QStringLiteral("color_libraries"));
+    _db->checkDuplicates(name, QStringLiteral("color_libraries"), 255);
     QCOMPARE(name, expected);
 }
 

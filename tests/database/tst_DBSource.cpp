@@ -8,6 +8,7 @@
 #include "LocalContent.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
+#include "UserProfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,8 +24,14 @@ using namespace LocalContent;
 
 using Ask = std::function<QVariant(DataSourceInterface*)>;
 using Rename = std::function<bool(DataSourceInterface*, QList<QString>)>;
+// Stores a new item under the name, or under a unique one made of it.
+using Add = std::function<bool(DataSourceInterface*, const QString&)>;
+// The names of the items of that kind.
+using Names = std::function<QStringList(DataSourceInterface*)>;
 Q_DECLARE_METATYPE(Ask)
 Q_DECLARE_METATYPE(Rename)
+Q_DECLARE_METATYPE(Add)
+Q_DECLARE_METATYPE(Names)
 
 // Tests the local data source as the pages see it: through DataSourceInterface*.
 class tst_DBSource : public QObject
@@ -42,6 +49,8 @@ private slots:
     void deleteColorLibraryByItemType();
     void colorLibraryModelsByItemType();
     void addJobMakesTheNameUniqueAndLeavesTheCallersText();
+    void uniqueNameFitsTheLimitOfItsKind_data();
+    void uniqueNameFitsTheLimitOfItsKind();
     void jobsAndTemplatesListWithoutCaseThenExactly();
     void copyFromASourceThatCannotReadWritesNothing();
     void cloudColourByName_data();
@@ -252,6 +261,56 @@ void tst_DBSource::addJobMakesTheNameUniqueAndLeavesTheCallersText()
     QVERIFY(_source->deleteJob(QStringLiteral("Job")));
     _source->GetJobNames(names);
     QCOMPARE(names, QStringList{QStringLiteral("Job-2")});
+}
+
+void tst_DBSource::uniqueNameFitsTheLimitOfItsKind_data()
+{
+    QTest::addColumn<Add>("add");
+    QTest::addColumn<Names>("names");
+    QTest::addColumn<int>("limit");
+
+    QTest::newRow("job") << Add([](DataSourceInterface* source, const QString& name) { return source->addJob(name); })
+                         << Names([](DataSourceInterface* source) {
+                                QStringList names;
+                                source->GetJobNames(names);
+                                return names;
+                            })
+                         << 20;
+    QTest::newRow("user profile") << Add([](DataSourceInterface* source, const QString& name) {
+        UserProfile profile;
+        profile.setDefaultForRegion(Preferences::Europe);
+        QString stored = name;
+        return source->DidSetUserProfile(profile, stored);
+    }) << Names([](DataSourceInterface* source) {
+        QStringList names;
+        source->GetUserProfileNames(names);
+        return names;
+    }) << 20;
+    QTest::newRow("colour library") << Add([](DataSourceInterface*, const QString& name) {
+        QString stored = name;
+        return DataAccessor::Instance()->addColorLibrary(stored);
+    }) << Names([](DataSourceInterface*) {
+        QVector<GeneralListItem> items;
+        DataAccessor::Instance()->getColorLibraryItems(items);
+        QStringList names;
+        for (const GeneralListItem& item : items)
+            names << item.name;
+        return names;
+    }) << 255;
+}
+
+// A name of the longest length an item of its kind takes, stored twice: the
+// second one is made unique within that length, so that it can go to the
+// instrument too.
+void tst_DBSource::uniqueNameFitsTheLimitOfItsKind()
+{
+    QFETCH(Add, add);
+    QFETCH(Names, names);
+    QFETCH(int, limit);
+    const QString name(limit, QLatin1Char('n'));
+    QVERIFY(add(_source, name));
+    QVERIFY(add(_source, name));
+    QCOMPARE(names(_source), (QStringList{QString(limit - 2, QLatin1Char('n')) + QStringLiteral("-2"), name}));
 }
 
 void tst_DBSource::jobsAndTemplatesListWithoutCaseThenExactly()

@@ -77,6 +77,23 @@ private:
         m_source->GetUserProfileNames(names);
         return names;
     }
+    // The commands of a whole copy of "Press Room" as "Half" to the
+    // instrument as it starts.
+    QStringList copyCommands()
+    {
+        m_sim.Reset();
+        if (!SimulatedInstrument::connect())
+            return {};
+        InstrumentSource source(nullptr);
+        source.ReadFeatures();
+        UserProfile profile;
+        QString name = QStringLiteral("Half");
+        const bool copied = source.DidGetUserProfile(profile, QStringLiteral("Press Room"))
+                            && (m_sim.ClearCommandLog(), source.DidSetUserProfile(profile, name));
+        const QStringList sent = copied ? log() : QStringList();
+        m_sim.Reset();
+        return sent;
+    }
     static void compareProfiles(const UserProfile& actual, const UserProfile& expected);
     // A profile as the application makes one: region defaults, the language
     // given, no tools.
@@ -238,10 +255,11 @@ void tst_InstrumentProfiles::creationSequence()
     QCOMPARE(id, QVariant(QStringLiteral("Night Shift")));
     const QStringList sent = log();
     // The names listed first tell the profile the instrument makes, should it never get its name.
-    // The profile the instrument made is the one new name in its list, and
-    // it is selected by that name before it is named.
-    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
-                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
+    // The profile the instrument made is the one new name in its list: it is
+    // recorded as the only one ever removed as the program's own, and
+    // selected by that name before it is named.
+    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\u0020Shift",
+                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\u00203",
                                           "UserProfile Set Name Night\\u0020Shift", "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
@@ -780,12 +798,21 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection_data()
     QTest::addColumn<int>("after"); // commands answered before the instrument is unplugged
     // A copy of "Press Room" sends some 150 commands: every phase (creation,
     // naming, settings, tools, the final store) and the end.
-    for (int after : {0, 1, 2, 3, 4, 5, 8, 13, 21, 34, 55, 89, 100, 120, 140, 144, 150, 160, 170, 180, 1000})
+    for (int after : {0, 1, 2, 3, 4, 5, 6, 8, 13, 21, 34, 55, 89, 100, 120, 140, 144, 150, 160, 170, 180, 1000})
         QTest::addRow("unplugged after %d", after) << after;
+    // Around the last tool's store and the profile's store.
+    const QStringList commands = copyCommands();
+    const int lastTool = commands.lastIndexOf(QRegularExpression(QStringLiteral("Tool Store [0-9]+")));
+    QVERIFY(lastTool > 0);
+    for (int after = lastTool - 1; after <= commands.size(); ++after)
+        QTest::addRow("unplugged after %d (last tool, store)", after) << after;
 }
 
-// A profile copy that loses the instrument says so, and what it left on the
-// instrument is removed at the next connection; a finished copy stays.
+// A profile copy that loses the instrument says what the next connection
+// will do with what it left there, and the next connection does that: a
+// half-written profile, or the one the instrument made for it, is removed;
+// one whose tools are all there is kept; a profile that cannot be told from
+// the operator's stays and is named.
 void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
 {
     QFETCH(int, after);
@@ -796,28 +823,55 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
     const bool copied = m_source->DidSetUserProfile(profile, name);
     m_sim.DisconnectAfter(-1);
     const bool lost = !InstrumentSource::isConnected();
-    if (!copied)
-        QCOMPARE(UnfinishedUserProfile::pending(), lost ? name : QString());
+    const QString text = m_source->lastTransferError();
+    const QString lostText =
+        QStringLiteral("The connection to the instrument was lost while the user profile Half was written to it. ");
     if (!copied && lost)
-        QVERIFY2(m_source->lastTransferError().startsWith(
-                     QStringLiteral("The connection to the instrument was lost while the user profile Half")),
-                 qPrintable(m_source->lastTransferError()));
+        QVERIFY2(text.startsWith(lostText), qPrintable(text));
+    const QString said = text.mid(lostText.size());
+    const bool nothingWritten = said == QLatin1String("Nothing of the user profile Half was written to the instrument.");
+    if (!copied)
+        QCOMPARE(UnfinishedUserProfile::pending(), lost && !nothingWritten ? name : QString());
 
     m_sim.SetAttached(1);
     if (lost)
         QVERIFY(SimulatedInstrument::connect());
-    const QString removed = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
     QStringList names = profileNames();
     QVERIFY(!copied || names.contains(name));
     // A profile that stays is complete (the cable went after its last tool
-    // at the earliest); nothing else is left, neither a part of it nor a
-    // profile the instrument made for it and never named.
+    // at the earliest).
     if (names.contains(name)) {
-        QCOMPARE(removed, QString());
+        QCOMPARE(cleanup.removed, QString());
         QCOMPARE(readProfile(name).tools.size(), 2);
     }
+    // What the failure said happened.
+    if (!copied && lost) {
+        if (said == QLatin1String("What was written of it is removed when the instrument is connected again.")) {
+            QVERIFY(!cleanup.removed.isEmpty());
+            QVERIFY(cleanup.kept.isEmpty());
+        } else if (said == QLatin1String("All its tools were written: when the instrument is connected again, the "
+                                         "user profile Half is stored there and kept.")) {
+            QVERIFY(names.contains(name));
+        } else if (said == QLatin1String("When the instrument is connected again, the user profile Half is kept "
+                                         "there if all its tools reached it, and removed otherwise.")) {
+            QCOMPARE(cleanup.removed.isEmpty(), names.contains(name));
+        } else if (said == QLatin1String("Whether the instrument made a new user profile for it is not known: when "
+                                         "the instrument is connected again, no user profile is removed, and those "
+                                         "new on it are named.")) {
+            QCOMPARE(cleanup.removed, QString());
+        } else {
+            QVERIFY2(nothingWritten, qPrintable(text));
+            QCOMPARE(cleanup.removed, QString());
+            QVERIFY(cleanup.kept.isEmpty());
+        }
+    }
+    // Nothing else is left unnamed: neither a part of it nor a profile the
+    // instrument made for it.
     names.removeAll(name);
+    for (const QString& kept : cleanup.kept)
+        names.removeAll(kept);
     QCOMPARE(names, (QStringList{"Default", "Press Room"}));
 }
 
@@ -983,7 +1037,7 @@ void tst_InstrumentProfiles::wholeProfileRecordedBeforeItsClearIsKept()
     spectro.Disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
-    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source), QString());
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source).removed, QString());
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
     compareProfiles(readProfile(QStringLiteral("Default")), before);
     QCOMPARE(UnfinishedUserProfile::pending(), QString());

@@ -80,6 +80,24 @@ void tst_RepeatedColorNames::makeUnique_data()
     for (int n = 1; n < 11; ++n)
         elevenRenamed << full + QLatin1Char('>') + elevenNamed.at(n);
     QTest::newRow("255 characters, ten and more") << eleven << elevenNamed << elevenRenamed;
+    // Names that differ only beyond the part kept before the number meet the
+    // same candidates: each takes the first one free, past ten as well.
+    QStringList pairs;
+    QStringList pairsNamed;
+    QStringList pairsRenamed;
+    for (int n = 2; n <= 13; ++n) {
+        const QString name = QString(254, QLatin1Char('n')) + QChar(QLatin1Char('a' + n));
+        const QString unique = QString(n < 10 ? 251 : 250, QLatin1Char('n')) + QStringLiteral(" (%1)").arg(n);
+        pairs << name << name;
+        pairsNamed << name << unique;
+        pairsRenamed << name + QLatin1Char('>') + unique;
+    }
+    QTest::newRow("255 characters that differ at their end") << pairs << pairsNamed << pairsRenamed;
+    const QString other = full.left(254) + QLatin1Char('x');
+    const QString room4 = QString(251, QLatin1Char('n')) + QStringLiteral(" (4)");
+    QTest::newRow("255 characters that differ at their end, shortened names taken")
+        << QStringList{full, room2, full, other, other} << QStringList{full, room2, room3, other, room4}
+        << QStringList{full + QLatin1Char('>') + room3, other + QLatin1Char('>') + room4};
     const QString rising = QString(250, QLatin1Char('a')) + QStringLiteral("\U0001F308bbb");
     const QString risingShort = QString(250, QLatin1Char('a')) + QStringLiteral(" (2)");
     QTest::newRow("a character outside the basic plane is kept whole")

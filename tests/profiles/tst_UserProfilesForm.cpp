@@ -47,6 +47,8 @@ private slots:
     void exportReportsItsResult();
     void exportStartsInTheKeptFolder_data();
     void exportStartsInTheKeptFolder();
+    void exportedNameComesBackOnImport_data();
+    void exportedNameComesBackOnImport();
     void instrumentPageHasNoAddButton();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
@@ -560,6 +562,62 @@ void tst_UserProfilesForm::exportStartsInTheKeptFolder()
     QCOMPARE(m_sides.prompts(), QStringList{QStringLiteral("Export User Profile Press Room | ") + folder
                                             + QStringLiteral("/Press Room")});
     settings.remove(QStringLiteral("ExportDirectory"));
+}
+
+void tst_UserProfilesForm::exportedNameComesBackOnImport_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("proposed"); // the file name the export proposes, without extension
+
+    QTest::newRow("plain") << "Night Shift" << "Night Shift";
+    QTest::newRow("two dots") << "team.red" << "team.red";
+    // A "/" would make a folder of what precedes it.
+    QTest::newRow("markup and a slash") << "<b>P</b> & Q" << "<b>P<_b> & Q";
+    QTest::newRow("slashes only") << "//" << "__";
+    QTest::newRow("two dots only") << ".." << "__";
+}
+
+// A profile exported under the file name proposed for it and imported from
+// that file comes back under its own name, whatever a file name cannot hold.
+void tst_UserProfilesForm::exportedNameComesBackOnImport()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, proposed);
+    const QString folder = m_sides.path(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    QSettings().setValue(QStringLiteral("ExportDirectory"), folder);
+    UserProfile profile;
+    QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Press Room")));
+    QString stored = name;
+    QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
+    QCOMPARE(stored, name);
+
+    auto page = m_sides.page(m_sides.local);
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+    // The proposal taken as it is, as the file dialog returns it.
+    const QString proposal = folder + QLatin1Char('/') + proposed;
+    m_sides.answers({QStringLiteral("Ok|") + proposal});
+    QVERIFY(QMetaObject::invokeMethod(page.get(), "ItemExport", Q_ARG(int, list->row(rows.first()))));
+    QCOMPARE(m_sides.prompts(), QStringList{QStringLiteral("Export User Profile ") + name + QStringLiteral(" | ")
+                                            + proposal});
+    const QString file = proposal + QStringLiteral(".qjb");
+    QVERIFY(QFileInfo(file).isFile());
+
+    QVERIFY(m_sides.local.deleteUserProfile(name));
+    m_sides.answers({});
+    QVERIFY(page->importItem(file));
+    QCOMPARE(Sides::names(m_sides.local), QStringList{name});
+    // Renamed by its owner, the file gives its own name.
+    const QString renamed = folder + QStringLiteral("/Renamed.qjb");
+    QVERIFY(QFile::rename(file, renamed));
+    QVERIFY(page->importItem(renamed));
+    const QStringList names = Sides::names(m_sides.local);
+    QCOMPARE(names.size(), 2);
+    QVERIFY(names.contains(name) && names.contains(QStringLiteral("Renamed")));
+    QVERIFY(QFile::remove(renamed));
+    QSettings().remove(QStringLiteral("ExportDirectory"));
 }
 
 void tst_UserProfilesForm::instrumentPageHasNoAddButton()

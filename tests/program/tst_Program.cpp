@@ -28,6 +28,7 @@ private slots:
     void instrumentConnectsAtStart();
     void refusedFirmwareEndsWithZero();
     void unreachableCloudAsksNothingBeforeWindowIsUp();
+    void transferFilesLeftBehindGoAtStart();
     void startMapsNoLibraryOfALaterUse_data();
     void startMapsNoLibraryOfALaterUse();
 
@@ -283,6 +284,26 @@ void tst_Program::unreachableCloudAsksNothingBeforeWindowIsUp()
     QString err;
     QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
     QVERIFY2(!err.contains(QStringLiteral("prompt:")), qPrintable(err));
+}
+
+// A run killed during a template overwrite leaves its transfer files in the
+// private transfer folder; the next start removes them, and nothing else.
+void tst_Program::transferFilesLeftBehindGoAtStart()
+{
+    const QString folder = m_home->path() + QStringLiteral("/runtime/ombrel-transfer");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QStringList left{QStringLiteral("templateTransfer.qjb"), QStringLiteral("templateRestore.qjb")};
+    for (const QString& name : left + QStringList{QStringLiteral("notes.txt")}) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[FileSettings]\n");
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    QString err;
+    QCOMPARE(run(QStringLiteral(OMBREL_PROGRAM), &err), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("notes.txt")});
 }
 
 void tst_Program::startMapsNoLibraryOfALaterUse_data()

@@ -6,6 +6,7 @@
 #include "LibraryContent.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
+#include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
 #include "SimulatedInstrument.h"
@@ -54,6 +55,7 @@ private slots:
     void faults_data();
     void faults();
 #ifndef OVERWRITE_MATRIX_PROFILES
+    void freeNames_data();
     void freeNames();
     void colorsWithoutDataAreLeftOutAndNamed();
     void libraryWithoutAnyColorDataIsRefusedWhole();
@@ -560,7 +562,10 @@ void tst_InstrumentOverwrite::faults()
             break;
         case InstrumentOverwrite::Outcome::StoredLocally:
             keptLocally = 1;
-            QVERIFY(overwrite.storedName().startsWith(name + QLatin1String(" (instrument)")));
+            // Named so that it can go back to the instrument.
+            QVERIFY(overwrite.storedName().contains(QLatin1String(" (instrument)")));
+            QVERIFY(overwrite.storedName().size() <= (kind == Profile ? Ombrel::MaxUserProfileNameLength
+                                                                      : Ombrel::MaxNameLength));
             QVERIFY2(message.contains(name) && message.contains(overwrite.storedName()), qPrintable(message));
             // Kept locally; when every answer was garbage what was read may be
             // garbage too, and the instrument then still holds the old item.
@@ -623,18 +628,37 @@ bool tst_InstrumentOverwrite::removeLocal(Kind kind, const QString& name)
 }
 
 #ifndef OVERWRITE_MATRIX_PROFILES
-void tst_InstrumentOverwrite::freeNames()
+void tst_InstrumentOverwrite::freeNames_data()
 {
-    const QStringList taken{QStringLiteral("Inks (instrument)"), QStringLiteral("Inks (instrument)-2")};
-    auto isTaken = [&taken](const QString& name) { return taken.contains(name); };
-    QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Job"), isTaken), QStringLiteral("Job (instrument)"));
-    QCOMPARE(InstrumentOverwrite::freeName(QStringLiteral("Inks"), isTaken), QStringLiteral("Inks (instrument)-3"));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("limit");   // the name limit of the item's kind
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("keptTaken"); // when `kept` is taken too
+
+    QTest::newRow("free") << "Job" << 255 << "Job (instrument)" << "Job (instrument)-2";
+    QTest::newRow("taken twice") << "Inks" << 255 << "Inks (instrument)-3" << "Inks (instrument)-4";
     // The kept item can go back to the instrument: its name fits the name limit.
     const QString full(255, QLatin1Char('n'));
-    const QString kept = QString(242, QLatin1Char('n')) + QStringLiteral(" (instrument)");
-    QCOMPARE(InstrumentOverwrite::freeName(full, isTaken), kept);
-    auto keptTaken = [&kept](const QString& name) { return name == kept; };
-    QCOMPARE(InstrumentOverwrite::freeName(full, keptTaken), QString(240, QLatin1Char('n')) + QStringLiteral(" (instrument)-2"));
+    QTest::newRow("library, 255 characters") << full << 255 << QString(242, QLatin1Char('n')) + " (instrument)"
+                                             << QString(240, QLatin1Char('n')) + " (instrument)-2";
+    // A user profile takes 20 characters.
+    QTest::newRow("user profile") << "Press Room" << 20 << "Press R (instrument)" << "Press (instrument)-2";
+    QTest::newRow("user profile, 20 characters") << QString(20, QLatin1Char('p')) << 20
+                                                 << "ppppppp (instrument)" << "ppppp (instrument)-2";
+}
+
+void tst_InstrumentOverwrite::freeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(int, limit);
+    QFETCH(QString, kept);
+    QFETCH(QString, keptTaken);
+    const QStringList taken{QStringLiteral("Inks (instrument)"), QStringLiteral("Inks (instrument)-2")};
+    QCOMPARE(InstrumentOverwrite::freeName(name, [&taken](const QString& n) { return taken.contains(n); }, limit),
+             kept);
+    QCOMPARE(InstrumentOverwrite::freeName(
+                 name, [&taken, &kept](const QString& n) { return taken.contains(n) || n == kept; }, limit),
+             keptTaken);
 }
 
 // A CxF3 colour whose data sit under no stated measurement condition would

@@ -5,12 +5,14 @@
 #include "InterruptedOverwrite.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
+#include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
+#include "Utilities.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -47,6 +49,8 @@ private slots:
     void nextConnectionAfterTheKill();
     void localCopyIsNamedAfterTheKill_data();
     void localCopyIsNamedAfterTheKill();
+    void operatorsProfilesAreKeptAfterTheKill_data();
+    void operatorsProfilesAreKeptAfterTheKill();
 
 private:
     bool restart();
@@ -63,6 +67,8 @@ private:
     QString localFingerprint(const QString& kind, const QString& name);
     QString instrumentFingerprint(const QString& kind, const QString& name);
     void dropLocal(const QString& kind, const QString& name);
+    // The local name the old item of `kind` is kept under.
+    static QString keptName(const QString& kind);
 
     QTemporaryDir m_stateFolder;
     OmbrelSimControl m_sim;
@@ -243,6 +249,16 @@ QString tst_InstrumentOverwriteKilled::instrumentFingerprint(const QString& kind
                                                                                 : QStringLiteral("-");
 }
 
+QString tst_InstrumentOverwriteKilled::keptName(const QString& kind)
+{
+    const bool profile = kind == QLatin1String("profile");
+    const QString name = kind == QLatin1String("library")    ? LibraryName
+                         : kind == QLatin1String("template") ? TemplateName
+                                                             : ProfileName;
+    return InstrumentOverwrite::freeName(name, [](const QString&) { return false; },
+                                         profile ? Ombrel::MaxUserProfileNameLength : Ombrel::MaxNameLength);
+}
+
 void tst_InstrumentOverwriteKilled::dropLocal(const QString& kind, const QString& name)
 {
     if (kind == QLatin1String("library"))
@@ -268,8 +284,7 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
     QFETCH(QString, kind);
     QFETCH(QString, killAfter);
     QVERIFY(restart());
-    const QString kept = InstrumentOverwrite::freeName(kind == QLatin1String("library") ? LibraryName : ProfileName,
-                                                       [](const QString&) { return false; });
+    const QString kept = keptName(kind);
     QCOMPARE(localFingerprint(kind, kept), QStringLiteral("-"));
 
     QVERIFY2(runKilled(kind, killAfter, false), "the overwrite ended before the command");
@@ -353,19 +368,29 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill_data()
     QTest::addColumn<bool>("beforeCommand");
     QTest::addColumn<QString>("onInstrument"); // the item's content there at the next connection: "old", "new", "-" for none
     QTest::addColumn<QString>("removed");      // the profile removed at the next connection, empty for none
+    QTest::addColumn<QStringList>("kept");     // profiles new since then that were kept and named
 
     // Killed between the record of the profile being written and its clear:
     // the profile there is the old one, whole, and stays.
-    QTest::newRow("profile, before its clear") << "profile" << "^UserProfile Clear " << true << "old" << "";
-    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear " << false << "-" << "";
-    // Made by the instrument under a name of its own, never named: removed.
+    QTest::newRow("profile, before its clear") << "profile" << "^UserProfile Clear " << true << "old" << ""
+                                               << QStringList();
+    QTest::newRow("profile, after its clear") << "profile" << "^UserProfile Clear " << false << "-" << ""
+                                              << QStringList();
+    // Made by the instrument under a name of its own before the program
+    // heard of it: it may as well be the operator's, so it stays and is named.
     QTest::newRow("profile, after the new profile was made") << "profile" << "^UserProfile Set New$" << false << "-"
-                                                             << "User 2";
+                                                             << "" << QStringList{"User 2"};
+    // Made, listed and recorded, never named: removed.
+    QTest::newRow("profile, after the new profile was listed") << "profile" << "^UserProfile Set Name " << true
+                                                               << "-" << "User 2" << QStringList();
     // Half-written: removed at the next connection.
-    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME " << false << "-" << "Press Room";
+    QTest::newRow("profile, after the first tool") << "profile" << "^TOOL SET NAME " << false << "-" << "Press Room"
+                                                   << QStringList();
     // Complete: the program ended once the instrument had stored it.
-    QTest::newRow("profile, after its store") << "profile" << "^UserProfile Store$" << false << "new" << "";
-    QTest::newRow("library, after its clear") << "library" << "^Library Clear " << false << "-" << "";
+    QTest::newRow("profile, after its store") << "profile" << "^UserProfile Store$" << false << "new" << ""
+                                              << QStringList();
+    QTest::newRow("library, after its clear") << "library" << "^Library Clear " << false << "-" << ""
+                                              << QStringList();
 }
 
 // The next connection after a killed overwrite: a profile that is whole stays,
@@ -379,11 +404,12 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     QFETCH(bool, beforeCommand);
     QFETCH(QString, onInstrument);
     QFETCH(QString, removed);
+    QFETCH(QStringList, kept);
     const bool isLibrary = kind == QLatin1String("library");
     const QString name = isLibrary ? LibraryName : ProfileName;
-    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
+    const QString keptLocally = keptName(kind);
     // What an earlier row that failed may have left.
-    dropLocal(kind, kept);
+    dropLocal(kind, keptLocally);
     QVERIFY(restart());
     QStringList profilesBefore;
     m_instrument->GetUserProfileNames(profilesBefore);
@@ -397,7 +423,9 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     spectro.Disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
-    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), removed);
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_instrument);
+    QCOMPARE(cleanup.removed, removed);
+    QCOMPARE(cleanup.kept, kept);
     const QString old = isLibrary ? m_oldLibrary : m_oldProfile;
     QCOMPARE(instrumentFingerprint(kind, name),
              onInstrument == QLatin1String("old")   ? old
@@ -405,8 +433,9 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
                                                     : onInstrument);
     QStringList profiles;
     m_instrument->GetUserProfileNames(profiles);
+    // Nothing new is left unnamed.
     for (const QString& profile : profiles)
-        QVERIFY2(profilesBefore.contains(profile), qPrintable(profile));
+        QVERIFY2(profilesBefore.contains(profile) || kept.contains(profile), qPrintable(profile));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
 
     const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
@@ -414,10 +443,10 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     QCOMPARE(int(interrupted.first().kind),
              int(isLibrary ? InterruptedOverwrite::Kind::ColorLibrary : InterruptedOverwrite::Kind::UserProfile));
     QCOMPARE(interrupted.first().name, name);
-    QCOMPARE(interrupted.first().kept, kept);
-    QCOMPARE(localFingerprint(kind, kept), old);
+    QCOMPARE(interrupted.first().kept, keptLocally);
+    QCOMPARE(localFingerprint(kind, keptLocally), old);
     QVERIFY(InterruptedOverwrite::take().isEmpty());
-    dropLocal(kind, kept);
+    dropLocal(kind, keptLocally);
 }
 
 void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill_data()
@@ -440,7 +469,7 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
     const QString old = kind == QLatin1String("library")    ? m_oldLibrary
                         : kind == QLatin1String("template") ? m_oldTemplate
                                                             : m_oldProfile;
-    const QString kept = InstrumentOverwrite::freeName(name, [](const QString&) { return false; });
+    const QString kept = keptName(kind);
     dropLocal(kind, kept);
     QVERIFY(restart());
     UnfinishedUserProfile::finish();
@@ -452,7 +481,7 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
     spectro.Disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
-    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument), QString());
+    QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument).removed, QString());
     QCOMPARE(instrumentFingerprint(kind, name), old);
     QCOMPARE(localFingerprint(kind, kept), old);
     const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
@@ -460,6 +489,88 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
     QCOMPARE(interrupted.first().name, name);
     QCOMPARE(interrupted.first().kept, kept);
     dropLocal(kind, kept);
+}
+
+void tst_InstrumentOverwriteKilled::operatorsProfilesAreKeptAfterTheKill_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("beforeCommand");
+    QTest::addColumn<QString>("act");        // the operator's on the instrument before the next connection
+    QTest::addColumn<QString>("removed");    // the profile removed at the next connection, empty for none
+    QTest::addColumn<QStringList>("kept");   // profiles new since the kill that were kept and named
+    QTest::addColumn<QStringList>("profiles"); // on the instrument afterwards
+
+    // The program ended before "Set New" reached the instrument: it made nothing.
+    const QString beforeNew = QStringLiteral("^UserProfile Set New$");
+    QTest::newRow("before Set New, a profile made") << beforeNew << true << "make" << "" << QStringList{"Mine"}
+                                                    << QStringList{"Default", "Mine"};
+    QTest::newRow("before Set New, a profile renamed") << beforeNew << true << "rename Default" << ""
+                                                       << QStringList{"Mine"} << QStringList{"Mine"};
+    // "Set New" made "User 2", but the program never heard its answer: which
+    // new profile is the program's cannot be told.
+    QTest::newRow("Set New unanswered, a profile made") << beforeNew << false << "make" << ""
+                                                        << QStringList{"Mine", "User 2"}
+                                                        << QStringList{"Default", "Mine", "User 2"};
+    QTest::newRow("Set New unanswered, its profile renamed") << beforeNew << false << "rename User 2" << ""
+                                                             << QStringList{"Mine"} << QStringList{"Default", "Mine"};
+    // "Set New" answered and its profile "User 2" recorded: that one, and only that one, goes.
+    const QString beforeName = QStringLiteral("^UserProfile Set Name ");
+    QTest::newRow("recorded, a profile made") << beforeName << true << "make" << "User 2" << QStringList()
+                                              << QStringList{"Default", "Mine"};
+    QTest::newRow("recorded, a profile renamed") << beforeName << true << "rename Default" << "User 2"
+                                                 << QStringList() << QStringList{"Mine"};
+    QTest::newRow("recorded, its profile renamed") << beforeName << true << "rename User 2" << ""
+                                                   << QStringList{"Mine"} << QStringList{"Default", "Mine"};
+}
+
+// The instrument works unplugged: after a kill during a profile's write the
+// operator makes or renames a profile there before the next connection. The
+// next connection removes only the profile the program itself made, and
+// keeps and names every profile it cannot tell from the operator's.
+void tst_InstrumentOverwriteKilled::operatorsProfilesAreKeptAfterTheKill()
+{
+    QFETCH(QString, pattern);
+    QFETCH(bool, beforeCommand);
+    QFETCH(QString, act);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, profiles);
+    const QString keptLocally = keptName(QStringLiteral("profile"));
+    dropLocal(QStringLiteral("profile"), keptLocally);
+    QVERIFY(restart());
+    UnfinishedUserProfile::finish();
+    InterruptedOverwrite::take();
+    QVERIFY(m_sim.SaveState(nullptr));
+
+    QVERIFY2(runKilled(QStringLiteral("profile"), pattern, beforeCommand), "the overwrite ended before the command");
+
+    // The instrument as it was at the kill, and what the operator did on it.
+    spectro.Disconnect();
+    QVERIFY(m_sim.LoadState(nullptr));
+    QVERIFY(SimulatedInstrument::connect());
+    QByteArray reply;
+    if (act == QLatin1String("make")) {
+        QVERIFY(InstrumentSource::ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, false) > 0);
+    } else {
+        const QString renamed = act.mid(QStringLiteral("rename ").size());
+        QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Select ") + Utilities::wcs2ucn(renamed))
+                     .isEmpty());
+    }
+    QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Set Name Mine")).isEmpty());
+    spectro.Disconnect();
+    QVERIFY(SimulatedInstrument::connect());
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_instrument);
+    QCOMPARE(cleanup.removed, removed);
+    QCOMPARE(cleanup.kept, kept);
+    if (!removed.isEmpty() || !kept.isEmpty())
+        QCOMPARE(cleanup.written, ProfileName);
+    QStringList names;
+    m_instrument->GetUserProfileNames(names);
+    QCOMPARE(names, profiles);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    InterruptedOverwrite::take();
+    dropLocal(QStringLiteral("profile"), keptLocally);
 }
 
 QTEST_MAIN(tst_InstrumentOverwriteKilled)
