@@ -126,6 +126,7 @@ void tst_UvFactorCharacterization::cleanup()
     Prompt::setAnswerer(nullptr);
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
 }
 
 void tst_UvFactorCharacterization::cleanupTestCase()
@@ -216,9 +217,24 @@ void tst_UvFactorCharacterization::exits_data()
 
     QTest::newRow("serial of 5 digits") << serial("12345") << none << invalid << false << 0;
     QTest::newRow("serial of 6 digits") << serial("123456") << none << Success << true << 2;
-    QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << QString()
+    // A run that does not start says why; the level comes back whatever the raise's answer.
+    const auto garbled = [](const char* pattern) {
+        return Setup([=](DevicePageFixture& f) { f.sim.GarbleReplies(pattern); });
+    };
+    const QString noAccess = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
+                                            "did not grant access at the factory level.");
+    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
+                                            "did not report which characterizations were done before.");
+    QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << noAccess
                                            << false << 0;
-    QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << QString() << false
+    QTest::newRow("factory level garbled") << canned("^Access Set Level Factory$", "\x7f#") << none << noAccess
+                                           << false << 0;
+    QTest::newRow("factory level carried out, answer garbled") << garbled("^Access Set Level Factory$") << none
+                                                               << noAccess << false << 0;
+    QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << noRecord << false
+                                    << 0;
+    QTest::newRow("record garbled") << garbled("^PARAM GET LAMPCHARACTERIZATION$") << none << noRecord << false << 0;
+    QTest::newRow("record reads 5") << canned("^PARAM GET LAMPCHARACTERIZATION$", "5") << none << noRecord << false
                                     << 0;
     QTest::newRow("done: Abort") << state(3) << QStringList{"Abort"} << aborted << false << 3;
     QTest::newRow("done: firmware 1.9") << canned("^Param Get Firmware$", "1.9", 2) << QStringList{"Apply"}
@@ -283,6 +299,7 @@ void tst_UvFactorCharacterization::exits()
     QCOMPARE(closed(), closing);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
+    f.sim.GarbleReplies(nullptr);
     QCOMPARE(this->record(), record);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     if (text == QLatin1String("Connected instrument contains invalid serial number."))
