@@ -3,6 +3,7 @@
 #include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
+#include "HeadPosition.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
@@ -175,14 +176,13 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
 bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
 {
     for (;;) {
-        const QString position = plainCommand(QStringLiteral("meas get READPOSITION"));
-        if (position == QLatin1String("0"))
+        const std::optional<qint64> position = HeadPosition::read();
+        if (position == HeadPosition::Calibration)
             return true;
-        // As for the filter switch: only a reported position is worth a question.
-        bool reported = false;
-        position.trimmed().toInt(&reported);
-        if (!reported) {
-            qCWarning(lcDevice).noquote() << "The read position could not be read:" << position.left(32);
+        // As for the filter switch: only a reported position is worth a
+        // question; without one the run ends, and says why.
+        if (!position) {
+            box(QMessageBox::Critical, title, HeadPosition::unansweredText());
             return false;
         }
         if (isCancelled()
@@ -190,6 +190,23 @@ bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, 
                    == QMessageBox::Abort)
             return false;
     }
+}
+
+bool CharacterisationProcedure::checkCalibrationPosition(QMessageBox::Icon icon, const QString& title,
+                                                         const QString& text, bool mayGoOn)
+{
+    const std::optional<qint64> position = HeadPosition::read();
+    if (position == HeadPosition::Calibration)
+        return true;
+    if (!position) {
+        box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+        return false;
+    }
+    if (!mayGoOn) {
+        box(icon, title, text);
+        return false;
+    }
+    return box(icon, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool CharacterisationProcedure::takeScan()

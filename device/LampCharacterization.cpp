@@ -240,11 +240,10 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
                 .arg(temperature, degree, degree));
         return false;
     }
-    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
-        box(QMessageBox::Critical, tr("Read Position Verification"),
-            tr("Place instrument on flat surface with target base open and in the up position."));
+    if (!checkCalibrationPosition(QMessageBox::Critical, tr("Read Position Verification"),
+                                  tr("Place instrument on flat surface with target base open and in the up position."),
+                                  false))
         return false;
-    }
     if (!confirmed(QStringLiteral("param set processmask auto"))) {
         box(QMessageBox::Critical, tr("Auto Gain Mode Verification"), tr("Setting to Auto Gain Mode failed."));
         return false;
@@ -267,11 +266,9 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         if (!confirmedBinary(QStringLiteral("scan config 48 100 ALL")))
             return false;
     } else if (rFilter == Ombrel::FilterM1) {
-        if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
-            && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-                   tr("Place instrument on flat surface with target base open and in the up position."),
-                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-                   != QMessageBox::Ok)
+        if (!checkCalibrationPosition(
+                QMessageBox::Warning, tr("Measurement Read Position Verification"),
+                tr("Place instrument on flat surface with target base open and in the up position."), true))
             return false;
         if (!confirmed(QStringLiteral("Param Set ProcessMask auto")) || !calibrateWhite()
             || !confirmedBinary(QStringLiteral("scan config 48 100 M1")))
@@ -293,11 +290,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     emit progressChanged(100);
 
     sendBinary(QStringLiteral("Menu Go Scan"));
-    if (plainCommand(QStringLiteral("Meas Get ReadPosition")) != QLatin1String("0")
-        && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-               tr("Place instrument on flat surface with the target base open."),
-               QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-               != QMessageBox::Ok)
+    if (!checkCalibrationPosition(QMessageBox::Warning, tr("Measurement Read Position Verification"),
+                                  tr("Place instrument on flat surface with the target base open."), true))
         return false;
     if (!confirmedBinary(QStringLiteral("Scan Start")))
         return false;
@@ -315,11 +309,10 @@ bool LampCharacterization::WarmUp()
         return false;
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
-    if (plainCommand(QStringLiteral("meas get READPOSITION")) != QLatin1String("0")) {
-        box(QMessageBox::Critical, tr("Read Position Verification"),
-            tr("Place instrument on flat surface with target base open and in the up position."));
+    if (!checkCalibrationPosition(QMessageBox::Critical, tr("Read Position Verification"),
+                                  tr("Place instrument on flat surface with target base open and in the up position."),
+                                  false))
         return false;
-    }
     if (!confirmedBinary(QStringLiteral("Scan Start")))
         return false;
     return labelledWait(tr("Warm Up Scan..."), 42, 119.0, 7700.0);

@@ -167,6 +167,15 @@ void tst_LampCharacterization::checkCalibrate_data()
                                               << QStringList{"Read Position Verification | Place instrument on flat "
                                                              "surface with target base open and in the up position."}
                                               << 1;
+    // No position to place the instrument in: the step ends with that word.
+    const QStringList unanswered{"Read Position Verification | The instrument did not answer when asked for the "
+                                 "position of its head."};
+    QTest::newRow("read position refused") << "^meas get READPOSITION$" << "" << QStringList() << false << unanswered
+                                           << 1;
+    QTest::newRow("read position garbled") << "^meas get READPOSITION$" << "\x7f#" << QStringList() << false
+                                           << unanswered << 1;
+    QTest::newRow("read position with more text") << "^meas get READPOSITION$" << "0 1" << QStringList() << false
+                                                   << unanswered << 1;
 }
 
 void tst_LampCharacterization::checkCalibrate()

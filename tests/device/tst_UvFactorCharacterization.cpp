@@ -251,6 +251,12 @@ void tst_UvFactorCharacterization::exits_data()
     // A switch that gives no position is not asked about again and again.
     QTest::newRow("filter read refused") << canned("FILTERPOSITION", "") << none << Failure << true << 0;
     QTest::newRow("filter read garbled") << canned("FILTERPOSITION", "\x7f#") << none << Failure << true << 0;
+    // Nor a head that reports no position: the run ends with that word.
+    const QString unanswered = QStringLiteral("The instrument did not answer when asked for the position of its head.");
+    QTest::newRow("read position refused") << canned("^meas get READPOSITION$", "") << none << unanswered << true
+                                           << 0;
+    QTest::newRow("read position garbled") << canned("^meas get READPOSITION$", "\x7f#") << none << unanswered
+                                           << true << 0;
     QTest::newRow("calibration status ' ok'") << canned("^CalStatus Get$", " ok") << none
                                               << QStringLiteral("Calibration is not complete.") << true << 0;
     QTest::newRow("calibration status 'ok done'") << canned("^CalStatus Get$", "ok done") << none << Success << true
