@@ -97,6 +97,8 @@ namespace {
 const QString Success = QStringLiteral("The UV Factor Characterization process completed successfully.");
 const QString Failure = QStringLiteral("The UV Factor Characterization process failed.");
 const QString Cancelled = QStringLiteral("The UV Factor Characterization process was cancelled.");
+// A reply in a fault table that stands for "carried out, reply garbled".
+const QString CarriedOutGarbled = QStringLiteral("(carried out, reply garbled)");
 
 // The waits of one sequence: the calibration's five seconds, the spot's five
 // and two, the scan's five and three.
@@ -626,6 +628,11 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites_
     QTest::addColumn<bool>("written");
 
     const QString garbled = QStringLiteral("\x7f#?");
+    // Without the factory level nothing is written; an answer to the raise
+    // that is no refusal is followed by the return to the user level.
+    QTest::newRow("factory level refused") << QByteArray("^Access Set Level Factory$") << QString() << false;
+    QTest::newRow("factory level carried out, answer garbled")
+        << QByteArray("^Access Set Level Factory$") << CarriedOutGarbled << false;
     QTest::newRow("ratio write garbled") << QByteArray("^Param Set uvscanratiohi 12346$") << garbled << false;
     QTest::newRow("ratio write refused") << QByteArray("^Param Set uvscanratiohi 12346$") << QString() << false;
     QTest::newRow("return to the user level garbled") << QByteArray("^Access Set Level User$") << garbled << true;
@@ -648,11 +655,15 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites(
                                          "scan ratio search.\n");
     const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
 
-    SimulatedInstrument::answer(f.sim, pattern, reply);
+    if (reply == CarriedOutGarbled)
+        f.sim.GarbleReplies(pattern.constData());
+    else
+        SimulatedInstrument::answer(f.sim, pattern, reply);
     answer({});
     f.page->restoreInterruptedSettings();
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
 
     if (written) {
         QCOMPARE(m_answerer->prompts(),
