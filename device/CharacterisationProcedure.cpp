@@ -3,6 +3,7 @@
 #include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
+#include "HeadPosition.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
@@ -171,12 +172,15 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
 bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
 {
     for (;;) {
-        // As for the filter switch: only a reported position is worth a question.
-        const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
-        if (!position)
-            return false;
-        if (*position == QLatin1String("0"))
+        const std::optional<qint64> position = HeadPosition::read();
+        if (position == HeadPosition::Calibration)
             return true;
+        // As for the filter switch: only a reported position is worth a
+        // question; without one the run ends, and says why.
+        if (!position) {
+            box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+            return false;
+        }
         if (isCancelled()
             || box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    == QMessageBox::Abort)
@@ -192,6 +196,23 @@ std::optional<QString> CharacterisationProcedure::readPosition(const QString& co
         return std::nullopt;
     }
     return answer.text();
+}
+
+bool CharacterisationProcedure::checkCalibrationPosition(QMessageBox::Icon icon, const QString& title,
+                                                         const QString& text, bool mayGoOn)
+{
+    const std::optional<qint64> position = HeadPosition::read();
+    if (position == HeadPosition::Calibration)
+        return true;
+    if (!position) {
+        box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+        return false;
+    }
+    if (!mayGoOn) {
+        box(icon, title, text);
+        return false;
+    }
+    return box(icon, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool CharacterisationProcedure::takeScan()

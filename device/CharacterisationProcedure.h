@@ -131,12 +131,18 @@ protected:
     // false on Abort, and at once, without a box, when the read is refused
     // or answers no position ("0" or "1", blanks around it aside).
     bool askForFilterPosition(const QString& expected, const QString& text);
-    // Reads the head's position ("meas get READPOSITION") until it is the
-    // calibration position ("0"), asking the operator (critical box `title`
-    // with `text`, Ok and Abort) after each other position; false on Abort,
-    // and at once, without a box, when the read is refused or answers no
-    // position (a whole number).
+    // Reads the head's position (HeadPosition) until it is the calibration
+    // position, asking the operator (critical box `title` with `text`, Ok
+    // and Abort) after each other position; false on Abort, and at once,
+    // after a box `title` that says the instrument did not answer, when
+    // there is no position (refused, garbled, the instrument gone).
     bool askForCalibrationPosition(const QString& title, const QString& text);
+    // Reads the head's position once (HeadPosition): true at the calibration
+    // position. At another position the box `title` with `text` (icon
+    // `icon`): with `mayGoOn` it offers Ok and Abort, default Ok, and Ok
+    // goes on; without, it ends the step (false). Without a position, false
+    // after a box `title` that says the instrument did not answer.
+    bool checkCalibrationPosition(QMessageBox::Icon icon, const QString& title, const QString& text, bool mayGoOn);
 
     // A command whose reply is read (ReplyReader), as plain text or in the
     // service frame: a value is taken only from a reply that reads as one.

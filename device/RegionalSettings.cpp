@@ -36,7 +36,7 @@ bool RegionalSettings::read(QString* level)
 {
     bool answered = false;
     {
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, m_parent);
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
         if (factory) {
             for (Row& r : m_rows) {
                 if (r.factoryLevel && show(r))
@@ -65,7 +65,7 @@ void RegionalSettings::write(Setting setting, int index)
     bool written = false;
     QString level;
     {
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, m_parent);
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
         // Without the level the setting is not sent: the instrument holds what it held.
         written = store(r, index, bool(factory));
         level = factory.takeLevelReport();
