@@ -1,8 +1,9 @@
 // The preferences dialog, the About box, the calibration-standard question,
 // the open File menu (its disabled entries dimmed), the help window (its
 // contents and the pages of the user profiles, tools and instrument), the
-// Delete question (its default button marked) and the box of a refused second
-// start, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
+// Delete question (its default button marked), the Delete All question (no
+// default button), the Duplicate dialog of a name with "&" and markup, and the
+// box of a refused second start, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
 // whose web view needs a real display, is left out.
@@ -13,6 +14,7 @@
 #include "HelpBrowser.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
+#include "Prompt.h"
 #include "SecondStartBox.h"
 #include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
@@ -28,6 +30,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <functional>
+
 class shot_Dialogs : public QObject
 {
     Q_OBJECT
@@ -40,12 +44,16 @@ private slots:
     void fileMenu();
     void help();
     void deleteQuestion();
+    void deleteAllQuestion();
+    void duplicateDialog();
     void secondStart();
 
 private:
     static bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
     // The screen around the main window and `window`, or `window` alone offscreen.
     void save(QWidget* window, const QString& name);
+    // Runs `open`, which opens a modal dialog; the dialog is saved and cancelled.
+    void saveModal(const QString& name, const std::function<void()>& open);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -166,6 +174,43 @@ void shot_Dialogs::deleteQuestion()
     QVERIFY(!GeneralListDetailform::confirmDelete(m_window.get(), {QStringLiteral("Brand Colours"),
                                                                   QStringLiteral("Archive 2024")}));
     QVERIFY(saved);
+}
+
+void shot_Dialogs::saveModal(const QString& name, const std::function<void()>& open)
+{
+    bool saved = false;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || saved)
+            return;
+        saved = true;
+        save(dialog, name);
+        dialog->reject();
+    });
+    watch.start();
+    open();
+    QVERIFY(saved);
+}
+
+void shot_Dialogs::deleteAllQuestion()
+{
+    saveModal(QStringLiteral("Dialogs-delete-all-question.png"), [this] {
+        Prompt::destructiveQuestion(QMessageBox::Question, m_window.get(), QString(),
+                                    QStringLiteral("All items have been selected for deletion"),
+                                    QStringLiteral("Do you really want to delete all items?"),
+                                    QMessageBox::Ok | QMessageBox::Cancel);
+    });
+}
+
+void shot_Dialogs::duplicateDialog()
+{
+    saveModal(QStringLiteral("Dialogs-duplicate-name.png"), [this] {
+        Prompt::getText(m_window.get(), QStringLiteral("Duplicate Zuvid Erurary"),
+                        QStringLiteral("Copy zuvid erurary <b>Cyan</b> & Magenta to new zuvid erurary with name:"),
+                        QLineEdit::Normal, QStringLiteral("<b>Cyan</b> & Magentacopy"));
+    });
 }
 
 void shot_Dialogs::secondStart()

@@ -1,6 +1,8 @@
 // The list page with one row of each item kind, in the list-plus-detail mode
-// and in the grid mode.
+// and in the grid mode, and with an item just made with + (highlighted, its
+// detail shown).
 
+#include "ScriptedPromptAnswerer.h"
 #include "TestListPage.h"
 
 #include <QDir>
@@ -27,14 +29,18 @@ void shot_GeneralListDetailform::grab_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("file");
-    QTest::newRow("detail") << int(GeneralListDetailform::DetailView) << "GeneralListDetailform-detail.png";
-    QTest::newRow("grid") << int(GeneralListDetailform::GridView) << "GeneralListDetailform-grid.png";
+    QTest::addColumn<bool>("created"); // the first row highlighted, else one made with +
+    QTest::newRow("detail") << int(GeneralListDetailform::DetailView) << "GeneralListDetailform-detail.png" << false;
+    QTest::newRow("grid") << int(GeneralListDetailform::GridView) << "GeneralListDetailform-grid.png" << false;
+    QTest::newRow("created") << int(GeneralListDetailform::DetailView) << "GeneralListDetailform-created.png"
+                             << true;
 }
 
 void shot_GeneralListDetailform::grab()
 {
     QFETCH(int, mode);
     QFETCH(QString, file);
+    QFETCH(bool, created);
 
     FakeDataSource source(QStringLiteral("Database"));
     source.colorLibraries = {
@@ -65,6 +71,12 @@ void shot_GeneralListDetailform::grab()
     page->setListData();
     page->setViewMode(GeneralListDetailform::ViewMode(mode));
     page->listWidget()->setCurrentRow(0);
+    if (created) {
+        ScriptedPromptAnswerer answerer({QStringLiteral("Ok|New Swatches")});
+        Prompt::setAnswerer(&answerer);
+        QVERIFY(page->createItem());
+        Prompt::setAnswerer(nullptr);
+    }
     if (mode == GeneralListDetailform::GridView)
         page->setViewMode(GeneralListDetailform::GridView);
     QCoreApplication::processEvents();
