@@ -1,8 +1,10 @@
 // The preferences dialog, the About box, the calibration-standard question,
 // the open File menu (its disabled entries dimmed), the help window (its
 // contents and the pages of the user profiles, tools and instrument), the
-// Delete question (its default button marked) and the box of a refused second
-// start, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
+// Delete question (its default button marked), the box of a refused second
+// start, the rename question, a renaming notice quoting 255-character names
+// (wrapped whole) and the "Download Error" of a job-template update whose
+// dialog never opened, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
 // whose web view needs a real display, is left out.
@@ -11,8 +13,11 @@
 #include "CalibrationStandardChoiceDialog.h"
 #include "GeneralListDetailform.h"
 #include "HelpBrowser.h"
+#include "JobTemplatesUpdateDialog.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
+#include "Prompt.h"
+#include "RepeatedColorNames.h"
 #include "SecondStartBox.h"
 #include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
@@ -28,6 +33,8 @@
 #include <QWebEngineView>
 #include <QtTest>
 
+#include <functional>
+
 class shot_Dialogs : public QObject
 {
     Q_OBJECT
@@ -41,11 +48,17 @@ private slots:
     void help();
     void deleteQuestion();
     void secondStart();
+    void renameQuestion();
+    void renameNotice();
+    void downloadError();
 
 private:
     static bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
     // The screen around the main window and `window`, or `window` alone offscreen.
     void save(QWidget* window, const QString& name);
+    // Runs `ask`, which opens a modal window, and saves that window as shown
+    // from the event loop it runs; the window is then cancelled.
+    void saveModal(const QString& name, const std::function<void()>& ask);
 
     std::unique_ptr<MainWindow> m_window;
 };
@@ -175,6 +188,53 @@ void shot_Dialogs::secondStart()
     box.show();
     save(&box, QStringLiteral("Dialogs-second-start.png"));
     box.hide();
+}
+
+void shot_Dialogs::saveModal(const QString& name, const std::function<void()>& ask)
+{
+    bool saved = false;
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, [&]() {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible() || saved)
+            return;
+        saved = true;
+        save(dialog, name);
+        dialog->reject();
+    });
+    watch.start();
+    ask();
+    QVERIFY(saved);
+}
+
+void shot_Dialogs::renameQuestion()
+{
+    saveModal(QStringLiteral("Dialogs-rename.png"), [this]() {
+        Prompt::getText(m_window.get(), tr("Rename Selected Item"), tr("Item Rename:"), QLineEdit::Normal,
+                        QStringLiteral("Brand Colours"));
+    });
+}
+
+void shot_Dialogs::renameNotice()
+{
+    QString name;
+    while (name.size() < 255)
+        name += QStringLiteral("Namesake");
+    name.truncate(255);
+    const QString text = Ombrel::RepeatedColorNames::notice(
+        QStringLiteral("Brand Colours"), {{name, name.left(251) + QStringLiteral(" (2)")},
+                                          {name, name.left(251) + QStringLiteral(" (3)")}});
+    saveModal(QStringLiteral("Dialogs-renaming-notice.png"),
+              [&]() { Prompt::information(m_window.get(), QStringLiteral("Zuvid Erurary"), text); });
+}
+
+void shot_Dialogs::downloadError()
+{
+    // The development build names no update server: the box comes before the
+    // dialog would open.
+    JobTemplatesUpdateDialog dialog(m_window.get());
+    saveModal(QStringLiteral("Dialogs-download-error.png"), [&]() { dialog.initiateJobTemplateDownloads(); });
 }
 
 int main(int argc, char* argv[])
