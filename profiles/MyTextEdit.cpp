@@ -86,7 +86,10 @@ QStringList MyTextEdit::lines(bool* elided) const
     QStringList shown;
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
-        const bool tooWide = line.naturalTextWidth() > width;
+        // A line may reach a little past the edge unseen: the advance of its
+        // letters holds some blank on either side of their ink.
+        constexpr qreal UnseenOverhang = 2.0;
+        const bool tooWide = line.naturalTextWidth() > width + UnseenOverhang;
         const bool lastRoom = i == room - 1 && i < layout.lineCount() - 1;
         if (tooWide || lastRoom) {
             // The rest of the text on this line, as far as it goes.
@@ -160,3 +163,4 @@ void MyTextEdit::keepWithinLimit()
     setTextCursor(cursor);
     m_restoring = false;
 }
+

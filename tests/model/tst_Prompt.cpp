@@ -400,9 +400,12 @@ struct OnScreenBoxAnswerer : ScriptedPromptAnswerer
             shown << QString(label->text()).remove(QChar(0x200B));
             if (label->text().contains(QStringLiteral("\u200B\u0301")))
                 parted << label->text();
-            if (!box.rect().contains(label->geometry()))
-                cut << QStringLiteral("%1 px label at %2 in a box %3 px wide")
-                           .arg(label->width()).arg(label->x()).arg(box.width());
+            // The text laid out in the label's room, wrapped where a line may end.
+            const QRect room = label->contentsRect();
+            const QRect needed = label->fontMetrics().boundingRect(room, Qt::TextWordWrap, label->text());
+            if (!box.rect().contains(label->geometry()) || needed.width() > room.width())
+                cut << QStringLiteral("%1 px of text in a %2 px label at %3 in a box %4 px wide")
+                           .arg(needed.width()).arg(room.width()).arg(label->x()).arg(box.width());
         }
         box.hide();
     }
@@ -420,7 +423,7 @@ void tst_Prompt::longNamesWrapWhole()
     QFETCH(QString, informativeText);
     OnScreenBoxAnswerer answerer({"Ok"});
     Prompt::setAnswerer(&answerer);
-    Prompt::message(QMessageBox::Information, nullptr, QStringLiteral("Import Color Library"), text,
+    Prompt::message(QMessageBox::Information, nullptr, QStringLiteral("Zuvid Erurary"), text,
                     informativeText);
     QVERIFY2(answerer.cut.isEmpty(), qPrintable(answerer.cut.join(QLatin1Char('\n'))));
     QVERIFY(answerer.shown.contains(text));

@@ -35,10 +35,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <QtTest>
 
 class tst_UserProfilePagesWindow : public QObject
@@ -280,22 +278,6 @@ void tst_UserProfilePagesWindow::bothPagesKeepTheirContentsInside()
                                                            .arg(placed.x()).arg(placed.y())
                                                            .arg(placed.width()).arg(placed.height())
                                                            .arg(area.width()).arg(area.height())));
-        }
-
-        // Every tab of the editor reads whole; where the bar is narrower than
-        // its tabs, its scroll arrows reach the others.
-        const QTabBar* bar = page->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->tabBar();
-        for (int tab = 0; tab < bar->count(); ++tab) {
-            const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(tab));
-            QVERIFY2(bar->tabRect(tab).width() > text,
-                     qPrintable(QStringLiteral("%1: tab \"%2\" %3 px for a title of %4 px")
-                                    .arg(side, bar->tabText(tab)).arg(bar->tabRect(tab).width()).arg(text)));
-        }
-        if (bar->tabRect(bar->count() - 1).right() >= bar->width()) {
-            int arrows = 0;
-            for (const QToolButton* arrow : bar->findChildren<const QToolButton*>())
-                arrows += arrow->isVisible() ? 1 : 0;
-            QVERIFY2(arrows == 2, qPrintable(side + QStringLiteral(": the last tab is out of the bar, no arrows")));
         }
     }
 }

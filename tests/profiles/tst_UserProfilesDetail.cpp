@@ -28,6 +28,8 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QToolButton>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QtTest>
@@ -72,6 +74,7 @@ private slots:
     void pagesHoldEveryControlWhole_data();
     void pagesHoldEveryControlWhole();
     void quickMenuIsDarkUnderTheProgramStyle();
+    void narrowEditorReachesEveryTab();
 
 private:
     // A local profile with these tools (menu position -> tool); returns its id.
@@ -944,5 +947,35 @@ void tst_UserProfilesDetail::quickMenuIsDarkUnderTheProgramStyle()
     QVERIFY2(centre > 100 && centre < 190, qPrintable(QString::number(centre)));
 }
 
+// The editor as narrow as a 1280 x 720 screen leaves it beside the list
+// ("Quick Main Menu" was cut to "Quick M" there): the tabs stay within the
+// editor, each reads whole, and the bar's arrows reach those beyond its end.
+void tst_UserProfilesDetail::narrowEditorReachesEveryTab()
+{
+    UserProfilesDetail& editor = *m_localEditor;
+    constexpr int Narrow = 640;
+    editor.resize(Narrow, 480);
+    editor.ui->tabWidget->setCurrentIndex(0);
+    QCoreApplication::processEvents();
+    QCOMPARE(editor.width(), Narrow);
+    const QTabWidget* tabs = editor.ui->tabWidget;
+    const QRect placed(tabs->mapTo(&editor, QPoint(0, 0)), tabs->size());
+    QVERIFY2(editor.rect().contains(placed), qPrintable(QStringLiteral("tabs %1 px wide at %2 in %3 px")
+                                                            .arg(placed.width()).arg(placed.x()).arg(Narrow)));
+    const QTabBar* bar = tabs->tabBar();
+    for (int tab = 0; tab < bar->count(); ++tab) {
+        const int text = bar->fontMetrics().horizontalAdvance(bar->tabText(tab));
+        QVERIFY2(bar->tabRect(tab).width() > text, qPrintable(QStringLiteral("\"%1\" %2 px for %3 px of text")
+                                                                  .arg(bar->tabText(tab))
+                                                                  .arg(bar->tabRect(tab).width()).arg(text)));
+    }
+    QVERIFY(bar->tabRect(bar->count() - 1).right() >= bar->width());
+    int arrows = 0;
+    for (const QToolButton* arrow : bar->findChildren<const QToolButton*>())
+        arrows += arrow->isVisible() ? 1 : 0;
+    QCOMPARE(arrows, 2);
+}
+
 QTEST_MAIN(tst_UserProfilesDetail)
 #include "tst_UserProfilesDetail.moc"
+

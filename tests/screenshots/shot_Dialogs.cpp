@@ -2,8 +2,10 @@
 // the open File menu (its disabled entries dimmed), the help window (its
 // contents and the pages of the user profiles, tools and instrument), the
 // Delete question (its default button marked), the Delete All question (no
-// default button), the Duplicate dialog of a name with "&" and markup, and the
-// box of a refused second start, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
+// default button), the Duplicate dialog of a name with "&" and markup, the box
+// of a refused second start, the rename question, a renaming notice quoting
+// 255-character names (wrapped whole) and the "Download Error" of a
+// job-template update whose dialog never opened, each over the main window. On a real display (scripts/screenshots) the screen is grabbed,
 // so each picture shows the window over the main window as a user sees it;
 // offscreen only the dialogs themselves can be grabbed, and the help window,
 // whose web view needs a real display, is left out.
@@ -12,9 +14,11 @@
 #include "CalibrationStandardChoiceDialog.h"
 #include "GeneralListDetailform.h"
 #include "HelpBrowser.h"
+#include "JobTemplatesUpdateDialog.h"
 #include "MainWindow.h"
 #include "PreferencesDialog.h"
 #include "Prompt.h"
+#include "RepeatedColorNames.h"
 #include "SecondStartBox.h"
 #include "ScreenshotSupport.h"
 #include "ui_MainWindow.h"
@@ -47,6 +51,9 @@ private slots:
     void deleteAllQuestion();
     void duplicateDialog();
     void secondStart();
+    void renameQuestion();
+    void renameNotice();
+    void downloadError();
 
 private:
     static bool onRealDisplay() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
@@ -220,6 +227,35 @@ void shot_Dialogs::secondStart()
     box.show();
     save(&box, QStringLiteral("Dialogs-second-start.png"));
     box.hide();
+}
+
+void shot_Dialogs::renameQuestion()
+{
+    saveModal(QStringLiteral("Dialogs-rename.png"), [this]() {
+        Prompt::getText(m_window.get(), tr("Rename Selected Item"), tr("Item Rename:"), QLineEdit::Normal,
+                        QStringLiteral("Brand Colours"));
+    });
+}
+
+void shot_Dialogs::renameNotice()
+{
+    QString name;
+    while (name.size() < 255)
+        name += QStringLiteral("Namesake");
+    name.truncate(255);
+    const QString text = Ombrel::RepeatedColorNames::notice(
+        QStringLiteral("Brand Colours"), {{name, name.left(251) + QStringLiteral(" (2)")},
+                                          {name, name.left(251) + QStringLiteral(" (3)")}});
+    saveModal(QStringLiteral("Dialogs-renaming-notice.png"),
+              [&]() { Prompt::information(m_window.get(), QStringLiteral("Zuvid Erurary"), text); });
+}
+
+void shot_Dialogs::downloadError()
+{
+    // The development build names no update server: the box comes before the
+    // dialog would open.
+    JobTemplatesUpdateDialog dialog(m_window.get());
+    saveModal(QStringLiteral("Dialogs-download-error.png"), [&]() { dialog.initiateJobTemplateDownloads(); });
 }
 
 int main(int argc, char* argv[])

@@ -1,6 +1,8 @@
 // The "Enter Values" dialog of a library colour, one picture per page, each
-// with two conditions checked and values typed; and the tone-value page of a
-// job-template patch.
+// with two conditions checked and values typed; the spectral page once every
+// condition is ticked after the dialog opened, on the whole screen (it stays
+// within the screen and scrolls, OK and Cancel in view); and the tone-value
+// page of a job-template patch.
 
 #include "MainWindow.h"
 #include "ManualEntryDialog.h"
@@ -16,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QMainWindow>
+#include <QScreen>
 #include <QtTest>
 
 using namespace Ombrel;
@@ -53,6 +56,7 @@ class shot_ManualEntryDialog : public QObject
 private slots:
     void initTestCase();
     void libraryPages();
+    void spectralTickedOnceOpen();
     void toneValuePage();
 
 private:
@@ -109,6 +113,27 @@ void shot_ManualEntryDialog::libraryPages()
         type->setCurrentIndex(i);
         dialog.adjustSize();
         save(&dialog, QStringLiteral("ManualEntryDialog-%1.png").arg(QLatin1String(names[i])));
+    }
+}
+
+void shot_ManualEntryDialog::spectralTickedOnceOpen()
+{
+    ManualEntryDialog dialog(&m_window);
+    dialog.Initialize(nullptr, ColorTypeNone, ContainerColorLibrary, AllConditions, AllConditions,
+                      {WhiteBaseAbsolute, WhiteBasePaper}, {DensityStatusE, DensityStatusT}, illumObsTexts(),
+                      {ColorSpaceLab, ColorSpaceSpectral}, 0);
+    auto* type = dialog.findChild<QComboBox*>(QStringLiteral("typeComboBox"));
+    type->setCurrentIndex(type->findData(int(ColorSpaceSpectral)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    for (EFilter filter : AllConditions)
+        dialog.page(ColorSpaceSpectral)->checkBox(filter)->setChecked(true);
+    QTest::qWait(300);
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        QVERIFY(screen.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/ManualEntryDialog-SpectralTicked.png")));
+    } else {
+        ScreenshotSupport::saveAsShown(dialog, QStringLiteral("ManualEntryDialog-SpectralTicked.png"));
     }
 }
 

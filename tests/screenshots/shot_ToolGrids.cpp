@@ -1,6 +1,7 @@
 // The tool grids of a profile editor: the two main-screen pages side by side
-// with plus sign and page dots, the tool box below them in its scroll area
-// with tiles of several types, and the quick-tools screen; a tile of screen 1
+// with plus sign and page dots (one tile's 20-character label, wider than the
+// tile, ends in "…"), the tool box below them in its scroll area with tiles
+// of several types, and the quick-tools screen; a tile of screen 1
 // dragged over screen 2 shows its highlighted square. In the program's style.
 //
 // With OMBREL_SHOT_INTERACTIVE set the window stays open until it is closed,
@@ -166,6 +167,7 @@ void shot_ToolGrids::editor()
 
     place(screen1, 0, toolOf(1, Tool::E_Basic, QStringLiteral("Basic")));
     place(screen1, 1, toolOf(2, Tool::E_Compare, QStringLiteral("Compare")));
+    place(screen1, 2, toolOf(8, Tool::E_Basic, QStringLiteral("MorningPressCheckRun")));
     place(screen1, 3, toolOf(3, Tool::E_AutoPatch, QStringLiteral("Auto Patch")));
     place(screen2, 0, toolOf(4, Tool::E_Search, QStringLiteral("Search Library")));
     place(screen2, 1, toolOf(5, Tool::E_Jobs, QStringLiteral("Jobs")));

@@ -1,13 +1,17 @@
 // The main window with both user-profile pages open: the local page with a
 // profile created on the computer, beside the instrument page of the
 // simulated instrument, each showing its first profile in the detail editor;
-// then at the window's first size with both editors on each settings and menu tab.
+// then at the window's first size with both editors on each settings and menu
+// tab, and the instrument's first screen with a tile labelled with 20
+// characters, more than its tile holds (it ends in "…").
 
 #include "AppExtensions.h"
 #include "MainWindow.h"
 #include "ProfilePagesFixture.h"
 #include "ProfilesExtensions.h"
 #include "ScreenshotSupport.h"
+#include "ToolContainerWidget.h"
+#include "ToolWidget.h"
 #include "UserProfilesDetail.h"
 #include "ui_MainWindow.h"
 
@@ -87,6 +91,16 @@ void shot_UserProfilePages::grab()
         QTest::qWait(100);
         ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-%1.png").arg(tab.second));
     }
+    for (UserProfilesForm* page : pages)
+        page->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"))->setCurrentIndex(5);
+    auto* screen = pages.last()->detail()->findChild<ToolContainerWidget*>(QStringLiteral("screen1"));
+    QVERIFY(screen && !screen->toolWidgets().isEmpty());
+    ToolWidget* tile = screen->toolWidgets().first();
+    Tool renamed = tile->tool;
+    renamed.setLabel(QStringLiteral("ABCDEFGHIJKLMNOPQRST"));
+    tile->setTool(renamed);
+    QTest::qWait(100);
+    ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-LongToolLabel.png"));
     if (spectro.Disconnect)
         spectro.Disconnect();
 }
