@@ -2107,6 +2107,14 @@ max reached</source>
         <source>The user profile %1 on the instrument could not be kept in the local database, so it was not replaced.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument did not show whether the library %1 was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not show whether the job template %1 was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>

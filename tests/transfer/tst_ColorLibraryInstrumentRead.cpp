@@ -375,7 +375,12 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead()
     QFETCH(QString, check);
     QFETCH(QVector<double>, expected);
 
-    SimulatedInstrument::answer(m_sim, pattern.toUtf8(), reply);
+    // An empty reply is the instrument's answer here: it answered, and said
+    // nothing (a refusal fails the read: malformedRepliesFailTheRead).
+    if (reply.isEmpty())
+        m_sim.AnswerCommands(pattern.toUtf8().constData(), "");
+    else
+        SimulatedInstrument::answer(m_sim, pattern.toUtf8(), reply);
     Ombrel::ColorLibrary library;
     QString error;
     QVERIFY2(readInks(library, &error), qPrintable(error));
@@ -466,6 +471,8 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
                                                    << "STANDARD GET NAME";
     QTest::newRow("name with an escaped control character") << "^STANDARD GET NAME$" << "Cy\\u001ban"
                                                            << "STANDARD GET NAME";
+    // A name the instrument refused to tell: the colour would be kept without it.
+    QTest::newRow("name refused") << "^STANDARD GET NAME$" << "" << "STANDARD GET NAME";
     // The selection reported is not the colour asked for: its name and GUID
     // would be another colour's.
     QTest::newRow("select reports colour 1 throughout") << "^STANDARD SELECT$" << "1 Process\\u0020Cyan"
