@@ -4,6 +4,7 @@
 #include "ConfirmedCommand.h"
 #include "InstrumentConnection.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Utilities.h"
 
@@ -14,13 +15,17 @@ namespace {
 
 constexpr long BinaryReplyWait = 2000;
 
-// A plain binary command; its reply read as Latin-1 up to the first zero byte.
-QString binaryCommand(const char* command)
+// A plain binary command answered with plain text (up to the first zero
+// byte), read by ReplyReader: refused when nothing came back or the
+// instrument answered with a frame's refusal ("WORD 0xNN message").
+ReplyReader::Answer binaryCommand(const char* command)
 {
     QByteArray reply;
-    InstrumentSource::ExecuteBinary(QByteArray(command), reply, BinaryReplyWait, true);
+    const bool answered = InstrumentSource::ExecuteBinary(QByteArray(command), reply, BinaryReplyWait, true) > 0;
+    if (!answered || ReplyReader::frameAnswer(reply).refused())
+        return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
     const int zero = reply.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? reply : reply.left(zero));
+    return ReplyReader::plainAnswer(QString::fromUtf8(zero < 0 ? reply : reply.left(zero)), true);
 }
 
 } // namespace
@@ -57,8 +62,15 @@ InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBacku
     if (!factory)
         return failed(Step::FactoryAccess);
 
-    if (checkFirmwareBackup && InstrumentConnection::isBackupMissing(binaryCommand("FILE INFO BACKUP")))
-        return failed(Step::BackupMissing);
+    if (checkFirmwareBackup) {
+        // The restore formats the file system first: only an answer that
+        // reads tells whether there is a backup to restore from.
+        const ReplyReader::Answer backup = binaryCommand("FILE INFO BACKUP");
+        if (!backup.answered() || backup.text().isEmpty())
+            return failed(Step::FactoryAccess);
+        if (InstrumentConnection::isBackupMissing(backup.text()))
+            return failed(Step::BackupMissing);
+    }
     if (!ConfirmedCommand::binary(QByteArrayLiteral("FILE FORMAT FFS"), BinaryReplyWait))
         return failed(Step::Format);
     if (!ConfirmedCommand::binary(QByteArrayLiteral("FILE RESTORE FACTORY"), BinaryReplyWait))

@@ -20,7 +20,8 @@ class InternalFactoryRestore
 public:
     enum class Step {
         None,          // done: the instrument restarts
-        FactoryAccess, // factory access refused (or not confirmed): nothing else was sent
+        FactoryAccess, // factory access refused (or not confirmed), or no readable answer whether
+                       // there is a firmware backup: nothing was changed
         BackupMissing, // no firmware backup on the instrument
         Format,        // "FILE FORMAT FFS" not confirmed
         Restore,       // "FILE RESTORE FACTORY" not confirmed

@@ -100,6 +100,8 @@ private slots:
     void restoreRunsInOrderAndAdvisesOnce();
     void restoreFailures_data();
     void restoreFailures();
+    void unreadBackupInfoFormatsNothing_data();
+    void unreadBackupInfoFormatsNothing();
     void refusedRestartShowsTheInstrument();
     void disconnectedView();
     void unpluggedDuringBox();
@@ -482,6 +484,46 @@ void tst_MainWindowConnection::restoreFailures()
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
     if (!box.isEmpty() && fault != QLatin1String("refuseFactoryAccess"))
         QCOMPARE(commands().constLast(), QStringLiteral("Access Set Level User"));
+}
+
+// The restore formats the file system first: an answer to "FILE INFO BACKUP"
+// that does not read (refused, garbled, whether or not the instrument looked)
+// is no word that a backup is there. Nothing is formatted, the program goes
+// on, and says that the restore did not start.
+void tst_MainWindowConnection::unreadBackupInfoFormatsNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("garbled") << "garbled";
+    QTest::newRow("carried out, reply garbled") << "carried out";
+}
+
+void tst_MainWindowConnection::unreadBackupInfoFormatsNothing()
+{
+    QFETCH(QString, fault);
+    QVERIFY(setState({{QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}}}}));
+    if (fault == QLatin1String("refused"))
+        m_sim.FailCommands("^FILE INFO BACKUP$", 5);
+    else if (fault == QLatin1String("garbled"))
+        m_sim.AnswerCommands("^FILE INFO BACKUP$", "\x7f#?");
+    else
+        m_sim.GarbleReplies("^FILE INFO BACKUP$");
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.GarbleReplies(nullptr);
+
+    QCOMPARE(titles(answerer), (QStringList{"Firmware Filesystem Corruption Verification",
+                                            "Firmware Restore Not Started"}));
+    QVERIFY(!commands().contains(QStringLiteral("FILE FORMAT FFS")));
+    QVERIFY(!commands().contains(QStringLiteral("FILE RESTORE FACTORY")));
+    QVERIFY(!window->quitRequested());
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
 }
 
 // An instrument that refuses "SYSTEM RESET" after the restore stays connected:
