@@ -118,7 +118,7 @@ bool ScreenFitter::eventFilter(QObject* watched, QEvent* event)
     if (type == QEvent::Show) {
         // Before the window is mapped, so that it appears in its final place and size.
         fit(widget, Showing);
-    } else if (widget->isVisible()) {
+    } else if (widget->isVisible() && isFittedKind(widget)) {
         // A window on screen that grew (its layout asks for more room when
         // more of it is shown): fitted again once the layout has settled,
         // never while it is still placing its widgets.

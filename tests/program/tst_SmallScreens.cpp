@@ -2,8 +2,9 @@
 // fitting the program installs at start: each opens within the screen's
 // available area, leaves room for the frame the window system draws, keeps
 // its content at least at the content's smallest size (scrolling where the
-// screen is smaller), and shows its OK, Cancel and other dialog buttons whole.
-// A dialog that grows once it is open (more conditions ticked) keeps to the
+// screen is smaller), shows its OK, Cancel and other dialog buttons whole, and
+// is wide enough for its title (the text inputs' titles were cut to "Renam…
+// Item" and "Intern… sword" at 200 pixels). A dialog that grows once it is open (more conditions ticked) keeps to the
 // same, with what it shows since in view.
 //
 // CTest runs the program once per screen size under Xvfb (OMBREL_TEST_SCREEN
