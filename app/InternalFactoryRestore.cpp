@@ -52,7 +52,7 @@ InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBacku
     if (!Utilities::StartServiceSequence())
         return Step::FactoryAccess;
     // Raised in the service frame, back to the user level as plain text.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, nullptr,
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
                              BinaryReplyWait);
     factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
     const auto failed = [&](Step step) {

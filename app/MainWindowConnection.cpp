@@ -9,6 +9,7 @@
 
 #include "ui_MainWindow.h"
 
+#include "AccessLevelNotice.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "DeviceMaintenance.h"
@@ -50,6 +51,9 @@ void MainWindow::checkForInstrument()
         showDisconnectedView();
         return;
     }
+    // A new connection starts at the user level: a box still saying the
+    // instrument may be above it spoke of the connection before.
+    AccessLevelNotice::connectionStarted();
     m_connectionSequenceRunning = true;
     QSettings settings;
     runConnectionSequence(settings);

@@ -3,6 +3,7 @@
 #include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
+#include "HeadPosition.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
@@ -13,6 +14,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QShortcut>
+
+#include <limits>
 
 const QString CharacterisationProcedure::StyleSheet = QStringLiteral(
     "QPushButton{background-color: qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(16, 16, 16, "
@@ -126,6 +129,15 @@ bool CharacterisationProcedure::timedWait(const QString& label)
     return !m_cancelled;
 }
 
+std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
+{
+    const ReplyReader::Answer reply = ask(QStringLiteral("Param Get Firmware"));
+    const QString major = reply.text().section(QLatin1Char('.'), 0, 0);
+    if (major.isEmpty())
+        return std::nullopt;
+    return ReplyReader::integer(major, 0, std::numeric_limits<qint64>::max()).value_or(0);
+}
+
 QString CharacterisationProcedure::GainName(int gain)
 {
     if (gain == Ombrel::GainHigh)
@@ -154,11 +166,13 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
     for (;;) {
         // Only a switch that reports where it stands is worth a question: a
         // refused read, a lost instrument or a garbled answer would ask for
-        // ever.
-        const std::optional<QString> position = readPosition(QStringLiteral("meas get FILTERPOSITION "), 0, 1);
-        if (!position)
+        // ever. A reply that reads as a position is compared as it came.
+        const ReplyReader::Answer position = ask(QStringLiteral("meas get FILTERPOSITION "));
+        if (!position.integer(0, 1)) {
+            qCWarning(lcDevice).noquote() << "The filter switch position could not be read";
             return false;
-        if (*position == expected)
+        }
+        if (position.text() == expected)
             return true;
         if (isCancelled()
             || box(QMessageBox::Critical, tr("Filter Position Verification"), text,
@@ -171,12 +185,15 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
 bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
 {
     for (;;) {
-        // As for the filter switch: only a reported position is worth a question.
-        const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
-        if (!position)
-            return false;
-        if (*position == QLatin1String("0"))
+        const std::optional<qint64> position = HeadPosition::read();
+        if (position == HeadPosition::Calibration)
             return true;
+        // As for the filter switch: only a reported position is worth a
+        // question; without one the run ends, and says why.
+        if (!position) {
+            box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+            return false;
+        }
         if (isCancelled()
             || box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    == QMessageBox::Abort)
@@ -184,14 +201,21 @@ bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, 
     }
 }
 
-std::optional<QString> CharacterisationProcedure::readPosition(const QString& command, qint64 low, qint64 high)
+bool CharacterisationProcedure::checkCalibrationPosition(QMessageBox::Icon icon, const QString& title,
+                                                         const QString& text, bool mayGoOn)
 {
-    const ReplyReader::Answer answer = ask(command);
-    if (!answer.integer(low, high)) {
-        qCWarning(lcDevice).noquote() << "No position in the reply to" << command.trimmed();
-        return std::nullopt;
+    const std::optional<qint64> position = HeadPosition::read();
+    if (position == HeadPosition::Calibration)
+        return true;
+    if (!position) {
+        box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+        return false;
     }
-    return answer.text();
+    if (!mayGoOn) {
+        box(icon, title, text);
+        return false;
+    }
+    return box(icon, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok) == QMessageBox::Ok;
 }
 
 bool CharacterisationProcedure::takeScan()
@@ -239,11 +263,7 @@ ReplyReader::Answer CharacterisationProcedure::askService(const QString& command
 
 ReplyReader::Answer CharacterisationProcedure::askBinary(const QString& command)
 {
-    QByteArray reply;
-    // Nothing came back: the driver failed the frame.
-    if (InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true) == 0)
-        return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
-    return ReplyReader::frameAnswer(reply);
+    return ReplyReader::ask(command, ReplyReader::Channel::Binary, ReplyWaitMs);
 }
 
 std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString& command, int count)

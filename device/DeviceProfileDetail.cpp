@@ -1,6 +1,7 @@
 #include "DeviceProfileDetail.h"
 
 #include "AccessLevelGuard.h"
+#include "AccessLevelNotice.h"
 #include "BackupStatus.h"
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
@@ -21,6 +22,7 @@
 #include "LampCharacterizationFlow.h"
 #include "Prompt.h"
 #include "RegionalSettingsWriter.h"
+#include "ReplyReader.h"
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
@@ -223,7 +225,7 @@ void DeviceProfileDetail::setViewData()
             level = again;
     }
     // One box for the refresh, however many reads were left above the user level.
-    AccessLevelGuard::tell(this, level);
+    AccessLevelNotice::tell(this, level);
 }
 
 void DeviceProfileDetail::addLegend()
@@ -296,7 +298,7 @@ QString DeviceProfileDetail::_ReadRegionalSettings()
     QString level;
     {
         // The date and time formats are read at the factory level.
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, this);
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
         if (factory) {
             const QString date = plainCommand(QStringLiteral("Param Get DateFormat"));
             if (!date.isEmpty()) {
@@ -329,7 +331,7 @@ void DeviceProfileDetail::_ReadSecurityPassword()
 
 void DeviceProfileDetail::VerifyScanCompliance()
 {
-    AccessLevelGuard::tell(this, checkScanCompliance());
+    AccessLevelNotice::tell(this, checkScanCompliance());
 }
 
 QString DeviceProfileDetail::checkScanCompliance()
@@ -346,7 +348,7 @@ QString DeviceProfileDetail::checkScanCompliance()
     QString answer = Utilities::FormatCommandError;
     QString level;
     {
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, this);
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
         if (factory) {
             Utilities::StartServiceSequence();
             answer = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET ScanCompliant"), ServiceReplyWait);
@@ -554,15 +556,33 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     Utilities::StartServiceSequence();
     // Raised in the service frame; back to the user level on every way out,
     // as the plain text command of the closing steps.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, this,
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
                              ServiceReplyWait);
     factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
-    if (!factory)
+    // The box of a run that ends before its closing steps, with what must be
+    // said about the level.
+    const auto ended = [&](QMessageBox::Icon icon, const QString& title, const QString& text) {
+        const QString level = factory.takeLevelReport();
+        Prompt::message(icon, this, title, level.isEmpty() ? text : text + QStringLiteral("\n\n") + level,
+                        QString(), QMessageBox::Ok);
+    };
+    // The characterisations done before (the completion record): bit 1 is this one.
+    const bool granted = factory.raised();
+    std::optional<qint64> record;
+    if (granted)
+        record = ReplyReader::ask(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyReader::Channel::ServiceFrame,
+                                  ServiceReplyWait)
+                     .integer(0, 3);
+    if (!record) {
+        QString why = granted ? tr("The UV Factor Characterization process did not start: the instrument did not "
+                                   "report which characterizations were done before.")
+                              : tr("The UV Factor Characterization process did not start: the instrument did not "
+                                   "grant access at the factory level.");
+        if (!InstrumentSource::isConnected())
+            why = tr("The UV Factor Characterization process did not start: the instrument was disconnected.");
+        ended(QMessageBox::Warning, tr("UV Factor Characterization"), why);
         return;
-    const QString record = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"),
-                                                            ServiceReplyWait);
-    if (record == Utilities::FormatCommandError)
-        return;
+    }
 
     // Nothing on the page may start another operation while the run's waits
     // process events.
@@ -575,25 +595,22 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
 
     bool ran = false;
     bool succeeded = false;
-    if (record == QLatin1String("2") || record == QLatin1String("3")) {
+    if (*record & 2) {
         const QMessageBox::StandardButton answer =
             Prompt::warning(this, verifyTitle,
                             tr("UV Factor Characterization has already been completed on this instrument. Press "
                                "Apply to perform this function again."),
                             QMessageBox::Apply | QMessageBox::Abort, QMessageBox::Abort);
         if (answer != QMessageBox::Apply) {
-            Prompt::information(this, tr("UV Factor Characterization"), tr("UV Factor Characterization aborted"),
-                                QMessageBox::Ok);
+            ended(QMessageBox::Information, tr("UV Factor Characterization"), tr("UV Factor Characterization aborted"));
             return;
         }
-        const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).first();
-        if (!major.isEmpty()) {
-            if (major.toInt() <= 1) {
-                Prompt::critical(this, tr("Firmware Version Verification"),
-                                 tr("The current firmware version of the connected instrument is out of date and "
-                                    "must be upgraded to the latest version in order to perform UV Factor "
-                                    "Characterization."),
-                                 QMessageBox::Ok);
+        const std::optional<qint64> major = UV::firmwareMajorVersion();
+        if (major) {
+            if (*major <= 1) {
+                ended(QMessageBox::Critical, tr("Firmware Version Verification"),
+                      tr("The current firmware version of the connected instrument is out of date and must be "
+                         "upgraded to the latest version in order to perform UV Factor Characterization."));
                 return;
             }
             ran = true;

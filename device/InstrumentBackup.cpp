@@ -111,7 +111,7 @@ bool InstrumentBackup::recordVersion(const QString& version, QString* levelRepor
         qCWarning(lcDevice) << "The firmware version is not recorded with the backup: not a version number";
         return false;
     }
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, m_parent);
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
     // Recorded only when the instrument confirmed it.
     const bool recorded =
         factory && ConfirmedCommand::plain(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version));

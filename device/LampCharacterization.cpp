@@ -257,14 +257,10 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
                 .arg(temperature, degree, degree));
         return false;
     }
-    const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
-    if (!position)
+    if (!checkCalibrationPosition(QMessageBox::Critical, tr("Read Position Verification"),
+                                  tr("Place instrument on flat surface with target base open and in the up position."),
+                                  false))
         return false;
-    if (*position != QLatin1String("0")) {
-        box(QMessageBox::Critical, tr("Read Position Verification"),
-            tr("Place instrument on flat surface with target base open and in the up position."));
-        return false;
-    }
     if (!confirmed(QStringLiteral("param set processmask auto"))) {
         box(QMessageBox::Critical, tr("Auto Gain Mode Verification"), tr("Setting to Auto Gain Mode failed."));
         return false;
@@ -287,14 +283,9 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
         if (!confirmedBinary(QStringLiteral("scan config 48 100 ALL")))
             return false;
     } else if (rFilter == Ombrel::FilterM1) {
-        const std::optional<QString> position = readPosition(QStringLiteral("Meas Get ReadPosition"));
-        if (!position)
-            return false;
-        if (*position != QLatin1String("0")
-            && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-                   tr("Place instrument on flat surface with target base open and in the up position."),
-                   QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-                   != QMessageBox::Ok)
+        if (!checkCalibrationPosition(
+                QMessageBox::Warning, tr("Measurement Read Position Verification"),
+                tr("Place instrument on flat surface with target base open and in the up position."), true))
             return false;
         if (!confirmed(QStringLiteral("Param Set ProcessMask auto")) || !calibrateWhite()
             || !confirmedBinary(QStringLiteral("scan config 48 100 M1")))
@@ -316,14 +307,8 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
     emit progressChanged(100);
 
     showScreen(QStringLiteral("Menu Go Scan"));
-    const std::optional<QString> position = readPosition(QStringLiteral("Meas Get ReadPosition"));
-    if (!position)
-        return false;
-    if (*position != QLatin1String("0")
-        && box(QMessageBox::Warning, tr("Measurement Read Position Verification"),
-               tr("Place instrument on flat surface with the target base open."),
-               QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
-               != QMessageBox::Ok)
+    if (!checkCalibrationPosition(QMessageBox::Warning, tr("Measurement Read Position Verification"),
+                                  tr("Place instrument on flat surface with the target base open."), true))
         return false;
     if (!confirmedBinary(QStringLiteral("Scan Start")))
         return false;
@@ -341,14 +326,10 @@ bool LampCharacterization::WarmUp()
         return false;
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))
         return false;
-    const std::optional<QString> position = readPosition(QStringLiteral("meas get READPOSITION"));
-    if (!position)
+    if (!checkCalibrationPosition(QMessageBox::Critical, tr("Read Position Verification"),
+                                  tr("Place instrument on flat surface with target base open and in the up position."),
+                                  false))
         return false;
-    if (*position != QLatin1String("0")) {
-        box(QMessageBox::Critical, tr("Read Position Verification"),
-            tr("Place instrument on flat surface with target base open and in the up position."));
-        return false;
-    }
     if (!confirmedBinary(QStringLiteral("Scan Start")))
         return false;
     return labelledWait(tr("Warm Up Scan..."), 42, 119.0, 7700.0);

@@ -6,6 +6,7 @@
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 #include "Utilities.h"
 
 #include <QGuiApplication>
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr long ReplyWait = CharacterisationProcedure::ReplyWaitMs;
-
-
-QString plainCommand(const QString& command)
-{
-    return InstrumentSource::Execute(command);
-}
 
 } // namespace
 
@@ -52,15 +47,20 @@ bool LampCharacterizationFlow::run()
     Utilities::StartServiceSequence();
 
     // From here the instrument goes back to the user level on every way out.
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, m_page,
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
                              ReplyWait);
-    if (!factory)
+    if (!factory) {
+        end(factory, QMessageBox::Warning, abortedTitle,
+            notStartedText(QT_TRANSLATE_NOOP("DeviceProfileDetail",
+                                             "The Lamp Characterization process did not start: the instrument did "
+                                             "not grant access at the factory level.")));
         return false;
-    const int repeat = confirmRepeat();
-    if (repeat < 0)
+    }
+    const Repeat repeat = confirmRepeat(factory);
+    if (repeat == Repeat::Ended)
         return false;
 
-    const bool ran = repeat > 0;
+    const bool ran = repeat == Repeat::Run;
     bool succeeded = ran && m_procedure.PerformLampCharacterization();
 
     // The closing steps run whatever the outcome; a refused one makes it a failure.
@@ -92,35 +92,59 @@ QString LampCharacterizationFlow::completionText(bool succeeded, bool cancelled)
     return QCoreApplication::translate("DeviceProfileDetail", text);
 }
 
-int LampCharacterizationFlow::confirmRepeat()
+QString LampCharacterizationFlow::notStartedText(const char* reason)
 {
-    const QString done = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyWait);
-    if (done == Utilities::FormatCommandError)
-        return -1;
-    if (done != QLatin1String("1") && done != QLatin1String("3"))
-        return 1;
+    if (!InstrumentSource::isConnected())
+        return QCoreApplication::translate("DeviceProfileDetail", "The Lamp Characterization process did not start: "
+                                                                  "the instrument was disconnected.");
+    return QCoreApplication::translate("DeviceProfileDetail", reason);
+}
+
+void LampCharacterizationFlow::end(AccessLevelGuard& factory, QMessageBox::Icon icon, const QString& title,
+                                   const QString& text)
+{
+    const QString level = factory.takeLevelReport();
+    Prompt::message(icon, m_page, title, level.isEmpty() ? text : text + QStringLiteral("\n\n") + level, QString());
+}
+
+LampCharacterizationFlow::Repeat LampCharacterizationFlow::confirmRepeat(AccessLevelGuard& factory)
+{
+    // The characterisations done before (the completion record): bit 0 is this one.
+    const std::optional<qint64> done =
+        ReplyReader::ask(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyReader::Channel::ServiceFrame, ReplyWait)
+            .integer(0, 3);
+    if (!done) {
+        end(factory, QMessageBox::Warning, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization"),
+            notStartedText(QT_TRANSLATE_NOOP("DeviceProfileDetail",
+                                             "The Lamp Characterization process did not start: the instrument did "
+                                             "not report which characterizations were done before.")));
+        return Repeat::Ended;
+    }
+    if (!(*done & 1))
+        return Repeat::Run;
     if (Prompt::warning(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),
                         QCoreApplication::translate("DeviceProfileDetail",
                                                     "Lamp Characterization has already been completed on this "
                                                     "instrument. Press Apply to perform this function again."),
                         QMessageBox::Apply | QMessageBox::Abort, QMessageBox::Abort)
         != QMessageBox::Apply) {
-        Prompt::information(m_page, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization"),
-                            QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Aborted"));
-        return -1;
+        end(factory, QMessageBox::Information, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization"),
+            QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Aborted"));
+        return Repeat::Ended;
     }
-    const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).value(0);
-    if (major.isEmpty())
-        return 0;
-    if (major.toInt() <= 1) {
-        Prompt::critical(m_page, QCoreApplication::translate("DeviceProfileDetail", "Firmware Version Verification"),
-                         QCoreApplication::translate("DeviceProfileDetail",
-                                                     "The current firmware version of the connected instrument is "
-                                                     "out of date and must be upgraded to the latest version in "
-                                                     "order to perform Lamp Characterization."));
-        return -1;
+    const std::optional<qint64> major = CharacterisationProcedure::firmwareMajorVersion();
+    if (!major)
+        return Repeat::Skip;
+    if (*major <= 1) {
+        end(factory, QMessageBox::Critical,
+            QCoreApplication::translate("DeviceProfileDetail", "Firmware Version Verification"),
+            QCoreApplication::translate("DeviceProfileDetail",
+                                        "The current firmware version of the connected instrument is out of date "
+                                        "and must be upgraded to the latest version in order to perform Lamp "
+                                        "Characterization."));
+        return Repeat::Ended;
     }
-    return 1;
+    return Repeat::Run;
 }
 
 bool LampCharacterizationFlow::restoreScanDefaults()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QMessageBox>
+
+class AccessLevelGuard;
 class LampCharacterization;
 class QString;
 class QWidget;
@@ -9,7 +12,10 @@ class QWidget;
 // instrument to the factory level, asks again when the characterisation was
 // done before (with a firmware check), runs it, and always ends with the
 // closing steps (the scan defaults back, automatic gain, user level, the
-// home screen) and the completion box. Every box has the page as parent.
+// home screen) and the completion box. A run that does not start (no factory
+// access, no completion record read, the operator's Abort, an old firmware)
+// ends with one box that says why, and what must be said about the level.
+// Every box has the page as parent.
 class LampCharacterizationFlow
 {
 public:
@@ -23,9 +29,19 @@ public:
     static QString completionText(bool succeeded, bool cancelled);
 
 private:
-    // Whether the procedure may run on an instrument that has done it before:
-    // 1 to go on, 0 to skip it and report failure, -1 to end the flow.
-    int confirmRepeat();
+    enum class Repeat {
+        Run,   // go on
+        Skip,  // skip the procedure and report failure
+        Ended, // end the flow: its box was shown
+    };
+    // Whether the procedure may run on an instrument that has done it before
+    // (the completion record read at the factory level).
+    Repeat confirmRepeat(AccessLevelGuard& factory);
+    // The box of a flow that ends before its closing steps: `text`, and what
+    // must be said about the level once it is lowered.
+    void end(AccessLevelGuard& factory, QMessageBox::Icon icon, const QString& title, const QString& text);
+    // Why the run did not start: `reason` (translated), or that the instrument is gone.
+    static QString notStartedText(const char* reason);
     // The scan defaults and the automatic gain back; false when a step was not confirmed.
     bool restoreScanDefaults();
 

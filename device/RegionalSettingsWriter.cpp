@@ -27,7 +27,7 @@ void RegionalSettingsWriter::writeAtFactoryLevel(QWidget* parent, const QString&
 {
     if (index < 0)
         return;
-    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain, parent);
+    AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
     // Without the level the setting is not sent: not written either.
     const bool written = factory && write(setting, index);
     tell(parent, written, factory.takeLevelReport());

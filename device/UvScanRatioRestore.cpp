@@ -62,7 +62,7 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
         // Written as the characterisation wrote them: at the factory level,
         // raised in the service frame, back to the user level as plain text.
         Utilities::StartServiceSequence();
-        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame, parent,
+        AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
                                  CharacterisationProcedure::ReplyWaitMs);
         factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
         for (const UvScanRatioJournal::Ratio& ratio : ratios) {

@@ -1,10 +1,12 @@
 #include "m1Part2Calibration.h"
 
 #include "AccessLevelGuard.h"
+#include "AccessLevelNotice.h"
 #include "DeviceLog.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -147,9 +149,11 @@ bool m1Part2Calibration::ConfigM0Msmt()
         return false;
 
     // Back to the user level on every way out from here; a return the
-    // instrument does not confirm is told by the guard.
+    // instrument does not confirm is told over the run's dialog once the
+    // guard has lowered the level.
     AccessLevelGuard developer(AccessLevelGuard::Level::Developer, AccessLevelGuard::Channel::ServiceFrame,
-                               boxParent(), ReplyWaitMs);
+                               ReplyWaitMs);
+    const auto tellLevel = qScopeGuard([&] { AccessLevelNotice::tell(boxParent(), developer.takeLevelReport()); });
     if (!developer)
         return false;
     for (const char* command : FixedCommands) {

@@ -2,25 +2,24 @@
 
 #include <QString>
 
-class QWidget;
-
 // Raises the instrument's access level for a stretch of code and takes it
-// back, and tells the operator when the instrument may have stayed above the
-// user level: the one place where the access level goes up and down.
+// back: the one place where the access level goes up and down. It shows
+// nothing: what the operator must be told about the level comes back from
+// takeLevelReport(), and the caller says it in its own box or through
+// AccessLevelNotice.
 //
 // The constructor sends "Access Set Level Factory" (or "... Developer") as a
-// plain text command or in the enciphered service frame; only the
-// instrument's confirmation (ConfirmedCommand) grants the level. A refusal
-// sends nothing further; an answer that is no confirmation (garbled) leaves
-// the level unknown, and the guard takes it back as after a raise. lower() or
-// the destructor sends "Access Set Level User" (the same way, or through the
-// channel of setLowerChannel), exactly once, on every way out of the scope.
+// plain text command or in the enciphered service frame, read through
+// ReplyReader. Only the instrument's confirmation grants the level; only a
+// clear refusal (ReplyReader's Refused: the instrument said no, or nothing
+// came back) means the level was not raised, and nothing further is sent.
+// Any other answer (garbled, unreadable, another word) leaves the level
+// unknown: the instrument may have carried the raise out, so the guard takes
+// it back as after a raise. lower() or the destructor sends "Access Set
+// Level User" (the same way, or through the channel of setLowerChannel),
+// exactly once, on every way out of the scope.
 //
-// When the return was not confirmed and the instrument is still connected (a
-// new connection starts at the user level), the operator is told: in the
-// caller's own box when it took the text (takeLevelReport), otherwise in a
-// box of the guard's own on `parent` when the guard goes out of scope. For
-// the service frame the caller has put the service key in force
+// For the service frame the caller has put the service key in force
 // (Utilities::StartServiceSequence) before the guard is made.
 class AccessLevelGuard
 {
@@ -28,7 +27,9 @@ public:
     enum class Level { Factory, Developer };
     enum class Channel { Plain, ServiceFrame };
 
-    AccessLevelGuard(Level level, Channel channel, QWidget* parent, long serviceWait = 2000);
+    AccessLevelGuard(Level level, Channel channel, long serviceWait = 2000);
+    // Returns to the user level when the level was (or may have been)
+    // raised and not lowered yet. Tells nothing.
     ~AccessLevelGuard();
     AccessLevelGuard(const AccessLevelGuard&) = delete;
     AccessLevelGuard& operator=(const AccessLevelGuard&) = delete;
@@ -36,6 +37,8 @@ public:
     // Whether the instrument confirmed the level (and it has not been lowered yet).
     bool raised() const { return m_raised; }
     explicit operator bool() const { return m_raised; }
+    // Whether the instrument clearly refused the raise (or was gone).
+    bool refused() const { return m_refused; }
 
     // Returns to the user level now, if it was raised (or may have been).
     // True when the instrument is known to be back at the user level (or was
@@ -49,34 +52,26 @@ public:
     void setLowerChannel(Channel channel) { m_lowerChannel = channel; }
 
     // Lowers when still raised, and returns what the operator must be told
-    // about the level: levelText() when the return was not confirmed and
-    // the instrument is still connected, otherwise nothing. The caller shows
-    // it in its own box; the guard shows none of its own then.
+    // about the level: levelText() when the return was not confirmed and the
+    // instrument is still connected (a new connection starts at the user
+    // level), otherwise nothing.
     QString takeLevelReport();
 
     // The sentence that says the instrument may still be at `level`.
     static QString levelText(Level level);
-    // The guard's own box for a report (takeLevelReport) on `parent`;
-    // nothing when it is empty. For a caller that gathers the reports of
-    // several guards into one box.
-    static void tell(QWidget* parent, const QString& report);
 
 private:
     QString levelReport() const;
-    // The reply to a command on a channel: for a service frame the answer's
-    // value (Utilities::FormatCommandError when there is none). `refused`
-    // receives whether the instrument clearly refused it.
-    QString send(const QString& command, Channel channel, bool* refused) const;
 
     Level m_level;
-    Channel m_channel;
     Channel m_lowerChannel;
-    QWidget* m_parent;
     long m_serviceWait;
     // The instrument confirmed the raise, and it was not lowered yet.
     bool m_raised = false;
-    // The raise got an answer that is no confirmation: the level is unknown.
+    // The raise got an answer that is neither a confirmation nor a refusal:
+    // the level is unknown until lowered.
     bool m_unsure = false;
+    bool m_refused = false;
     // The return to the user level was sent and not confirmed.
     bool m_leftRaised = false;
     bool m_reportTaken = false;

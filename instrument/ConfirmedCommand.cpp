@@ -1,9 +1,7 @@
 #include "ConfirmedCommand.h"
 
 #include "InstrumentLog.h"
-#include "InstrumentSource.h"
-#include "ReplyText.h"
-#include "Utilities.h"
+#include "ReplyReader.h"
 
 namespace {
 
@@ -13,8 +11,9 @@ QString commandWord(const QString& command)
     return command.section(QLatin1Char(' '), 0, 2);
 }
 
-bool confirmed(bool confirms, const QString& command)
+bool confirmed(const QString& command, ReplyReader::Channel channel, long wait)
 {
+    const bool confirms = ReplyReader::ask(command, channel, wait).confirms();
     if (!confirms)
         qCWarning(lcInstrument).noquote() << "The instrument did not confirm" << commandWord(command);
     return confirms;
@@ -24,23 +23,15 @@ bool confirmed(bool confirms, const QString& command)
 
 bool ConfirmedCommand::plain(const QString& command)
 {
-    return confirmed(ReplyText::isSuccess(InstrumentSource::Execute(command)), command);
+    return confirmed(command, ReplyReader::Channel::Plain, 0);
 }
 
 bool ConfirmedCommand::service(const QString& command, long wait)
 {
-    return confirmed(ReplyText::isSuccess(Utilities::ExecuteServiceCommand(command, wait)), command);
+    return confirmed(command, ReplyReader::Channel::ServiceFrame, wait);
 }
 
 bool ConfirmedCommand::binary(const QByteArray& command, long wait)
 {
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(command, reply, wait, true);
-    return confirmed(confirmsFrame(reply), QString::fromLatin1(command));
-}
-
-bool ConfirmedCommand::confirmsFrame(const QByteArray& plainAnswer)
-{
-    const QString value = Utilities::FormatCommandReturn(plainAnswer);
-    return value != Utilities::FormatCommandError && ReplyText::isSuccess(value);
+    return confirmed(QString::fromLatin1(command), ReplyReader::Channel::Binary, wait);
 }

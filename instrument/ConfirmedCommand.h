@@ -7,8 +7,9 @@
 // instrument's own confirmation counts: "SUCCESS" (ReplyText::isSuccess) as
 // the reply of a plain text command, or as the value of a binary frame's
 // "WORD 0x00 value" answer, in the clear or in the enciphered service frame.
-// A refusal, no reply, and a garbled or unexpected reply all leave the
-// command unconfirmed: the caller treats it as not carried out.
+// The replies are read by ReplyReader: a refusal, no reply, and a garbled or
+// unexpected reply all leave the command unconfirmed, and the caller treats
+// it as not carried out.
 class ConfirmedCommand
 {
 public:
@@ -19,8 +20,4 @@ public:
     static bool service(const QString& command, long wait);
     // A command's bytes sent as an unenciphered binary frame.
     static bool binary(const QByteArray& command, long wait);
-
-    // Whether the value of a binary or service answer ("WORD 0x00 value"
-    // read up to its first zero byte) confirms.
-    static bool confirmsFrame(const QByteArray& plainAnswer);
 };

@@ -45,19 +45,24 @@ std::optional<QVector<double>> ReplyReader::Answer::numbers() const
     return answered() ? ReplyReader::numbers(m_text) : std::nullopt;
 }
 
-ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long serviceWait)
+ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
         bool answered = false;
         const QString reply = InstrumentSource::Execute(command, QString(), true, nullptr, &answered);
         return plainAnswer(reply, answered);
     }
+    QByteArray reply;
+    if (channel == Channel::Binary) {
+        // Nothing came back: the driver failed the frame.
+        if (InstrumentSource::ExecuteBinary(command.toLatin1(), reply, frameWait, true) == 0)
+            return Answer(Answer::Kind::Refused);
+        return frameAnswer(reply);
+    }
     QByteArray frame;
     if (Utilities::EncryptAES(command, frame) == 0)
         return Answer(Answer::Kind::Refused);
-    QByteArray reply;
-    // Nothing came back: the driver failed the frame.
-    if (InstrumentSource::ExecuteBinary(frame, reply, serviceWait, true) == 0)
+    if (InstrumentSource::ExecuteBinary(frame, reply, frameWait, true) == 0)
         return Answer(Answer::Kind::Refused);
     QByteArray plain;
     Utilities::DecryptAES(reply, plain);

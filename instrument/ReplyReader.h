@@ -14,19 +14,21 @@
 //
 // ask() sends a command on a channel and sorts what came back:
 // - Refused: the instrument clearly did not carry it out: an empty plain reply
-//   with an error code (nothing came back, or the instrument said no), or a
-//   service answer that deciphers and carries a non-zero status.
+//   with an error code (nothing came back, or the instrument said no), no
+//   frame back, or a frame's answer that reads and carries a non-zero status.
 // - Unreadable: something came back that is no answer: bytes that are not
-//   UTF-8, control bytes, a service frame that does not decipher or has no
-//   status.
-// - Answered: the reply's text (for a service frame, the answer's value).
+//   UTF-8, control bytes, a service frame that does not decipher, a frame's
+//   answer without a status.
+// - Answered: the reply's text (for a frame, the answer's value).
 //
 // The parsers take a reply's text and give the value, or nothing when the
 // text does not read as that value.
 class ReplyReader
 {
 public:
-    enum class Channel { Plain, ServiceFrame };
+    // A plain text command, a command in the enciphered service frame, or a
+    // command's bytes sent as an unenciphered binary frame (answered "WORD 0xNN value").
+    enum class Channel { Plain, ServiceFrame, Binary };
 
     class Answer
     {
@@ -57,8 +59,9 @@ public:
     };
 
     // Sends `command` and sorts the reply. A service frame needs the service key
-    // in force (Utilities::StartServiceSequence); `serviceWait` goes to the driver.
-    static Answer ask(const QString& command, Channel channel = Channel::Plain, long serviceWait = 2000);
+    // in force (Utilities::StartServiceSequence); `frameWait` goes to the driver
+    // with a service or binary frame.
+    static Answer ask(const QString& command, Channel channel = Channel::Plain, long frameWait = 2000);
     // Sorts a deciphered (or unenciphered) binary frame's answer, "WORD 0xNN value",
     // read up to its first zero byte.
     static Answer frameAnswer(const QByteArray& plainFrame);

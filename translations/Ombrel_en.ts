@@ -19,15 +19,18 @@
 <context>
     <name>AccessLevelGuard</name>
     <message>
-        <source>Instrument Access Level</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument did not confirm its return to the user level: it may still be at the developer level. Disconnect the instrument and connect it again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The instrument did not confirm its return to the user level: it may still be at the factory level. Disconnect the instrument and connect it again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AccessLevelNotice</name>
+    <message>
+        <source>Instrument Access Level</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1187,6 +1190,30 @@ max reached</source>
         <source>The Lamp Characterization process failed: the instrument was disconnected.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The UV Factor Characterization process did not start: the instrument did not report which characterizations were done before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process did not start: the instrument did not grant access at the factory level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process did not start: the instrument was disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process did not start: the instrument did not grant access at the factory level.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process did not start: the instrument was disconnected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process did not start: the instrument did not report which characterizations were done before.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceScreenWidget</name>
@@ -1896,6 +1923,13 @@ max reached</source>
     </message>
     <message>
         <source>Enter %1 Name (Maximum of %2 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>HeadPosition</name>
+    <message>
+        <source>The instrument did not answer when asked for the position of its head.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

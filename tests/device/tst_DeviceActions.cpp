@@ -63,6 +63,8 @@ private slots:
 
     void actions_data();
     void actions();
+    void calibrateEndsWithoutAPosition_data();
+    void calibrateEndsWithoutAPosition();
     void factoryResetRestoresTheDefaults();
     void copyToClipboard_data();
     void copyToClipboard();
@@ -135,10 +137,6 @@ void tst_DeviceActions::actions_data()
         << 0 << QStringList{position} << "earlier" << 2;
     QTest::newRow("calibrate: Cancel at once") << "calibratePushButton" << QStringList{"Cancel"} << QJsonObject() << 0
                                                << QString() << false << 0 << QStringList() << "earlier" << 1;
-    // Followed by further text, the reply is not the open position.
-    QTest::newRow("calibrate: reply with more text")
-        << "calibratePushButton" << QStringList{"Ok", "Cancel"} << QJsonObject() << 0
-        << "readposition=0 and more" << false << 0 << QStringList{position} << "earlier" << 2;
     // The page believes the head open; the instrument finds it is not.
     QTest::newRow("calibrate: the step fails") << "calibratePushButton" << QStringList{"Ok"} << closed << 0
                                                << "readposition=0" << false << 0 << QStringList{position}
@@ -287,6 +285,56 @@ void tst_DeviceActions::actions()
         f.sim.SetAttached(1);
         QVERIFY(SimulatedInstrument::connect());
     }
+}
+
+void tst_DeviceActions::calibrateEndsWithoutAPosition_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read refused") << "refused";
+    QTest::newRow("reply garbled") << "garbled";
+    QTest::newRow("carried out, reply garbled") << "carried out, garbled";
+    // Followed by further text, the reply is no position.
+    QTest::newRow("reply with more text") << "more text";
+    QTest::newRow("unplugged while asked") << "unplugged";
+}
+
+// A position read that gets no position ends the calibration with that
+// word, after the one question: asking again could never be settled.
+void tst_DeviceActions::calibrateEndsWithoutAPosition()
+{
+    QFETCH(QString, fault);
+    f.start();
+    QVERIFY(f.setState({{"measurement", QJsonObject{{"readPosition", 1}, {"calibrated", false}}}}));
+    const QByteArray pattern("^meas get readposition$");
+    if (fault == QLatin1String("refused"))
+        f.sim.FailCommands(pattern.constData(), 5);
+    else if (fault == QLatin1String("garbled"))
+        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    else if (fault == QLatin1String("carried out, garbled"))
+        f.sim.GarbleReplies(pattern.constData());
+    else if (fault == QLatin1String("more text"))
+        f.sim.AnswerCommands(pattern.constData(), "0 and more");
+    // Ok to the first questions; a run that keeps asking gets Cancel in the end.
+    SteppedAnswerer answerer({"Ok", "Ok", "Ok", "Cancel"}, 1, [this, fault] {
+        if (fault == QLatin1String("unplugged"))
+            f.sim.SetAttached(0);
+    });
+    Prompt::setAnswerer(&answerer);
+    auto* box = f.child<QPlainTextEdit>("outputTextEdit");
+    box->setPlainText(QStringLiteral("earlier"));
+
+    QTest::mouseClick(f.child<QPushButton>("calibratePushButton"), Qt::LeftButton);
+    f.sim.GarbleReplies(nullptr);
+
+    QCOMPARE(answerer.prompts().size(), 1);
+    QCOMPARE(box->toPlainText(),
+             QStringLiteral("The instrument did not answer when asked for the position of its head."));
+    QCOMPARE(f.commands(), QStringList{"meas get readposition"});
+    if (!InstrumentSource::isConnected()) {
+        f.sim.SetAttached(1);
+        QVERIFY(SimulatedInstrument::connect());
+    }
+    QVERIFY(!SimulatedContent::state(f.sim).value("measurement").toObject().value("calibrated").toBool());
 }
 
 void tst_DeviceActions::factoryResetRestoresTheDefaults()

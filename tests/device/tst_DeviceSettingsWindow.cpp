@@ -16,10 +16,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -48,6 +50,7 @@ private slots:
     void pageShowsTheInstrumentAfterAnAction();
     void connectionLostDuringAUvRun();
     void uvRatioLeftByAnUnplugGoesBackAtTheNextStart();
+    void levelBoxClosesAtANewConnection();
 
 private:
     // The window with the device page on a new simulated instrument, shown.
@@ -387,6 +390,62 @@ void tst_DeviceSettingsWindow::uvRatioLeftByAnUnplugGoesBackAtTheNextStart()
 
     // Back in place: the next connection has nothing to write.
     QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+}
+
+// The box that says the instrument may have stayed at the factory level is
+// up when the instrument is plugged out and in again: the new connection
+// starts at the user level, and the box closes as it starts.
+void tst_DeviceSettingsWindow::levelBoxClosesAtANewConnection()
+{
+    OmbrelSimControl sim;
+    const std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    window->form()->DeviceSettingsButton->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page);
+
+    const QString title = QStringLiteral("Instrument Access Level");
+    const auto levelBox = [&title]() -> QMessageBox* {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(shown);
+            if (box && box->isVisible() && box->windowTitle() == title)
+                return box;
+        }
+        return nullptr;
+    };
+    // The page's refresh leaves the level raised: its box is up, on screen.
+    sim.FailCommands("^Access Set Level User$", 5);
+    bool shown = false;
+    bool upAfterTheConnection = false;
+    QStringList connectionBoxes;
+    QObject whileTheBoxIsUp;
+    QTimer::singleShot(0, &whileTheBoxIsUp, [&] {
+        QMessageBox* box = levelBox();
+        shown = box != nullptr;
+        sim.FailCommands(nullptr, 0);
+        sim.SetAttached(0);
+        window->checkForInstrument();
+        sim.SetAttached(1);
+        ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
+        Prompt::setAnswerer(&answerer);
+        window->checkForInstrument();
+        Prompt::setAnswerer(nullptr);
+        connectionBoxes = answerer.prompts();
+        upAfterTheConnection = levelBox() != nullptr;
+        // Never left waiting for a click.
+        if (QMessageBox* still = levelBox())
+            still->done(QMessageBox::Ok);
+    });
+    Prompt::setAnswerer(nullptr);
+    page->setViewData();
+    Prompt::setAnswerer(m_stray.get());
+
+    QVERIFY(shown);
+    QVERIFY(InstrumentSource::isConnected());
+    QCOMPARE(connectionBoxes.size(), 1); // the backup reminder
+    QVERIFY(!upAfterTheConnection);
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_DeviceSettingsWindow)

@@ -454,8 +454,9 @@ void tst_FirmwareMaintenance::restorePassword()
 
 void tst_FirmwareMaintenance::restoreFailures_data()
 {
-    // A refusal of the simulator's maintenance state, "reset", "unplug" (before the click), or
-    // "garble:" a pattern of commands answered with garbage in place of the instrument
+    // A refusal of the simulator's maintenance state, "reset", "unplug" (before the click),
+    // "garble:" a pattern of commands answered with garbage in place of the instrument, or
+    // "carried out:" a pattern of commands carried out and answered with garbage
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QStringList>("boxes");
     QTest::addColumn<QStringList>("commands");
@@ -474,6 +475,14 @@ void tst_FirmwareMaintenance::restoreFailures_data()
                                             << QStringList{factory} << false;
     QTest::newRow("instrument unplugged") << "unplug" << QStringList{"Firmware Restore Not Started"}
                                           << QStringList{"|"} << false;
+    // An answer to the raise that is no refusal may hide a raise carried out:
+    // the return to the user level follows.
+    QTest::newRow("factory access garbled") << "garble:^Access Set Level Factory$"
+                                            << QStringList{"Firmware Restore Not Started"} << QStringList{factory, user}
+                                            << false;
+    QTest::newRow("factory access carried out, answer garbled")
+        << "carried out:^Access Set Level Factory$" << QStringList{"Firmware Restore Not Started"}
+        << QStringList{factory, user} << false;
     // Only the instrument's confirmation counts: a garbled answer is no format.
     QTest::newRow("format garbled") << "garble:^FILE FORMAT FFS$" << QStringList{"Firmware Corruption"}
                                     << QStringList{factory, format, user} << true;
@@ -496,6 +505,8 @@ void tst_FirmwareMaintenance::restoreFailures()
         f.sim.FailCommands("^SYSTEM RESET$", 5);
     else if (fault.startsWith(QLatin1String("garble:")))
         f.sim.AnswerCommands(fault.mid(7).toLatin1().constData(), "#\x7f?");
+    else if (fault.startsWith(QLatin1String("carried out:")))
+        f.sim.GarbleReplies(fault.mid(12).toLatin1().constData());
     else if (fault != QLatin1String("unplug"))
         QVERIFY(f.setState({{QStringLiteral("maintenance"), QJsonObject{{fault, true}}}}));
     f.sim.ClearCommandLog();
@@ -503,6 +514,7 @@ void tst_FirmwareMaintenance::restoreFailures()
         f.sim.SetAttached(0);
     answer({QStringLiteral("Ok"), QStringLiteral("Ok|") + DeploymentSettings::serviceAccessCode(), QStringLiteral("Ok")});
     f.child<QPushButton>("internalFirmwareRestorePushButton")->click();
+    f.sim.GarbleReplies(nullptr);
 
     QCOMPARE(titles().mid(2), boxes);
     QCOMPARE(f.commands(), commands);

@@ -91,6 +91,8 @@ Q_DECLARE_METATYPE(Ombrel::EFilter)
 namespace {
 
 const QString Degree(QChar(0x00B0));
+// A reply in a fault table that stands for "carried out, reply garbled".
+const QString Garbled = QStringLiteral("(carried out, reply garbled)");
 
 QStringList matching(const QStringList& lines, const QString& start)
 {
@@ -168,6 +170,15 @@ void tst_LampCharacterization::checkCalibrate_data()
                                               << QStringList{"Read Position Verification | Place instrument on flat "
                                                              "surface with target base open and in the up position."}
                                               << 1;
+    // No position to place the instrument in: the step ends with that word.
+    const QStringList unanswered{"Read Position Verification | The instrument did not answer when asked for the "
+                                 "position of its head."};
+    QTest::newRow("read position refused") << "^meas get READPOSITION$" << "" << QStringList() << false << unanswered
+                                           << 1;
+    QTest::newRow("read position garbled") << "^meas get READPOSITION$" << "\x7f#" << QStringList() << false
+                                           << unanswered << 1;
+    QTest::newRow("read position with more text") << "^meas get READPOSITION$" << "0 1" << QStringList() << false
+                                                   << unanswered << 1;
 }
 
 void tst_LampCharacterization::checkCalibrate()
@@ -577,9 +588,24 @@ void tst_LampCharacterization::flowExits_data()
         << QStringList{"Apply"}
         << QStringList{process, "Verify Lamp Characterization | Connected instrument contains invalid serial number."}
         << QStringList();
+    // A run that does not start says why; the level comes back whatever the raise's answer.
+    const QString noAccess = "Lamp Characterization | The Lamp Characterization process did not start: the "
+                             "instrument did not grant access at the factory level.";
+    const QString noRecord = "Lamp Characterization | The Lamp Characterization process did not start: the "
+                             "instrument did not report which characterizations were done before.";
+    const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
-                                           << QStringList{"Apply"} << QStringList{process}
+                                           << QStringList{"Apply"} << QStringList{process, noAccess}
                                            << QStringList{"|Access Set Level Factory"};
+    QTest::newRow("factory level carried out, answer garbled")
+        << QJsonObject() << "^Access Set Level Factory$" << Garbled << QStringList{"Apply"}
+        << QStringList{process, noAccess} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+    QTest::newRow("record refused") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << QString()
+                                    << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
+    QTest::newRow("record garbled") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << Garbled
+                                    << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
+    QTest::newRow("record reads 5") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << "5"
+                                    << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
                                         << QStringList{process, again, aborted}
                                         << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
@@ -593,10 +619,13 @@ void tst_LampCharacterization::flowExits_data()
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
                                                       << QStringList{process, again, failed} << closing;
-    // An answer with a leading zero is not "done": the run starts at once (and
-    // stops at the temperature check here).
-    QTest::newRow("01 is not done")
-        << QJsonObject{{"lamp", QJsonObject{{"temperature", 31.0}}}} << "^PARAM GET LAMPCHARACTERIZATION$" << "01"
+    QTest::newRow("done before, firmware reply garbled") << done << "^Param Get Firmware$" << "\x7f#?"
+                                                         << QStringList{"Apply", "Apply"}
+                                                         << QStringList{process, again, failed} << closing;
+    // A record without the lamp's bit is not "done": the run starts at once
+    // (and stops at the temperature check here).
+    QTest::newRow("the UV's bit alone is not done")
+        << QJsonObject{{"lamp", QJsonObject{{"temperature", 31.0}}}} << "^PARAM GET LAMPCHARACTERIZATION$" << "2"
         << QStringList{"Apply"}
         << QStringList{process,
                        "Instrument Temperature Verification | The current temperature of your instrument is 31.0"
@@ -618,13 +647,16 @@ void tst_LampCharacterization::flowExits()
         QVERIFY(f.setState(state));
         SimulatedInstrument::connect();
     }
-    if (!pattern.isEmpty())
+    if (reply == Garbled)
+        f.sim.GarbleReplies(pattern.toUtf8().constData());
+    else if (!pattern.isEmpty())
         SimulatedInstrument::answer(f.sim, pattern.toUtf8(), reply);
     f.sim.ClearCommandLog();
     answer(answers);
     QWidget page;
     LampCharacterization lamp;
     QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    f.sim.GarbleReplies(nullptr);
 
     QCOMPARE(m_answerer->prompts(), prompts);
     const QStringList sent = f.commands();

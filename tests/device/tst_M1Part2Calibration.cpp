@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "ScriptedPromptAnswerer.h"
 #include "VirtualDeviceClock.h"
@@ -23,6 +24,8 @@ private slots:
     void uvFluFactor();
     void failures_data();
     void failures();
+    void developerLevel_data();
+    void developerLevel();
 
 private:
     bool perform(const QStringList& answers = {})
@@ -76,6 +79,7 @@ void tst_M1Part2Calibration::cleanup()
     Prompt::setAnswerer(nullptr);
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
 }
 
 void tst_M1Part2Calibration::cleanupTestCase()
@@ -210,6 +214,52 @@ void tst_M1Part2Calibration::failures()
     f.sim.AnswerCommands(nullptr, nullptr);
     QCOMPARE(factors().keys(), written);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+void tst_M1Part2Calibration::developerLevel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QString>("fault"); // "refused", "garbled" (not carried out), "carried out" (reply garbled)
+    QTest::addColumn<bool>("told");     // the run's last box says the level may have stayed raised
+    QTest::addColumn<QString>("level"); // the instrument's level afterwards
+
+    const QByteArray raise("^Access Set Level Developer$");
+    const QByteArray back("^Access Set Level User$");
+    QTest::newRow("raise refused") << raise << "refused" << false << "USER";
+    QTest::newRow("raise garbled") << raise << "garbled" << false << "USER";
+    QTest::newRow("raise carried out, answer garbled") << raise << "carried out" << false << "USER";
+    QTest::newRow("return refused") << back << "refused" << true << "DEVELOPER";
+    QTest::newRow("return garbled") << back << "garbled" << true << "DEVELOPER";
+    QTest::newRow("return carried out, answer garbled") << back << "carried out" << true << "USER";
+}
+
+// Only a clear refusal of the raise means the instrument stayed at the user
+// level: any other answer is followed by the return, and a return the
+// instrument does not confirm fails the run and is told over the run.
+void tst_M1Part2Calibration::developerLevel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QString, fault);
+    QFETCH(bool, told);
+    QFETCH(QString, level);
+    if (fault == QLatin1String("refused"))
+        f.sim.FailCommands(pattern.constData(), 5);
+    else if (fault == QLatin1String("garbled"))
+        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    else
+        f.sim.GarbleReplies(pattern.constData());
+    VirtualDeviceClock clock;
+    QVERIFY(!perform());
+    f.sim.FailCommands(nullptr, 0);
+    f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
+
+    QCOMPARE(f.accessLevel(), level);
+    const QStringList prompts = m_answerer->prompts();
+    const QString levelBox = QStringLiteral("Instrument Access Level | ")
+                             + AccessLevelGuard::levelText(AccessLevelGuard::Level::Developer);
+    QCOMPARE(!prompts.isEmpty() && prompts.last() == levelBox, told);
+    QCOMPARE(prompts.count(levelBox), told ? 1 : 0);
 }
 
 QTEST_MAIN(tst_M1Part2Calibration)

@@ -99,6 +99,8 @@ namespace {
 const QString Success = QStringLiteral("The UV Factor Characterization process completed successfully.");
 const QString Failure = QStringLiteral("The UV Factor Characterization process failed.");
 const QString Cancelled = QStringLiteral("The UV Factor Characterization process was cancelled.");
+// A reply in a fault table that stands for "carried out, reply garbled".
+const QString CarriedOutGarbled = QStringLiteral("(carried out, reply garbled)");
 
 // The waits of one sequence: the calibration's five seconds, the spot's five
 // and two, the scan's five and three.
@@ -219,15 +221,33 @@ void tst_UvFactorCharacterization::exits_data()
 
     QTest::newRow("serial of 5 digits") << serial("12345") << none << invalid << false << 0;
     QTest::newRow("serial of 6 digits") << serial("123456") << none << Success << true << 2;
-    QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << QString()
+    // A run that does not start says why; the level comes back whatever the raise's answer.
+    const auto garbled = [](const char* pattern) {
+        return Setup([=](DevicePageFixture& f) { f.sim.GarbleReplies(pattern); });
+    };
+    const QString noAccess = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
+                                            "did not grant access at the factory level.");
+    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
+                                            "did not report which characterizations were done before.");
+    QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << noAccess
                                            << false << 0;
-    QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << QString() << false
+    QTest::newRow("factory level garbled") << canned("^Access Set Level Factory$", "\x7f#") << none << noAccess
+                                           << false << 0;
+    QTest::newRow("factory level carried out, answer garbled") << garbled("^Access Set Level Factory$") << none
+                                                               << noAccess << false << 0;
+    QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << noRecord << false
+                                    << 0;
+    QTest::newRow("record garbled") << garbled("^PARAM GET LAMPCHARACTERIZATION$") << none << noRecord << false << 0;
+    QTest::newRow("record reads 5") << canned("^PARAM GET LAMPCHARACTERIZATION$", "5") << none << noRecord << false
                                     << 0;
     QTest::newRow("done: Abort") << state(3) << QStringList{"Abort"} << aborted << false << 3;
     QTest::newRow("done: firmware 1.9") << canned("^Param Get Firmware$", "1.9", 2) << QStringList{"Apply"}
                                         << firmware << false << 2;
     QTest::newRow("done: no firmware reply") << canned("^Param Get Firmware$", "", 2) << QStringList{"Apply"}
                                              << Failure << true << 2;
+    // A firmware reply that does not read tells no version: as no reply.
+    QTest::newRow("done: firmware reply garbled") << canned("^Param Get Firmware$", "\x7f#?", 2)
+                                                  << QStringList{"Apply"} << Failure << true << 2;
     QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
                                         << Success << true << 3;
     // The operator's Abort is a cancel, and said so.
@@ -238,6 +258,12 @@ void tst_UvFactorCharacterization::exits_data()
     // A switch that gives no position is not asked about again and again.
     QTest::newRow("filter read refused") << canned("FILTERPOSITION", "") << none << Failure << true << 0;
     QTest::newRow("filter read garbled") << canned("FILTERPOSITION", "\x7f#") << none << Failure << true << 0;
+    // Nor a head that reports no position: the run ends with that word.
+    const QString unanswered = QStringLiteral("The instrument did not answer when asked for the position of its head.");
+    QTest::newRow("read position refused") << canned("^meas get READPOSITION$", "") << none << unanswered << true
+                                           << 0;
+    QTest::newRow("read position garbled") << canned("^meas get READPOSITION$", "\x7f#") << none << unanswered
+                                           << true << 0;
     QTest::newRow("calibration status ' ok'") << canned("^CalStatus Get$", " ok") << none
                                               << QStringLiteral("Calibration is not complete.") << true << 0;
     QTest::newRow("calibration status 'ok done'") << canned("^CalStatus Get$", "ok done") << none << Success << true
@@ -286,6 +312,7 @@ void tst_UvFactorCharacterization::exits()
     QCOMPARE(closed(), closing);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
+    f.sim.GarbleReplies(nullptr);
     QCOMPARE(this->record(), record);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     if (text == QLatin1String("Connected instrument contains invalid serial number."))
@@ -672,6 +699,11 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites_
     QTest::addColumn<bool>("written");
 
     const QString garbled = QStringLiteral("\x7f#?");
+    // Without the factory level nothing is written; an answer to the raise
+    // that is no refusal is followed by the return to the user level.
+    QTest::newRow("factory level refused") << QByteArray("^Access Set Level Factory$") << QString() << false;
+    QTest::newRow("factory level carried out, answer garbled")
+        << QByteArray("^Access Set Level Factory$") << CarriedOutGarbled << false;
     QTest::newRow("ratio write garbled") << QByteArray("^Param Set uvscanratiohi 12346$") << garbled << false;
     QTest::newRow("ratio write refused") << QByteArray("^Param Set uvscanratiohi 12346$") << QString() << false;
     QTest::newRow("return to the user level garbled") << QByteArray("^Access Set Level User$") << garbled << true;
@@ -694,11 +726,15 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites(
                                          "scan ratio search.\n");
     const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
 
-    SimulatedInstrument::answer(f.sim, pattern, reply);
+    if (reply == CarriedOutGarbled)
+        f.sim.GarbleReplies(pattern.constData());
+    else
+        SimulatedInstrument::answer(f.sim, pattern, reply);
     answer({});
     f.page->restoreInterruptedSettings();
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
+    f.sim.GarbleReplies(nullptr);
 
     if (written) {
         QCOMPARE(m_answerer->prompts(),

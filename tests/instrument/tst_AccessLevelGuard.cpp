@@ -9,9 +9,10 @@
 #include <QtTest>
 
 // The access-level guard against the simulated instrument: only a confirmed
-// raise grants the level, the user level comes back the way the raise went,
-// once, on every way out, and a return the instrument does not confirm is
-// told.
+// raise grants the level, only a clear refusal means it was not raised, the
+// user level comes back the way the raise went, once, on every way out, and
+// a return the instrument does not confirm is handed back to be told. The
+// guard itself never shows a box.
 class tst_AccessLevelGuard : public QObject
 {
     Q_OBJECT
@@ -94,9 +95,9 @@ void tst_AccessLevelGuard::levelComesBack()
     bool raised = false;
     [&] {
         AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
-                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain,
-                               nullptr);
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
         raised = guard.raised();
+        QCOMPARE(guard.refused(), refuse);
         if (lowerPlain)
             guard.setLowerChannel(AccessLevelGuard::Channel::Plain);
         if (!guard || leaveEarly)
@@ -114,46 +115,59 @@ void tst_AccessLevelGuard::levelComesBack()
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
 }
 
-// A raise answered with anything but the instrument's confirmation grants
-// nothing; as the level is then unknown, the guard takes it back, and says
-// so only when that return is not confirmed either.
+// A raise answered with anything but the instrument's confirmation or a
+// clear refusal grants nothing; as the level is then unknown (the instrument
+// may have carried the raise out and only its answer was lost), the guard
+// takes it back, and hands back the report only when that return is not
+// confirmed either.
 void tst_AccessLevelGuard::unconfirmedRaise_data()
 {
     QTest::addColumn<bool>("service");
-    QTest::addColumn<bool>("returnGarbled"); // else the instrument's own answer
+    QTest::addColumn<bool>("carriedOut");    // the instrument carries the commands out, their replies are garbled
+    QTest::addColumn<bool>("returnGarbled"); // else the instrument's own answer to the return
 
-    QTest::newRow("plain, garbled raise") << false << false;
-    QTest::newRow("service frame, garbled raise") << true << false;
-    QTest::newRow("plain, garbled raise and return") << false << true;
-    QTest::newRow("service frame, garbled raise and return") << true << true;
+    for (const bool service : {false, true}) {
+        const QString channel = service ? QStringLiteral("service frame, ") : QStringLiteral("plain, ");
+        QTest::newRow(qPrintable(channel + "garbled raise")) << service << false << false;
+        QTest::newRow(qPrintable(channel + "garbled raise and return")) << service << false << true;
+        QTest::newRow(qPrintable(channel + "raise carried out, answer garbled")) << service << true << false;
+        QTest::newRow(qPrintable(channel + "raise and return carried out, answers garbled"))
+            << service << true << true;
+    }
 }
 
 void tst_AccessLevelGuard::unconfirmedRaise()
 {
     QFETCH(bool, service);
+    QFETCH(bool, carriedOut);
     QFETCH(bool, returnGarbled);
-    const bool told = returnGarbled;
 
-    // Answered in place of the instrument: the command is not carried out.
-    m_sim.AnswerCommands(returnGarbled ? "^Access Set Level (Factory|User)$" : "^Access Set Level Factory$",
-                         "\x7f?\x01 zz");
+    const char* pattern = returnGarbled ? "^Access Set Level (Factory|User)$" : "^Access Set Level Factory$";
+    if (carriedOut)
+        m_sim.GarbleReplies(pattern);
+    else
+        m_sim.AnswerCommands(pattern, "\x7f?\x01 zz");
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
+    QString report;
     {
         AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
-                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain,
-                               nullptr);
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
         QVERIFY(!guard.raised());
+        QVERIFY(!guard.refused());
+        report = guard.takeLevelReport();
     }
     Prompt::setAnswerer(nullptr);
     m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.GarbleReplies(nullptr);
     const QString prefix = service ? QStringLiteral("|") : QString();
     QCOMPARE(SimulatedInstrument::commands(m_sim),
              (QStringList{prefix + "Access Set Level Factory", prefix + "Access Set Level User"}));
-    QCOMPARE(answerer.prompts(),
-             told ? QStringList{QStringLiteral("Instrument Access Level | ")
-                                + AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)}
-                  : QStringList());
+    // Carried out or not, the return brought the instrument back; what it
+    // did not confirm is handed back, and nothing is shown.
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    QCOMPARE(report, returnGarbled ? AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory) : QString());
+    QCOMPARE(answerer.prompts(), QStringList());
 }
 
 void tst_AccessLevelGuard::refusedReturnIsReported_data()
@@ -161,55 +175,62 @@ void tst_AccessLevelGuard::refusedReturnIsReported_data()
     QTest::addColumn<bool>("service");
     QTest::addColumn<bool>("developer");
     QTest::addColumn<QString>("reply"); // empty: refused; else answered instead of the instrument
+    QTest::addColumn<bool>("carriedOut"); // the return is carried out, its reply garbled
     QTest::addColumn<bool>("unplugged"); // the instrument is gone before the return
-    QTest::newRow("plain, refused") << false << false << QString() << false;
-    QTest::newRow("plain, garbled reply") << false << false << QStringLiteral("\x7f?\x01 zz") << false;
-    QTest::newRow("plain, another word") << false << false << QStringLiteral("FAILED") << false;
-    QTest::newRow("service frame, refused") << true << false << QString() << false;
-    QTest::newRow("service frame, garbled reply") << true << false << QStringLiteral("\x7f?\x01 zz") << false;
-    QTest::newRow("developer level, refused") << true << true << QString() << false;
+    QTest::newRow("plain, refused") << false << false << QString() << false << false;
+    QTest::newRow("plain, garbled reply") << false << false << QStringLiteral("\x7f?\x01 zz") << false << false;
+    QTest::newRow("plain, another word") << false << false << QStringLiteral("FAILED") << false << false;
+    QTest::newRow("plain, carried out, reply garbled") << false << false << QString() << true << false;
+    QTest::newRow("service frame, refused") << true << false << QString() << false << false;
+    QTest::newRow("service frame, garbled reply") << true << false << QStringLiteral("\x7f?\x01 zz") << false << false;
+    QTest::newRow("service frame, carried out, reply garbled") << true << false << QString() << true << false;
+    QTest::newRow("developer level, refused") << true << true << QString() << false << false;
+    QTest::newRow("developer level, carried out, reply garbled") << true << true << QString() << true << false;
     // A new connection starts at the user level: nothing to tell.
-    QTest::newRow("instrument unplugged") << false << false << QString() << true;
+    QTest::newRow("instrument unplugged") << false << false << QString() << false << true;
 }
 
 // A procedure must not report success while the instrument may still be
-// above the user level: only its confirmation says it came down. The caller
-// that takes the report shows it; otherwise the guard shows it itself.
+// above the user level: only its confirmation says it came down. The report
+// goes to the caller, taken or not; the guard shows nothing of its own.
 void tst_AccessLevelGuard::refusedReturnIsReported()
 {
     QFETCH(bool, service);
     QFETCH(bool, developer);
     QFETCH(QString, reply);
+    QFETCH(bool, carriedOut);
     QFETCH(bool, unplugged);
     const AccessLevelGuard::Level level = developer ? AccessLevelGuard::Level::Developer
                                                     : AccessLevelGuard::Level::Factory;
     const QString told = unplugged ? QString() : AccessLevelGuard::levelText(level);
+    const QString raisedTo = developer ? QStringLiteral("DEVELOPER") : QStringLiteral("FACTORY");
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
     for (const bool taken : {true, false}) {
         {
             AccessLevelGuard guard(level,
                                    service ? AccessLevelGuard::Channel::ServiceFrame
-                                           : AccessLevelGuard::Channel::Plain,
-                                   nullptr);
+                                           : AccessLevelGuard::Channel::Plain);
             QVERIFY(guard.raised());
-            SimulatedInstrument::answer(m_sim, "Access Set Level User", reply);
+            if (carriedOut)
+                m_sim.GarbleReplies("^Access Set Level User$");
+            else
+                SimulatedInstrument::answer(m_sim, "Access Set Level User", reply);
             if (unplugged)
                 m_sim.SetAttached(0);
             QVERIFY(!guard.lower());
             if (!unplugged)
-                QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), developer ? QStringLiteral("DEVELOPER")
-                                                                              : QStringLiteral("FACTORY"));
+                QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), carriedOut ? QStringLiteral("USER") : raisedTo);
             QVERIFY(!guard.lower()); // once only: nothing more is sent, the answer stays
             if (taken)
                 QCOMPARE(guard.takeLevelReport(), told);
         }
         const QString sent = service ? QStringLiteral("|Access Set Level User") : QStringLiteral("Access Set Level User");
         QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), 1);
-        QCOMPARE(answerer.prompts(),
-                 taken || told.isEmpty() ? QStringList() : QStringList{QStringLiteral("Instrument Access Level | ") + told});
+        QCOMPARE(answerer.prompts(), QStringList());
         m_sim.FailCommands(nullptr, 0);
         m_sim.AnswerCommands(nullptr, nullptr);
+        m_sim.GarbleReplies(nullptr);
         init();
     }
     Prompt::setAnswerer(nullptr);

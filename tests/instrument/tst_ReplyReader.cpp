@@ -1,4 +1,5 @@
 #include "ReplyReader.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
 
@@ -32,6 +33,8 @@ private slots:
     void frames();
     void askSortsTheOutcome_data();
     void askSortsTheOutcome();
+    void binaryFrames_data();
+    void binaryFrames();
 
 private:
     OmbrelSimControl m_sim;
@@ -255,6 +258,38 @@ void tst_ReplyReader::askSortsTheOutcome()
     // A garbled answer hides a command the instrument carried out.
     if (fault == QLatin1String("garble"))
         QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
+}
+
+void tst_ReplyReader::binaryFrames_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("clean") << "" << int(ReplyReader::Answer::Kind::Answered);
+    // The instrument's error comes back as a non-zero status.
+    QTest::newRow("refused") << "refuse" << int(ReplyReader::Answer::Kind::Refused);
+    QTest::newRow("garbled") << "garble" << int(ReplyReader::Answer::Kind::Unreadable);
+    QTest::newRow("unplugged") << "unplug" << int(ReplyReader::Answer::Kind::Refused);
+}
+
+// An unenciphered binary frame is answered "WORD 0xNN value" as a service
+// frame is, and sorted the same way.
+void tst_ReplyReader::binaryFrames()
+{
+    QFETCH(QString, fault);
+    QFETCH(int, kind);
+    QVERIFY(SimulatedContent::setMembers(m_sim, {{"measurement", QJsonObject{{"readPosition", 1}}}}));
+    if (fault == QLatin1String("refuse"))
+        m_sim.FailCommands("^meas get readposition$", 11);
+    else if (fault == QLatin1String("garble"))
+        m_sim.GarbleReplies("^meas get readposition$");
+    else if (fault == QLatin1String("unplug"))
+        m_sim.SetAttached(0);
+    const ReplyReader::Answer answer =
+        ReplyReader::ask(QStringLiteral("meas get readposition"), ReplyReader::Channel::Binary, 5000);
+    QCOMPARE(int(answer.kind()), kind);
+    QCOMPARE(answer.integer(0, 255), kind == int(ReplyReader::Answer::Kind::Answered) ? std::optional<qint64>(1)
+                                                                                       : std::nullopt);
+    QCOMPARE(SimulatedInstrument::commands(m_sim).last(), QStringLiteral("meas get readposition"));
 }
 
 QTEST_GUILESS_MAIN(tst_ReplyReader)
