@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <limits>
+
 const QString CharacterisationProcedure::StyleSheet = QStringLiteral(
     "QPushButton{background-color: qlineargradient(spread:pad, x1:0.5, y1:0, x2:0.5, y2:1, stop:0 rgba(16, 16, 16, "
     "255), stop:0.5 rgba(100, 100, 100, 255), stop:0.53 rgba(0, 0, 0, 255));border: 1px solid white;border-radius: "
@@ -127,6 +129,15 @@ bool CharacterisationProcedure::timedWait(const QString& label)
     return !m_cancelled;
 }
 
+std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
+{
+    const ReplyReader::Answer reply = ask(QStringLiteral("Param Get Firmware"));
+    const QString major = reply.text().section(QLatin1Char('.'), 0, 0);
+    if (major.isEmpty())
+        return std::nullopt;
+    return ReplyReader::integer(major, 0, std::numeric_limits<qint64>::max()).value_or(0);
+}
+
 QString CharacterisationProcedure::GainName(int gain)
 {
     if (gain == Ombrel::GainHigh)
@@ -155,11 +166,13 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
     for (;;) {
         // Only a switch that reports where it stands is worth a question: a
         // refused read, a lost instrument or a garbled answer would ask for
-        // ever.
-        const std::optional<QString> position = readPosition(QStringLiteral("meas get FILTERPOSITION "), 0, 1);
-        if (!position)
+        // ever. A reply that reads as a position is compared as it came.
+        const ReplyReader::Answer position = ask(QStringLiteral("meas get FILTERPOSITION "));
+        if (!position.integer(0, 1)) {
+            qCWarning(lcDevice).noquote() << "The filter switch position could not be read";
             return false;
-        if (*position == expected)
+        }
+        if (position.text() == expected)
             return true;
         if (isCancelled()
             || box(QMessageBox::Critical, tr("Filter Position Verification"), text,
@@ -186,16 +199,6 @@ bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, 
                    == QMessageBox::Abort)
             return false;
     }
-}
-
-std::optional<QString> CharacterisationProcedure::readPosition(const QString& command, qint64 low, qint64 high)
-{
-    const ReplyReader::Answer answer = ask(command);
-    if (!answer.integer(low, high)) {
-        qCWarning(lcDevice).noquote() << "No position in the reply to" << command.trimmed();
-        return std::nullopt;
-    }
-    return answer.text();
 }
 
 bool CharacterisationProcedure::checkCalibrationPosition(QMessageBox::Icon icon, const QString& title,
@@ -260,11 +263,7 @@ ReplyReader::Answer CharacterisationProcedure::askService(const QString& command
 
 ReplyReader::Answer CharacterisationProcedure::askBinary(const QString& command)
 {
-    QByteArray reply;
-    // Nothing came back: the driver failed the frame.
-    if (InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true) == 0)
-        return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
-    return ReplyReader::frameAnswer(reply);
+    return ReplyReader::ask(command, ReplyReader::Channel::Binary, ReplyWaitMs);
 }
 
 std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString& command, int count)

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <limits>
 #include <optional>
 
 
@@ -107,6 +106,11 @@ public:
     static QString serialNumber();
     // Whether a serial number is long enough for the service key (more than 5 bytes).
     static bool isValidSerialNumber(const QString& serial);
+    // The major version of the instrument's firmware: the "Param Get
+    // Firmware" reply up to its first "." (a part that is no number reads 0);
+    // nothing when the reply is refused, does not read (ReplyReader) or has
+    // nothing before its first ".".
+    static std::optional<qint64> firmwareMajorVersion();
     // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
     static QString GainName(int gain);
     // The filter switch's reply for a condition: "0" for M0, M2 and M3, "1"
@@ -151,11 +155,6 @@ protected:
     // A command's bytes sent as an unenciphered binary frame, its "WORD 0xNN
     // value" answer read: a scan packet whose fetch must be known.
     static ReplyReader::Answer askBinary(const QString& command);
-    // A position the instrument reports (the filter switch, the head): its
-    // reply when that reads as a whole number from `low` to `high`, else
-    // nothing (refused, unreadable, no position). Callers compare the reply.
-    static std::optional<QString> readPosition(const QString& command, qint64 low = std::numeric_limits<int>::min(),
-                                               qint64 high = std::numeric_limits<int>::max());
     // A read-out in the service frame: at least `count` numbers, or nothing
     // (refused, unreadable, short).
     static std::optional<QVector<double>> readOut(const QString& command, int count);

@@ -579,9 +579,9 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
             ended(QMessageBox::Information, tr("UV Factor Characterization"), tr("UV Factor Characterization aborted"));
             return;
         }
-        const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).first();
-        if (!major.isEmpty()) {
-            if (major.toInt() <= 1) {
+        const std::optional<qint64> major = UV::firmwareMajorVersion();
+        if (major) {
+            if (*major <= 1) {
                 ended(QMessageBox::Critical, tr("Firmware Version Verification"),
                       tr("The current firmware version of the connected instrument is out of date and must be "
                          "upgraded to the latest version in order to perform UV Factor Characterization."));

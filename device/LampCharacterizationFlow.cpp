@@ -16,12 +16,6 @@ namespace {
 
 constexpr long ReplyWait = CharacterisationProcedure::ReplyWaitMs;
 
-
-QString plainCommand(const QString& command)
-{
-    return InstrumentSource::Execute(command);
-}
-
 } // namespace
 
 LampCharacterizationFlow::LampCharacterizationFlow(QWidget* page, LampCharacterization& procedure)
@@ -138,10 +132,10 @@ LampCharacterizationFlow::Repeat LampCharacterizationFlow::confirmRepeat(AccessL
             QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization Aborted"));
         return Repeat::Ended;
     }
-    const QString major = plainCommand(QStringLiteral("Param Get Firmware")).split(QLatin1Char('.')).value(0);
-    if (major.isEmpty())
+    const std::optional<qint64> major = CharacterisationProcedure::firmwareMajorVersion();
+    if (!major)
         return Repeat::Skip;
-    if (major.toInt() <= 1) {
+    if (*major <= 1) {
         end(factory, QMessageBox::Critical,
             QCoreApplication::translate("DeviceProfileDetail", "Firmware Version Verification"),
             QCoreApplication::translate("DeviceProfileDetail",

@@ -619,6 +619,9 @@ void tst_LampCharacterization::flowExits_data()
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
                                                       << QStringList{process, again, failed} << closing;
+    QTest::newRow("done before, firmware reply garbled") << done << "^Param Get Firmware$" << "\x7f#?"
+                                                         << QStringList{"Apply", "Apply"}
+                                                         << QStringList{process, again, failed} << closing;
     // A record without the lamp's bit is not "done": the run starts at once
     // (and stops at the temperature check here).
     QTest::newRow("the UV's bit alone is not done")

@@ -245,6 +245,9 @@ void tst_UvFactorCharacterization::exits_data()
                                         << firmware << false << 2;
     QTest::newRow("done: no firmware reply") << canned("^Param Get Firmware$", "", 2) << QStringList{"Apply"}
                                              << Failure << true << 2;
+    // A firmware reply that does not read tells no version: as no reply.
+    QTest::newRow("done: firmware reply garbled") << canned("^Param Get Firmware$", "\x7f#?", 2)
+                                                  << QStringList{"Apply"} << Failure << true << 2;
     QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
                                         << Success << true << 3;
     // The operator's Abort is a cancel, and said so.
