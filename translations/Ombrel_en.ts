@@ -2342,10 +2342,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. What was written of it is removed when the instrument is connected again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The user profile %1 on the instrument could not be removed, so it was not replaced. The user profile %1 on the instrument was left as it was.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2355,6 +2351,10 @@ max reached</source>
     </message>
     <message>
         <source>The user profile %1 could not be written to the instrument. %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3343,6 +3343,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %2 was removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. The instrument may have made a user profile for it, but which one cannot be told, so none was removed. New on the instrument since then, and kept: %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4516,6 +4520,29 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Export item from the Local Database</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>UnfinishedUserProfile</name>
+    <message>
+        <source>Nothing of the user profile %1 was written to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was written of it is removed when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>When the instrument is connected again, the user profile %1 is kept there if all its tools reached it, and removed otherwise.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All its tools were written: when the instrument is connected again, the user profile %1 is stored there and kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whether the instrument made a new user profile for it is not known: when the instrument is connected again, no user profile is removed, and those new on it are named.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

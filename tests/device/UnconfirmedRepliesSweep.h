@@ -95,6 +95,10 @@ public:
         // Commands whose confirmation the success does not rest on: the
         // restart that follows them puts the instrument where they would.
         QStringList settledByRestart;
+        // Commands whose effect the path reads back from the instrument when
+        // their reply does not confirm them: carried out with the reply lost,
+        // the read shows them done, and the success rests on that read.
+        QStringList confirmedByReadBack;
     };
 
     // Sweeps the paths of these names (all paths: allPaths()).
@@ -206,7 +210,9 @@ public:
                     << p << key << Fault::Refused << first.at(k) << claimed(key);
                 // A restart that was carried out shows itself: the connection drops.
                 QTest::newRow(qPrintable(row + QLatin1String(", carried out, reply garbled")))
-                    << p << key << Fault::CarriedOutGarbled << first.at(k) << (claimed(key) && !restarts(key));
+                    << p << key << Fault::CarriedOutGarbled << first.at(k)
+                    << (claimed(key) && !restarts(key)
+                        && !path.confirmedByReadBack.contains(unframed(key), Qt::CaseInsensitive));
                 QTest::newRow(qPrintable(row + QLatin1String(", unplugged")))
                     << p << key << Fault::Unplugged << first.at(k) << later;
             }
@@ -631,10 +637,12 @@ inline QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths(
     Path& date = add(QStringLiteral("date format"), select("dateFormatComboBox", 4));
     date.prepare = loaded;
     date.succeeded = silent;
+    date.confirmedByReadBack = QStringList{QStringLiteral("Param Set DateFormat")};
 
     Path& separator = add(QStringLiteral("decimal separator"), select("decPlaceSepComboBox", 1));
     separator.prepare = loaded;
     separator.succeeded = silent;
+    separator.confirmedByReadBack = QStringList{QStringLiteral("Param Set DecimalSeparator")};
 
     Path& password = add(QStringLiteral("security password"), [](T& t) {
         auto* field = t.f.child<QLineEdit>("securityPwEdit");

@@ -258,8 +258,8 @@ void tst_InstrumentProfiles::creationSequence()
     // The profile the instrument made is the one new name in its list: it is
     // recorded as the only one ever removed as the program's own, and
     // selected by that name before it is named.
-    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\u0020Shift",
-                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\u00203",
+    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
+                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
                                           "UserProfile Set Name Night\\u0020Shift", "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
