@@ -185,15 +185,13 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
 bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, const QString& text)
 {
     for (;;) {
-        const std::optional<qint64> position = HeadPosition::read();
-        if (position == HeadPosition::Calibration)
-            return true;
         // As for the filter switch: only a reported position is worth a
         // question; without one the run ends, and says why.
-        if (!position) {
-            box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+        const std::optional<bool> there = atCalibrationPosition(title);
+        if (!there)
             return false;
-        }
+        if (*there)
+            return true;
         if (isCancelled()
             || box(QMessageBox::Critical, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok)
                    == QMessageBox::Abort)
@@ -204,18 +202,26 @@ bool CharacterisationProcedure::askForCalibrationPosition(const QString& title, 
 bool CharacterisationProcedure::checkCalibrationPosition(QMessageBox::Icon icon, const QString& title,
                                                          const QString& text, bool mayGoOn)
 {
-    const std::optional<qint64> position = HeadPosition::read();
-    if (position == HeadPosition::Calibration)
-        return true;
-    if (!position) {
-        box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+    const std::optional<bool> there = atCalibrationPosition(title);
+    if (!there)
         return false;
-    }
+    if (*there)
+        return true;
     if (!mayGoOn) {
         box(icon, title, text);
         return false;
     }
     return box(icon, title, text, QMessageBox::Ok | QMessageBox::Abort, QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<bool> CharacterisationProcedure::atCalibrationPosition(const QString& title)
+{
+    const std::optional<qint64> position = HeadPosition::read();
+    if (!position) {
+        box(QMessageBox::Critical, title, HeadPosition::unansweredText());
+        return std::nullopt;
+    }
+    return *position == HeadPosition::Calibration;
 }
 
 bool CharacterisationProcedure::takeScan()

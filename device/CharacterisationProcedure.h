@@ -147,6 +147,10 @@ protected:
     // goes on; without, it ends the step (false). Without a position, false
     // after a box `title` that says the instrument did not answer.
     bool checkCalibrationPosition(QMessageBox::Icon icon, const QString& title, const QString& text, bool mayGoOn);
+    // The head's position read once (HeadPosition): whether it is the
+    // calibration position; nothing, after a box `title` that says the
+    // instrument did not answer, when there is no position.
+    std::optional<bool> atCalibrationPosition(const QString& title);
 
     // A command whose reply is read (ReplyReader), as plain text or in the
     // service frame: a value is taken only from a reply that reads as one.
