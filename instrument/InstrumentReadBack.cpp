@@ -12,18 +12,6 @@
 
 namespace {
 
-// The instrument's list command of each kind.
-QString readBackListCommand(InstrumentReadBack::Kind kind)
-{
-    switch (kind) {
-    case InstrumentReadBack::Kind::ColorLibrary: return QStringLiteral("Library Get Names");
-    case InstrumentReadBack::Kind::JobTemplate: return QStringLiteral("JOBTEMPLATE GET NAMES");
-    case InstrumentReadBack::Kind::Job: return QStringLiteral("Collection Get Names");
-    case InstrumentReadBack::Kind::UserProfile: return QStringLiteral("UserProfile List");
-    }
-    return QString();
-}
-
 // The item as a person reads it in the sentences below.
 QString readBackItem(InstrumentReadBack::Kind kind, const QString& name)
 {
@@ -46,26 +34,6 @@ constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 } // namespace
 
-QStringList InstrumentReadBack::names(Kind kind, const QString& reply)
-{
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    // A job's entry is "<NN>" and the escaped name; only that leading number
-    // goes, so a name that itself holds "<12>" is kept whole.
-    static const QRegularExpression entryNumber(QStringLiteral("^<\\d+>"));
-    QStringList names;
-    for (QString token : reply.split(whiteSpace, Qt::SkipEmptyParts)) {
-        if (kind == Kind::Job)
-            token.remove(entryNumber);
-        // The profile list carries the instrument's status word among the names.
-        if (kind == Kind::UserProfile && token == QLatin1String("SUCCESS"))
-            continue;
-        const QString name = Utilities::ucn2wcs(token);
-        if (!name.isEmpty() && ReplyText::isAcceptableName(name))
-            names << name;
-    }
-    return names;
-}
-
 QStringList InstrumentReadBack::functionKeywords(const QString& reply)
 {
     static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
@@ -79,24 +47,15 @@ QStringList InstrumentReadBack::functionKeywords(const QString& reply)
     return keywords;
 }
 
-std::optional<QStringList> InstrumentReadBack::listed(Kind kind)
-{
-    const ReplyReader::Answer answer = ReplyReader::ask(readBackListCommand(kind));
-    if (!answer.answered())
-        return std::nullopt;
-    return names(kind, answer.text());
-}
-
 bool InstrumentReadBack::gone(Kind kind, const QString& name)
 {
-    const std::optional<QStringList> list = listed(kind);
-    return list && !list->contains(name);
+    return InstrumentList::presence(kind, name) == InstrumentList::Presence::NotListed;
 }
 
 QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent)
 {
     const QString item = readBackItem(sent.kind, sent.name);
-    const std::optional<QStringList> list = listed(sent.kind);
+    const std::optional<QStringList> list = InstrumentList::read(sent.kind);
     if (!list)
         return untoldContent(item);
     if (!list->contains(sent.name))

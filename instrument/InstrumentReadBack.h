@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstrumentList.h"
+
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -22,7 +24,7 @@ class InstrumentSource;
 class InstrumentReadBack
 {
 public:
-    enum class Kind { ColorLibrary, JobTemplate, Job, UserProfile };
+    using Kind = InstrumentList::Kind;
 
     // A tool in the menu of a user profile: its label, the instrument's word
     // for its type, and its functions per category (keywords sorted; a
@@ -62,13 +64,8 @@ public:
     // it did not tell what it holds, which confirms nothing either). The
     // profile's menu is read through `source`.
     static QString difference(InstrumentSource& source, const Sent& sent);
-    // Whether the instrument's list of the kind answers and no longer shows `name`.
+    // Whether the instrument's list of the kind reads and no longer shows `name`.
     static bool gone(Kind kind, const QString& name);
-    // The instrument's list of the kind; nothing when the list does not read.
-    static std::optional<QStringList> listed(Kind kind);
-    // The names of a list reply of the kind, decoded, in the instrument's
-    // order; names the instrument could not hold are left out.
-    static QStringList names(Kind kind, const QString& reply);
     // A function list as the instrument answers it ("EMPTY" for none): the
     // keywords in upper case, sorted.
     static QStringList functionKeywords(const QString& reply);

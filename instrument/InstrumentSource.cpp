@@ -3,6 +3,7 @@
 #include "InstrumentLibraryProvider.h"
 
 #include "BackupFile.h"
+#include "CommandChannel.h"
 #include "InstrumentLog.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
@@ -184,8 +185,7 @@ InstrumentSource::~InstrumentSource() = default;
 
 void InstrumentSource::ReadFeatures()
 {
-    const char* reply = spectro.Execute ? spectro.Execute("SYSTEM SUPPORTS? FEATURES") : nullptr;
-    QString text = reply ? QString::fromUtf8(reply) : QString();
+    QString text = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).text();
     text.remove(QStringLiteral("0x"));
     text.remove(QLatin1Char(' '));
     m_features = QByteArray::fromHex(text.toLatin1());
@@ -432,58 +432,20 @@ QString InstrumentSource::Execute(const QString& command, const QString& argumen
 {
     const QString line = argument.isEmpty() ? command
                                             : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
-    const QByteArray bytes = line.toLatin1();
-    const char* reply = spectro.Execute ? spectro.Execute(bytes.constData()) : nullptr;
-    const QString result = reply ? QString::fromUtf8(reply) : QString();
-
-    // The error code is read once, right after the command it belongs to.
-    int errorCode = 0;
-    if (result.isEmpty())
-        errorCode = spectro.Execute && spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
+    const CommandChannel::TextReply reply = CommandChannel::execute(line, reportError);
     if (answered)
-        *answered = errorCode == 0;
-
-    if (reportError && errorCode != 0) {
-        qCDebug(lcInstrument).noquote() << line;
-        const char* driverText = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
-        const QString error = driverText ? QString::fromUtf8(driverText)
-                                         : (spectro.Execute ? QString() : QStringLiteral("Instrument driver not loaded"));
-        qCDebug(lcInstrument).noquote() << "Last Error String returns: " + error;
-        if (errorText)
-            errorText->append(error);
-        qCDebug(lcInstrument).noquote() << "Last Error Code returns: " + QString::number(errorCode);
-    }
-    return result;
+        *answered = reply.answered;
+    if (reportError && errorText && !reply.answered)
+        errorText->append(reply.error);
+    return reply.text;
 }
 
 bool InstrumentSource::isConnected()
 {
-    return spectro.IsConnected && spectro.IsConnected();
+    return CommandChannel::isConnected();
 }
 
 long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log)
 {
-    char buffer[BinaryReplyCapacity + 1];
-    int64_t count = spectro.ExecuteBinary
-        ? spectro.ExecuteBinary(frame.constData(), frame.size(), wait, buffer, BinaryReplyCapacity)
-        : 0;
-    if (count < 0 || count > BinaryReplyCapacity) {
-        // The driver never writes more than the capacity; a count outside it is
-        // not a reply that can be trusted.
-        qCDebug(lcInstrument).noquote() << QStringLiteral("Binary reply of %1 bytes refused (capacity %2)")
-                                  .arg(count)
-                                  .arg(BinaryReplyCapacity);
-        count = 0;
-    }
-    buffer[count] = '\0';
-
-    if (count == 0 && log) {
-        if (frame.startsWith('|'))
-            qCDebug(lcInstrument).noquote() << QStringLiteral("No reply to a service frame of %1 bytes").arg(frame.size());
-        else
-            qCDebug(lcInstrument).noquote() << QString::fromLatin1(frame.constData());
-    }
-    reply.clear();
-    reply.append(buffer, static_cast<int>(count));
-    return static_cast<long>(count);
+    return CommandChannel::executeBinary(frame, reply, wait, log);
 }

@@ -196,7 +196,7 @@ void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 {
     items.clear();
     QStringList names =
-        InstrumentReadBack::names(InstrumentReadBack::Kind::ColorLibrary, Execute(QStringLiteral("Library Get Names")));
+        InstrumentList::read(InstrumentList::Kind::ColorLibrary).value_or(QStringList());
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names)
@@ -493,8 +493,7 @@ bool InstrumentSource::deleteAllJobLibraries()
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
 {
     items.clear();
-    QStringList names = InstrumentReadBack::names(InstrumentReadBack::Kind::JobTemplate,
-                                                  Execute(QStringLiteral("JOBTEMPLATE GET NAMES")));
+    QStringList names = InstrumentList::read(InstrumentList::Kind::JobTemplate).value_or(QStringList());
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names) {
@@ -608,7 +607,7 @@ bool InstrumentSource::deleteAllJobs()
 
 void InstrumentSource::GetJobNames(QStringList& names)
 {
-    names = InstrumentReadBack::names(InstrumentReadBack::Kind::Job, Execute(QStringLiteral("Collection Get Names")));
+    names = InstrumentList::read(InstrumentList::Kind::Job).value_or(QStringList());
     Utilities::sortNames(names, false);
 }
 

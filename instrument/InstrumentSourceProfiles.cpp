@@ -215,7 +215,7 @@ quint16 capacityOf(const QString& field)
 // name not in `before`; empty when there is none or the list does not read.
 QString madeByList(const QStringList& before)
 {
-    const std::optional<QStringList> now = InstrumentReadBack::listed(InstrumentReadBack::Kind::UserProfile);
+    const std::optional<QStringList> now = InstrumentList::read(InstrumentList::Kind::UserProfile);
     return now ? UnfinishedUserProfile::madeProfile(before, *now) : QString();
 }
 

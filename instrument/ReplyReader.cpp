@@ -1,6 +1,6 @@
 #include "ReplyReader.h"
 
-#include "InstrumentSource.h"
+#include "CommandChannel.h"
 #include "ReplyText.h"
 #include "Utilities.h"
 
@@ -45,30 +45,71 @@ std::optional<QVector<double>> ReplyReader::Answer::numbers() const
     return answered() ? ReplyReader::numbers(m_text) : std::nullopt;
 }
 
+std::optional<QString> ReplyReader::Answer::name() const
+{
+    return answered() ? ReplyReader::name(m_text) : std::nullopt;
+}
+
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
-        bool answered = false;
-        const QString reply = InstrumentSource::Execute(command, QString(), true, nullptr, &answered);
-        return plainAnswer(reply, answered);
+        const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
+        Answer answer = plainAnswer(reply.text, reply.answered);
+        answer.m_failure = reply.error;
+        return answer;
     }
     QByteArray reply;
     if (channel == Channel::Binary) {
         // Nothing came back: the driver failed the frame.
-        if (InstrumentSource::ExecuteBinary(command.toLatin1(), reply, frameWait, true) == 0)
+        if (CommandChannel::executeBinary(command.toLatin1(), reply, frameWait, true) == 0)
             return Answer(Answer::Kind::Refused);
         return frameAnswer(reply);
     }
     QByteArray frame;
     if (Utilities::EncryptAES(command, frame) == 0)
         return Answer(Answer::Kind::Refused);
-    if (InstrumentSource::ExecuteBinary(frame, reply, frameWait, true) == 0)
+    if (CommandChannel::executeBinary(frame, reply, frameWait, true) == 0)
         return Answer(Answer::Kind::Refused);
     QByteArray plain;
     Utilities::DecryptAES(reply, plain);
     const Answer answer = frameAnswer(plain);
     explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
     return answer;
+}
+
+namespace {
+
+QString commandLine(const QString& command, const QString& argument)
+{
+    return argument.isEmpty() ? command : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
+}
+
+} // namespace
+
+ReplyReader::Answer ReplyReader::ask(const QString& command, const QString& argument)
+{
+    return ask(commandLine(command, argument));
+}
+
+ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QString& argument)
+{
+    const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), false);
+    Answer answer = plainAnswer(reply.text, reply.answered);
+    answer.m_failure = reply.error;
+    return answer;
+}
+
+std::optional<QByteArray> ReplyReader::askBytes(const QByteArray& frame, int capacity, long wait)
+{
+    QByteArray reply;
+    if (CommandChannel::executeBinary(frame, reply, wait, true, capacity) == 0)
+        return std::nullopt;
+    return reply;
+}
+
+bool ReplyReader::isConnected()
+{
+    return CommandChannel::isConnected();
 }
 
 ReplyReader::Answer ReplyReader::frameAnswer(const QByteArray& plainFrame)
@@ -141,6 +182,21 @@ bool ReplyReader::isReadableText(const QString& reply)
             return false;
     }
     return true;
+}
+
+std::optional<QString> ReplyReader::name(const QString& reply)
+{
+    // A reply far over the limit is refused before it is decoded: an escape
+    // is six characters, so no acceptable name is longer than six times it.
+    // Blanks and line ends around it are the reply's, not the name's: the
+    // instrument escapes every blank of a name.
+    const QString text = reply.trimmed();
+    if (text.size() > 6 * ReplyText::MaxNameLength || !isReadableText(text))
+        return std::nullopt;
+    const QString decoded = Utilities::ucn2wcs(text);
+    if (!isReadableText(decoded) || !ReplyText::isAcceptableName(decoded))
+        return std::nullopt;
+    return decoded;
 }
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)

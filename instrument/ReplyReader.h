@@ -44,6 +44,8 @@ public:
         bool unreadable() const { return m_kind == Kind::Unreadable; }
         // The reply's text when answered, otherwise empty.
         const QString& text() const { return m_text; }
+        // The driver's words for a refused plain command, when it gave any.
+        const QString& failure() const { return m_failure; }
 
         // The instrument's confirmation of a command it carried out.
         bool confirms() const;
@@ -52,20 +54,38 @@ public:
         std::optional<double> number(double low, double high) const;
         std::optional<bool> flag() const;
         std::optional<QVector<double>> numbers() const;
+        // The answer as one name, its escapes decoded: nothing when it was not
+        // answered or is not a name the instrument could hold.
+        std::optional<QString> name() const;
 
     private:
+        friend class ReplyReader;
         Kind m_kind = Kind::Refused;
         QString m_text;
+        QString m_failure;
     };
 
     // Sends `command` and sorts the reply. A service frame needs the service key
     // in force (Utilities::StartServiceSequence); `frameWait` goes to the driver
     // with a service or binary frame.
     static Answer ask(const QString& command, Channel channel = Channel::Plain, long frameWait = 2000);
+    // Sends the plain command, a blank and `argument` escaped with
+    // Utilities::wcs2ucn (the argument is data: no character of it can end or
+    // change the command).
+    static Answer ask(const QString& command, const QString& argument);
+    // As ask(), for a command that carries a secret: nothing of it is logged.
+    static Answer askQuietly(const QString& command, const QString& argument = QString());
+    // Sends `frame` as it is and gives at most `capacity` bytes of what came
+    // back; nothing when nothing came back. For the replies that are data, not
+    // text (the screen's bitmap): the caller checks their size and form.
+    static std::optional<QByteArray> askBytes(const QByteArray& frame, int capacity, long wait);
+    // Whether the driver is loaded and reports a connected instrument.
+    static bool isConnected();
     // Sorts a deciphered (or unenciphered) binary frame's answer, "WORD 0xNN value",
     // read up to its first zero byte.
     static Answer frameAnswer(const QByteArray& plainFrame);
-    // Sorts a plain text reply: `answered` is InstrumentSource::Execute's verdict.
+    // Sorts a plain text reply: `answered` is the driver's verdict (an empty
+    // reply with error code 0 is an answer).
     static Answer plainAnswer(const QString& reply, bool answered);
 
     // A whole decimal number within [low, high], blanks around it allowed.
@@ -78,6 +98,9 @@ public:
     // character other than tab, line feed and carriage return, and nothing that
     // did not decode (U+FFFD) or is not a character at all.
     static bool isReadableText(const QString& reply);
+    // A name reply with its escapes decoded; nothing when it is longer than
+    // ReplyText::MaxNameLength or holds a control character.
+    static std::optional<QString> name(const QString& reply);
     // A read-out: finite decimal numbers with one blank between two, at least
     // one and at most MaximumNumbers; nothing when a field is empty or is not
     // such a number. The caller checks the count it needs.

@@ -104,7 +104,9 @@ QString Utilities::ucn2wcs(const wchar_t* text)
                 continue;
             }
         }
-        result += QChar(static_cast<ushort>(static_cast<quint32>(*p) & 0xFF));
+        // A character that came unescaped is kept whole, whatever its plane.
+        const uint unit = static_cast<uint>(*p);
+        result += QString::fromUcs4(&unit, 1);
         ++p;
     }
     return result;

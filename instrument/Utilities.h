@@ -27,7 +27,7 @@ public:
     // the start of an escape, so every text reads back exactly.
     static QString wcs2ucn(const QString& text);
     // The inverse, on a zero-terminated wide text. Only a "\u" followed by four
-    // hexadecimal digits is an escape; other units are taken as Latin-1.
+    // hexadecimal digits is an escape; every other character is kept as it is.
     static QString ucn2wcs(const wchar_t* text);
     // The same for a reply token.
     static QString ucn2wcs(const QString& token);

@@ -117,7 +117,9 @@ void tst_Utilities::unescaping_data()
     QTest::newRow("lower-case digits") << "\\u00e9" << QStringLiteral("\u00e9");
     QTest::newRow("surrogate pair") << "\\uD834\\uDD1E" << QString::fromUcs4(U"\U0001D11E");
     QTest::newRow("plain text") << "Cyan_100%" << "Cyan_100%";
-    QTest::newRow("wide unit keeps its low byte") << QStringLiteral("\u01e9") << QStringLiteral("\u00e9");
+    // A character that came unescaped is itself, not its low byte: "Łib" is not "Aib".
+    QTest::newRow("unescaped character kept whole") << QStringLiteral("\u0141ib") << QStringLiteral("\u0141ib");
+    QTest::newRow("unescaped character beyond the first plane") << QString::fromUcs4(U"\U0001F600") << QString::fromUcs4(U"\U0001F600");
 }
 
 void tst_Utilities::unescaping()

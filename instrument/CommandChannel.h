@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The driver's command entry points, the lowest layer of the instrument's
+// command channel. What comes back here is raw: text that may not be text, a
+// frame that may not be one. Only ReplyReader reaches it, and it hands on
+// nothing but what it has read; every other part of the program sends its
+// commands and reads their replies through ReplyReader.
+class CommandChannel
+{
+public:
+    // Whether the driver is loaded and reports a connected instrument.
+    static bool isConnected();
+
+    // The reply buffer of a binary exchange holds this many bytes plus a zero.
+    static constexpr int BinaryReplyCapacity = 512;
+
+private:
+    friend class ReplyReader;
+    // Going: its raw Execute and ExecuteBinary still forward here.
+    friend class InstrumentSource;
+
+    struct TextReply
+    {
+        // The reply read as UTF-8.
+        QString text;
+        // True for every non-empty reply and for an empty one with error code 0.
+        bool answered = false;
+        // The driver's error text of a failed command.
+        QString error;
+    };
+
+    // Sends the line as Latin-1. An empty reply is an answer only when the
+    // driver's last error code is 0. With `log`, a failure logs the line and
+    // the driver's error; a line that carries a secret goes without.
+    static TextReply execute(const QString& line, bool log);
+    // Sends a frame and replaces `reply` with at most `capacity` reply bytes;
+    // returns their number, 0 when nothing (or nothing believable) came back.
+    static long executeBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log,
+                              int capacity = BinaryReplyCapacity);
+};
