@@ -86,8 +86,10 @@ bool ColorLibrariesForm::renameItem(const QList<QString>& names)
 
 void ColorLibrariesForm::GetListItems(QVector<GeneralListItem>& items)
 {
-    if (m_source)
-        m_source->getColorLibraryItems(items);
+    if (!m_source)
+        return;
+    m_source->getColorLibraryItems(items);
+    tellUnreadList(m_source);
 }
 
 bool ColorLibrariesForm::_DidCreateItemWithName(QString& name)
@@ -279,9 +281,9 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted
     return done;
 }
 
-bool ColorLibrariesForm::_doesLibraryExist(const QString& name)
+DataSourceInterface::Presence ColorLibrariesForm::_libraryPresence(const QString& name)
 {
-    return m_source && m_source->doesColorLibraryExist(name);
+    return m_source ? m_source->colorLibraryPresence(name) : DataSourceInterface::Presence::NotKnown;
 }
 
 bool ColorLibrariesForm::_isLibraryValid(const QString& name, DataSourceInterface* source, QString& message)

@@ -50,7 +50,7 @@ public:
     bool _deleteAllLibraries() override;
     bool _ExportLibraryFile(const GeneralListItem& item, QString& path) override;
     bool _ImportLibraryFile(const QString& path, QString* wanted = nullptr, QString* stored = nullptr) override;
-    bool _doesLibraryExist(const QString& name) override;
+    DataSourceInterface::Presence _libraryPresence(const QString& name) override;
     bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                     GeneralListItem::EListItemType type) override;

@@ -166,7 +166,17 @@ void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
             continue;
         }
         bool copied = false;
-        if (_doesLibraryExist(name)) {
+        const DataSourceInterface::Presence presence = _libraryPresence(name);
+        if (presence == DataSourceInterface::Presence::NotKnown) {
+            // Whether the copy would replace an item is not known: nothing is
+            // copied, and nothing is asked on the strength of a list not read.
+            Prompt::critical(this, tr("Error"),
+                             tr("The list of the %1 could not be read, so %2 was not copied. Check the connection "
+                                "and try again.")
+                                 .arg(m_source->SourceName(), name));
+            return;
+        }
+        if (presence == DataSourceInterface::Presence::Listed) {
             if (!confirmOverlay(this, name, m_source->SourceName()))
                 continue;
             WaitCursor wait;
@@ -366,9 +376,12 @@ QString GeneralLibrariesForm::FileExtension()
     return QStringLiteral(".cxf");
 }
 
-bool GeneralLibrariesForm::_verifyNewItem(const QString& name, QString&)
+bool GeneralLibrariesForm::_verifyNewItem(const QString& name, QString& error)
 {
-    return !_doesLibraryExist(name);
+    const DataSourceInterface::Presence presence = _libraryPresence(name);
+    if (presence == DataSourceInterface::Presence::NotKnown)
+        error = tr("The list of the %1 could not be read.").arg(m_source ? m_source->SourceName() : QString());
+    return presence == DataSourceInterface::Presence::NotListed;
 }
 
 void GeneralLibrariesForm::_showDetail(bool show)

@@ -57,7 +57,9 @@ public:
     // be stored under, `stored` the one the data source used (a taken name
     // is made unique).
     virtual bool _ImportLibraryFile(const QString& path, QString* wanted = nullptr, QString* stored = nullptr) = 0;
-    virtual bool _doesLibraryExist(const QString& name) = 0;
+    // Whether the page's data source holds a library of the name, does not,
+    // or could not tell (its list did not read).
+    virtual DataSourceInterface::Presence _libraryPresence(const QString& name) = 0;
     virtual bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
     virtual bool _copyLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                             GeneralListItem::EListItemType type) = 0;

@@ -8,6 +8,7 @@
 #include "ListItemRoles.h"
 #include "PageSide.h"
 #include "PlainToolTip.h"
+#include "ReplyReader.h"
 #include "Prompt.h"
 #include "Spectro.h"
 #include "WaitCursor.h"
@@ -151,6 +152,16 @@ QListWidgetItem* GeneralListDetailform::CreateRow(const GeneralListItem& item, b
     if (editable)
         row->setFlags(row->flags() | Qt::ItemIsEditable);
     return row;
+}
+
+void GeneralListDetailform::tellUnreadList(DataSourceInterface* source)
+{
+    const auto* instrument = qobject_cast<InstrumentSource*>(source);
+    if (instrument && instrument->lastListUnread() && InstrumentSource::isConnected())
+        Prompt::warning(this, tr("Warning"),
+                        tr("The instrument's list of the %1 items could not be read, so what it holds is not shown. "
+                           "Check the connection and try again.")
+                            .arg(ItemTypeDisplayName()));
 }
 
 void GeneralListDetailform::setListData()
@@ -341,7 +352,8 @@ void GeneralListDetailform::sendScreenCommand(const QString& command)
 {
     if (PageSide::of(this) == PageSide::None || !InstrumentSource::isConnected())
         return;
-    InstrumentSource::Execute(command, QString(), true);
+    // The screen follows the list; what it answers changes nothing here.
+    ReplyReader::ask(command);
 }
 
 void GeneralListDetailform::on_ListWidget_itemSelectionChanged()

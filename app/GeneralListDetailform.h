@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class DataSourceInterface;
+
 class GeneralListDetailJobDelegate;
 class QListWidgetItem;
 class QVBoxLayout;
@@ -57,6 +59,9 @@ public:
     virtual bool createItem();
     virtual bool markReadOnlyItem(const GeneralListItem& item) = 0;
     virtual void GetListItems(QVector<GeneralListItem>& items) = 0;
+    // Says so when `source` is the instrument and the list it just handed
+    // out did not read: the empty list shown is not what it holds.
+    void tellUnreadList(DataSourceInterface* source);
     virtual QString FileExtension() = 0;
     // Creates an empty item named `text`; on failure may leave an error text in it.
     virtual bool _DidCreateItemWithName(QString& text) = 0;

@@ -78,6 +78,7 @@ void JobForm::GetListItems(QVector<GeneralListItem>& items)
         return;
     QStringList names;
     m_source->GetJobNames(names);
+    tellUnreadList(m_source);
     // Rows are not marked read-only: a job is renamed from its row like any
     // writable item, and nothing else on this page reads the mark.
     for (const QString& name : qAsConst(names))

@@ -67,8 +67,10 @@ bool JobLibrariesForm::renameItem(const QList<QString>& names)
 
 void JobLibrariesForm::GetListItems(QVector<GeneralListItem>& items)
 {
-    if (m_source)
-        m_source->getJobTemplateItems(items);
+    if (!m_source)
+        return;
+    m_source->getJobTemplateItems(items);
+    tellUnreadList(m_source);
 }
 
 Ombrel::JobTemplateConfig JobLibrariesForm::regionalDefaults()
@@ -189,9 +191,9 @@ bool JobLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted, 
     return done;
 }
 
-bool JobLibrariesForm::_doesLibraryExist(const QString& name)
+DataSourceInterface::Presence JobLibrariesForm::_libraryPresence(const QString& name)
 {
-    return m_source && m_source->doesJobTemplateExist(name);
+    return m_source ? m_source->jobTemplatePresence(name) : DataSourceInterface::Presence::NotKnown;
 }
 
 bool JobLibrariesForm::_isLibraryValid(const QString& name, DataSourceInterface* source, QString& message)

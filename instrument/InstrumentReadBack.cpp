@@ -1,7 +1,9 @@
 #include "InstrumentReadBack.h"
 
+#include "InstrumentSelection.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
+#include "StandardRecordReadBack.h"
 #include "ReplyText.h"
 #include "Utilities.h"
 
@@ -52,6 +54,12 @@ bool InstrumentReadBack::gone(Kind kind, const QString& name)
     return InstrumentList::presence(kind, name) == InstrumentList::Presence::NotListed;
 }
 
+bool InstrumentReadBack::empty(Kind kind)
+{
+    const std::optional<QStringList> list = InstrumentList::read(kind);
+    return list && list->isEmpty();
+}
+
 QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent)
 {
     const QString item = readBackItem(sent.kind, sent.name);
@@ -71,8 +79,7 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
 
 QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& item)
 {
-    // A selection is a single write: any reply counts for it.
-    if (InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT"), sent.name).isEmpty())
+    if (!InstrumentSelection::select(Kind::ColorLibrary, sent.name))
         return untoldContent(item);
     const std::optional<qint64> count = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, MaxReadBackCount);
     if (!count)
@@ -80,19 +87,36 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
     if (*count != sent.standards.size())
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 of the %2 colours of %3.")
             .arg(QString::number(*count), QString::number(sent.standards.size()), item);
+    const QString differs = QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the colour %1 of %2 as it was sent.");
     for (int i = 0; i < sent.standards.size(); ++i) {
         const QPair<QString, QString>& standard = sent.standards.at(i);
-        if (InstrumentSource::Execute(QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1)).isEmpty())
+        // The standard read is the one at the position, as the instrument reports its selection.
+        if (ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1)).refused())
             return untoldContent(item);
-        const ReplyReader::Answer name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME"));
-        const ReplyReader::Answer guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID"));
-        if (!name.answered() || !guid.answered())
+        const ReplyReader::Answer selected = ReplyReader::ask(QStringLiteral("STANDARD SELECT"));
+        if (!selected.answered() || ReplyReader::integer(selected.text().section(QLatin1Char(' '), 0, 0), 1, MaxReadBackCount) != i + 1)
             return untoldContent(item);
-        if (Utilities::ucn2wcs(name.text().trimmed()) != standard.first
-            || guid.text().trimmed().compare(standard.second.trimmed(), Qt::CaseInsensitive) != 0)
-            return QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the colour %1 of %2 as it was sent.").arg(standard.first, item);
+        // The record, when it was sent, holds the name and the GUID among its values.
+        if (i < sent.records.size()) {
+            switch (StandardRecordReadBack::compare(i + 1, sent.records.at(i), nullptr)) {
+            case StandardRecordReadBack::Result::Same: continue;
+            case StandardRecordReadBack::Result::Differs: return differs.arg(standard.first, item);
+            case StandardRecordReadBack::Result::Untold: return untoldContent(item);
+            }
+        }
+        const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).name();
+        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
+        if (!name || !guid)
+            return untoldContent(item);
+        if (*name != standard.first || guid->compare(standard.second.trimmed(), Qt::CaseInsensitive) != 0)
+            return differs.arg(standard.first, item);
     }
-    const std::optional<bool> readOnly = ReplyReader::ask(QStringLiteral("LIBRARY GET READONLY")).flag();
+    return readOnlyDifference(Kind::ColorLibrary, sent, item);
+}
+
+QString InstrumentReadBack::readOnlyDifference(Kind kind, const Sent& sent, const QString& item)
+{
+    const std::optional<bool> readOnly = InstrumentSelection::readOnly(kind);
     if (!readOnly)
         return untoldContent(item);
     if (*readOnly != sent.readOnly)
@@ -103,7 +127,7 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
 
 QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& item)
 {
-    if (InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE SELECT"), sent.name).isEmpty())
+    if (!InstrumentSelection::select(Kind::JobTemplate, sent.name))
         return untoldContent(item);
     const std::optional<qint64> count =
         ReplyReader::ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")).integer(0, MaxReadBackCount);
@@ -112,7 +136,7 @@ QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& 
     if (*count != sent.patchCount)
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 of the %2 patches of %3.")
             .arg(QString::number(*count), QString::number(sent.patchCount), item);
-    return QString();
+    return readOnlyDifference(Kind::JobTemplate, sent, item);
 }
 
 QString InstrumentReadBack::profileDifference(InstrumentSource& source, const Sent& sent, const QString& item)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ColorRecordWriter.h"
 #include "InstrumentList.h"
 
 #include <QMap>
@@ -18,9 +19,18 @@ class InstrumentSource;
 // for done. Every copy, overwrite and write-back of an item onto the
 // instrument therefore ends here and counts as done only when what the
 // instrument shows of the item afterwards is what was sent: its name in the
-// list, and its size and parts (a library's colours by name and GUID and its
-// read-only mark, a template's patches, a profile's tools by slot, label,
-// type and functions). A delete counts once the name is gone from the list.
+// list, and its size and parts (a library's colours by name and GUID, every
+// value of their records the instrument can be asked for, and its read-only
+// mark; a template's patches and read-only mark; a profile's tools by slot,
+// label, type and functions). A delete counts once the name is gone from the
+// list. A library or template is read back only once the instrument names it
+// as its selection (InstrumentSelection), so that another item's content is
+// never taken for it; a library still open (not finalised) is not listed, so
+// a copy whose finalisation was not carried out is not confirmed.
+//
+// A library's size ("LIBRARY SET SIZE") has no command that reads it back:
+// every standard stored at its position, read back, shows that the library
+// had room for them, which is what the size is for.
 class InstrumentReadBack
 {
 public:
@@ -52,6 +62,10 @@ public:
         QString name;
         // A colour library: each standard's name and GUID, in order, and its read-only mark.
         QVector<QPair<QString, QString>> standards;
+        // A colour library: each standard's record as it was written, in
+        // order (empty when only names and GUIDs are to be compared).
+        QVector<QVector<ColorRecordWriter::Command>> records;
+        // A colour library's or job template's read-only mark.
         bool readOnly = false;
         // A job template: the patches its transfer file holds.
         int patchCount = 0;
@@ -66,6 +80,8 @@ public:
     static QString difference(InstrumentSource& source, const Sent& sent);
     // Whether the instrument's list of the kind reads and no longer shows `name`.
     static bool gone(Kind kind, const QString& name);
+    // Whether the instrument's list of the kind reads and shows nothing.
+    static bool empty(Kind kind);
     // A function list as the instrument answers it ("EMPTY" for none): the
     // keywords in upper case, sorted.
     static QStringList functionKeywords(const QString& reply);
@@ -73,5 +89,7 @@ public:
 private:
     static QString libraryDifference(const Sent& sent, const QString& item);
     static QString templateDifference(const Sent& sent, const QString& item);
+    // The selected library's or template's read-only mark against the one sent.
+    static QString readOnlyDifference(Kind kind, const Sent& sent, const QString& item);
     static QString profileDifference(InstrumentSource& source, const Sent& sent, const QString& item);
 };

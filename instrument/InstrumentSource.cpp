@@ -5,6 +5,7 @@
 #include "BackupFile.h"
 #include "CommandChannel.h"
 #include "InstrumentLog.h"
+#include "InstrumentSelection.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
 #include "ReplyReader.h"
@@ -20,30 +21,23 @@
 
 namespace {
 
-const QString ReadOnlyYes = QStringLiteral("1");
-const QString ReadOnlyNo = QStringLiteral("0");
 // The answer to a command that started the instrument's long job.
 const QString JobStarted = QStringLiteral("SUCCESS");
 // The version text of the film-measurement edition carries this marker.
 const QString FilmEditionMarker = QStringLiteral("KZ");
 
-// A read-only flag as the instrument reports it: exactly "1" or "0". Anything
-// else (no reply included) is not an answer and reads as writable.
-bool readOnlyReply(const QString& command)
+// The read-only mark of the named library or template (an empty name: of the
+// one selected). A mark that does not read, of an item that was not
+// confirmed as selected, counts as read-only: nothing is offered for changes
+// on the strength of an answer that was not read.
+bool readOnlyMark(InstrumentList::Kind kind, const QString& name)
 {
-    const QString reply = InstrumentSource::Execute(command);
-    if (reply == ReadOnlyYes)
+    if (!name.isEmpty() && !InstrumentSelection::select(kind, name))
         return true;
-    if (reply != ReadOnlyNo && !reply.isEmpty())
-        qCDebug(lcInstrument).noquote() << QStringLiteral("%1: unexpected reply \"%2\"").arg(command, reply.left(40));
-    return false;
-}
-
-// Makes the named item the instrument's current one; an empty name keeps the
-// current selection.
-bool selectItem(const QString& selectCommand, const QString& name)
-{
-    return name.isEmpty() || !InstrumentSource::Execute(selectCommand, name).isEmpty();
+    const std::optional<bool> mark = InstrumentSelection::readOnly(kind);
+    if (!mark)
+        qCDebug(lcInstrument).noquote() << "A read-only mark did not read";
+    return mark.value_or(true);
 }
 
 // Pieces of a reflectance reply: values in percent between escaped blanks.
@@ -279,19 +273,21 @@ QString InstrumentSource::SourceName() const
 bool InstrumentSource::getColorLibraryReadOnly(const QString& name)
 {
     // The flag is the selected library's: select the one asked about first.
-    return selectItem(QStringLiteral("LIBRARY SELECT"), name) && readOnlyReply(QStringLiteral("LIBRARY GET READONLY"));
+    return readOnlyMark(InstrumentList::Kind::ColorLibrary, name);
 }
 
 bool InstrumentSource::getJobTemplateReadOnly(const QString& name)
 {
-    return selectItem(QStringLiteral("JOBTEMPLATE SELECT"), name)
-        && readOnlyReply(QStringLiteral("JOBTEMPLATE GET READONLY"));
+    return readOnlyMark(InstrumentList::Kind::JobTemplate, name);
 }
 
 bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
 {
-    return selectItem(QStringLiteral("JOBTEMPLATE SELECT"), name)
-        && !Execute(QStringLiteral("JOBTEMPLATE SET READONLY 1")).isEmpty();
+    // Marked only once the template, confirmed as the one selected, reads back read-only.
+    if (name.isEmpty() || !InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name)
+        || ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1")).refused())
+        return false;
+    return InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate) == true;
 }
 
 bool InstrumentSource::DidGetScanData(QVector<double>& values)

@@ -143,6 +143,9 @@ public:
     // (the colours that would have arrived without any colour data); empty
     // when it left nothing out.
     const QString& lastTransferNotice() const { return m_lastTransferNotice; }
+    // Whether the last list of libraries, templates or jobs could not be read
+    // (the list handed out was then empty, and is not the instrument's).
+    bool lastListUnread() const { return m_listUnread; }
     // The settings of the tool being written; its settingError(int) names a
     // colour setting the instrument refused.
     InstrumentUserProfileColorSettingsModel* toolColorSettingsModel() { return &m_toolColorSettingsModel; }
@@ -204,7 +207,9 @@ public:
     bool deleteColorLibrary(const GeneralListItem& item) override;
     bool deleteAllColorLibraries() override;
     void getColorLibraryItems(QVector<GeneralListItem>& items) override;
+    // Listed only when the instrument's list reads and shows it.
     bool doesColorLibraryExist(const QString& name) override;
+    Presence colorLibraryPresence(const QString& name) override;
     bool isColorLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool renameColorLibrary(QList<QString> names) override;
     bool markColorLibraryReadOnly(const QString& name) override;
@@ -229,6 +234,7 @@ public:
     bool deleteAllJobLibraries() override;
     void getJobTemplateItems(QVector<GeneralListItem>& items) override;
     bool doesJobTemplateExist(const QString& name) override;
+    Presence jobTemplatePresence(const QString& name) override;
     bool isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message) override;
     bool copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
                                       GeneralListItem::EListItemType type) override;
@@ -296,6 +302,7 @@ private:
     bool _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
                                   QString* error = nullptr);
     static QString _getFilter(Ombrel::EFilter filter);
+    static Presence presenceOf(InstrumentList::Presence presence);
 
     // User profiles and tools.
     void _LoadUserProfiles(QStringList& names);
@@ -364,6 +371,8 @@ private:
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
     QString m_lastTransferNotice;
+    // The last list of libraries, templates or jobs did not read.
+    bool m_listUnread = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
     // The profile the instrument made for a failed creation that could not be

@@ -4,6 +4,7 @@
 
 #include "InstrumentLibraryProvider.h"
 #include "InstrumentReadBack.h"
+#include "InstrumentSelection.h"
 
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -37,9 +37,9 @@ public:
     SyncScreen(const QString& syncCommand, const QString& homeCommand)
         : m_homeCommand(homeCommand)
     {
-        InstrumentSource::Execute(syncCommand);
+        ReplyReader::ask(syncCommand);
     }
-    ~SyncScreen() { InstrumentSource::Execute(m_homeCommand); }
+    ~SyncScreen() { ReplyReader::ask(m_homeCommand); }
     SyncScreen(const SyncScreen&) = delete;
     SyncScreen& operator=(const SyncScreen&) = delete;
 
@@ -80,11 +80,12 @@ NextColor nextColor(bool transferRunning)
     return InstrumentSource::isConnected() ? NextColor::Go : NextColor::Disconnected;
 }
 
-// The tokens of a name list: the reply split at every run of white space.
-QStringList listTokens(const QString& reply)
+// Whether a command that changes what the instrument holds may have been
+// carried out: anything but a refusal or an empty answer. Whether it was is
+// for the read-back to tell.
+bool mayBeDone(const ReplyReader::Answer& answer)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    return reply.split(whiteSpace, Qt::SkipEmptyParts);
+    return !answer.refused() && !(answer.answered() && answer.text().trimmed().isEmpty());
 }
 
 // The escaped name as the argument of a clear command. A name that spells the
@@ -125,15 +126,15 @@ bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions
     };
     QVector<Standard> standards;
     for (int n = 1; n <= *count; ++n) {
-        if (InstrumentSource::Execute(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n)).isEmpty()) {
+        const bool selected = mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n)));
+        const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).name();
+        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
+        if (!selected || !name || !guid) {
             *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
                          .arg(library.name());
             return false;
         }
-        Standard standard;
-        standard.name = Utilities::ucn2wcs(InstrumentSource::Execute(QStringLiteral("STANDARD GET NAME"), QString(), false));
-        standard.guid = InstrumentSource::Execute(QStringLiteral("STANDARD GET GUID"), QString(), false).trimmed();
-        standards.append(standard);
+        standards.append(Standard{*name, *guid});
     }
 
     positions.clear();
@@ -184,19 +185,22 @@ bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
     const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
     QCoreApplication::processEvents();
     // Gone only once the instrument no longer lists it.
-    return !Execute(command).isEmpty() && InstrumentReadBack::gone(InstrumentReadBack::Kind::ColorLibrary, item.name);
+    return mayBeDone(ReplyReader::ask(command)) && InstrumentReadBack::gone(InstrumentReadBack::Kind::ColorLibrary, item.name);
 }
 
 bool InstrumentSource::deleteAllColorLibraries()
 {
-    return !Execute(QStringLiteral("Library Clear ALL")).isEmpty();
+    // Done only once the instrument's list reads and shows none.
+    return mayBeDone(ReplyReader::ask(QStringLiteral("Library Clear ALL")))
+        && InstrumentReadBack::empty(InstrumentReadBack::Kind::ColorLibrary);
 }
 
 void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 {
     items.clear();
-    QStringList names =
-        InstrumentList::read(InstrumentList::Kind::ColorLibrary).value_or(QStringList());
+    const std::optional<QStringList> list = InstrumentList::read(InstrumentList::Kind::ColorLibrary);
+    m_listUnread = !list;
+    QStringList names = list.value_or(QStringList());
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names)
@@ -205,7 +209,12 @@ void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
 
 bool InstrumentSource::doesColorLibraryExist(const QString& name)
 {
-    return listTokens(Execute(QStringLiteral("Library Get Names"))).contains(Utilities::wcs2ucn(name));
+    return colorLibraryPresence(name) == Presence::Listed;
+}
+
+DataSourceInterface::Presence InstrumentSource::colorLibraryPresence(const QString& name)
+{
+    return presenceOf(InstrumentList::presence(InstrumentList::Kind::ColorLibrary, name));
 }
 
 bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& library)
@@ -223,8 +232,8 @@ bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& lib
         m_lastTransferError = reason;
         return false;
     };
-    if (Execute(QStringLiteral("LIBRARY SELECT"), library.name()).isEmpty())
-        return fail(tr("The instrument has no library %1.").arg(library.name()));
+    if (!InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, library.name()))
+        return fail(tr("The instrument did not select the library %1.").arg(library.name()));
     // Each cloud colour is marked on the standard that holds it, never by position alone.
     QVector<int> positions;
     QString reason;
@@ -241,14 +250,14 @@ bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& lib
         if (cancelled)
             break;
         const QString position = QString::number(positions.at(i));
-        if (Execute(QStringLiteral("STANDARD SET EDIT"), position).isEmpty()
-            || Execute(QStringLiteral("STANDARD SET FILETYPE VIRENTA")).isEmpty()
-            || Execute(QStringLiteral("STANDARD STORE"), position).isEmpty())
+        if (!mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SET EDIT"), position))
+            || !mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SET FILETYPE VIRENTA")))
+            || !mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD STORE"), position)))
             return fail(tr("The instrument did not mark the colour %1 of %2.")
                             .arg(library.colors().at(i)->name(), library.name()));
         emit progressChanged(int(i * 100.0 / count));
     }
-    Execute(QStringLiteral("STANDARD SET FINALIZE"));
+    ReplyReader::ask(QStringLiteral("STANDARD SET FINALIZE"));
     emit progressChanged(100);
     emit progressReset();
     // A cancelled marking is not complete: it is done again at the next connection.
@@ -316,7 +325,7 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
     // Ends a failed write; the library is removed again once it has been stored.
     auto fail = [&](const QString& reason, bool stored) {
         m_lastTransferNotice.clear();
-        if (stored && Execute(clearCommand).isEmpty())
+        if (stored && !mayBeDone(ReplyReader::ask(clearCommand)))
             m_lastTransferError = tr("%1 The partly written library %2 could not be removed from the instrument.")
                                       .arg(reason, libraryName);
         else
@@ -341,13 +350,19 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         header.append({QStringLiteral("LIBRARY SET READONLY 1"), QString()});
     header.append({QStringLiteral("LIBRARY STORE"), QString()});
     for (const HeaderLine& line : header) {
-        if (Execute(line.command, line.argument).isEmpty())
+        if (!mayBeDone(ReplyReader::ask(line.command, line.argument)))
             return fail(isConnected() ? tr("The instrument did not accept the library %1.").arg(libraryName)
                                       : disconnected,
                         false);
     }
-    if (Execute(QStringLiteral("LIBRARY SELECT"), libraryName).isEmpty())
-        return isConnected() ? fail(tr("The instrument did not accept the library %1.").arg(libraryName), true)
+    // No colour is stored before the instrument shows the new library as its
+    // selection, still empty: the stores go into the library selected, and
+    // that could be another one.
+    if (!InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, libraryName)
+        || ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, 0) != 0)
+        return isConnected() ? fail(tr("The instrument did not select the new library %1, so no colour was written.")
+                                        .arg(libraryName),
+                                    true)
                              : fail(disconnected, false);
 
     bool cancelled = false;
@@ -367,9 +382,9 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         emit progressChanged(int(i * 100.0 / count));
     }
 
-    const bool finalized = !Execute(QStringLiteral("STANDARD SET FINALIZE")).isEmpty();
+    const bool finalized = mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SET FINALIZE")));
     if (cancelled) {
-        Execute(clearCommand);
+        ReplyReader::ask(clearCommand);
         m_lastTransferCancelled = true;
         m_lastTransferNotice.clear();
     } else if (!finalized) {
@@ -384,8 +399,13 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         sent.kind = InstrumentReadBack::Kind::ColorLibrary;
         sent.name = libraryName;
         sent.readOnly = library.isReadOnly();
-        for (const Ombrel::ColorLibraryColor* color : colors)
+        for (int i = 0; i < count; ++i) {
+            const Ombrel::ColorLibraryColor* color = colors.at(i);
             sent.standards.append({color->name(), color->guid()});
+            QVector<ColorRecordWriter::Command> record;
+            ColorRecordWriter::DidBuildRecord(static_cast<unsigned long>(i), *color, record);
+            sent.records.append(record);
+        }
         const QString missing = InstrumentReadBack::difference(*this, sent);
         if (!missing.isEmpty())
             return isConnected() ? fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true)
@@ -410,9 +430,9 @@ bool InstrumentSource::_storeColorLibraryExport(const QString& fileName)
     // The path follows the command word without a blank, escaped like every
     // other argument, so that no character of it can end or change the command.
     const QString line = QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
-    QString driverError;
-    if (Execute(line, QString(), true, &driverError).isEmpty()) {
-        m_lastTransferError = tr("The instrument did not take the transfer file. %1").arg(driverError).trimmed();
+    const ReplyReader::Answer answer = ReplyReader::ask(line);
+    if (!mayBeDone(answer)) {
+        m_lastTransferError = tr("The instrument did not take the transfer file. %1").arg(answer.failure()).trimmed();
         return false;
     }
     return true;
@@ -420,9 +440,9 @@ bool InstrumentSource::_storeColorLibraryExport(const QString& fileName)
 
 bool InstrumentSource::_commitColorLibraryExport(QString& name)
 {
-    QString driverError;
-    if (Execute(QStringLiteral("Start TransmitLibraries"), QString(), true, &driverError).isEmpty()) {
-        m_lastTransferError = tr("The instrument did not start the transfer. %1").arg(driverError).trimmed();
+    const ReplyReader::Answer started = ReplyReader::ask(QStringLiteral("Start TransmitLibraries"));
+    if (!mayBeDone(started)) {
+        m_lastTransferError = tr("The instrument did not start the transfer. %1").arg(started.failure()).trimmed();
         return false;
     }
     emit setProgressDialogLabelText(tr("Copy job template %1 to instrument ...").arg(name));
@@ -449,7 +469,7 @@ bool InstrumentSource::_SubmitColorToInstrument(unsigned long position, const Om
     if (!ColorRecordWriter::DidBuildRecord(position, color, commands, error))
         return false;
     for (const ColorRecordWriter::Command& command : commands) {
-        if (Execute(command.command, command.argument).isEmpty()) {
+        if (!mayBeDone(ReplyReader::ask(command.command, command.argument))) {
             if (error)
                 *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, color.name());
             return false;
@@ -480,34 +500,53 @@ bool InstrumentSource::deleteJobTemplate(const QString& name)
     if (name.isEmpty())
         return false;
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
-    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)).isEmpty()
+    return mayBeDone(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)))
         && InstrumentReadBack::gone(InstrumentReadBack::Kind::JobTemplate, name);
 }
 
 bool InstrumentSource::deleteAllJobLibraries()
 {
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
-    return !Execute(QStringLiteral("JOBTEMPLATE CLEAR ALL")).isEmpty();
+    return mayBeDone(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ALL")))
+        && InstrumentReadBack::empty(InstrumentReadBack::Kind::JobTemplate);
 }
 
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
 {
     items.clear();
-    QStringList names = InstrumentList::read(InstrumentList::Kind::JobTemplate).value_or(QStringList());
+    const std::optional<QStringList> list = InstrumentList::read(InstrumentList::Kind::JobTemplate);
+    m_listUnread = !list;
+    QStringList names = list.value_or(QStringList());
     Utilities::sortNames(names, true);
     items.reserve(names.size());
     for (const QString& name : names) {
-        GeneralListItem item{name, QString(), GeneralListItem::E_JobTemplate, false};
-        // The flag is the selected template's; an empty name keeps that selection.
-        if (!Execute(QStringLiteral("JOBTEMPLATE SELECT"), name, false).isEmpty())
-            item.readOnly = getJobTemplateReadOnly(QString());
+        // A template whose mark does not read is shown read-only: it is not
+        // offered for changes the instrument may refuse.
+        GeneralListItem item{name, QString(), GeneralListItem::E_JobTemplate, true};
+        if (InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name))
+            item.readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate).value_or(true);
         items.append(item);
     }
 }
 
 bool InstrumentSource::doesJobTemplateExist(const QString& name)
 {
-    return listTokens(Execute(QStringLiteral("JOBTEMPLATE GET NAMES"))).contains(Utilities::wcs2ucn(name));
+    return jobTemplatePresence(name) == Presence::Listed;
+}
+
+DataSourceInterface::Presence InstrumentSource::jobTemplatePresence(const QString& name)
+{
+    return presenceOf(InstrumentList::presence(InstrumentList::Kind::JobTemplate, name));
+}
+
+DataSourceInterface::Presence InstrumentSource::presenceOf(InstrumentList::Presence presence)
+{
+    switch (presence) {
+    case InstrumentList::Presence::Listed: return Presence::Listed;
+    case InstrumentList::Presence::NotListed: return Presence::NotListed;
+    case InstrumentList::Presence::NotKnown: break;
+    }
+    return Presence::NotKnown;
 }
 
 bool InstrumentSource::copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,
@@ -540,13 +579,13 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
     // What the file announces is what the instrument is to show afterwards.
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::JobTemplate;
-    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount)) {
+    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount, &sent.readOnly)) {
         m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
         return false;
     }
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
-    if (Execute(QStringLiteral("StartLibraries")).isEmpty()) {
+    if (!mayBeDone(ReplyReader::ask(QStringLiteral("StartLibraries")))) {
         m_lastTransferError = tr("The instrument did not start the transfer.");
         return false;
     }
@@ -557,7 +596,7 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
         // No transfer stays open: "Abort" closes it, and stops a transmission
         // that did not end (a cancel has sent it already).
         if (!m_lastTransferCancelled && isConnected())
-            Execute(QStringLiteral("Abort"));
+            ReplyReader::ask(QStringLiteral("Abort"));
         return false;
     }
     // A transmission that ran to its end is done only once the instrument
@@ -568,7 +607,7 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
         return true;
     m_lastTransferError = missing;
     if (isConnected())
-        Execute(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(sent.name));
+        ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(sent.name));
     return false;
 }
 
@@ -582,9 +621,10 @@ bool InstrumentSource::addJob(const QString& name)
     sent.kind = InstrumentReadBack::Kind::Job;
     sent.name = name;
     // Added only once the instrument lists it.
-    return !Execute(QStringLiteral("Collection Set New")).isEmpty()
-        && !Execute(QStringLiteral("Collection Set Name ") + Utilities::wcs2ucn(name)).isEmpty()
-        && !Execute(QStringLiteral("Collection Store")).isEmpty() && InstrumentReadBack::difference(*this, sent).isEmpty();
+    return mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set New")))
+        && mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set Name"), name))
+        && mayBeDone(ReplyReader::ask(QStringLiteral("Collection Store")))
+        && InstrumentReadBack::difference(*this, sent).isEmpty();
 }
 
 bool InstrumentSource::renameJob(QList<QString>)
@@ -596,18 +636,21 @@ bool InstrumentSource::deleteJob(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    return !Execute(QStringLiteral("Collection Clear ") + clearArgument(name)).isEmpty()
+    return mayBeDone(ReplyReader::ask(QStringLiteral("Collection Clear ") + clearArgument(name)))
         && InstrumentReadBack::gone(InstrumentReadBack::Kind::Job, name);
 }
 
 bool InstrumentSource::deleteAllJobs()
 {
-    return !Execute(QStringLiteral("COLLECTION CLEAR ALL")).isEmpty();
+    return mayBeDone(ReplyReader::ask(QStringLiteral("COLLECTION CLEAR ALL")))
+        && InstrumentReadBack::empty(InstrumentReadBack::Kind::Job);
 }
 
 void InstrumentSource::GetJobNames(QStringList& names)
 {
-    names = InstrumentList::read(InstrumentList::Kind::Job).value_or(QStringList());
+    const std::optional<QStringList> list = InstrumentList::read(InstrumentList::Kind::Job);
+    m_listUnread = !list;
+    names = list.value_or(QStringList());
     Utilities::sortNames(names, false);
 }
 

@@ -50,6 +50,27 @@ std::optional<QString> ReplyReader::Answer::name() const
     return answered() ? ReplyReader::name(m_text) : std::nullopt;
 }
 
+std::optional<QString> ReplyReader::Answer::guid() const
+{
+    return answered() ? ReplyReader::guid(m_text) : std::nullopt;
+}
+
+std::optional<bool> ReplyReader::Answer::readOnlyMark() const
+{
+    if (!answered())
+        return std::nullopt;
+    const QString mark = m_text.trimmed();
+    return !mark.isEmpty() && mark != QLatin1String("0");
+}
+
+std::optional<QVector<double>> ReplyReader::Answer::numbers(int count) const
+{
+    const std::optional<QVector<double>> values = numbers();
+    if (!values || values->size() != count)
+        return std::nullopt;
+    return values;
+}
+
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
@@ -217,4 +238,16 @@ std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
         values.append(*value);
     }
     return values;
+}
+
+std::optional<QString> ReplyReader::guid(const QString& reply)
+{
+    // Identifiers of other writers ("{c-1}") are kept: files and the cloud
+    // match colours by them. A text no writer would give is none.
+    const QString text = reply.trimmed();
+    if (text.isEmpty())
+        return text;
+    if (!isReadableText(text) || (!ReplyText::isUuid(text) && !ReplyText::isAcceptableName(text)))
+        return std::nullopt;
+    return text;
 }

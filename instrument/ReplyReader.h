@@ -57,6 +57,17 @@ public:
         // The answer as one name, its escapes decoded: nothing when it was not
         // answered or is not a name the instrument could hold.
         std::optional<QString> name() const;
+        // The answer as an item's GUID: empty when the item has none (an
+        // empty answer), else the identifier whole; nothing when it was not
+        // answered or is no identifier the instrument could hold.
+        std::optional<QString> guid() const;
+        // The answer as the read-only mark of the selected item: an empty
+        // answer and "0" are writable, any other answer is read-only; nothing
+        // when it was not answered.
+        std::optional<bool> readOnlyMark() const;
+        // The answer as exactly `count` numbers (a spectrum, a triple with its
+        // fourth place): nothing when it does not read whole as that many.
+        std::optional<QVector<double>> numbers(int count) const;
 
     private:
         friend class ReplyReader;
@@ -106,4 +117,7 @@ public:
     // such a number. The caller checks the count it needs.
     static std::optional<QVector<double>> numbers(const QString& reply);
     static constexpr int MaximumNumbers = 4096;
+    // A GUID reply: empty (no GUID), a UUID, or another identifier that
+    // passes the name check; nothing for any other text.
+    static std::optional<QString> guid(const QString& reply);
 };

@@ -65,8 +65,10 @@ void TransferFile::remove(const QString& name)
         QFile::remove(filePath);
 }
 
-bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount)
+bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount, bool* readOnly)
 {
+    if (readOnly)
+        *readOnly = false;
     QFile file(path(name));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -91,6 +93,8 @@ bool TransferFile::announcedTemplate(const QString& name, QString* templateName,
         } else if (key.compare(QLatin1String("Size"), Qt::CaseInsensitive) == 0) {
             *patchCount = value.trimmed().toInt(&sized);
             sized = sized && *patchCount >= 0;
+        } else if (readOnly && key.compare(QLatin1String("ReadOnly"), Qt::CaseInsensitive) == 0) {
+            *readOnly = value.trimmed() == QLatin1String("1");
         }
     }
     return !templateName->isEmpty() && sized;

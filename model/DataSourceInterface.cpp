@@ -11,6 +11,16 @@ bool DataSourceInterface::DidCreateColorLibrary(QString&)
     return false;
 }
 
+DataSourceInterface::Presence DataSourceInterface::colorLibraryPresence(const QString& name)
+{
+    return doesColorLibraryExist(name) ? Presence::Listed : Presence::NotListed;
+}
+
+DataSourceInterface::Presence DataSourceInterface::jobTemplatePresence(const QString& name)
+{
+    return doesJobTemplateExist(name) ? Presence::Listed : Presence::NotListed;
+}
+
 bool DataSourceInterface::deleteColor(QString, int)
 {
     return false;

@@ -114,6 +114,11 @@ public:
     virtual bool deleteColor(QString library, int colorId);
     virtual void getColorLibraryItems(QVector<GeneralListItem>& items) = 0;
     virtual bool doesColorLibraryExist(const QString& name) = 0;
+    // Whether an item of the name is there, not there, or not known (the
+    // source's list could not be read): "not known" is never "not there".
+    enum class Presence { Listed, NotListed, NotKnown };
+    // Default: Listed or NotListed as doesColorLibraryExist says.
+    virtual Presence colorLibraryPresence(const QString& name);
     // Whether the named library of source may be copied here; on false the
     // message says why.
     virtual bool isColorLibraryValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
@@ -138,6 +143,8 @@ public:
     virtual bool deleteAllJobLibraries() = 0;
     virtual void getJobTemplateItems(QVector<GeneralListItem>& items) = 0;
     virtual bool doesJobTemplateExist(const QString& name) = 0;
+    // Default: Listed or NotListed as doesJobTemplateExist says.
+    virtual Presence jobTemplatePresence(const QString& name);
     virtual bool isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message) = 0;
     // Copies the named template with its configuration from source into this source.
     virtual bool copyJobLibraryFromDataSource(QString& name, DataSourceInterface* source,

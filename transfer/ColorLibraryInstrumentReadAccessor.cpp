@@ -1,9 +1,9 @@
 #include "ColorLibraryInstrumentReadAccessor.h"
 
 #include "ColorLibrary.h"
-#include "InstrumentReplies.h"
+#include "InstrumentSelection.h"
 #include "InstrumentSource.h"
-#include "Utilities.h"
+#include "ReplyReader.h"
 
 const LibraryInstrumentReadAccessor::QueryFamily ColorLibraryInstrumentReadAccessor::Family{
     QStringLiteral("STANDARD"), false, false};
@@ -23,11 +23,13 @@ bool ColorLibraryInstrumentReadAccessor::DidGetLibrary(Ombrel::ColorLibrary& lib
 
 bool ColorLibraryInstrumentReadAccessor::_DidSelectLibrary(const QString& name)
 {
-    const QString line = QStringLiteral("LIBRARY SELECT ") + Utilities::wcs2ucn(name);
-    QString reply;
-    if (!ask(line, name, reply))
-        return false;
-    return !reply.isEmpty() || fail(name, line, tr("the instrument has no such library."));
+    // Every later read addresses the library the instrument has selected:
+    // only once it names this one is anything read.
+    if (InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, name))
+        return true;
+    return fail(name, InstrumentSelection::selectCommand(InstrumentList::Kind::ColorLibrary),
+                ReplyReader::isConnected() ? tr("the instrument did not select the library.")
+                                           : tr("the instrument is no longer connected."));
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
@@ -56,21 +58,21 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         QString reply;
         Ombrel::ColorLibraryColor standard;
         const QString nameLine = QStringLiteral("STANDARD GET NAME");
-        // A colour whose name the instrument refused to tell (no reply, with
-        // an error) is not read: it would be kept without its name.
-        bool answered = false;
-        reply = InstrumentSource::Execute(nameLine, QString(), true, nullptr, &answered);
-        if (!answered)
-            return fail(name, nameLine,
-                        InstrumentSource::isConnected() ? tr("the instrument did not report the colour's name.")
-                                                        : tr("the instrument is no longer connected."));
-        QString standardName;
-        if (!InstrumentReplies::name(reply, &standardName))
-            return fail(name, nameLine, nameRefusal());
-        standard.setName(standardName);
-        if (!ask(QStringLiteral("STANDARD GET GUID"), name, reply))
+        // A colour whose name the instrument did not tell, or told in a form
+        // no name has, is not read: it would be kept without its name.
+        if (!ask(nameLine, name, reply))
             return false;
-        standard.setGuid(InstrumentReplies::guid(reply));
+        const std::optional<QString> standardName = ReplyReader::name(reply);
+        if (!standardName)
+            return fail(name, nameLine, nameRefusal());
+        standard.setName(*standardName);
+        const QString guidLine = QStringLiteral("STANDARD GET GUID");
+        if (!ask(guidLine, name, reply))
+            return false;
+        const std::optional<QString> guid = ReplyReader::guid(reply);
+        if (!guid)
+            return fail(name, guidLine, tr("\"%1\" is not a GUID.").arg(reply.left(40)));
+        standard.setGuid(*guid);
         _standards.insert(key, standard);
         m_queryColors.insert(key, QueryColor{position, standard.name(), Ombrel::ColorTypeNone, false});
     }
@@ -79,8 +81,11 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString&)
 {
-    // The flag of the library selected on the instrument.
-    library.setReadOnly(_instrumentSource->getColorLibraryReadOnly(QString()));
+    // The mark of the library selected on the instrument; one that does not read fails the read.
+    const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::ColorLibrary);
+    if (!readOnly)
+        return fail(library.name(), QStringLiteral("LIBRARY GET READONLY"), tr("the read-only mark did not read."));
+    library.setReadOnly(*readOnly);
     return true;
 }
 

@@ -1,22 +1,15 @@
 #include "InstrumentColorLibraryItemModel.h"
 
-#include "InstrumentReplies.h"
-#include "InstrumentSource.h"
 #include "InstrumentSwatch.h"
 #include "KolvaneController.h"
 #include "MeasurementEnums.h"
+#include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Utilities.h"
 
 #include <algorithm>
 
 namespace {
-
-// The reply text of a command; the model reads replies only.
-QString ask(const QString& command)
-{
-    return InstrumentSource::Execute(command, QString(), true);
-}
 
 const QString Spectral = QStringLiteral("SPECTRAL");
 const QString Lab = QStringLiteral("LAB");
@@ -25,10 +18,11 @@ const QString Cloud = QStringLiteral("VIRENTA");
 } // namespace
 
 InstrumentColorLibraryItemModel::InstrumentColorLibraryItemModel(const QString& name, QObject* parent)
-    : InstrumentListModel(QStringLiteral("Library Select %1").arg(Utilities::wcs2ucn(name)), ColumnCount, parent)
+    : InstrumentListModel(QStringLiteral("Library Select %1").arg(Utilities::wcs2ucn(name)),
+                          InstrumentList::Kind::ColorLibrary, name, ColumnCount, parent)
 {
     if (select())
-        setItemCount(InstrumentReplies::count(ask(QStringLiteral("Standard Get Count")), StandardCapacity));
+        setItemCount(int(ReplyReader::integer(ask(QStringLiteral("Standard Get Count")), 0, StandardCapacity).value_or(0)));
 }
 
 InstrumentColorLibraryItemModel::~InstrumentColorLibraryItemModel() = default;
@@ -67,12 +61,12 @@ QVariant InstrumentColorLibraryItemModel::headerData(int section, Qt::Orientatio
 void InstrumentColorLibraryItemModel::readRow(int n, QVector<QVariant>& cells) const
 {
     const QString reply = ask(QStringLiteral("STANDARD GET INFORMATION %1").arg(n));
-    const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
+    const QStringList parts = reply.split(QLatin1Char(' '), Qt::KeepEmptyParts);
     if (parts.size() != 5 && parts.size() != 4)
         return;
     // A name the instrument could not hold leaves the row empty.
-    QString name;
-    if (!InstrumentReplies::name(parts.at(0).toString(), &name))
+    const std::optional<QString> name = ReplyReader::name(parts.at(0));
+    if (!name || name->isEmpty())
         return;
     if (parts.size() == 5) {
         readSpectralRow(n, parts, cells);
@@ -80,12 +74,12 @@ void InstrumentColorLibraryItemModel::readRow(int n, QVector<QVariant>& cells) c
         cells[TypeColumn] = 1;
         readColorSpaceRow(n, cells);
     }
-    cells[NameColumn] = name;
+    cells[NameColumn] = *name;
 }
 
 // The information line holds the name, the digits of the conditions with a
 // spectrum and the standard's L*, a*, b*.
-void InstrumentColorLibraryItemModel::readSpectralRow(int n, const InstrumentReplies::Parts& parts,
+void InstrumentColorLibraryItemModel::readSpectralRow(int n, const QStringList& parts,
                                                       QVector<QVariant>& cells) const
 {
     int type = 1;
@@ -100,11 +94,9 @@ void InstrumentColorLibraryItemModel::readSpectralRow(int n, const InstrumentRep
             cells[M0Column + d] = Spectral;
     }
     // A line whose L*a*b* is no numbers is a broken reply: the row gets no colour.
-    double lab[3];
-    if (!InstrumentReplies::number(parts.at(2), true, &lab[0]) || !InstrumentReplies::number(parts.at(3), true, &lab[1])
-        || !InstrumentReplies::number(parts.at(4), true, &lab[2]))
+    if (!ReplyReader::numbers(parts.mid(2).join(QLatin1Char(' '))))
         return;
-    cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("STANDARD"), n, parts.at(1).toString());
+    cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("STANDARD"), n, parts.at(1));
 }
 
 // Colour-space slots 1 to 4 in order of rising condition: a slot whose
@@ -122,10 +114,11 @@ void InstrumentColorLibraryItemModel::readColorSpaceRow(int n, QVector<QVariant>
         previous = f;
         if (!rising)
             continue;
-        double lab[3];
-        if (!InstrumentReplies::triple(ask(QStringLiteral("Standard Get Colorspace %1 Data %2").arg(n).arg(s)), lab))
+        const std::optional<QVector<double>> lab =
+            ReplyReader::numbers(ask(QStringLiteral("Standard Get Colorspace %1 Data %2").arg(n).arg(s)));
+        if (!lab || lab->size() < 3)
             continue;
-        if (lab[0] == 0.0 && lab[1] == 0.0 && lab[2] == 0.0)
+        if (lab->at(0) == 0.0 && lab->at(1) == 0.0 && lab->at(2) == 0.0)
             continue;
         // The instrument's own condition words, never translated ones.
         for (int condition = Ombrel::FilterM0; condition <= Ombrel::FilterM3; ++condition) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "InstrumentListModel.h"
-#include "InstrumentReplies.h"
 
 // The colour standards of one colour library that stays on the instrument, as
 // a read-only table of seven columns: Type (1 ordinary, 2 cloud colour the
@@ -36,7 +35,7 @@ public:
 private:
     // Reads standard n (1-based) into its seven cells.
     void readRow(int n, QVector<QVariant>& cells) const override;
-    void readSpectralRow(int n, const InstrumentReplies::Parts& parts, QVector<QVariant>& cells) const;
+    void readSpectralRow(int n, const QStringList& parts, QVector<QVariant>& cells) const;
     void readColorSpaceRow(int n, QVector<QVariant>& cells) const;
 
     int visibleRowCount() const override { return m_loadedCount; }

@@ -2,10 +2,9 @@
 
 #include "ColorSpaceSlots.h"
 #include "HuecalcAccess.h"
-#include "InstrumentReplies.h"
-#include "InstrumentSource.h"
 #include "InstrumentSwatch.h"
 #include "Patch.h"
+#include "ReplyReader.h"
 #include "Utilities.h"
 
 #include <QMetaEnum>
@@ -16,27 +15,24 @@
 
 namespace {
 
-QString ask(const QString& command, bool reportError = true, bool* answered = nullptr)
-{
-    return InstrumentSource::Execute(command, QString(), reportError, nullptr, answered);
-}
-
 const QString Spectral = QStringLiteral("SPECTRAL");
 const QString Lab = QStringLiteral("LAB");
 const QString Cloud = QStringLiteral("VIRENTA");
 
 bool isCloudPatch(int n)
 {
-    return ask(QStringLiteral("PATCH GET FILETYPE %1").arg(n)).compare(Cloud, Qt::CaseInsensitive) == 0;
+    return InstrumentListModel::ask(QStringLiteral("PATCH GET FILETYPE %1").arg(n)).compare(Cloud, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 InstrumentJobTemplateItemModel::InstrumentJobTemplateItemModel(const QString& name, QObject* parent)
-    : InstrumentListModel(QStringLiteral("JOBTEMPLATE SELECT %1").arg(Utilities::wcs2ucn(name)), ColumnCount, parent)
+    : InstrumentListModel(QStringLiteral("JOBTEMPLATE SELECT %1").arg(Utilities::wcs2ucn(name)),
+                          InstrumentList::Kind::JobTemplate, name, ColumnCount, parent)
 {
     if (select())
-        setItemCount(InstrumentReplies::count(ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), PatchCapacity));
+        setItemCount(
+            int(ReplyReader::integer(ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), 0, PatchCapacity).value_or(0)));
 }
 
 InstrumentJobTemplateItemModel::~InstrumentJobTemplateItemModel() = default;
@@ -62,14 +58,14 @@ QVariant InstrumentJobTemplateItemModel::headerData(int section, Qt::Orientation
 void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) const
 {
     // A name the instrument could not hold leaves the row empty.
-    QString name;
-    if (!InstrumentReplies::name(ask(QStringLiteral("PATCH GET NAME %1").arg(n)), &name))
+    const std::optional<QString> name = ReplyReader::name(ask(QStringLiteral("PATCH GET NAME %1").arg(n)));
+    if (!name || name->isEmpty())
         return;
     cells[TypeColumn] = true;
     const QString information = ask(QStringLiteral("PATCH GET INFORMATION %1").arg(n));
-    const InstrumentReplies::Parts informationParts = InstrumentReplies::parts(information);
-    const QString digits = informationParts.size() > 1 ? informationParts.at(1).toString() : QString();
-    cells[NameColumn] = name;
+    const QStringList informationParts = information.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    const QString digits = informationParts.size() > 1 ? informationParts.at(1) : QString();
+    cells[NameColumn] = *name;
 
     const QStringList opaque{QStringLiteral("Paper"), QStringLiteral("Solid"), QStringLiteral("Overprint"),
                              QStringLiteral("Graybalance")};
@@ -93,7 +89,7 @@ void InstrumentJobTemplateItemModel::readRow(int n, QVector<QVariant>& cells) co
         // The swatch by the rule of the program's own colours.
         cells[ColorColumn] = InstrumentSwatch::of(QStringLiteral("PATCH"), n, lowest, spectral);
     }
-    cells[ToleranceColumn] = !ask(QStringLiteral("PATCH GET TOLERANCE %1 VALID 1").arg(n), false).isEmpty();
+    cells[ToleranceColumn] = !ask(QStringLiteral("PATCH GET TOLERANCE %1 VALID 1").arg(n)).isEmpty();
     cells[PatchTypeColumn] = int(Ombrel::PatchTypeFromName(patchType));
 }
 

@@ -1,10 +1,14 @@
 #include "InstrumentListModel.h"
 
-#include "InstrumentSource.h"
+#include "InstrumentSelection.h"
+#include "ReplyReader.h"
 
-InstrumentListModel::InstrumentListModel(const QString& selectCommand, int columnCount, QObject* parent)
+InstrumentListModel::InstrumentListModel(const QString& selectCommand, InstrumentList::Kind kind, const QString& name,
+                                         int columnCount, QObject* parent)
     : QAbstractItemModel(parent)
     , m_selectCommand(selectCommand)
+    , m_kind(kind)
+    , m_name(name)
     , m_columnCount(columnCount)
 {
 }
@@ -13,8 +17,15 @@ InstrumentListModel::~InstrumentListModel() = default;
 
 bool InstrumentListModel::select() const
 {
-    bool answered = false;
-    return !InstrumentSource::Execute(m_selectCommand, QString(), true, nullptr, &answered).isEmpty() && answered;
+    if (ReplyReader::ask(m_selectCommand).refused())
+        return false;
+    return ReplyReader::ask(InstrumentSelection::selectedNameCommand(m_kind)).name() == m_name;
+}
+
+QString InstrumentListModel::ask(const QString& command)
+{
+    const ReplyReader::Answer answer = ReplyReader::ask(command);
+    return answer.answered() ? answer.text() : QString();
 }
 
 QModelIndex InstrumentListModel::index(int row, int column, const QModelIndex& parent) const

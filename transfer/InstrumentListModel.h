@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstrumentList.h"
+
 #include <QAbstractItemModel>
 #include <QMap>
 #include <QString>
@@ -11,8 +13,9 @@
 // instrument by text commands the first time any of them is asked for and kept
 // for the model's life. The library or template is selected again before each
 // row is read, so a selection made by another part of the program in between
-// does not change what the rows show; a row whose selection is refused stays
-// empty.
+// does not change what the rows show; a row whose selection the instrument
+// does not confirm (it names another item as selected) stays empty, and so
+// does a row whose replies do not read.
 class InstrumentListModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -26,11 +29,17 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-protected:
-    InstrumentListModel(const QString& selectCommand, int columnCount, QObject* parent);
+    // The text of an answered reply; empty when the reply was refused or did not read.
+    static QString ask(const QString& command);
 
-    // Sends the selection command; true when the instrument took it.
+protected:
+    // `selectCommand` selects the item `name` of the kind.
+    InstrumentListModel(const QString& selectCommand, InstrumentList::Kind kind, const QString& name, int columnCount,
+                        QObject* parent);
+
+    // Sends the selection command; true when the instrument then names the item as selected.
     bool select() const;
+
     // The rows a view may see now; all of them unless a subclass fetches in steps.
     virtual int visibleRowCount() const { return m_itemCount; }
     int itemCount() const { return m_itemCount; }
@@ -43,6 +52,8 @@ protected:
 
 private:
     QString m_selectCommand;
+    InstrumentList::Kind m_kind;
+    QString m_name;
     int m_columnCount;
     int m_itemCount = 0;
     // Item number (row + 1) -> its cells.

@@ -2,9 +2,8 @@
 
 #include "ColorSpaceSlots.h"
 #include "HuecalcAccess.h"
-#include "InstrumentReplies.h"
-#include "InstrumentSource.h"
 #include "MeasurementEnums.h"
+#include "ReplyReader.h"
 #include "SwatchSource.h"
 
 #include <algorithm>
@@ -14,9 +13,22 @@ namespace {
 
 constexpr int D50_2 = 4;
 
+// The text of an answered reply; empty when it was refused or did not read.
 QString ask(const QString& command)
 {
-    return InstrumentSource::Execute(command, QString(), true);
+    const ReplyReader::Answer answer = ReplyReader::ask(command);
+    return answer.answered() ? answer.text() : QString();
+}
+
+// The packed display colour (red in the lowest byte) of L*, a*, b* under an
+// illuminant/observer index; invalid when the colour-science library gives none.
+QVariant labColor(double L, double a, double b, int illumObs)
+{
+    const CIELABCOORD lab{L, a, b};
+    unsigned long rgb = 0;
+    if (!HuecalcAccess::Instance()->LabToRGB(&lab, illumObs, &rgb))
+        return QVariant();
+    return QVariant(quint32(rgb));
 }
 
 // The slot with L*a*b* or L*C*h data of the lowest condition.
@@ -42,16 +54,13 @@ int lowestCondition(const QString& digits)
 
 QVariant InstrumentSwatch::fromSpectrum(const QString& reply)
 {
-    const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply.trimmed());
-    if (parts.size() != HuecalcAccess::SpectrumSize)
+    const std::optional<QVector<double>> percents = ReplyReader::numbers(reply.trimmed());
+    if (!percents || percents->size() != HuecalcAccess::SpectrumSize)
         return QVariant();
     QVector<double> fractions;
-    fractions.reserve(parts.size());
+    fractions.reserve(percents->size());
     bool measured = false;
-    for (const QStringView part : parts) {
-        double percent = 0.0;
-        if (!InstrumentReplies::number(part, true, &percent))
-            return QVariant();
+    for (const double percent : *percents) {
         measured = measured || percent != 0.0;
         fractions.append(percent / 100.0);
     }
@@ -102,11 +111,11 @@ QVariant InstrumentSwatch::of(const QString& family, int n, int spectrum, const 
         if (condition == NoCondition
             || !Ombrel::SwatchSource::precedes(Ombrel::EFilter(condition), space, bestFilter, bestSpace))
             continue;
-        double values[3];
-        if (!InstrumentReplies::triple(ask(QStringLiteral("%1 GET COLORSPACE %2 DATA %3").arg(family).arg(n).arg(s)),
-                                       values)
-            || (values[0] == 0.0 && values[1] == 0.0 && values[2] == 0.0))
+        const std::optional<QVector<double>> read =
+            ReplyReader::numbers(ask(QStringLiteral("%1 GET COLORSPACE %2 DATA %3").arg(family).arg(n).arg(s)));
+        if (!read || read->size() < 3 || (read->at(0) == 0.0 && read->at(1) == 0.0 && read->at(2) == 0.0))
             continue;
+        const double values[3] = {read->at(0), read->at(1), read->at(2)};
         bestFilter = Ombrel::EFilter(condition);
         bestSpace = space;
         best.condition = condition;
@@ -124,5 +133,5 @@ QVariant InstrumentSwatch::of(const QString& family, int n, int spectrum, const 
         a = best.values[1] * std::cos(h);
         b = best.values[1] * std::sin(h);
     }
-    return InstrumentReplies::labColor(best.values[0], a, b, best.illumObs);
+    return labColor(best.values[0], a, b, best.illumObs);
 }

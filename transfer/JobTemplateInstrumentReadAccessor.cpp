@@ -4,9 +4,9 @@
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
 #include "LibraryFileManager.h"
-#include "InstrumentReplies.h"
+#include "InstrumentSelection.h"
 #include "InstrumentSource.h"
-#include "Utilities.h"
+#include "ReplyReader.h"
 
 #include <QMetaEnum>
 #include <QUuid>
@@ -71,11 +71,13 @@ bool JobTemplateInstrumentReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTe
 
 bool JobTemplateInstrumentReadAccessor::_DidSelectLibrary(const QString& name)
 {
-    const QString line = QStringLiteral("JOBTEMPLATE SELECT ") + Utilities::wcs2ucn(name);
-    QString reply;
-    if (!ask(line, name, reply))
-        return false;
-    return !reply.isEmpty() || fail(name, line, tr("the instrument has no such job template."));
+    // Every later read addresses the template the instrument has selected:
+    // only once it names this one is anything read.
+    if (InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name))
+        return true;
+    return fail(name, InstrumentSelection::selectCommand(InstrumentList::Kind::JobTemplate),
+                ReplyReader::isConnected() ? tr("the instrument did not select the job template.")
+                                           : tr("the instrument is no longer connected."));
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateType(Ombrel::JobTemplate& jobTemplate)
@@ -115,12 +117,25 @@ bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateConfiguration(Ombrel::
     if (!value("ILLUMOBS"))
         return false;
     config.SetIllumObs(reply);
-    if (!value("COLORMEASCONDITION"))
+    // A measurement condition is a number of the instrument's conditions.
+    auto condition = [&](const char* what, Ombrel::EFilter* filter) {
+        if (!value(what))
+            return false;
+        const std::optional<qint64> read = ReplyReader::integer(reply, 0, 99);
+        if (!read)
+            return fail(name, QStringLiteral("JOBTEMPLATE GET ") + QLatin1String(what),
+                        tr("\"%1\" is not a measurement condition.").arg(reply.left(20)));
+        *filter = Ombrel::EFilter(*read);
+        return true;
+    };
+    Ombrel::EFilter colorCondition = Ombrel::FilterM0;
+    if (!condition("COLORMEASCONDITION", &colorCondition))
         return false;
-    config.SetColorMeasCond(Ombrel::EFilter(reply.toInt()));
-    if (!value("DENSITYMEASCONDITION"))
+    config.SetColorMeasCond(colorCondition);
+    Ombrel::EFilter densityCondition = Ombrel::FilterM0;
+    if (!condition("DENSITYMEASCONDITION", &densityCondition))
         return false;
-    config.SetDensMeasCond(Ombrel::EFilter(reply.toInt()));
+    config.SetDensMeasCond(densityCondition);
     if (!value("DENSITYSTATUS"))
         return false;
     config.SetDensSts(Ombrel::DensityStatusFromName(reply));
@@ -150,12 +165,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), name, reply))
             return false;
         // Ink names travel escaped like the patch names they are matched with.
-        QString ink;
-        if (!InstrumentReplies::name(reply, &ink))
+        const std::optional<QString> ink = ReplyReader::name(reply);
+        if (!ink)
             return fail(name, commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), nameRefusal());
         if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "COLORRESPONSE", j), name, reply))
             return false;
-        inks.insert(ink, reply);
+        inks.insert(*ink, reply);
     }
 
     // Ink name -> the response the solids listed so far give it.
@@ -165,39 +180,44 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         auto get = [&](const char* what) {
             return ask(commandLine(QStringLiteral("PATCH GET "), what, i), name, reply);
         };
+        // A name of the patch's: the name reply decoded, or the read fails.
+        auto nameOf = [&](const char* what, QString* value) {
+            const std::optional<QString> read = ReplyReader::name(reply);
+            if (!read)
+                return fail(name, commandLine(QStringLiteral("PATCH GET "), what, i), nameRefusal());
+            *value = *read;
+            return true;
+        };
         Ombrel::Patch patch;
-        if (!get("NAME"))
+        if (!get("NAME") || !nameOf("NAME", &patch.name))
             return false;
-        if (!InstrumentReplies::name(reply, &patch.name))
-            return fail(name, commandLine(QStringLiteral("PATCH GET "), "NAME", i), nameRefusal());
         if (!get("GUID"))
             return false;
-        patch.guid = InstrumentReplies::guid(reply);
+        const std::optional<QString> guid = ReplyReader::guid(reply);
+        if (!guid)
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "GUID", i),
+                        tr("\"%1\" is not a GUID.").arg(reply.left(40)));
+        patch.guid = *guid;
         if (!get("FILETYPE"))
             return false;
         patch.isKolvane = reply.compare(QLatin1String("VIRENTA"), Qt::CaseInsensitive) == 0;
         if (!get("PATCHTYPE"))
             return false;
         patch.patchType = Ombrel::PatchTypeFromName(reply);
-        if (!get("INKONE"))
+        if (!get("INKONE") || !nameOf("INKONE", &patch.inkOne) || !get("INKTWO") || !nameOf("INKTWO", &patch.inkTwo)
+            || !get("INKTHREE") || !nameOf("INKTHREE", &patch.inkThree))
             return false;
-        if (!InstrumentReplies::name(reply, &patch.inkOne))
-            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKONE", i), nameRefusal());
-        if (!get("INKTWO"))
-            return false;
-        if (!InstrumentReplies::name(reply, &patch.inkTwo))
-            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKTWO", i), nameRefusal());
-        if (!get("INKTHREE"))
-            return false;
-        if (!InstrumentReplies::name(reply, &patch.inkThree))
-            return fail(name, commandLine(QStringLiteral("PATCH GET "), "INKTHREE", i), nameRefusal());
         const char* percentQuery = patch.patchType == Ombrel::Patch::PatchTypeTint          ? "TINTPERCENT"
                                    : patch.patchType == Ombrel::Patch::PatchTypeGrayBalance ? "BALANCEPERCENT"
                                                                                             : nullptr;
         if (percentQuery) {
             if (!get(percentQuery))
                 return false;
-            patch.percentageNominal = reply.toInt();
+            const std::optional<qint64> percent = ReplyReader::integer(reply, 0, 100);
+            if (!percent)
+                return fail(name, commandLine(QStringLiteral("PATCH GET "), percentQuery, i),
+                            tr("\"%1\" is not a percentage.").arg(reply.left(20)));
+            patch.percentageNominal = int(*percent);
             patch.percentage = patch.percentageNominal;
         }
 
@@ -233,8 +253,11 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
 
 bool JobTemplateInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString&)
 {
-    // The flag of the template selected on the instrument.
-    library.setReadOnly(_instrumentSource->getJobTemplateReadOnly(QString()));
+    // The mark of the template selected on the instrument; one that does not read fails the read.
+    const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
+    if (!readOnly)
+        return fail(library.name(), QStringLiteral("JOBTEMPLATE GET READONLY"), tr("the read-only mark did not read."));
+    library.setReadOnly(*readOnly);
     return true;
 }
 

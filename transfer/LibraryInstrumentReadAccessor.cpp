@@ -4,8 +4,8 @@
 #include "ColorSpecification.h"
 #include "ColorSpecificationCollection.h"
 #include "DBSource.h"
-#include "InstrumentReplies.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
 
@@ -185,11 +185,25 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
 
 bool LibraryInstrumentReadAccessor::ask(const QString& line, const QString& subject, QString& reply)
 {
-    bool answered = false;
-    reply = InstrumentSource::Execute(line, QString(), true, nullptr, &answered);
-    if (!reply.isEmpty() || answered || InstrumentSource::isConnected())
+    const ReplyReader::Answer answer = ReplyReader::ask(line);
+    reply = answer.text();
+    if (answer.answered())
         return true;
-    return fail(subject, line, tr("the instrument is no longer connected."));
+    if (!ReplyReader::isConnected())
+        return fail(subject, line, tr("the instrument is no longer connected."));
+    if (answer.unreadable())
+        return fail(subject, line, tr("the instrument's answer did not read."));
+    return fail(subject, line, tr("the instrument did not answer."));
+}
+
+bool LibraryInstrumentReadAccessor::numbersOf(const QString& line, const QString& subject, const QString& reply,
+                                              QVector<double>* values)
+{
+    const std::optional<QVector<double>> read = ReplyReader::numbers(reply);
+    if (!read)
+        return fail(subject, line, tr("\"%1\" is not a list of numbers.").arg(reply.left(40)));
+    *values = *read;
+    return true;
 }
 
 bool LibraryInstrumentReadAccessor::fail(const QString& subject, const QString& line, const QString& why)
@@ -213,8 +227,10 @@ bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString
     *answered = !reply.isEmpty();
     if (reply.isEmpty())
         return true;
-    if (!InstrumentReplies::integer(reply.trimmed(), 0, max, count))
+    const std::optional<qint64> value = ReplyReader::integer(reply, 0, max);
+    if (!value)
         return fail(subject, line, tr("the count \"%1\" is not a number from 0 to %2.").arg(reply.left(20)).arg(max));
+    *count = int(*value);
     return true;
 }
 
@@ -253,10 +269,12 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
         return true;
     // The index, a blank and the name.
     const int blank = reply.indexOf(Blank);
-    if (blank < 0 || !InstrumentReplies::integer(QStringView(reply).left(blank), 1, MaxColors, index)) {
+    const std::optional<qint64> read = blank < 0 ? std::nullopt : ReplyReader::integer(reply.left(blank), 1, MaxColors);
+    if (!read) {
         *index = 0;
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
     }
+    *index = int(*read);
     return true;
 }
 
@@ -341,19 +359,16 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                 return false;
             if (reply.isEmpty())
                 continue;
-            const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
-            if (parts.size() != ReflectanceCount)
+            QVector<double> values;
+            if (!numbersOf(line, subject, reply, &values))
+                return false;
+            if (values.size() != ReflectanceCount)
                 return fail(subject, line,
-                            tr("a spectrum of %1 values; %2 are needed.").arg(parts.size()).arg(ReflectanceCount));
-            QVector<double> values(ReflectanceCount);
-            double* value = values.data();
+                            tr("a spectrum of %1 values; %2 are needed.").arg(values.size()).arg(ReflectanceCount));
             bool any = false;
-            for (const QStringView part : parts) {
-                double percent = 0.0;
-                if (!InstrumentReplies::number(part, true, &percent))
-                    return fail(subject, line, tr("\"%1\" is not a reflectance value.").arg(part.left(20)));
-                any = any || percent != 0.0;
-                *value++ = percent / 100.0;
+            for (double& value : values) {
+                any = any || value != 0.0;
+                value /= 100.0;
             }
             if (!any)
                 continue; // all zeros: no data under this condition
@@ -394,8 +409,10 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
             QString reply;
             if (!ask(query("VALID"), subject, reply))
                 return false;
-            int valid = 0;
-            if (InstrumentReplies::integer(reply, INT_MIN, INT_MAX, &valid) && valid != 0 && !read(subject, index, query))
+            const std::optional<bool> valid = ReplyReader::flag(reply);
+            if (!valid)
+                return fail(subject, query("VALID"), tr("\"%1\" is not a flag.").arg(reply.left(20)));
+            if (*valid && !read(subject, index, query))
                 return false;
         }
         done(it.key());
@@ -433,15 +450,13 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
             return false;
         if (reply.isEmpty())
             return true;
-        // L*, a*, b* (or L*, C*, h) by position; further parts are not part of the value.
-        const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
-        if (parts.size() < 3)
+        // L*, a*, b* (or L*, C*, h) by position; further numbers are not part of the value.
+        QVector<double> values;
+        if (!numbersOf(dataLine, subject, reply, &values))
+            return false;
+        if (values.size() < 3)
             return fail(subject, dataLine, tr("\"%1\" does not hold three values.").arg(reply.left(40)));
-        QVector<double> values(3);
-        for (int i = 0; i < 3; ++i) {
-            if (!InstrumentReplies::number(parts.at(i), true, &values[i]))
-                return fail(subject, dataLine, tr("\"%1\" is not a colour value.").arg(parts.at(i).left(20)));
-        }
+        values.resize(3);
         ColorDataLabLch data(values);
         Ombrel::EFilter filter = Ombrel::FilterM0;
         QSharedPointer<Ombrel::ColorSpecification> specification;
@@ -476,13 +491,9 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         const QString dataLine = query("DATA");
         if (!ask(dataLine, subject, reply))
             return false;
-        QVarLengthArray<double, 8> values;
-        for (const QStringView part : InstrumentReplies::parts(reply)) {
-            double v = 0.0;
-            if (!InstrumentReplies::number(part, false, &v))
-                return fail(subject, dataLine, tr("\"%1\" is not a density.").arg(part.left(20)));
-            values.append(v);
-        }
+        QVector<double> values;
+        if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &values))
+            return false;
         if (data.densityStatus() == Ombrel::DensityStatusSpectral) {
             // The density, then the wavelength of a spot colour's spectral density.
             data.setDensityValue(values.value(0));
@@ -526,12 +537,12 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
         QString reply;
         if (!ask(dataLine, subject, reply))
             return false;
-        const QStringList parts = reply.split(Blank, Qt::KeepEmptyParts);
-        double value = 0.0;
-        if (!InstrumentReplies::number(parts.at(0), false, &value))
-            return fail(subject, dataLine, tr("\"%1\" is not a tone value.").arg(parts.at(0).left(20)));
+        QVector<double> parts;
+        if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &parts))
+            return false;
+        const double value = parts.value(0);
         ColorDataToneValue data;
-        data.values().fill(0.0, parts.size());
+        data.values().fill(0.0, std::max(1, int(parts.size())));
         if (!ask(query("DENSITYSTATUS"), subject, reply))
             return false;
         data.setDensityStatus(Ombrel::DensityStatusFromName(reply));
@@ -602,13 +613,9 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             if (family.toleranceTakesColorType)
                 tolerance.SetToleranceColorType(color.colorType);
 
-            QVarLengthArray<double, Tolerance::ValueCount> limits;
-            for (const QStringView part : InstrumentReplies::parts(reply)) {
-                double v = 0.0;
-                if (!InstrumentReplies::number(part, false, &v))
-                    return fail(subject, highLine, tr("\"%1\" is not a limit.").arg(part.left(20)));
-                limits.append(v);
-            }
+            QVector<double> limits;
+            if (!numbersOf(highLine, subject, reply, &limits))
+                return false;
             const bool positiveToFirst = kind == Tolerance::ToleranceDSpectralDensity
                 || (kind == Tolerance::ToleranceDDensity && family.densityLimitsPositiveOnly);
             if (positiveToFirst) {
@@ -633,14 +640,11 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             case Tolerance::ToleranceDDensity: coefficients = 1; break;
             default: break;
             }
-            const InstrumentReplies::Parts parts = InstrumentReplies::parts(reply);
-            for (int k = 0; k < coefficients; ++k) {
-                const QStringView part = k < parts.size() ? parts.at(k) : QStringView();
-                double v = 0.0;
-                if (!InstrumentReplies::number(part, false, &v))
-                    return fail(subject, coefficientLine, tr("\"%1\" is not a coefficient.").arg(part.left(20)));
-                tolerance.SetCoefficient(k + 1, v);
-            }
+            QVector<double> parts;
+            if (coefficients > 0 && !numbersOf(coefficientLine, subject, reply, &parts))
+                return false;
+            for (int k = 0; k < coefficients; ++k)
+                tolerance.SetCoefficient(k + 1, parts.value(k));
             if (kind == Tolerance::ToleranceDDensity && !family.densityLimitsPositiveOnly)
                 placeSpotDensityLimit(tolerance);
             _tolerances[it.key()].append(tolerance);

@@ -34,13 +34,15 @@ class ColorSpecificationCollection;
 // per-colour tables (colour key -> measurement condition -> data) and assembles
 // each colour from them.
 //
-// The instrument's replies are outside input. A reply that is not of the form
-// its command promises (a count or index that is no number or beyond the
-// instrument's capacity, a spectrum of other than 31 numbers, L*a*b* or L*C*h
-// with fewer than three, a value that is not finite) ends the read with false,
-// and so does a lost connection; errorText() then names the colour and the
-// command. An empty reply keeps its meaning: that value, slot or colour is
-// absent. Each colour is addressed by its listing position, never by its name,
+// The instrument's replies are outside input, read through ReplyReader. A
+// reply that is not of the form its command promises (a count or index that
+// is no number or beyond the instrument's capacity, a spectrum of other than
+// 31 numbers, L*a*b* or L*C*h with fewer than three, a value that is not
+// finite, a name or GUID the instrument could not hold, a read-only mark that
+// does not read), a refused read, a reply that does not read, and a lost
+// connection end the read with false; errorText() then names the colour and
+// the command. An empty answer keeps its meaning: that value, slot or colour
+// is absent. Each colour is addressed by its listing position, never by its name,
 // so colours of one name or without a name keep their own data.
 //
 // An accessor serves one read; the caller reads into a fresh library and keeps
@@ -140,10 +142,14 @@ protected:
     // The prefix, the word, a blank and the number: "STANDARD GET TOLERANCE 3 " and
     // "HIGH", 1 make "STANDARD GET TOLERANCE 3 HIGH 1".
     static QString commandLine(const QString& prefix, const char* what, int number);
-    // Sends the line. True with the reply, which is empty when the instrument
-    // had nothing to say or refused; false (the read fails) when the
-    // connection is lost. `subject` names what is being read, for the message.
+    // Sends the line through the reader. True with the reply when the
+    // instrument answered (an empty answer: it had nothing to say); false
+    // (the read fails) when it refused, when the reply did not read and when
+    // the connection is lost. `subject` names what is being read, for the message.
     bool ask(const QString& line, const QString& subject, QString& reply);
+    // The reply as numbers, each finite and one blank apart; false (the read
+    // fails) when it does not read whole as such.
+    bool numbersOf(const QString& line, const QString& subject, const QString& reply, QVector<double>* values);
     // Records why the read fails; always false.
     bool fail(const QString& subject, const QString& line, const QString& why);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or

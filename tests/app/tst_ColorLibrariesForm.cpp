@@ -200,6 +200,8 @@ private slots:
     void databaseOverlay();
     void instrumentOverlay_data();
     void instrumentOverlay();
+    void unreadInstrumentListStopsTheDrop_data();
+    void unreadInstrumentListStopsTheDrop();
     void cancelledAndFailedCopies_data();
     void cancelledAndFailedCopies();
     void failedRemovalsNamedInOneWarning();
@@ -720,6 +722,45 @@ void tst_ColorLibrariesForm::instrumentOverlay()
     QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Inks")), left);
     if (boxes.join(QString()).contains(QLatin1String("Inks (instrument)")))
         QCOMPARE(colorNames(m_sides.local, QStringLiteral("Inks (instrument)")), (QStringList{"Old 1", "Old 2"}));
+}
+
+void tst_ColorLibrariesForm::unreadInstrumentListStopsTheDrop_data()
+{
+    QTest::addColumn<QString>("fault"); // "garbled": carried out, answer garbled; "refused"
+    QTest::newRow("list garbled") << "garbled";
+    QTest::newRow("list refused") << "refused";
+}
+
+// Whether the dropped library would replace one on the instrument is not
+// known when the instrument's list does not read: nothing is copied or
+// replaced, no overlay is asked, and the box says why. The page showing that
+// list says it could not be read rather than showing it empty.
+void tst_ColorLibrariesForm::unreadInstrumentListStopsTheDrop()
+{
+    QFETCH(QString, fault);
+    const QStringList held{QStringLiteral("Cyan"), QStringLiteral("Magenta"), QStringLiteral("Yellow"),
+                           QStringLiteral("Black")};
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Process Colours"), held));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Process Colours"), {QStringLiteral("New 1"), QStringLiteral("New 2")}));
+    auto form = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    if (fault == QLatin1String("garbled"))
+        m_sides.sim.GarbleReplies("^Library Get Names$");
+    else
+        m_sides.sim.FailCommands("^Library Get Names$", 0);
+    form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Process Colours")}));
+    form->setListData();
+    m_sides.sim.GarbleReplies(nullptr);
+    m_sides.sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(standardNames(m_sides.sim, QStringLiteral("Process Colours")), held);
+    const QStringList prompts = m_sides.prompts();
+    QCOMPARE(prompts.size(), 2);
+    QVERIFY2(prompts.at(0).contains(QLatin1String("The list of the Instrument could not be read, so Process Colours "
+                                                  "was not copied.")),
+             qPrintable(prompts.join(QLatin1Char('\n'))));
+    QVERIFY2(prompts.at(1).contains(QLatin1String("could not be read, so what it holds is not shown")),
+             qPrintable(prompts.join(QLatin1Char('\n'))));
 }
 
 void tst_ColorLibrariesForm::cancelledAndFailedCopies_data()

@@ -61,7 +61,10 @@ public:
         events << QStringLiteral("import ") + path;
         return !path.endsWith(QStringLiteral(".old.cxf"));
     }
-    bool _doesLibraryExist(const QString& name) override { return m_memory.doesColorLibraryExist(name); }
+    DataSourceInterface::Presence _libraryPresence(const QString& name) override
+    {
+        return m_memory.colorLibraryPresence(name);
+    }
     bool _isLibraryValid(const QString& name, DataSourceInterface* source, QString& message) override
     {
         return m_memory.isColorLibraryValid(name, source, message);

@@ -3,6 +3,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
+#include "InstrumentSelection.h"
 #include "InstrumentSource.h"
 #include "KolvaneColorLibrary.h"
 #include "SimulatedContent.h"
@@ -43,6 +44,14 @@ private slots:
     void disconnectionLeavesNoPartialLibrary();
     void refusalsFailTheCopy_data();
     void refusalsFailTheCopy();
+    void unconfirmedSelectionWritesNoColour_data();
+    void unconfirmedSelectionWritesNoColour();
+    void unfinalisedLibraryIsNoCopy();
+    void everyValueOfTheRecordIsReadBack_data();
+    void everyValueOfTheRecordIsReadBack();
+    void deleteAllIsConfirmedByTheList_data();
+    void deleteAllIsConfirmedByTheList();
+    void readOnlyMarkIsReadBack();
     void hostileIlluminantNeverReachesTheInstrument_data();
     void hostileIlluminantNeverReachesTheInstrument();
     void cloudMarksFollowTheColours();
@@ -288,18 +297,28 @@ void tst_InstrumentLibraries::writesALibrary()
         QStringLiteral("LIBRARY SET NAME Four\\u0020Inks"),
         QStringLiteral("LIBRARY SET SIZE 104"),
         QStringLiteral("LIBRARY STORE"),
+        // No colour goes before the instrument names the new, empty library as its selection.
         QStringLiteral("LIBRARY SELECT Four\\u0020Inks"),
+        QStringLiteral("LIBRARY GET NAME"),
+        QStringLiteral("STANDARD GET COUNT"),
     };
     for (int i = 0; i < 4; ++i)
         expected << labRecord(QStringLiteral("Ink\\u0020%1").arg(i + 1), QString::number(20 + 10 * i), i + 1);
     expected << QStringLiteral("STANDARD SET FINALIZE");
-    // Done once the instrument shows it as it was sent: listed, each colour
-    // under its name and GUID, writable.
+    // Done once the instrument shows it as it was sent: listed (finalised),
+    // selected, each colour at its position with every value of its record
+    // that can be read back, writable.
     expected << QStringLiteral("Library Get Names") << QStringLiteral("LIBRARY SELECT Four\\u0020Inks")
-             << QStringLiteral("STANDARD GET COUNT");
-    for (int i = 0; i < 4; ++i)
-        expected << QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1) << QStringLiteral("STANDARD GET NAME")
-                 << QStringLiteral("STANDARD GET GUID");
+             << QStringLiteral("LIBRARY GET NAME") << QStringLiteral("STANDARD GET COUNT");
+    for (int i = 0; i < 4; ++i) {
+        const QString n = QString::number(i + 1);
+        expected << QStringLiteral("STANDARD SELECT %1 INDEX").arg(n) << QStringLiteral("STANDARD SELECT")
+                 << QStringLiteral("STANDARD GET NAME") << QStringLiteral("STANDARD GET GUID")
+                 << QStringLiteral("STANDARD GET COLORSPACE %1 TYPE 1").arg(n)
+                 << QStringLiteral("STANDARD GET COLORSPACE %1 ILLUMOBS 1").arg(n)
+                 << QStringLiteral("STANDARD GET COLORSPACE %1 ILLUMFILTER 1").arg(n)
+                 << QStringLiteral("STANDARD GET COLORSPACE %1 DATA 1").arg(n);
+    }
     expected << QStringLiteral("LIBRARY GET READONLY") << QStringLiteral("Menu Go Home");
     QCOMPARE(commands(m_sim), expected);
 
@@ -333,9 +352,12 @@ void tst_InstrumentLibraries::writesAReadOnlyLibrary()
                                   QStringLiteral("LIBRARY SET READONLY 1"),
                                   QStringLiteral("LIBRARY STORE"),
                                   QStringLiteral("LIBRARY SELECT Fixed"),
+                                  QStringLiteral("LIBRARY GET NAME"),
+                                  QStringLiteral("STANDARD GET COUNT"),
                                   QStringLiteral("STANDARD SET FINALIZE"),
                                   QStringLiteral("Library Get Names"),
                                   QStringLiteral("LIBRARY SELECT Fixed"),
+                                  QStringLiteral("LIBRARY GET NAME"),
                                   QStringLiteral("STANDARD GET COUNT"),
                                   QStringLiteral("LIBRARY GET READONLY"),
                                   QStringLiteral("Menu Go Home"),
@@ -453,6 +475,193 @@ void tst_InstrumentLibraries::refusalsFailTheCopy()
     m_sim.FailCommands(nullptr, 0);
     m_sim.AnswerCommands(nullptr, nullptr);
     QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
+}
+
+// The library the user viewed last ("Brand") is the instrument's selection
+// when the new library's selection is answered but not carried out: no
+// colour is stored anywhere, "Brand" keeps its colours, and the new library
+// is not left behind.
+void tst_InstrumentLibraries::unconfirmedSelectionWritesNoColour_data()
+{
+    QTest::addColumn<QString>("reply"); // the answer of every "LIBRARY SELECT", which is not carried out
+    QTest::newRow("answered SUCCESS") << "SUCCESS";
+    QTest::newRow("answered garbage") << "\x7f?\x01 zz";
+}
+
+void tst_InstrumentLibraries::unconfirmedSelectionWritesNoColour()
+{
+    QFETCH(QString, reply);
+    const QStringList brand{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Brand"), brand)}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    // Viewed last: selected on the instrument.
+    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("Brand")));
+    m_sim.ClearCommandLog();
+    m_sim.AnswerCommands("^LIBRARY SELECT", reply.toUtf8().constData());
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    QString name;
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY2(source.lastTransferError().contains(QLatin1String("did not select")), qPrintable(source.lastTransferError()));
+    for (const QString& line : commands(m_sim))
+        QVERIFY2(!line.startsWith(QLatin1String("STANDARD STORE")), qPrintable(line));
+    const QJsonArray libraries = SimulatedContent::list(m_sim, QStringLiteral("libraries"));
+    QCOMPARE(libraries.size(), 1);
+    QStringList held;
+    for (const QJsonValue& standard : libraries.at(0).toObject().value(QStringLiteral("standards")).toArray())
+        held << standard.toObject().value(QStringLiteral("name")).toString();
+    QCOMPARE(held, brand);
+}
+
+// "STANDARD SET FINALIZE" answered and not carried out: the library is still
+// open, the instrument would drop it at the end of the connection, and the
+// copy is not told as done.
+void tst_InstrumentLibraries::unfinalisedLibraryIsNoCopy()
+{
+    InstrumentSource source(nullptr);
+    m_sim.AnswerCommands("^STANDARD SET FINALIZE$", "SUCCESS");
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    QString name;
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY2(source.lastTransferError().contains(QLatin1String("does not list")), qPrintable(source.lastTransferError()));
+    m_sim.SetAttached(0);
+    m_sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(!SimulatedContent::names(m_sim, QStringLiteral("libraries")).contains(QStringLiteral("Four Inks")));
+}
+
+// A library whose colours carry reflectance, L*a*b* and a tolerance: every
+// value of a record that the instrument answered but did not store (the
+// command matched is answered "SUCCESS" and not carried out) fails the copy,
+// which is then not left under the name; a clean copy is done.
+void tst_InstrumentLibraries::everyValueOfTheRecordIsReadBack_data()
+{
+    QTest::addColumn<QString>("command"); // empty: no fault
+    QTest::newRow("clean") << QString();
+    QTest::newRow("L*a*b* data") << "^STANDARD SET COLORSPACE DATA";
+    QTest::newRow("colour-space type") << "^STANDARD SET COLORSPACE TYPE";
+    QTest::newRow("colour-space condition") << "^STANDARD SET COLORSPACE ILLUMFILTER";
+    QTest::newRow("colour-space illuminant") << "^STANDARD SET COLORSPACE ILLUMOBS";
+    QTest::newRow("reflectance") << "^STANDARD SET REFL";
+    QTest::newRow("tolerance type") << "^STANDARD SET TOLERANCE TYPE";
+    QTest::newRow("tolerance limits") << "^STANDARD SET TOLERANCE HIGH";
+    QTest::newRow("tolerance lower limits") << "^STANDARD SET TOLERANCE LOW";
+    QTest::newRow("tolerance coefficients") << "^STANDARD SET TOLERANCE COEF";
+    QTest::newRow("tolerance condition") << "^STANDARD SET TOLERANCE ILLUMFILTER";
+    QTest::newRow("third colour's data") << "^STANDARD SET COLORSPACE DATA 1 40 ";
+}
+
+void tst_InstrumentLibraries::everyValueOfTheRecordIsReadBack()
+{
+    QFETCH(QString, command);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    ColorLibraryColor* color = library.colors().at(1);
+    Tolerance tolerance;
+    tolerance.SetToleranceType(Tolerance::ToleranceDE00);
+    tolerance.SetValue(1, 2.5);
+    tolerance.SetValue(2, 1);
+    tolerance.SetValue(3, 1);
+    tolerance.SetValue(4, 1);
+    tolerance.FilterCategory = Ombrel::FilterM1;
+    color->addTolerance(tolerance);
+    QVector<double> spectrum;
+    for (int i = 0; i < 31; ++i)
+        spectrum << 0.2 + 0.02 * i;
+    ColorLibraryColor::ColorDataDoubles reflectance(spectrum);
+    reflectance.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM0, QStringLiteral("D50"), 2));
+    library.colors().at(3)->setColorData(reflectance, Ombrel::FilterM0, Ombrel::ColorSpaceSpectral);
+
+    if (!command.isEmpty())
+        m_sim.AnswerCommands(command.toUtf8().constData(), "SUCCESS");
+    InstrumentSource source(nullptr);
+    QString name;
+    const bool copied = source.DidSetColorLibrary(library, name);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    if (command.isEmpty()) {
+        QVERIFY2(copied, qPrintable(source.lastTransferError()));
+        return;
+    }
+    QVERIFY(!copied);
+    QVERIFY2(source.lastTransferError().contains(QLatin1String("as it was sent")), qPrintable(source.lastTransferError()));
+    QVERIFY(!SimulatedContent::names(m_sim, QStringLiteral("libraries")).contains(QStringLiteral("Four Inks")));
+}
+
+// Delete All counts once the instrument's list, read back, shows nothing:
+// a clear answered and not carried out, or a list that does not read after
+// it, is no deletion.
+void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("fault");   // "", "not carried out", "list garbled"
+    QTest::addColumn<bool>("deleted");
+    for (const char* section : {"libraries", "jobTemplates", "jobs"}) {
+        QTest::addRow("%s clean", section) << section << "" << true;
+        QTest::addRow("%s not carried out", section) << section << "not carried out" << false;
+        QTest::addRow("%s list garbled", section) << section << "list garbled" << false;
+    }
+}
+
+void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, fault);
+    QFETCH(bool, deleted);
+    const QJsonArray items = section == QLatin1String("jobs")
+        ? QJsonArray{QStringLiteral("Run 1"), QStringLiteral("Run 2")}
+        : QJsonArray{QJsonObject{{"name", "One"}}, QJsonObject{{"name", "Two"}}};
+    QVERIFY(SimulatedContent::setList(m_sim, section, items));
+    QVERIFY(SimulatedInstrument::connect());
+    const QByteArray clear = section == QLatin1String("libraries")      ? "^Library Clear ALL$"
+                           : section == QLatin1String("jobTemplates") ? "^JOBTEMPLATE CLEAR ALL$"
+                                                                       : "^COLLECTION CLEAR ALL$";
+    const QByteArray list = section == QLatin1String("libraries")      ? "^Library Get Names$"
+                          : section == QLatin1String("jobTemplates") ? "^JOBTEMPLATE GET NAMES$"
+                                                                      : "^Collection Get Names$";
+    if (fault == QLatin1String("not carried out"))
+        m_sim.AnswerCommands(clear.constData(), "SUCCESS");
+    else if (fault == QLatin1String("list garbled"))
+        m_sim.GarbleReplies(list.constData());
+    InstrumentSource source(nullptr);
+    const bool told = section == QLatin1String("libraries")      ? source.deleteAllColorLibraries()
+                    : section == QLatin1String("jobTemplates") ? source.deleteAllJobLibraries()
+                                                                : source.deleteAllJobs();
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.GarbleReplies(nullptr);
+    QCOMPARE(told, deleted);
+    if (fault != QLatin1String("list garbled"))
+        QCOMPARE(SimulatedContent::names(m_sim, section).isEmpty(), deleted);
+}
+
+// Marking a template read-only counts once the template, confirmed as the
+// one selected, reads back read-only.
+void tst_InstrumentLibraries::readOnlyMarkIsReadBack()
+{
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"),
+                                      {QJsonObject{{"name", "Coated"}}, QJsonObject{{"name", "Newsprint"}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    m_sim.AnswerCommands("^JOBTEMPLATE SET READONLY", "SUCCESS");
+    QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("Coated")));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Coated")));
+    // The selection answered and not carried out: "Newsprint" stays selected and is not marked.
+    QVERIFY(InstrumentSelection::select(InstrumentList::Kind::JobTemplate, QStringLiteral("Newsprint")));
+    m_sim.AnswerCommands("^JOBTEMPLATE SELECT", "SUCCESS");
+    QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("Coated")));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Newsprint")));
+    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Coated")));
+    // Carried out with its answer garbled: marked.
+    m_sim.GarbleReplies("^JOBTEMPLATE SET READONLY");
+    QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Coated")));
+    m_sim.GarbleReplies(nullptr);
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Coated")));
 }
 
 void tst_InstrumentLibraries::hostileIlluminantNeverReachesTheInstrument_data()

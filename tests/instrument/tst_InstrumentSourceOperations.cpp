@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateConfig.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 
 #include <QJsonArray>
@@ -225,11 +226,14 @@ void tst_InstrumentSourceOperations::readOnlyFlags_data()
 {
     QTest::addColumn<QString>("reply"); // empty: the command fails
     QTest::addColumn<bool>("readOnly");
+    // Any answer but an empty one and "0" is read-only; a mark that was not
+    // answered, or did not read, is not known and counts as read-only.
     QTest::newRow("1") << "1" << true;
     QTest::newRow("0") << "0" << false;
-    QTest::newRow("00 is no answer") << "00" << false;
-    QTest::newRow("a word is no answer") << "SUCCESS" << false;
-    QTest::newRow("no reply") << QString() << false;
+    QTest::newRow("00") << "00" << true;
+    QTest::newRow("a word") << "SUCCESS" << true;
+    QTest::newRow("garbage") << "\x7f?\x01 zz" << true;
+    QTest::newRow("no reply") << QString() << true;
 }
 
 void tst_InstrumentSourceOperations::readOnlyFlags()
@@ -247,30 +251,42 @@ void tst_InstrumentSourceOperations::readOnlyFlags()
 
 void tst_InstrumentSourceOperations::readOnlyFlagOfTheNamedItem()
 {
-    m_sim.AnswerCommands("^(LIBRARY|JOBTEMPLATE) (SELECT|GET READONLY)", "1");
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {QJsonObject{{"name", "Spot Colours 2"}, {"readOnly", true}}}));
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"),
+                                      {QJsonObject{{"name", "Press A"}, {"readOnly", true}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
     InstrumentSource source(nullptr);
     QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Spot Colours 2")));
     QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Press A")));
+    // Asked about once the instrument names the item as its selection.
     QCOMPARE(SimulatedInstrument::commands(m_sim),
-             (QStringList{"LIBRARY SELECT Spot\\u0020Colours\\u00202", "LIBRARY GET READONLY",
-                          "JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE GET READONLY"}));
+             (QStringList{"LIBRARY SELECT Spot\\u0020Colours\\u00202", "LIBRARY GET NAME", "LIBRARY GET READONLY",
+                          "JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE GET NAME", "JOBTEMPLATE GET READONLY"}));
 
-    // An item the instrument cannot select is not asked about: the answer
-    // would be another item's.
+    // An item the instrument does not select (the selection answered and
+    // not carried out) is not asked about: the answer would be another
+    // item's. Its mark is not known, and counts as read-only.
     m_sim.ClearCommandLog();
-    m_sim.FailCommands("SELECT", 0);
-    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("Gone")));
-    QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Gone")));
-    QCOMPARE(SimulatedInstrument::commands(m_sim), (QStringList{"LIBRARY SELECT Gone", "JOBTEMPLATE SELECT Gone"}));
+    m_sim.AnswerCommands("SELECT", "SUCCESS");
+    QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Gone")));
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Gone")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{"LIBRARY SELECT Gone", "LIBRARY GET NAME", "JOBTEMPLATE SELECT Gone", "JOBTEMPLATE GET NAME"}));
 }
 
 void tst_InstrumentSourceOperations::markingAJobTemplateReadOnly()
 {
-    m_sim.AnswerCommands("^JOBTEMPLATE (SELECT|SET READONLY)", "SUCCESS");
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"), {QJsonObject{{"name", "Press A"}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    m_sim.ClearCommandLog();
     InstrumentSource source(nullptr);
     QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Press A")));
+    // Marked once the template, confirmed as selected, reads back read-only.
     QCOMPARE(SimulatedInstrument::commands(m_sim),
-             (QStringList{"JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE SET READONLY 1"}));
+             (QStringList{"JOBTEMPLATE SELECT Press\\u0020A", "JOBTEMPLATE GET NAME", "JOBTEMPLATE SET READONLY 1",
+                          "JOBTEMPLATE GET READONLY"}));
 
     m_sim.ClearCommandLog();
     m_sim.FailCommands("^JOBTEMPLATE SELECT", 0);
@@ -294,7 +310,8 @@ void tst_InstrumentSourceOperations::flagsBelongToTheNamedItemNotTheSelectedOne(
     QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Coated Proof")));
     QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Press A")));
     QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Process Colours")));
-    QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("No Such Library")));
+    // A library the instrument cannot select: its mark is not known, and counts as read-only.
+    QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("No Such Library")));
 
     // Marking reaches the named template, whichever was selected.
     QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Coated Proof")));

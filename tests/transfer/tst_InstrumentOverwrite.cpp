@@ -426,7 +426,7 @@ void tst_InstrumentOverwrite::faults_data()
 {
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QString>("fault"); // "unplug", "refuse", "garble", "garbled", "garbage"
+    QTest::addColumn<QString>("fault"); // "unplug", "refuse", "garble", "garbled", "answered", "garbage"
     QTest::addColumn<int>("after");     // unplug: the commands answered first
     QTest::addColumn<QString>("command");
 
@@ -480,9 +480,15 @@ void tst_InstrumentOverwrite::faults_data()
                 if (write || kind != Profile)
                     QTest::addRow("%s not carried out, answered with garbage %s", label, p.constData())
                         << operation << kind << "garble" << -1 << pattern;
-                if (write)
+                // Reads carried out with their answers garbled (a read that
+                // does not read fails its step), and every write and
+                // selection answered as done without being carried out.
+                if (write || kind != Profile)
                     QTest::addRow("%s carried out, answer garbled %s", label, p.constData())
                         << operation << kind << "garbled" << -1 << pattern;
+                if (kind != Profile && (write || pattern.contains(QLatin1String("SELECT"), Qt::CaseInsensitive)))
+                    QTest::addRow("%s not carried out, answered as done %s", label, p.constData())
+                        << operation << kind << "answered" << -1 << pattern;
             }
             QTest::addRow("%s every answer garbage", label) << operation << kind << "garbage" << -1 << QString();
         }
@@ -507,6 +513,8 @@ void tst_InstrumentOverwrite::faults()
         m_sim.AnswerCommands(pattern.constData(), Garbage);
     else if (fault == QLatin1String("garbled"))
         m_sim.GarbleReplies(pattern.constData());
+    else if (fault == QLatin1String("answered"))
+        m_sim.AnswerCommands(pattern.constData(), "SUCCESS");
     else if (fault == QLatin1String("garbage"))
         m_sim.GarbageReplies(1);
 
@@ -526,6 +534,12 @@ void tst_InstrumentOverwrite::faults()
     m_sim.GarbageReplies(0);
     if (stillConnected)
         QVERIFY2(!transferOpen(), "a template transfer was left open");
+    // The instrument drops a library left open (not finalised) when the
+    // connection ends: what counts is what it keeps.
+    if (kind == Library && stillConnected) {
+        spectro.Disconnect();
+        QVERIFY(SimulatedInstrument::connect());
+    }
     m_sim.SetAttached(1);
     if (!InstrumentSource::isConnected()) {
         QVERIFY(SimulatedInstrument::connect());
@@ -543,9 +557,9 @@ void tst_InstrumentOverwrite::faults()
     // (a delete: when it is gone).
     if (told)
         QCOMPARE(held, expected);
-    // A command the instrument carried out, whatever its answer, and a run
+    // A write the instrument carried out, whatever its answer, and a run
     // without a fault: done.
-    if (fault.isEmpty() || fault == QLatin1String("garbled"))
+    if (fault.isEmpty() || (fault == QLatin1String("garbled") && changesContent(command)))
         QVERIFY2(told, qPrintable(message.isEmpty() ? m_instrument->lastTransferError() : message));
     // A copy that failed leaves nothing under the name but, at most, the whole item.
     if (operation == Copy && !told)

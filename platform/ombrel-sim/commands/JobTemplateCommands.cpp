@@ -19,6 +19,7 @@ public:
     {
         table.add(QStringLiteral("JOBTEMPLATE GET NAMES"), this, &JobTemplateCommands::names);
         table.add(QStringLiteral("JOBTEMPLATE SELECT"), this, &JobTemplateCommands::select);
+        table.add(QStringLiteral("JOBTEMPLATE GET NAME"), this, &JobTemplateCommands::selectedName);
         table.add(QStringLiteral("JOBTEMPLATE GET READONLY"), this, &JobTemplateCommands::getReadOnly);
         table.add(QStringLiteral("JOBTEMPLATE SET READONLY"), this, &JobTemplateCommands::setReadOnly,
                   CommandTable::ChangesState);
@@ -53,6 +54,17 @@ private:
             return Reply::error(ErrorCode::NotFound, QStringLiteral("Unknown job template"));
         state.selectedName = name;
         return Reply::success();
+    }
+
+    // The escaped name of the selected template.
+    Reply selectedName(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        const JobTemplateState::JobTemplate* selected = templates(context).selected();
+        if (!selected)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No job template selected"));
+        return Reply::text(NameCodec::encode(selected->name));
     }
 
     Reply getReadOnly(CommandContext& context, const Request& request)

@@ -1,5 +1,7 @@
 // Colour libraries: listing, selection, definition ("LIBRARY SET NEW" ..
-// "LIBRARY STORE"), the read-only flag and clearing.
+// "LIBRARY STORE"), the read-only flag and clearing. A library stored but not
+// finalised yet ("STANDARD SET FINALIZE") can be selected and written, but is
+// not listed: the list shows what the instrument keeps.
 
 #include "CommandFamily.h"
 #include "LibraryState.h"
@@ -18,6 +20,7 @@ public:
     {
         table.add(QStringLiteral("LIBRARY GET NAMES"), this, &LibraryCommands::names);
         table.add(QStringLiteral("LIBRARY SELECT"), this, &LibraryCommands::select);
+        table.add(QStringLiteral("LIBRARY GET NAME"), this, &LibraryCommands::selectedName);
         table.add(QStringLiteral("LIBRARY SET NEW"), this, &LibraryCommands::setNew);
         table.add(QStringLiteral("LIBRARY SET NAME"), this, &LibraryCommands::setName);
         table.add(QStringLiteral("LIBRARY SET SIZE"), this, &LibraryCommands::setSize);
@@ -31,15 +34,29 @@ public:
 private:
     static LibraryState& libraries(CommandContext& context) { return context.part<LibraryState>(); }
 
-    // Escaped names separated by blanks, in the order the libraries were stored.
+    // Escaped names separated by blanks, in the order the libraries were
+    // stored; a library still open is left out.
     Reply names(CommandContext& context, const Request& request)
     {
         if (request.hasArguments())
             return Reply::error(ErrorCode::InvalidArgument);
         QStringList names;
-        for (const LibraryState::Library& library : libraries(context).libraries)
-            names << NameCodec::encode(library.name);
+        for (const LibraryState::Library& library : libraries(context).libraries) {
+            if (!library.open)
+                names << NameCodec::encode(library.name);
+        }
         return Reply::text(names.join(QLatin1Char(' ')));
+    }
+
+    // The escaped name of the selected library.
+    Reply selectedName(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return Reply::error(ErrorCode::InvalidArgument);
+        const LibraryState::Library* library = libraries(context).selected();
+        if (!library)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No library selected"));
+        return Reply::text(NameCodec::encode(library->name));
     }
 
     Reply select(CommandContext& context, const Request& request)

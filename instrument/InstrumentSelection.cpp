@@ -1,0 +1,48 @@
+#include "InstrumentSelection.h"
+
+#include "ReplyReader.h"
+
+QString InstrumentSelection::selectCommand(InstrumentList::Kind kind)
+{
+    switch (kind) {
+    case InstrumentList::Kind::ColorLibrary: return QStringLiteral("LIBRARY SELECT");
+    case InstrumentList::Kind::JobTemplate: return QStringLiteral("JOBTEMPLATE SELECT");
+    case InstrumentList::Kind::Job:
+    case InstrumentList::Kind::UserProfile: break;
+    }
+    return QString();
+}
+
+QString InstrumentSelection::selectedNameCommand(InstrumentList::Kind kind)
+{
+    switch (kind) {
+    case InstrumentList::Kind::ColorLibrary: return QStringLiteral("LIBRARY GET NAME");
+    case InstrumentList::Kind::JobTemplate: return QStringLiteral("JOBTEMPLATE GET NAME");
+    case InstrumentList::Kind::Job:
+    case InstrumentList::Kind::UserProfile: break;
+    }
+    return QString();
+}
+
+bool InstrumentSelection::select(InstrumentList::Kind kind, const QString& name)
+{
+    const QString command = selectCommand(kind);
+    if (command.isEmpty() || name.isEmpty())
+        return false;
+    // A refusal is the instrument's clear no; any other reply, readable or
+    // not, is judged by what the instrument names as selected afterwards.
+    if (ReplyReader::ask(command, name).refused())
+        return false;
+    return ReplyReader::ask(selectedNameCommand(kind)).name() == name;
+}
+
+std::optional<bool> InstrumentSelection::readOnly(InstrumentList::Kind kind)
+{
+    switch (kind) {
+    case InstrumentList::Kind::ColorLibrary: return ReplyReader::ask(QStringLiteral("LIBRARY GET READONLY")).readOnlyMark();
+    case InstrumentList::Kind::JobTemplate: return ReplyReader::ask(QStringLiteral("JOBTEMPLATE GET READONLY")).readOnlyMark();
+    case InstrumentList::Kind::Job:
+    case InstrumentList::Kind::UserProfile: break;
+    }
+    return std::nullopt;
+}

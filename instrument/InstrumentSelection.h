@@ -1,0 +1,30 @@
+#pragma once
+
+#include "InstrumentList.h"
+
+#include <QString>
+
+#include <optional>
+
+// The library or job template the instrument works on: the standard, patch
+// and read-only commands all address the item selected last. A reply to a
+// selection tells nothing of what was selected (an answer to a command that
+// was not carried out reads like any other), so a selection counts only once
+// the instrument, asked which item it has selected, names the one meant.
+// Anything written or read after an unconfirmed selection could belong to
+// another item.
+class InstrumentSelection
+{
+public:
+    // Selects the colour library or job template `name`; true only when the
+    // instrument then names it as its selection. Kinds other than libraries
+    // and templates are never selected.
+    static bool select(InstrumentList::Kind kind, const QString& name);
+    // The read-only mark of the selected library or template: an empty
+    // answer and "0" are writable, any other answer read-only; nothing when
+    // the instrument did not answer readably.
+    static std::optional<bool> readOnly(InstrumentList::Kind kind);
+    // The command that selects an item of the kind, and the one that names the selection.
+    static QString selectCommand(InstrumentList::Kind kind);
+    static QString selectedNameCommand(InstrumentList::Kind kind);
+};
