@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DataSourceInterface.h"
 #include "DropEventHandler.h"
 #include "FormListDragData.h"
 #include "GeneralListDetailform.h"

@@ -136,6 +136,15 @@ QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& 
     if (*count != sent.patchCount)
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 of the %2 patches of %3.")
             .arg(QString::number(*count), QString::number(sent.patchCount), item);
+    for (int i = 0; i < sent.patchTolerances.size() && i < sent.patchCount; ++i) {
+        const std::optional<qint64> tolerances =
+            ReplyReader::ask(QStringLiteral("PATCH GET TOLERANCE %1 COUNT").arg(i + 1)).integer(0, MaxReadBackCount);
+        if (!tolerances)
+            return untoldContent(item);
+        if (*tolerances != sent.patchTolerances.at(i))
+            return QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the tolerances of patch %1 of %2 as they were sent.")
+                .arg(QString::number(i + 1), item);
+    }
     return readOnlyDifference(Kind::JobTemplate, sent, item);
 }
 

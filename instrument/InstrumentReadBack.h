@@ -21,7 +21,8 @@ class InstrumentSource;
 // instrument shows of the item afterwards is what was sent: its name in the
 // list, and its size and parts (a library's colours by name and GUID, every
 // value of their records the instrument can be asked for, and its read-only
-// mark; a template's patches and read-only mark; a profile's tools by slot,
+// mark; a template's patches, their tolerances and its read-only mark; a
+// profile's tools by slot,
 // label, type and functions). A delete counts once the name is gone from the
 // list. A library or template is read back only once the instrument names it
 // as its selection (InstrumentSelection), so that another item's content is
@@ -67,8 +68,10 @@ public:
         QVector<QVector<ColorRecordWriter::Command>> records;
         // A colour library's or job template's read-only mark.
         bool readOnly = false;
-        // A job template: the patches its transfer file holds.
+        // A job template: the patches its transfer file holds, and the
+        // tolerances of each patch in order (empty: not compared).
         int patchCount = 0;
+        QVector<int> patchTolerances;
         // A user profile: its menu.
         Menu tools;
     };

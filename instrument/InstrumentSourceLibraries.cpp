@@ -579,7 +579,8 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
     // What the file announces is what the instrument is to show afterwards.
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::JobTemplate;
-    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount, &sent.readOnly)) {
+    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount, &sent.readOnly,
+                                         &sent.patchTolerances)) {
         m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
         return false;
     }

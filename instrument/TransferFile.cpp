@@ -65,10 +65,13 @@ void TransferFile::remove(const QString& name)
         QFile::remove(filePath);
 }
 
-bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount, bool* readOnly)
+bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount, bool* readOnly,
+                                     QVector<int>* tolerances)
 {
     if (readOnly)
         *readOnly = false;
+    if (tolerances)
+        tolerances->clear();
     QFile file(path(name));
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
@@ -81,6 +84,11 @@ bool TransferFile::announcedTemplate(const QString& name, QString* templateName,
     while (in.readLineInto(&line)) {
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             inTemplate = line.compare(QLatin1String("[JobTemplate]"), Qt::CaseInsensitive) == 0;
+            if (tolerances && line.compare(QLatin1String("[Patch]"), Qt::CaseInsensitive) == 0)
+                tolerances->append(0);
+            else if (tolerances && !tolerances->isEmpty()
+                     && line.compare(QLatin1String("[Tolerance]"), Qt::CaseInsensitive) == 0)
+                ++tolerances->last();
             continue;
         }
         const int equals = line.indexOf(QLatin1Char('='));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVector>
 
 class QFile;
 
@@ -29,10 +30,11 @@ public:
     static void remove(const QString& name);
     // The job template the transfer file of that name announces in its
     // "[JobTemplate]" section: its name (escapes decoded) and its number of
-    // patches ("Size"), and its read-only mark ("ReadOnly" 1; none: writable).
+    // patches ("Size"), its read-only mark ("ReadOnly" 1; none: writable),
+    // and the number of "[Tolerance]" sections of each "[Patch]", in order.
     // False when the file cannot be read or announces none.
     static bool announcedTemplate(const QString& name, QString* templateName, int* patchCount,
-                                  bool* readOnly = nullptr);
+                                  bool* readOnly = nullptr, QVector<int>* tolerances = nullptr);
 
     // Removes every transfer file of the folder: at the start of the program,
     // what a run that was ended during a transfer left behind. A transfer

@@ -84,7 +84,9 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorL
     // The mark of the library selected on the instrument; one that does not read fails the read.
     const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::ColorLibrary);
     if (!readOnly)
-        return fail(library.name(), QStringLiteral("LIBRARY GET READONLY"), tr("the read-only mark did not read."));
+        return fail(library.name(), QStringLiteral("LIBRARY GET READONLY"),
+                    ReplyReader::isConnected() ? tr("the read-only mark did not read.")
+                                               : tr("the instrument is no longer connected."));
     library.setReadOnly(*readOnly);
     return true;
 }

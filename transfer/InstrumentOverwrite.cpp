@@ -277,6 +277,9 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
         && m_instrument.transmitTemplateFile(QLatin1String(RestoreTransferName), name)) {
         dropStaged();
         joinMessage(tr("The previous job template %1 was written back to the instrument.").arg(name));
+        // A transfer file carries no read-only mark: the old template gets its own again.
+        if (old.isReadOnly() && !m_instrument.markJobTemplateReadOnly(name))
+            joinMessage(tr("It could not be marked read-only again."));
         return Outcome::NotReplaced;
     }
     m_storedName = staged;

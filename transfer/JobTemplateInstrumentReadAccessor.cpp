@@ -256,7 +256,9 @@ bool JobTemplateInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLi
     // The mark of the template selected on the instrument; one that does not read fails the read.
     const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
     if (!readOnly)
-        return fail(library.name(), QStringLiteral("JOBTEMPLATE GET READONLY"), tr("the read-only mark did not read."));
+        return fail(library.name(), QStringLiteral("JOBTEMPLATE GET READONLY"),
+                    ReplyReader::isConnected() ? tr("the read-only mark did not read.")
+                                               : tr("the instrument is no longer connected."));
     library.setReadOnly(*readOnly);
     return true;
 }

@@ -788,9 +788,12 @@ void tst_InstrumentLibraries::jobNames()
     source.GetJobNames(names);
     QCOMPARE(names, (QStringList{QStringLiteral("<12>x"), QStringLiteral("Mix"), QStringLiteral("mix")}));
 
+    QVERIFY(!source.lastListUnread());
+    // A list that does not read is told, not taken for an empty one.
     m_sim.FailCommands("^Collection Get Names$", 0);
     source.GetJobNames(names);
     QVERIFY(names.isEmpty());
+    QVERIFY(source.lastListUnread());
 }
 
 void tst_InstrumentLibraries::jobsAddedListedDeleted()
@@ -853,11 +856,13 @@ void tst_InstrumentLibraries::jobTemplatesListed()
     QVERIFY(source.doesJobTemplateExist(QStringLiteral("My Job")));
     QVERIFY(!source.doesJobTemplateExist(QStringLiteral("My job")));
 
-    // A template whose selection is refused is still listed, writable.
+    // A template whose selection is refused is still listed; its mark is
+    // not known, and it is not offered for changes.
     m_sim.FailCommands("^JOBTEMPLATE SELECT Newsprint$", 0);
     source.getJobTemplateItems(items);
     QCOMPARE(items.size(), 4);
-    QVERIFY(!items.at(3).readOnly);
+    QVERIFY(items.at(3).readOnly);
+    QVERIFY(!items.at(0).readOnly);
 }
 
 void tst_InstrumentLibraries::jobTemplateDeletionReportsTheClear()

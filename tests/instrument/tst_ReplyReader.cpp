@@ -29,6 +29,10 @@ private slots:
     void flags();
     void texts_data();
     void texts();
+    void guids_data();
+    void guids();
+    void readOnlyMarks_data();
+    void readOnlyMarks();
     void frames_data();
     void frames();
     void askSortsTheOutcome_data();
@@ -188,6 +192,56 @@ void tst_ReplyReader::texts()
     QFETCH(QString, reply);
     QFETCH(bool, readable);
     QCOMPARE(ReplyReader::isReadableText(reply), readable);
+}
+
+void tst_ReplyReader::guids_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("guid");
+    QTest::newRow("UUID") << "6f9619ff-8b86-d011-b42d-00c04fc964ff\r\n" << true
+                          << "6f9619ff-8b86-d011-b42d-00c04fc964ff";
+    QTest::newRow("braces") << "{6f9619ff-8b86-d011-b42d-00c04fc964ff}" << true
+                            << "{6f9619ff-8b86-d011-b42d-00c04fc964ff}";
+    QTest::newRow("another writer's identifier") << "{c-1}" << true << "{c-1}";
+    QTest::newRow("none") << "" << true << "";
+    QTest::newRow("undecodable") << QString::fromUtf8("6f96\xff\xfe") << false << QString();
+    QTest::newRow("control character") << QStringLiteral("6f96\x07") << false << QString();
+    QTest::newRow("300 characters") << QString(300, QLatin1Char('g')) << false << QString();
+}
+
+void tst_ReplyReader::guids()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, readable);
+    QFETCH(QString, guid);
+    const std::optional<QString> read = ReplyReader::guid(reply);
+    QCOMPARE(read.has_value(), readable);
+    if (read)
+        QCOMPARE(*read, guid);
+}
+
+void tst_ReplyReader::readOnlyMarks_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<int>("mark"); // -1: not known
+    QTest::newRow("1") << "1" << true << 1;
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("empty answer") << "" << true << 0;
+    QTest::newRow("00") << "00" << true << 1;
+    QTest::newRow("a word") << "YES" << true << 1;
+    QTest::newRow("garbage") << QStringLiteral("\x7f?\x01") << true << -1;
+    QTest::newRow("refused") << "" << false << -1;
+}
+
+void tst_ReplyReader::readOnlyMarks()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, answered);
+    QFETCH(int, mark);
+    const std::optional<bool> read = ReplyReader::plainAnswer(reply, answered).readOnlyMark();
+    QCOMPARE(read.has_value() ? int(*read) : -1, mark);
 }
 
 void tst_ReplyReader::frames_data()

@@ -350,18 +350,13 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
     QTest::newRow("tone value kept") << "^STANDARD GET COLORSPACE 1 TYPE 3$" << "TV" << "tv M1"
                                      << QVector<double>{1.42, 0, 0, 0};
     // Slot 1 holds L*a*b* under M0; a value that is no number is 0 and dropped.
-    QTest::newRow("tone value of 0 dropped") << "^STANDARD GET COLORSPACE 1 (TYPE|DATA) 1$" << "TV" << "tv M0"
-                                             << QVector<double>{};
     QTest::newRow("an empty name reads") << "^STANDARD GET NAME$" << "" << "names" << QVector<double>{};
     QTest::newRow("escaped names are unescaped") << "^STANDARD GET NAME$" << "Cyan\\u00202" << "names"
                                                  << QVector<double>{};
     QTest::newRow("a name of 255 characters") << "^STANDARD GET NAME$" << QString(255, QLatin1Char('n')) << "names"
                                               << QVector<double>{};
-    // A GUID that is no UUID is replaced by a new one, as an empty one is.
-    QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
-                                                  << "guid" << QVector<double>{};
-    QTest::newRow("GUID of 300 characters") << "^STANDARD GET GUID$" << QString(300, QLatin1Char('g')) << "guid"
-                                            << QVector<double>{};
+    // No GUID stays none; another writer's identifier is kept.
+    QTest::newRow("no GUID") << "^STANDARD GET GUID$" << "" << "guid" << QVector<double>{};
     QTest::newRow("another writer's identifier kept") << "^STANDARD GET GUID$" << "{c-1}" << "guid"
                                                       << QVector<double>{};
     QTest::newRow("UUID kept") << "^STANDARD GET GUID$" << "6f9619ff-8b86-d011-b42d-00c04fc964ff" << "guid"
@@ -415,15 +410,8 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead()
         const Ombrel::EFilter filter = check.endsWith(QLatin1String("M0")) ? Ombrel::FilterM0 : Ombrel::FilterM1;
         QCOMPARE(values(cyan, filter, Ombrel::ColorSpaceToneValue), expected);
     } else if (check == QLatin1String("guid")) {
-        const bool kept = reply.size() <= 255 && !reply.contains(QRegularExpression(QStringLiteral("[\\x00-\\x1f]")));
-        QSet<QString> guids;
-        for (const ColorLibraryColor* color : library.colors()) {
-            if (!kept)
-                QVERIFY2(!QUuid::fromString(color->guid()).isNull(), qPrintable(color->guid()));
-            QCOMPARE(color->guid() == reply, kept);
-            guids.insert(color->guid());
-        }
-        QCOMPARE(guids.size(), kept ? 1 : library.colorCount());   // new ones differ
+        for (const ColorLibraryColor* color : library.colors())
+            QCOMPARE(color->guid(), reply);
     } else if (check == QLatin1String("names")) {
         const QString expected = reply.size() == 255 ? reply : reply.isEmpty() ? QString() : QStringLiteral("Cyan 2");
         for (const ColorLibraryColor* color : library.colors())
@@ -462,6 +450,11 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("tolerance count too large") << "^STANDARD GET TOLERANCE 1 COUNT$" << "2147483647"
                                                << "Process Cyan";
     QTest::newRow("tolerance limit inf") << "^STANDARD GET TOLERANCE 1 HIGH 1$" << "1 inf 2" << "Process Cyan";
+    QTest::newRow("tolerance limit with an empty place") << "^STANDARD GET TOLERANCE 1 HIGH 1$" << "1.5  2.0"
+                                                         << "STANDARD GET TOLERANCE 1 HIGH 1";
+    // A tone value slot whose data is no number (here: its type word).
+    QTest::newRow("tone value no number") << "^STANDARD GET COLORSPACE 1 (TYPE|DATA) 1$" << "TV"
+                                          << "STANDARD GET COLORSPACE 1 DATA 1";
     // Names the instrument could not hold: the read fails at the command.
     QTest::newRow("name of 256 characters") << "^STANDARD GET NAME$" << QString(256, QLatin1Char('n'))
                                             << "STANDARD GET NAME";
@@ -478,6 +471,26 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("select reports colour 1 throughout") << "^STANDARD SELECT$" << "1 Process\\u0020Cyan"
                                                         << "STANDARD SELECT";
     QTest::newRow("select refused") << "^STANDARD SELECT 2 INDEX$" << "" << "STANDARD SELECT 2 INDEX";
+    // A GUID no writer gives, or one the instrument refused to tell: the
+    // colour would be kept without the identity it has.
+    QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
+                                                  << "STANDARD GET GUID";
+    QTest::newRow("GUID of 300 characters") << "^STANDARD GET GUID$" << QString(300, QLatin1Char('g'))
+                                            << "STANDARD GET GUID";
+    QTest::newRow("GUID refused") << "^STANDARD GET GUID$" << "" << "STANDARD GET GUID";
+    // The read-only mark: garbage is neither read-only nor writable, and a
+    // refused mark is not known.
+    QTest::newRow("read-only mark garbage") << "^LIBRARY GET READONLY$" << "\x7f?\x01 zz" << "LIBRARY GET READONLY";
+    QTest::newRow("read-only mark refused") << "^LIBRARY GET READONLY$" << "" << "LIBRARY GET READONLY";
+    // The library selected is not the one asked for.
+    QTest::newRow("another library selected") << "^LIBRARY GET NAME$" << "Other" << "LIBRARY SELECT";
+    // A reply that does not read, wherever it comes.
+    QTest::newRow("colour-space type garbage") << "^STANDARD GET COLORSPACE 1 TYPE 1$" << "\x7f?\x01"
+                                               << "STANDARD GET COLORSPACE 1 TYPE 1";
+    QTest::newRow("tolerance type garbage") << "^STANDARD GET TOLERANCE 1 TYPE 1$" << "\x7f?\x01"
+                                            << "STANDARD GET TOLERANCE 1 TYPE 1";
+    QTest::newRow("slot validity no flag") << "^STANDARD GET COLORSPACE 1 VALID 1$" << "yes please"
+                                           << "STANDARD GET COLORSPACE 1 VALID 1";
 }
 
 void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead()
@@ -510,7 +523,7 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds_data()
     QTest::addColumn<QVector<double>>("coefficients"); // coefficients 1..3
 
     QTest::newRow("dLab by position") << int(Tolerance::ToleranceDLab) << QVector<double>{9, 9, 9} << "HIGH 1"
-                                      << "1.5  2.0" << int(Tolerance::ToleranceDLab) << QVector<double>{1.5, 0, 2}
+                                      << "1.5 0 2.0" << int(Tolerance::ToleranceDLab) << QVector<double>{1.5, 0, 2}
                                       << QVector<double>{0, 0, 0};
     QTest::newRow("dE94 coefficients") << int(Tolerance::ToleranceDE94) << QVector<double>{2, 1, 1, 1} << "HIGH 1"
                                        << "2" << int(Tolerance::ToleranceDE94) << QVector<double>{2, 0}
@@ -594,11 +607,13 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds()
 
 void tst_ColorLibraryInstrumentRead::aFailedToleranceQuerySkipsOnlyThatTolerance()
 {
-    m_sim.FailCommands("^STANDARD GET TOLERANCE 1 DENSITYSTATUS 1$", 0);
+    // Answered with nothing: the instrument has no such value, and the
+    // tolerance is skipped. (Refused, the read fails: malformedRepliesFailTheRead.)
+    m_sim.AnswerCommands("^STANDARD GET TOLERANCE 1 DENSITYSTATUS 1$", "");
     Ombrel::ColorLibrary library;
     QString error;
     QVERIFY2(readInks(library, &error), qPrintable(error));
-    m_sim.FailCommands(nullptr, 0);
+    m_sim.AnswerCommands(nullptr, nullptr);
     const QList<Tolerance>& tolerances = library.colors().first()->tolerances();
     QCOMPARE(tolerances.size(), 1);
     QCOMPARE(tolerances.first().GetToleranceType(), Tolerance::ToleranceDE);

@@ -202,6 +202,17 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
     QTest::newRow("configuration missing") << "^JOBTEMPLATE GET WHITEBASE$" << "" << -1;
     QTest::newRow("patch index no number") << "^PATCH SELECT$" << "x Cyan" << -1;
     QTest::newRow("patch spectrum short") << "^PATCH GET REFL 1 M1$" << "50 50" << -1;
+    // Replies that do not read, names and GUIDs no writer gives, a mark that
+    // is neither read-only nor writable, another template selected, a
+    // tolerance that is not told.
+    QTest::newRow("patch name garbage") << "^PATCH GET NAME 1$" << "\x7f?\x01 zz" << -1;
+    QTest::newRow("patch GUID garbage") << "^PATCH GET GUID 1$" << QString(300, QLatin1Char('g')) << -1;
+    QTest::newRow("patch GUID refused") << "^PATCH GET GUID 1$" << QString() << -1;
+    QTest::newRow("read-only mark garbage") << "^JOBTEMPLATE GET READONLY$" << "\x7f?\x01 zz" << -1;
+    QTest::newRow("read-only mark refused") << "^JOBTEMPLATE GET READONLY$" << QString() << -1;
+    QTest::newRow("another template selected") << "^JOBTEMPLATE GET NAME$" << "Other" << -1;
+    QTest::newRow("colour condition no number") << "^JOBTEMPLATE GET COLORMEASCONDITION$" << "M1" << -1;
+    QTest::newRow("tolerance count refused") << "^PATCH GET TOLERANCE 1 COUNT$" << QString() << -1;
     for (const int p : {0, 100, 400, 700, 1000})
         QTest::newRow(qPrintable(QStringLiteral("disconnected at %1 per mille").arg(p))) << QString() << QString() << p;
 }
