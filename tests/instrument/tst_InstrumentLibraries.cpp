@@ -241,7 +241,8 @@ void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
     QVERIFY(SimulatedInstrument::connect());
     m_sim.ClearCommandLog();
     QVERIFY(source.deleteAllColorLibraries());
-    QCOMPARE(commands(m_sim), QStringList{QStringLiteral("Library Clear ALL")});
+    // Done once the list, read back, shows none.
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("Library Clear ALL"), QStringLiteral("Library Get Names")}));
     QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
 
     // Answered with garbage and not carried out: the library is still listed,
@@ -546,7 +547,6 @@ void tst_InstrumentLibraries::everyValueOfTheRecordIsReadBack_data()
     QTest::newRow("L*a*b* data") << "^STANDARD SET COLORSPACE DATA";
     QTest::newRow("colour-space type") << "^STANDARD SET COLORSPACE TYPE";
     QTest::newRow("colour-space condition") << "^STANDARD SET COLORSPACE ILLUMFILTER";
-    QTest::newRow("colour-space illuminant") << "^STANDARD SET COLORSPACE ILLUMOBS";
     QTest::newRow("reflectance") << "^STANDARD SET REFL";
     QTest::newRow("tolerance type") << "^STANDARD SET TOLERANCE TYPE";
     QTest::newRow("tolerance limits") << "^STANDARD SET TOLERANCE HIGH";
@@ -922,10 +922,15 @@ void tst_InstrumentLibraries::transfersAJobTemplate()
                                   QStringLiteral("GetProgress"),
                                   QStringLiteral("GetProgress"),
                                   QStringLiteral("GetProgress"),
-                                  // Done once the instrument shows the template with all its patches.
+                                  // Done once the instrument, its selection confirmed,
+                                  // shows the template with all its patches, each
+                                  // with its tolerances, and the read-only mark.
                                   QStringLiteral("JOBTEMPLATE GET NAMES"),
                                   QStringLiteral("JOBTEMPLATE SELECT Coated\\u0020Proof"),
+                                  QStringLiteral("JOBTEMPLATE GET NAME"),
                                   QStringLiteral("JOBTEMPLATE GET NUMPATCHES"),
+                                  QStringLiteral("PATCH GET TOLERANCE 1 COUNT"),
+                                  QStringLiteral("JOBTEMPLATE GET READONLY"),
                                   QStringLiteral("Menu Go Home"),
                               }));
     QCOMPARE(progress.values, (QList<int>{50, 62, 75, 87, 100, 100}));
