@@ -687,8 +687,8 @@ void tst_ColorLibrariesForm::instrumentOverlay_data()
     QTest::newRow("old library unreadable, left alone")
         << QStringList{"New 1", "New 2"} << "^STANDARD GET COUNT" << false << QStringList{"Old 1", "Old 2"}
         << QStringList{"Error | The library Inks on the instrument could not be read, so it was not replaced. Reading "
-                       "Inks from the instrument failed at \"STANDARD GET COUNT\": the instrument did not report its "
-                       "colours."};
+                       "Inks from the instrument failed at \"STANDARD GET COUNT\": the instrument did not "
+                       "answer."};
     // A cancel is the operator's choice: the old library comes back without a word.
     QTest::newRow("cancelled, old written back")
         << QStringList{"New 1", "New 2", "New 3"} << QString() << true << QStringList{"Old 1", "Old 2"}
