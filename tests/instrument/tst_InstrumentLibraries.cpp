@@ -485,14 +485,18 @@ void tst_InstrumentLibraries::refusalsFailTheCopy()
 void tst_InstrumentLibraries::unconfirmedSelectionWritesNoColour_data()
 {
     QTest::addColumn<QString>("reply"); // the answer of every "LIBRARY SELECT", which is not carried out
-    QTest::newRow("answered SUCCESS") << "SUCCESS";
-    QTest::newRow("answered garbage") << "\x7f?\x01 zz";
+    QTest::addColumn<QStringList>("brand"); // the colours of the library selected last
+    const QStringList four{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    QTest::newRow("answered SUCCESS") << "SUCCESS" << four;
+    QTest::newRow("answered garbage") << "\x7f?\x01 zz" << four;
+    // As empty as the new library: only the name the instrument gives its selection tells them apart.
+    QTest::newRow("answered SUCCESS, empty library selected") << "SUCCESS" << QStringList();
 }
 
 void tst_InstrumentLibraries::unconfirmedSelectionWritesNoColour()
 {
     QFETCH(QString, reply);
-    const QStringList brand{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    QFETCH(QStringList, brand);
     QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
                                       {SimulatedContent::library(QStringLiteral("Brand"), brand)}));
     QVERIFY(SimulatedInstrument::connect());
