@@ -20,7 +20,16 @@ class InstrumentSource;
 // instrument shows of the item afterwards is what was sent: its name in the
 // list, and its size and parts (a library's colours by name and GUID and its
 // read-only mark, a template's patches, a profile's tools by slot, label,
-// type and functions). A delete counts once the name is gone from the list.
+// type and functions, and every setting of the profile and of its tools that
+// was sent: the volume, the icon, the password, the ΔE parameters and the
+// other colour and function settings). A delete counts once the name is gone
+// from the list.
+//
+// What a profile write sends that cannot be read back: "UserProfile Store"
+// and "Tool Store" (they commit what was set; what they commit is read back
+// through the menu and the settings), "Menu Go Sync"/"Menu Go Home" (screens,
+// no content), and the switches that only decide whether a percentage is sent
+// (the percentage sent is read back).
 class InstrumentReadBack
 {
 public:
@@ -55,8 +64,12 @@ public:
         bool readOnly = false;
         // A job template: the patches its transfer file holds.
         int patchCount = 0;
-        // A user profile: its menu.
+        // A user profile: its menu, and the settings sent that the instrument
+        // can be asked for: the profile's (get line -> value sent) and each
+        // tool's by slot (read with the tool opened).
         Menu tools;
+        QMap<QString, QString> profileValues;
+        QMap<int, QMap<QString, QString>> toolValues;
     };
 
     // Empty when the instrument holds the item as it was sent; otherwise a
@@ -66,12 +79,12 @@ public:
     static QString difference(InstrumentSource& source, const Sent& sent);
     // Whether the instrument's list of the kind reads and no longer shows `name`.
     static bool gone(Kind kind, const QString& name);
-    // A function list as the instrument answers it ("EMPTY" for none): the
-    // keywords in upper case, sorted.
-    static QStringList functionKeywords(const QString& reply);
 
 private:
     static QString libraryDifference(const Sent& sent, const QString& item);
     static QString templateDifference(const Sent& sent, const QString& item);
     static QString profileDifference(InstrumentSource& source, const Sent& sent, const QString& item);
+    // The name of the first setting whose reply is not the value sent; empty
+    // when all are; a control character when one did not read.
+    static QString settingDifference(const QMap<QString, QString>& values);
 };

@@ -141,15 +141,20 @@ void tst_InstrumentProfiles::slotNumbering_data()
 
     QTest::newRow("SUCCESS last") << "alpha\nBeta\nSUCCESS" << QStringList{"alpha", "Beta"}
                                   << QVariantMap{{"alpha", 1}, {"Beta", 2}};
-    QTest::newRow("SUCCESS first") << "SUCCESS alpha Beta" << QStringList{"alpha", "Beta"}
-                                   << QVariantMap{{"alpha", 2}, {"Beta", 3}};
-    QTest::newRow("leading line break") << "\nalpha" << QStringList{"alpha"} << QVariantMap{{"alpha", 2}};
+    // The status word ends the list: a list that does not end with it, or
+    // with a line that is no name, does not read, and lists nothing.
+    QTest::newRow("SUCCESS first") << "SUCCESS\nalpha\nBeta" << QStringList() << QVariantMap();
+    QTest::newRow("leading line break") << "\nalpha\nSUCCESS" << QStringList{"alpha"} << QVariantMap{{"alpha", 1}};
+    QTest::newRow("no status line") << "\nalpha" << QStringList() << QVariantMap();
+    QTest::newRow("names between blanks") << "alpha Beta SUCCESS" << QStringList() << QVariantMap();
     QTest::newRow("only SUCCESS") << "SUCCESS" << QStringList() << QVariantMap();
     QTest::newRow("refused") << QString() << QStringList() << QVariantMap();
-    QTest::newRow("same name in two cases") << "Alpha beta ALPHA SUCCESS" << QStringList{"ALPHA", "Alpha", "beta"}
+    QTest::newRow("same name in two cases") << "Alpha\nbeta\nALPHA\nSUCCESS" << QStringList{"ALPHA", "Alpha", "beta"}
                                             << QVariantMap{{"Alpha", 1}, {"beta", 2}, {"ALPHA", 3}};
-    QTest::newRow("escaped") << "Press\\u0020Room gr\\u00FCn" << QStringList{"gr\u00fcn", "Press Room"}
+    QTest::newRow("escaped") << "Press\\u0020Room\ngr\\u00FCn\nSUCCESS" << QStringList{"gr\u00fcn", "Press Room"}
                              << QVariantMap{{"Press Room", 1}, {"gr\u00fcn", 2}};
+    QTest::newRow("a name that does not decode") << "Press\\u0020Room\n\u00ff\u0001\nSUCCESS" << QStringList()
+                                                 << QVariantMap();
 }
 
 void tst_InstrumentProfiles::slotNumbering()
@@ -280,14 +285,20 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
                                  "UserProfile List"}));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
 
-    // A reply that is not the accepting status counts as refused, too.
+    // A reply that is not the accepting status, and no new name listed, counts as refused, too.
     m_sim.FailCommands(nullptr, 0);
+    m_sim.ClearCommandLog();
+    m_sim.AnswerCommands("^UserProfile Set New$", "\x7f?\x01 zz");
+    QVERIFY(!m_source->DidCreateUserProfile(id, profile));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
+    // Without a list that reads, which profile is new cannot be told: nothing is made.
     m_sim.ClearCommandLog();
     m_sim.GarbageReplies(1);
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
     m_sim.GarbageReplies(0);
-    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
-    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
+    QCOMPARE(log(), QStringList{"UserProfile List"});
 }
 
 void tst_InstrumentProfiles::slotRule_data()
@@ -385,7 +396,7 @@ void tst_InstrumentProfiles::toolMenu()
     m_source->ReadFeatures();
     QCOMPARE(m_source->HasFeature(InstrumentSource::FeatureCIELabTools), cieLabTools);
     answer("Tool List Menu", QStringLiteral("1 Alpha BASIC\n2 USERS USERS\n3 Beta CIELAB\n4 NONE\\u0020USERS COMPARE\n"
-                                            "5 basic basic\n6 DEFAULT NONE\n7 SETTINGS SETTINGS\n8 DIAGNOSTICS DIAGNOSTICS"));
+                                            "5 basic search\n6 DEFAULT NONE\n7 SETTINGS SETTINGS\n8 DIAGNOSTICS DIAGNOSTICS"));
 
     QMap<int, Tool> tools;
     Tool kept;
@@ -402,8 +413,8 @@ void tst_InstrumentProfiles::toolMenu()
     // A label that holds a fixed entry's word is still a tool.
     QCOMPARE(tools.value(3).getLabel(), QStringLiteral("NONE USERS"));
     QCOMPARE(tools.value(3).getToolType(), Tool::E_Compare);
-    // An unknown type word gives a tool of no type.
-    QCOMPARE(tools.value(4).getToolType(), Tool::E_NoTool);
+    // Type words are read in any letter case.
+    QCOMPARE(tools.value(4).getToolType(), Tool::E_Search);
     if (cieLabTools) {
         QCOMPARE(tools.value(2).getId(), 3);
         QCOMPARE(tools.value(2).getToolType(), Tool::E_QuickCIELab);
@@ -411,7 +422,7 @@ void tst_InstrumentProfiles::toolMenu()
     QList<int> percents;
     for (const QList<QVariant>& arguments : progress)
         percents << arguments.first().toInt();
-    QCOMPARE(percents, (QList<int>{12, 25, 37, 50, 62, 75, 87, 100}));
+    QCOMPARE(percents, (QList<int>{25, 50, 75, 100}));
     // The fixed entries and the empty slot were not read.
     for (const int slot : {2, 6, 7, 8})
         QVERIFY(!log().contains(QStringLiteral("TOOL GET %1").arg(slot)));
@@ -578,8 +589,10 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QVERIFY(store > 0);
     QCOMPARE(sent.mid(store + 1, 3), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9",
                                                  "Tool List Menu"}));
+    static const QRegularExpression read(
+        QStringLiteral("^(TOOL GET |PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get |UserProfile Select )"));
     for (const QString& line : sent.mid(store + 4))
-        QVERIFY2(line.startsWith(QLatin1String("TOOL GET ")), qPrintable(line));
+        QVERIFY2(read.match(line).hasMatch(), qPrintable(line));
 
     UserProfile copy;
     QVERIFY(m_source->DidGetUserProfile(copy, copyName));
