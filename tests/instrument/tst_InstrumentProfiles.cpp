@@ -1,4 +1,5 @@
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
@@ -60,8 +61,48 @@ private slots:
     void replacedProfileThatCannotBeReadIsKept();
     void quickToolsKeepTheirFunctions();
     void densityStatusM();
+    void cleanupKeepsItsRecordWhileUnread_data();
+    void cleanupKeepsItsRecordWhileUnread();
+    void cleanupRemovesOnlyWhatWasWritten_data();
+    void cleanupRemovesOnlyWhatWasWritten();
+    void madeProfileNotIdentifiedIsNamedNextTime_data();
+    void madeProfileNotIdentifiedIsNamedNextTime();
+    void profileThatDoesNotReadWholeIsNotReplaced_data();
+    void profileThatDoesNotReadWholeIsNotReplaced();
+    void readBackComparesEverySettingSent_data();
+    void readBackComparesEverySettingSent();
+    void deleteAllIsReadBack_data();
+    void deleteAllIsReadBack();
 
 private:
+    // How the instrument meets a command: it refuses it, carries it out and
+    // its answer comes back garbled, or answers `reply` without carrying it out.
+    enum Fault { Refused, Garbled, Answered };
+    void fault(int kind, const QString& pattern, const QString& reply = QString())
+    {
+        const QByteArray bytes = pattern.toLatin1();
+        if (kind == Refused)
+            m_sim.FailCommands(bytes.constData(), 5);
+        else if (kind == Garbled)
+            m_sim.GarbleReplies(bytes.constData());
+        else
+            m_sim.AnswerCommands(bytes.constData(), reply.toUtf8().constData());
+    }
+    void noFaults()
+    {
+        m_sim.FailCommands(nullptr, 0);
+        m_sim.GarbleReplies(nullptr);
+        m_sim.AnswerCommands(nullptr, nullptr);
+    }
+    // The tool stores that write the menu `name` holds now.
+    QVector<UnfinishedUserProfile::ToolStore> storesOf(const QString& name)
+    {
+        QVector<UnfinishedUserProfile::ToolStore> stores;
+        const QMap<int, ToolMenu::Entry> tools = m_source->toolsOfUserProfile(name).value_or(QMap<int, ToolMenu::Entry>());
+        for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+            stores.append({it.key(), it.value().typeWord, it.value().label});
+        return stores;
+    }
     QStringList log() { return SimulatedInstrument::commands(m_sim); }
     void answer(const char* command, const QString& reply)
     {
@@ -1112,6 +1153,301 @@ void tst_InstrumentProfiles::densityStatusM()
     const UserProfile read = readProfile(name);
     QCOMPARE(read.colorSettings.getDsValue(), QStringLiteral("M"));
     QCOMPARE(read.tools.value(6).getColorSettings().getDsValue(), QStringLiteral("M"));
+}
+
+void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    const QString garbage = QStringLiteral("\x7f?\x01 zz");
+    const QString wrong = QStringLiteral("X1 what 42");
+    QTest::newRow("menu garbled") << int(Garbled) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu refused") << int(Refused) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu, garbage") << int(Answered) << "^Tool List Menu$" << garbage;
+    QTest::newRow("menu, readable wrong answer") << int(Answered) << "^Tool List Menu$" << wrong;
+    QTest::newRow("list garbled") << int(Garbled) << "^UserProfile List$" << QString();
+    QTest::newRow("list refused") << int(Refused) << "^UserProfile List$" << QString();
+    QTest::newRow("list, readable wrong answer") << int(Answered) << "^UserProfile List$" << wrong;
+    QTest::newRow("list of garbage names") << int(Answered) << "^UserProfile List$"
+                                           << QStringLiteral("\u00fd(\u00fd\u00fd\x01\nSUCCESS");
+    QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select " << QString();
+}
+
+// A profile recorded as kept when all its tools reached the instrument: a
+// clean-up that cannot read the instrument's list or the profile's menu
+// removes nothing and keeps the record, and the next one, which reads
+// them, keeps the whole profile.
+void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    const UserProfile before = readProfile(QStringLiteral("Press Room"));
+    QCOMPARE(before.tools.size(), 2);
+    const QVector<UnfinishedUserProfile::ToolStore> stores = storesOf(QStringLiteral("Press Room"));
+    QCOMPARE(stores.size(), 2);
+    UnfinishedUserProfile::begin(QStringLiteral("Press Room"), stores);
+    UnfinishedUserProfile::markCleared();
+    UnfinishedUserProfile::markTools(false);
+    UnfinishedUserProfile::markStoring(stores.size());
+    QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::KeptIfWhole);
+
+    fault(kind, pattern, reply);
+    const UnfinishedUserProfile::Cleanup unread = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    noFaults();
+    QCOMPARE(unread.removed, QString());
+    QVERIFY(unread.kept.isEmpty());
+    QVERIFY(unread.notRead);
+    QCOMPARE(UnfinishedUserProfile::pending(), QStringLiteral("Press Room"));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+
+    const UnfinishedUserProfile::Cleanup read = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(read.removed, QString());
+    QVERIFY(!read.notRead);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    compareProfiles(readProfile(QStringLiteral("Press Room")), before);
+}
+
+void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten_data()
+{
+    QTest::addColumn<bool>("named");      // "Set Name" confirmed before the instrument went
+    QTest::addColumn<int>("storesSent");  // tool stores sent before it went
+    QTest::addColumn<QString>("holds");   // what the profile holds at the next connection: "", "first", "other"
+    QTest::addColumn<bool>("removed");
+
+    // The instrument's "User 3" that the program made and never named:
+    // removed while it holds nothing; one the operator made after deleting
+    // it, which the instrument named "User 3" again, holds a tool: kept.
+    QTest::newRow("made, empty") << false << 0 << "" << true;
+    QTest::newRow("made again by the operator") << false << 0 << "other" << false;
+    // Named, its first tool being stored: with or without that tool it is
+    // what was written; with another tool it is not.
+    QTest::newRow("named, first tool not yet there") << true << 1 << "" << true;
+    QTest::newRow("named, first tool there") << true << 1 << "first" << true;
+    QTest::newRow("named, another tool there") << true << 1 << "other" << false;
+    QTest::newRow("named, nothing sent, a tool there") << true << 0 << "first" << false;
+}
+
+void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
+{
+    QFETCH(bool, named);
+    QFETCH(int, storesSent);
+    QFETCH(QString, holds);
+    QFETCH(bool, removed);
+    const UserProfile source = readProfile(QStringLiteral("Press Room"));
+    const QVector<UnfinishedUserProfile::ToolStore> stores = storesOf(QStringLiteral("Press Room"));
+    QCOMPARE(stores.size(), 2);
+
+    // As the program records a copy of "Press Room" as "Half" up to the instrument's going.
+    const QString name = QStringLiteral("Half");
+    UnfinishedUserProfile::begin(name, stores);
+    UnfinishedUserProfile::markCleared();
+    UnfinishedUserProfile::beginCreation(name, profileNames());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary).answered());
+    const QString made = QStringLiteral("User 3");
+    QVERIFY(profileNames().contains(made));
+    UnfinishedUserProfile::recordMade(made);
+    QString target = made;
+    if (named) {
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name"), name).confirms());
+        UnfinishedUserProfile::endCreation();
+        target = name;
+    } else if (holds == QLatin1String("other")) {
+        // The operator deletes the leftover and makes a profile, which the instrument names the same.
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Clear"), made).confirms());
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary).answered());
+        QVERIFY(profileNames().contains(made));
+    }
+    for (int n = 1; n <= storesSent; ++n)
+        UnfinishedUserProfile::markStoring(n);
+    if (!holds.isEmpty()) {
+        Tool tool = source.tools.first();
+        if (holds == QLatin1String("other"))
+            tool.setLabel(QStringLiteral("Mine"));
+        QVERIFY(m_source->storeNewToolWidget(tool, source.tools.firstKey(), QVariant(target)));
+    }
+    spectro.Disconnect();
+    QVERIFY(SimulatedInstrument::connect());
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.removed, removed ? target : QString());
+    QCOMPARE(cleanup.changed, removed ? QString() : target);
+    QCOMPARE(profileNames().contains(target), !removed);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("list refused") << int(Refused) << QString();
+    QTest::newRow("list garbled") << int(Garbled) << QString();
+    QTest::newRow("list, readable wrong answer") << int(Answered) << QStringLiteral("X1 what 42");
+}
+
+// "Set New" made a profile and the list that would tell which one does not
+// read: the copy does not say the instrument refused it, the record of the
+// creation stays, and the next connection names the profile as new and kept.
+void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, reply);
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    // The list goes bad once the old profile was read and kept.
+    m_source->setReplacedProfileKeeper([&](const UserProfile&) {
+        fault(kind, QStringLiteral("^UserProfile List$"), reply);
+        return true;
+    });
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    m_source->setReplacedProfileKeeper(nullptr);
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(!text.contains(QLatin1String("UserProfile Set New was not accepted")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("no user profile is removed, and those new on it are named")), qPrintable(text));
+    QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::NotKnown);
+    // The old profile, cleared, was not written back over the record: it is handed over to be kept.
+    QCOMPARE(m_source->takeUnrestoredUserProfiles().size(), 1);
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.removed, QString());
+    QCOMPARE(cleanup.kept, QStringList{"User 2"});
+    QCOMPARE(profileNames(), (QStringList{"Default", "User 2"}));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    const QString garbage = QStringLiteral("\x7f?\x01 zz");
+    const QString wrong = QStringLiteral("X1 what 42");
+    QTest::newRow("menu garbled") << int(Garbled) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu, readable wrong answer") << int(Answered) << "^Tool List Menu$" << wrong;
+    QTest::newRow("menu with an unknown type") << int(Answered) << "^Tool List Menu$"
+                                               << QStringLiteral("1 Spot BASIC\n2 Odd GADGET\n3 USERS USERS");
+    QTest::newRow("tool not opened, garbage") << int(Answered) << "^TOOL GET 8$" << garbage;
+    QTest::newRow("tool opened, garbled") << int(Garbled) << "^TOOL GET 8$" << QString();
+    QTest::newRow("function list garbled") << int(Garbled) << "^TOOL GET FUNCTIONLIST NA$" << QString();
+    QTest::newRow("function list, readable wrong answer") << int(Answered) << "^TOOL GET FUNCTIONLIST NA$" << wrong;
+    QTest::newRow("volume, readable wrong answer") << int(Answered) << "^PARAM Get VolumeLevel$" << wrong;
+    QTest::newRow("icon garbled") << int(Garbled) << "^USERPROFILE GET ICON$" << QString();
+    QTest::newRow("icon, readable wrong answer") << int(Answered) << "^USERPROFILE GET ICON$" << wrong;
+    QTest::newRow("profile colour setting, wrong word") << int(Answered) << "^PARAM GET DensityStatus$" << "Q";
+    QTest::newRow("tool weight, readable wrong answer") << int(Answered) << "^TOOL GET PARAM dE00KL$" << wrong;
+    QTest::newRow("tool function setting, wrong word") << int(Answered) << "^TOOL GET PARAM ColorSpace$" << "HSV";
+    QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select Press" << QString();
+}
+
+// A profile read is done only when every reply of it reads as what it
+// stands for; and the profile an overwrite replaces is cleared only once it
+// was read whole: otherwise the overwrite stops first and says so.
+void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    const UserProfile old = readProfile(QStringLiteral("Press Room"));
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    m_sim.ClearCommandLog();
+
+    fault(kind, pattern, reply);
+    UserProfile read;
+    QVERIFY(!m_source->DidGetUserProfile(read, QStringLiteral("Press Room")));
+    QVERIFY(read.tools.isEmpty());
+    QVERIFY(!m_source->lastTransferError().isEmpty());
+
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(QLatin1String("so it was not replaced")), qPrintable(text));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
+    compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::readBackComparesEverySettingSent_data()
+{
+    QTest::addColumn<QString>("pattern"); // answered as done, not carried out
+    QTest::addColumn<QString>("named");   // what the failure names
+    QTest::newRow("tool ΔE 2000 lightness") << "^TOOL SET PARAM dE00KL " << "dE00KL";
+    QTest::newRow("tool colour space") << "^TOOL SET PARAM ColorSpace " << "ColorSpace";
+    QTest::newRow("profile ΔE 94 chroma") << "^PARAM SET dE94KC " << "dE94KC";
+    QTest::newRow("volume") << "^PARAM Set VolumeLevel " << "VolumeLevel";
+    QTest::newRow("icon") << "^USERPROFILE SET ICON " << "ICON";
+    QTest::newRow("password") << "^USERPROFILE Set PASSWORD " << "password";
+    QTest::newRow("language") << "^PARAM Set Language " << "Language";
+}
+
+// Every setting a profile copy writes is read back: one answered as done
+// and not carried out fails the copy, which names it; nothing is left.
+void tst_InstrumentProfiles::readBackComparesEverySettingSent()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, named);
+    UserProfile profile = readProfile(QStringLiteral("Default"));
+    QCOMPARE(profile.tools.size(), 5);
+    // Values a new profile does not hold already.
+    for (Tool& tool : profile.tools) {
+        tool.getColorSettings().setDe2000L(2.5);
+        tool.getFunctionSettings().setColorSpace(FunctionSettingsModel::ColorSpaceLab);
+    }
+    profile.colorSettings.setDe94C(1.7);
+    profile.setBeeperVolume(UserProfile::LevelHigh);
+    profile.setAvatar(UserProfile::Avatar(3));
+    profile.setLoginPw(QStringLiteral("pw7"));
+    profile.setLanguage(QStringLiteral("de_DE"));
+
+    QString name = QStringLiteral("Copy");
+    m_sim.AnswerCommands(pattern.toLatin1().constData(), "SUCCESS");
+    QVERIFY(!m_source->DidSetUserProfile(profile, name));
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(named), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("pw7")), qPrintable(text));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+
+    // Carried out, the same copy is confirmed.
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    const UserProfile copy = readProfile(name);
+    QCOMPARE(copy.getBeeperVolume(), UserProfile::LevelHigh);
+    QCOMPARE(int(copy.getAvatar()), 3);
+    QCOMPARE(copy.tools.first().getColorSettings().getDe2000L(), 2.5);
+}
+
+void tst_InstrumentProfiles::deleteAllIsReadBack_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QStringList>("left");
+    const QStringList all{"Default", "Press Room"};
+    QTest::newRow("answered, not carried out") << int(Answered) << "^UserProfile Clear All$" << "SUCCESS" << false << all;
+    QTest::newRow("noise, not carried out") << int(Answered) << "^UserProfile Clear All$" << "X1 what 42" << false << all;
+    QTest::newRow("refused") << int(Refused) << "^UserProfile Clear All$" << QString() << false << all;
+    QTest::newRow("carried out, garbled") << int(Garbled) << "^UserProfile Clear All$" << QString() << true
+                                          << QStringList();
+    QTest::newRow("carried out, list refused") << int(Refused) << "^UserProfile List$" << QString() << false
+                                               << QStringList();
+}
+
+void tst_InstrumentProfiles::deleteAllIsReadBack()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(bool, deleted);
+    QFETCH(QStringList, left);
+    fault(kind, pattern, reply);
+    QCOMPARE(m_source->deleteAllUserProfiles(), deleted);
+    noFaults();
+    QCOMPARE(profileNames(), left);
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentProfiles)
