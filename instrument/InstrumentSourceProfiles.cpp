@@ -936,8 +936,9 @@ bool InstrumentSource::_DidToolPrepSucceed(const Tool& tool, int slot, QVariant 
     // another user's menu.
     if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
         return false;
-    // The settings sent next go to the tool opened: only once it is.
-    if (!ReplyReader::ask(QStringLiteral("Tool Set Edit %1").arg(slot)).confirms())
+    // The settings sent next go to the tool opened; should it not be, the
+    // store of its slot is refused, or the read-back finds the slot unchanged.
+    if (!sent(QStringLiteral("Tool Set Edit %1").arg(slot)))
         return false;
     if (!sent(QStringLiteral("TOOL SET NAME ") + Utilities::wcs2ucn(tool.getLabel())))
         return false;

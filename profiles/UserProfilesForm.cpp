@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "ProfileEditorLink.h"
@@ -237,7 +238,7 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
     }
 
     // One of the two sides is always the instrument.
-    InstrumentSource::Execute(QStringLiteral("menu go sync"), QString(), true);
+    ReplyReader::ask(QStringLiteral("menu go sync"));
     QStringList sourceNames;
     source->GetUserProfileNames(sourceNames);
     const QMap<QString, int> sourceProfiles = source->UserProfileMap() ? *source->UserProfileMap()
@@ -257,7 +258,7 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!copyDroppedProfile(profile, name, listed, added))
             break;
     }
-    InstrumentSource::Execute(QStringLiteral("menu go home"), QString(), true);
+    ReplyReader::ask(QStringLiteral("menu go home"));
     emit ItemAdded();
     if (!added.isEmpty())
         selectAddedItem(added);
