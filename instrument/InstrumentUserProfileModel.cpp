@@ -4,7 +4,6 @@
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
-#include "Spectro.h"
 #include "UserProfile.h"
 
 #include <QDebug>

@@ -194,7 +194,8 @@ QString UnfinishedUserProfile::nextConnectionText(const QString& name)
     case Outlook::Nothing:
         return tr("Nothing of the user profile %1 was written to the instrument.").arg(name);
     case Outlook::Removed:
-        return tr("What was written of it is removed when the instrument is connected again.");
+        return tr("What was written of it is removed when the instrument is connected again, unless the user "
+                  "profile there holds anything else by then.");
     case Outlook::KeptIfWhole:
         return tr("When the instrument is connected again, the user profile %1 is kept there if all its tools "
                          "reached it, and removed otherwise.")

@@ -902,7 +902,8 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
     }
     // What the failure said happened.
     if (!copied && lost) {
-        if (said == QLatin1String("What was written of it is removed when the instrument is connected again.")) {
+        if (said == QLatin1String("What was written of it is removed when the instrument is connected again, unless "
+                                  "the user profile there holds anything else by then.")) {
             QVERIFY(!cleanup.removed.isEmpty());
             QVERIFY(cleanup.kept.isEmpty());
         } else if (said == QLatin1String("All its tools were written: when the instrument is connected again, the "
