@@ -189,6 +189,14 @@ QString profileArgument(const QString& name)
     return escaped;
 }
 
+// The selection of the profile a write goes to. It counts unless refused:
+// what the write leaves is read back, and a read of the profile selects it
+// again, read only when confirmed (InstrumentSource::DidSelectUserProfileWithName).
+bool selectForWrite(const QString& name)
+{
+    return sent(SelectProfile + profileArgument(name));
+}
+
 // A capacity as the instrument reports it, kept to what 16 bits can tell: a
 // larger count is the largest, a negative or unreadable one none.
 quint16 capacityOf(const QString& field)
@@ -313,7 +321,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         m_profileRecordStays = isConnected();
         return false;
     }
-    if (listedNew->isEmpty() || !DidSelectUserProfileWithName(*listedNew)) {
+    if (listedNew->isEmpty() || !selectForWrite(*listedNew)) {
         qCDebug(lcInstrument).noquote() << "UserProfile Set New refused";
         *failed = QStringLiteral("UserProfile Set New");
         // A reply that is no confirmation may still have made one.
@@ -415,7 +423,7 @@ bool InstrumentSource::_DidSubmitUserProfile()
 
 bool InstrumentSource::storeUserProfile(const QString& name)
 {
-    return DidSelectUserProfileWithName(name) && _DidSubmitUserProfile();
+    return selectForWrite(name) && _DidSubmitUserProfile();
 }
 
 bool InstrumentSource::deleteUserProfile(const QString& name)
@@ -922,7 +930,7 @@ bool InstrumentSource::DidUpdatePosition(Tool& tool, int position)
 
 bool InstrumentSource::_DidSetDefaultTool(int slot, QVariant userName)
 {
-    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+    if (userName.isValid() && !selectForWrite(userName.toString()))
         return false;
     if (!sent(QStringLiteral("Tool Set Edit %1").arg(slot)) || !sent(QStringLiteral("TOOL SET NAME DEFAULT"))
         || !sent(QStringLiteral("TOOL SET TYPE NONE")))
@@ -934,7 +942,7 @@ bool InstrumentSource::_DidToolPrepSucceed(const Tool& tool, int slot, QVariant 
 {
     // A store into whichever profile happens to be current would change
     // another user's menu.
-    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+    if (userName.isValid() && !selectForWrite(userName.toString()))
         return false;
     // The settings sent next go to the tool opened; should it not be, the
     // store of its slot is refused, or the read-back finds the slot unchanged.
