@@ -312,7 +312,18 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
         Prompt::critical(this, tr("Error"), refusal);
         return Write::Skipped;
     }
-    if (listed.contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
+    // Whether the instrument holds a profile of the name is asked of it now:
+    // without its list, that is not known, and nothing is written.
+    Q_UNUSED(listed);
+    const std::optional<QStringList> held = instrument->readUserProfileNames();
+    if (!held) {
+        Prompt::critical(this, tr("Error"),
+                         tr("The instrument's list of user profiles could not be read, so the user profile %1 was "
+                            "not copied to it.")
+                             .arg(name));
+        return Write::Cancelled;
+    }
+    if (held->contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
         return Write::Skipped;
     auto* local = qobject_cast<DBSource*>(m_local);
     if (!local) {
