@@ -243,8 +243,6 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
     source->GetUserProfileNames(sourceNames);
     const QMap<QString, int> sourceProfiles = source->UserProfileMap() ? *source->UserProfileMap()
                                                                        : QMap<QString, int>();
-    QStringList listed;
-    m_source->GetUserProfileNames(listed);
     // The last profile written is the one highlighted, with its detail, when the drop ends.
     QString added;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
@@ -255,7 +253,7 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!source->DidGetUserProfile(profile, name))
             continue;
         WaitCursor wait;
-        if (!copyDroppedProfile(profile, name, listed, added))
+        if (!copyDroppedProfile(profile, name, added))
             break;
     }
     ReplyReader::ask(QStringLiteral("menu go home"));
@@ -265,11 +263,10 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
     return true;
 }
 
-bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed,
-                                          QString& added)
+bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, QString& added)
 {
     QString reason;
-    const Write written = writeProfile(profile, name, listed, reason);
+    const Write written = writeProfile(profile, name, reason);
     if (written == Write::Written)
         added = isInstrumentPage() ? name : profile.getName();
     if (written == Write::Failed) {
@@ -292,7 +289,7 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
 }
 
 UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, const QString& name,
-                                                       const QStringList& listed, QString& reason)
+                                                       QString& reason)
 {
     reason.clear();
     auto* instrument = qobject_cast<InstrumentSource*>(m_source);
@@ -314,7 +311,6 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
     }
     // Whether the instrument holds a profile of the name is asked of it now:
     // without its list, that is not known, and nothing is written.
-    Q_UNUSED(listed);
     const std::optional<QStringList> held = instrument->readUserProfileNames();
     if (!held) {
         Prompt::critical(this, tr("Error"),
@@ -459,11 +455,8 @@ bool UserProfilesForm::importItem(const QString& path)
     }
     profile.setName(name);
 
-    QStringList listed;
-    if (m_source)
-        m_source->GetUserProfileNames(listed);
     QString reason;
-    switch (writeProfile(profile, name, listed, reason)) {
+    switch (writeProfile(profile, name, reason)) {
     case Write::Written:
         break;
     case Write::Failed:
@@ -597,10 +590,8 @@ bool UserProfilesForm::_duplicateItem(const QString& source, QString target)
     if (!isInstrumentPage())
         return m_source->DidSetUserProfile(profile, target);
     // On the instrument a copy is written as every other one.
-    QStringList listed;
-    m_source->GetUserProfileNames(listed);
     QString reason;
-    return writeProfile(profile, target, listed, reason) == Write::Written;
+    return writeProfile(profile, target, reason) == Write::Written;
 }
 
 bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)
