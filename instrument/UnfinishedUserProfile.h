@@ -22,17 +22,21 @@ class InstrumentSource;
 // until the instrument has cleared it: the record says a profile found under
 // the name is the one being written only once markCleared() was called. A
 // record without that mark (the program ended before the clear) never
-// removes anything. The record also keeps how many tools the complete
-// profile holds: a profile found with all of them was written to its end
-// (the program ended after its last tool, or once the instrument had stored
-// it): it is stored and stays.
+// removes anything.
 //
 // The record keeps the tools in the order they are stored (slot, type word,
-// label) and how many of them were sent: a profile is removed only while it
-// holds what the program wrote to it so far (nothing before its first tool).
-// The operator may have deleted the leftover and made a profile that the
-// instrument named the same: one that holds anything else is the operator's,
-// kept and named.
+// label) and how many of them were sent. A profile found with all of them
+// after the last was sent was written to its end (the program ended after its
+// last tool, or once the instrument had stored it): it is stored and stays.
+// Otherwise it is removed only while it holds what the program wrote to it so
+// far (nothing before its first tool): the operator may have deleted the
+// leftover and made a profile that the instrument named the same, and one
+// that holds anything else is the operator's, kept and named. A record whose
+// tools are not known removes nothing.
+//
+// "Set New" answered and the instrument's list then unread: a profile may
+// have been made and is not identified. The record of the creation stays, and
+// the next connection names the profiles new since (and removes none).
 //
 // A new profile gets its name only after the instrument made it under a name
 // of its own ("UserProfile Set New", then "UserProfile Set Name"). The
