@@ -147,7 +147,10 @@ QString InstrumentReadBack::settingDifference(const QMap<QString, QString>& valu
         const ReplyReader::Answer answer = secret ? ReplyReader::askQuietly(it.key()) : ReplyReader::ask(it.key());
         if (!answer.answered())
             return UntoldSetting;
-        if (!InstrumentSettingsLine::sameValue(it.value(), answer.text()))
+        // A password is compared character for character.
+        const bool same = secret ? answer.text().trimmed() == it.value()
+                                 : InstrumentSettingsLine::sameValue(it.value(), answer.text());
+        if (!same)
             return secret ? QCoreApplication::translate("InstrumentReadBack", "password")
                           : it.key().section(QLatin1Char(' '), -1);
     }
