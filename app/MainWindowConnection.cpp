@@ -167,6 +167,17 @@ void MainWindow::removeUnfinishedUserProfile()
                     "instrument may have made a user profile for it, but which one cannot be told, so none was "
                     "removed. New on the instrument since then, and kept: %2.")
                      .arg(written, cleanup.kept.join(QStringLiteral(", ")));
+    // A profile under the name that holds what was not written to it was
+    // made or changed by someone else since: it stays.
+    if (!cleanup.changed.isEmpty())
+        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. The "
+                    "user profile %2 on the instrument now holds what was not written to it, so it was kept.")
+                     .arg(written, cleanup.changed);
+    if (cleanup.notRead)
+        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. What "
+                    "the instrument holds of it could not be read, so nothing was removed; it is looked at again "
+                    "at the next connection.")
+                     .arg(written);
     for (const InterruptedOverwrite::Item& item : InterruptedOverwrite::take()) {
         const QString text = interruptedOverwriteText(item);
         if (!text.isEmpty())

@@ -1,6 +1,7 @@
 #include "InstrumentReadBack.h"
 
 #include "InstrumentSelection.h"
+#include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "StandardRecordReadBack.h"
@@ -31,23 +32,13 @@ QString untoldContent(const QString& item)
     return QCoreApplication::translate("InstrumentReadBack", "The instrument did not tell what it holds of %1, so the copy is not confirmed.").arg(item);
 }
 
+// What settingDifference() gives for a setting whose reply did not read.
+const QString UntoldSetting = QStringLiteral("\x01");
+
 // The largest count a reply may give: the instrument's lists are far smaller.
 constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 } // namespace
-
-QStringList InstrumentReadBack::functionKeywords(const QString& reply)
-{
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    QStringList keywords;
-    for (const QString& part : reply.split(whiteSpace, Qt::SkipEmptyParts)) {
-        const QString keyword = part.toUpper();
-        if (keyword != QLatin1String("EMPTY") && !keywords.contains(keyword))
-            keywords << keyword;
-    }
-    keywords.sort();
-    return keywords;
-}
 
 bool InstrumentReadBack::gone(Kind kind, const QString& name)
 {
@@ -160,5 +151,41 @@ QString InstrumentReadBack::profileDifference(InstrumentSource& source, const Se
     if (held->size() != sent.tools.size())
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 tools in %2, which was sent with %3.")
             .arg(QString::number(held->size()), item, QString::number(sent.tools.size()));
+    if (!source.DidSelectUserProfileWithName(sent.name))
+        return untoldContent(item);
+    const QString profileSetting = settingDifference(sent.profileValues);
+    if (!profileSetting.isEmpty())
+        return profileSetting == UntoldSetting
+                   ? untoldContent(item)
+                   : QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of %2 as it was sent.")
+                         .arg(profileSetting, item);
+    for (auto it = sent.toolValues.cbegin(); it != sent.toolValues.cend(); ++it) {
+        if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(it.key())).confirms())
+            return untoldContent(item);
+        const QString toolSetting = settingDifference(it.value());
+        if (toolSetting == UntoldSetting)
+            return untoldContent(item);
+        if (!toolSetting.isEmpty())
+            return QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of the tool %2 of %3 as it was sent.")
+                .arg(toolSetting, sent.tools.value(it.key()).label, item);
+    }
+    return QString();
+}
+
+QString InstrumentReadBack::settingDifference(const QMap<QString, QString>& values)
+{
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // A password is read back as it is sent: quietly.
+        const bool secret = it.key().contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive);
+        const ReplyReader::Answer answer = secret ? ReplyReader::askQuietly(it.key()) : ReplyReader::ask(it.key());
+        if (!answer.answered())
+            return UntoldSetting;
+        // A password is compared character for character.
+        const bool same = secret ? answer.text().trimmed() == it.value()
+                                 : InstrumentSettingsLine::sameValue(it.value(), answer.text());
+        if (!same)
+            return secret ? QCoreApplication::translate("InstrumentReadBack", "password")
+                          : it.key().section(QLatin1Char(' '), -1);
+    }
     return QString();
 }

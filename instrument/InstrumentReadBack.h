@@ -22,16 +22,24 @@ class InstrumentSource;
 // list, and its size and parts (a library's colours by name and GUID, every
 // value of their records the instrument can be asked for, and its read-only
 // mark; a template's patches, their tolerances and its read-only mark; a
-// profile's tools by slot,
-// label, type and functions). A delete counts once the name is gone from the
-// list. A library or template is read back only once the instrument names it
-// as its selection (InstrumentSelection), so that another item's content is
-// never taken for it; a library still open (not finalised) is not listed, so
-// a copy whose finalisation was not carried out is not confirmed.
+// profile's tools by slot, label, type and functions, and every setting of
+// the profile and of its tools that was sent: the volume, the icon, the
+// password, the ΔE parameters and the other colour and function settings). A
+// delete counts once the name is gone from the list. A library or template is
+// read back only once the instrument names it as its selection
+// (InstrumentSelection), so that another item's content is never taken for
+// it; a library still open (not finalised) is not listed, so a copy whose
+// finalisation was not carried out is not confirmed.
 //
 // A library's size ("LIBRARY SET SIZE") has no command that reads it back:
 // every standard stored at its position, read back, shows that the library
 // had room for them, which is what the size is for.
+//
+// What a profile write sends that cannot be read back: "UserProfile Store"
+// and "Tool Store" (they commit what was set; what they commit is read back
+// through the menu and the settings), "Menu Go Sync"/"Menu Go Home" (screens,
+// no content), and the switches that only decide whether a percentage is sent
+// (the percentage sent is read back).
 class InstrumentReadBack
 {
 public:
@@ -72,8 +80,12 @@ public:
         // tolerances of each patch in order (empty: not compared).
         int patchCount = 0;
         QVector<int> patchTolerances;
-        // A user profile: its menu.
+        // A user profile: its menu, and the settings sent that the instrument
+        // can be asked for: the profile's (get line -> value sent) and each
+        // tool's by slot (read with the tool opened).
         Menu tools;
+        QMap<QString, QString> profileValues;
+        QMap<int, QMap<QString, QString>> toolValues;
     };
 
     // Empty when the instrument holds the item as it was sent; otherwise a
@@ -85,9 +97,6 @@ public:
     static bool gone(Kind kind, const QString& name);
     // Whether the instrument's list of the kind reads and shows nothing.
     static bool empty(Kind kind);
-    // A function list as the instrument answers it ("EMPTY" for none): the
-    // keywords in upper case, sorted.
-    static QStringList functionKeywords(const QString& reply);
 
 private:
     static QString libraryDifference(const Sent& sent, const QString& item);
@@ -95,4 +104,7 @@ private:
     // The selected library's or template's read-only mark against the one sent.
     static QString readOnlyDifference(Kind kind, const Sent& sent, const QString& item);
     static QString profileDifference(InstrumentSource& source, const Sent& sent, const QString& item);
+    // The name of the first setting whose reply is not the value sent; empty
+    // when all are; a control character when one did not read.
+    static QString settingDifference(const QMap<QString, QString>& values);
 };

@@ -35,9 +35,19 @@ bool InstrumentSettingsLine::connected()
     return InstrumentSource::isConnected();
 }
 
-QString InstrumentSettingsLine::send(const QString& line)
+bool InstrumentSettingsLine::send(const QString& line)
 {
-    return InstrumentSource::Execute(line);
+    return !ReplyReader::ask(line).refused();
+}
+
+bool InstrumentSettingsLine::sameValue(const QString& sent, const QString& read)
+{
+    if (sent.trimmed().compare(read.trimmed(), Qt::CaseInsensitive) == 0)
+        return true;
+    const double largest = std::numeric_limits<double>::max();
+    const std::optional<double> a = ReplyReader::number(sent, -largest, largest);
+    const std::optional<double> b = ReplyReader::number(read, -largest, largest);
+    return a && b && *a == *b;
 }
 
 QString InstrumentSettingsLine::get(const QString& line, QString* failed)

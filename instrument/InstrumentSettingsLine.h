@@ -15,8 +15,13 @@ class InstrumentSettingsLine
 public:
     // Whether the driver reports a connected instrument.
     static bool connected();
-    // Sends a whole line (with failure logging); the reply, empty when refused.
-    static QString send(const QString& line);
+    // Sends a whole line; false when the instrument clearly refused it (an
+    // answer that does not read may come from a line carried out: the
+    // read-back of the write tells).
+    static bool send(const QString& line);
+    // Whether a value read back is the value sent: the same word (any letter
+    // case) or the same number.
+    static bool sameValue(const QString& sent, const QString& read);
     // Sends a get line (with failure logging); the reply. When the instrument
     // does not answer, or its reply is no text (ReplyReader: control bytes,
     // bytes that are not UTF-8), the reply is empty and the line goes to

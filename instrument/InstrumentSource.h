@@ -5,6 +5,7 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 #include "InstrumentUserProfileModel.h"
+#include "ToolMenu.h"
 #include "UserProfile.h"
 
 #include <QByteArray>
@@ -162,9 +163,12 @@ public:
     // old profile is stored before it is gone from the instrument.
     using ReplacedProfileKeeper = std::function<bool(const UserProfile&)>;
     void setReplacedProfileKeeper(ReplacedProfileKeeper keeper) { m_replacedProfileKeeper = std::move(keeper); }
-    // The tools in the menu of the user profile `name`; negative when the
-    // instrument did not answer.
-    int toolCountOfUserProfile(const QString& name);
+    // The tools in the menu of the user profile `name` by slot; nothing when
+    // the profile could not be selected or its menu did not read.
+    std::optional<QMap<int, ToolMenu::Entry>> toolsOfUserProfile(const QString& name);
+    // The instrument's user profiles, sorted (the slots refilled); nothing
+    // when its list did not read.
+    std::optional<QStringList> readUserProfileNames();
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);
@@ -305,7 +309,6 @@ private:
     static Presence presenceOf(InstrumentList::Presence presence);
 
     // User profiles and tools.
-    void _LoadUserProfiles(QStringList& names);
     // Clears any profile of the name, then creates it with the profile's
     // settings. On failure `failed` names what was not accepted and no
     // half-made profile stays: one that never got its name is found as the
@@ -317,7 +320,8 @@ private:
     // refused clear.
     bool _CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile, QString* failed,
                             const QStringList& listedBefore, bool* leftAsItWas = nullptr);
-    // "UserProfile Clear" of a profile whose writing failed.
+    // "UserProfile Clear" of a profile whose writing failed; when it is not
+    // seen gone, the record of the write stays for the next connection.
     void _RemovePartialUserProfile(const QString& name);
     // Removes the profile that "UserProfile Set New" made when its name was
     // not confirmed: the one name not in `listedBefore`. What cannot be
@@ -381,6 +385,14 @@ private:
     // What the instrument did not take of the last profile it stored, by its
     // read-back (set by _WriteUserProfileCommands), empty when it took it whole.
     QString m_profileNotTaken;
+    // The record of the profile being written stays for the next connection
+    // (UnfinishedUserProfile): a profile the instrument may have made could
+    // not be identified, or what was written could not be removed.
+    bool m_profileRecordStays = false;
+    // The values the last profile write sent that the instrument can be asked
+    // for: the profile's (get line -> value), and each tool's by slot.
+    QMap<QString, QString> m_profileValuesSent;
+    QMap<int, QMap<QString, QString>> m_toolValuesSent;
     ReplacedProfileKeeper m_replacedProfileKeeper;
     // The instrument's feature bits; empty until ReadFeatures.
     QByteArray m_features;

@@ -2,9 +2,10 @@
 
 #include "InstrumentSource.h"
 #include "InstrumentReadBack.h"
+#include "InstrumentList.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
-#include "ReplyReader.h"
+#include "ToolMenu.h"
 #include "UnfinishedUserProfile.h"
 
 #include "ActiveFunctionsModel.h"
@@ -24,11 +25,9 @@
 
 namespace {
 
-const QString Success = QStringLiteral("SUCCESS");
 const QString SelectProfile = QStringLiteral("UserProfile Select ");
 const QString ClearProfile = QStringLiteral("UserProfile Clear ");
-// The status field of a binary reply that was accepted ("WORD 0x00 value").
-const QString BinaryAccepted = QStringLiteral("0x00");
+const QString MenuCommand = QStringLiteral("Tool List Menu");
 
 // The instrument's type words of tools.
 const QMap<QString, Tool::EToolType>& toolTypeByWord()
@@ -55,35 +54,6 @@ QString toolTypeWord(Tool::EToolType type)
     return word.isEmpty() ? QStringLiteral("NONE") : word;
 }
 
-// Menu entries that are no tool, by the type field of their line: empty slots
-// and the instrument's fixed entries.
-bool isToolEntry(const QString& typeWord)
-{
-    static const QStringList notTools{QStringLiteral("NONE"), QStringLiteral("USERS"), QStringLiteral("SETTINGS"),
-                                      QStringLiteral("DIAGNOSTICS")};
-    return !notTools.contains(typeWord);
-}
-
-// The lines of a "Tool List Menu" reply, one a menu slot from slot 1 on.
-QStringList menuLines(const QString& menu)
-{
-    return menu.split(QRegularExpression(QStringLiteral("\n+")));
-}
-
-// The fields of a menu line: its slot, its label and its type word.
-QStringList menuFields(const QString& line)
-{
-    return line.split(QRegularExpression(QStringLiteral("\\s+")));
-}
-
-// Whether a menu line's fields name a tool: empty slots and the fixed entries
-// (users, settings, diagnostics) are told by their type field; a label may be
-// any text.
-bool holdsTool(const QStringList& fields)
-{
-    return fields.size() >= 3 && isToolEntry(fields.at(2));
-}
-
 QString categoryWord(Tool::EPatchType patchType)
 {
     switch (patchType) {
@@ -108,14 +78,30 @@ int toolSlot(Tool::EToolType type, int position)
     return isQuickTool(type) && position <= 15 ? position + 18 : position + 1;
 }
 
-// The tools the menu of a profile holds once every tool of `tools` is stored
-// in its slot (a later one in place of an earlier one of the same slot).
-int storedToolCount(const QMap<int, Tool>& tools)
+// The stores of a profile's tools, in the order they are sent.
+QVector<UnfinishedUserProfile::ToolStore> toolStores(const QMap<int, Tool>& tools)
 {
-    QMap<int, bool> occupied;
+    QVector<UnfinishedUserProfile::ToolStore> stores;
     for (auto it = tools.cbegin(); it != tools.cend(); ++it)
-        occupied.insert(toolSlot(it.value().getToolType(), it.key()), isToolEntry(toolTypeWord(it.value().getToolType())));
-    return int(std::count(occupied.cbegin(), occupied.cend(), true));
+        stores.append({toolSlot(it.value().getToolType(), it.key()), toolTypeWord(it.value().getToolType()),
+                       it.value().getLabel()});
+    return stores;
+}
+
+// The keywords of the instrument's measurement functions.
+const QStringList& functionVocabulary()
+{
+    static const QStringList words = QStringList(InstrumentSource::_ActiveFunctionsCommands.values())
+                                     << QStringLiteral("QUICKCIELAB");
+    return words;
+}
+
+// A command whose effect the read-back confirms: it counts as sent unless
+// the instrument clearly refused it (an answer that does not read may come
+// from a command carried out).
+bool sent(const QString& command)
+{
+    return !ReplyReader::ask(command).refused();
 }
 
 // The categories of a tool's function lists, in the order they are emptied.
@@ -171,7 +157,7 @@ InstrumentReadBack::Menu sentMenu(const QMap<int, Tool>& tools)
         const Tool& tool = it.value();
         const int slot = toolSlot(tool.getToolType(), it.key());
         const QString typeWord = toolTypeWord(tool.getToolType());
-        if (!isToolEntry(typeWord)) {
+        if (!ToolMenu::isToolWord(typeWord)) {
             menu.remove(slot);
             continue;
         }
@@ -181,8 +167,10 @@ InstrumentReadBack::Menu sentMenu(const QMap<int, Tool>& tools)
             entry.functions[categoryWord(list.key())] << list.value();
         if (tool.getToolType() == Tool::E_QuickCIELab)
             entry.functions[QStringLiteral("NA")] << QStringLiteral("QUICKCIELAB");
-        for (auto list = entry.functions.begin(); list != entry.functions.end(); ++list)
-            list.value() = InstrumentReadBack::functionKeywords(list.value().join(QLatin1Char(' ')));
+        for (auto list = entry.functions.begin(); list != entry.functions.end(); ++list) {
+            list.value().removeDuplicates();
+            list.value().sort();
+        }
         menu.insert(slot, entry);
     }
     return menu;
@@ -201,6 +189,14 @@ QString profileArgument(const QString& name)
     return escaped;
 }
 
+// The selection of the profile a write goes to. It counts unless refused:
+// what the write leaves is read back, and a read of the profile selects it
+// again, read only when confirmed (InstrumentSource::DidSelectUserProfileWithName).
+bool selectForWrite(const QString& name)
+{
+    return sent(SelectProfile + profileArgument(name));
+}
+
 // A capacity as the instrument reports it, kept to what 16 bits can tell: a
 // larger count is the largest, a negative or unreadable one none.
 quint16 capacityOf(const QString& field)
@@ -212,18 +208,21 @@ quint16 capacityOf(const QString& field)
 }
 
 // The profile a creation made, as the instrument's list shows it: the one
-// name not in `before`; empty when there is none or the list does not read.
-QString madeByList(const QStringList& before)
+// name not in `before`; empty when there is none, nothing when the list does
+// not read.
+std::optional<QString> madeByList(const QStringList& before)
 {
     const std::optional<QStringList> now = InstrumentList::read(InstrumentList::Kind::UserProfile);
-    return now ? UnfinishedUserProfile::madeProfile(before, *now) : QString();
+    if (!now)
+        return std::nullopt;
+    return UnfinishedUserProfile::madeProfile(before, *now);
 }
 
 quint16 capacityFromSummary(const QString& word)
 {
-    const QString reply = InstrumentSource::Execute(QStringLiteral("File Summarize"));
+    const ReplyReader::Answer reply = ReplyReader::ask(QStringLiteral("File Summarize"));
     quint16 result = 0;
-    for (const QString& line : reply.split(QLatin1Char('\n'))) {
+    for (const QString& line : reply.text().split(QLatin1Char('\n'))) {
         if (!line.startsWith(word))
             continue;
         const QStringList fields = line.split(QLatin1Char(' '));
@@ -255,11 +254,14 @@ QMap<QString, int>* InstrumentSource::UserProfileMap()
 bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
     const QString name = userId.toString().isEmpty() ? profile.getName() : userId.toString();
-    // The profile the instrument makes is told by the one name it did not hold before.
-    QStringList listedBefore;
-    GetUserProfileNames(listedBefore);
+    // The profile the instrument makes is told by the one name it did not
+    // hold before: without the list nothing is made.
+    const std::optional<QStringList> listedBefore = readUserProfileNames();
+    if (!listedBefore)
+        return false;
     QString failed;
-    return _CreateUserProfile(userId, name, profile, &failed, listedBefore);
+    m_profileRecordStays = false;
+    return _CreateUserProfile(userId, name, profile, &failed, *listedBefore);
 }
 
 bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name, const UserProfile& profile,
@@ -267,15 +269,18 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
 {
     const QString argument = profileArgument(name);
     const QString clearing = ClearProfile + argument;
-    const bool cleared = ReplyText::isSuccess(Execute(clearing, QString(), false));
+    const bool cleared = ReplyReader::ask(clearing).confirms();
     if (leftAsItWas) {
         // The instrument held a profile of the name: it is written over only
         // once it is gone. A refusal (or a reply that is no confirmation)
-        // while it is still there leaves it as it was; without the
-        // instrument, whether it went is unknown.
-        if (!cleared && (!isConnected() || DidSelectUserProfileWithName(name))) {
+        // while it is still listed leaves it as it was; without the
+        // instrument, or without its list, whether it went is unknown.
+        const InstrumentList::Presence presence =
+            cleared || !isConnected() ? InstrumentList::Presence::NotListed
+                                      : InstrumentList::presence(InstrumentList::Kind::UserProfile, name);
+        if (!cleared && (!isConnected() || presence != InstrumentList::Presence::NotListed)) {
             *failed = clearing;
-            *leftAsItWas = isConnected();
+            *leftAsItWas = isConnected() && presence == InstrumentList::Presence::Listed;
             return false;
         }
         // From here on a profile of the name is the one being written.
@@ -299,17 +304,25 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     UnfinishedUserProfile::beginCreation(name, before);
     // Without a new profile the following commands would rename and overwrite
     // the current one: the creation ends unless the instrument accepted it.
-    QByteArray reply;
-    ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, true);
-    const QStringList status = QString::fromUtf8(reply).split(QRegularExpression(QStringLiteral("\\s+")));
-    const bool accepted = status.size() >= 2 && status.at(1) == BinaryAccepted;
+    const ReplyReader::Answer made = ReplyReader::ask(QStringLiteral("UserProfile Set New"),
+                                                      ReplyReader::Channel::Binary, 5000);
     // Neither an acceptance nor an answer that did not read tells that a
     // profile was made: the instrument's list does, as the one new name, and
     // the profile is selected by that name, so that nothing below renames or
     // overwrites a profile that was there before.
-    const QString made = accepted || ReplyReader::frameAnswer(reply).unreadable() ? madeByList(before) : QString();
-    if (made.isEmpty() || !DidSelectUserProfileWithName(made)) {
-        qCDebug(lcInstrument).noquote() << "UserProfile Set New refused:" << QString::fromUtf8(reply).left(60);
+    const std::optional<QString> listedNew =
+        made.refused() ? std::optional<QString>(QString()) : madeByList(before);
+    if (!listedNew) {
+        // A profile may have been made, and which one cannot be told: the
+        // record of the creation stays, and the next connection names the
+        // profiles new on the instrument.
+        qCDebug(lcInstrument).noquote() << "UserProfile Set New: the profile made is not known";
+        *failed = InstrumentList::command(InstrumentList::Kind::UserProfile);
+        m_profileRecordStays = isConnected();
+        return false;
+    }
+    if (listedNew->isEmpty() || !selectForWrite(*listedNew)) {
+        qCDebug(lcInstrument).noquote() << "UserProfile Set New refused";
         *failed = QStringLiteral("UserProfile Set New");
         // A reply that is no confirmation may still have made one.
         _RemoveUnnamedUserProfile(before);
@@ -317,12 +330,12 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     }
     // The profile "Set New" made is recorded once listed: only that one is
     // ever removed at a later connection as the program's own.
-    UnfinishedUserProfile::recordMade(made);
+    UnfinishedUserProfile::recordMade(*listedNew);
     // The new profile carries its name once the instrument confirms it, or,
     // after an answer that is no confirmation, once its list shows the name as
     // the one new name; otherwise it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
-    if (!ReplyText::isSuccess(Execute(naming)) && madeByList(before) != name) {
+    if (!ReplyReader::ask(naming).confirms() && madeByList(before) != std::optional<QString>(name)) {
         *failed = naming;
         _RemoveUnnamedUserProfile(before);
         return false;
@@ -330,15 +343,21 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     UnfinishedUserProfile::endCreation();
     userId = QVariant(name);
 
-    const QString model = Execute(QStringLiteral("PARAM GET Model"));
-    bool written = !model.isEmpty();
+    const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
+    bool written = model.answered() && !model.text().trimmed().isEmpty();
     if (!written) {
         *failed = QStringLiteral("PARAM GET Model");
     } else {
-        m_profileFunctionSettingsModel.SetIntrumentModel(model);
+        m_profileFunctionSettingsModel.SetIntrumentModel(model.text().trimmed());
+        m_profileFunctionSettingsModel.takeSent();
+        m_profileColorSettingsModel.takeSent();
+        m_userProfileModel.takeSent();
         written = m_profileFunctionSettingsModel.SetFunctionSettingsModel(profile.functionSettings)
                   && m_profileColorSettingsModel.SetColorSettingsModel(profile.colorSettings)
                   && m_userProfileModel.SetUserProfileModel(profile);
+        m_profileValuesSent = m_profileFunctionSettingsModel.takeSent();
+        m_profileValuesSent.insert(m_profileColorSettingsModel.takeSent());
+        m_profileValuesSent.insert(m_userProfileModel.takeSent());
         if (!written)
             *failed = tr("a setting of the profile");
     }
@@ -353,31 +372,43 @@ void InstrumentSource::_RemoveUnnamedUserProfile(const QStringList& listedBefore
     // Without the instrument the record of the creation stays for the next connection.
     if (!isConnected())
         return;
-    QStringList after;
-    GetUserProfileNames(after);
+    const std::optional<QStringList> after = readUserProfileNames();
     if (!isConnected())
         return;
-    const QString made = UnfinishedUserProfile::madeProfile(listedBefore, after);
-    if (!made.isEmpty() && !deleteUserProfile(made) && isConnected())
+    // Which profile was made cannot be told without the list: the record
+    // stays, and the next connection names the new ones.
+    if (!after) {
+        m_profileRecordStays = true;
+        return;
+    }
+    const QString made = UnfinishedUserProfile::madeProfile(listedBefore, *after);
+    if (!made.isEmpty() && !deleteUserProfile(made) && isConnected()) {
+        // Removed at the next connection, when it still holds nothing.
         m_profileLeftBehind = made;
+        UnfinishedUserProfile::recordMade(made);
+        m_profileRecordStays = true;
+        return;
+    }
     if (isConnected())
         UnfinishedUserProfile::endCreation();
 }
 
 void InstrumentSource::_RemovePartialUserProfile(const QString& name)
 {
-    if (!Execute(ClearProfile + profileArgument(name), QString(), false).isEmpty())
+    if (deleteUserProfile(name))
         qCDebug(lcInstrument).noquote() << QStringLiteral("The partly written user profile was removed again");
+    else if (isConnected())
+        m_profileRecordStays = true;
 }
 
 bool InstrumentSource::DidSelectUserProfileWithName(QString name)
 {
-    return !Execute(SelectProfile + profileArgument(name)).isEmpty();
+    return ReplyReader::ask(SelectProfile + profileArgument(name)).confirms();
 }
 
 bool InstrumentSource::DidSelectUserProfileWithSlot(int slot)
 {
-    return !Execute(SelectProfile + QString::number(slot)).isEmpty();
+    return ReplyReader::ask(SelectProfile + QString::number(slot)).confirms();
 }
 
 void InstrumentSource::SubmitUserProfile()
@@ -387,24 +418,28 @@ void InstrumentSource::SubmitUserProfile()
 
 bool InstrumentSource::_DidSubmitUserProfile()
 {
-    return !Execute(QStringLiteral("UserProfile Store")).isEmpty();
+    return sent(QStringLiteral("UserProfile Store"));
 }
 
 bool InstrumentSource::storeUserProfile(const QString& name)
 {
-    return DidSelectUserProfileWithName(name) && _DidSubmitUserProfile();
+    return selectForWrite(name) && _DidSubmitUserProfile();
 }
 
 bool InstrumentSource::deleteUserProfile(const QString& name)
 {
     // Gone only once the instrument no longer lists it.
-    return !Execute(ClearProfile + profileArgument(name)).isEmpty()
-        && InstrumentReadBack::gone(InstrumentReadBack::Kind::UserProfile, name);
+    return sent(ClearProfile + profileArgument(name))
+           && InstrumentReadBack::gone(InstrumentReadBack::Kind::UserProfile, name);
 }
 
 bool InstrumentSource::deleteAllUserProfiles()
 {
-    return !Execute(QStringLiteral("UserProfile Clear All")).isEmpty();
+    // Done only once the instrument's list reads and shows none.
+    if (!sent(QStringLiteral("UserProfile Clear All")))
+        return false;
+    const std::optional<QStringList> left = readUserProfileNames();
+    return left && left->isEmpty();
 }
 
 bool InstrumentSource::renameUserProfile(QList<QString>)
@@ -414,32 +449,21 @@ bool InstrumentSource::renameUserProfile(QList<QString>)
 
 void InstrumentSource::GetUserProfileNames(QStringList& names)
 {
-    names.clear();
-    _LoadUserProfiles(names);
+    names = readUserProfileNames().value_or(QStringList());
 }
 
-void InstrumentSource::_LoadUserProfiles(QStringList& names)
+std::optional<QStringList> InstrumentSource::readUserProfileNames()
 {
     m_profileSlots.clear();
-    const QString reply = Execute(QStringLiteral("UserProfile List"));
-    const QStringList parts = reply.split(QRegularExpression(QStringLiteral("\\s+")));
-    // An empty reply lists nothing (not one empty name).
-    if (reply.isEmpty())
-        return;
-    // Names that differ only in letter case are two profiles: both are listed.
-    QStringList listed;
-    for (int position = 0; position < parts.size(); ++position) {
-        const QString& part = parts.at(position);
-        if (part.isEmpty() || part == Success)
-            continue;
-        const QString name = Utilities::ucn2wcs(part);
-        if (!ReplyText::isAcceptableName(name))
-            continue;   // a name the instrument could not hold
-        m_profileSlots.insert(name, position + 1);
-        listed << name;
-    }
-    Utilities::sortNames(listed, true);
-    names.append(listed);
+    std::optional<QStringList> listed = InstrumentList::read(InstrumentList::Kind::UserProfile);
+    if (!listed)
+        return std::nullopt;
+    // A profile's slot is its place in the instrument's list. Names that
+    // differ only in letter case are two profiles: both are listed.
+    for (int position = 0; position < listed->size(); ++position)
+        m_profileSlots.insert(listed->at(position), position + 1);
+    Utilities::sortNames(*listed, true);
+    return listed;
 }
 
 // --- Capacities and profile transfer ---
@@ -505,19 +529,31 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     m_lastTransferError.clear();
     m_profileLeftBehind.clear();
     m_profileNotTaken.clear();
+    m_profileRecordStays = false;
 
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
-    QStringList names;
-    GetUserProfileNames(names);
-    // A name the list does not show may still be there (a garbled list): the
-    // instrument is asked for it, so that no profile is cleared unread.
-    const bool replacing = names.contains(name) || DidSelectUserProfileWithName(name);
+    // Without its list, whether there is one is not known: nothing is written.
+    const std::optional<QStringList> listed = readUserProfileNames();
+    if (!listed) {
+        m_lastTransferError = isConnected()
+                                  ? tr("The instrument's list of user profiles could not be read, so the user "
+                                       "profile %1 was not written to it.")
+                                        .arg(name)
+                                  : tr("The connection to the instrument was lost while the user profile %1 was "
+                                       "written to it.")
+                                            .arg(name)
+                                        + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+        emit progressReset();
+        return false;
+    }
+    const QStringList names = *listed;
+    const bool replacing = names.contains(name);
     UserProfile previous;
     QString failed;
     if (replacing && !_ReadUserProfile(previous, name, &failed)) {
-        m_lastTransferError = tr("The user profile %1 on the instrument could not be read (no answer to \"%2\"), "
-                                 "so it was not replaced.")
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
+                                 "answer to \"%2\"), so it was not replaced.")
                                   .arg(name, failed);
         emit progressReset();
         return false;
@@ -551,6 +587,12 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it.").arg(name)
                                + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+    // Made, perhaps, and not identified; or not seen removed again.
+    if (isConnected() && m_profileRecordStays)
+        reason = tr("The user profile %1 could not be written to the instrument, and what the instrument holds of "
+                    "it could not be told (no readable answer to \"%2\").")
+                     .arg(name, failed)
+                 + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     // Stored, and not shown as it was sent.
     if (isConnected() && !m_profileNotTaken.isEmpty())
         reason = tr("The user profile %1 could not be written to the instrument. %2").arg(name, m_profileNotTaken);
@@ -560,7 +602,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                         .arg(m_profileLeftBehind);
     if (replacing) {
         QString restoreFailed;
-        const bool restored = isConnected()
+        // A write back would replace the record that the next connection needs.
+        const bool restored = isConnected() && !m_profileRecordStays
                               && _WriteUserProfile(previous, name, names, &restoreFailed);
         reason += QLatin1Char(' ')
                   + (restored ? tr("The profile of that name that was there before was restored.")
@@ -589,13 +632,15 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     // half-written is removed at the next connection. A profile the
     // instrument held under the name is no part of it: the record says so
     // only once that one is cleared; with none there, at once.
-    UnfinishedUserProfile::begin(name, storedToolCount(profile.tools));
+    UnfinishedUserProfile::begin(name, toolStores(profile.tools));
     if (!leftAsItWas)
         UnfinishedUserProfile::markCleared();
+    m_profileRecordStays = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
-    // While the instrument answers, what was made of the profile was removed.
-    if (isConnected())
+    // While the instrument answers, what was made of the profile was removed,
+    // unless that could not be told.
+    if (isConnected() && !m_profileRecordStays)
         UnfinishedUserProfile::finish();
     return false;
 }
@@ -614,11 +659,13 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
             _DidSetDefaultTool(slot, QVariant(name));
     }
     int stored = 0;
+    m_toolValuesSent.clear();
     for (auto it = tools.begin(); it != tools.end(); ++it) {
         ++stored;
         // From the last tool's store on, the profile may be complete.
         if (stored == tools.size())
             UnfinishedUserProfile::markTools(false);
+        UnfinishedUserProfile::markStoring(stored);
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -638,6 +685,12 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     sent.kind = InstrumentReadBack::Kind::UserProfile;
     sent.name = name;
     sent.tools = sentMenu(tools);
+    sent.profileValues = m_profileValuesSent;
+    for (auto it = m_toolValuesSent.cbegin(); it != m_toolValuesSent.cend(); ++it) {
+        // A slot emptied again, or stored over, holds what was stored last.
+        if (sent.tools.contains(it.key()))
+            sent.toolValues.insert(it.key(), it.value());
+    }
     m_profileNotTaken = InstrumentReadBack::difference(*this, sent);
     if (!m_profileNotTaken.isEmpty()) {
         *failed = QStringLiteral("UserProfile Store");
@@ -680,78 +733,57 @@ bool InstrumentSource::DidGetToolsForUser(QMap<int, Tool>& tools, QString* userN
     return _ReadToolsOfCurrentUser(tools, &failed);
 }
 
-int InstrumentSource::toolCountOfUserProfile(const QString& name)
+std::optional<QMap<int, ToolMenu::Entry>> InstrumentSource::toolsOfUserProfile(const QString& name)
 {
     if (!DidSelectUserProfileWithName(name))
-        return -1;
-    bool answered = false;
-    const QString menu = Execute(QStringLiteral("Tool List Menu"), QString(), true, nullptr, &answered);
-    if (!answered)
-        return -1;
-    int count = 0;
-    for (const QString& line : menuLines(menu))
-        count += holdsTool(menuFields(line)) ? 1 : 0;
-    return count;
+        return std::nullopt;
+    const std::optional<ToolMenu> menu = ToolMenu::ask();
+    if (!menu)
+        return std::nullopt;
+    return menu->tools();
 }
 
 std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(const QString& name)
 {
-    if (!DidSelectUserProfileWithName(name))
-        return std::nullopt;
-    const ReplyReader::Answer menu = ReplyReader::ask(QStringLiteral("Tool List Menu"));
-    if (!menu.answered())
+    const std::optional<QMap<int, ToolMenu::Entry>> entries = toolsOfUserProfile(name);
+    if (!entries)
         return std::nullopt;
     InstrumentReadBack::Menu tools;
-    int slot = 0;
-    for (const QString& line : menuLines(menu.text())) {
-        ++slot;
-        const QStringList fields = menuFields(line);
-        if (!holdsTool(fields))
-            continue;
-        InstrumentReadBack::MenuTool tool{Utilities::ucn2wcs(fields.at(1)), fields.at(2), {}};
-        bool opened = false;
-        Execute(QStringLiteral("TOOL GET %1").arg(slot), QString(), true, nullptr, &opened);
-        if (!opened)
+    for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
+        InstrumentReadBack::MenuTool tool{it.value().label, it.value().typeWord, {}};
+        if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(it.key())).confirms())
             return std::nullopt;
         for (const QString& category : functionCategories()) {
-            const ReplyReader::Answer list = ReplyReader::ask(QStringLiteral("TOOL GET FUNCTIONLIST ") + category);
-            if (!list.answered())
+            const std::optional<QStringList> keywords = ToolMenu::functions(
+                ReplyReader::ask(QStringLiteral("TOOL GET FUNCTIONLIST ") + category).text(), functionVocabulary());
+            if (!keywords)
                 return std::nullopt;
-            const QStringList keywords = InstrumentReadBack::functionKeywords(list.text());
-            if (!keywords.isEmpty())
-                tool.functions.insert(category, keywords);
+            if (!keywords->isEmpty())
+                tool.functions.insert(category, *keywords);
         }
-        tools.insert(slot, tool);
+        tools.insert(it.key(), tool);
     }
     return tools;
 }
 
 bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
 {
-    const QString menuCommand = QStringLiteral("Tool List Menu");
-    bool answered = false;
-    const QString menu = Execute(menuCommand, QString(), true, nullptr, &answered);
-    if (!answered) {
-        *failed = menuCommand;
+    const std::optional<ToolMenu> menu = ToolMenu::ask();
+    if (!menu) {
+        *failed = MenuCommand;
         return false;
     }
-    const QStringList lines = menuLines(menu);
-    const int count = lines.size();
+    const QMap<int, ToolMenu::Entry> entries = menu->tools();
     QMap<int, Tool> read;
-    int slot = 1;
     int progress = 0;
-    for (const QString& line : lines) {
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         ++progress;
-        emit progressChanged(int(progress * 100.0 / count));
-        const QStringList fields = menuFields(line);
-        if (holdsTool(fields)) {
-            Tool tool;
-            if (!_DidGetToolForCurrentUser(tool, slot, Utilities::ucn2wcs(fields.at(1)), fields.at(2), failed))
-                return false;
-            if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
-                read.insert(slot - 1, tool);
-        }
-        ++slot;
+        emit progressChanged(int(progress * 100.0 / entries.size()));
+        Tool tool;
+        if (!_DidGetToolForCurrentUser(tool, it.key(), it.value().label, it.value().typeWord, failed))
+            return false;
+        if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
+            read.insert(it.key() - 1, tool);
     }
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         tools.insert(it.key(), it.value());
@@ -766,10 +798,10 @@ QString InstrumentSource::GetToolActiveFunctionsSettings(int)
 bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord,
                                                  QString* failed)
 {
+    // The settings read next are those of the tool opened: only once the
+    // instrument confirms it is open are they this tool's.
     const QString open = QStringLiteral("TOOL GET %1").arg(slot);
-    bool answered = false;
-    Execute(open, QString(), true, nullptr, &answered);
-    if (!answered) {
+    if (!ReplyReader::ask(open).confirms()) {
         *failed = open;
         return false;
     }
@@ -804,17 +836,15 @@ bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& fun
                                                        Tool::EPatchType patchType, QString* failed)
 {
     const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
-    bool answered = false;
-    const QString reply = Execute(command, QString(), true, nullptr, &answered);
-    if (!answered) {
+    const std::optional<QStringList> keywords =
+        ToolMenu::functions(ReplyReader::ask(command).text(), functionVocabulary());
+    if (!keywords) {
         *failed = command;
         return false;
     }
-    for (const QString& part : reply.split(QRegularExpression(QStringLiteral("\\s+")))) {
-        if (part.isEmpty() || part == QLatin1String("EMPTY"))
-            continue;
+    for (const QString& keyword : *keywords) {
         for (auto it = _ActiveFunctionsCommands.cbegin(); it != _ActiveFunctionsCommands.cend(); ++it) {
-            if (it.value() == part) {
+            if (it.value() == keyword) {
                 functions.setActiveSetting(true, Tool::EActiveFunctions(it.key()), patchType);
                 break;
             }
@@ -837,17 +867,21 @@ bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant use
         settings.setGrayBalancePercentage3(0);
     }
 
-    Execute(QStringLiteral("Menu Go Sync"));
+    ReplyReader::ask(QStringLiteral("Menu Go Sync"));
+    m_toolFunctionSettingsModel.takeSent();
+    m_toolColorSettingsModel.takeSent();
     bool result = _DidToolPrepSucceed(tool, slot, userName)
                   && m_toolFunctionSettingsModel.SetFunctionSettingsModel(tool.getFunctionSettings())
                   && m_toolColorSettingsModel.SetColorSettingsModel(tool.getColorSettings());
+    QMap<QString, QString> values = m_toolFunctionSettingsModel.takeSent();
+    values.insert(m_toolColorSettingsModel.takeSent());
     if (result) {
         // The lists of the functions switched on, per category.
         QMap<Tool::EPatchType, QStringList> lists = functionLists(tool);
         for (const QString& category : functionCategories())
-            result = result && !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 EMPTY").arg(category)).isEmpty();
+            result = result && sent(QStringLiteral("TOOL SET FUNCTIONLIST %1 EMPTY").arg(category));
         if (result && type == Tool::E_QuickCIELab)
-            result = !Execute(QStringLiteral("TOOL SET FUNCTIONLIST NA QUICKCIELAB")).isEmpty();
+            result = sent(QStringLiteral("TOOL SET FUNCTIONLIST NA QUICKCIELAB"));
         for (const Tool::EPatchType patch : {Tool::E_NoPatchType, Tool::E_Paper, Tool::E_Solid, Tool::E_Tint,
                                              Tool::E_Overprint, Tool::E_GrayBalance}) {
             if (result && !lists.value(patch).isEmpty())
@@ -855,21 +889,23 @@ bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant use
         }
         if (result) {
             result = _StoreTool(slot);
-            if (result)
+            if (result) {
                 tool.setId(slot);
+                m_toolValuesSent.insert(slot, values);
+            }
         }
     }
-    Execute(QStringLiteral("Menu Go Home"));
+    ReplyReader::ask(QStringLiteral("Menu Go Home"));
     return result;
 }
 
 bool InstrumentSource::DidDeleteTool(int toolId)
 {
-    Execute(QStringLiteral("Menu Go Sync"));
-    const bool emptied = !Execute(QStringLiteral("Tool Set Edit %1").arg(toolId)).isEmpty()
-                         && !Execute(QStringLiteral("Tool Set Type None")).isEmpty()
-                         && !Execute(QStringLiteral("Tool Store %1").arg(toolId)).isEmpty();
-    Execute(QStringLiteral("Menu Go Home"));
+    ReplyReader::ask(QStringLiteral("Menu Go Sync"));
+    const bool emptied = sent(QStringLiteral("Tool Set Edit %1").arg(toolId))
+                         && sent(QStringLiteral("Tool Set Type None"))
+                         && sent(QStringLiteral("Tool Store %1").arg(toolId));
+    ReplyReader::ask(QStringLiteral("Menu Go Home"));
     return emptied;
 }
 
@@ -884,21 +920,20 @@ bool InstrumentSource::DidUpdatePosition(Tool& tool, int position)
     // The tool is stored at its new place first; its old slot is emptied only
     // once it is safe there, so that a failed store loses nothing.
     const int previousSlot = tool.getId();
-    Execute(QStringLiteral("Menu Go Sync"));
+    ReplyReader::ask(QStringLiteral("Menu Go Sync"));
     bool result = storeNewToolWidget(tool, position, QVariant());
     if (result && previousSlot > 0 && previousSlot != tool.getId())
         result = DidDeleteTool(previousSlot);
-    Execute(QStringLiteral("Menu Go Home"));
+    ReplyReader::ask(QStringLiteral("Menu Go Home"));
     return result;
 }
 
 bool InstrumentSource::_DidSetDefaultTool(int slot, QVariant userName)
 {
-    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+    if (userName.isValid() && !selectForWrite(userName.toString()))
         return false;
-    if (Execute(QStringLiteral("Tool Set Edit %1").arg(slot)).isEmpty()
-        || Execute(QStringLiteral("TOOL SET NAME DEFAULT")).isEmpty()
-        || Execute(QStringLiteral("TOOL SET TYPE NONE")).isEmpty())
+    if (!sent(QStringLiteral("Tool Set Edit %1").arg(slot)) || !sent(QStringLiteral("TOOL SET NAME DEFAULT"))
+        || !sent(QStringLiteral("TOOL SET TYPE NONE")))
         return false;
     return _StoreTool(slot);
 }
@@ -907,22 +942,23 @@ bool InstrumentSource::_DidToolPrepSucceed(const Tool& tool, int slot, QVariant 
 {
     // A store into whichever profile happens to be current would change
     // another user's menu.
-    if (userName.isValid() && !DidSelectUserProfileWithName(userName.toString()))
+    if (userName.isValid() && !selectForWrite(userName.toString()))
         return false;
-    if (Execute(QStringLiteral("Tool Set Edit %1").arg(slot)).isEmpty())
+    // The settings sent next go to the tool opened; should it not be, the
+    // store of its slot is refused, or the read-back finds the slot unchanged.
+    if (!sent(QStringLiteral("Tool Set Edit %1").arg(slot)))
         return false;
-    if (Execute(QStringLiteral("TOOL SET NAME ") + Utilities::wcs2ucn(tool.getLabel())).isEmpty())
+    if (!sent(QStringLiteral("TOOL SET NAME ") + Utilities::wcs2ucn(tool.getLabel())))
         return false;
-    return !Execute(QStringLiteral("TOOL SET TYPE ") + toolTypeWord(tool.getToolType())).isEmpty();
+    return sent(QStringLiteral("TOOL SET TYPE ") + toolTypeWord(tool.getToolType()));
 }
 
 bool InstrumentSource::_SendToolActiveFunctions(Tool::EPatchType patchType, QStringList& keywords)
 {
-    return !Execute(QStringLiteral("TOOL SET FUNCTIONLIST %1 %2").arg(categoryWord(patchType), keywords.join(QLatin1Char(' '))))
-                .isEmpty();
+    return sent(QStringLiteral("TOOL SET FUNCTIONLIST %1 %2").arg(categoryWord(patchType), keywords.join(QLatin1Char(' '))));
 }
 
 bool InstrumentSource::_StoreTool(int slot)
 {
-    return !Execute(QStringLiteral("Tool Store %1").arg(slot)).isEmpty();
+    return sent(QStringLiteral("Tool Store %1").arg(slot));
 }

@@ -131,6 +131,44 @@ const Column* columnAt(int n)
     return &columns().at(n);
 }
 
+bool isWordOf(const QStringList& words, const QString& reply)
+{
+    for (const QString& word : words) {
+        if (word.compare(reply, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a reply reads as a value of the column's setting.
+bool readsAsValue(const Column& column, const QString& reply)
+{
+    const QString text = reply.trimmed();
+    switch (column.family) {
+    case Family::None:
+    case Family::CombinedWhiteBase:
+        return true;
+    case Family::Text:
+    case Family::M3Text:
+    case Family::WhiteBase:
+        // An empty answer leaves the setting as the instrument has it.
+        return text.isEmpty() || isWordOf(column.words, text);
+    case Family::Flag:
+    case Family::RawFlag:
+    case Family::InvertedPrecision:
+        return text == QLatin1String("0") || text == QLatin1String("1");
+    case Family::Number:
+    case Family::Gated:
+        return ReplyReader::number(text, -1.0e9, 1.0e9).has_value();
+    case Family::AveragingSwitch:
+    case Family::AveragingCount:
+        return ReplyReader::integer(text, 0, MaximumAveragingCount).has_value();
+    case Family::ToleranceType:
+        return isWordOf(InstrumentUserProfileColorSettingsModel::_DefaultToleranceIndexMap.values(), text);
+    }
+    return false;
+}
+
 } // namespace
 
 const QMap<int, QString> InstrumentUserProfileColorSettingsModel::_DefaultToleranceIndexMap =
@@ -207,7 +245,11 @@ QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index,
             return QVariant();
     }
 
-    const QString reply = Line::get(Line::getLine(m_getPrefix, QLatin1String(column->key)), &m_failedRead);
+    const QString line = Line::getLine(m_getPrefix, QLatin1String(column->key));
+    const QString reply = Line::get(line, &m_failedRead);
+    // A reply that is no value of the setting fails the read as an unanswered one.
+    if (!readsAsValue(*column, reply) && m_failedRead.isEmpty())
+        m_failedRead = line;
     switch (column->family) {
     case Family::Text:
     case Family::WhiteBase:
@@ -355,14 +397,22 @@ bool InstrumentUserProfileColorSettingsModel::setData(const QModelIndex& index, 
             emit settingError(n);
         return false;
     }
-    const QString reply = Line::send(line);
+    const bool sent = Line::send(line);
     if (column->family == Family::WhiteBase)
         emit dataChanged(index, index);
-    if (reply.isEmpty()) {
+    if (!sent) {
         emit settingError(n);
         return false;
     }
+    m_sent.insert(Line::getLine(m_getPrefix, QLatin1String(column->key)), line.mid(line.lastIndexOf(QLatin1Char(' ')) + 1));
     return true;
+}
+
+QMap<QString, QString> InstrumentUserProfileColorSettingsModel::takeSent()
+{
+    QMap<QString, QString> sent;
+    sent.swap(m_sent);
+    return sent;
 }
 
 bool InstrumentUserProfileColorSettingsModel::GetColorSettingsModel(ColorSettingsModel& settings,

@@ -40,6 +40,9 @@ public:
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The values sent since the last call, by the get line that reads each
+    // back (the last value sent for a line counts); the record starts empty again.
+    QMap<QString, QString> takeSent();
 
     // The flag texts in both directions: "1" <-> "true", "0" <-> "false"; any
     // other text gives an empty one.
@@ -83,4 +86,5 @@ private:
     mutable int m_toleranceType = -1;
     // The first line not answered since the last whole read began.
     mutable QString m_failedRead;
+    QMap<QString, QString> m_sent;
 };

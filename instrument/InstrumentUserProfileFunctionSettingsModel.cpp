@@ -3,6 +3,7 @@
 #include "FunctionSettingsModel.h"
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
+#include "ReplyReader.h"
 #include "SettingsVocabulary.h"
 
 #include <QDebug>
@@ -184,6 +185,50 @@ const QMap<int, QString>& tableOf(int column)
                         : InstrumentUserProfileFunctionSettingsModel::_PaperIndexMap;
 }
 
+bool isWordOf(const QStringList& words, const QString& reply, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
+{
+    for (const QString& word : words) {
+        if (word.compare(reply, cs) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a reply reads as a value of the column's setting: a word of its
+// vocabulary, a whole number in its range or a number.
+bool readsAsValue(const Column& column, int n, const QString& reply)
+{
+    const QString text = reply.trimmed();
+    switch (column.read) {
+    case Read::None:
+        return true;
+    case Read::Number:
+        return ReplyReader::number(text, -1.0e9, 1.0e9).has_value();
+    case Read::Switch:
+    case Read::PatchPercentage:
+        return ReplyReader::integer(text, 0, 100).has_value();
+    case Read::WordPair:
+        return isWordOf(column.words, text, column.pairCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    case Read::WordTable:
+        return isWordOf(tableOf(n).values(), text, Qt::CaseSensitive);
+    case Read::Press:
+        return isWordOf({Thickness, Concentration}, text);
+    case Read::Text:
+        switch (column.write) {
+        case Write::Integer:
+            return ReplyReader::integer(text, column.low, column.high).has_value();
+        case Write::Word:
+        case Write::ToneFormula:
+        case Write::Illuminant:
+            // An empty answer leaves the setting as the instrument has it.
+            return text.isEmpty() || isWordOf(column.words, text);
+        default:
+            return ReplyReader::isReadableText(text);
+        }
+    }
+    return false;
+}
+
 // The order in which a whole set of settings is read and written.
 const int SettingsOrder[] = {1,  2,  17, 18, 38, 39, 40, 41, 42, 3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
                              16, 19, 20, 24, 25, 21, 22, 23, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 43, 44, 45};
@@ -238,6 +283,9 @@ QVariant InstrumentUserProfileFunctionSettingsModel::data(const QModelIndex& ind
     }
 
     const QString reply = Line::get(line, &m_failedRead);
+    // A reply that is no value of the setting fails the read as an unanswered one.
+    if (!readsAsValue(*column, index.column(), reply) && m_failedRead.isEmpty())
+        m_failedRead = line;
     switch (column->read) {
     case Read::Text:
         return reply;
@@ -365,11 +413,20 @@ bool InstrumentUserProfileFunctionSettingsModel::setData(const QModelIndex& inde
     const QString line = _setLine(index.column(), value);
     if (line.isEmpty())
         return false;
-    if (Line::send(line).isEmpty()) {
+    if (!Line::send(line)) {
         qCDebug(lcInstrument).noquote() << "Failed" << line << index;
         return false;
     }
+    m_sent.insert(Line::getLine(m_getPrefix, QLatin1String(columnAt(index.column())->key)),
+                  line.mid(line.lastIndexOf(QLatin1Char(' ')) + 1));
     return true;
+}
+
+QMap<QString, QString> InstrumentUserProfileFunctionSettingsModel::takeSent()
+{
+    QMap<QString, QString> sent;
+    sent.swap(m_sent);
+    return sent;
 }
 
 bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(FunctionSettingsModel& settings,

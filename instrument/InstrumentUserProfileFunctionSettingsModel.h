@@ -46,6 +46,9 @@ public:
     // Sends the cell's set line; true when the instrument answered. Switch
     // columns only keep their switch and answer false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The values sent since the last call, by the get line that reads each
+    // back (the last value sent for a line counts); the record starts empty again.
+    QMap<QString, QString> takeSent();
 
     // Fills every field of the column table from the instrument. False, with
     // the first get line that was not answered in `failedCommand` (when given)
@@ -85,4 +88,5 @@ private:
     mutable std::array<SwitchState, SwitchCount> m_switches;
     // The first get line not answered since the last whole read began.
     mutable QString m_failedRead;
+    QMap<QString, QString> m_sent;
 };

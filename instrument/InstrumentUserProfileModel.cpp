@@ -4,7 +4,6 @@
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
-#include "Spectro.h"
 #include "UserProfile.h"
 
 #include <QDebug>
@@ -81,6 +80,26 @@ Key keyOf(const QMap<Key, QString>& table, const QString& word, const Key& none)
             return it.key();
     }
     return none;
+}
+
+// The reply to a get line that is not logged; as InstrumentSettingsLine::get.
+QString quietReply(const QString& line, QString* failed)
+{
+    const ReplyReader::Answer answer = ReplyReader::askQuietly(line);
+    if (!answer.answered() && failed->isEmpty())
+        *failed = line;
+    return answer.text();
+}
+
+// The get line that reads back what a set command sends.
+QString getLineOf(const QString& setCommand)
+{
+    static const QMap<QString, QString> lines{
+        {SecurityLevelSet, SecurityLevelGet}, {HandPreferenceSet, HandPreferenceGet}, {BluetoothSet, BluetoothGet},
+        {VolumeSet, VolumeGet},               {PowerSet, PowerGet},                   {LanguageSet, LanguageGet},
+        {IconSet, IconGet},
+    };
+    return lines.value(setCommand);
 }
 
 void logRefused(const QString& command, const QVariant& value)
@@ -180,6 +199,32 @@ int InstrumentUserProfileModel::_readLevel(const QString& reply)
     return word >= 0 ? word : replyNumber(reply);
 }
 
+bool InstrumentUserProfileModel::readsAsValue(int column, const QString& reply)
+{
+    const QString text = reply.trimmed();
+    switch (column) {
+    case PasswordColumn:
+        return true;
+    case SecurityLevelColumn:
+    case BeeperVolumeColumn:
+        return LevelWords().contains(text.toUpper())
+               || ReplyReader::integer(text, UserProfile::LevelOff, UserProfile::LevelHigh).has_value();
+    case HandPreferenceColumn:
+        return ReplyReader::integer(text, UserProfile::LeftHanded, UserProfile::RightHanded).has_value();
+    case IconColumn:
+        return ReplyReader::integer(text, 0, IconCount - 1).has_value();
+    case BluetoothColumn:
+        return text == QLatin1String("0") || text == QLatin1String("1") || text == QLatin1String("true")
+               || text == QLatin1String("false");
+    case PowerTimeoutColumn:
+        return _PowerTimeoutStrings.values().contains(text);
+    case LanguageColumn:
+        // An empty answer: no language of the instrument's list is set.
+        return text.isEmpty() || _LanguageStrings.values().contains(text);
+    }
+    return false;
+}
+
 QVariant InstrumentUserProfileModel::data(const QModelIndex& index, int) const
 {
     static const QString getCommands[ColumnCount] = {QString(),  PasswordGet, SecurityLevelGet,
@@ -195,7 +240,12 @@ QVariant InstrumentUserProfileModel::data(const QModelIndex& index, int) const
         return QVariant();
     }
 
-    const QString reply = InstrumentSettingsLine::get(command, &m_failedRead);
+    // The password is a secret: neither its line nor its reply is logged.
+    const QString reply = column == PasswordColumn ? quietReply(command, &m_failedRead)
+                                                   : InstrumentSettingsLine::get(command, &m_failedRead);
+    // A reply that is no value of the setting fails the read as an unanswered one.
+    if (!readsAsValue(column, reply) && m_failedRead.isEmpty())
+        m_failedRead = command;
     switch (column) {
     case PasswordColumn:
         return _readPassword(reply);
@@ -262,8 +312,8 @@ bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVarian
         const bool done = _send(LanguageSet, keyword, value);
         if (!keyword.isEmpty()) {
             // The instrument takes a new language only through its sync screen.
-            InstrumentSource::Execute(MenuSync);
-            InstrumentSource::Execute(MenuHome);
+            ReplyReader::ask(MenuSync);
+            ReplyReader::ask(MenuHome);
         }
         return done;
     }
@@ -287,7 +337,18 @@ bool InstrumentUserProfileModel::_send(const QString& command, const QString& wo
         logRefused(command, value);
         return false;
     }
-    return didExecute(command + word);
+    if (!didExecute(command + word))
+        return false;
+    // The instrument answers the power timeout with its word for the number sent.
+    m_sent.insert(getLineOf(command), command == PowerSet ? _PowerTimeoutStrings.value(word.toInt()) : word);
+    return true;
+}
+
+QMap<QString, QString> InstrumentUserProfileModel::takeSent()
+{
+    QMap<QString, QString> sent;
+    sent.swap(m_sent);
+    return sent;
 }
 
 bool InstrumentUserProfileModel::_setPassword(const QString& password)
@@ -301,18 +362,18 @@ bool InstrumentUserProfileModel::_setPassword(const QString& password)
                                                    "for no password");
         return false;
     }
-    const QString line = PasswordSet.arg(password.isEmpty() ? NoPassword : password);
-    if (!InstrumentSource::Execute(line, QString(), false).isEmpty())
+    const QString word = password.isEmpty() ? NoPassword : password;
+    if (!ReplyReader::askQuietly(PasswordSet.arg(word)).refused()) {
+        m_sent.insert(PasswordGet, word);
         return true;
+    }
     qCDebug(lcInstrument).noquote() << PasswordSetWords;
-    qCDebug(lcInstrument).noquote() << "Last Error Code returns: "
-                              + QString::number(spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1);
     return false;
 }
 
 bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
 {
-    if (!InstrumentSource::Execute(commandLine).isEmpty())
+    if (!ReplyReader::ask(commandLine).refused())
         return true;
     qCDebug(lcInstrument).noquote() << commandLine;
     return false;

@@ -45,6 +45,9 @@ public:
     // Sends the cell's Set command; true when the instrument answered it. A
     // value outside the setting's vocabulary is refused (false, nothing sent).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    // The values sent since the last call, by the get line that reads each
+    // back (the last value sent for a line counts); the record starts empty again.
+    QMap<QString, QString> takeSent();
 
     // Reads columns 1 to 8 into the profile's own settings. False, with the
     // first Get command that was not answered in `failedCommand` (when given)
@@ -77,6 +80,8 @@ public:
     static bool isSendablePassword(const QString& password);
 
 private:
+    // Whether a reply reads as a value of the column's setting.
+    static bool readsAsValue(int column, const QString& reply);
     static QVariant _readPassword(const QString& reply);
     static int _readLevel(const QString& reply);
     // The level word of a level given as its number or its word; empty when none.
@@ -88,4 +93,5 @@ private:
 
     // The first Get command not answered since the last whole read began.
     mutable QString m_failedRead;
+    QMap<QString, QString> m_sent;
 };

@@ -3,6 +3,7 @@
 #include "InstrumentLog.h"
 #include "InstrumentSource.h"
 #include "Spectro.h"
+#include "ToolMenu.h"
 
 #include <QSettings>
 
@@ -24,20 +25,82 @@ QStringList newNames(const QStringList& listedBefore, const QStringList& listedN
     return added;
 }
 
+// A tool store as the record keeps it: slot, type word and label between tabs
+// (a label holds no control character).
+QString storeText(const UnfinishedUserProfile::ToolStore& store)
+{
+    return QStringLiteral("%1\t%2\t%3").arg(store.slot).arg(store.typeWord, store.label);
+}
+
+std::optional<QVector<UnfinishedUserProfile::ToolStore>> recordedStores(const QSettings& settings)
+{
+    if (!settings.contains(QLatin1String(UnfinishedUserProfile::StoresKey)))
+        return std::nullopt;
+    QVector<UnfinishedUserProfile::ToolStore> stores;
+    for (const QString& text : settings.value(QLatin1String(UnfinishedUserProfile::StoresKey)).toStringList()) {
+        const QStringList fields = text.split(QLatin1Char('\t'));
+        bool ok = false;
+        const int slot = fields.value(0).toInt(&ok);
+        if (fields.size() != 3 || !ok)
+            return std::nullopt;
+        stores.append(UnfinishedUserProfile::ToolStore{slot, fields.at(1), fields.at(2)});
+    }
+    return stores;
+}
+
+void beginRecord(QSettings& settings, const QString& name)
+{
+    settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), name);
+    settings.setValue(QLatin1String(UnfinishedUserProfile::SerialKey), serialNumber());
+    for (const char* key : {UnfinishedUserProfile::ClearedKey, UnfinishedUserProfile::ToolsKey,
+                            UnfinishedUserProfile::ListedBeforeKey, UnfinishedUserProfile::CreatingKey,
+                            UnfinishedUserProfile::MadeKey, UnfinishedUserProfile::StoresKey,
+                            UnfinishedUserProfile::StoresSentKey})
+        settings.remove(QLatin1String(key));
+}
+
 } // namespace
 
-void UnfinishedUserProfile::begin(const QString& name, int toolCount)
+void UnfinishedUserProfile::begin(const QString& name)
 {
     QSettings settings;
-    settings.setValue(QLatin1String(NameKey), name);
-    settings.setValue(QLatin1String(SerialKey), serialNumber());
-    for (const char* key : {ClearedKey, ToolsKey, ListedBeforeKey, CreatingKey, MadeKey})
-        settings.remove(QLatin1String(key));
-    if (toolCount >= 0)
-        settings.setValue(QLatin1String(ToolCountKey), toolCount);
-    else
-        settings.remove(QLatin1String(ToolCountKey));
+    beginRecord(settings, name);
     settings.sync();
+}
+
+void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores)
+{
+    QSettings settings;
+    beginRecord(settings, name);
+    QStringList texts;
+    for (const ToolStore& store : stores)
+        texts << storeText(store);
+    // An empty list is kept as one: the record is there while the key is.
+    settings.setValue(QLatin1String(StoresKey), QVariant(texts));
+    settings.setValue(QLatin1String(StoresSentKey), 0);
+    settings.sync();
+}
+
+void UnfinishedUserProfile::markStoring(int count)
+{
+    QSettings settings;
+    if (!settings.contains(QLatin1String(StoresKey)))
+        return;
+    settings.setValue(QLatin1String(StoresSentKey), count);
+    settings.sync();
+}
+
+UnfinishedUserProfile::Menu UnfinishedUserProfile::menuAfter(const QVector<ToolStore>& stores, int count)
+{
+    Menu menu;
+    for (int i = 0; i < count && i < stores.size(); ++i) {
+        const ToolStore& store = stores.at(i);
+        if (ToolMenu::isToolWord(store.typeWord))
+            menu.insert(store.slot, qMakePair(store.typeWord.toUpper(), store.label));
+        else
+            menu.remove(store.slot);
+    }
+    return menu;
 }
 
 void UnfinishedUserProfile::markCleared()
@@ -99,8 +162,8 @@ void UnfinishedUserProfile::finish()
     QSettings settings;
     if (!settings.contains(QLatin1String(NameKey)) && !settings.contains(QLatin1String(ListedBeforeKey)))
         return;
-    for (const char* key :
-         {NameKey, SerialKey, ClearedKey, ToolCountKey, ToolsKey, ListedBeforeKey, CreatingKey, MadeKey})
+    for (const char* key : {NameKey, SerialKey, ClearedKey, StoresKey, StoresSentKey, ToolsKey, ListedBeforeKey,
+                            CreatingKey, MadeKey})
         settings.remove(QLatin1String(key));
     settings.sync();
 }
@@ -117,9 +180,7 @@ UnfinishedUserProfile::Outlook UnfinishedUserProfile::outlook()
         return settings.contains(QLatin1String(MadeKey)) ? Outlook::Removed : Outlook::NotKnown;
     if (!settings.contains(QLatin1String(NameKey)) || !settings.value(QLatin1String(ClearedKey), false).toBool())
         return Outlook::Nothing;
-    bool counted = false;
-    const int toolCount = settings.value(QLatin1String(ToolCountKey)).toInt(&counted);
-    if (!counted || toolCount < 0)
+    if (!settings.contains(QLatin1String(StoresKey)))
         return Outlook::Removed;
     const QString tools = settings.value(QLatin1String(ToolsKey)).toString();
     return tools == QLatin1String("all")    ? Outlook::Kept
@@ -133,7 +194,8 @@ QString UnfinishedUserProfile::nextConnectionText(const QString& name)
     case Outlook::Nothing:
         return tr("Nothing of the user profile %1 was written to the instrument.").arg(name);
     case Outlook::Removed:
-        return tr("What was written of it is removed when the instrument is connected again.");
+        return tr("What was written of it is removed when the instrument is connected again, unless the user "
+                  "profile there holds anything else by then.");
     case Outlook::KeptIfWhole:
         return tr("When the instrument is connected again, the user profile %1 is kept there if all its tools "
                          "reached it, and removed otherwise.")
@@ -171,12 +233,21 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
     // Another instrument: its profile of that name is its own.
     if (!serial.isEmpty() && serial != serialNumber())
         return Cleanup();
-    QStringList names;
-    instrument.GetUserProfileNames(names);
-    if (!InstrumentSource::isConnected())
-        return Cleanup();
+    // Without the instrument's list nothing is known of what is there: the
+    // record stays for the next connection.
+    const std::optional<QStringList> listed = instrument.readUserProfileNames();
+    if (!listed) {
+        cleanup.notRead = InstrumentSource::isConnected();
+        return cleanup;
+    }
+    const QStringList& names = *listed;
 
+    // What the program wrote to the profile so far: nothing before its first
+    // tool (a profile just made holds none).
+    const std::optional<QVector<ToolStore>> stores = recordedStores(settings);
+    const int sent = settings.value(QLatin1String(StoresSentKey), 0).toInt();
     QString unfinished;
+    bool beforeTools = false;
     if (creating) {
         const QStringList before = settings.value(QLatin1String(ListedBeforeKey)).toStringList();
         const QString made = settings.value(QLatin1String(MadeKey)).toString();
@@ -186,7 +257,11 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         const bool named = !made.isEmpty() && !name.isEmpty() && names.contains(name) && !before.contains(name);
         if (!made.isEmpty() && names.contains(made)) {
             unfinished = made;
-        } else if (!named) {
+            beforeTools = true;
+        } else if (named) {
+            unfinished = name;
+            beforeTools = true;
+        } else {
             // Which profile, if any, the program made is not known (or it is
             // no longer there): every profile stays, and the new ones are told.
             cleanup.kept = newNames(before, names);
@@ -208,27 +283,45 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
             finish();
             return Cleanup();
         }
-        bool counted = false;
-        const int toolCount = settings.value(QLatin1String(ToolCountKey)).toInt(&counted);
-        if (counted && toolCount >= 0) {
-            const int held = instrument.toolCountOfUserProfile(name);
-            if (held < 0)
-                return Cleanup(); // not read: asked again at the next connection
-            // Every tool is there: the write ended after its last tool, or
-            // after the profile's store itself. The profile is stored (again)
-            // and stays.
-            if (held == toolCount && instrument.storeUserProfile(name)) {
-                qCInfo(lcInstrument).noquote() << "A user profile that was complete on the instrument was kept";
-                finish();
-                return Cleanup();
-            }
-            if (!InstrumentSource::isConnected())
-                return Cleanup();
-        }
         unfinished = name;
     }
-    if (!instrument.deleteUserProfile(unfinished))
-        return Cleanup();
+
+    const std::optional<QMap<int, ToolMenu::Entry>> read = instrument.toolsOfUserProfile(unfinished);
+    if (!read) {
+        cleanup.notRead = InstrumentSource::isConnected();
+        return cleanup;
+    }
+    Menu held;
+    for (auto it = read->cbegin(); it != read->cend(); ++it)
+        held.insert(it.key(), qMakePair(it.value().typeWord, it.value().label));
+
+    // Every tool is there: the write ended after its last tool, or after the
+    // profile's store itself. The profile is stored (again) and stays.
+    if (!beforeTools && stores && sent == stores->size() && held == menuAfter(*stores, sent)) {
+        if (instrument.storeUserProfile(unfinished)) {
+            qCInfo(lcInstrument).noquote() << "A user profile that was complete on the instrument was kept";
+            finish();
+            return Cleanup();
+        }
+        if (!InstrumentSource::isConnected())
+            return Cleanup();
+    }
+    // Removed only while it holds what was written to it so far: the last
+    // store sent may or may not have taken. A profile that holds anything
+    // else was made or changed by someone else.
+    const bool ours = beforeTools ? held.isEmpty()
+                                  : stores && (held == menuAfter(*stores, sent)
+                                               || (sent > 0 && held == menuAfter(*stores, sent - 1)));
+    if (!ours) {
+        qCInfo(lcInstrument).noquote() << "A user profile that holds what was not written to it was kept";
+        finish();
+        cleanup.changed = unfinished;
+        return cleanup;
+    }
+    if (!instrument.deleteUserProfile(unfinished)) {
+        cleanup.notRead = InstrumentSource::isConnected();
+        return cleanup;
+    }
     qCInfo(lcInstrument).noquote() << "An unfinished user profile was removed from the instrument";
     finish();
     cleanup.removed = unfinished;

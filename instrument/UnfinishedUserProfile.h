@@ -2,7 +2,12 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QMap>
+#include <QPair>
 #include <QStringList>
+#include <QVector>
+
+#include <optional>
 
 class InstrumentSource;
 
@@ -17,10 +22,21 @@ class InstrumentSource;
 // until the instrument has cleared it: the record says a profile found under
 // the name is the one being written only once markCleared() was called. A
 // record without that mark (the program ended before the clear) never
-// removes anything. The record also keeps how many tools the complete
-// profile holds: a profile found with all of them was written to its end
-// (the program ended after its last tool, or once the instrument had stored
-// it): it is stored and stays.
+// removes anything.
+//
+// The record keeps the tools in the order they are stored (slot, type word,
+// label) and how many of them were sent. A profile found with all of them
+// after the last was sent was written to its end (the program ended after its
+// last tool, or once the instrument had stored it): it is stored and stays.
+// Otherwise it is removed only while it holds what the program wrote to it so
+// far (nothing before its first tool): the operator may have deleted the
+// leftover and made a profile that the instrument named the same, and one
+// that holds anything else is the operator's, kept and named. A record whose
+// tools are not known removes nothing.
+//
+// "Set New" answered and the instrument's list then unread: a profile may
+// have been made and is not identified. The record of the creation stays, and
+// the next connection names the profiles new since (and removes none).
 //
 // A new profile gets its name only after the instrument made it under a name
 // of its own ("UserProfile Set New", then "UserProfile Set Name"). The
@@ -39,7 +55,8 @@ public:
     static constexpr const char* NameKey = "UnfinishedUserProfile/Name";
     static constexpr const char* SerialKey = "UnfinishedUserProfile/Serial";
     static constexpr const char* ClearedKey = "UnfinishedUserProfile/Cleared";
-    static constexpr const char* ToolCountKey = "UnfinishedUserProfile/ToolCount";
+    static constexpr const char* StoresKey = "UnfinishedUserProfile/ToolStores";
+    static constexpr const char* StoresSentKey = "UnfinishedUserProfile/ToolStoresSent";
     static constexpr const char* ToolsKey = "UnfinishedUserProfile/ToolsWritten";
     static constexpr const char* ListedBeforeKey = "UnfinishedUserProfile/ListedBeforeCreation";
     static constexpr const char* CreatingKey = "UnfinishedUserProfile/Creating";
@@ -61,12 +78,27 @@ public:
         QString written;    // the profile being written or made, empty when none was recorded
         QString removed;    // the profile removed from the instrument, empty when none
         QStringList kept;   // profiles new on the instrument since the creation began, kept as none is known to be the program's
+        QString changed;    // the profile under the name holds what the program did not write: kept
+        bool notRead = false; // the instrument's list or menu did not read: nothing removed, the record stays
     };
 
-    // Before the profile `name` is created on the connected instrument; the
-    // complete profile holds `toolCount` tools (negative: not known, and a
-    // profile found under the name is unfinished).
-    static void begin(const QString& name, int toolCount = -1);
+    // One tool store of the write: the slot, the type word ("NONE" empties
+    // the slot) and the label.
+    struct ToolStore
+    {
+        int slot = 0;
+        QString typeWord;
+        QString label;
+    };
+    // A profile's menu: the tools by slot, as type word and label.
+    using Menu = QMap<int, QPair<QString, QString>>;
+
+    // Before the profile `name` is created on the connected instrument. With
+    // `stores`, the tools it is written with in the order they are stored;
+    // without them, what a profile found under the name holds is not known
+    // and it is kept.
+    static void begin(const QString& name);
+    static void begin(const QString& name, const QVector<ToolStore>& stores);
     // No profile of that name that was there before is left on the
     // instrument: whatever stands under the name is the one being written.
     static void markCleared();
@@ -74,6 +106,10 @@ public:
     // written (not `all`): from the store of the last tool on, the profile
     // is complete on the instrument.
     static void markTools(bool all);
+    // The `count`th tool store (from 1) is about to be sent.
+    static void markStoring(int count);
+    // The menu after the first `count` stores of `stores`.
+    static Menu menuAfter(const QVector<ToolStore>& stores, int count);
     // Just before the instrument makes a new profile that is to be named
     // `name`: `listedBefore`, the names it holds (the profile being written
     // aside).
@@ -101,9 +137,11 @@ public:
     // profile "Set New" made and that never got its name, or the profile of
     // the name when the record is marked cleared (without the mark the
     // profile there may be the whole one that was to be replaced, and it
-    // stays) and it does not hold all its tools (one that does is stored and
-    // stays). A creation whose profile is not known keeps every profile and
-    // tells the names that are new. The record goes once the instrument
-    // answered, and stays while it cannot be cleared.
+    // stays), and only while it holds what was written to it so far (one
+    // that holds all its tools is stored and stays; one that holds anything
+    // else is kept and named). A creation whose profile is not known keeps
+    // every profile and tells the names that are new. The record goes once
+    // the instrument answered, and stays while the instrument's list or the
+    // profile's menu does not read or the profile cannot be removed.
     static Cleanup removeFromInstrument(InstrumentSource& instrument);
 };

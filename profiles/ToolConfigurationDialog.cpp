@@ -5,6 +5,7 @@
 #include "FunctionSettingsForm.h"
 #include "InstrumentConnection.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "ui_ColorSettingsForm.h"
 #include "ui_ToolConfigurationDialog.h"
 
@@ -81,7 +82,7 @@ void ToolConfigurationDialog::_offerConditionsOfInstrument()
 {
     ColorSettingsForm* colorForm = ui->ColorSettingsWidget;
     // An instrument that does not answer counts as one with M3.
-    if (InstrumentConnection::isFilmEdition(InstrumentSource::Execute(QStringLiteral("Version Get")))) {
+    if (InstrumentConnection::isFilmEdition(ReplyReader::ask(QStringLiteral("Version Get")).text())) {
         colorForm->removeColorIllumFilterComboBoxEntry(Ombrel::FilterM3);
         colorForm->removeDensityIllumFilterComboBoxEntry(Ombrel::FilterM3);
     } else {

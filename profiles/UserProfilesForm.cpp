@@ -6,6 +6,7 @@
 #include "Helpers.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "MainWindow.h"
 #include "Preferences.h"
 #include "ProfileEditorLink.h"
@@ -237,13 +238,11 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
     }
 
     // One of the two sides is always the instrument.
-    InstrumentSource::Execute(QStringLiteral("menu go sync"), QString(), true);
+    ReplyReader::ask(QStringLiteral("menu go sync"));
     QStringList sourceNames;
     source->GetUserProfileNames(sourceNames);
     const QMap<QString, int> sourceProfiles = source->UserProfileMap() ? *source->UserProfileMap()
                                                                        : QMap<QString, int>();
-    QStringList listed;
-    m_source->GetUserProfileNames(listed);
     // The last profile written is the one highlighted, with its detail, when the drop ends.
     QString added;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
@@ -254,21 +253,20 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!source->DidGetUserProfile(profile, name))
             continue;
         WaitCursor wait;
-        if (!copyDroppedProfile(profile, name, listed, added))
+        if (!copyDroppedProfile(profile, name, added))
             break;
     }
-    InstrumentSource::Execute(QStringLiteral("menu go home"), QString(), true);
+    ReplyReader::ask(QStringLiteral("menu go home"));
     emit ItemAdded();
     if (!added.isEmpty())
         selectAddedItem(added);
     return true;
 }
 
-bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed,
-                                          QString& added)
+bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& name, QString& added)
 {
     QString reason;
-    const Write written = writeProfile(profile, name, listed, reason);
+    const Write written = writeProfile(profile, name, reason);
     if (written == Write::Written)
         added = isInstrumentPage() ? name : profile.getName();
     if (written == Write::Failed) {
@@ -291,7 +289,7 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
 }
 
 UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, const QString& name,
-                                                       const QStringList& listed, QString& reason)
+                                                       QString& reason)
 {
     reason.clear();
     auto* instrument = qobject_cast<InstrumentSource*>(m_source);
@@ -311,7 +309,17 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
         Prompt::critical(this, tr("Error"), refusal);
         return Write::Skipped;
     }
-    if (listed.contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
+    // Whether the instrument holds a profile of the name is asked of it now:
+    // without its list, that is not known, and nothing is written.
+    const std::optional<QStringList> held = instrument->readUserProfileNames();
+    if (!held) {
+        Prompt::critical(this, tr("Error"),
+                         tr("The instrument's list of user profiles could not be read, so the user profile %1 was "
+                            "not copied to it.")
+                             .arg(name));
+        return Write::Cancelled;
+    }
+    if (held->contains(name) && !GeneralLibrariesForm::confirmOverlay(this, name, m_source->SourceName()))
         return Write::Skipped;
     auto* local = qobject_cast<DBSource*>(m_local);
     if (!local) {
@@ -447,11 +455,8 @@ bool UserProfilesForm::importItem(const QString& path)
     }
     profile.setName(name);
 
-    QStringList listed;
-    if (m_source)
-        m_source->GetUserProfileNames(listed);
     QString reason;
-    switch (writeProfile(profile, name, listed, reason)) {
+    switch (writeProfile(profile, name, reason)) {
     case Write::Written:
         break;
     case Write::Failed:
@@ -585,10 +590,8 @@ bool UserProfilesForm::_duplicateItem(const QString& source, QString target)
     if (!isInstrumentPage())
         return m_source->DidSetUserProfile(profile, target);
     // On the instrument a copy is written as every other one.
-    QStringList listed;
-    m_source->GetUserProfileNames(listed);
     QString reason;
-    return writeProfile(profile, target, listed, reason) == Write::Written;
+    return writeProfile(profile, target, reason) == Write::Written;
 }
 
 bool UserProfilesForm::_verifyNewItem(const QString& name, QString& error)

@@ -123,13 +123,14 @@ private:
     // Writes a dropped profile under its name, saying so when it is refused;
     // false once the person cancelled the transfer, which ends the drop.
     // `added` receives the name the profile was stored under when it was written.
-    bool copyDroppedProfile(UserProfile& profile, const QString& name, const QStringList& listed, QString& added);
+    bool copyDroppedProfile(UserProfile& profile, const QString& name, QString& added);
     // Writes `profile` to this page's data source under `name` (the profile
-    // takes the name it was stored under). On the instrument a listed name is
-    // replaced only after the person agreed, through InstrumentOverwrite, so
-    // that the old profile is never lost; `reason` says why a write failed.
+    // takes the name it was stored under). On the instrument a name its list
+    // shows is replaced only after the person agreed, through
+    // InstrumentOverwrite, so that the old profile is never lost, and nothing
+    // is written while the list does not read; `reason` says why a write failed.
     enum class Write { Written, Skipped, Failed, Cancelled };
-    Write writeProfile(UserProfile& profile, const QString& name, const QStringList& listed, QString& reason);
+    Write writeProfile(UserProfile& profile, const QString& name, QString& reason);
     bool isInstrumentPage() const;
     // The list's least width: room for a name of MaxNameLength characters.
     void keepRoomForNames();

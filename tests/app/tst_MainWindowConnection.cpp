@@ -720,8 +720,18 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
                                         : InterruptedOverwrite::Kind::UserProfile,
                                 name, kept);
     if (halfProfile) {
-        QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), name);
-        QSettings().setValue(QLatin1String(UnfinishedUserProfile::ClearedKey), true);
+        // Its tools so far are there, and a third was still to come.
+        QVERIFY(SimulatedInstrument::connect());
+        QVector<UnfinishedUserProfile::ToolStore> stores;
+        const auto tools = InstrumentSource(nullptr).toolsOfUserProfile(name);
+        QVERIFY(tools && tools->size() == 2);
+        for (auto it = tools->cbegin(); it != tools->cend(); ++it)
+            stores.append({it.key(), it.value().typeWord, it.value().label});
+        stores.append({20, QStringLiteral("BASIC"), QStringLiteral("Third")});
+        spectro.Disconnect();
+        UnfinishedUserProfile::begin(name, stores);
+        UnfinishedUserProfile::markCleared();
+        UnfinishedUserProfile::markStoring(2);
     }
 
     window->checkForInstrument();

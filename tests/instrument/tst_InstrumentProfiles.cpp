@@ -1,4 +1,5 @@
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
@@ -60,8 +61,48 @@ private slots:
     void replacedProfileThatCannotBeReadIsKept();
     void quickToolsKeepTheirFunctions();
     void densityStatusM();
+    void cleanupKeepsItsRecordWhileUnread_data();
+    void cleanupKeepsItsRecordWhileUnread();
+    void cleanupRemovesOnlyWhatWasWritten_data();
+    void cleanupRemovesOnlyWhatWasWritten();
+    void madeProfileNotIdentifiedIsNamedNextTime_data();
+    void madeProfileNotIdentifiedIsNamedNextTime();
+    void profileThatDoesNotReadWholeIsNotReplaced_data();
+    void profileThatDoesNotReadWholeIsNotReplaced();
+    void readBackComparesEverySettingSent_data();
+    void readBackComparesEverySettingSent();
+    void deleteAllIsReadBack_data();
+    void deleteAllIsReadBack();
 
 private:
+    // How the instrument meets a command: it refuses it, carries it out and
+    // its answer comes back garbled, or answers `reply` without carrying it out.
+    enum Fault { Refused, Garbled, Answered };
+    void fault(int kind, const QString& pattern, const QString& reply = QString())
+    {
+        const QByteArray bytes = pattern.toLatin1();
+        if (kind == Refused)
+            m_sim.FailCommands(bytes.constData(), 5);
+        else if (kind == Garbled)
+            m_sim.GarbleReplies(bytes.constData());
+        else
+            m_sim.AnswerCommands(bytes.constData(), reply.toUtf8().constData());
+    }
+    void noFaults()
+    {
+        m_sim.FailCommands(nullptr, 0);
+        m_sim.GarbleReplies(nullptr);
+        m_sim.AnswerCommands(nullptr, nullptr);
+    }
+    // The tool stores that write the menu `name` holds now.
+    QVector<UnfinishedUserProfile::ToolStore> storesOf(const QString& name)
+    {
+        QVector<UnfinishedUserProfile::ToolStore> stores;
+        const QMap<int, ToolMenu::Entry> tools = m_source->toolsOfUserProfile(name).value_or(QMap<int, ToolMenu::Entry>());
+        for (auto it = tools.cbegin(); it != tools.cend(); ++it)
+            stores.append({it.key(), it.value().typeWord, it.value().label});
+        return stores;
+    }
     QStringList log() { return SimulatedInstrument::commands(m_sim); }
     void answer(const char* command, const QString& reply)
     {
@@ -141,15 +182,20 @@ void tst_InstrumentProfiles::slotNumbering_data()
 
     QTest::newRow("SUCCESS last") << "alpha\nBeta\nSUCCESS" << QStringList{"alpha", "Beta"}
                                   << QVariantMap{{"alpha", 1}, {"Beta", 2}};
-    QTest::newRow("SUCCESS first") << "SUCCESS alpha Beta" << QStringList{"alpha", "Beta"}
-                                   << QVariantMap{{"alpha", 2}, {"Beta", 3}};
-    QTest::newRow("leading line break") << "\nalpha" << QStringList{"alpha"} << QVariantMap{{"alpha", 2}};
+    // The status word ends the list: a list that does not end with it, or
+    // with a line that is no name, does not read, and lists nothing.
+    QTest::newRow("SUCCESS first") << "SUCCESS\nalpha\nBeta" << QStringList() << QVariantMap();
+    QTest::newRow("leading line break") << "\nalpha\nSUCCESS" << QStringList{"alpha"} << QVariantMap{{"alpha", 1}};
+    QTest::newRow("no status line") << "\nalpha" << QStringList() << QVariantMap();
+    QTest::newRow("names between blanks") << "alpha Beta SUCCESS" << QStringList() << QVariantMap();
     QTest::newRow("only SUCCESS") << "SUCCESS" << QStringList() << QVariantMap();
     QTest::newRow("refused") << QString() << QStringList() << QVariantMap();
-    QTest::newRow("same name in two cases") << "Alpha beta ALPHA SUCCESS" << QStringList{"ALPHA", "Alpha", "beta"}
+    QTest::newRow("same name in two cases") << "Alpha\nbeta\nALPHA\nSUCCESS" << QStringList{"ALPHA", "Alpha", "beta"}
                                             << QVariantMap{{"Alpha", 1}, {"beta", 2}, {"ALPHA", 3}};
-    QTest::newRow("escaped") << "Press\\u0020Room gr\\u00FCn" << QStringList{"gr\u00fcn", "Press Room"}
+    QTest::newRow("escaped") << "Press\\u0020Room\ngr\\u00FCn\nSUCCESS" << QStringList{"gr\u00fcn", "Press Room"}
                              << QVariantMap{{"Press Room", 1}, {"gr\u00fcn", 2}};
+    QTest::newRow("a name that does not decode") << "Press\\u0020Room\n\u00ff\u0001\nSUCCESS" << QStringList()
+                                                 << QVariantMap();
 }
 
 void tst_InstrumentProfiles::slotNumbering()
@@ -280,14 +326,20 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
                                  "UserProfile List"}));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
 
-    // A reply that is not the accepting status counts as refused, too.
+    // A reply that is not the accepting status, and no new name listed, counts as refused, too.
     m_sim.FailCommands(nullptr, 0);
+    m_sim.ClearCommandLog();
+    m_sim.AnswerCommands("^UserProfile Set New$", "\x7f?\x01 zz");
+    QVERIFY(!m_source->DidCreateUserProfile(id, profile));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
+    // Without a list that reads, which profile is new cannot be told: nothing is made.
     m_sim.ClearCommandLog();
     m_sim.GarbageReplies(1);
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
     m_sim.GarbageReplies(0);
-    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
-    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
+    QCOMPARE(log(), QStringList{"UserProfile List"});
 }
 
 void tst_InstrumentProfiles::slotRule_data()
@@ -385,7 +437,7 @@ void tst_InstrumentProfiles::toolMenu()
     m_source->ReadFeatures();
     QCOMPARE(m_source->HasFeature(InstrumentSource::FeatureCIELabTools), cieLabTools);
     answer("Tool List Menu", QStringLiteral("1 Alpha BASIC\n2 USERS USERS\n3 Beta CIELAB\n4 NONE\\u0020USERS COMPARE\n"
-                                            "5 basic basic\n6 DEFAULT NONE\n7 SETTINGS SETTINGS\n8 DIAGNOSTICS DIAGNOSTICS"));
+                                            "5 basic search\n6 DEFAULT NONE\n7 SETTINGS SETTINGS\n8 DIAGNOSTICS DIAGNOSTICS"));
 
     QMap<int, Tool> tools;
     Tool kept;
@@ -402,8 +454,8 @@ void tst_InstrumentProfiles::toolMenu()
     // A label that holds a fixed entry's word is still a tool.
     QCOMPARE(tools.value(3).getLabel(), QStringLiteral("NONE USERS"));
     QCOMPARE(tools.value(3).getToolType(), Tool::E_Compare);
-    // An unknown type word gives a tool of no type.
-    QCOMPARE(tools.value(4).getToolType(), Tool::E_NoTool);
+    // Type words are read in any letter case.
+    QCOMPARE(tools.value(4).getToolType(), Tool::E_Search);
     if (cieLabTools) {
         QCOMPARE(tools.value(2).getId(), 3);
         QCOMPARE(tools.value(2).getToolType(), Tool::E_QuickCIELab);
@@ -411,7 +463,7 @@ void tst_InstrumentProfiles::toolMenu()
     QList<int> percents;
     for (const QList<QVariant>& arguments : progress)
         percents << arguments.first().toInt();
-    QCOMPARE(percents, (QList<int>{12, 25, 37, 50, 62, 75, 87, 100}));
+    QCOMPARE(percents, (QList<int>{25, 50, 75, 100}));
     // The fixed entries and the empty slot were not read.
     for (const int slot : {2, 6, 7, 8})
         QVERIFY(!log().contains(QStringLiteral("TOOL GET %1").arg(slot)));
@@ -578,8 +630,10 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QVERIFY(store > 0);
     QCOMPARE(sent.mid(store + 1, 3), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9",
                                                  "Tool List Menu"}));
+    static const QRegularExpression read(
+        QStringLiteral("^(TOOL GET |PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get |UserProfile Select )"));
     for (const QString& line : sent.mid(store + 4))
-        QVERIFY2(line.startsWith(QLatin1String("TOOL GET ")), qPrintable(line));
+        QVERIFY2(read.match(line).hasMatch(), qPrintable(line));
 
     UserProfile copy;
     QVERIFY(m_source->DidGetUserProfile(copy, copyName));
@@ -848,7 +902,8 @@ void tst_InstrumentProfiles::unpluggedWriteIsRemovedAtTheNextConnection()
     }
     // What the failure said happened.
     if (!copied && lost) {
-        if (said == QLatin1String("What was written of it is removed when the instrument is connected again.")) {
+        if (said == QLatin1String("What was written of it is removed when the instrument is connected again, unless "
+                                  "the user profile there holds anything else by then.")) {
             QVERIFY(!cleanup.removed.isEmpty());
             QVERIFY(cleanup.kept.isEmpty());
         } else if (said == QLatin1String("All its tools were written: when the instrument is connected again, the "
@@ -1099,6 +1154,301 @@ void tst_InstrumentProfiles::densityStatusM()
     const UserProfile read = readProfile(name);
     QCOMPARE(read.colorSettings.getDsValue(), QStringLiteral("M"));
     QCOMPARE(read.tools.value(6).getColorSettings().getDsValue(), QStringLiteral("M"));
+}
+
+void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    const QString garbage = QStringLiteral("\x7f?\x01 zz");
+    const QString wrong = QStringLiteral("X1 what 42");
+    QTest::newRow("menu garbled") << int(Garbled) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu refused") << int(Refused) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu, garbage") << int(Answered) << "^Tool List Menu$" << garbage;
+    QTest::newRow("menu, readable wrong answer") << int(Answered) << "^Tool List Menu$" << wrong;
+    QTest::newRow("list garbled") << int(Garbled) << "^UserProfile List$" << QString();
+    QTest::newRow("list refused") << int(Refused) << "^UserProfile List$" << QString();
+    QTest::newRow("list, readable wrong answer") << int(Answered) << "^UserProfile List$" << wrong;
+    QTest::newRow("list of garbage names") << int(Answered) << "^UserProfile List$"
+                                           << QStringLiteral("\u00fd(\u00fd\u00fd\x01\nSUCCESS");
+    QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select " << QString();
+}
+
+// A profile recorded as kept when all its tools reached the instrument: a
+// clean-up that cannot read the instrument's list or the profile's menu
+// removes nothing and keeps the record, and the next one, which reads
+// them, keeps the whole profile.
+void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    const UserProfile before = readProfile(QStringLiteral("Press Room"));
+    QCOMPARE(before.tools.size(), 2);
+    const QVector<UnfinishedUserProfile::ToolStore> stores = storesOf(QStringLiteral("Press Room"));
+    QCOMPARE(stores.size(), 2);
+    UnfinishedUserProfile::begin(QStringLiteral("Press Room"), stores);
+    UnfinishedUserProfile::markCleared();
+    UnfinishedUserProfile::markTools(false);
+    UnfinishedUserProfile::markStoring(stores.size());
+    QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::KeptIfWhole);
+
+    fault(kind, pattern, reply);
+    const UnfinishedUserProfile::Cleanup unread = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    noFaults();
+    QCOMPARE(unread.removed, QString());
+    QVERIFY(unread.kept.isEmpty());
+    QVERIFY(unread.notRead);
+    QCOMPARE(UnfinishedUserProfile::pending(), QStringLiteral("Press Room"));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+
+    const UnfinishedUserProfile::Cleanup read = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(read.removed, QString());
+    QVERIFY(!read.notRead);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    compareProfiles(readProfile(QStringLiteral("Press Room")), before);
+}
+
+void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten_data()
+{
+    QTest::addColumn<bool>("named");      // "Set Name" confirmed before the instrument went
+    QTest::addColumn<int>("storesSent");  // tool stores sent before it went
+    QTest::addColumn<QString>("holds");   // what the profile holds at the next connection: "", "first", "other"
+    QTest::addColumn<bool>("removed");
+
+    // The instrument's "User 3" that the program made and never named:
+    // removed while it holds nothing; one the operator made after deleting
+    // it, which the instrument named "User 3" again, holds a tool: kept.
+    QTest::newRow("made, empty") << false << 0 << "" << true;
+    QTest::newRow("made again by the operator") << false << 0 << "other" << false;
+    // Named, its first tool being stored: with or without that tool it is
+    // what was written; with another tool it is not.
+    QTest::newRow("named, first tool not yet there") << true << 1 << "" << true;
+    QTest::newRow("named, first tool there") << true << 1 << "first" << true;
+    QTest::newRow("named, another tool there") << true << 1 << "other" << false;
+    QTest::newRow("named, nothing sent, a tool there") << true << 0 << "first" << false;
+}
+
+void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
+{
+    QFETCH(bool, named);
+    QFETCH(int, storesSent);
+    QFETCH(QString, holds);
+    QFETCH(bool, removed);
+    const UserProfile source = readProfile(QStringLiteral("Press Room"));
+    const QVector<UnfinishedUserProfile::ToolStore> stores = storesOf(QStringLiteral("Press Room"));
+    QCOMPARE(stores.size(), 2);
+
+    // As the program records a copy of "Press Room" as "Half" up to the instrument's going.
+    const QString name = QStringLiteral("Half");
+    UnfinishedUserProfile::begin(name, stores);
+    UnfinishedUserProfile::markCleared();
+    UnfinishedUserProfile::beginCreation(name, profileNames());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary).answered());
+    const QString made = QStringLiteral("User 3");
+    QVERIFY(profileNames().contains(made));
+    UnfinishedUserProfile::recordMade(made);
+    QString target = made;
+    if (named) {
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name"), name).confirms());
+        UnfinishedUserProfile::endCreation();
+        target = name;
+    } else if (holds == QLatin1String("other")) {
+        // The operator deletes the leftover and makes a profile, which the instrument names the same.
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Clear"), made).confirms());
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary).answered());
+        QVERIFY(profileNames().contains(made));
+    }
+    for (int n = 1; n <= storesSent; ++n)
+        UnfinishedUserProfile::markStoring(n);
+    if (!holds.isEmpty()) {
+        Tool tool = source.tools.first();
+        if (holds == QLatin1String("other"))
+            tool.setLabel(QStringLiteral("Mine"));
+        QVERIFY(m_source->storeNewToolWidget(tool, source.tools.firstKey(), QVariant(target)));
+    }
+    spectro.Disconnect();
+    QVERIFY(SimulatedInstrument::connect());
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.removed, removed ? target : QString());
+    QCOMPARE(cleanup.changed, removed ? QString() : target);
+    QCOMPARE(profileNames().contains(target), !removed);
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("list refused") << int(Refused) << QString();
+    QTest::newRow("list garbled") << int(Garbled) << QString();
+    QTest::newRow("list, readable wrong answer") << int(Answered) << QStringLiteral("X1 what 42");
+}
+
+// "Set New" made a profile and the list that would tell which one does not
+// read: the copy does not say the instrument refused it, the record of the
+// creation stays, and the next connection names the profile as new and kept.
+void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, reply);
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    // The list goes bad once the old profile was read and kept.
+    m_source->setReplacedProfileKeeper([&](const UserProfile&) {
+        fault(kind, QStringLiteral("^UserProfile List$"), reply);
+        return true;
+    });
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    m_source->setReplacedProfileKeeper(nullptr);
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(!text.contains(QLatin1String("UserProfile Set New was not accepted")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("no user profile is removed, and those new on it are named")), qPrintable(text));
+    QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::NotKnown);
+    // The old profile, cleared, was not written back over the record: it is handed over to be kept.
+    QCOMPARE(m_source->takeUnrestoredUserProfiles().size(), 1);
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.removed, QString());
+    QCOMPARE(cleanup.kept, QStringList{"User 2"});
+    QCOMPARE(profileNames(), (QStringList{"Default", "User 2"}));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    const QString garbage = QStringLiteral("\x7f?\x01 zz");
+    const QString wrong = QStringLiteral("X1 what 42");
+    QTest::newRow("menu garbled") << int(Garbled) << "^Tool List Menu$" << QString();
+    QTest::newRow("menu, readable wrong answer") << int(Answered) << "^Tool List Menu$" << wrong;
+    QTest::newRow("menu with an unknown type") << int(Answered) << "^Tool List Menu$"
+                                               << QStringLiteral("1 Spot BASIC\n2 Odd GADGET\n3 USERS USERS");
+    QTest::newRow("tool not opened, garbage") << int(Answered) << "^TOOL GET 8$" << garbage;
+    QTest::newRow("tool opened, garbled") << int(Garbled) << "^TOOL GET 8$" << QString();
+    QTest::newRow("function list garbled") << int(Garbled) << "^TOOL GET FUNCTIONLIST NA$" << QString();
+    QTest::newRow("function list, readable wrong answer") << int(Answered) << "^TOOL GET FUNCTIONLIST NA$" << wrong;
+    QTest::newRow("volume, readable wrong answer") << int(Answered) << "^PARAM Get VolumeLevel$" << wrong;
+    QTest::newRow("icon garbled") << int(Garbled) << "^USERPROFILE GET ICON$" << QString();
+    QTest::newRow("icon, readable wrong answer") << int(Answered) << "^USERPROFILE GET ICON$" << wrong;
+    QTest::newRow("profile colour setting, wrong word") << int(Answered) << "^PARAM GET DensityStatus$" << "Q";
+    QTest::newRow("tool weight, readable wrong answer") << int(Answered) << "^TOOL GET PARAM dE00KL$" << wrong;
+    QTest::newRow("tool function setting, wrong word") << int(Answered) << "^TOOL GET PARAM ColorSpace$" << "HSV";
+    QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select Press" << QString();
+}
+
+// A profile read is done only when every reply of it reads as what it
+// stands for; and the profile an overwrite replaces is cleared only once it
+// was read whole: otherwise the overwrite stops first and says so.
+void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    const UserProfile old = readProfile(QStringLiteral("Press Room"));
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    m_sim.ClearCommandLog();
+
+    fault(kind, pattern, reply);
+    UserProfile read;
+    QVERIFY(!m_source->DidGetUserProfile(read, QStringLiteral("Press Room")));
+    QVERIFY(read.tools.isEmpty());
+    QVERIFY(!m_source->lastTransferError().isEmpty());
+
+    QString name = QStringLiteral("Press Room");
+    QVERIFY(!m_source->DidSetUserProfile(replacement, name));
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(QLatin1String("so it was not replaced")), qPrintable(text));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
+    compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::readBackComparesEverySettingSent_data()
+{
+    QTest::addColumn<QString>("pattern"); // answered as done, not carried out
+    QTest::addColumn<QString>("named");   // what the failure names
+    QTest::newRow("tool ΔE 2000 lightness") << "^TOOL SET PARAM dE00KL " << "dE00KL";
+    QTest::newRow("tool colour space") << "^TOOL SET PARAM ColorSpace " << "ColorSpace";
+    QTest::newRow("profile ΔE 94 chroma") << "^PARAM SET dE94KC " << "dE94KC";
+    QTest::newRow("volume") << "^PARAM Set VolumeLevel " << "VolumeLevel";
+    QTest::newRow("icon") << "^USERPROFILE SET ICON " << "ICON";
+    QTest::newRow("password") << "^USERPROFILE Set PASSWORD " << "password";
+    QTest::newRow("language") << "^PARAM Set Language " << "Language";
+}
+
+// Every setting a profile copy writes is read back: one answered as done
+// and not carried out fails the copy, which names it; nothing is left.
+void tst_InstrumentProfiles::readBackComparesEverySettingSent()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, named);
+    UserProfile profile = readProfile(QStringLiteral("Default"));
+    QCOMPARE(profile.tools.size(), 5);
+    // Values a new profile does not hold already.
+    for (Tool& tool : profile.tools) {
+        tool.getColorSettings().setDe2000L(2.5);
+        tool.getFunctionSettings().setColorSpace(FunctionSettingsModel::ColorSpaceLab);
+    }
+    profile.colorSettings.setDe94C(1.7);
+    profile.setBeeperVolume(UserProfile::LevelHigh);
+    profile.setAvatar(UserProfile::Avatar(3));
+    profile.setLoginPw(QStringLiteral("pw7"));
+    profile.setLanguage(QStringLiteral("de_DE"));
+
+    QString name = QStringLiteral("Copy");
+    m_sim.AnswerCommands(pattern.toLatin1().constData(), "SUCCESS");
+    QVERIFY(!m_source->DidSetUserProfile(profile, name));
+    noFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(named), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("pw7")), qPrintable(text));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+
+    // Carried out, the same copy is confirmed.
+    QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
+    const UserProfile copy = readProfile(name);
+    QCOMPARE(copy.getBeeperVolume(), UserProfile::LevelHigh);
+    QCOMPARE(int(copy.getAvatar()), 3);
+    QCOMPARE(copy.tools.first().getColorSettings().getDe2000L(), 2.5);
+}
+
+void tst_InstrumentProfiles::deleteAllIsReadBack_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<QStringList>("left");
+    const QStringList all{"Default", "Press Room"};
+    QTest::newRow("answered, not carried out") << int(Answered) << "^UserProfile Clear All$" << "SUCCESS" << false << all;
+    QTest::newRow("noise, not carried out") << int(Answered) << "^UserProfile Clear All$" << "X1 what 42" << false << all;
+    QTest::newRow("refused") << int(Refused) << "^UserProfile Clear All$" << QString() << false << all;
+    QTest::newRow("carried out, garbled") << int(Garbled) << "^UserProfile Clear All$" << QString() << true
+                                          << QStringList();
+    QTest::newRow("carried out, list refused") << int(Refused) << "^UserProfile List$" << QString() << false
+                                               << QStringList();
+}
+
+void tst_InstrumentProfiles::deleteAllIsReadBack()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, pattern);
+    QFETCH(QString, reply);
+    QFETCH(bool, deleted);
+    QFETCH(QStringList, left);
+    fault(kind, pattern, reply);
+    QCOMPARE(m_source->deleteAllUserProfiles(), deleted);
+    noFaults();
+    QCOMPARE(profileNames(), left);
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentProfiles)

@@ -79,6 +79,8 @@ private slots:
     void dragsFromElsewhereDoNothing();
     void sameNameOnTheInstrumentAsksFirst_data();
     void sameNameOnTheInstrumentAsksFirst();
+    void unreadInstrumentListStopsTheDrop_data();
+    void unreadInstrumentListStopsTheDrop();
     void refusedProfileIsNamedAndTheNextCopied();
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile_data();
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
@@ -251,6 +253,46 @@ void tst_UserProfileDrops::sameNameOnTheInstrumentAsksFirst()
     QCOMPARE(commands.first(), QStringLiteral("menu go sync"));
     QCOMPARE(commands.last(), QStringLiteral("menu go home"));
     QCOMPARE(commands.filter(QStringLiteral("menu go")).size(), 2);
+}
+
+void tst_UserProfileDrops::unreadInstrumentListStopsTheDrop_data()
+{
+    QTest::addColumn<QString>("reply"); // null: refused; empty: carried out, garbled; else answered so
+    QTest::newRow("refused") << QString();
+    QTest::newRow("garbled") << QStringLiteral("");
+    QTest::newRow("readable wrong answer") << QStringLiteral("X1 what 42");
+}
+
+// Whether the instrument holds a profile of the name is not known while its
+// list does not read: the drop asks nothing, writes nothing and says why.
+void tst_UserProfileDrops::unreadInstrumentListStopsTheDrop()
+{
+    QFETCH(QString, reply);
+    addLocal({QStringLiteral("Press Room"), QStringLiteral("Zed")});
+    const QString old = toolLabels(m_sides.instrument, QStringLiteral("Press Room"));
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.sim.ClearCommandLog();
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    if (reply.isNull())
+        m_sides.sim.FailCommands("^UserProfile List$", 5);
+    else if (reply.isEmpty())
+        m_sides.sim.GarbleReplies("^UserProfile List$");
+    else
+        m_sides.sim.AnswerCommands("^UserProfile List$", reply.toUtf8().constData());
+
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("Press Room"), QStringLiteral("Zed")});
+    drop(*device, *data, local->findChild<FormListWidget*>());
+    m_sides.sim.FailCommands(nullptr, 0);
+    m_sides.sim.GarbleReplies(nullptr);
+    m_sides.sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().first().contains(QLatin1String("The instrument's list of user profiles could not be "
+                                                              "read, so the user profile")),
+             qPrintable(m_sides.prompts().first()));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Press Room")), old);
+    QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Zed")), QStringLiteral("-"));
 }
 
 void tst_UserProfileDrops::refusedProfileIsNamedAndTheNextCopied()

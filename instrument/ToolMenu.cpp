@@ -1,0 +1,101 @@
+#include "ToolMenu.h"
+
+#include "ReplyReader.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QStringList& fixedEntryWords()
+{
+    static const QStringList words{QStringLiteral("USERS"), QStringLiteral("SETTINGS"),
+                                   QStringLiteral("DIAGNOSTICS")};
+    return words;
+}
+
+// The instrument's menu is far shorter; a longer reply is no menu.
+constexpr int MaximumMenuLines = 256;
+
+} // namespace
+
+const QStringList& ToolMenu::toolTypeWords()
+{
+    static const QStringList words{QStringLiteral("BASIC"),      QStringLiteral("COMPARE"),
+                                   QStringLiteral("SEARCH"),     QStringLiteral("SIMPLE"),
+                                   QStringLiteral("G7"),         QStringLiteral("PSO"),
+                                   QStringLiteral("JAPANCOLOR"), QStringLiteral("AUTOPATCH"),
+                                   QStringLiteral("DENSITYTVI"), QStringLiteral("CIELAB"),
+                                   QStringLiteral("NONE")};
+    return words;
+}
+
+bool ToolMenu::isToolWord(const QString& typeWord)
+{
+    const QString word = typeWord.toUpper();
+    return word != QLatin1String("NONE") && toolTypeWords().contains(word);
+}
+
+std::optional<ToolMenu> ToolMenu::read(const QString& reply)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\\r?\\n"));
+    static const QRegularExpression line(QStringLiteral("^([0-9]{1,4}) (\\S+) ([A-Za-z0-9]+)$"));
+    if (!ReplyReader::isReadableText(reply))
+        return std::nullopt;
+    const QStringList lines = reply.trimmed().split(lineEnd);
+    if (reply.trimmed().isEmpty() || lines.size() > MaximumMenuLines)
+        return std::nullopt;
+    ToolMenu menu;
+    for (const QString& text : lines) {
+        const QRegularExpressionMatch fields = line.match(text.trimmed());
+        if (!fields.hasMatch() || fields.captured(1).toInt() != menu.m_entries.size() + 1)
+            return std::nullopt;
+        const QString typeWord = fields.captured(3).toUpper();
+        if (!toolTypeWords().contains(typeWord) && !fixedEntryWords().contains(typeWord))
+            return std::nullopt;
+        const std::optional<QString> label = ReplyReader::name(fields.captured(2));
+        if (!label || label->isEmpty())
+            return std::nullopt;
+        menu.m_entries.append(Entry{*label, typeWord});
+    }
+    return menu;
+}
+
+std::optional<ToolMenu> ToolMenu::ask()
+{
+    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("Tool List Menu"));
+    if (!answer.answered())
+        return std::nullopt;
+    return read(answer.text());
+}
+
+QMap<int, ToolMenu::Entry> ToolMenu::tools() const
+{
+    QMap<int, Entry> tools;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (isToolWord(m_entries.at(i).typeWord))
+            tools.insert(i + 1, m_entries.at(i));
+    }
+    return tools;
+}
+
+std::optional<QStringList> ToolMenu::functions(const QString& reply, const QStringList& keywords)
+{
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]+"));
+    if (!ReplyReader::isReadableText(reply))
+        return std::nullopt;
+    const QStringList words = reply.split(blanks, Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return std::nullopt;
+    if (words.size() == 1 && words.first().compare(QLatin1String("EMPTY"), Qt::CaseInsensitive) == 0)
+        return QStringList();
+    QStringList list;
+    for (const QString& word : words) {
+        const QString keyword = word.toUpper();
+        if (!keywords.contains(keyword))
+            return std::nullopt;
+        if (!list.contains(keyword))
+            list << keyword;
+    }
+    list.sort();
+    return list;
+}

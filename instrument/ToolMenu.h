@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <optional>
+
+// The menu of the current user profile as "Tool List Menu" answers it: one
+// line per slot from slot 1 on, each "<slot> <escaped label> <type word>";
+// empty slots are of type "NONE", and the instrument's fixed entries (users,
+// settings, diagnostics) follow the tool slots. A menu counts only when every
+// line of it reads so: a line that does not read could hide a tool, so a
+// menu with one is not known (never "no tools").
+//
+// A tool's function list ("TOOL GET FUNCTIONLIST <category>") reads the same
+// way: "EMPTY" for none, otherwise keywords of the instrument's functions
+// between blanks; a word that is no such keyword makes the list unread.
+class ToolMenu
+{
+public:
+    struct Entry
+    {
+        QString label;
+        QString typeWord; // upper case
+    };
+
+    // The menu a reply stands for; nothing when it does not read whole.
+    static std::optional<ToolMenu> read(const QString& reply);
+    // Asks the instrument for the current profile's menu.
+    static std::optional<ToolMenu> ask();
+
+    // The slots that hold a tool (not empty, not a fixed entry), by slot.
+    QMap<int, Entry> tools() const;
+    // Every line, slot 1 first.
+    const QVector<Entry>& entries() const { return m_entries; }
+
+    // Whether the type word names a tool; false for an empty slot and the fixed entries.
+    static bool isToolWord(const QString& typeWord);
+    // The type words of tools the instrument knows (the empty slot's "NONE" among them).
+    static const QStringList& toolTypeWords();
+
+    // The keywords of a function list reply, upper case and sorted, each
+    // once; nothing when a word is not among `keywords` (compared in upper
+    // case) or the reply is no list.
+    static std::optional<QStringList> functions(const QString& reply, const QStringList& keywords);
+
+private:
+    QVector<Entry> m_entries;
+};
