@@ -1,5 +1,7 @@
 #include "InstrumentConnection.h"
 
+#include "EditionRules.h"
+#include "InstrumentVersion.h"
 #include "ReplyReader.h"
 
 #include <QRegularExpression>
@@ -14,26 +16,8 @@ const QVector<qint64>& InstrumentConnection::minimumFirmware()
 
 QVector<qint64> InstrumentConnection::firmwareVersion(const QString& versionReply)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
-    if (!ReplyReader::isReadableText(versionReply))
-        return {};
-    const QStringList parts = versionReply.split(whiteSpace, Qt::KeepEmptyParts);
-    if (parts.size() < 4)
-        return {};
-    const QStringList segments = parts.last().split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (segments.size() < 3)
-        return {};
-    QVector<qint64> version;
-    for (int i = 0; i < 3; ++i) {
-        const QString& segment = segments.at(i);
-        // Only the segment's own digits: blanks belong to no segment.
-        const std::optional<qint64> value =
-            segment == segment.trimmed() ? ReplyReader::integer(segment, std::numeric_limits<qint64>::min(),
-                                                                std::numeric_limits<qint64>::max())
-                                         : std::nullopt;
-        version << value.value_or(0);
-    }
-    return version;
+    const std::optional<InstrumentVersion> version = InstrumentVersion::parse(versionReply);
+    return version ? version->segments() : QVector<qint64>();
 }
 
 bool InstrumentConnection::isFirmwareSupported(const QVector<qint64>& version)
@@ -56,12 +40,12 @@ bool InstrumentConnection::isMonitorMode(const QString& versionReply)
 
 bool InstrumentConnection::isFilmEdition(const QString& versionReply)
 {
-    return versionReply.contains(QLatin1String("KZ"), Qt::CaseInsensitive);
+    return !EditionRules::allowsM3(InstrumentVersion::parse(versionReply));
 }
 
 bool InstrumentConnection::isEntryEdition(const QString& modelReply)
 {
-    return modelReply.contains(QLatin1String("Corla"), Qt::CaseInsensitive);
+    return EditionRules::isEntryEdition(modelReply);
 }
 
 QString InstrumentConnection::clockCommand(const QDateTime& localTime)

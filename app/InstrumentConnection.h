@@ -13,20 +13,17 @@ public:
     // The oldest firmware the program works with, segment by segment.
     static const QVector<qint64>& minimumFirmware();
 
-    // The installed firmware of a "Version Get" reply: the reply split at runs
-    // of white space (empty parts kept, so leading or trailing blanks give
-    // empty parts); with at least four parts the last one is split at "."
-    // (empty parts kept), and with at least three segments the first three,
-    // read as decimal numbers (ReplyReader; no number reads 0), are the
-    // version. Empty when the reply is no text (ReplyReader::isReadableText).
+    // The installed firmware of a "Version Get" reply (InstrumentVersion);
+    // empty when the reply is no version.
     static QVector<qint64> firmwareVersion(const QString& versionReply);
     // Whether `version` is at least the minimum; an empty version never is.
     static bool isFirmwareSupported(const QVector<qint64>& version);
     // A reply of an instrument that runs its loader only ("Monitor", exact case).
     static bool isMonitorMode(const QString& versionReply);
-    // The film edition: "KZ" in the version reply, in any letter case.
+    // Whether the instrument is to be taken as the film edition, which does
+    // not measure with M3 (EditionRules): it is, or its version did not read.
     static bool isFilmEdition(const QString& versionReply);
-    // The entry edition: "Corla" in the model reply, in any letter case.
+    // The entry edition (EditionRules).
     static bool isEntryEdition(const QString& modelReply);
 
     // "Clock Set <month> <day> <year> <hour> <minute> <second>", each a decimal

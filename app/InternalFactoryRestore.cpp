@@ -1,11 +1,11 @@
 #include "InternalFactoryRestore.h"
 
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "ConfirmedCommand.h"
 #include "InstrumentConnection.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
-#include "ReplyText.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
@@ -20,12 +20,12 @@ constexpr long BinaryReplyWait = 2000;
 // instrument answered with a frame's refusal ("WORD 0xNN message").
 ReplyReader::Answer binaryCommand(const char* command)
 {
-    QByteArray reply;
-    const bool answered = InstrumentSource::ExecuteBinary(QByteArray(command), reply, BinaryReplyWait, true) > 0;
-    if (!answered || ReplyReader::frameAnswer(reply).refused())
+    const std::optional<QByteArray> reply =
+        ReplyReader::askBytes(QByteArray(command), CommandChannel::BinaryReplyCapacity, BinaryReplyWait);
+    if (!reply || reply->isEmpty() || ReplyReader::frameAnswer(*reply).refused())
         return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
-    const int zero = reply.indexOf('\0');
-    return ReplyReader::plainAnswer(QString::fromUtf8(zero < 0 ? reply : reply.left(zero)), true);
+    const int zero = reply->indexOf('\0');
+    return ReplyReader::plainAnswer(QString::fromUtf8(zero < 0 ? *reply : reply->left(zero)), true);
 }
 
 } // namespace
@@ -79,7 +79,7 @@ InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBacku
     factory.lower();
     // The instrument confirms the restart and drops the connection; one that
     // did not confirm and stays connected has not restarted.
-    const bool restarting = ReplyText::isSuccess(InstrumentSource::Execute(QStringLiteral("SYSTEM RESET")));
+    const bool restarting = ReplyReader::ask(QStringLiteral("SYSTEM RESET")).confirms();
     // A restarted instrument starts at the user level: only one that is
     // still connected can have stayed above it.
     *levelReport = factory.takeLevelReport();

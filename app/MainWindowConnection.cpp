@@ -13,13 +13,16 @@
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "DeviceMaintenance.h"
+#include "EditionRules.h"
 #include "InstrumentConnection.h"
+#include "InstrumentVersion.h"
 #include "InternalFactoryRestore.h"
 #include "KolvaneColorLibrary.h"
 #include "LibraryFileManager.h"
 #include "ManualUpdateCheck.h"
 #include "NoticeList.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 #include "SoftwareUpdateDialog.h"
 #include "Spectro.h"
 #include "UnfinishedUserProfile.h"
@@ -127,7 +130,8 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     ui->DeviceJobLibrariesButton->setEnabled(templates && hasPage(DeviceJobTemplates));
     ui->DeviceJobsButton->setEnabled(templates && hasPage(DeviceJobs));
 
-    m_edition.entryEdition = InstrumentConnection::isEntryEdition(InstrumentSource::Execute(QStringLiteral("PARAM GET Model")));
+    m_edition.entryEdition =
+        InstrumentConnection::isEntryEdition(ReplyReader::ask(QStringLiteral("PARAM GET Model")).text());
     if (const auto& applyEdition = pageAt(DeviceUserProfiles).applyEdition)
         applyEdition(m_edition);
 
@@ -236,7 +240,7 @@ void MainWindow::showDisconnectedView()
 
 bool MainWindow::validateFirmwareMemoryMap()
 {
-    return !InstrumentConnection::isFileSystemCorrupt(InstrumentSource::Execute(QStringLiteral("VERSION GET FFS")));
+    return !InstrumentConnection::isFileSystemCorrupt(ReplyReader::ask(QStringLiteral("VERSION GET FFS")).text());
 }
 
 bool MainWindow::restoreInternalFactoryFirmware()
@@ -300,27 +304,33 @@ bool MainWindow::validateFirmwareVersion()
     const QString updateText =
         tr("The Firmware on the connected instrument needs to be updated. Click OK to launch the Firmware Update "
            "Utility");
-    auto updateAccepted = [this, &updateText](const QString& title) {
-        return Prompt::warning(this, title, updateText, QMessageBox::Ok | QMessageBox::Abort) == QMessageBox::Ok;
+    auto updateAccepted = [this](const QString& title, const QString& text) {
+        return Prompt::warning(this, title, text, QMessageBox::Ok | QMessageBox::Abort) == QMessageBox::Ok;
     };
 
     bool result = true;
-    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
-    if (InstrumentConnection::isMonitorMode(reply)) {
-        if (updateAccepted(tr("Monitor Mode"))) {
+    ReplyReader::Answer reply = ReplyReader::ask(QStringLiteral("Version Get"));
+    if (InstrumentConnection::isMonitorMode(reply.text())) {
+        if (updateAccepted(tr("Monitor Mode"), updateText)) {
             reflashFirmware();
             if (!InstrumentSource::isConnected())
                 return result;
             // Judge the firmware the instrument runs now, not the one before the update.
-            reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+            reply = ReplyReader::ask(QStringLiteral("Version Get"));
         } else {
             result = false;
         }
     }
 
-    m_edition.filmEdition = InstrumentConnection::isFilmEdition(reply);
-    if (!InstrumentConnection::isFirmwareSupported(InstrumentConnection::firmwareVersion(reply))) {
-        if (updateAccepted(tr("Firmware Version Is Not Compatible")))
+    const std::optional<InstrumentVersion> version = InstrumentVersion::read(reply);
+    m_edition.filmEdition = !EditionRules::allowsM3(version);
+    if (!version || !InstrumentConnection::isFirmwareSupported(version->segments())) {
+        // A version that does not read may be a firmware too old to answer
+        // well: the update is offered, and the box says why.
+        const QString text =
+            version ? updateText
+                    : tr("The instrument's firmware version could not be read.") + QLatin1Char('\n') + updateText;
+        if (updateAccepted(tr("Firmware Version Is Not Compatible"), text))
             reflashFirmware();
         else
             result = false;
@@ -330,7 +340,8 @@ bool MainWindow::validateFirmwareVersion()
 
 void MainWindow::syncInstrumentDateTime()
 {
-    InstrumentSource::Execute(InstrumentConnection::clockCommand(QDateTime::currentDateTime()));
+    // The instrument keeps its own clock when it does not take this one: nothing to tell.
+    ReplyReader::ask(InstrumentConnection::clockCommand(QDateTime::currentDateTime()));
 }
 
 void MainWindow::reflashFirmware()
@@ -353,7 +364,7 @@ void MainWindow::checkForFirmwareUpdate(QSettings& settings)
         return;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QStringList parts =
-        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
+        InstrumentConnection::firmwareParts(ReplyReader::ask(QStringLiteral("Param Get Firmware")).text());
     if (parts.isEmpty())
         return;
     firmwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,

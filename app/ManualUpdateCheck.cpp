@@ -1,8 +1,8 @@
 #include "ManualUpdateCheck.h"
 
 #include "InstrumentConnection.h"
-#include "InstrumentSource.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 #include "UpdateAddresses.h"
 
 QString ManualUpdateCheck::softwareAddress(QWidget* parent)
@@ -22,7 +22,7 @@ bool ManualUpdateCheck::firmware(QWidget* parent, Firmware& firmware)
         return false;
     }
     const QStringList parts =
-        InstrumentConnection::firmwareParts(InstrumentSource::Execute(QStringLiteral("Param Get Firmware")));
+        InstrumentConnection::firmwareParts(ReplyReader::ask(QStringLiteral("Param Get Firmware")).text());
     if (parts.isEmpty()) {
         Prompt::warning(parent, tr("Firmware Update"), tr("The instrument did not report its firmware version."));
         return false;

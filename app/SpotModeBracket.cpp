@@ -1,24 +1,20 @@
 #include "SpotModeBracket.h"
 
-#include "InstrumentSource.h"
-#include "Spectro.h"
+#include "EditionRules.h"
+#include "ReplyReader.h"
 
 SpotModeBracket::SpotModeBracket()
 {
-    if (!connected())
+    if (!ReplyReader::isConnected())
         return;
-    const QString model = InstrumentSource::Execute(QStringLiteral("PARAM GET Model"), QString(), true);
-    if (!model.contains(QLatin1String("Corla")) && !model.contains(QLatin1String("Dorrin")))
-        spectro.Execute("menu go spotopen");
+    // A model that does not read is taken as one with a spot screen: opening
+    // it on an instrument without one changes nothing.
+    if (EditionRules::hasSpotScreen(ReplyReader::ask(QStringLiteral("PARAM GET Model")).text()))
+        ReplyReader::ask(QStringLiteral("menu go spotopen"));
 }
 
 SpotModeBracket::~SpotModeBracket()
 {
-    if (connected())
-        spectro.Execute("menu go home");
-}
-
-bool SpotModeBracket::connected()
-{
-    return spectro.Execute && spectro.IsConnected && spectro.IsConnected();
+    if (ReplyReader::isConnected())
+        ReplyReader::ask(QStringLiteral("menu go home"));
 }

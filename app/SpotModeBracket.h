@@ -3,8 +3,8 @@
 // Puts a connected instrument into spot measuring while a colour or patch is
 // entered, so that the entry dialog can measure, and brings it back to its
 // home screen when the entry ends, however it ends. The entry and
-// density-only editions have no spot screen to open. The screen commands go
-// to the driver directly; their replies say nothing the dialog needs.
+// density-only editions have no spot screen to open. The screen commands'
+// replies say nothing the dialog needs.
 //
 // Made after the dialog's connection reset, so that a connection the reset
 // restores gets its spot mode too.
@@ -15,7 +15,4 @@ public:
     ~SpotModeBracket();
     SpotModeBracket(const SpotModeBracket&) = delete;
     SpotModeBracket& operator=(const SpotModeBracket&) = delete;
-
-private:
-    static bool connected();
 };

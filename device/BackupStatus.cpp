@@ -1,16 +1,24 @@
 #include "BackupStatus.h"
 
 #include "DeviceClock.h"
-#include "InstrumentSource.h"
+#include "InstrumentVersion.h"
+#include "ReplyReader.h"
 
 #include <QDateTime>
 #include <QSettings>
 
 namespace {
 
+// The reply's text; empty when it was refused or did not read.
 QString plainCommand(const QString& command)
 {
-    return InstrumentSource::Execute(command);
+    return ReplyReader::ask(command).text();
+}
+
+// The version number of a stored "Version Get" reply: the text after its last blank.
+QString storedNumber(const QString& stored)
+{
+    return stored.mid(stored.lastIndexOf(QLatin1Char(' ')) + 1);
 }
 
 } // namespace
@@ -22,11 +30,6 @@ BackupStatus::BackupStatus(const QString& notSetYet)
 {
 }
 
-QString BackupStatus::firmwareVersion(const QString& versionReply)
-{
-    return versionReply.mid(versionReply.lastIndexOf(QLatin1Char(' ')) + 1);
-}
-
 bool BackupStatus::isBackupRequired() const
 {
     return hasFirmwareBeenUpdated() || isBackupVersionNotSet() || isBackupDateNotSet()
@@ -36,10 +39,11 @@ bool BackupStatus::isBackupRequired() const
 bool BackupStatus::hasFirmwareBeenUpdated() const
 {
     const QString stored = QSettings().value(FirmwareVersionKey).toString();
-    const QString reply = plainCommand(QStringLiteral("Version Get"));
-    if (stored.isEmpty())
+    const std::optional<InstrumentVersion> version = InstrumentVersion::ask();
+    // A version that does not read tells nothing about a change.
+    if (stored.isEmpty() || !version)
         return false;
-    return firmwareVersion(reply) != firmwareVersion(stored);
+    return version->number() != storedNumber(stored);
 }
 
 bool BackupStatus::isNotSet(const QString& query) const
@@ -61,8 +65,8 @@ bool BackupStatus::isBackupDateNotSet() const
 bool BackupStatus::doBackupAndFirmwareVersionsNotMatch() const
 {
     const QString backupVersion = plainCommand(QStringLiteral("SYSTEM QUERY BACKUPVERSION"));
-    const QString reply = plainCommand(QStringLiteral("Version Get"));
-    return backupVersion.isEmpty() || backupVersion != firmwareVersion(reply);
+    const std::optional<InstrumentVersion> version = InstrumentVersion::ask();
+    return backupVersion.isEmpty() || !version || backupVersion != version->number();
 }
 
 bool BackupStatus::isBackupExpired() const

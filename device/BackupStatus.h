@@ -14,7 +14,8 @@ public:
 
     // The first true check in this order, the later ones not run.
     bool isBackupRequired() const;
-    // The firmware differs from the stored "FirmwareVersion" (empty: never).
+    // The firmware (InstrumentVersion) differs from the stored "FirmwareVersion"
+    // (empty, or a version that does not read: never).
     bool hasFirmwareBeenUpdated() const;
     bool isBackupVersionNotSet() const;
     bool isBackupDateNotSet() const;
@@ -22,9 +23,6 @@ public:
     // The recorded date ("hh:mm:ss MM/dd/yy", two-digit years in this century)
     // plus six months lies before now; a date that does not read counts as expired.
     bool isBackupExpired() const;
-
-    // The firmware version of a "Version Get" reply: the text after its last blank, or all of it.
-    static QString firmwareVersion(const QString& versionReply);
 
     static const QString FirmwareVersionKey;
 

@@ -231,7 +231,7 @@ bool CharacterisationProcedure::takeScan()
     // The first packet: the scan's read-outs count the packets fetched, so a
     // fetch the instrument may not have made ends the step.
     return confirmedBinary(QStringLiteral("Scan Start")) && pause(ScanSettleMs)
-           && ask(QStringLiteral("Scan Get !")).answered();
+           && ask(QStringLiteral("Scan Get !")).scanPacket();
 }
 
 bool CharacterisationProcedure::prepareCalibration()
@@ -284,8 +284,7 @@ std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString&
 
 void CharacterisationProcedure::binaryCommand(const QString& command)
 {
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(command.toLatin1(), reply, ReplyWaitMs, true);
+    ReplyReader::ask(command, ReplyReader::Channel::Binary, ReplyWaitMs);
 }
 
 bool CharacterisationProcedure::confirmed(const QString& command)

@@ -127,7 +127,8 @@ protected:
     bool calibrateWhite();
     // One scan of what lies under the instrument: "Menu Go Scan" and "Scan
     // Start", three seconds, then the first packet ("Scan Get !"); false when
-    // the start was not confirmed, when cancelled or the fetch got no reply.
+    // the start was not confirmed, when cancelled or the fetch got no packet
+    // (ReplyReader::scanPacket).
     bool takeScan();
     // Reads the filter switch ("meas get FILTERPOSITION ") until it answers
     // `expected`, asking the operator (critical box "Filter Position

@@ -17,6 +17,7 @@
 #include "InstrumentBackup.h"
 #include "InstrumentReportAction.h"
 #include "InstrumentSource.h"
+#include "InstrumentVersion.h"
 #include "InternalFirmwareRestore.h"
 #include "LampCharacterization.h"
 #include "LampCharacterizationFlow.h"
@@ -29,6 +30,7 @@
 #include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
+#include "UvScanRatioJournal.h"
 #include "UvScanRatioRestore.h"
 #include "m1Part2Calibration.h"
 #include "uVFactorCharacterization.h"
@@ -64,10 +66,16 @@ QPixmap legendSwatch(const QColor& color)
 // The wait for a service command's reply.
 constexpr long ServiceReplyWait = 2000;
 
+// The reply's text; empty when it was refused or did not read.
 QString plainCommand(const QString& command)
 {
-    QString errorText;
-    return InstrumentSource::Execute(command, QString(), true, &errorText);
+    return ReplyReader::ask(command).text();
+}
+
+// What an identity label shows for a reply that did not read as its value.
+QString notRead()
+{
+    return QWidget::tr("(could not be read)");
 }
 
 // Whether a security-password reply says that a password is set: 1 to 10
@@ -205,8 +213,10 @@ void DeviceProfileDetail::setViewData()
 
     const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
     ui->serialNoValueLabel->setText(QString::fromLatin1(serial ? serial : ""));
-    ui->modelValueLabel->setText(EditionRules::shownModelName(plainCommand(QStringLiteral("PARAM GET Model"))));
-    ui->firmwareValueLabel->setText(plainCommand(QStringLiteral("Param Get Firmware")));
+    const std::optional<QString> model = ReplyReader::ask(QStringLiteral("PARAM GET Model")).name();
+    ui->modelValueLabel->setText(model ? EditionRules::shownModelName(*model) : notRead());
+    const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));
+    ui->firmwareValueLabel->setText(InstrumentVersion::isDottedNumber(firmware) ? firmware : notRead());
 
     _ReadMemorySummary();
     _ReadBattery();
@@ -319,15 +329,27 @@ QString DeviceProfileDetail::checkScanCompliance()
 
     // Back to the user level on every way out, a refused query included,
     // before anything is shown.
-    QString answer = Utilities::FormatCommandError;
+    ReplyReader::Answer compliance(ReplyReader::Answer::Kind::Refused);
     QString level;
     {
         AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
         if (factory) {
             Utilities::StartServiceSequence();
-            answer = Utilities::ExecuteServiceCommand(QStringLiteral("PARAM GET ScanCompliant"), ServiceReplyWait);
+            compliance = ReplyReader::ask(QStringLiteral("PARAM GET ScanCompliant"),
+                                          ReplyReader::Channel::ServiceFrame, ServiceReplyWait);
         }
         level = factory.takeLevelReport();
+    }
+    const QString answer = compliance.text();
+    if (!compliance.answered()) {
+        // The buttons stay off, and the operator learns why.
+        QString text = QWidget::tr("The instrument did not report whether its scan feature is activated: Lamp "
+                                   "Characterization and UV Factor Characterization are not available. Reconnect "
+                                   "the instrument to try again.");
+        if (!level.isEmpty())
+            text += QStringLiteral("\n\n") + level;
+        Prompt::warning(this, QWidget::tr("Scan Feature"), text, QMessageBox::Ok);
+        return QString();
     }
     if (answer == QLatin1String("1")) {
         ui->performLampCharButton->setEnabled(true);
@@ -552,6 +574,11 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
                                    "report which characterizations were done before.")
                               : tr("The UV Factor Characterization process did not start: the instrument did not "
                                    "grant access at the factory level.");
+        // A raise whose answer was lost or garbled may have been carried out:
+        // it was taken back, and only that is known.
+        if (factory.unconfirmed())
+            why = tr("The UV Factor Characterization process did not start: the instrument did not confirm access "
+                     "at the factory level, so the access was taken back.");
         if (!InstrumentSource::isConnected())
             why = tr("The UV Factor Characterization process did not start: the instrument was disconnected.");
         ended(QMessageBox::Warning, tr("UV Factor Characterization"), why);
@@ -597,14 +624,19 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
 
     // The closing steps run whatever the outcome; one the instrument does not
     // confirm makes the run a failure, as does a level that may stay raised.
+    bool closed = true;
     for (const QString& command : UV::ClosingCommands()) {
         if (!ConfirmedCommand::plain(command))
-            succeeded = false;
+            closed = false;
     }
+    if (closed)
+        UvScanRatioJournal::dropScanConditions(serial);
+    else
+        succeeded = false;
     if (!factory.lower())
         succeeded = false;
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Scan"), reply, ServiceReplyWait, true);
+    // The screen shown: its reply says nothing the run needs.
+    ReplyReader::ask(QStringLiteral("Menu Go Scan"), ReplyReader::Channel::Binary, ServiceReplyWait);
 
     QString text = tr("The UV Factor Characterization process failed.");
     if (succeeded)
@@ -614,9 +646,11 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     else if (!InstrumentSource::isConnected())
         text = tr("The UV Factor Characterization process failed: the instrument was disconnected.");
     // A ratio the run could not set back is named, with what happens to it.
-    const QString left = UvScanRatioRestore::leftText(serial);
-    if (!left.isEmpty())
-        text += QStringLiteral("\n\n") + left;
+    for (const QString& left :
+         {UvScanRatioRestore::leftText(serial), UvScanRatioRestore::scanConditionsLeftText(serial)}) {
+        if (!left.isEmpty())
+            text += QStringLiteral("\n\n") + left;
+    }
     const QString level = factory.takeLevelReport();
     if (!level.isEmpty())
         text += QStringLiteral("\n\n") + level;

@@ -1,6 +1,6 @@
 #include "FactoryResetAction.h"
 
-#include "ConfirmedCommand.h"
+#include "ReplyReader.h"
 #include "Prompt.h"
 
 #include <QPlainTextEdit>
@@ -19,14 +19,21 @@ bool FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
         return false;
 
     output->clear();
-    // Only the instrument's confirmation says it restores its settings: no
-    // answer (an instrument unplugged while the question was open, a
-    // refusal) or a garbled one leaves everything as it was, as far as
-    // anyone can tell.
-    if (ConfirmedCommand::plain(QStringLiteral("System ResetToFactory")))
+    // Only the instrument's confirmation says it restores its settings, and
+    // only its own refusal (or no instrument to ask) that it did not. Any
+    // other reply (garbled, or lost on the way while the instrument restarts)
+    // leaves the outcome unknown, and that is what is said: the instrument may
+    // already have erased its content.
+    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("System ResetToFactory"));
+    if (answer.confirms())
         output->setPlainText(
             QWidget::tr("Restored to factory settings. Please wait for the instrument to perform its power-on cycle."));
-    else
+    else if (answer.refusedInWords())
         output->setPlainText(QWidget::tr("The instrument could not be restored to factory settings."));
+    else
+        output->setPlainText(
+            QWidget::tr("The instrument did not confirm the restore to factory settings: it may have been restored, "
+                        "and its profiles, tools, libraries, job templates and readings erased. Please wait for the "
+                        "instrument to perform its power-on cycle, then check its content."));
     return true;
 }

@@ -1,11 +1,11 @@
 #include "InstrumentBackup.h"
 
 #include "AccessLevelGuard.h"
-#include "BackupStatus.h"
 #include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
+#include "InstrumentVersion.h"
 #include "Prompt.h"
 #include "Spectro.h"
 
@@ -80,14 +80,22 @@ bool InstrumentBackup::perform(const QString& versionReply)
         return false;
     }
 
-    const QString version = BackupStatus::firmwareVersion(versionReply);
+    const std::optional<InstrumentVersion> version = InstrumentVersion::parse(versionReply);
     QString level;
-    const bool recorded = recordVersion(version, &level);
+    const bool recorded = version && recordVersion(version->number(), &level);
     // The level is checked where the operation ends: a box that says
     // "complete" also says when the instrument may have stayed at the
     // factory level.
     if (!level.isEmpty())
         level.prepend(QLatin1Char('\n'));
+    if (!version) {
+        Prompt::warning(m_parent, QWidget::tr("Backup complete"),
+                        QWidget::tr("The instrument was backed up to %1, but its firmware version could not be read, "
+                                    "so the instrument did not record it with the backup: it will ask for a backup "
+                                    "again.")
+                            .arg(QDir::toNativeSeparators(path)));
+        return false;
+    }
     if (!recorded) {
         Prompt::warning(m_parent, QWidget::tr("Backup complete"),
                         QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "

@@ -17,9 +17,10 @@ public:
     InstrumentBackup(QWidget* parent, InstrumentSource* source);
 
     // Runs one backup for the firmware of `versionReply` (a "Version Get"
-    // reply); true when the file was written and the version recorded (its
-    // box also says when the instrument stayed at the factory level). A
-    // cancelled file dialog returns false without a box.
+    // reply, read by InstrumentVersion); true when the file was written and
+    // the version recorded (its box also says when the instrument stayed at
+    // the factory level, or that the version could not be read). A cancelled
+    // file dialog returns false without a box.
     bool perform(const QString& versionReply);
     // Asks, then restores from a chosen file; true when the instrument took it.
     bool restore();

@@ -2,11 +2,13 @@
 
 #include "DeviceClock.h"
 #include "DeviceLog.h"
-#include "InstrumentSource.h"
+#include "EditionRules.h"
+#include "InstrumentVersion.h"
 #include "LampCompensation.h"
 #include "LampVerification.h"
 #include "Prompt.h"
 #include "Utilities.h"
+#include "UvScanRatioJournal.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -74,7 +76,7 @@ bool LampCharacterization::fetchPacket(const QString& command)
 {
     // The read-outs follow the packets fetched: one the instrument may not
     // have fetched would shift every read-out after it.
-    if (askBinary(command).answered())
+    if (askBinary(command).scanPacket())
         return true;
     qCWarning(lcDevice).noquote() << "Lamp characterisation: no scan packet for" << command;
     return false;
@@ -136,9 +138,9 @@ bool LampCharacterization::PerformLampCharacterization()
 
     // The edition decides which channels are read: a version that does not
     // read ends the run.
-    const ReplyReader::Answer version = ask(QStringLiteral("VERSION GET"));
-    _isKZFilmDevice = version.text().contains(QLatin1String("KZ"), Qt::CaseInsensitive);
-    bool ok = version.answered() && CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
+    const std::optional<InstrumentVersion> version = InstrumentVersion::read(ask(QStringLiteral("VERSION GET")));
+    _isKZFilmDevice = version && EditionRules::isFilmEdition(*version);
+    bool ok = version && CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
     for (int s = 1; ok && s <= SequenceCount; ++s)
         ok = runSequence(s);
     setSequence(0, 0);
@@ -272,6 +274,9 @@ bool LampCharacterization::ConfigScan(Ombrel::EFilter rFilter, Ombrel::EGain rGa
 {
     if (!checkFilterPosition(rFilter))
         return false;
+    // The scan working settings change from here: noted first, so that a run
+    // that loses the instrument has them put back.
+    UvScanRatioJournal::noteScanConditions(serialNumber());
     for (const char* command :
          {"Param Set ScanComTimeout 0", "Param Set CalTolTemp 0", "Param Set CalWhiteTimeout 0"}) {
         if (!confirmed(QLatin1String(command)))
@@ -485,8 +490,8 @@ bool LampCharacterization::GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rG
             emit progressChanged(percent(i, ScanSteps));
         }
     }
-    QByteArray home;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWaitMs, true);
+    // The screen shown: its reply says nothing the run needs.
+    binaryCommand(QStringLiteral("Menu Go Home"));
     emit progressChanged(100);
     return readable && proceeding();
 }

@@ -110,7 +110,8 @@ private:
     // A screen shown; its reply is not looked at.
     void showScreen(const QString& command);
     // A scan packet fetched ("Scan Get !" or "Scan Get") and thrown away;
-    // false when the instrument did not answer that it fetched it.
+    // false when the instrument did not answer with a packet
+    // (ReplyReader::scanPacket).
     bool fetchPacket(const QString& command);
 
     QVector<float> _refScanM3, _refScanM2, _refScanM1;

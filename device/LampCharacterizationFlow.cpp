@@ -8,6 +8,8 @@
 #include "Prompt.h"
 #include "ReplyReader.h"
 #include "Utilities.h"
+#include "UvScanRatioJournal.h"
+#include "UvScanRatioRestore.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -38,7 +40,10 @@ bool LampCharacterizationFlow::run()
         return false;
     }
 
-    if (!CharacterisationProcedure::isValidSerialNumber(CharacterisationProcedure::serialNumber())) {
+    // Read while the instrument is surely there: the completion box names
+    // what a run that lost it left behind.
+    const QString serial = CharacterisationProcedure::serialNumber();
+    if (!CharacterisationProcedure::isValidSerialNumber(serial)) {
         Prompt::critical(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),
                          QCoreApplication::translate("DeviceProfileDetail",
                                                      "Connected instrument contains invalid serial number."));
@@ -50,10 +55,17 @@ bool LampCharacterizationFlow::run()
     AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::ServiceFrame,
                              ReplyWait);
     if (!factory) {
+        // A raise whose answer was lost or garbled may have been carried out:
+        // it was taken back, and only that is known.
         end(factory, QMessageBox::Warning, abortedTitle,
-            notStartedText(QT_TRANSLATE_NOOP("DeviceProfileDetail",
-                                             "The Lamp Characterization process did not start: the instrument did "
-                                             "not grant access at the factory level.")));
+            notStartedText(factory.unconfirmed()
+                               ? QT_TRANSLATE_NOOP("DeviceProfileDetail",
+                                                   "The Lamp Characterization process did not start: the instrument "
+                                                   "did not confirm access at the factory level, so the access was "
+                                                   "taken back.")
+                               : QT_TRANSLATE_NOOP("DeviceProfileDetail",
+                                                   "The Lamp Characterization process did not start: the instrument "
+                                                   "did not grant access at the factory level.")));
         return false;
     }
     const Repeat repeat = confirmRepeat(factory);
@@ -64,14 +76,19 @@ bool LampCharacterizationFlow::run()
     bool succeeded = ran && m_procedure.PerformLampCharacterization();
 
     // The closing steps run whatever the outcome; a refused one makes it a failure.
-    if (!restoreScanDefaults())
+    if (restoreScanDefaults())
+        UvScanRatioJournal::dropScanConditions(serial);
+    else
         succeeded = false;
     if (!factory.lower())
         succeeded = false;
-    QByteArray home;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Menu Go Home"), home, ReplyWait, true);
+    // The screen shown: its reply says nothing the run needs.
+    ReplyReader::ask(QStringLiteral("Menu Go Home"), ReplyReader::Channel::Binary, ReplyWait);
     QGuiApplication::restoreOverrideCursor();
     QString text = completionText(succeeded, ran && m_procedure.isCancelled());
+    const QString left = UvScanRatioRestore::scanConditionsLeftText(serial);
+    if (!left.isEmpty())
+        text += QStringLiteral("\n\n") + left;
     const QString level = factory.takeLevelReport();
     if (!level.isEmpty())
         text += QStringLiteral("\n\n") + level;

@@ -1,9 +1,8 @@
 #include "Screen.h"
 
 #include "DeviceLog.h"
-#include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "ScreenBitmap.h"
-#include "Spectro.h"
 
 #include <QMouseEvent>
 #include <QMutexLocker>
@@ -41,17 +40,20 @@ void Screen::StartTimer()
 
 const uchar* Screen::fetch()
 {
-    if (!InstrumentSource::isConnected() || !spectro.ExecuteBinary)
+    if (!ReplyReader::isConnected())
         return nullptr;
     // A text reply carries no length: the bitmap comes as a binary reply,
     // whose length the driver reports, into a buffer of the whole picture's size.
     static const QByteArray command = QByteArrayLiteral("Screen bitmap");
-    _reply.resize(ScreenBitmap::ReplySize);
-    const int64_t length = spectro.ExecuteBinary(command.constData(), command.size(), BitmapWait, _reply.data(),
-                                                 ScreenBitmap::ReplySize);
-    const uchar* pixels = ScreenBitmap::pixels(_reply.constData(), length);
+    const std::optional<QByteArray> reply = ReplyReader::askBytes(command, ScreenBitmap::ReplySize, BitmapWait);
+    if (!reply) {
+        qCDebug(lcDevice) << "screen bitmap refused: nothing came back";
+        return nullptr;
+    }
+    _reply = *reply;
+    const uchar* pixels = ScreenBitmap::pixels(_reply.constData(), _reply.size());
     if (!pixels)
-        qCDebug(lcDevice) << "screen bitmap refused:" << length << "bytes";
+        qCDebug(lcDevice) << "screen bitmap refused:" << _reply.size() << "bytes";
     return pixels;
 }
 
@@ -139,8 +141,9 @@ void Screen::mouseReleaseEvent(QMouseEvent* event)
         const int touchY = static_cast<int>(y / (height() / double(TouchHeight)));
         command = QStringLiteral("Screen Touch Click %1 %2").arg(touchX).arg(touchY);
     }
+    // The screen shows whether the touch took: its reply says nothing more.
     if (!command.isEmpty())
-        InstrumentSource::Execute(command);
+        ReplyReader::ask(command);
     QTimer::singleShot(CaptureAfterTouch, this, &Screen::ScreenCaptureManually);
     _dragging = false;
 }

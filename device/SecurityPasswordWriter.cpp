@@ -1,8 +1,7 @@
 #include "SecurityPasswordWriter.h"
 
-#include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "Prompt.h"
-#include "ReplyText.h"
 
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -28,14 +27,15 @@ void SecurityPasswordWriter::write(QWidget* parent, QLineEdit* field)
     if (!isAcceptable(password))
         return;
 
-    const QString reply = InstrumentSource::Execute(QStringLiteral("Access Set SecurityPassword %1").arg(password),
-                                                    QString(), false);
+    // A secret: nothing of the line is logged.
+    const ReplyReader::Answer reply =
+        ReplyReader::askQuietly(QStringLiteral("Access Set SecurityPassword %1").arg(password));
     // Only the instrument's confirmation says the password was written: a
     // garbled reply is no more an update than a refusal.
-    if (!ReplyText::isSuccess(reply)) {
+    if (!reply.confirms()) {
         // A lost connection is told by the main window; a refusal or a reply
         // that makes no sense leaves the password unknown.
-        if (!reply.isEmpty() || InstrumentSource::isConnected())
+        if (!reply.refused() || ReplyReader::isConnected())
             Prompt::warning(parent, QWidget::tr("Set security password"),
                             QWidget::tr("The instrument did not confirm the new security password: it may not have "
                                         "been changed."),

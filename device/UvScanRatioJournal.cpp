@@ -24,6 +24,18 @@ bool notedValue(const QSettings& settings, const QString& parameter, int* value)
     return true;
 }
 
+// A serial number is the instrument's text: escaped to one key segment.
+QString keySegment(const QString& serial)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(serial.isEmpty() ? QStringLiteral("-") : serial));
+}
+
+// The key that marks an instrument's scan working settings as changed.
+QString scanConditionsKey(const QString& serial)
+{
+    return QStringLiteral("ScanConditionsToRestore/") + keySegment(serial);
+}
+
 } // namespace
 
 bool UvScanRatioJournal::isRatioValue(qint64 value)
@@ -33,9 +45,7 @@ bool UvScanRatioJournal::isRatioValue(qint64 value)
 
 QString UvScanRatioJournal::group(const QString& serial)
 {
-    // A serial number is the instrument's text: escaped to one key segment.
-    return QStringLiteral("UvScanRatiosToRestore/")
-           + QString::fromLatin1(QUrl::toPercentEncoding(serial.isEmpty() ? QStringLiteral("-") : serial));
+    return QStringLiteral("UvScanRatiosToRestore/") + keySegment(serial);
 }
 
 int UvScanRatioJournal::note(const QString& serial, const QString& parameter, int value)
@@ -77,4 +87,23 @@ QVector<UvScanRatioJournal::Ratio> UvScanRatioJournal::pending(const QString& se
     if (forgot)
         settings.sync();
     return ratios;
+}
+
+void UvScanRatioJournal::noteScanConditions(const QString& serial)
+{
+    QSettings settings;
+    settings.setValue(scanConditionsKey(serial), true);
+    settings.sync();
+}
+
+void UvScanRatioJournal::dropScanConditions(const QString& serial)
+{
+    QSettings settings;
+    settings.remove(scanConditionsKey(serial));
+    settings.sync();
+}
+
+bool UvScanRatioJournal::scanConditionsPending(const QString& serial)
+{
+    return QSettings().contains(scanConditionsKey(serial));
 }

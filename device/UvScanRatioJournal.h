@@ -4,7 +4,8 @@
 #include <QVector>
 
 // The UV scan ratios a UV-factor characterisation changed on an instrument
-// and has not set back yet. A sequence notes the ratio it finds in place
+// and has not set back yet, and whether a characterisation left the scan
+// working settings changed (see noteScanConditions). A sequence notes the ratio it finds in place
 // before it writes its preset, and drops the note once it matched or the
 // instrument confirmed the old value. A ratio that could not go back (the
 // instrument went away during the search, or did not confirm the write)
@@ -40,4 +41,14 @@ public:
 
     // The settings group that holds an instrument's ratios.
     static QString group(const QString& serial);
+
+    // The scan working settings a characterisation changes for its own steps
+    // (process mask, scan gain, packet size, calibration and communication
+    // timeouts) and its closing steps set back to their defaults: noted before
+    // the run changes them, dropped once the instrument confirmed every
+    // closing step. A note left is put back at the next connection, as the
+    // ratios are.
+    static void noteScanConditions(const QString& serial);
+    static void dropScanConditions(const QString& serial);
+    static bool scanConditionsPending(const QString& serial);
 };

@@ -48,11 +48,21 @@ QString UvScanRatioRestore::leftText(const QString& serial)
     return lines.join(QLatin1Char('\n'));
 }
 
+QString UvScanRatioRestore::scanConditionsLeftText(const QString& serial)
+{
+    if (!UvScanRatioJournal::scanConditionsPending(serial))
+        return QString();
+    return tr("The instrument's scan working settings (process mask, scan gain, scan packet size and the "
+              "calibration and communication timeouts) are left as the run set them. They will be set back to their "
+              "defaults when the instrument is connected again.");
+}
+
 void UvScanRatioRestore::atConnection(QWidget* parent)
 {
     const QString serial = uVFactorCharacterization::serialNumber();
     const QVector<UvScanRatioJournal::Ratio> ratios = restorable(serial);
-    if (ratios.isEmpty())
+    const bool scanConditions = UvScanRatioJournal::scanConditionsPending(serial);
+    if (ratios.isEmpty() && !scanConditions)
         return;
 
     QStringList restored;
@@ -82,18 +92,40 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
                             .arg(ratio.value);
             }
         }
+        if (scanConditions) {
+            // The closing steps of a characterisation, every one sent.
+            bool written = bool(factory);
+            for (const QString& command : uVFactorCharacterization::ClosingCommands()) {
+                if (factory && !ConfirmedCommand::plain(command))
+                    written = false;
+            }
+            if (written) {
+                UvScanRatioJournal::dropScanConditions(serial);
+                restored << tr("The scan working settings were set back to their defaults.");
+            } else {
+                qCWarning(lcDevice) << "The scan working settings are still not set back to their defaults";
+                left << tr("The scan working settings could not be set back to their defaults; this is tried again "
+                           "at the next connection.");
+            }
+        }
         level = factory.takeLevelReport();
     }
 
-    QString text = tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
-                      "search.\n%1")
-                       .arg((restored + left).join(QLatin1Char('\n')));
+    const QString intro =
+        ratios.isEmpty()
+            ? tr("A characterization on this instrument was interrupted before it set the instrument's scan working "
+                 "settings back.\n%1")
+            : tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
+                 "search.\n%1");
+    QString text = intro.arg((restored + left).join(QLatin1Char('\n')));
     if (!level.isEmpty())
         text += QStringLiteral("\n\n") + level;
+    const QString restoredTitle = ratios.isEmpty() ? tr("Scan Settings Restored") : tr("UV Scan Ratios Restored");
     if (left.isEmpty() && level.isEmpty())
-        Prompt::information(parent, tr("UV Scan Ratios Restored"), text, QMessageBox::Ok);
+        Prompt::information(parent, restoredTitle, text, QMessageBox::Ok);
     else if (left.isEmpty())
-        Prompt::warning(parent, tr("UV Scan Ratios Restored"), text, QMessageBox::Ok);
+        Prompt::warning(parent, restoredTitle, text, QMessageBox::Ok);
     else
-        Prompt::warning(parent, tr("UV Scan Ratios Not Restored"), text, QMessageBox::Ok);
+        Prompt::warning(parent, ratios.isEmpty() ? tr("Scan Settings Not Restored") : tr("UV Scan Ratios Not Restored"),
+                        text, QMessageBox::Ok);
 }

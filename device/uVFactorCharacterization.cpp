@@ -122,6 +122,9 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
     if (!prepareCalibration() || !calibrateWhite())
         return false;
     const bool low = rGain == Ombrel::GainLow;
+    // The scan working settings change from here: noted first, so that a run
+    // that loses the instrument has them put back.
+    UvScanRatioJournal::noteScanConditions(m_serial);
     if (!confirmed(QStringLiteral("Param Set ProcessMask %1").arg(low ? "lowgain" : "highgain")))
         return false;
     return confirmed(QStringLiteral("Scan Set Gain %1").arg(low ? "low" : "high"));
@@ -218,7 +221,7 @@ bool uVFactorCharacterization::scanAndSearch(double spot, Ombrel::EFilter rFilte
     if (!takeScan() || !confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 23")))
         return false;
     for (int i = 0; i < 4; ++i) {
-        if (!ask(QStringLiteral("Scan Get")).answered())
+        if (!ask(QStringLiteral("Scan Get")).scanPacket())
             return false;
     }
     if (!confirmed(QStringLiteral("Param Set MaxScanRotPerPacket 1")))

@@ -1,6 +1,7 @@
 #include "MeasurementPoll.h"
 
 #include "EditingLog.h"
+#include "EditionRules.h"
 #include "MeasurementReader.h"
 #include "Spectro.h"
 #include "WaitCursor.h"
@@ -92,5 +93,5 @@ bool MeasurementPoll::switchPosition()
 
 bool MeasurementPoll::isKZFilmDevice()
 {
-    return MeasurementReader::execute(QStringLiteral("Version Get")).contains(QLatin1String("KZ"), Qt::CaseInsensitive);
+    return !EditionRules::instrumentAllowsM3();
 }

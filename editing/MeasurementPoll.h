@@ -43,7 +43,8 @@ public:
     static void discardEarlier();
     // The filter switch stands at M1: "Meas Get FilterPosition" answers exactly "1".
     static bool switchPosition();
-    // The film-measuring edition: the version text holds "KZ" in any letter case.
+    // The instrument does not measure with M3 (EditionRules): the film-measuring
+    // edition, or one whose version did not read.
     static bool isKZFilmDevice();
 
 signals:

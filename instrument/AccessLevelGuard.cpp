@@ -26,8 +26,10 @@ AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWai
                                                  : QStringLiteral("Access Set Level Developer"),
                          readerChannel(channel), m_serviceWait);
     m_raised = answer.confirms();
-    m_refused = answer.refused();
+    // A reply lost on the way is no refusal: the instrument may have raised the level.
+    m_refused = answer.refusedInWords();
     m_unsure = !m_raised && !m_refused;
+    m_unconfirmed = m_unsure;
     if (m_unsure)
         qCWarning(lcInstrument) << "The instrument answered the raise of its access level without confirming it";
 }

@@ -11,9 +11,10 @@
 // The constructor sends "Access Set Level Factory" (or "... Developer") as a
 // plain text command or in the enciphered service frame, read through
 // ReplyReader. Only the instrument's confirmation grants the level; only a
-// clear refusal (ReplyReader's Refused: the instrument said no, or nothing
-// came back) means the level was not raised, and nothing further is sent.
-// Any other answer (garbled, unreadable, another word) leaves the level
+// clear refusal (the instrument said no in words or status, or there was no
+// instrument to ask) means the level was not raised, and nothing further is
+// sent. Any other answer (garbled, unreadable, another word, or a reply lost
+// on the way with the driver's communication failure) leaves the level
 // unknown: the instrument may have carried the raise out, so the guard takes
 // it back as after a raise. lower() or the destructor sends "Access Set
 // Level User" (the same way, or through the channel of setLowerChannel),
@@ -39,6 +40,9 @@ public:
     explicit operator bool() const { return m_raised; }
     // Whether the instrument clearly refused the raise (or was gone).
     bool refused() const { return m_refused; }
+    // Whether the raise got no clear answer either way: the level may have
+    // been raised (it is taken back all the same).
+    bool unconfirmed() const { return m_unconfirmed; }
 
     // Returns to the user level now, if it was raised (or may have been).
     // True when the instrument is known to be back at the user level (or was
@@ -72,6 +76,8 @@ private:
     // the level is unknown until lowered.
     bool m_unsure = false;
     bool m_refused = false;
+    // The raise was neither confirmed nor refused (kept after the level is lowered).
+    bool m_unconfirmed = false;
     // The return to the user level was sent and not confirmed.
     bool m_leftRaised = false;
     bool m_reportTaken = false;

@@ -24,6 +24,7 @@ CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
     if (result.text.isEmpty())
         errorCode = spectro.Execute && spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
     result.answered = errorCode == 0;
+    result.code = errorCode;
     if (errorCode != 0) {
         const char* driverText = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
         result.error = driverText ? QString::fromUtf8(driverText)
@@ -62,4 +63,9 @@ long CommandChannel::executeBinary(const QByteArray& frame, QByteArray& reply, l
     reply.clear();
     reply.append(buffer.data(), static_cast<int>(count));
     return static_cast<long>(count);
+}
+
+int CommandChannel::lastErrorCode()
+{
+    return spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
 }

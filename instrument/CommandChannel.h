@@ -16,6 +16,9 @@ public:
 
     // The reply buffer of a binary exchange holds this many bytes plus a zero.
     static constexpr int BinaryReplyCapacity = 512;
+    // The driver's last-error code of an exchange whose reply never came back:
+    // the command went out, and the instrument may have carried it out.
+    static constexpr int CommunicationFailureCode = 9;
 
 private:
     friend class ReplyReader;
@@ -30,6 +33,8 @@ private:
         bool answered = false;
         // The driver's error text of a failed command.
         QString error;
+        // The driver's error code of a failed command (-1: no driver).
+        int code = 0;
     };
 
     // Sends the line as Latin-1. An empty reply is an answer only when the
@@ -40,4 +45,7 @@ private:
     // returns their number, 0 when nothing (or nothing believable) came back.
     static long executeBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log,
                               int capacity = BinaryReplyCapacity);
+    // The driver's last-error code, read right after the exchange it belongs
+    // to (-1 without a driver).
+    static int lastErrorCode();
 };

@@ -4,6 +4,8 @@
 
 #include "BackupFile.h"
 #include "CommandChannel.h"
+#include "EditionRules.h"
+#include "InstrumentVersion.h"
 #include "InstrumentLog.h"
 #include "InstrumentSelection.h"
 #include "JobTemplateConfig.h"
@@ -23,8 +25,6 @@ namespace {
 
 // The answer to a command that started the instrument's long job.
 const QString JobStarted = QStringLiteral("SUCCESS");
-// The version text of the film-measurement edition carries this marker.
-const QString FilmEditionMarker = QStringLiteral("KZ");
 
 // The read-only mark of the named library or template (an empty name: of the
 // one selected). A mark that does not read, of an item that was not
@@ -233,21 +233,24 @@ bool InstrumentSource::_runBackupJob(const QString& startCommand, const QString&
 {
     // The path follows the command word without a blank, escaped like every
     // other argument, so that no character of it can end or change the command.
-    QString driverError;
     const QString line = startCommand + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
-    const QString reply = Execute(line, QString(), true, &driverError);
-    if (reply.isEmpty()) {
+    const ReplyReader::Answer reply = ReplyReader::ask(line);
+    if (reply.refusedInWords()) {
+        const QString& driverError = reply.failure();
         if (errorText)
             *errorText = driverError.isEmpty() ? tr("The instrument did not start the operation.")
                                                : tr("The instrument did not start the operation: %1").arg(driverError);
         return false;
     }
-    if (reply.trimmed() != JobStarted) {
+    if (!reply.answered() || reply.text().trimmed() != JobStarted) {
         // Not the instrument's word for a started job: whatever it did is
         // stopped, and nothing is polled that could pass for progress.
-        Execute(QStringLiteral("Abort"));
+        ReplyReader::ask(QStringLiteral("Abort"));
         if (errorText)
-            *errorText = tr("The instrument gave an unexpected answer and did not start the operation.");
+            *errorText = reply.lost() ? tr("The instrument's answer to the start of the operation was lost: it may "
+                                           "have started, and was told to stop.")
+                                      : tr("The instrument gave an unexpected answer and did not start the "
+                                           "operation.");
         return false;
     }
     emit progressReset();
@@ -308,15 +311,16 @@ bool InstrumentSource::isJobTemplateValid(const QString& name, DataSourceInterfa
     if (!source || !source->DidGetJobTemplateConfig(config, name))
         return true;
 
-    const QString version = Execute(QStringLiteral("VERSION GET"));
-    if (version.isEmpty()) {
+    const std::optional<InstrumentVersion> version =
+        InstrumentVersion::read(ReplyReader::ask(QStringLiteral("VERSION GET")));
+    if (!version) {
         // Without the version the instrument's edition is unknown: copying a
         // template it may not support is not risked.
         message = tr("The instrument did not report its version, so the Job Template Configuration could not be "
                      "checked against it. Check the connection and try again.");
         return false;
     }
-    if (!version.contains(FilmEditionMarker, Qt::CaseInsensitive))
+    if (EditionRules::allowsM3(version))
         return true;
     if (config.ColorMeasCond() == Ombrel::FilterM3) {
         message = tr("Job Template Configuration is set up with a Colorimetric Measurement Condition of M3. "

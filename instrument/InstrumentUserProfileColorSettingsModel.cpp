@@ -1,8 +1,10 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 
 #include "ColorSettingsModel.h"
+#include "EditionRules.h"
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
+#include "InstrumentVersion.h"
 #include "MeasurementEnums.h"
 #include "ReplyReader.h"
 #include "SettingsVocabulary.h"
@@ -41,7 +43,6 @@ struct Column
     int toleranceType = 0;
 };
 
-const QString FilmEditionMarker = QStringLiteral("KZ");
 const QString Absolute = QStringLiteral("ABSOLUTE");
 const QString MinusPaper = QStringLiteral("MINUSPAPER");
 const QString Individual = QStringLiteral("INDIVIDUAL");
@@ -255,7 +256,7 @@ QVariant InstrumentUserProfileColorSettingsModel::data(const QModelIndex& index,
     case Family::WhiteBase:
         return reply;
     case Family::M3Text:
-        if (version.contains(FilmEditionMarker, Qt::CaseInsensitive) && reply == Ombrel::FilterName(Ombrel::FilterM3))
+        if (reply == Ombrel::FilterName(Ombrel::FilterM3) && !EditionRules::allowsM3(InstrumentVersion::parse(version)))
             return QVariant();
         return reply;
     case Family::Flag:

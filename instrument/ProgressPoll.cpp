@@ -1,6 +1,5 @@
 #include "ProgressPoll.h"
 
-#include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
 
@@ -75,9 +74,9 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
 
     for (;;) {
         wait(m_intervalMs);
-        const QString reply = InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false);
-        if (reply.isEmpty()) {
-            const QString driverText = driverErrorText();
+        const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("GetProgress"));
+        if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
+            const QString& driverText = answer.failure();
             setError(errorText, driverText.isEmpty()
                                     ? translate("The instrument stopped answering before the operation was complete.")
                                     : translate("The instrument ended the operation before it was complete: %1")
@@ -85,8 +84,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             return false;
         }
 
+        // A reply that does not read is no figure: the stall limit decides.
+        const QString& reply = answer.text();
         const std::optional<double> figure =
-            ReplyReader::number(reply, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+            answer.number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
         double percent = figure.value_or(0.0);
         if (!figure && !isNonFinite(reply)) {
             // not a progress figure: counts as none, the stall limit decides
@@ -113,7 +114,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             best = percent;
             sinceAdvance.restart();
         } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
-            InstrumentSource::Execute(QStringLiteral("Abort"));
+            ReplyReader::ask(QStringLiteral("Abort"));
             setError(errorText, QCoreApplication::translate("ProgressPoll",
                                                             "The instrument made no progress for %n second(s); the "
                                                             "operation was stopped and did not complete.",

@@ -71,26 +71,29 @@ std::optional<QVector<double>> ReplyReader::Answer::numbers(int count) const
     return values;
 }
 
+std::optional<qint64> ReplyReader::Answer::scanPacket() const
+{
+    return answered() ? ReplyReader::scanPacket(m_text) : std::nullopt;
+}
+
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
         const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
-        Answer answer = plainAnswer(reply.text, reply.answered);
-        answer.m_failure = reply.error;
-        return answer;
+        return textAnswer(reply.text, reply.answered, reply.error, reply.code);
     }
     QByteArray reply;
     if (channel == Channel::Binary) {
         // Nothing came back: the driver failed the frame.
         if (CommandChannel::executeBinary(command.toLatin1(), reply, frameWait, true) == 0)
-            return Answer(Answer::Kind::Refused);
+            return noFrame();
         return frameAnswer(reply);
     }
     QByteArray frame;
     if (Utilities::EncryptAES(command, frame) == 0)
         return Answer(Answer::Kind::Refused);
     if (CommandChannel::executeBinary(frame, reply, frameWait, true) == 0)
-        return Answer(Answer::Kind::Refused);
+        return noFrame();
     QByteArray plain;
     Utilities::DecryptAES(reply, plain);
     const Answer answer = frameAnswer(plain);
@@ -115,8 +118,21 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, const QString& argu
 ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QString& argument)
 {
     const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), false);
-    Answer answer = plainAnswer(reply.text, reply.answered);
-    answer.m_failure = reply.error;
+    return textAnswer(reply.text, reply.answered, reply.error, reply.code);
+}
+
+ReplyReader::Answer ReplyReader::textAnswer(const QString& text, bool answered, const QString& failure, int code)
+{
+    Answer answer = plainAnswer(text, answered);
+    answer.m_failure = failure;
+    answer.m_lost = !answered && code == CommandChannel::CommunicationFailureCode;
+    return answer;
+}
+
+ReplyReader::Answer ReplyReader::noFrame()
+{
+    Answer answer(Answer::Kind::Refused);
+    answer.m_lost = CommandChannel::lastErrorCode() == CommandChannel::CommunicationFailureCode;
     return answer;
 }
 
@@ -250,4 +266,13 @@ std::optional<QString> ReplyReader::guid(const QString& reply)
     if (!isReadableText(text) || (!ReplyText::isUuid(text) && !ReplyText::isAcceptableName(text)))
         return std::nullopt;
     return text;
+}
+
+std::optional<qint64> ReplyReader::scanPacket(const QString& reply)
+{
+    static const QRegularExpression packet(QStringLiteral("^PACKET ([0-9]{1,9}) ([0-9]{1,9})$"));
+    const QRegularExpressionMatch match = packet.match(reply);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toLongLong();
 }

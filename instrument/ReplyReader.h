@@ -13,9 +13,11 @@
 // result or decides on it.
 //
 // ask() sends a command on a channel and sorts what came back:
-// - Refused: the instrument clearly did not carry it out: an empty plain reply
-//   with an error code (nothing came back, or the instrument said no), no
-//   frame back, or a frame's answer that reads and carries a non-zero status.
+// - Refused: no answer: an empty plain reply with an error code (nothing came
+//   back, or the instrument said no), no frame back, or a frame's answer that
+//   reads and carries a non-zero status. Answer::lost() tells the refusals
+//   whose reply was lost on the way (the instrument may have carried the
+//   command out) from those the instrument gave (refusedInWords()).
 // - Unreadable: something came back that is no answer: bytes that are not
 //   UTF-8, control bytes, a service frame that does not decipher, a frame's
 //   answer without a status.
@@ -42,6 +44,13 @@ public:
         bool answered() const { return m_kind == Kind::Answered; }
         bool refused() const { return m_kind == Kind::Refused; }
         bool unreadable() const { return m_kind == Kind::Unreadable; }
+        // Refused with nothing back: the driver reports that the exchange
+        // failed on the way (its communication-failure code). The command went
+        // out, and the instrument may have carried it out.
+        bool lost() const { return m_kind == Kind::Refused && m_lost; }
+        // Refused by the instrument itself: an error code or status it gave,
+        // or no instrument to send to. The command was not carried out.
+        bool refusedInWords() const { return m_kind == Kind::Refused && !m_lost; }
         // The reply's text when answered, otherwise empty.
         const QString& text() const { return m_text; }
         // The driver's words for a refused plain command, when it gave any.
@@ -68,12 +77,15 @@ public:
         // The answer as exactly `count` numbers (a spectrum, a triple with its
         // fourth place): nothing when it does not read whole as that many.
         std::optional<QVector<double>> numbers(int count) const;
+        // The number of a scan packet the answer is ("PACKET <number> <rotations>").
+        std::optional<qint64> scanPacket() const;
 
     private:
         friend class ReplyReader;
         Kind m_kind = Kind::Refused;
         QString m_text;
         QString m_failure;
+        bool m_lost = false;
     };
 
     // Sends `command` and sorts the reply. A service frame needs the service key
@@ -120,4 +132,14 @@ public:
     // A GUID reply: empty (no GUID), a UUID, or another identifier that
     // passes the name check; nothing for any other text.
     static std::optional<QString> guid(const QString& reply);
+    // A scan packet as "Scan Get !" and "Scan Get" answer it: "PACKET", its
+    // number and the rotations it holds, one blank between two, each a whole
+    // number; the packet's number, or nothing for any other reply.
+    static std::optional<qint64> scanPacket(const QString& reply);
+
+private:
+    // A plain reply sorted, with the driver's error text and code of a failure.
+    static Answer textAnswer(const QString& text, bool answered, const QString& failure, int code);
+    // No frame came back: refused, lost when the driver says the exchange failed on the way.
+    static Answer noFrame();
 };

@@ -1,6 +1,6 @@
 #include "SoftwareUpdateDialog.h"
 
-#include "InstrumentSource.h"
+#include "InstrumentVersion.h"
 #include "Launcher.h"
 #include "NetworkLimits.h"
 #include "OnlineLog.h"
@@ -362,7 +362,11 @@ void SoftwareUpdateDialog::processFirmwareReflash(QNetworkReply* reply)
 
 void SoftwareUpdateDialog::SetFirmwareVersionInSettings()
 {
-    QSettings().setValue(QStringLiteral("FirmwareVersion"), InstrumentSource::Execute(QStringLiteral("Version Get")));
+    // Only a version that reads is kept: a reply that is none would make the
+    // next comparison tell a firmware change that did not happen.
+    const std::optional<InstrumentVersion> version = InstrumentVersion::ask();
+    if (version)
+        QSettings().setValue(QStringLiteral("FirmwareVersion"), version->reply());
 }
 
 void SoftwareUpdateDialog::changeEvent(QEvent* event)

@@ -31,9 +31,12 @@ void tst_InstrumentConnection::firmwareVersion_data()
     QTest::newRow("older minor version") << "Ombrel Ravin Firmware 3.9.9999" << Version{3, 9, 9999} << false;
     QTest::newRow("newer minor, lower build") << "Ombrel Ravin Firmware 4.1.0" << Version{4, 1, 0} << true;
     QTest::newRow("compared as numbers") << "Ombrel Ravin Firmware 10.0.0" << Version{10, 0, 0} << true;
-    QTest::newRow("a fourth segment") << "Ombrel Ravin Firmware 4.0.6370.2" << Version{4, 0, 6370} << true;
-    QTest::newRow("a segment that is no number") << "Ombrel Ravin Firmware 5.x.1" << Version{5, 0, 1} << true;
-    QTest::newRow("an empty segment") << "Ombrel Ravin Firmware 4..6370" << Version{4, 0, 6370} << true;
+    QTest::newRow("a fourth segment") << "Ombrel Ravin Firmware 4.0.6370.2" << Version{4, 0, 6370, 2} << true;
+    // The version is digits and dots only: a made-up number is no version.
+    QTest::newRow("a segment that is no number") << "Ombrel Ravin Firmware 5.x.1" << Version{} << false;
+    QTest::newRow("an empty segment") << "Ombrel Ravin Firmware 4..6370" << Version{} << false;
+    QTest::newRow("no dotted version") << "X1 what 42" << Version{} << false;
+    QTest::newRow("a word after the version") << "Ombrel Ravin Firmware 9.0.0 beta" << Version{} << false;
     QTest::newRow("tabs and runs of blanks") << "Ombrel\tRavin  Firmware 4.2.7105" << Version{4, 2, 7105} << true;
     QTest::newRow("three words") << "Ombrel Firmware 4.2.7105" << Version{} << false;
     QTest::newRow("a trailing blank") << "Ombrel Ravin Firmware 4.2.7105 " << Version{} << false;
@@ -60,14 +63,17 @@ void tst_InstrumentConnection::replyWords_data()
     QTest::addColumn<bool>("film");
     QTest::addColumn<bool>("entry");
 
+    // A version that does not read is taken as the film edition's: it never allows M3.
     QTest::newRow("plain") << "Ombrel Ravin Firmware 4.2.7105" << false << false << false;
-    QTest::newRow("monitor") << "Ombrel Monitor 4.2.7105" << true << false << false;
-    QTest::newRow("monitor in lower case") << "ombrel monitor 4.2.7105" << false << false << false;
+    QTest::newRow("monitor") << "Ombrel Monitor Loader 4.2.7105" << true << false << false;
+    QTest::newRow("monitor in lower case") << "ombrel monitor loader 4.2.7105" << false << false << false;
     QTest::newRow("film") << "Ombrel KZ Firmware 4.2.7105" << false << true << false;
-    QTest::newRow("film in lower case") << "Ombrel_kz" << false << true << false;
-    QTest::newRow("entry model") << "Ombrel_Corla" << false << false << true;
-    QTest::newRow("entry in upper case") << "OMBREL CORLA" << false << false << true;
-    QTest::newRow("entry in lower case") << "corla" << false << false << true;
+    QTest::newRow("film in lower case") << "Ombrel_kz Ravin Firmware 4.2.7105" << false << true << false;
+    QTest::newRow("version garbled") << "Ombrel Ravin Firmware 4.2.7105\x01" << false << true << false;
+    QTest::newRow("no version") << "X1 what 42" << false << true << false;
+    QTest::newRow("entry model") << "Ombrel_Corla Ravin Firmware 4.2.7105" << false << false << true;
+    QTest::newRow("entry in upper case") << "OMBREL CORLA Firmware 4.2.7105" << false << false << true;
+    QTest::newRow("entry in lower case") << "corla ravin firmware 4.2.7105" << false << false << true;
 }
 
 void tst_InstrumentConnection::replyWords()

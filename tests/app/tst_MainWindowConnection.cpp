@@ -93,6 +93,8 @@ private slots:
     void firmwareVersion_data();
     void firmwareVersion();
     void refusedVersionEndsEventLoopWithZero();
+    void unreadVersionIsSaid_data();
+    void unreadVersionIsSaid();
     void instrumentSide_data();
     void instrumentSide();
     void firmwareUpdateCheck_data();
@@ -250,6 +252,40 @@ void tst_MainWindowConnection::firmwareVersion()
     const bool clockSet = commands().filter(QRegularExpression(QStringLiteral("^Clock Set "))).size() == 1;
     QCOMPARE(clockSet, !quits);
     QCOMPARE(window->form()->DeviceLabel->text() == QStringLiteral("Ombrel 1042387"), !quits);
+}
+
+void tst_MainWindowConnection::unreadVersionIsSaid_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("garbled") << "garble";
+    QTest::newRow("no dotted version") << "X1 what 42";
+    QTest::newRow("refused") << "refuse";
+    QTest::newRow("carried out, reply lost") << "lose";
+}
+
+// A version that does not read still offers the update, and the box says
+// that the version could not be read.
+void tst_MainWindowConnection::unreadVersionIsSaid()
+{
+    QFETCH(QString, fault);
+    if (fault == QLatin1String("garble"))
+        m_sim.GarbleReplies("^Version Get$");
+    else if (fault == QLatin1String("refuse"))
+        m_sim.FailCommands("^Version Get$", 5);
+    else if (fault == QLatin1String("lose"))
+        m_sim.LoseReplies("^Version Get$");
+    else
+        m_sim.AnswerCommands("^Version Get$", fault.toUtf8().constData());
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->checkForInstrument();
+
+    QCOMPARE(titles(answerer), QStringList{QStringLiteral("Firmware Version Is Not Compatible")});
+    QVERIFY2(answerer.prompts().first().contains(QLatin1String("The instrument's firmware version could not be read.")),
+             qPrintable(answerer.prompts().first()));
+    QVERIFY(window->quitRequested());
 }
 
 void tst_MainWindowConnection::refusedVersionEndsEventLoopWithZero()

@@ -9,6 +9,7 @@
 #include "InstrumentSource.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "UvScanRatioJournal.h"
 
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -34,6 +35,8 @@ public:
         sim.Reset();
         sim.SetFeatures(features.constData());
         SimulatedInstrument::connect();
+        // No earlier test's run has left the scan working settings to put back.
+        UvScanRatioJournal::dropScanConditions(QString::fromLatin1(spectro.GetSerialNum()));
         source = std::make_unique<InstrumentSource>(nullptr);
         source->ReadFeatures();
         page = std::make_unique<DeviceProfileDetail>();

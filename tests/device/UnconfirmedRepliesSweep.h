@@ -5,8 +5,9 @@
 // runs them side by side).
 //
 // Every path is run once per command group of its sequence with that group's
-// reply garbled (the command not carried out), refused, carried out with its
-// reply garbled, and with the instrument unplugged just before it. Each run:
+// reply garbled or a readable answer of the wrong form (the command not
+// carried out), refused, carried out with its reply garbled, carried out with
+// its reply lost, and with the instrument unplugged just before it. Each run:
 // - tells success only when the instrument confirmed every command that
 //   changes something;
 // - leaves the instrument at the user level or says that it may not be;
@@ -45,10 +46,11 @@
 
 #include <functional>
 
-// The faults a command group gets: its reply garbled (the command not carried
-// out), refused, carried out with its reply garbled, or the instrument
-// unplugged before it.
-enum class SweepFault { Garbled, Refused, CarriedOutGarbled, Unplugged };
+// The faults a command group gets: its reply garbled or a readable wrong
+// answer (the command not carried out), refused, carried out with its reply garbled, carried out with its
+// reply lost (nothing back, the driver's communication failure), or the
+// instrument unplugged before it.
+enum class SweepFault { Garbled, WrongAnswer, Refused, CarriedOutGarbled, CarriedOutLost, Unplugged };
 Q_DECLARE_METATYPE(SweepFault)
 
 class UnconfirmedRepliesSweep
@@ -206,11 +208,17 @@ public:
                 const QString row = path.name + QLatin1String(": ") + key;
                 QTest::newRow(qPrintable(row + QLatin1String(", garbled")))
                     << p << key << Fault::Garbled << first.at(k) << claimed(key);
+                QTest::newRow(qPrintable(row + QLatin1String(", wrong answer")))
+                    << p << key << Fault::WrongAnswer << first.at(k) << claimed(key);
                 QTest::newRow(qPrintable(row + QLatin1String(", refused")))
                     << p << key << Fault::Refused << first.at(k) << claimed(key);
                 // A restart that was carried out shows itself: the connection drops.
                 QTest::newRow(qPrintable(row + QLatin1String(", carried out, reply garbled")))
                     << p << key << Fault::CarriedOutGarbled << first.at(k)
+                    << (claimed(key) && !restarts(key)
+                        && !path.confirmedByReadBack.contains(unframed(key), Qt::CaseInsensitive));
+                QTest::newRow(qPrintable(row + QLatin1String(", carried out, reply lost")))
+                    << p << key << Fault::CarriedOutLost << first.at(k)
                     << (claimed(key) && !restarts(key)
                         && !path.confirmedByReadBack.contains(unframed(key), Qt::CaseInsensitive));
                 QTest::newRow(qPrintable(row + QLatin1String(", unplugged")))
@@ -263,6 +271,8 @@ public:
 
 private:
     static constexpr const char* Garbage = "\x7f#?";
+    // Readable, and no answer any command of a path expects.
+    static constexpr const char* WrongAnswer = "X1 what 42";
     // More questions than any path asks (the UV run asks 17).
     static constexpr int MaximumPrompts = 40;
 
@@ -342,24 +352,13 @@ private:
     }
 
     // The stored state, one entry per result. Left out: the instrument's
-    // event log, which is what happened, not a result; and the scan head's
-    // working conditions, which a characterisation sets for its own steps
-    // and its closing steps set back to their defaults (a run that loses the
-    // instrument, or whose closing steps are refused, leaves them at the
-    // run's values and says that it failed). The times the simulator stamps
-    // come from the computer's clock, and are left out of a comparison.
+    // event log, which is what happened, not a result. The scan head's
+    // working conditions count: a run that leaves them changed has them put
+    // back at the next connection. The times the simulator stamps come from
+    // the computer's clock, and are left out of a comparison.
     static bool isResult(const QString& name)
     {
-        static const QStringList conditions{
-            QStringLiteral("eventLog"),
-            QStringLiteral("scanHead/processMask"),
-            QStringLiteral("scanHead/scanGain"),
-            QStringLiteral("scanHead/parameters/MaxScanRotPerPacket"),
-            QStringLiteral("scanHead/parameters/CalWhiteTimeout"),
-            QStringLiteral("scanHead/parameters/CalTolTemp"),
-            QStringLiteral("scanHead/parameters/ScanComTimeout"),
-        };
-        return !conditions.contains(name);
+        return name != QLatin1String("eventLog");
     }
     static void open(const QString& prefix, const QJsonObject& object, Stored& into)
     {
@@ -408,17 +407,20 @@ private:
         f.sim.FailCommands(nullptr, 0);
         f.sim.AnswerCommands(nullptr, nullptr);
         f.sim.GarbleReplies(nullptr);
+        f.sim.LoseReplies(nullptr);
         f.sim.DisconnectAfter(-1);
     }
 
     // The instrument plugged in and connected again, as at the program's
-    // next connection, which sets back the UV scan ratios a run noted.
+    // next connection, which sets back the UV scan ratios and the scan
+    // working settings a run noted.
     void reconnect()
     {
         f.sim.SetAttached(1);
         if (!InstrumentSource::isConnected())
             SimulatedInstrument::connect();
-        if (UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty())
+        const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+        if (UvScanRatioJournal::pending(serial).isEmpty() && !UvScanRatioJournal::scanConditionsPending(serial))
             return;
         ScriptedPromptAnswerer answerer;
         Prompt::setAnswerer(&answerer);
@@ -445,10 +447,14 @@ private:
         if (!key.isEmpty()) {
             if (fault == Fault::Garbled)
                 f.sim.AnswerCommands(patternOf(key).constData(), Garbage);
+            else if (fault == Fault::WrongAnswer)
+                f.sim.AnswerCommands(patternOf(key).constData(), WrongAnswer);
             else if (fault == Fault::Refused)
                 f.sim.FailCommands(patternOf(key).constData(), 5);
             else if (fault == Fault::CarriedOutGarbled)
                 f.sim.GarbleReplies(patternOf(key).constData());
+            else if (fault == Fault::CarriedOutLost)
+                f.sim.LoseReplies(patternOf(key).constData());
             else if (unplugAt == 0)
                 f.sim.SetAttached(0);
             else

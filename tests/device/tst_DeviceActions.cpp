@@ -100,6 +100,7 @@ void tst_DeviceActions::cleanup()
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.GarbleReplies(nullptr);
+    f.sim.LoseReplies(nullptr);
     f.sim.DisconnectAfter(-1);
 }
 
@@ -213,17 +214,28 @@ void tst_DeviceActions::actions_data()
     QTest::newRow("factory reset: answered") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
                                              << "ResetToFactory=SUCCESS" << false << 0 << reset
                                              << QRegularExpression::escape(PowerOnText) << 1;
-    QTest::newRow("factory reset: unanswered")
-        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << false
-        << 0 << reset << "The instrument could not be restored to factory settings\\." << 1;
-    // Only the instrument's confirmation shows the power-on text.
+    // Only the instrument's confirmation shows the power-on text; only its
+    // refusal says that nothing was restored. A reply lost or garbled says
+    // that it may have been.
     const QString notReset = QStringLiteral("The instrument could not be restored to factory settings\\.");
+    const QString mayBeReset =
+        QStringLiteral("The instrument did not confirm the restore to factory settings: it may have been restored.*");
+    QTest::newRow("factory reset: refused") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
+                                            << "refuse:ResetToFactory" << false << 0 << reset << notReset << 1;
+    QTest::newRow("factory reset: no reply") << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject()
+                                             << 0 << "ResetToFactory=" << false << 0 << reset << mayBeReset << 1;
     QTest::newRow("factory reset: restarting, no reply")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=" << true
-        << 0 << reset << notReset << 1;
+        << 0 << reset << mayBeReset << 1;
     QTest::newRow("factory reset: garbled reply")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "ResetToFactory=\x7f#?"
-        << false << 0 << reset << notReset << 1;
+        << false << 0 << reset << mayBeReset << 1;
+    QTest::newRow("factory reset: carried out, reply garbled")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "garble:ResetToFactory"
+        << false << 0 << reset << mayBeReset << 1;
+    QTest::newRow("factory reset: carried out, reply lost")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "lose:ResetToFactory" << false
+        << 0 << reset << mayBeReset << 1;
     QTest::newRow("factory reset: unplugged while asked")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << QString() << false << 1
         << reset << notReset << 1;
@@ -268,6 +280,10 @@ void tst_DeviceActions::actions()
     QVERIFY(f.setState(state));
     if (injected.startsWith(QLatin1String("garble:"))) {
         f.sim.GarbleReplies(injected.mid(7).toUtf8().constData());
+    } else if (injected.startsWith(QLatin1String("lose:"))) {
+        f.sim.LoseReplies(injected.mid(5).toUtf8().constData());
+    } else if (injected.startsWith(QLatin1String("refuse:"))) {
+        f.sim.FailCommands(injected.mid(7).toUtf8().constData(), 5);
     } else if (injected.startsWith(QLatin1String("bytes:"))) {
         const QString canned = injected.mid(6);
         f.sim.AnswerCommands(canned.section(QLatin1Char('='), 0, 0).toUtf8().constData(),

@@ -144,8 +144,13 @@ void tst_DeviceBackup::checks_data()
         << B{false, false, false, false, false, false};
     QTest::newRow("firmware updated") << "Ombrel Ravin Firmware 4.0.6369" << current << "4.0.6370" << date << false
                                       << early << B{true, false, false, false, false, true};
-    QTest::newRow("replies without blanks") << "4.0.6370" << "4.0.6370" << "4.0.6370" << date << false << early
-                                            << B{false, false, false, false, false, false};
+    // A version reply that is no version (InstrumentVersion) tells no firmware
+    // change and matches no backup.
+    QTest::newRow("version reply without words") << "4.0.6370" << "4.0.6370" << "4.0.6370" << date << false << early
+                                                 << B{false, false, false, true, false, true};
+    QTest::newRow("version reply with a made-up number")
+        << "Ombrel Ravin Firmware 4.0.6370" << "X1 what 4.0.6370" << "4.0.6370" << date << false << early
+        << B{false, false, false, true, false, true};
     QTest::newRow("backup of older firmware") << QString() << "Ombrel Ravin Firmware 4.0.6371" << "4.0.6370" << date
                                               << false << early << B{false, false, false, true, false, true};
     QTest::newRow("not set yet in lower case") << QString() << current << "not set yet" << date << false << early
@@ -288,6 +293,9 @@ void tst_DeviceBackup::backupFailures_data()
                                                           << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply too long") << "reply:Firmware 1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16"
                                             << QStringList{"Backup complete"} << true;
+    // Readable, and no dotted version: nothing is made up from its last word.
+    QTest::newRow("version reply with a made-up number") << "reply:X1 what 42" << QStringList{"Backup complete"}
+                                                         << true;
 }
 
 void tst_DeviceBackup::backupFailures()

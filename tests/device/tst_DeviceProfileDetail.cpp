@@ -146,16 +146,18 @@ void tst_DeviceProfileDetail::scanCompliance_data()
     QTest::addColumn<int>("compliant");
     QTest::addColumn<bool>("refused");
     QTest::addColumn<bool>("enabled");
-    QTest::addColumn<bool>("box");
+    QTest::addColumn<QString>("box"); // the title of the one box; empty: none
     QTest::addColumn<QStringList>("sent");
 
     const QStringList whole{"Access Set Level Factory", "|PARAM GET ScanCompliant", "Access Set Level User"};
-    QTest::newRow("1: enabled") << QByteArray() << 1 << false << true << false << whole;
-    QTest::newRow("0: board update") << QByteArray() << 0 << false << false << true << whole;
-    QTest::newRow("2: silently disabled") << QByteArray() << 2 << false << false << false << whole;
-    // The instrument is back at the user level after a refused query too.
-    QTest::newRow("refused query") << QByteArray() << 1 << true << false << false << whole;
-    QTest::newRow("no scan support") << QByteArray("00000000020000") << 1 << false << false << false
+    const QString board = QStringLiteral("Board Update Required");
+    QTest::newRow("1: enabled") << QByteArray() << 1 << false << true << QString() << whole;
+    QTest::newRow("0: board update") << QByteArray() << 0 << false << false << board << whole;
+    QTest::newRow("2: silently disabled") << QByteArray() << 2 << false << false << QString() << whole;
+    // The instrument is back at the user level after a refused query too,
+    // and the operator learns why the buttons stay off.
+    QTest::newRow("refused query") << QByteArray() << 1 << true << false << QStringLiteral("Scan Feature") << whole;
+    QTest::newRow("no scan support") << QByteArray("00000000020000") << 1 << false << false << QString()
                                      << QStringList{};
 }
 
@@ -165,7 +167,7 @@ void tst_DeviceProfileDetail::scanCompliance()
     QFETCH(int, compliant);
     QFETCH(bool, refused);
     QFETCH(bool, enabled);
-    QFETCH(bool, box);
+    QFETCH(QString, box);
     QFETCH(QStringList, sent);
     f.start(features);
     QVERIFY(f.setState({{"device", QJsonObject{{"ScanCompliant", compliant}}}}));
@@ -183,10 +185,15 @@ void tst_DeviceProfileDetail::scanCompliance()
     QCOMPARE(f.child<QPushButton>("performuVFactorCharPushButton")->isEnabled(), enabled);
     QCOMPARE(f.commands(), sent);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
-    if (box) {
+    if (box == QLatin1String("Board Update Required")) {
         QCOMPARE(answerer.prompts().size(), 1);
         QVERIFY(answerer.prompts().at(0).startsWith(QLatin1String("Board Update Required | Your instrument needs")));
         QVERIFY(answerer.prompts().at(0).endsWith(QLatin1String("issuing an RMA at https://repair.example/rma")));
+    } else if (!box.isEmpty()) {
+        QCOMPARE(answerer.prompts().size(), 1);
+        QVERIFY2(answerer.prompts().at(0).startsWith(box + QLatin1String(" | The instrument did not report whether "
+                                                                         "its scan feature is activated")),
+                 qPrintable(answerer.prompts().at(0)));
     } else {
         QCOMPARE(answerer.prompts(), QStringList());
     }

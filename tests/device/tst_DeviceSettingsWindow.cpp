@@ -359,9 +359,13 @@ void tst_DeviceSettingsWindow::uvRatioLeftByAnUnplugGoesBackAtTheNextStart()
     Prompt::setAnswerer(m_stray.get());
     sim.DisconnectAfter(-1);
     QVERIFY(!InstrumentSource::isConnected());
+    // The ratio, then the scan working settings the run left.
     QVERIFY2(answerer.prompts().last().endsWith(
                  QStringLiteral("The UV scan ratio uvscanratiolo is left at a value of the interrupted search. Its "
                                 "value before the run, 23456, will be written back when the instrument is connected "
+                                "again.\n\nThe instrument's scan working settings (process mask, scan gain, scan "
+                                "packet size and the calibration and communication timeouts) are left as the run set "
+                                "them. They will be set back to their defaults when the instrument is connected "
                                 "again.")),
              qPrintable(answerer.prompts().last()));
     const auto ratio = [&sim] {
@@ -386,6 +390,10 @@ void tst_DeviceSettingsWindow::uvRatioLeftByAnUnplugGoesBackAtTheNextStart()
     QCOMPARE(connectWith(*window, {QStringLiteral("Ok"), QStringLiteral("Abort")}),
              (QStringList{"UV Scan Ratios Restored", "Backup Reminder"}));
     QCOMPARE(ratio(), 23456);
+    const QJsonObject head = SimulatedContent::state(sim).value(QStringLiteral("scanHead")).toObject();
+    QCOMPARE(head.value(QStringLiteral("processMask")).toString(), QStringLiteral("AUTO"));
+    QCOMPARE(head.value(QStringLiteral("parameters")).toObject().value(QStringLiteral("MaxScanRotPerPacket")).toInt(),
+             8);
     QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
 
     // Back in place: the next connection has nothing to write.

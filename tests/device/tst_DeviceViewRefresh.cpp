@@ -26,6 +26,8 @@ private slots:
     void identity();
     void models_data();
     void models();
+    void identityThatDoesNotRead_data();
+    void identityThatDoesNotRead();
     void memorySummary_data();
     void memorySummary();
     void summaryLines_data();
@@ -108,6 +110,30 @@ void tst_DeviceViewRefresh::models()
     QVERIFY(f.setState({{"system", QJsonObject{{"model", model}}}}));
     refresh();
     QCOMPARE(f.child<QLabel>("modelValueLabel")->text(), shown);
+}
+
+void tst_DeviceViewRefresh::identityThatDoesNotRead_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("garbled") << QByteArray("\x7f#?\xff");
+    QTest::newRow("control bytes") << QByteArray("Ombrel\x1b[2J");
+    // A firmware that is no dotted version; the model reads as a name.
+    QTest::newRow("readable, no version") << QByteArray("X1 what 42");
+}
+
+// A model or firmware reply that does not read as one is not shown as the
+// instrument's: the label says that it could not be read.
+void tst_DeviceViewRefresh::identityThatDoesNotRead()
+{
+    QFETCH(QByteArray, reply);
+    f.start();
+    f.sim.AnswerCommands("^(PARAM GET Model|Param Get Firmware)$", reply.constData());
+    refresh();
+    f.sim.AnswerCommands(nullptr, nullptr);
+    const QString notRead = QStringLiteral("(could not be read)");
+    const bool modelReads = reply == "X1 what 42";
+    QCOMPARE(f.child<QLabel>("modelValueLabel")->text(), modelReads ? QString::fromLatin1(reply) : notRead);
+    QCOMPARE(f.child<QLabel>("firmwareValueLabel")->text(), notRead);
 }
 
 void tst_DeviceViewRefresh::memorySummary_data()

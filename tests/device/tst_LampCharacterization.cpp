@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
 #include "Utilities.h"
+#include "UvScanRatioRestore.h"
 #include "VirtualDeviceClock.h"
 
 #include <QJsonObject>
@@ -50,6 +51,7 @@ private slots:
     void flowExits();
     void filterSwitchUnread_data();
     void filterSwitchUnread();
+    void unpluggedRunLeavesScanSettingsToTheNextConnection();
     void wholeRun_data();
     void wholeRun();
     void runExits_data();
@@ -93,6 +95,8 @@ namespace {
 const QString Degree(QChar(0x00B0));
 // A reply in a fault table that stands for "carried out, reply garbled".
 const QString Garbled = QStringLiteral("(carried out, reply garbled)");
+// A reply in a fault table that stands for "carried out, reply lost".
+const QString Lost = QStringLiteral("(carried out, reply lost)");
 
 QStringList matching(const QStringList& lines, const QString& start)
 {
@@ -597,9 +601,17 @@ void tst_LampCharacterization::flowExits_data()
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
                                            << QStringList{"|Access Set Level Factory"};
+    // A raise neither confirmed nor refused in words may have been carried
+    // out: it is taken back, and the box says only what is known.
+    const QString unconfirmed = "Lamp Characterization | The Lamp Characterization process did not start: the "
+                                "instrument did not confirm access at the factory level, so the access was taken "
+                                "back.";
     QTest::newRow("factory level carried out, answer garbled")
         << QJsonObject() << "^Access Set Level Factory$" << Garbled << QStringList{"Apply"}
-        << QStringList{process, noAccess} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+    QTest::newRow("factory level carried out, answer lost")
+        << QJsonObject() << "^Access Set Level Factory$" << Lost << QStringList{"Apply"}
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
     QTest::newRow("record refused") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << QString()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("record garbled") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << Garbled
@@ -649,6 +661,8 @@ void tst_LampCharacterization::flowExits()
     }
     if (reply == Garbled)
         f.sim.GarbleReplies(pattern.toUtf8().constData());
+    else if (reply == Lost)
+        f.sim.LoseReplies(pattern.toUtf8().constData());
     else if (!pattern.isEmpty())
         SimulatedInstrument::answer(f.sim, pattern.toUtf8(), reply);
     f.sim.ClearCommandLog();
@@ -707,6 +721,67 @@ void tst_LampCharacterization::filterSwitchUnread()
                           completion}));
     QCOMPARE(matching(f.commands(), "meas get FILTERPOSITION ").size(), 1);
     QVERIFY(!f.commands().contains("|PARAM SET LAMPCHARACTERIZATION 1"));
+}
+
+// A run that loses the instrument after it changed the scan working settings
+// says that they are left so, and the next connection sets them back to their
+// defaults.
+void tst_LampCharacterization::unpluggedRunLeavesScanSettingsToTheNextConnection()
+{
+    struct Answerer : ScriptedPromptAnswerer
+    {
+        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+        std::function<void(const QString&)> hook;
+        bool answer(const QString& title, const QString& text, Answer& answer) override
+        {
+            hook(title);
+            return ScriptedPromptAnswerer::answer(title, text, answer);
+        }
+    };
+    auto* answerer = new Answerer(QStringList{"Apply"});
+    // The filter switch read, then two of the run's settings; unplugged after them.
+    answerer->hook = [this](const QString& title) {
+        if (title == QLatin1String("Measure Scan Data Sequence 1"))
+            f.sim.DisconnectAfter(3);
+    };
+    m_answerer.reset(answerer);
+    Prompt::setAnswerer(answerer);
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    f.sim.DisconnectAfter(-1);
+
+    const auto parameters = [this] {
+        return SimulatedContent::state(f.sim).value("scanHead").toObject().value("parameters").toObject();
+    };
+    QCOMPARE(parameters().value("CalTolTemp").toInt(), 0);
+    QCOMPARE(m_answerer->prompts().last(),
+             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed: the "
+                            "instrument was disconnected.\n\nThe instrument's scan working settings (process mask, "
+                            "scan gain, scan packet size and the calibration and communication timeouts) are left as "
+                            "the run set them. They will be set back to their defaults when the instrument is "
+                            "connected again."));
+
+    f.sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    answer({});
+    UvScanRatioRestore::atConnection(&page);
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{"Scan Settings Restored | A characterization on this instrument was interrupted before it "
+                         "set the instrument's scan working settings back.\nThe scan working settings were set back "
+                         "to their defaults."});
+    QCOMPARE(parameters().value("ScanComTimeout").toInt(), 30);
+    QCOMPARE(parameters().value("CalTolTemp").toInt(), 5);
+    QCOMPARE(parameters().value("CalWhiteTimeout").toInt(), 300);
+    QCOMPARE(parameters().value("MaxScanRotPerPacket").toInt(), 8);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+
+    // Once back, nothing is written again.
+    answer({});
+    f.sim.ClearCommandLog();
+    UvScanRatioRestore::atConnection(&page);
+    QVERIFY(m_answerer->prompts().isEmpty());
+    QVERIFY(f.commands().isEmpty());
 }
 
 void tst_LampCharacterization::wholeRun_data()
@@ -842,10 +917,19 @@ void tst_LampCharacterization::runExits()
     QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
 
     const QStringList prompts = m_answerer->prompts();
-    // A cancel, or the operator's Abort, is said as such.
-    QCOMPARE(prompts.last(), cancelLabel.isEmpty() && !answers.contains("Abort")
-                                 ? "Lamp Characterization Completion | The Lamp Characterization process failed."
-                                 : "Lamp Characterization Completion | The Lamp Characterization process was cancelled.");
+    // A cancel, or the operator's Abort, is said as such; a closing step
+    // refused leaves the scan working settings for the next connection, and
+    // says so.
+    const QString left = fail == QLatin1String("^Scan Set Gain Auto$")
+                             ? "\n\nThe instrument's scan working settings (process mask, scan gain, scan packet size "
+                               "and the calibration and communication timeouts) are left as the run set them. They "
+                               "will be set back to their defaults when the instrument is connected again."
+                             : "";
+    QCOMPARE(prompts.last(), (cancelLabel.isEmpty() && !answers.contains("Abort")
+                                  ? "Lamp Characterization Completion | The Lamp Characterization process failed."
+                                  : "Lamp Characterization Completion | The Lamp Characterization process was "
+                                    "cancelled.")
+                                 + left);
     if (!box.isEmpty())
         QVERIFY2(prompts.at(prompts.size() - 2).startsWith(box), qPrintable(prompts.join('\n')));
     QCOMPARE(recordedCompletion(), QStringLiteral("0"));
@@ -870,22 +954,29 @@ void tst_LampCharacterization::unreadPacketsEndTheRun_data()
 {
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QByteArray>("reply"); // in place of the instrument's, when not carried out
 
-    QTest::newRow("first packet garbled") << QByteArray("^Scan Get !$") << false;
-    QTest::newRow("first packet fetched, reply garbled") << QByteArray("^Scan Get !$") << true;
-    QTest::newRow("packets garbled") << QByteArray("^Scan Get$") << false;
-    QTest::newRow("read-outs fetched, replies garbled") << QByteArray("^Meas extract scanuv M2 r0$") << true;
+    const QByteArray garbage("\x7f#?");
+    QTest::newRow("first packet garbled") << QByteArray("^Scan Get !$") << false << garbage;
+    QTest::newRow("first packet fetched, reply garbled") << QByteArray("^Scan Get !$") << true << garbage;
+    QTest::newRow("packets garbled") << QByteArray("^Scan Get$") << false << garbage;
+    QTest::newRow("read-outs fetched, replies garbled") << QByteArray("^Meas extract scanuv M2 r0$") << true
+                                                        << garbage;
+    // Readable, and no packet: the fetch is not known to have happened.
+    QTest::newRow("first packet answered otherwise") << QByteArray("^Scan Get !$") << false << QByteArray("SUCCESS");
+    QTest::newRow("packets answered otherwise") << QByteArray("^Scan Get$") << false << QByteArray("X1 what 42");
 }
 
 void tst_LampCharacterization::unreadPacketsEndTheRun()
 {
     QFETCH(QByteArray, pattern);
     QFETCH(bool, carriedOut);
+    QFETCH(QByteArray, reply);
 
     if (carriedOut)
         f.sim.GarbleReplies(pattern.constData());
     else
-        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+        f.sim.AnswerCommands(pattern.constData(), reply.constData());
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;

@@ -8,6 +8,7 @@
 #include "m1Part2Calibration.h"
 #include "uVFactorCharacterization.h"
 
+#include <QJsonDocument>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -231,10 +232,20 @@ void tst_UvFactorCharacterization::exits_data()
                                             "did not report which characterizations were done before.");
     QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << noAccess
                                            << false << 0;
-    QTest::newRow("factory level garbled") << canned("^Access Set Level Factory$", "\x7f#") << none << noAccess
+    // A raise neither confirmed nor refused in words may have been carried
+    // out: it is taken back, and the box says only what is known.
+    const QString unconfirmed = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
+                                               "did not confirm access at the factory level, so the access was taken "
+                                               "back.");
+    const auto lost = [](const char* pattern) {
+        return Setup([=](DevicePageFixture& f) { f.sim.LoseReplies(pattern); });
+    };
+    QTest::newRow("factory level garbled") << canned("^Access Set Level Factory$", "\x7f#") << none << unconfirmed
                                            << false << 0;
     QTest::newRow("factory level carried out, answer garbled") << garbled("^Access Set Level Factory$") << none
-                                                               << noAccess << false << 0;
+                                                               << unconfirmed << false << 0;
+    QTest::newRow("factory level carried out, answer lost") << lost("^Access Set Level Factory$") << none
+                                                            << unconfirmed << false << 0;
     QTest::newRow("record refused") << canned("^PARAM GET LAMPCHARACTERIZATION$", "") << none << noRecord << false
                                     << 0;
     QTest::newRow("record garbled") << garbled("^PARAM GET LAMPCHARACTERIZATION$") << none << noRecord << false << 0;
@@ -655,11 +666,24 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     // The search had moved the ratio, and nothing set it back.
     const int left = scanHead().value(QStringLiteral("parameters")).toObject().value(name).toInt();
     QVERIFY2(left != old && left != 10000, qPrintable(QString::number(left)));
+    // A run that lost the instrument left its scan working settings too, and says so.
+    const QString scanSettingsLeft =
+        unplug ? QStringLiteral("\n\nThe instrument's scan working settings (process mask, scan gain, scan packet size "
+                                "and the calibration and communication timeouts) are left as the run set them. They "
+                                "will be set back to their defaults when the instrument is connected again.")
+               : QString();
     QCOMPARE(lastText(), outcome + QStringLiteral("\n\nThe UV scan ratio %1 is left at a value of the interrupted "
                                                   "search. Its value before the run, %2, will be written back when "
                                                   "the instrument is connected again.")
                                        .arg(name)
-                                       .arg(old));
+                                       .arg(old)
+                             + scanSettingsLeft);
+    if (unplug) {
+        const QJsonObject left = scanHead();
+        QVERIFY2(left.value(QStringLiteral("processMask")).toString() != QLatin1String("AUTO")
+                     || left.value(QStringLiteral("parameters")).toObject().value("MaxScanRotPerPacket").toInt() != 8,
+                 qPrintable(QJsonDocument(left).toJson()));
+    }
 
     // The next connection, even of a program started afresh (the note is
     // kept in the settings under the serial number).
@@ -672,11 +696,21 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     QCOMPARE(m_answerer->prompts(),
              QStringList{QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this instrument "
                                         "was interrupted during a scan ratio search.\nThe UV scan ratio %1 was set "
-                                        "back to %2.")
+                                        "back to %2.%3")
                              .arg(name)
-                             .arg(old)});
+                             .arg(old)
+                             .arg(unplug ? QStringLiteral("\nThe scan working settings were set back to their "
+                                                          "defaults.")
+                                         : QString())});
     const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
     QCOMPARE(after.value(name).toInt(), old);
+    // The scan working settings are the instrument's defaults again.
+    QCOMPARE(scanHead().value(QStringLiteral("processMask")).toString(), QStringLiteral("AUTO"));
+    QCOMPARE(scanHead().value(QStringLiteral("scanGain")).toString(), QStringLiteral("AUTO"));
+    QCOMPARE(after.value(QStringLiteral("MaxScanRotPerPacket")).toInt(), 8);
+    QCOMPARE(after.value(QStringLiteral("CalWhiteTimeout")).toInt(), 300);
+    QCOMPARE(after.value(QStringLiteral("CalTolTemp")).toInt(), 5);
+    QCOMPARE(after.value(QStringLiteral("ScanComTimeout")).toInt(), 30);
     QVERIFY(f.commands().contains(QStringLiteral("Param Set %1 %2").arg(name).arg(old)));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 

@@ -324,6 +324,9 @@ void tst_ColorEntryMeasuring::measureLabel_data()
     QTest::newRow("switch answer with a blank") << true << "1 " << "" << "Measure M0/M1/M2/M3";
     QTest::newRow("film edition") << true << "" << "Ombrel Ravin Kz Firmware 4.2.1" << "Measure M0/M1/M2";
     QTest::newRow("full edition") << true << "" << "" << "Measure M0/M1/M2/M3";
+    // A version that does not read never offers M3.
+    QTest::newRow("version garbled") << true << "" << "\x7f#?" << "Measure M0/M1/M2";
+    QTest::newRow("no dotted version") << true << "" << "X1 what 42" << "Measure M0/M1/M2";
 }
 
 void tst_ColorEntryMeasuring::measureLabel()

@@ -125,14 +125,19 @@ void tst_AccessLevelGuard::unconfirmedRaise_data()
     QTest::addColumn<bool>("service");
     QTest::addColumn<bool>("carriedOut");    // the instrument carries the commands out, their replies are garbled
     QTest::addColumn<bool>("returnGarbled"); // else the instrument's own answer to the return
+    QTest::addColumn<bool>("lost");          // carried out, and nothing came back (the driver's communication failure)
 
     for (const bool service : {false, true}) {
         const QString channel = service ? QStringLiteral("service frame, ") : QStringLiteral("plain, ");
-        QTest::newRow(qPrintable(channel + "garbled raise")) << service << false << false;
-        QTest::newRow(qPrintable(channel + "garbled raise and return")) << service << false << true;
-        QTest::newRow(qPrintable(channel + "raise carried out, answer garbled")) << service << true << false;
+        QTest::newRow(qPrintable(channel + "garbled raise")) << service << false << false << false;
+        QTest::newRow(qPrintable(channel + "garbled raise and return")) << service << false << true << false;
+        QTest::newRow(qPrintable(channel + "raise carried out, answer garbled")) << service << true << false << false;
         QTest::newRow(qPrintable(channel + "raise and return carried out, answers garbled"))
-            << service << true << true;
+            << service << true << true << false;
+        // No refusal in words: the raise may have been carried out.
+        QTest::newRow(qPrintable(channel + "raise carried out, answer lost")) << service << true << false << true;
+        QTest::newRow(qPrintable(channel + "raise and return carried out, answers lost"))
+            << service << true << true << true;
     }
 }
 
@@ -141,9 +146,12 @@ void tst_AccessLevelGuard::unconfirmedRaise()
     QFETCH(bool, service);
     QFETCH(bool, carriedOut);
     QFETCH(bool, returnGarbled);
+    QFETCH(bool, lost);
 
     const char* pattern = returnGarbled ? "^Access Set Level (Factory|User)$" : "^Access Set Level Factory$";
-    if (carriedOut)
+    if (lost)
+        m_sim.LoseReplies(pattern);
+    else if (carriedOut)
         m_sim.GarbleReplies(pattern);
     else
         m_sim.AnswerCommands(pattern, "\x7f?\x01 zz");
@@ -155,11 +163,13 @@ void tst_AccessLevelGuard::unconfirmedRaise()
                                service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
         QVERIFY(!guard.raised());
         QVERIFY(!guard.refused());
+        QVERIFY(guard.unconfirmed());
         report = guard.takeLevelReport();
     }
     Prompt::setAnswerer(nullptr);
     m_sim.AnswerCommands(nullptr, nullptr);
     m_sim.GarbleReplies(nullptr);
+    m_sim.LoseReplies(nullptr);
     const QString prefix = service ? QStringLiteral("|") : QString();
     QCOMPARE(SimulatedInstrument::commands(m_sim),
              (QStringList{prefix + "Access Set Level Factory", prefix + "Access Set Level User"}));

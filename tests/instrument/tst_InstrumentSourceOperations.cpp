@@ -337,10 +337,13 @@ void tst_InstrumentSourceOperations::jobTemplateCheck_data()
                                            << QString();
     QTest::newRow("colorimetric M3 on film") << true << 3 << 1 << film << false << colorimetric;
     QTest::newRow("both M3: colorimetric first") << true << 3 << 3 << film << false << colorimetric;
-    QTest::newRow("densitometric M3, marker in small letters") << true << 0 << 3 << "Ombrel kz 4.2" << false
-                                                               << densitometric;
-    QTest::newRow("version unanswered") << true << 0 << 0 << QString() << false
-                                        << QStringLiteral("The instrument did not report its version");
+    QTest::newRow("densitometric M3, marker in small letters")
+        << true << 0 << 3 << "Ombrel kz Firmware 4.2.7105" << false << densitometric;
+    const QString unread = QStringLiteral("The instrument did not report its version");
+    QTest::newRow("version unanswered") << true << 0 << 0 << QString() << false << unread;
+    // A version that does not read never lets an M3 template pass.
+    QTest::newRow("version garbled") << true << 3 << 3 << "\x7f#?" << false << unread;
+    QTest::newRow("no dotted version") << true << 3 << 3 << "X1 what 42" << false << unread;
 }
 
 void tst_InstrumentSourceOperations::jobTemplateCheck()

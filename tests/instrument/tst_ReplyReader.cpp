@@ -39,6 +39,8 @@ private slots:
     void askSortsTheOutcome();
     void binaryFrames_data();
     void binaryFrames();
+    void scanPackets_data();
+    void scanPackets();
 
 private:
     OmbrelSimControl m_sim;
@@ -278,17 +280,23 @@ void tst_ReplyReader::askSortsTheOutcome_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("confirms");
+    QTest::addColumn<bool>("lost");
     const int answered = int(ReplyReader::Answer::Kind::Answered);
     const int refused = int(ReplyReader::Answer::Kind::Refused);
     const int unreadable = int(ReplyReader::Answer::Kind::Unreadable);
     for (const bool service : {false, true}) {
         const char* channel = service ? "service frame, " : "plain, ";
-        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "clean")) << service << "" << answered << true;
-        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "refused")) << service << "refuse" << refused << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "clean"))
+            << service << "" << answered << true << false;
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "refused"))
+            << service << "refuse" << refused << false << false;
         QTest::newRow(qPrintable(QString::fromLatin1(channel) + "garbled"))
-            << service << "garble" << unreadable << false;
+            << service << "garble" << unreadable << false << false;
         QTest::newRow(qPrintable(QString::fromLatin1(channel) + "unplugged"))
-            << service << "unplug" << refused << false;
+            << service << "unplug" << refused << false << false;
+        // Carried out, and nothing came back: no refusal the instrument gave.
+        QTest::newRow(qPrintable(QString::fromLatin1(channel) + "carried out, reply lost"))
+            << service << "lose" << refused << false << true;
     }
 }
 
@@ -298,10 +306,13 @@ void tst_ReplyReader::askSortsTheOutcome()
     QFETCH(QString, fault);
     QFETCH(int, kind);
     QFETCH(bool, confirms);
+    QFETCH(bool, lost);
     if (fault == QLatin1String("refuse"))
         m_sim.FailCommands("^access set level", 11);
     else if (fault == QLatin1String("garble"))
         m_sim.GarbleReplies("^access set level");
+    else if (fault == QLatin1String("lose"))
+        m_sim.LoseReplies("^access set level");
     else if (fault == QLatin1String("unplug"))
         m_sim.SetAttached(0);
     const ReplyReader::Answer answer = ReplyReader::ask(
@@ -309,8 +320,10 @@ void tst_ReplyReader::askSortsTheOutcome()
         service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain);
     QCOMPARE(int(answer.kind()), kind);
     QCOMPARE(answer.confirms(), confirms);
-    // A garbled answer hides a command the instrument carried out.
-    if (fault == QLatin1String("garble"))
+    QCOMPARE(answer.lost(), lost);
+    QCOMPARE(answer.refusedInWords(), answer.refused() && !lost);
+    // A garbled or lost answer hides a command the instrument carried out.
+    if (fault == QLatin1String("garble") || fault == QLatin1String("lose"))
         QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
 }
 
@@ -323,6 +336,7 @@ void tst_ReplyReader::binaryFrames_data()
     QTest::newRow("refused") << "refuse" << int(ReplyReader::Answer::Kind::Refused);
     QTest::newRow("garbled") << "garble" << int(ReplyReader::Answer::Kind::Unreadable);
     QTest::newRow("unplugged") << "unplug" << int(ReplyReader::Answer::Kind::Refused);
+    QTest::newRow("carried out, reply lost") << "lose" << int(ReplyReader::Answer::Kind::Refused);
 }
 
 // An unenciphered binary frame is answered "WORD 0xNN value" as a service
@@ -338,12 +352,43 @@ void tst_ReplyReader::binaryFrames()
         m_sim.GarbleReplies("^meas get readposition$");
     else if (fault == QLatin1String("unplug"))
         m_sim.SetAttached(0);
+    else if (fault == QLatin1String("lose"))
+        m_sim.LoseReplies("^meas get readposition$");
     const ReplyReader::Answer answer =
         ReplyReader::ask(QStringLiteral("meas get readposition"), ReplyReader::Channel::Binary, 5000);
     QCOMPARE(int(answer.kind()), kind);
+    QCOMPARE(answer.lost(), fault == QLatin1String("lose"));
     QCOMPARE(answer.integer(0, 255), kind == int(ReplyReader::Answer::Kind::Answered) ? std::optional<qint64>(1)
                                                                                        : std::nullopt);
     QCOMPARE(SimulatedInstrument::commands(m_sim).last(), QStringLiteral("meas get readposition"));
+}
+
+void tst_ReplyReader::scanPackets_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("packet"); // -1: no packet
+    QTest::newRow("first packet") << "PACKET 1 8" << 1;
+    QTest::newRow("later packet") << "PACKET 17 23" << 17;
+    QTest::newRow("confirmation") << "SUCCESS" << -1;
+    QTest::newRow("readable, other") << "X1 what 42" << -1;
+    QTest::newRow("a number") << "42" << -1;
+    QTest::newRow("lower case") << "packet 1 8" << -1;
+    QTest::newRow("one number") << "PACKET 1" << -1;
+    QTest::newRow("more after it") << "PACKET 1 8 9" << -1;
+    QTest::newRow("blank after it") << "PACKET 1 8 " << -1;
+    QTest::newRow("sign") << "PACKET -1 8" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+// A scan packet reads as one, or the fetch is not known to have happened.
+void tst_ReplyReader::scanPackets()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, packet);
+    const std::optional<qint64> read = ReplyReader::scanPacket(reply);
+    QCOMPARE(read ? int(*read) : -1, packet);
+    QCOMPARE(ReplyReader::Answer(ReplyReader::Answer::Kind::Answered, reply).scanPacket(), read);
+    QVERIFY(!ReplyReader::Answer(ReplyReader::Answer::Kind::Unreadable, reply).scanPacket());
 }
 
 QTEST_GUILESS_MAIN(tst_ReplyReader)

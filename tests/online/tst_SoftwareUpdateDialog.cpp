@@ -719,10 +719,18 @@ void tst_SoftwareUpdateDialog::firmwareVersionRecorded()
              QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
     QVERIFY(SimulatedInstrument::commands(m_sim).contains(QStringLiteral("Version Get")));
 
+    // A reply that is no version, or none at all, leaves the version recorded before.
+    for (const char* reply : {"X1 what 42", "\x7f#?"}) {
+        m_sim.AnswerCommands("^Version Get$", reply);
+        SoftwareUpdateDialog::SetFirmwareVersionInSettings();
+        QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(),
+                 QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
+    }
+    m_sim.AnswerCommands(nullptr, nullptr);
     spectro.Disconnect();
     SoftwareUpdateDialog::SetFirmwareVersionInSettings();
-    QVERIFY(QSettings().contains(QStringLiteral("FirmwareVersion")));
-    QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(), QString());
+    QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(),
+             QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
 }
 
 // --- the payload ------------------------------------------------------------
@@ -877,6 +885,9 @@ void tst_SoftwareUpdateDialog::payloadIsCheckedAndInstalled()
     earlier.write("earlier");
     earlier.close();
 
+    // The instrument whose version an installation records.
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
     SoftwareUpdateDialog dialog;
     runInstall(dialog, updateType, false);
 
@@ -893,6 +904,8 @@ void tst_SoftwareUpdateDialog::payloadIsCheckedAndInstalled()
     QCOMPARE(m_launcher.calls, calls);
     // The firmware version is recorded only for an installation that started.
     QCOMPARE(QSettings().contains(QStringLiteral("FirmwareVersion")), succeeded);
+    if (spectro.Disconnect)
+        spectro.Disconnect();
     QVERIFY(stagingFolders().isEmpty());
     if (prompts == QLatin1String("Download Error")) {
         QVERIFY(!QFile::exists(stored));

@@ -257,7 +257,8 @@ void tst_ToolConfigurationDialog::filmEditionWithoutM3_data()
     QTest::newRow("KZ") << "Ombrel KZ Firmware" << true << false;
     QTest::newRow("kz in small letters") << "Ombrel Ravin-kz Firmware" << true << false;
     QTest::newRow("no marker") << "Ombrel Ravin Firmware" << true << true;
-    QTest::newRow("no reply") << "Ombrel KZ Firmware" << false << true;
+    // A version that does not read never allows M3.
+    QTest::newRow("no reply") << "Ombrel Ravin Firmware" << false << false;
 }
 
 void tst_ToolConfigurationDialog::filmEditionWithoutM3()
