@@ -1,9 +1,7 @@
 #include "InstrumentSettingsLine.h"
 
-#include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "SettingsVocabulary.h"
-#include "Spectro.h"
 
 #include <cmath>
 #include <limits>
@@ -32,12 +30,14 @@ bool isNumberType(const QVariant& value)
 
 bool InstrumentSettingsLine::connected()
 {
-    return InstrumentSource::isConnected();
+    return ReplyReader::isConnected();
 }
 
 QString InstrumentSettingsLine::send(const QString& line)
 {
-    return InstrumentSource::Execute(line);
+    // A reply that is no text does not tell that the setting was taken.
+    const ReplyReader::Answer answer = ReplyReader::ask(line);
+    return answer.text();
 }
 
 QString InstrumentSettingsLine::get(const QString& line, QString* failed)

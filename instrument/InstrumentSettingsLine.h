@@ -15,7 +15,8 @@ class InstrumentSettingsLine
 public:
     // Whether the driver reports a connected instrument.
     static bool connected();
-    // Sends a whole line (with failure logging); the reply, empty when refused.
+    // Sends a whole line (with failure logging); the reply, empty when refused
+    // or when it is no text (ReplyReader).
     static QString send(const QString& line);
     // Sends a get line (with failure logging); the reply. When the instrument
     // does not answer, or its reply is no text (ReplyReader: control bytes,

@@ -1,6 +1,5 @@
 #include "ProgressPoll.h"
 
-#include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
 
@@ -75,9 +74,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
 
     for (;;) {
         wait(m_intervalMs);
-        const QString reply = InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false);
-        if (reply.isEmpty()) {
-            const QString driverText = driverErrorText();
+        // Polled many times a second: a failure is told once, below, not logged each time.
+        const ReplyReader::Answer answer = ReplyReader::askQuietly(QStringLiteral("GetProgress"));
+        if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
+            const QString driverText = answer.failure();
             setError(errorText, driverText.isEmpty()
                                     ? translate("The instrument stopped answering before the operation was complete.")
                                     : translate("The instrument ended the operation before it was complete: %1")
@@ -85,8 +85,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             return false;
         }
 
+        // An unreadable reply is no figure either.
+        const QString reply = answer.text();
         const std::optional<double> figure =
-            ReplyReader::number(reply, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+            answer.number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
         double percent = figure.value_or(0.0);
         if (!figure && !isNonFinite(reply)) {
             // not a progress figure: counts as none, the stall limit decides
@@ -113,7 +115,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             best = percent;
             sinceAdvance.restart();
         } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
-            InstrumentSource::Execute(QStringLiteral("Abort"));
+            ReplyReader::ask(QStringLiteral("Abort"));
             setError(errorText, QCoreApplication::translate("ProgressPoll",
                                                             "The instrument made no progress for %n second(s); the "
                                                             "operation was stopped and did not complete.",
