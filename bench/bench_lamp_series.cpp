@@ -13,6 +13,7 @@
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "Utilities.h"
 
@@ -54,10 +55,9 @@ int main(int argc, char** argv)
     NoWaitClock clock;
     DeviceClock::set(&clock);
     Utilities::StartServiceSequence();
-    Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"));
+    ReplyReader::ask(QStringLiteral("Access Set Level Factory"), ReplyReader::Channel::ServiceFrame);
 
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Scan Start"), reply, 2000, true);
+    ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
     LampCharacterization lamp;
     std::vector<qint64> series;
     std::vector<qint64> floor;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
 
         timer.start();
         for (int i = 0; i < kSeriesCommands; ++i)
-            InstrumentSource::ExecuteBinary(QByteArrayLiteral("Scan Get"), reply, 2000, true);
+            ReplyReader::ask(QStringLiteral("Scan Get"), ReplyReader::Channel::Binary);
         floor.push_back(timer.nsecsElapsed());
         sim.ClearCommandLog();
     }

@@ -1,4 +1,5 @@
 #include "ColorLibraryFile.h"
+#include "ReplyReader.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "ColorLibrary.h"
@@ -635,9 +636,8 @@ void tst_MainWindowConnection::profileThatMayBeTheOperatorsIsKeptAndNamed()
     QVERIFY(SimulatedInstrument::connect());
     QStringList before;
     InstrumentSource(nullptr).GetUserProfileNames(before);
-    QByteArray reply;
-    QVERIFY(InstrumentSource::ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, false) > 0);
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Set Name Mine")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).answered());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name Mine")).answered());
     spectro.Disconnect();
     QSettings settings;
     settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), QStringLiteral("Half"));

@@ -1,4 +1,5 @@
 #include "DevicePageFixture.h"
+#include "ReplyReader.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
@@ -131,7 +132,7 @@ void tst_LampCharacterization::cleanup()
 void tst_LampCharacterization::raiseToFactory()
 {
     Utilities::StartServiceSequence();
-    QVERIFY(Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory")) != Utilities::FormatCommandError);
+    QVERIFY(ReplyReader::ask(QStringLiteral("Access Set Level Factory"), ReplyReader::Channel::ServiceFrame).answered());
     f.sim.ClearCommandLog();
 }
 
@@ -406,8 +407,7 @@ void tst_LampCharacterization::dumpScanFetchesItsPackets()
     QFETCH(bool, scanning);
 
     if (scanning) {
-        QByteArray reply;
-        InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+        ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
         f.sim.ClearCommandLog();
     }
     LampCharacterization lamp;
@@ -438,8 +438,7 @@ void tst_LampCharacterization::seriesOnTheSimulator()
     if (film)
         QVERIFY(f.setState({{"system", QJsonObject{{"versionPrefix", "Ombrel Ravin KZ Firmware"}}}}));
     raiseToFactory();
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
     f.sim.ClearCommandLog();
     LampCharacterization lamp;
     lamp.setFilmDevice(film);

@@ -1,4 +1,5 @@
 #include "DBSource.h"
+#include "ReplyReader.h"
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
@@ -403,10 +404,9 @@ bool tst_InstrumentOverwrite::transferOpen()
 {
     // An open transfer takes a file and refuses a missing one as not found;
     // without one the instrument refuses the file before looking for it.
-    QString error;
-    bool answered = false;
-    InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")),
-                              QString(), true, &error, &answered);
+    const QString error =
+        ReplyReader::ask(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")))
+            .failure();
     return !error.isEmpty() && error.contains(QLatin1String("not found"), Qt::CaseInsensitive);
 }
 
