@@ -1,5 +1,4 @@
 #include "ColorLibraryFile.h"
-#include "ReplyReader.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "ColorLibrary.h"
@@ -9,6 +8,7 @@
 #include "MainWindow.h"
 #include "PaletteCacheFile.h"
 #include "Preferences.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"

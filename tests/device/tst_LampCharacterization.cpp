@@ -1,5 +1,4 @@
 #include "DevicePageFixture.h"
-#include "ReplyReader.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
@@ -7,6 +6,7 @@
 #include "LampCharacterizationFlow.h"
 #include "LampRunRecorder.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "Utilities.h"
 #include "VirtualDeviceClock.h"

@@ -1,9 +1,9 @@
 #include "FakeDataSource.h"
-#include "ReplyReader.h"
 #include "ColorLibrary.h"
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateConfig.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 
 #include <QJsonArray>

@@ -1,5 +1,4 @@
 #include "DBSource.h"
-#include "ReplyReader.h"
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
@@ -10,6 +9,7 @@
 #include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"

@@ -1,5 +1,4 @@
 #include "DBSource.h"
-#include "ReplyReader.h"
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
@@ -9,6 +8,7 @@
 #include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
 #include "UnfinishedUserProfile.h"
