@@ -71,8 +71,8 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
 
 QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& item)
 {
-    // A selection is a single write: any reply counts for it.
-    if (InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT"), sent.name).isEmpty())
+    // A selection counts when the instrument confirms it.
+    if (!ReplyReader::ask(QStringLiteral("LIBRARY SELECT"), sent.name).confirms())
         return untoldContent(item);
     const std::optional<qint64> count = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, MaxReadBackCount);
     if (!count)
@@ -82,7 +82,7 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
             .arg(QString::number(*count), QString::number(sent.standards.size()), item);
     for (int i = 0; i < sent.standards.size(); ++i) {
         const QPair<QString, QString>& standard = sent.standards.at(i);
-        if (InstrumentSource::Execute(QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1)).isEmpty())
+        if (!ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1)).confirms())
             return untoldContent(item);
         const ReplyReader::Answer name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME"));
         const ReplyReader::Answer guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID"));
@@ -103,7 +103,7 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
 
 QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& item)
 {
-    if (InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE SELECT"), sent.name).isEmpty())
+    if (!ReplyReader::ask(QStringLiteral("JOBTEMPLATE SELECT"), sent.name).confirms())
         return untoldContent(item);
     const std::optional<qint64> count =
         ReplyReader::ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")).integer(0, MaxReadBackCount);
