@@ -128,7 +128,7 @@ int main(int argc, char** argv)
     std::printf("tools in the profile:     %d\n", kTools);
     std::printf("commands of one copy:     %d\n", int(log.size()));
     std::printf("drop onto the instrument page (median of %d): %.2f ms\n", kRounds, dropNs / 1e6);
-    std::printf("its commands through Execute alone:          %.2f ms\n", replayNs / 1e6);
+    std::printf("its commands through ReplyReader alone:      %.2f ms\n", replayNs / 1e6);
     std::printf("ratio drop / its commands: %.2f (the aim: at most 1.5)\n", replayNs > 0 ? dropNs / replayNs : -1.0);
     spectro.Disconnect();
     return 0;
