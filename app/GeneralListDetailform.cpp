@@ -555,13 +555,46 @@ void GeneralListDetailform::ItemExport(int row)
         Prompt::critical(this, tr("Export failed"), tr("Export not supported!"));
         return;
     }
-    const QString folder = startFolder(QLatin1String(ExportDirectoryKey));
-    // The item's name as a file name: what a file name cannot hold is replaced.
-    QString path = Prompt::getSaveFileName(this, tr("Export ") + ItemTypeDisplayName() + QLatin1Char(' ') + item.name,
-                                           folder + QLatin1Char('/') + ExportFileName::proposal(item.name),
-                                           ExportFileFilter());
-    if (path.isEmpty())
-        return;
+    const QString extension = FileExtension();
+    const QString caption = tr("Export ") + ItemTypeDisplayName() + QLatin1Char(' ') + item.name;
+    // The item's name as a file name: what a file name cannot hold is
+    // replaced, and a name too long for one is cut.
+    QString proposal =
+        startFolder(QLatin1String(ExportDirectoryKey)) + QLatin1Char('/') + ExportFileName::proposal(item.name, extension);
+    QString path;
+    // A file that cannot be written is not attempted: the box says why, and
+    // the dialog comes again with a name in a folder that can be written.
+    for (;;) {
+        path = Prompt::getSaveFileName(this, caption, proposal, ExportFileFilter());
+        if (path.isEmpty())
+            return;
+        const QFileInfo chosen(path);
+        QString fileName = chosen.fileName();
+        QString baseName = fileName;
+        if (fileName.endsWith(extension, Qt::CaseInsensitive))
+            baseName.chop(extension.size());
+        else
+            fileName += extension;
+        QString folder = chosen.absolutePath();
+        QString problem;
+        if (!QFileInfo(folder).isDir()) {
+            problem = tr("The folder %1 does not exist. Choose another folder.").arg(QDir::toNativeSeparators(folder));
+            // The nearest folder above it that is still there.
+            while (!QFileInfo(folder).isDir() && QFileInfo(folder).path() != folder)
+                folder = QFileInfo(folder).path();
+        }
+        if (!ExportFileName::fits(fileName)) {
+            problem += (problem.isEmpty() ? QString() : QStringLiteral("\n"))
+                + tr("The file name is too long: it takes %1 bytes, and a file name here can take at most %2. "
+                     "A shorter name is proposed.")
+                      .arg(fileName.toUtf8().size())
+                      .arg(ExportFileName::MaximumFileNameBytes - ExportFileName::TemporarySuffixBytes);
+        }
+        if (problem.isEmpty())
+            break;
+        Prompt::warning(this, tr("Export failed"), problem);
+        proposal = QDir(folder).filePath(ExportFileName::proposal(baseName, extension));
+    }
     QSettings().setValue(QLatin1String(ExportDirectoryKey), QFileInfo(path).absolutePath());
     WaitCursor wait;
     exportItem(item, path);

@@ -21,6 +21,7 @@
 #include "InstrumentLibraryReader.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "Tolerance.h"
 
@@ -145,10 +146,10 @@ int main(int argc, char** argv)
 
     // For reference: as many of the cheapest command, each answered with a short text.
     const int plainCommands = int(perStandard * kStandards);
-    InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT Big"));
+    ReplyReader::ask(QStringLiteral("LIBRARY SELECT Big"));
     timer.restart();
     for (int i = 0; i < plainCommands; ++i)
-        InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT"));
+        ReplyReader::ask(QStringLiteral("STANDARD GET COUNT"));
     const qint64 floorNs = timer.nsecsElapsed();
 
     // The same commands as the read's, sent again as they are: what the
@@ -165,7 +166,7 @@ int main(int argc, char** argv)
         countedReads.push_back(timer.nsecsElapsed());
         timer.restart();
         for (const QString& line : log)
-            InstrumentSource::Execute(line);
+            ReplyReader::ask(line);
         replays.push_back(timer.nsecsElapsed());
     }
     const double countedReadNs = benchMedian(countedReads);

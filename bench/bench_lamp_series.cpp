@@ -2,7 +2,7 @@
 // instrument, with waits that return at once and the simulator's command log
 // written to a file (OMBREL_SIM_LOG): 2965 plain binary commands and 148
 // enciphered read-outs for condition M0. Beside it, in alternating rounds of
-// the same run, the floor: the same number of "Scan Get" driver calls alone.
+// the same run, the floor: the same number of "Scan Get" commands alone.
 // Prints the medians and their ratio; a whole characterisation takes ten
 // series, so a series should stay well under 300 ms for a run of a few
 // seconds at OMBREL_WAIT_SCALE=100.
@@ -13,6 +13,7 @@
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "Utilities.h"
 
@@ -54,10 +55,9 @@ int main(int argc, char** argv)
     NoWaitClock clock;
     DeviceClock::set(&clock);
     Utilities::StartServiceSequence();
-    Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory"));
+    ReplyReader::ask(QStringLiteral("Access Set Level Factory"), ReplyReader::Channel::ServiceFrame);
 
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(QByteArrayLiteral("Scan Start"), reply, 2000, true);
+    ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
     LampCharacterization lamp;
     std::vector<qint64> series;
     std::vector<qint64> floor;
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
 
         timer.start();
         for (int i = 0; i < kSeriesCommands; ++i)
-            InstrumentSource::ExecuteBinary(QByteArrayLiteral("Scan Get"), reply, 2000, true);
+            ReplyReader::ask(QStringLiteral("Scan Get"), ReplyReader::Channel::Binary);
         floor.push_back(timer.nsecsElapsed());
         sim.ClearCommandLog();
     }
@@ -84,7 +84,7 @@ int main(int argc, char** argv)
     const double floorMs = benchMedian(floor) / 1e6;
     std::printf("lamp characterisation, one M0 scan series on the simulator (median of %d rounds)\n", kRounds);
     std::printf("  series: %d binary commands, 148 enciphered read-outs   %8.1f ms\n", 2965, seriesMs);
-    std::printf("  floor:  %d \"Scan Get\" driver calls                    %8.1f ms\n", kSeriesCommands, floorMs);
+    std::printf("  floor:  %d \"Scan Get\" commands alone                  %8.1f ms\n", kSeriesCommands, floorMs);
     std::printf("  ratio series / floor: %.2f; ten series: %.2f s (aim: a few seconds)\n",
                 floorMs > 0 ? seriesMs / floorMs : -1.0, 10 * seriesMs / 1000.0);
     return 0;

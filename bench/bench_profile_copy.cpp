@@ -1,6 +1,6 @@
 // A user profile with 14 tools dropped from the local page onto the
 // instrument page (the simulated instrument), against the same command lines
-// sent with InstrumentSource::Execute alone, in alternating rounds of the same
+// sent with ReplyReader::ask alone, in alternating rounds of the same
 // run: what is left above 1 is the page's and the data sources' own work
 // (reading the profile from the database, building the commands, reloading
 // the list). The aim: at most 1.5.
@@ -11,6 +11,7 @@
 #include "DBSource.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 #include "Tool.h"
 #include "UserProfile.h"
@@ -117,7 +118,7 @@ int main(int argc, char** argv)
         clearInstrument(instrument);
         timer.restart();
         for (const QString& line : log)
-            InstrumentSource::Execute(line);
+            ReplyReader::ask(line);
         replays.push_back(timer.nsecsElapsed());
     }
     clearInstrument(instrument);
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
     std::printf("tools in the profile:     %d\n", kTools);
     std::printf("commands of one copy:     %d\n", int(log.size()));
     std::printf("drop onto the instrument page (median of %d): %.2f ms\n", kRounds, dropNs / 1e6);
-    std::printf("its commands through Execute alone:          %.2f ms\n", replayNs / 1e6);
+    std::printf("its commands through ReplyReader alone:      %.2f ms\n", replayNs / 1e6);
     std::printf("ratio drop / its commands: %.2f (the aim: at most 1.5)\n", replayNs > 0 ? dropNs / replayNs : -1.0);
     spectro.Disconnect();
     return 0;

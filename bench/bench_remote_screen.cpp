@@ -10,6 +10,7 @@
 #include "BenchSimulatedInstrument.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "Screen.h"
 #include "ScreenBitmap.h"
 #include "ScreenCaptureDialog.h"
@@ -33,8 +34,8 @@ constexpr int kBitmapBytes = ScreenBitmap::ReplySize;
 // refresh meets a changed screen.
 void changeScreen(int round)
 {
-    InstrumentSource::Execute(round % 2 ? QStringLiteral("Screen Touch FlickRight 150 150")
-                                        : QStringLiteral("Screen Touch FlickLeft 150 150"));
+    ReplyReader::ask(round % 2 ? QStringLiteral("Screen Touch FlickRight 150 150")
+                               : QStringLiteral("Screen Touch FlickLeft 150 150"));
 }
 
 } // namespace
@@ -76,8 +77,7 @@ int main(int argc, char** argv)
         timer.start();
         for (int fetch = 0; fetch < 2; ++fetch) {
             static const QByteArray command = QByteArrayLiteral("Screen bitmap");
-            copy.resize(kBitmapBytes);
-            spectro.ExecuteBinary(command.constData(), command.size(), Screen::BitmapWait, copy.data(), kBitmapBytes);
+            copy = ReplyReader::askBytes(command, kBitmapBytes, Screen::BitmapWait).value_or(QByteArray());
         }
         floor.push_back(timer.nsecsElapsed());
     }
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
     const double floorMs = benchMedian(floor) / 1e6;
     std::printf("remote screen, one automatic refresh after a change (median of %d ticks)\n", kRounds);
     std::printf("  refresh: two fetches, compare, turn, pixmap, scaled view  %8.3f ms\n", refreshMs);
-    std::printf("  floor:   the two driver calls and copies of their bytes   %8.3f ms\n", floorMs);
+    std::printf("  floor:   the two fetches through the reader, their bytes   %8.3f ms\n", floorMs);
     std::printf("  ratio refresh / floor: %.2f (aim: at most 1.50)\n", floorMs > 0 ? refreshMs / floorMs : -1.0);
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "SpectrumResampler.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QScopeGuard>
@@ -368,8 +369,9 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
             _fillColorSpecification(processor->assign_ColorSpecification(cc::ColorSpecification(), j), *written.at(j),
                                     _getIDForColorSpecification(written.at(j)));
         bool tooLarge = false;
+        QString failure;
         if (_storeTolerancing(*processor, tolerancing))
-            result = processor->WriteFile(wide(_filePath), &tooLarge);
+            result = processor->WriteFile(wide(_filePath), &tooLarge, &failure);
         // The written document is not kept: the next user starts anew.
         processor->Reset();
         if (tooLarge)
@@ -377,6 +379,9 @@ bool ColorLibraryFile::DidSetColorLibrary(ColorLibrary& library, QString& descri
                             "it was not exported.")
                              .arg(library.name())
                              .arg(qint64(cxf3::MaxDocumentBytes) / (1024 * 1024)));
+        else if (!failure.isEmpty())
+            emit sgError(tr("The library %1 could not be exported to %2: %3.")
+                             .arg(library.name(), QDir::toNativeSeparators(_filePath), failure));
     }
     emit progressChanged(100);
     return result != 0;

@@ -7,9 +7,12 @@
 #include "SimpleCryptDevice.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 
+#include <cerrno>
 #include <utility>
 
 namespace {
@@ -31,6 +34,21 @@ QString reasonOf(const cxf3::LoadError& error)
 QString tooLarge(const QString& path)
 {
     return tr("The file %1 is larger than %2 MB.").arg(path).arg(qint64(cxf3::MaxDocumentBytes) / (1024 * 1024));
+}
+
+// Why a file could not be written at `path`, from the system's error number.
+QString writeFailure(const QString& path, int error)
+{
+    switch (error) {
+    case 0:
+        return tr("the file could not be written");
+    case ENAMETOOLONG:
+        return tr("the file name is too long");
+    case ENOENT:
+        return tr("the folder %1 does not exist").arg(QDir::toNativeSeparators(QFileInfo(path).path()));
+    default:
+        return qt_error_string(error);
+    }
 }
 
 std::string_view localNameOf(std::string_view qualifiedName)
@@ -243,9 +261,13 @@ std::optional<std::string> CxfProcessor::get_CustomResource(const char* namespac
     return std::nullopt;
 }
 
-int CxfProcessor::WriteFile(const std::wstring& path, bool* tooLarge) const
+int CxfProcessor::WriteFile(const std::wstring& path, bool* tooLarge, QString* failure) const
 {
-    return m_document.writeFile(path, tooLarge);
+    int error = 0;
+    const int written = m_document.writeFile(path, tooLarge, &error);
+    if (!written && failure)
+        *failure = writeFailure(QString::fromStdWString(path), error);
+    return written;
 }
 
 cc::FileInformation& CxfProcessor::assign_FileInformation(const cc::FileInformation& information)

@@ -61,8 +61,10 @@ public:
 
     // Writes the document; non-zero when written (the target is replaced only
     // once the new file is complete). A document larger than a load accepts
-    // is not written, `tooLarge` then true.
-    int WriteFile(const std::wstring& path, bool* tooLarge = nullptr) const;
+    // is not written, `tooLarge` then true. Any other failure gives `failure`
+    // (when given) the reason in words ("the file name is too long", "the
+    // folder … does not exist", the system's text).
+    int WriteFile(const std::wstring& path, bool* tooLarge = nullptr, QString* failure = nullptr) const;
 
     // Writers' parts: each replaces the document's part with a copy of the
     // argument (creating it and what holds it) and returns the document's own

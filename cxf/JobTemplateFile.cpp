@@ -11,6 +11,7 @@
 #include "OmbrelTolerancing.h"
 #include "RepeatedSolidNames.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRegularExpression>
@@ -829,8 +830,18 @@ bool JobTemplateFile::DidSetJobTemplate(JobTemplate& jobTemplate, QString& descr
             if (spec.filter() == FilterNone)
                 measurement.get_Device().unset_DeviceFilter();
         }
+        bool tooLarge = false;
+        QString failure;
         if (_storeTolerancing(*processor, resource))
-            result = processor->WriteFile(wide(_filePath));
+            result = processor->WriteFile(wide(_filePath), &tooLarge, &failure);
+        if (tooLarge)
+            emit sgError(tr("The job template %1 makes a file larger than %2 MB, more than can be imported again; "
+                            "it was not exported.")
+                             .arg(jobTemplate.name())
+                             .arg(qint64(cxf3::MaxDocumentBytes) / (1024 * 1024)));
+        else if (!failure.isEmpty())
+            emit sgError(tr("The job template %1 could not be exported to %2: %3.")
+                             .arg(jobTemplate.name(), QDir::toNativeSeparators(_filePath), failure));
     }
     emit progressChanged(100);
     return result != 0;

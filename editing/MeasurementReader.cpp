@@ -4,11 +4,10 @@
 #include "ColorDataDoubles.h"
 #include "HuecalcAccess.h"
 #include "InstrumentModel.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 
-#include <QLocale>
-
-#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,10 +21,7 @@ QString setName(int set)
 
 QString MeasurementReader::execute(const QString& command)
 {
-    if (!spectro.Execute)
-        return QString();
-    const char* reply = spectro.Execute(command.toUtf8().constData());
-    return reply ? QString::fromUtf8(reply) : QString();
+    return ReplyReader::ask(command).text();
 }
 
 int MeasurementReader::setCount()
@@ -72,6 +68,7 @@ void MeasurementReader::start()
     m_stored = 0;
     m_skippedSets.clear();
     m_densityUnreadable = false;
+    m_modelUnreadable = false;
 }
 
 void MeasurementReader::store(Ombrel::ColorLibraryColor& color, const Ombrel::ColorLibraryColor::ColorData& data,
@@ -107,7 +104,14 @@ void MeasurementReader::readLibraryColor(Ombrel::ColorLibraryColor& color)
 void MeasurementReader::readPatch(Ombrel::ColorLibraryColor& color, const PatchSettings& settings)
 {
     start();
-    const int model = Ombrel::InstrumentModel::fromKey(execute(QStringLiteral("PARAM GET Model")));
+    // Which values a patch takes depends on the edition: without its model
+    // nothing is read.
+    const ReplyReader::Answer modelAnswer = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
+    if (!modelAnswer.answered()) {
+        m_modelUnreadable = true;
+        return;
+    }
+    const int model = Ombrel::InstrumentModel::fromKey(modelAnswer.text());
     const int count = setCount();
     if (count <= 0)
         return;
@@ -125,10 +129,10 @@ void MeasurementReader::readDensity(Ombrel::ColorLibraryColor& color, const Patc
     const Ombrel::EFilter condition = settings.densityCondition;
     if (condition < Ombrel::FilterM0 || condition > Ombrel::FilterM3)
         return;
-    const QString reply = execute(QStringLiteral("Sample Get Density 0 %1").arg(int(condition)));
-    bool number = false;
-    const double value = QLocale::c().toDouble(reply, &number);
-    if (!number || !std::isfinite(value)) {
+    const std::optional<double> value =
+        ReplyReader::ask(QStringLiteral("Sample Get Density 0 %1").arg(int(condition)))
+            .number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    if (!value) {
         m_densityUnreadable = true;
         return;
     }
@@ -137,7 +141,7 @@ void MeasurementReader::readDensity(Ombrel::ColorLibraryColor& color, const Patc
     density.setDensityColor(Ombrel::ColorLibraryColor::ColorDataDensity::DensityColorNone);
     density.setSingleWaveLength(settings.spotWavelength);
     density.setDensityStatus(settings.densityStatus);
-    density.setDensityValue(value);
+    density.setDensityValue(*value);
     density.setSpecification(patchSpecification(condition, settings.illuminantObserver));
     store(color, density, condition, Ombrel::ColorSpaceDensity);
 }
@@ -150,5 +154,7 @@ QString MeasurementReader::problem() const
                      .arg(m_skippedSets.join(QStringLiteral(", ")));
     if (m_densityUnreadable)
         lines << tr("The instrument sent no density value; nothing was stored.");
+    if (m_modelUnreadable)
+        lines << tr("The instrument did not report its model; nothing was stored.");
     return lines.join(QLatin1Char('\n'));
 }

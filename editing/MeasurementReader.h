@@ -9,16 +9,16 @@
 #include <QString>
 #include <QVector>
 
-// Reads the measurement the instrument reports as new into a colour, straight
-// through the driver table `spectro` (no argument escaping, no error logging:
-// the commands are fixed texts). Library colours take every spectral set as a
-// spectrum; job-template patches take the specification of their template and,
-// on the density-only edition, one density.
+// Reads the measurement the instrument reports as new into a colour: the
+// spectral sets through the driver's measurement entry points, the commands
+// through ReplyReader. Library colours take every spectral set as a spectrum;
+// job-template patches take the specification of their template and, on the
+// density-only edition, one density.
 //
 // Driver replies are outside input: a set whose wavelength count is not 31 or
-// that holds a value that is not finite is skipped, and a density reply that is
-// no number stores nothing. What was not stored is said in problem(), meant
-// for one box.
+// that holds a value that is not finite is skipped, a density reply that is
+// no number stores nothing, and a patch whose instrument model does not read
+// stores nothing. What was not stored is said in problem(), meant for one box.
 class MeasurementReader
 {
     Q_DECLARE_TR_FUNCTIONS(MeasurementReader)
@@ -58,7 +58,8 @@ public:
     // two parts split at "/", otherwise the default of the condition.
     static QSharedPointer<Ombrel::ColorSpecification> patchSpecification(Ombrel::EFilter condition,
                                                                          const QString& illuminantObserver);
-    // A text command through the driver's Execute; the reply as UTF-8, a null reply empty.
+    // A text command through ReplyReader; the reply's text, empty when it was
+    // refused or is no text.
     static QString execute(const QString& command);
 
 private:
@@ -74,4 +75,5 @@ private:
     int m_stored = 0;
     QStringList m_skippedSets;
     bool m_densityUnreadable = false;
+    bool m_modelUnreadable = false;
 };

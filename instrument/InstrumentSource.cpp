@@ -10,6 +10,7 @@
 #include "InstrumentSelection.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
+#include "ReflectanceList.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
 #include "Utilities.h"
@@ -40,22 +41,20 @@ bool readOnlyMark(InstrumentList::Kind kind, const QString& name)
     return mark.value_or(true);
 }
 
-// Pieces of a reflectance reply: values in percent between escaped blanks.
-bool appendReflectances(const QString& command, bool skipConditionNames, QVector<double>& values)
+// A reading appended to `values` only when the whole reply reads as the
+// reflectance list (`parse`); nothing is appended otherwise.
+bool appendReflectances(const QString& command,
+                        std::optional<QVector<double>> (*parse)(const QString&), QVector<double>& values)
 {
-    const QString reply = InstrumentSource::Execute(command);
-    // A reply that is no text holds no readings.
-    if (reply.isEmpty() || !ReplyReader::isReadableText(reply))
+    const ReplyReader::Answer answer = ReplyReader::ask(command);
+    const std::optional<QVector<double>> read = answer.answered() ? parse(answer.text()) : std::nullopt;
+    if (!read) {
+        if (answer.answered())
+            qCWarning(lcInstrument).noquote() << QStringLiteral("%1: the reply is no reflectance list").arg(command);
         return false;
-    const QStringList pieces = reply.split(QStringLiteral("\\u0020"), Qt::KeepEmptyParts);
-    for (const QString& piece : pieces) {
-        if (skipConditionNames && piece.contains(QLatin1Char('M')))
-            continue;
-        const std::optional<double> percent =
-            ReplyReader::number(piece, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-        values.append(percent ? *percent / 100.0 : 0.0);
     }
-    return !values.isEmpty();
+    values += *read;
+    return true;
 }
 
 } // namespace
@@ -204,7 +203,8 @@ bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
 
 void InstrumentSource::cancel()
 {
-    Execute(QStringLiteral("Abort"));
+    // Whatever the answer, the transfer loop stops here.
+    ReplyReader::ask(QStringLiteral("Abort"));
     m_transferRunning = false;
 }
 
@@ -295,14 +295,12 @@ bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
 
 bool InstrumentSource::DidGetScanData(QVector<double>& values)
 {
-    appendReflectances(QStringLiteral("SCAN GET REFLS"), false, values);
-    return !values.isEmpty();
+    return appendReflectances(QStringLiteral("SCAN GET REFLS"), &ReflectanceList::scan, values);
 }
 
 bool InstrumentSource::DidGetSpotData(QVector<double>& values)
 {
-    appendReflectances(QStringLiteral("MEAS GET REFLS"), true, values);
-    return !values.isEmpty();
+    return appendReflectances(QStringLiteral("MEAS GET REFLS"), &ReflectanceList::spot, values);
 }
 
 bool InstrumentSource::isJobTemplateValid(const QString& name, DataSourceInterface* source, QString& message)

@@ -264,7 +264,8 @@ public:
     bool doesTableExist(const QString& name) override;
     bool isValidVersion(const double& version, double& stored) override;
     // The reflectance values of the last scan or spot measurement, appended to
-    // `values` as fractions; true when `values` holds any value afterwards.
+    // `values` as fractions (ReflectanceList); false, nothing appended, when
+    // the reply does not read whole as the reading.
     bool DidGetScanData(QVector<double>& values) override;
     bool DidSetScanData(QVector<double>& values) override;
     bool DidGetSpotData(QVector<double>& values) override;

@@ -74,9 +74,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
 
     for (;;) {
         wait(m_intervalMs);
-        const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("GetProgress"));
+        // Polled many times a second: a failure is told once, below, not logged each time.
+        const ReplyReader::Answer answer = ReplyReader::askQuietly(QStringLiteral("GetProgress"));
         if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
-            const QString& driverText = answer.failure();
+            const QString driverText = answer.failure();
             setError(errorText, driverText.isEmpty()
                                     ? translate("The instrument stopped answering before the operation was complete.")
                                     : translate("The instrument ended the operation before it was complete: %1")
@@ -84,8 +85,8 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             return false;
         }
 
-        // A reply that does not read is no figure: the stall limit decides.
-        const QString& reply = answer.text();
+        // An unreadable reply is no figure either.
+        const QString reply = answer.text();
         const std::optional<double> figure =
             answer.number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
         double percent = figure.value_or(0.0);

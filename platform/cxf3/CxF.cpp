@@ -4,6 +4,7 @@
 #include "XmlWriting.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -1000,23 +1001,31 @@ std::string CxF::writeString() const
     return text;
 }
 
-int CxF::writeFile(const std::wstring& path, bool* tooLarge) const
+int CxF::writeFile(const std::wstring& path, bool* tooLarge, int* error) const
 {
     std::string utf8Path;
     std::size_t badIndex = 0;
     if (tooLarge)
         *tooLarge = false;
-    if (!cxf3::toUtf8Checked(path, utf8Path, badIndex))
+    if (error)
+        *error = 0;
+    if (!cxf3::toUtf8Checked(path, utf8Path, badIndex)) {
+        if (error)
+            *error = EILSEQ;
         return 0;
-    return writeFile(utf8Path, tooLarge);
+    }
+    return writeFile(utf8Path, tooLarge, error);
 }
 
-int CxF::writeFile(const std::string& path, bool* tooLarge) const
+int CxF::writeFile(const std::string& path, bool* tooLarge, int* error) const
 {
+    int failure = 0;
     const cxf3::SaveOutcome outcome = cxf3::saveFileReplacing(
-        path, [this](pugi::xml_writer& out) { return CoreWriter().stream(*this, out); });
+        path, [this](pugi::xml_writer& out) { return CoreWriter().stream(*this, out); }, &failure);
     if (tooLarge)
         *tooLarge = outcome == cxf3::SaveOutcome::TooLarge;
+    if (error)
+        *error = outcome == cxf3::SaveOutcome::Failed ? failure : 0;
     return outcome == cxf3::SaveOutcome::Saved ? 1 : 0;
 }
 

@@ -52,9 +52,11 @@ public:
     // made, object by object, and replaces the target only once complete: a
     // failure leaves an existing file as it was and no other file behind. A
     // document whose text would pass the size a load accepts is not written
-    // (`tooLarge` then true): what is written can always be read back.
-    int writeFile(const std::wstring& path, bool* tooLarge = nullptr) const;
-    int writeFile(const std::string& path, bool* tooLarge = nullptr) const;
+    // (`tooLarge` then true): what is written can always be read back. Any
+    // other failure gives `error` (when given) the system's error number of
+    // the step that failed, EILSEQ for a path that is no text.
+    int writeFile(const std::wstring& path, bool* tooLarge = nullptr, int* error = nullptr) const;
+    int writeFile(const std::string& path, bool* tooLarge = nullptr, int* error = nullptr) const;
 
 private:
     cxf3::LoadError m_loadError;

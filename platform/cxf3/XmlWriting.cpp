@@ -97,17 +97,19 @@ public:
         if (m_buffer.size() + size > kCapacity)
             flush();
         if (size > kCapacity)
-            m_ok = m_ok && writeAll(m_fd, static_cast<const char*>(data), size);
+            keep(m_ok && writeAll(m_fd, static_cast<const char*>(data), size));
         else
             m_buffer.append(static_cast<const char*>(data), size);
     }
     bool flush()
     {
-        m_ok = m_ok && !m_tooLarge && writeAll(m_fd, m_buffer.data(), m_buffer.size());
+        keep(m_ok && !m_tooLarge && writeAll(m_fd, m_buffer.data(), m_buffer.size()));
         m_buffer.clear();
         return m_ok && !m_tooLarge;
     }
     bool tooLarge() const { return m_tooLarge; }
+    // The system's error number of the first failed write; 0 when none failed.
+    int error() const { return m_error; }
 
 private:
     static constexpr std::size_t kCapacity = 1 << 16;
@@ -116,14 +118,29 @@ private:
     std::size_t m_written = 0;
     bool m_ok = true;
     bool m_tooLarge = false;
+    int m_error = 0;
+
+    void keep(bool ok)
+    {
+        if (m_ok && !ok && !m_tooLarge)
+            m_error = errno;
+        m_ok = ok;
+    }
 };
 
 } // namespace
 
-SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write)
+SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write,
+                              int* error)
 {
-    if (path.empty() || path.back() == '/')
+    int failure = 0;
+    const auto failed = [&](int number) {
+        if (error)
+            *error = number;
         return SaveOutcome::Failed;
+    };
+    if (path.empty() || path.back() == '/')
+        return failed(EISDIR);
     // A fresh name beside the target, created exclusively with the mode a new
     // file would get.
     std::random_device random;
@@ -135,18 +152,34 @@ SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(
         temporary = path + suffix;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (fd < 0 && errno != EEXIST)
-            return SaveOutcome::Failed;
+            return failed(errno);
     }
     if (fd < 0)
-        return SaveOutcome::Failed;
+        return failed(EEXIST);
     FileWriter writer(fd);
     const bool made = write(writer);
-    bool ok = writer.flush() && made && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.c_str(), path.c_str()) == 0;
+    bool ok = writer.flush() && made;
+    if (!ok && !failure)
+        failure = writer.error();
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        failure = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = errno;
+    }
+    if (ok && ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ok = false;
+        failure = errno;
+    }
     if (!ok)
         ::unlink(temporary.c_str());
-    return ok ? SaveOutcome::Saved : writer.tooLarge() ? SaveOutcome::TooLarge : SaveOutcome::Failed;
+    if (ok)
+        return SaveOutcome::Saved;
+    if (writer.tooLarge())
+        return SaveOutcome::TooLarge;
+    return failed(failure);
 }
 
 } // namespace cxf3

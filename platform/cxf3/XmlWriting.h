@@ -40,7 +40,10 @@ enum class SaveOutcome { Saved, Failed, TooLarge };
 // target's folder and renames it over the target; on any failure the target is
 // untouched and no file is left. The text goes to the file as it is made: no
 // copy of the whole document in memory. Text beyond MaxDocumentBytes, which a
-// load would refuse, ends the writing with TooLarge.
-SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write);
+// load would refuse, ends the writing with TooLarge. On Failed, `error` (when
+// given) receives the system's error number of the step that failed (0 when
+// the writing itself gave up).
+SaveOutcome saveFileReplacing(const std::string& path, const std::function<bool(pugi::xml_writer&)>& write,
+                              int* error = nullptr);
 
 } // namespace cxf3

@@ -9,6 +9,7 @@
 #include "LocalContent.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
@@ -16,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QListWidget>
 #include <QPushButton>
@@ -192,6 +194,8 @@ private slots:
     void pickerTakesNoDrop();
     void exportTypedWithoutExtensionIsListedByTheImport_data();
     void exportTypedWithoutExtensionIsListedByTheImport();
+    void exportThatCannotBeWrittenSaysWhy_data();
+    void exportThatCannotBeWrittenSaysWhy();
     void duplicateIsWritable();
     void markedReadOnlyStaysInView();
     void exportRefusals_data();
@@ -569,6 +573,72 @@ void tst_ColorLibrariesForm::exportTypedWithoutExtensionIsListedByTheImport()
     QCOMPARE(listed, QStringList{saved});
     QSettings().remove(QStringLiteral("ExportDirectory"));
     QSettings().remove(QStringLiteral("ImportDirectory"));
+}
+
+void tst_ColorLibrariesForm::exportThatCannotBeWrittenSaysWhy_data()
+{
+    QTest::addColumn<QString>("name"); // the library's
+    QTest::addColumn<QString>("chosen"); // the first answer to the save dialog, within the folder; empty: the proposal
+    QTest::addColumn<QString>("problem"); // the box; %1: the folder; empty: none
+    QTest::addColumn<QString>("written"); // the file written at last, within the folder
+    const QString e(QChar(0xE9));
+    const QString n238(238, QLatin1Char('n'));
+    const QString n239(239, QLatin1Char('n'));
+    const QString cxf = QStringLiteral(".cxf");
+    const QString tooLong = QStringLiteral("The file name is too long: it takes %1 bytes, and a file name here can take at "
+                                           "most 242. A shorter name is proposed.");
+    QTest::newRow("a name of 239 bytes: the proposal fits") << n239 << QString() << QString() << n238 + cxf;
+    QTest::newRow("130 accented letters: the proposal fits") << e.repeated(130) << QString() << QString()
+                                                             << e.repeated(119) + cxf;
+    QTest::newRow("239 bytes typed") << "Spot" << n239 + cxf << tooLong.arg(243) << n238 + cxf;
+    QTest::newRow("130 accented letters typed") << "Spot" << e.repeated(130) + cxf << tooLong.arg(264)
+                                                << e.repeated(119) + cxf;
+    QTest::newRow("a folder that is gone") << "Spot" << "gone/Spot.cxf"
+                                           << "The folder %1/gone does not exist. Choose another folder." << "Spot.cxf";
+    QTest::newRow("gone, and too long") << "Spot" << "gone/deeper/" + n239 + cxf
+                                        << "The folder %1/gone/deeper does not exist. Choose another folder.\n"
+                                               + tooLong.arg(243)
+                                        << n238 + cxf;
+}
+
+// An export that cannot be written is not tried: the box says why, and the
+// save dialog comes again with a name that can be written, in a folder that
+// is there. The name proposed at first fits already.
+void tst_ColorLibrariesForm::exportThatCannotBeWrittenSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, chosen);
+    QFETCH(QString, problem);
+    QFETCH(QString, written);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QSettings().setValue(QStringLiteral("ExportDirectory"), folder.path());
+    QVERIFY(m_sides.addLocal(name, {QStringLiteral("Red"), QStringLiteral("Blue")}));
+    auto form = m_sides.page(m_sides.local);
+    auto* list = form->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(rows.size(), 1);
+
+    const QString caption = QStringLiteral("Export Zuvid Erurary ") + name;
+    const QString firstProposal = chosen.isEmpty() ? folder.filePath(written.chopped(4)) : folder.filePath(name);
+    const QString secondProposal = folder.filePath(written.chopped(4));
+    QStringList answers{QStringLiteral("Ok|") + (chosen.isEmpty() ? firstProposal : folder.filePath(chosen))};
+    QStringList prompts{caption + QStringLiteral(" | ") + firstProposal};
+    if (!problem.isEmpty()) {
+        answers << QStringLiteral("Ok") << QStringLiteral("Ok|") + secondProposal;
+        prompts << QStringLiteral("Export failed | ") + problem.arg(folder.path())
+                << caption + QStringLiteral(" | ") + secondProposal;
+    }
+    m_sides.answers(answers);
+    QVERIFY(QMetaObject::invokeMethod(form.get(), "ItemExport", Q_ARG(int, list->row(rows.first()))));
+    QCOMPARE(m_sides.prompts(), prompts);
+    // The file, whole, and nothing else.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{written});
+    Ombrel::ColorLibrary read;
+    QVERIFY(Ombrel::LibraryFileManager::Instance()->DidGetColorLibrary(read, folder.filePath(written)));
+    QCOMPARE(read.colorCount(), 2);
+    QSettings().remove(QStringLiteral("ExportDirectory"));
 }
 
 void tst_ColorLibrariesForm::duplicateIsWritable()

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -600,6 +601,8 @@ void tst_GeneralListDetailform::fileDialogsRememberTheirFolders()
 {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
+    // An export goes only into a folder that is there.
+    QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("out")));
     makePage({library("Reds")});
     select({0});
 

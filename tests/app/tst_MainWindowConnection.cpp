@@ -8,6 +8,7 @@
 #include "MainWindow.h"
 #include "PaletteCacheFile.h"
 #include "Preferences.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
@@ -671,9 +672,8 @@ void tst_MainWindowConnection::profileThatMayBeTheOperatorsIsKeptAndNamed()
     QVERIFY(SimulatedInstrument::connect());
     QStringList before;
     InstrumentSource(nullptr).GetUserProfileNames(before);
-    QByteArray reply;
-    QVERIFY(InstrumentSource::ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, false) > 0);
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Set Name Mine")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).answered());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name Mine")).answered());
     spectro.Disconnect();
     QSettings settings;
     settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), QStringLiteral("Half"));

@@ -59,6 +59,8 @@ private slots:
     void colourLibraryAsJobTemplateShowsOneBox_data();
     void colourLibraryAsJobTemplateShowsOneBox();
     void failingCloudLoadShowsNoBox();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
     void cancelChangesNothing();
 
 private:
@@ -132,6 +134,54 @@ void tst_LibraryFileManager::colourLibraryAsJobTemplateShowsOneBox()
     QCOMPARE(closer.seen.first().title, QStringLiteral("Error"));
     QCOMPARE(closer.seen.first().text, QStringLiteral("Zuvid erurary is not allowed"));
     QCOMPARE(closer.seen.first().parent, withParent ? &window : nullptr);
+}
+
+void tst_LibraryFileManager::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<bool>("library");
+    QTest::addColumn<QString>("fileName"); // within the test folder
+    QTest::addColumn<QString>("reason");
+    // 239 bytes and the extension: the file fits the system's 255 bytes, the
+    // writer's temporary "<file>.<8 hex>.tmp" beside it does not.
+    const QString longName = QString(239, QLatin1Char('n')) + QStringLiteral(".cxf");
+    const QString accented = QString(130, QChar(0xE9)) + QStringLiteral(".cxf");
+    const QString tooLong = QStringLiteral("the file name is too long");
+    QTest::newRow("library, 239 bytes") << true << longName << tooLong;
+    QTest::newRow("library, 130 accented letters") << true << accented << tooLong;
+    QTest::newRow("job template, 239 bytes") << false << longName << tooLong;
+    QTest::newRow("library, folder gone") << true << "gone/Press.cxf" << "the folder %1/gone does not exist";
+    QTest::newRow("job template, folder gone") << false << "gone/Press.cxf" << "the folder %1/gone does not exist";
+}
+
+// A save that cannot be written says why in its box, and leaves no file.
+void tst_LibraryFileManager::failedSaveSaysWhy()
+{
+    QFETCH(bool, library);
+    QFETCH(QString, fileName);
+    QFETCH(QString, reason);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString target = folder.filePath(fileName);
+    LibraryFileManager* manager = LibraryFileManager::Instance();
+    BoxCloser closer;
+    if (library) {
+        ColorLibrary written;
+        written.setName(QStringLiteral("Press"));
+        QVERIFY(!manager->DidSetColorLibrary(written, target));
+    } else {
+        JobTemplate written;
+        written.setName(QStringLiteral("Press"));
+        QVERIFY(!manager->DidSetJobTemplate(written, target));
+    }
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(closer.seen.first().title, QStringLiteral("Error"));
+    // The box may break a long path anywhere (zero-width spaces).
+    QCOMPARE(QString(closer.seen.first().text).remove(QChar(0x200B)),
+             QStringLiteral("The %1 Press could not be exported to %2: %3.")
+                                           .arg(library ? "library" : "job template", target,
+                                                reason.contains(QLatin1String("%1")) ? reason.arg(folder.path())
+                                                                                     : reason));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 void tst_LibraryFileManager::failingCloudLoadShowsNoBox()

@@ -2,6 +2,7 @@
 #include "BackupStatus.h"
 #include "DevicePageFixture.h"
 #include "InstrumentBackup.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "VirtualDeviceClock.h"
 
@@ -319,7 +320,7 @@ void tst_DeviceBackup::backupFailures()
         f.sim.FailCommands(fault.toUtf8().constData(), 10);
     }
 
-    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+    QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
     f.sim.ClearCommandLog();
     QVERIFY(!f.page->PerformBackup(reply));
     disconnect(cancelling);
@@ -354,7 +355,7 @@ void tst_DeviceBackup::userLevelRefusedAfterTheBackup()
         f.sim.FailCommands("^Access Set Level User$", 5);
     else
         f.sim.AnswerCommands("^Access Set Level User$", userReply.toUtf8().constData());
-    QString reply = InstrumentSource::Execute(QStringLiteral("Version Get"));
+    QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
     QVERIFY(f.page->PerformBackup(reply));
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Backup complete"}));
     QVERIFY2(m_answerer->prompts().last().endsWith(AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)),

@@ -4,6 +4,7 @@
 #include "NetworkLimits.h"
 #include "PendingFirmware.h"
 #include "RecordingLauncher.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SoftwareUpdateDialog.h"
 #include "TestCertificates.h"
@@ -442,11 +443,11 @@ void tst_FirmwareMaintenance::firmwareRoad()
     QCOMPARE(f.sim.SaveState(nullptr), 1);
     QCOMPARE(f.sim.LoadState(stateFile.toUtf8().constData()), 1);
     QVERIFY(!QFile::exists(OmbrelSim::PendingFirmware::pathBeside(stateFile)));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PARAM GET FIRMWARE")), firmwareAfter);
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("VERSION GET")),
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PARAM GET FIRMWARE")).text(), firmwareAfter);
+    QCOMPARE(ReplyReader::ask(QStringLiteral("VERSION GET")).text(),
              QStringLiteral("Ombrel Ravin Firmware ") + firmwareAfter);
     // Its event log says so, and only when it happened.
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("ERRORLOG GET")).contains(QStringLiteral("Firmware updated to 4.3.7300")),
+    QCOMPARE(ReplyReader::ask(QStringLiteral("ERRORLOG GET")).text().contains(QStringLiteral("Firmware updated to 4.3.7300")),
              !damaged);
     // The next connection asks for a backup of the new firmware.
     QCOMPARE(f.page->hasFirmwareBeenUpdated(), !damaged);

@@ -6,6 +6,7 @@
 #include "LampCharacterizationFlow.h"
 #include "LampRunRecorder.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "Utilities.h"
 #include "UvScanRatioRestore.h"
@@ -135,7 +136,7 @@ void tst_LampCharacterization::cleanup()
 void tst_LampCharacterization::raiseToFactory()
 {
     Utilities::StartServiceSequence();
-    QVERIFY(Utilities::ExecuteServiceCommand(QStringLiteral("Access Set Level Factory")) != Utilities::FormatCommandError);
+    QVERIFY(ReplyReader::ask(QStringLiteral("Access Set Level Factory"), ReplyReader::Channel::ServiceFrame).answered());
     f.sim.ClearCommandLog();
 }
 
@@ -410,8 +411,7 @@ void tst_LampCharacterization::dumpScanFetchesItsPackets()
     QFETCH(bool, scanning);
 
     if (scanning) {
-        QByteArray reply;
-        InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+        ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
         f.sim.ClearCommandLog();
     }
     LampCharacterization lamp;
@@ -442,8 +442,7 @@ void tst_LampCharacterization::seriesOnTheSimulator()
     if (film)
         QVERIFY(f.setState({{"system", QJsonObject{{"versionPrefix", "Ombrel Ravin KZ Firmware"}}}}));
     raiseToFactory();
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    ReplyReader::ask(QStringLiteral("Scan Start"), ReplyReader::Channel::Binary);
     f.sim.ClearCommandLog();
     LampCharacterization lamp;
     lamp.setFilmDevice(film);

@@ -1,5 +1,6 @@
 #include "DevicePageFixture.h"
 #include "PicturePrinter.h"
+#include "ReplyReader.h"
 #include "Screen.h"
 #include "ScreenBitmap.h"
 #include "ScreenCaptureDialog.h"
@@ -410,7 +411,7 @@ void tst_RemoteScreen::tapOnATool()
     QTRY_VERIFY_WITH_TIMEOUT(shown(screen) != page, 2000);
     QVERIFY(shown(screen) != menu);
 
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("Screen Touch FlickUp 150 150")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("Screen Touch FlickUp 150 150")).answered());
     screen->ScreenCaptureManually();
     QCOMPARE(shown(screen), menu);
 }

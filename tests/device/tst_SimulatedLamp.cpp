@@ -1,6 +1,6 @@
 #include "DevicePageFixture.h"
-#include "InstrumentSource.h"
 #include "LampCompensation.h"
+#include "ReplyReader.h"
 #include "Utilities.h"
 
 #include <QJsonArray>
@@ -28,11 +28,14 @@ private slots:
     void compensationStopsTheDrift();
 
 private:
-    static QString service(const QString& command) { return Utilities::ExecuteServiceCommand(command); }
+    static ReplyReader::Answer service(const QString& command)
+    {
+        return ReplyReader::ask(command, ReplyReader::Channel::ServiceFrame);
+    }
     void raiseToFactory()
     {
         Utilities::StartServiceSequence();
-        QVERIFY(service("Access Set Level Factory") != Utilities::FormatCommandError);
+        QVERIFY(service("Access Set Level Factory").answered());
     }
     QJsonObject lamp() const { return SimulatedContent::state(f.sim).value("lamp").toObject(); }
     // Loads every row of both tables of a channel and gain with the ratio `ratio`.
@@ -40,8 +43,7 @@ private:
     {
         for (int table : {3, 4}) {
             for (int row = 1; row <= 25; ++row) {
-                QVERIFY(service(LampCompensation::reflsCommand(channel, gain, table, row, QString(ratio + " ").repeated(31)))
-                        != Utilities::FormatCommandError);
+                QVERIFY(service(LampCompensation::reflsCommand(channel, gain, table, row, QString(ratio + " ").repeated(31))).answered());
             }
         }
     }
@@ -76,7 +78,7 @@ void tst_SimulatedLamp::temperature()
 
     if (!state.isEmpty())
         QVERIFY(f.setState({{"lamp", state}}));
-    QCOMPARE(InstrumentSource::Execute("instrument get TEMP"), reply);
+    QCOMPARE(ReplyReader::ask("instrument get TEMP").text(), reply);
 }
 
 void tst_SimulatedLamp::tableCommands_data()
@@ -121,18 +123,18 @@ void tst_SimulatedLamp::tableCommands()
     Utilities::StartServiceSequence();
     if (factory)
         raiseToFactory();
-    QCOMPARE(service(command) != Utilities::FormatCommandError, accepted);
+    QCOMPARE(service(command).answered(), accepted);
 }
 
 void tst_SimulatedLamp::storedTablesOutliveARestart()
 {
     raiseToFactory();
     loadTables("M1", "LOW", "0.95");
-    QVERIFY(service(LampCompensation::secondsCommand(3)) != Utilities::FormatCommandError);
-    QVERIFY(service(LampCompensation::indicesCommand("M1", "LOW", 3, 5, 0.997f)) != Utilities::FormatCommandError);
+    QVERIFY(service(LampCompensation::secondsCommand(3)).answered());
+    QVERIFY(service(LampCompensation::indicesCommand("M1", "LOW", 3, 5, 0.997f)).answered());
     // Loaded but not stored: the state file keeps the factory tables.
     QVERIFY(!lamp().contains("tables"));
-    QVERIFY(service("CalSideTable Store") != Utilities::FormatCommandError);
+    QVERIFY(service("CalSideTable Store").answered());
     QJsonArray tables = lamp().value("tables").toArray();
     QCOMPARE(tables.size(), 12);
     // M1 LOW 3 is the eleventh table (POL, UVX, M1 × HIGH, LOW × 3, 4).
@@ -144,11 +146,11 @@ void tst_SimulatedLamp::storedTablesOutliveARestart()
 
     // Rows loaded after the store are lost when the instrument restarts.
     loadTables("UVX", "HIGH", "0.9");
-    QVERIFY(!InstrumentSource::Execute("SYSTEM RESET").isEmpty());
+    QVERIFY(ReplyReader::ask("SYSTEM RESET").answered());
     QVERIFY(SimulatedInstrument::connect());
     Utilities::StartServiceSequence();
-    QVERIFY(service("Access Set Level Factory") != Utilities::FormatCommandError);
-    QVERIFY(service("CalSideTable Store") != Utilities::FormatCommandError);
+    QVERIFY(service("Access Set Level Factory").answered());
+    QVERIFY(service("CalSideTable Store").answered());
     tables = lamp().value("tables").toArray();
     QCOMPARE(tables.at(4).toObject().value("rows").toArray().at(0).toArray().at(0).toDouble(), 1.0);
     QCOMPARE(tables.at(10).toObject().value("rows").toArray().at(0).toArray().at(0).toDouble(), double(0.95f));
@@ -184,16 +186,16 @@ void tst_SimulatedLamp::readOuts()
         QVERIFY(f.setState({{"system", QJsonObject{{"versionPrefix", prefix}}}}));
     Utilities::StartServiceSequence();
     // No read-out before a scan packet came.
-    QCOMPARE(service(QString("Meas extract scanuv %1 r0").arg(channel)), Utilities::FormatCommandError);
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
-    InstrumentSource::ExecuteBinary("Scan Get", reply, 2000, true);
-    const QString answer = service(QString("Meas extract scanuv %1 r0").arg(channel));
+    QVERIFY(!service(QString("Meas extract scanuv %1 r0").arg(channel)).answered());
+    ReplyReader::ask("Scan Start", ReplyReader::Channel::Binary);
+    ReplyReader::ask("Scan Get", ReplyReader::Channel::Binary);
+    const ReplyReader::Answer answer = service(QString("Meas extract scanuv %1 r0").arg(channel));
     if (values < 0) {
-        QCOMPARE(answer, Utilities::FormatCommandError);
+        QVERIFY(!answer.answered());
         return;
     }
-    const QVector<float> read = LampCompensation::fields(answer);
+    QVERIFY(answer.answered());
+    const QVector<float> read = LampCompensation::fields(answer.text());
     QCOMPARE(read.size(), values);
     for (const float v : read)
         QVERIFY(v > 10.0f && v < 100.0f);
@@ -206,22 +208,20 @@ void tst_SimulatedLamp::compensationStopsTheDrift()
         QVector<QString> read;
         for (int i = 0; i < 3; ++i) {
             for (int packet = 0; packet < 400; ++packet) {
-                QByteArray reply;
-                InstrumentSource::ExecuteBinary("Scan Get", reply, 2000, true);
+                ReplyReader::ask("Scan Get", ReplyReader::Channel::Binary);
             }
-            read << service("Meas extract scanuv M1 r0");
+            read << service("Meas extract scanuv M1 r0").text();
         }
         return read;
     };
-    QByteArray reply;
-    QVERIFY(InstrumentSource::ExecuteBinary("Scan Set Gain High", reply, 2000, true) > 0);
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    QVERIFY(ReplyReader::ask("Scan Set Gain High", ReplyReader::Channel::Binary).answered());
+    ReplyReader::ask("Scan Start", ReplyReader::Channel::Binary);
     const QVector<QString> drifting = series();
     QVERIFY(drifting.at(0) != drifting.at(1));
     QVERIFY(drifting.at(1) != drifting.at(2));
 
     loadTables("M1", "HIGH", "1.02");
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    ReplyReader::ask("Scan Start", ReplyReader::Channel::Binary);
     const QVector<QString> compensated = series();
     QCOMPARE(compensated.at(1), compensated.at(0));
     QCOMPARE(compensated.at(2), compensated.at(0));
@@ -229,7 +229,7 @@ void tst_SimulatedLamp::compensationStopsTheDrift()
     QVERIFY(f.setState({{"lamp", QJsonObject{{"uncompensableDrift", true}}}}));
     raiseToFactory();
     loadTables("M1", "HIGH", "1.02");
-    InstrumentSource::ExecuteBinary("Scan Start", reply, 2000, true);
+    ReplyReader::ask("Scan Start", ReplyReader::Channel::Binary);
     const QVector<QString> uncompensable = series();
     QVERIFY(uncompensable.at(0) != uncompensable.at(2));
 }

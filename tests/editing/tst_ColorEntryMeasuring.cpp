@@ -11,6 +11,7 @@
 #include "JobTemplatePatches.h"
 #include "LogCapture.h"
 #include "MeasurementReader.h"
+#include "ReplyReader.h"
 #include "Spectro.h"
 
 #include <QJsonArray>
@@ -193,6 +194,8 @@ private slots:
     void patchSpecification();
     void densityEdition_data();
     void densityEdition();
+    void unreadModelStoresNothing_data();
+    void unreadModelStoresNothing();
     void patchDialogMeasuring_data();
     void patchDialogMeasuring();
     void measurementWaitsForAChildDialog_data();
@@ -498,6 +501,37 @@ void tst_ColorEntryMeasuring::densityEdition()
                                   : QStringList{QStringLiteral("Sample Get Density 0 %1").arg(condition)});
 }
 
+void tst_ColorEntryMeasuring::unreadModelStoresNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("garbled") << "garbled";
+}
+
+// A patch takes spectra or one density by the instrument's edition: when the
+// model does not read, nothing is stored, and the box says why.
+void tst_ColorEntryMeasuring::unreadModelStoresNothing()
+{
+    QFETCH(QString, fault);
+    QVERIFY(setModel(m_sides.sim, QStringLiteral("Ombrel_Dorrin")));
+    QVERIFY(m_sides.sim.InjectMeasurement(
+        measurement({"M0", "M1", "M2"}, 20.0, {{"M0", 0.5}, {"M2", 1.456}}).constData()));
+    if (fault == QLatin1String("refused"))
+        m_sides.sim.FailCommands("^PARAM GET Model$", 0);
+    else
+        m_sides.sim.GarbleReplies("^PARAM GET Model$");
+    Ombrel::ColorLibraryColor patch;
+    MeasurementReader::PatchSettings settings;
+    settings.illuminantObserver = QStringLiteral("D65/10");
+    settings.densityCondition = Ombrel::FilterM2;
+    MeasurementReader reader;
+    reader.readPatch(patch, settings);
+    QCOMPARE(reader.stored(), 0);
+    QCOMPARE(spectra(patch), QStringList());
+    QCOMPARE(densities(patch), QStringList());
+    QCOMPARE(reader.problem(), QStringLiteral("The instrument did not report its model; nothing was stored."));
+}
+
 void tst_ColorEntryMeasuring::patchDialogMeasuring_data()
 {
     QTest::addColumn<QString>("model");
@@ -697,8 +731,7 @@ void tst_ColorEntryMeasuring::onlyWhatIsMeasuredWhileOpen()
     QFETCH(bool, existing);
     QFETCH(QString, earlier);
     if (earlier == QLatin1String("Meas Run")) {
-        QByteArray reply;
-        InstrumentSource::ExecuteBinary(QByteArrayLiteral("Meas Run"), reply, 2000, true);
+        ReplyReader::ask(QStringLiteral("Meas Run"), ReplyReader::Channel::Binary);
     } else {
         QVERIFY(m_sides.sim.InjectMeasurement(measurement({"M0", "M1"}, 70.0).constData()));
     }

@@ -1,5 +1,6 @@
 #include "AccessLevelGuard.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
@@ -103,7 +104,7 @@ void tst_AccessLevelGuard::levelComesBack()
         if (!guard || leaveEarly)
             return;
         QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("FACTORY"));
-        InstrumentSource::Execute(QStringLiteral("Param Get DateFormat"));
+        ReplyReader::ask(QStringLiteral("Param Get DateFormat"));
         if (lowerTwice) {
             guard.lower();
             QVERIFY(!guard.raised());

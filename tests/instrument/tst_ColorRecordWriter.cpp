@@ -3,6 +3,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorRecordWriter.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
@@ -162,13 +163,13 @@ void tst_ColorRecordWriter::workedExampleOnTheInstrument()
         m_sim, QStringLiteral("libraries"),
         QJsonArray{SimulatedContent::library(QStringLiteral("Reds"), {"S1", "S2", "S3", "S4"})}));
     QVERIFY(SimulatedInstrument::connect());
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT"), QStringLiteral("Reds")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("LIBRARY SELECT"), QStringLiteral("Reds")).answered());
     m_sim.ClearCommandLog();
 
     QVector<Command> commands;
     QVERIFY(ColorRecordWriter::DidBuildRecord(4, warmRed(), commands));
     for (const Command& c : commands)
-        QVERIFY2(!InstrumentSource::Execute(c.command, c.argument).isEmpty(), qPrintable(c.command));
+        QVERIFY2(ReplyReader::ask(c.command, c.argument).answered(), qPrintable(c.command));
 
     const QStringList expected{
         QStringLiteral("STANDARD SET NEW"),

@@ -1,5 +1,6 @@
 #include "InstrumentSource.h"
 #include "ProgressPoll.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 
 #include <QDir>
@@ -96,8 +97,8 @@ QJsonObject tst_InstrumentBackup::profiles() const
 
 void tst_InstrumentBackup::setProfilePassword(const QString& password)
 {
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("USERPROFILE Set PASSWORD ") + password).isEmpty());
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("USERPROFILE Set SECURITYLEVEL HIGH")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("USERPROFILE Set PASSWORD ") + password).answered());
+    QVERIFY(ReplyReader::ask(QStringLiteral("USERPROFILE Set SECURITYLEVEL HIGH")).answered());
 }
 
 void tst_InstrumentBackup::backupThenRestoreBringsTheContentBack()
@@ -501,7 +502,7 @@ void tst_InstrumentBackup::restoreReadsOnlyARegularFile()
     QVERIFY2(error.contains(QLatin1String("Not a backup file")), qPrintable(error));
     QCOMPARE(profiles(), before);
     // The instrument answers on.
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("VERSION GET")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("VERSION GET")).answered());
     if (kind == QLatin1String("large") || kind == QLatin1String("fifo"))
         QFile::remove(path);
 }
@@ -510,14 +511,12 @@ void tst_InstrumentBackup::noProgressWithoutAJob()
 {
     // Asked with nothing running, the instrument has no progress to give: a
     // poll that starts without a job cannot end in success.
-    bool answered = true;
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false, nullptr, &answered).isEmpty());
-    QVERIFY(!answered);
+    QVERIFY(ReplyReader::askQuietly(QStringLiteral("GetProgress")).refused());
 
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(1);
     QVERIFY(source.BackupInstrument(m_folder.filePath(QStringLiteral("done.bkq"))));
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("GetProgress"), QString(), false).isEmpty());
+    QVERIFY(ReplyReader::askQuietly(QStringLiteral("GetProgress")).refused());
     QVERIFY(spectro.GetLastErrorCode() != 0);
 }
 

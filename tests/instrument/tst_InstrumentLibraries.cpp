@@ -6,6 +6,7 @@
 #include "InstrumentSelection.h"
 #include "InstrumentSource.h"
 #include "KolvaneColorLibrary.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Tolerance.h"
@@ -332,9 +333,9 @@ void tst_InstrumentLibraries::writesALibrary()
     QVERIFY(itemNames(items).contains(QStringLiteral("Four Inks")));
     QVERIFY(source.doesColorLibraryExist(QStringLiteral("Four Inks")));
     QVERIFY(!source.getColorLibraryReadOnly(QStringLiteral("Four Inks")));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("STANDARD GET COUNT")), QStringLiteral("4"));
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("STANDARD SELECT 3 INDEX")).isEmpty());
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("STANDARD GET NAME")), QStringLiteral("Ink\\u00203"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).text(), QStringLiteral("4"));
+    QVERIFY(ReplyReader::ask(QStringLiteral("STANDARD SELECT 3 INDEX")).answered());
+    QCOMPARE(ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).text(), QStringLiteral("Ink\\u00203"));
 }
 
 void tst_InstrumentLibraries::writesAReadOnlyLibrary()

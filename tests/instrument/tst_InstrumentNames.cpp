@@ -3,6 +3,7 @@
 #include "ColorLibraryColor.h"
 #include "InstrumentSource.h"
 #include "Preferences.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "UserProfile.h"
@@ -191,9 +192,9 @@ void tst_InstrumentNames::namesRoundTripExactly()
     if (k.exists)
         QVERIFY(k.exists(source, name));
     if (kind == QLatin1String("library")) {
-        QVERIFY(!InstrumentSource::Execute(QStringLiteral("LIBRARY SELECT"), name).isEmpty());
-        QVERIFY(!InstrumentSource::Execute(QStringLiteral("STANDARD SELECT 1 INDEX")).isEmpty());
-        QCOMPARE(Utilities::ucn2wcs(InstrumentSource::Execute(QStringLiteral("STANDARD GET NAME"))), name);
+        QVERIFY(ReplyReader::ask(QStringLiteral("LIBRARY SELECT"), name).answered());
+        QVERIFY(ReplyReader::ask(QStringLiteral("STANDARD SELECT 1 INDEX")).answered());
+        QCOMPARE(Utilities::ucn2wcs(ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).text()), name);
     }
 
     QVERIFY(k.remove(source, name));

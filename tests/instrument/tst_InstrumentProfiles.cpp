@@ -967,7 +967,7 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile()
     UserProfile profile = readProfile(QStringLiteral("Press Room"));
     QCOMPARE(profile.tools.size(), 2);
     // Not the entry edition: the half profile goes on every edition.
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("PARAM GET Model")).contains(QLatin1String("Corla")));
+    QVERIFY(!ReplyReader::ask(QStringLiteral("PARAM GET Model")).text().contains(QLatin1String("Corla")));
     if (reply.isNull())
         m_sim.FailCommands(refused.toLatin1().constData(), 5);
     else

@@ -1,8 +1,8 @@
 #include "ColorSettingsModel.h"
 #include "FunctionSettingsModel.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
-#include "InstrumentSource.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 
 #include <QJsonDocument>
@@ -44,6 +44,7 @@ private slots:
     void colorRecordRoundTrip_data();
     void colorRecordRoundTrip();
     void colorRecordFailsOnARefusedLimit();
+    void writeWithAnUnreadableReplyFails();
     void colorRecordFailsOnAValueOutsideTheVocabulary();
 
     void withoutInstrumentNothingIsSent();
@@ -189,7 +190,7 @@ void tst_InstrumentSettingsModels::functionWrite()
     QFETCH(QVariant, value);
     QFETCH(QString, line);
     // The tool of slot 1 is open for editing.
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("TOOL GET 1")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("TOOL GET 1")).answered());
     m_sim.ClearCommandLog();
 
     InstrumentUserProfileFunctionSettingsModel model(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"));
@@ -202,7 +203,7 @@ void tst_InstrumentSettingsModels::functionSwitchesStartAsTheInstrumentSays()
     InstrumentUserProfileFunctionSettingsModel model(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
     // The instrument holds tint patch 2 switched off: a percentage written
     // before any switch is written stays off.
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("PARAM SET TviPatchTwo 0")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("PARAM SET TviPatchTwo 0")).answered());
     m_sim.ClearCommandLog();
     QVERIFY(model.setData(model.index(0, 12), 40));
     QCOMPARE(log(), (QStringList{"PARAM GET TviPatchTwo", "PARAM SET TviPatchTwo 0"}));
@@ -283,7 +284,7 @@ void tst_InstrumentSettingsModels::functionRecordWithARefusedValueFails()
     for (const QString& line : log())
         QVERIFY2(!line.contains(QLatin1String("TrapFormula")) && !line.contains(QLatin1String("Clear")),
                  qPrintable(line));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PARAM GET TrapFormula")), QStringLiteral("PREUCIL"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PARAM GET TrapFormula")).text(), QStringLiteral("PREUCIL"));
 }
 
 // --- Colour settings ---
@@ -370,7 +371,7 @@ void tst_InstrumentSettingsModels::colorWrite()
     QFETCH(int, column);
     QFETCH(QVariant, value);
     QFETCH(QString, line);
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("TOOL GET 2")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("TOOL GET 2")).answered());
     m_sim.ClearCommandLog();
 
     InstrumentUserProfileColorSettingsModel model(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"));
@@ -439,7 +440,7 @@ void tst_InstrumentSettingsModels::limitsFollowTheToleranceType()
     // The spot wavelength travels in hundredths and comes back whole.
     QVERIFY(model.setData(model.index(0, 38), InstrumentUserProfileColorSettingsModel::SpotDensityTolerance));
     QVERIFY(model.setData(model.index(0, 51), 520));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PARAM GET Tol2default")), QStringLiteral("52000"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PARAM GET Tol2default")).text(), QStringLiteral("52000"));
     answer(QStringLiteral("PARAM GET Tol2default"), QStringLiteral("55050"));
     ColorSettingsModel read;
     model.GetColorSettingsModel(read);
@@ -513,6 +514,17 @@ void tst_InstrumentSettingsModels::colorRecordFailsOnARefusedLimit()
     QVERIFY(!model.SetColorSettingsModel(settings));
     QCOMPARE(errors.count(), 1);
     QCOMPARE(errors.first().first().toInt(), 48);
+}
+
+// A set whose reply is no text is not taken as done.
+void tst_InstrumentSettingsModels::writeWithAnUnreadableReplyFails()
+{
+    m_sim.GarbleReplies("^TOOL SET PARAM");
+    InstrumentUserProfileColorSettingsModel color(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"));
+    QSignalSpy errors(&color, &InstrumentUserProfileColorSettingsModel::settingError);
+    QVERIFY(!color.setData(color.index(0, 14), QVariant(1.5)));
+    QCOMPARE(errors.count(), 1);
+    QCOMPARE(log(), QStringList{"TOOL SET PARAM dE00KL 150"});
 }
 
 void tst_InstrumentSettingsModels::colorRecordFailsOnAValueOutsideTheVocabulary()

@@ -1,6 +1,7 @@
-#include "InstrumentSource.h"
+#include "CommandChannel.h"
 #include "LogCapture.h"
 #include "OmbrelSimControl.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "Spectro.h"
 #include "Utilities.h"
@@ -11,8 +12,8 @@
 
 #include <limits>
 
-// The command channel against the simulated instrument, loaded as the program
-// loads its driver.
+// The command channel, through ReplyReader, against the simulated instrument,
+// loaded as the program loads its driver.
 class tst_InstrumentSource : public QObject
 {
     Q_OBJECT
@@ -49,6 +50,11 @@ namespace {
 QString lastCommand(const OmbrelSimControl& sim)
 {
     return QString::fromUtf8(sim.CommandLog()).section(QLatin1Char('\n'), -1);
+}
+
+ReplyReader::Answer service(const QString& command)
+{
+    return ReplyReader::ask(command, ReplyReader::Channel::ServiceFrame);
 }
 
 bool connectInstrument()
@@ -96,21 +102,21 @@ void tst_InstrumentSource::commandLinesAsSent()
     QFETCH(QString, command);
     QFETCH(QString, argument);
     QFETCH(QString, line);
-    InstrumentSource::Execute(command, argument, false);
+    ReplyReader::ask(command, argument);
     QCOMPARE(lastCommand(m_sim), line);
 }
 
 void tst_InstrumentSource::commandWordsInAnyLetterCase()
 {
     for (const char* command : {"Menu Go Sync", "MENU GO SYNC", "Menu go sync", "menu go home"})
-        QCOMPARE(InstrumentSource::Execute(QString::fromLatin1(command)), QStringLiteral("SUCCESS"));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PARAM GET Model")), QStringLiteral("Ombrel_Ravin"));
+        QCOMPARE(ReplyReader::ask(QString::fromLatin1(command)).text(), QStringLiteral("SUCCESS"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PARAM GET Model")).text(), QStringLiteral("Ombrel_Ravin"));
 }
 
 void tst_InstrumentSource::repliesAreReadAsUtf8()
 {
     m_sim.AnswerCommands("^LIBRARY GET NAME$", "Gr\xc3\xbcn \xe2\x80\x93 Blau");
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("LIBRARY GET NAME")), QStringLiteral("Gr\u00fcn \u2013 Blau"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("LIBRARY GET NAME")).text(), QStringLiteral("Gr\u00fcn \u2013 Blau"));
 }
 
 void tst_InstrumentSource::failuresAreReported_data()
@@ -134,34 +140,32 @@ void tst_InstrumentSource::failuresAreReported()
     if (!connected)
         spectro.Disconnect();
 
-    QString errorText = QStringLiteral("prefix: ");
-    QString reply;
+    ReplyReader::Answer answer;
     {
         LogCapture::Scope log;
-        reply = InstrumentSource::Execute(command, QString(), true, &errorText);
+        answer = ReplyReader::ask(command);
         QCOMPARE(log.lines().value(0), command);
         QVERIFY2(log.lines().value(1).startsWith(QLatin1String("Last Error String returns: ")), qPrintable(log.text()));
         QVERIFY2(log.lines().value(2).startsWith(QLatin1String("Last Error Code returns: ")), qPrintable(log.text()));
         QVERIFY(log.lines().value(2) != QLatin1String("Last Error Code returns: 0"));
     }
-    QVERIFY(reply.isEmpty());
+    QVERIFY(answer.refused());
+    QVERIFY(answer.text().isEmpty());
     QVERIFY(spectro.GetLastErrorCode() != 0);
-    bool answered = true;
-    InstrumentSource::Execute(command, QString(), false, nullptr, &answered);
-    QVERIFY(!answered);
     const QString driverText = QString::fromUtf8(spectro.GetLastErrorString());
     QVERIFY(!driverText.isEmpty());
-    QCOMPARE(errorText, QStringLiteral("prefix: ") + driverText);
-
-    // No error text wanted: the same failure, nothing to append to.
-    QVERIFY(InstrumentSource::Execute(command, QString(), true, nullptr).isEmpty());
+    QCOMPARE(answer.failure(), driverText);
+    // The same failure asked quietly: the same words, nothing logged.
+    LogCapture::Scope log;
+    QCOMPARE(ReplyReader::askQuietly(command).failure(), driverText);
+    QCOMPARE(log.lines(), QStringList());
 }
 
 void tst_InstrumentSource::failuresWithoutReportLogNothing()
 {
     m_sim.FailCommands("PASSWORD", 0);
     LogCapture::Scope log;
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("USERPROFILE Set PASSWORD 9q7TtX"), QString(), false).isEmpty());
+    QVERIFY(ReplyReader::askQuietly(QStringLiteral("USERPROFILE Set PASSWORD"), QStringLiteral("9q7TtX")).refused());
     QCOMPARE(log.lines(), QStringList());
 }
 
@@ -182,33 +186,34 @@ void tst_InstrumentSource::emptyAnswerIsNoFailure()
     QVERIFY(connectInstrument());
 
     LogCapture::Scope log;
-    QString errorText;
-    bool answered = false;
-    QCOMPARE(InstrumentSource::Execute(command, QString(), true, &errorText, &answered), QString());
-    QVERIFY(answered);
+    const ReplyReader::Answer empty = ReplyReader::ask(command);
+    QVERIFY(empty.answered());
+    QCOMPARE(empty.text(), QString());
     QCOMPARE(log.lines(), QStringList());
-    QVERIFY(errorText.isEmpty());
+    QVERIFY(empty.failure().isEmpty());
 
     // A reply is an answer, whatever the error code of an earlier command.
     m_sim.FailCommands("^FROBNICATE", 0);
-    InstrumentSource::Execute(QStringLiteral("FROBNICATE"), QString(), false);
-    answered = false;
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("VERSION GET"), QString(), true, nullptr, &answered).isEmpty());
-    QVERIFY(answered);
+    ReplyReader::askQuietly(QStringLiteral("FROBNICATE"));
+    const ReplyReader::Answer version = ReplyReader::ask(QStringLiteral("VERSION GET"));
+    QVERIFY(version.answered());
+    QVERIFY(!version.text().isEmpty());
 
     // The same list from an instrument that went away is a failure.
     spectro.Disconnect();
-    QCOMPARE(InstrumentSource::Execute(command, QString(), true, nullptr, &answered), QString());
-    QVERIFY(!answered);
+    QVERIFY(ReplyReader::ask(command).refused());
     QCOMPARE(log.lines().value(0), command);
 }
 
 void tst_InstrumentSource::plainBinaryCommand()
 {
-    QByteArray reply("stale");
-    QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, true), 11L);
-    QCOMPARE(reply, QByteArray("MEAS 0x00 0"));
+    QCOMPARE(ReplyReader::askBytes("meas get readposition", CommandChannel::BinaryReplyCapacity, 5000),
+             std::optional<QByteArray>("MEAS 0x00 0"));
     QCOMPARE(lastCommand(m_sim), QStringLiteral("meas get readposition"));
+    const ReplyReader::Answer answer =
+        ReplyReader::ask(QStringLiteral("meas get readposition"), ReplyReader::Channel::Binary, 5000);
+    QVERIFY(answer.answered());
+    QCOMPARE(answer.text(), QStringLiteral("0"));
 }
 
 void tst_InstrumentSource::binaryCountOutsideTheBufferIsNoReply_data()
@@ -224,50 +229,42 @@ void tst_InstrumentSource::binaryCountOutsideTheBufferIsNoReply()
 {
     QFETCH(qint64, count);
     m_sim.ForceNextBinaryCount(count);
-    QByteArray reply("stale");
     LogCapture::Scope log;
-    QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, true), 0L);
-    QVERIFY(reply.isEmpty());
+    QCOMPARE(ReplyReader::askBytes("meas get readposition", CommandChannel::BinaryReplyCapacity, 5000),
+             std::optional<QByteArray>());
     QVERIFY(log.text().contains(QLatin1String("meas get readposition")));
 
     // The channel works on afterwards.
-    QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, true), 11L);
+    QCOMPARE(ReplyReader::askBytes("meas get readposition", CommandChannel::BinaryReplyCapacity, 5000),
+             std::optional<QByteArray>("MEAS 0x00 0"));
 }
 
 void tst_InstrumentSource::binaryFrameWithoutReplyIsLogged()
 {
     spectro.Disconnect();
-    QByteArray reply("stale");
-    {
-        LogCapture::Scope log;
-        QCOMPARE(InstrumentSource::ExecuteBinary("UserProfile Set New", reply, 5000, true), 0L);
-        QVERIFY(reply.isEmpty());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("UserProfile Set New")});
-    }
-    {
-        LogCapture::Scope log;
-        QCOMPARE(InstrumentSource::ExecuteBinary("UserProfile Set New", reply, 5000, false), 0L);
-        QCOMPARE(log.lines(), QStringList());
-    }
+    LogCapture::Scope log;
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).refused());
+    QCOMPARE(log.lines(), QStringList{QStringLiteral("UserProfile Set New")});
 }
 
 void tst_InstrumentSource::serviceExchange()
 {
     QVERIFY(Utilities::StartServiceSequence());
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), QStringLiteral("OK"));
+    QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
     QCOMPARE(lastCommand(m_sim), QStringLiteral("|CalStatus Get"));
 
-    // The steps one by one, as the procedures use them.
+    // The steps one by one.
     QByteArray frame;
     QCOMPARE(Utilities::EncryptAES(QStringLiteral("Meas Get ReadPosition"), frame), 32);
-    QByteArray reply;
-    QCOMPARE(InstrumentSource::ExecuteBinary(frame, reply, 2000, true), 17L); // "MEAS 0x00 0", one block
+    std::optional<QByteArray> reply = ReplyReader::askBytes(frame, CommandChannel::BinaryReplyCapacity, 2000);
+    QVERIFY(reply);
+    QCOMPARE(reply->size(), 17); // "MEAS 0x00 0", one block
     QByteArray plain;
-    QCOMPARE(Utilities::DecryptAES(reply, plain), 16);
-    QCOMPARE(Utilities::FormatCommandReturn(plain), QStringLiteral("0"));
+    QCOMPARE(Utilities::DecryptAES(*reply, plain), 16);
+    QCOMPARE(ReplyReader::frameAnswer(plain).text(), QStringLiteral("0"));
 
     // A command the instrument refuses has no "0x00".
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("Frobnicate Get")), Utilities::FormatCommandError);
+    QVERIFY(service(QStringLiteral("Frobnicate Get")).refused());
     QVERIFY(spectro.GetLastErrorCode() != 0);
 }
 
@@ -275,18 +272,13 @@ void tst_InstrumentSource::serviceKeyFollowsTheSerialNumber()
 {
     QVERIFY(m_sim.SetSerialNumber("2000001"));
     QVERIFY(Utilities::StartServiceSequence());
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), QStringLiteral("OK"));
+    QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
 
     // Another instrument: the key set up for the first one no longer fits.
     QVERIFY(m_sim.SetSerialNumber("2000002"));
-    {
-        LogCapture::Scope log;
-        QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), Utilities::FormatCommandError);
-        QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().at(0).startsWith(QLatin1String("Service reply (unreadable), ")), qPrintable(log.text()));
-    }
+    QVERIFY(service(QStringLiteral("CalStatus Get")).unreadable());
     QVERIFY(Utilities::StartServiceSequence());
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), QStringLiteral("OK"));
+    QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
 }
 
 void tst_InstrumentSource::noSecretReachesTheLog()
@@ -295,12 +287,12 @@ void tst_InstrumentSource::noSecretReachesTheLog()
     const QByteArray key = Utilities::ConvertSerialNumber(QString::fromLatin1(spectro.GetSerialNum()), block);
     LogCapture::Scope log;
     QVERIFY(Utilities::StartServiceSequence());
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), QStringLiteral("OK"));
-    Utilities::ExecuteServiceCommand(QStringLiteral("Frobnicate Get"));
+    QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
+    service(QStringLiteral("Frobnicate Get"));
     m_sim.FailCommands("CalStatus", 0);
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), Utilities::FormatCommandError);
+    QVERIFY(service(QStringLiteral("CalStatus Get")).refused());
     spectro.Disconnect();
-    QCOMPARE(Utilities::ExecuteServiceCommand(QStringLiteral("CalStatus Get")), Utilities::FormatCommandError);
+    QVERIFY(service(QStringLiteral("CalStatus Get")).refused());
 
     const QString text = log.text();
     QVERIFY(!text.isEmpty());
@@ -315,14 +307,12 @@ void tst_InstrumentSource::noSecretReachesTheLog()
 void tst_InstrumentSource::withoutDriverNothingIsCalled()
 {
     spectro.Init();
-    QString errorText;
-    bool answered = true;
-    QVERIFY(InstrumentSource::Execute(QStringLiteral("VERSION GET"), QString(), true, &errorText, &answered).isEmpty());
-    QVERIFY(!errorText.isEmpty());
-    QVERIFY(!answered);
-    QByteArray reply("stale");
-    QCOMPARE(InstrumentSource::ExecuteBinary("meas get readposition", reply, 5000, false), 0L);
-    QVERIFY(reply.isEmpty());
+    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("VERSION GET"));
+    QVERIFY(answer.refused());
+    QVERIFY(!answer.failure().isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("meas get readposition"), ReplyReader::Channel::Binary, 5000).refused());
+    QCOMPARE(ReplyReader::askBytes("meas get readposition", CommandChannel::BinaryReplyCapacity, 5000),
+             std::optional<QByteArray>());
     QVERIFY(!Utilities::StartServiceSequence());
 
     const QByteArray path = (QCoreApplication::applicationDirPath() + QLatin1String(Spectro::LibraryFileName)).toUtf8();

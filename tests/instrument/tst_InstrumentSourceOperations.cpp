@@ -4,6 +4,7 @@
 #include "JobTemplate.h"
 #include "JobTemplateConfig.h"
 #include "SimulatedContent.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 
 #include <QJsonArray>
@@ -144,22 +145,61 @@ void tst_InstrumentSourceOperations::operationsWithAFixedAnswerSendNothing()
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList());
 }
 
+namespace {
+
+// `count` percent values from `first` up in steps of 1, between escaped blanks.
+QString percents(int count, double first)
+{
+    QStringList values;
+    for (int i = 0; i < count; ++i)
+        values << QString::number(first + i);
+    return values.join(QStringLiteral("\\u0020"));
+}
+
+QVector<double> fractions(int count, double first)
+{
+    QVector<double> values;
+    for (int i = 0; i < count; ++i)
+        values << (first + i) / 100.0;
+    return values;
+}
+
+} // namespace
+
 void tst_InstrumentSourceOperations::readingsFromReplies_data()
 {
     QTest::addColumn<bool>("spot");
     QTest::addColumn<QString>("reply");
-    QTest::addColumn<QVector<double>>("values"); // fractions
+    QTest::addColumn<QVector<double>>("values"); // fractions; empty: the reading fails
+    const QString sep = QStringLiteral("\\u0020");
+    const QString spectrum = percents(31, 10);
 
-    QTest::newRow("scan, an empty piece reads as 0") << false << "10\\u002020\\u0020\\u002030.5"
-                                                    << QVector<double>{0.1, 0.2, 0.0, 0.305};
-    QTest::newRow("scan, a piece that is no number") << false << "12.5\\u0020abc" << QVector<double>{0.125, 0.0};
-    QTest::newRow("scan keeps pieces with M") << false << "M1\\u002050" << QVector<double>{0.0, 0.5};
-    QTest::newRow("scan, small letters are no separator") << false << "10\\U002020" << QVector<double>{0.0};
-    QTest::newRow("spot leaves out the condition") << true << "M1\\u002050\\u002060" << QVector<double>{0.5, 0.6};
-    QTest::newRow("spot: M anywhere in the piece") << true << "1M\\u002070\\u0020M2x" << QVector<double>{0.7};
-    QTest::newRow("spot of condition names only") << true << "M0\\u0020M1" << QVector<double>{};
+    QTest::newRow("scan, one patch") << false << spectrum << fractions(31, 10);
+    QTest::newRow("scan, two patches") << false << percents(62, 10) << fractions(62, 10);
+    QTest::newRow("scan, decimals") << false << percents(30, 10) + sep + "30.5"
+                                    << (fractions(30, 10) << 0.305);
+    QTest::newRow("scan, a value short") << false << percents(30, 10) << QVector<double>();
+    QTest::newRow("scan, an empty piece") << false << percents(15, 10) + sep + sep + percents(15, 30)
+                                          << QVector<double>();
+    QTest::newRow("scan, a piece that is no number") << false << percents(30, 10) + sep + "abc" << QVector<double>();
+    QTest::newRow("scan, a condition name") << false << "M1" + sep + percents(30, 10) << QVector<double>();
+    QTest::newRow("scan, a blank in a piece") << false << percents(30, 10) + sep + " 40" << QVector<double>();
+    QTest::newRow("scan, small letters are no separator") << false << "10\\U002020" << QVector<double>();
+    QTest::newRow("scan, a value not finite") << false << percents(30, 10) + sep + "nan" << QVector<double>();
+    QTest::newRow("spot, one condition") << true << "M1" + sep + spectrum << fractions(31, 10);
+    QTest::newRow("spot, two conditions") << true << "M0" + sep + spectrum + sep + "M2" + sep + percents(31, 50)
+                                          << (fractions(31, 10) + fractions(31, 50));
+    QTest::newRow("spot, a condition without values") << true << "M0" + sep + "M1" + sep + spectrum
+                                                      << QVector<double>();
+    QTest::newRow("spot, no condition") << true << spectrum << QVector<double>();
+    QTest::newRow("spot, no such condition") << true << "M7" + sep + spectrum << QVector<double>();
+    QTest::newRow("spot, condition names only") << true << "M0" + sep + "M1" << QVector<double>();
+    QTest::newRow("spot, M within a value") << true << "M0" + sep + percents(30, 10) + sep + "1M"
+                                            << QVector<double>();
 }
 
+// A reading counts only when the whole reply reads as the reflectance list:
+// a piece that is no value is never read as 0.
 void tst_InstrumentSourceOperations::readingsFromReplies()
 {
     QFETCH(bool, spot);
@@ -179,16 +219,21 @@ void tst_InstrumentSourceOperations::readingsFromReplies()
 
 void tst_InstrumentSourceOperations::readingsAreAppended()
 {
-    m_sim.AnswerCommands(exactly("MEAS GET REFLS").constData(), "M2\\u0020M3");
     InstrumentSource source(nullptr);
     QVector<double> read{0.25};
-    // Nothing read, but the vector is not empty: true.
-    QVERIFY(source.DidGetSpotData(read));
-    QCOMPARE(read, QVector<double>{0.25});
-
-    m_sim.AnswerCommands(exactly("SCAN GET REFLS").constData(), "50");
+    m_sim.AnswerCommands(exactly("SCAN GET REFLS").constData(), percents(31, 50).toUtf8().constData());
     QVERIFY(source.DidGetScanData(read));
-    QCOMPARE(read, (QVector<double>{0.25, 0.5}));
+    QCOMPARE(read, QVector<double>{0.25} + fractions(31, 50));
+
+    // A reply that does not read adds nothing, and the reading fails.
+    m_sim.AnswerCommands(exactly("MEAS GET REFLS").constData(), "M2\\u0020M3");
+    QVERIFY(!source.DidGetSpotData(read));
+    QCOMPARE(read, QVector<double>{0.25} + fractions(31, 50));
+    m_sim.GarbleReplies("GET REFLS");
+    m_sim.TriggerMeasurement();
+    QVERIFY(!source.DidGetSpotData(read));
+    QVERIFY(!source.DidGetScanData(read));
+    QCOMPARE(read.size(), 32);
 }
 
 void tst_InstrumentSourceOperations::readingsFromTheSimulator()
@@ -218,7 +263,7 @@ void tst_InstrumentSourceOperations::unansweredReadingLeavesTheValues()
     QVERIFY(!source.DidGetSpotData(read));
     QVERIFY(read.isEmpty());
     read << 0.3;
-    QVERIFY(source.DidGetScanData(read));
+    QVERIFY(!source.DidGetScanData(read));
     QCOMPARE(read, QVector<double>{0.3});
 }
 
@@ -306,7 +351,7 @@ void tst_InstrumentSourceOperations::flagsBelongToTheNamedItemNotTheSelectedOne(
     QVERIFY(SimulatedInstrument::connect());
 
     InstrumentSource source(nullptr);
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE SELECT"), QStringLiteral("Press A")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SELECT"), QStringLiteral("Press A")).answered());
     QVERIFY(!source.getJobTemplateReadOnly(QStringLiteral("Coated Proof")));
     QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Press A")));
     QVERIFY(source.getColorLibraryReadOnly(QStringLiteral("Process Colours")));

@@ -1,6 +1,7 @@
 #include "DeploymentSettings.h"
 #include "Encryption.h"
 #include "LogCapture.h"
+#include "ReplyReader.h"
 #include "Utilities.h"
 
 #include <QtTest>
@@ -284,25 +285,30 @@ void tst_Utilities::unreadableReplyFrames()
     QByteArray plain("left over");
     QCOMPARE(Utilities::DecryptAES(frame, plain), 0);
     QVERIFY(plain.isEmpty());
-    QCOMPARE(Utilities::FormatCommandReturn(plain), Utilities::FormatCommandError);
+    QVERIFY(ReplyReader::frameAnswer(plain).unreadable());
 }
 
 void tst_Utilities::answerValues_data()
 {
     QTest::addColumn<QByteArray>("answer");
-    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("value"); // "refused", "unreadable" or the answered value
     QTest::newRow("value") << QByteArray("MEAS 0x00 0") << "0";
     QTest::newRow("ends after the status") << QByteArray("MEAS 0x00") << "";
-    QTest::newRow("refused") << QByteArray("MEAS 0x01 0") << "FormatCommandError";
+    QTest::newRow("refused") << QByteArray("MEAS 0x01 0") << "refused";
     QTest::newRow("zero padding") << QByteArray("CALSTATUS 0x00 OK\0\0\0\0", 21) << "OK";
-    QTest::newRow("empty") << QByteArray() << "FormatCommandError";
+    QTest::newRow("empty") << QByteArray() << "unreadable";
 }
 
 void tst_Utilities::answerValues()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QString, value);
-    QCOMPARE(Utilities::FormatCommandReturn(answer), value);
+    const auto read = [](const QByteArray& plain) {
+        const ReplyReader::Answer answer = ReplyReader::frameAnswer(plain);
+        return answer.refused() ? QStringLiteral("refused")
+                                : answer.unreadable() ? QStringLiteral("unreadable") : answer.text();
+    };
+    QCOMPARE(read(answer), value);
 
     // The same answer through a whole reply frame.
     if (answer.isEmpty())
@@ -317,7 +323,7 @@ void tst_Utilities::answerValues()
              static_cast<unsigned int>(padded.size()));
     QByteArray plain;
     QCOMPARE(Utilities::DecryptAES(frame, plain), padded.size());
-    QCOMPARE(Utilities::FormatCommandReturn(plain), value);
+    QCOMPARE(read(plain), value);
 }
 
 void tst_Utilities::answersAreNotLoggedInClear()
@@ -326,11 +332,10 @@ void tst_Utilities::answersAreNotLoggedInClear()
     QString log;
     {
         LogCapture::Scope capture;
-        value = Utilities::FormatCommandReturn("PARAM 0x00 LampTable 93.25 94.5");
+        value = ReplyReader::frameAnswer("PARAM 0x00 LampTable 93.25 94.5").text();
         log = capture.text();
     }
     QCOMPARE(value, QStringLiteral("LampTable 93.25 94.5"));
-    QVERIFY(log.contains(QLatin1String("PARAM")));
     QVERIFY2(!log.contains(QLatin1String("LampTable")) && !log.contains(QLatin1String("93.25")), qPrintable(log));
 }
 

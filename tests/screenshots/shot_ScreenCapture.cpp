@@ -3,6 +3,7 @@
 
 #include "InstrumentSource.h"
 #include "MainWindow.h"
+#include "ReplyReader.h"
 #include "Screen.h"
 #include "ScreenCaptureDialog.h"
 #include "ScreenshotSupport.h"
@@ -45,7 +46,7 @@ void shot_ScreenCapture::grab()
     QVERIFY2(SimulatedInstrument::load(sim, &error), qPrintable(error));
     sim.Reset();
     QVERIFY(SimulatedInstrument::connect());
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("PARAM SET HandPreference %1").arg(hand)).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("PARAM SET HandPreference %1").arg(hand)).answered());
 
     ScreenCaptureDialog dialog;
     dialog.show();

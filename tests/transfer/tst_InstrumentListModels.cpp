@@ -3,6 +3,7 @@
 #include "InstrumentColorLibraryItemModel.h"
 #include "InstrumentJobTemplateItemModel.h"
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TemplateRows.h"
@@ -200,7 +201,7 @@ void tst_InstrumentListModels::anotherSelectionDoesNotChangeRows()
     InstrumentColorLibraryItemModel model(QStringLiteral("Mine"));
     model.fetchMore(QModelIndex());
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Mine 1"));
-    InstrumentSource::Execute(QStringLiteral("Library Select Other"));
+    ReplyReader::ask(QStringLiteral("Library Select Other"));
     m_sim.ClearCommandLog();
     QCOMPARE(model.index(1, 1).data().toString(), QStringLiteral("Mine 2"));
     QCOMPARE(model.index(0, 1).data().toString(), QStringLiteral("Mine 1"));
@@ -264,7 +265,7 @@ void tst_InstrumentListModels::refusedSelectionGivesNoRows()
 {
     QVERIFY(setLibraries(
                                       {labLibrary(QStringLiteral("Mine"), 3, QStringLiteral("Mine"))}));
-    InstrumentSource::Execute(QStringLiteral("Library Select Mine"));
+    ReplyReader::ask(QStringLiteral("Library Select Mine"));
     m_sim.ClearCommandLog();
     InstrumentColorLibraryItemModel model(QStringLiteral("Gone"));
     QVERIFY(!model.canFetchMore(QModelIndex()));

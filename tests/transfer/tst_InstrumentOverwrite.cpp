@@ -9,6 +9,7 @@
 #include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"
@@ -403,10 +404,9 @@ bool tst_InstrumentOverwrite::transferOpen()
 {
     // An open transfer takes a file and refuses a missing one as not found;
     // without one the instrument refuses the file before looking for it.
-    QString error;
-    bool answered = false;
-    InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")),
-                              QString(), true, &error, &answered);
+    const QString error =
+        ReplyReader::ask(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")))
+            .failure();
     return !error.isEmpty() && error.contains(QLatin1String("not found"), Qt::CaseInsensitive);
 }
 

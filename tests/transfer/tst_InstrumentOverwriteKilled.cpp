@@ -8,6 +8,7 @@
 #include "NameLimit.h"
 #include "OverwriteFingerprints.h"
 #include "OverwriteTemplates.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
 #include "UnfinishedUserProfile.h"
@@ -548,15 +549,13 @@ void tst_InstrumentOverwriteKilled::operatorsProfilesAreKeptAfterTheKill()
     spectro.Disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
-    QByteArray reply;
     if (act == QLatin1String("make")) {
-        QVERIFY(InstrumentSource::ExecuteBinary(QByteArrayLiteral("UserProfile Set New"), reply, 5000, false) > 0);
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).answered());
     } else {
         const QString renamed = act.mid(QStringLiteral("rename ").size());
-        QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Select ") + Utilities::wcs2ucn(renamed))
-                     .isEmpty());
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Select"), renamed).answered());
     }
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("UserProfile Set Name Mine")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name Mine")).answered());
     spectro.Disconnect();
     QVERIFY(SimulatedInstrument::connect());
 

@@ -4,6 +4,7 @@
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateColor.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
 
@@ -88,10 +89,10 @@ bool tst_JobTemplateInstrumentRead::import(const QByteArray& content)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         return false;
     file.close();
-    return !InstrumentSource::Execute(QStringLiteral("StartLibraries")).isEmpty()
-        && !InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).isEmpty()
-        && !InstrumentSource::Execute(QStringLiteral("Start TransmitLibraries")).isEmpty()
-        && InstrumentSource::Execute(QStringLiteral("GetProgress")) == QLatin1String("100");
+    return ReplyReader::ask(QStringLiteral("StartLibraries")).answered()
+        && ReplyReader::ask(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).answered()
+        && ReplyReader::ask(QStringLiteral("Start TransmitLibraries")).answered()
+        && ReplyReader::ask(QStringLiteral("GetProgress")).text() == QLatin1String("100");
 }
 
 bool tst_JobTemplateInstrumentRead::read(Ombrel::JobTemplate& jobTemplate, QString* error)

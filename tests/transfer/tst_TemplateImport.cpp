@@ -1,4 +1,5 @@
 #include "InstrumentSource.h"
+#include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "Utilities.h"
@@ -86,7 +87,7 @@ void tst_TemplateImport::init()
     m_sim.Reset();
     m_sim.SetProgressStep(100);
     QVERIFY(SimulatedInstrument::connect());
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("StartLibraries")).isEmpty());
+    QVERIFY(ReplyReader::ask(QStringLiteral("StartLibraries")).answered());
 }
 
 void tst_TemplateImport::cleanupTestCase()
@@ -101,16 +102,13 @@ bool tst_TemplateImport::addFile(const QByteArray& content)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         return false;
     file.close();
-    bool answered = true;
-    const QString reply = InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path), QString(),
-                                                    false, nullptr, &answered);
-    return !reply.isEmpty() && answered;
+    return !ReplyReader::askQuietly(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).text().isEmpty();
 }
 
 bool tst_TemplateImport::transmit()
 {
-    return !InstrumentSource::Execute(QStringLiteral("Start TransmitLibraries")).isEmpty()
-        && InstrumentSource::Execute(QStringLiteral("GetProgress")) == QLatin1String("100");
+    return ReplyReader::ask(QStringLiteral("Start TransmitLibraries")).answered()
+        && ReplyReader::ask(QStringLiteral("GetProgress")).text() == QLatin1String("100");
 }
 
 QJsonObject tst_TemplateImport::storedTemplate(const QString& name)
@@ -190,14 +188,14 @@ void tst_TemplateImport::keepsWhatTheFileHolds()
     QCOMPARE(tolerance.value(QStringLiteral("coefficients")).toArray(), (QJsonArray{1, 1, 1}));
 
     // The reading commands address the patch by position.
-    QVERIFY(!InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE SELECT Job\\u00201")).isEmpty());
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")), QStringLiteral("1"));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET INFORMATION 1")), QStringLiteral("Cyan 1"));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 DATA 1")), QStringLiteral("55 -37 -50"));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET TOLERANCE 1 VALID 1")), QStringLiteral("1"));
+    QVERIFY(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SELECT Job\\u00201")).answered());
+    QCOMPARE(ReplyReader::ask(QStringLiteral("JOBTEMPLATE GET NUMPATCHES")).text(), QStringLiteral("1"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PATCH GET INFORMATION 1")).text(), QStringLiteral("Cyan 1"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PATCH GET COLORSPACE 1 DATA 1")).text(), QStringLiteral("55 -37 -50"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PATCH GET TOLERANCE 1 VALID 1")).text(), QStringLiteral("1"));
     // A slot not in use answers "NONE" and "0".
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 TYPE 8")), QStringLiteral("NONE"));
-    QCOMPARE(InstrumentSource::Execute(QStringLiteral("PATCH GET COLORSPACE 1 VALID 8")), QStringLiteral("0"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PATCH GET COLORSPACE 1 TYPE 8")).text(), QStringLiteral("NONE"));
+    QCOMPARE(ReplyReader::ask(QStringLiteral("PATCH GET COLORSPACE 1 VALID 8")).text(), QStringLiteral("0"));
 }
 
 void tst_TemplateImport::replacesATemplateOfTheSameName()

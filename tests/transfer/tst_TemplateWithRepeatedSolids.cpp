@@ -3,6 +3,7 @@
 #include "LibraryContent.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "TransferLibraryProvider.h"
@@ -208,10 +209,10 @@ bool tst_TemplateWithRepeatedSolids::copyFromInstrument(const QString& name, con
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
         return false;
     file.close();
-    const bool handedOver = !InstrumentSource::Execute(QStringLiteral("StartLibraries")).isEmpty()
-        && !InstrumentSource::Execute(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).isEmpty()
-        && !InstrumentSource::Execute(QStringLiteral("Start TransmitLibraries")).isEmpty()
-        && InstrumentSource::Execute(QStringLiteral("GetProgress")) == QLatin1String("100");
+    const bool handedOver = ReplyReader::ask(QStringLiteral("StartLibraries")).answered()
+        && ReplyReader::ask(QStringLiteral("AddLibrary;") + Utilities::wcs2ucn(path)).answered()
+        && ReplyReader::ask(QStringLiteral("Start TransmitLibraries")).answered()
+        && ReplyReader::ask(QStringLiteral("GetProgress")).text() == QLatin1String("100");
     if (!handedOver)
         return false;
     InstrumentSource instrument(nullptr);
