@@ -195,11 +195,12 @@ int ScreenFitter::titleWidth(const QWidget* window)
     font.setBold(true);
     if (QFontInfo(font).pointSizeF() < CommonTitlePointSize)
         font.setPointSizeF(CommonTitlePointSize);
-    // The bar's buttons are about as wide as the bar is high: room for three
-    // of them and for a margin on either side of the title.
+    // The bar's buttons are about as wide as the bar is high: room for the
+    // window menu and three buttons, the gaps between them and a margin on
+    // either side of the title.
     const QMargins frame = frameOf(window);
     const int bar = frame.top() > frame.left() ? frame.top() : UsualFrame.top();
-    return QFontMetrics(font).horizontalAdvance(title) + 4 * bar + frame.left() + frame.right();
+    return QFontMetrics(font).horizontalAdvance(title) + 6 * bar + frame.left() + frame.right();
 }
 
 void ScreenFitter::fit(QWidget* window, Moment moment)

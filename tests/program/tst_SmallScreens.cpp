@@ -403,8 +403,9 @@ void tst_SmallScreens::checkFits(QWidget* window)
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(window->width()).arg(window->height())
                             .arg(room.width()).arg(room.height())));
-    // The whole title, as far as the screen allows (a message box sizes itself).
-    QVERIFY2(window->width() >= qMin(ScreenFitter::titleWidth(window), room.width()),
+    // The whole title, as far as the screen and the window's own largest size
+    // allow (a message box sizes itself).
+    QVERIFY2(window->width() >= qMin(qMin(ScreenFitter::titleWidth(window), room.width()), window->maximumWidth()),
              qPrintable(QStringLiteral("%1 wide for the title \"%2\"").arg(window->width()).arg(window->windowTitle())));
     // As a window manager that draws titles larger than the program's font
     // shows it: bold 11-point sans beside its buttons, the window menu and
