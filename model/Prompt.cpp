@@ -14,8 +14,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
-#include <QProgressDialog>
 #include <QMetaEnum>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
