@@ -7,6 +7,8 @@
 #include <QErrorMessage>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLayout>
@@ -28,6 +30,9 @@ const QString FitterName = QStringLiteral("ScreenFitter");
 const QString ScrollAreaName = QStringLiteral("screenFitScrollArea");
 // Marks a window whose fitting again is already asked for.
 const char* const RefitPending = "screenFitPending";
+
+// The size, in points, window managers commonly draw titles at, at least.
+constexpr qreal CommonTitlePointSize = 11;
 
 // What a window system usually draws around a window, for a window whose
 // frame is not known yet (it learns it when the window is first mapped).
@@ -182,13 +187,20 @@ int ScreenFitter::titleWidth(const QWidget* window)
     const QString title = window->windowTitle();
     if (title.isEmpty() || (window->windowFlags() & Qt::FramelessWindowHint))
         return 0;
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    // The title bar's font, in the bold face window systems draw titles in,
+    // and at least at the size they commonly draw them: a window manager
+    // takes a font of its own, often larger than the program's (11 points
+    // bold on GNOME and its kin), and cuts a title that does not fit.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     font.setBold(true);
-    // The bar's buttons are about as wide as the bar is high: room for three
-    // of them and for a margin on either side of the title.
+    if (QFontInfo(font).pointSizeF() < CommonTitlePointSize)
+        font.setPointSizeF(CommonTitlePointSize);
+    // The bar's buttons are about as wide as the bar is high: room for the
+    // window menu and three buttons, the gaps between them and a margin on
+    // either side of the title.
     const QMargins frame = frameOf(window);
     const int bar = frame.top() > frame.left() ? frame.top() : UsualFrame.top();
-    return QFontMetrics(font).horizontalAdvance(title) + 4 * bar + frame.left() + frame.right();
+    return QFontMetrics(font).horizontalAdvance(title) + 6 * bar + frame.left() + frame.right();
 }
 
 void ScreenFitter::fit(QWidget* window, Moment moment)

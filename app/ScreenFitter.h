@@ -43,8 +43,10 @@ public:
     // screen's available geometry less the window's frame.
     static QRect clientArea(const QWidget* window);
 
-    // The width `window` needs to show its whole title: the title in the bold
-    // face window systems draw it in, with room for the title bar's buttons.
+    // The width `window` needs to show its whole title: the title in the
+    // title bar's font, in the bold face window systems draw it in and at
+    // least at the size they commonly draw it at (11 points), with room for
+    // the title bar's buttons.
     static int titleWidth(const QWidget* window);
 
     // A page whose controls are placed by hand has no size of its own to

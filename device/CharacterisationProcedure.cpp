@@ -335,8 +335,13 @@ QMessageBox::StandardButton CharacterisationProcedure::box(QMessageBox::Icon ico
         emit setProgressDialogLabelText(title);
         emit progressReset();
     }
+    // The question leaves the dialog's Cancel live: a click on its way as
+    // the question opens, or while it is open, is heard and answers Abort,
+    // where a box that blocked the dialog would swallow it.
+    QProgressDialog* dialog = question && m_running && boxParent() == m_dialog ? m_dialog.data() : nullptr;
     const QMessageBox::StandardButton answer =
-        Prompt::message(icon, boxParent(), title, text, QString(), buttons, defaultButton);
+        dialog ? Prompt::messageOverProgress(icon, *dialog, title, text, buttons, defaultButton, QMessageBox::Abort)
+               : Prompt::message(icon, boxParent(), title, text, QString(), buttons, defaultButton);
     // The operator's Abort stops the run as the dialog's Cancel does.
     if (question && answer == QMessageBox::Abort)
         cancel();

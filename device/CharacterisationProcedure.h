@@ -179,7 +179,9 @@ protected:
     // A question (one that offers Abort) within a run first hears a Cancel
     // still on its way (DeviceClock::lastLook) and, cancelled, answers Abort
     // without opening; else it puts its title on the dialog as the step under
-    // way, and the operator's Abort cancels the run.
+    // way and opens without blocking the dialog (Prompt::messageOverProgress):
+    // the dialog's Cancel, pressed as the question opens or while it is
+    // open, answers Abort. The operator's Abort cancels the run.
     QMessageBox::StandardButton box(QMessageBox::Icon icon, const QString& title, const QString& text,
                                     QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

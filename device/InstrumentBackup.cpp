@@ -134,10 +134,11 @@ bool InstrumentBackup::restore()
     if (path.isEmpty())
         return false;
     rememberFolder(path);
-    if (Prompt::warning(m_parent, QWidget::tr("Restore instrument"),
-                        QWidget::tr("All content of the instrument will be replaced by the backup. Press OK to "
-                                    "continue"),
-                        QMessageBox::Ok | QMessageBox::Cancel)
+    // Replaces everything on the instrument: Enter answers nothing here, only OK restores.
+    if (Prompt::destructiveQuestion(QMessageBox::Warning, m_parent, QWidget::tr("Restore instrument"),
+                                    QWidget::tr("All content of the instrument will be replaced by the backup. Press "
+                                                "OK to continue"),
+                                    QString(), QMessageBox::Ok | QMessageBox::Cancel)
         != QMessageBox::Ok)
         return false;
 

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMetaEnum>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
@@ -199,13 +201,45 @@ QString wrappable(const QString& text)
     return result;
 }
 
+// A progress dialog a message box opens over and leaves live, and what the
+// box answers when the dialog's Cancel is pressed meanwhile.
+struct LiveProgress
+{
+    QProgressDialog* dialog = nullptr;
+    QMessageBox::StandardButton onCancel = QMessageBox::NoButton;
+};
+
+// Runs the box without blocking the progress dialog under it (which blocks
+// the window under itself): the box's own event loop, in place of exec()'s
+// modal one, ends when the box is answered.
+void runBesideProgress(QMessageBox& box)
+{
+    box.setWindowModality(Qt::NonModal);
+    QEventLoop loop;
+    QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    box.show();
+    loop.exec(QEventLoop::DialogExec);
+}
+
 QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, const QString& title,
                                        const QString& text, QMessageBox::StandardButtons buttons,
                                        QMessageBox::StandardButton defaultButton,
                                        const QString& informativeText = QString(),
-                                       EnterKey enter = EnterKey::DefaultButton)
+                                       EnterKey enter = EnterKey::DefaultButton, LiveProgress live = {})
 {
-    QMessageBox box(icon, title, QString(), buttons, shownParent(parent));
+    // Over a progress dialog on screen only: else the box blocks as any other.
+    if (live.dialog && !live.dialog->isVisible())
+        live = {};
+    QMessageBox box(icon, title, QString(), buttons, live.dialog ? live.dialog : shownParent(parent));
+    // The dialog's Cancel, pressed while the box is on its way or open, answers it.
+    bool cancelled = false;
+    if (live.dialog) {
+        QObject::connect(live.dialog, &QProgressDialog::canceled, &box, [&box, &cancelled]() {
+            cancelled = true;
+            if (box.isVisible())
+                box.done(QDialog::Rejected);
+        });
+    }
     // Before the text: the box wraps a plain text only where it is too wide.
     box.setTextFormat(Qt::PlainText);
     box.setText(wrappable(text));
@@ -221,11 +255,18 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
         const QString shown = informativeText.isEmpty() ? text : text + QLatin1Char('\n') + informativeText;
         answerer->boxParent(box.parentWidget());
         // Nobody pressed anything: Enter's answer, and none where Enter answers nothing.
-        if (!answerer->answer(title, shown, answer))
+        const bool answered = answerer->answer(title, shown, answer);
+        if (cancelled)
+            return live.onCancel;
+        if (!answered)
             return enter == EnterKey::Nothing ? declined(buttons, QMessageBox::NoButton)
                                               : defaultAnswer(buttons, defaultButton);
         const QMessageBox::StandardButton button = Prompt::buttonOfName(answer.button);
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
+    }
+    if (live.dialog) {
+        runBesideProgress(box);
+        return cancelled ? live.onCancel : box.standardButton(box.clickedButton());
     }
     if (box.exec() == -1)
         return QMessageBox::Cancel;
@@ -406,6 +447,16 @@ QMessageBox::StandardButton Prompt::message(QMessageBox::Icon icon, QWidget* par
                                             QMessageBox::StandardButton defaultButton)
 {
     return messageBox(icon, parent, title, text, buttons, defaultButton, informativeText);
+}
+
+QMessageBox::StandardButton Prompt::messageOverProgress(QMessageBox::Icon icon, QProgressDialog& progress,
+                                                        const QString& title, const QString& text,
+                                                        QMessageBox::StandardButtons buttons,
+                                                        QMessageBox::StandardButton defaultButton,
+                                                        QMessageBox::StandardButton onCancel)
+{
+    return messageBox(icon, &progress, title, text, buttons, defaultButton, QString(), EnterKey::DefaultButton,
+                      {&progress, onCancel});
 }
 
 QMessageBox::StandardButton Prompt::destructiveQuestion(QMessageBox::Icon icon, QWidget* parent, const QString& title,

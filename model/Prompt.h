@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QDialog;
+class QProgressDialog;
 class QWidget;
 
 // Answers prompts in place of a person (tests, scripted whole-program runs).
@@ -79,6 +80,18 @@ public:
                                                const QString& text, const QString& informativeText,
                                                QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                                QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    // A message box over a progress dialog that stays live while the box is
+    // on its way and open: the box blocks only what the dialog blocks (the
+    // window under it), so that a Cancel on the dialog is never swallowed by
+    // it, and a Cancel pressed meanwhile (or while an answerer answers it)
+    // closes it with `onCancel`. Over a dialog that is not shown, the box
+    // of message().
+    static QMessageBox::StandardButton messageOverProgress(QMessageBox::Icon icon, QProgressDialog& progress,
+                                                           const QString& title, const QString& text,
+                                                           QMessageBox::StandardButtons buttons,
+                                                           QMessageBox::StandardButton defaultButton,
+                                                           QMessageBox::StandardButton onCancel);
 
     // A question whose accepting button erases something (the instrument's
     // settings, every item of a list): it has no default button, so Enter

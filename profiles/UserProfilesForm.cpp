@@ -377,7 +377,7 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
     name = UserProfileFile(path).importedName();
     QString proposal = name.left(MaxNameLength);
     // The rule the last name refused broke, said again where another is asked for.
-    QString rule = name.size() > MaxNameLength ? tooLongText() : QString();
+    QString rule = name.size() > MaxNameLength ? tooLongText() : name.isEmpty() ? emptyText() : QString();
     for (;;) {
         if (!name.isEmpty() && name.size() <= MaxNameLength) {
             const QString refusal = nameRefusal(name);
@@ -395,7 +395,11 @@ bool UserProfilesForm::importName(const QString& path, QString& name)
                                QLineEdit::Normal, proposal, &ok);
         if (!ok)
             return false;
-        if (name.size() > MaxNameLength) {
+        if (name.isEmpty()) {
+            // A cleared field breaks a rule of its own, not the one refused before.
+            proposal = name;
+            rule = emptyText();
+        } else if (name.size() > MaxNameLength) {
             Prompt::warning(this, QString(), tooLongText());
             proposal = name.left(MaxNameLength);
             rule = tooLongText();
@@ -622,6 +626,11 @@ QString UserProfilesForm::nameTooLong()
 QString UserProfilesForm::tooLongText()
 {
     return tr("User Profile Name must not exceed %1 characters").arg(MaxNameLength);
+}
+
+QString UserProfilesForm::emptyText()
+{
+    return tr("User Profile Name must not be empty");
 }
 
 QWidget* UserProfilesForm::DetailViewContent()

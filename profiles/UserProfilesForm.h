@@ -112,6 +112,8 @@ private:
     static QString nameRefusal(const QString& name);
     // What a name over MaxNameLength is told, wherever it was given.
     static QString tooLongText();
+    // What an empty name is told where another is asked for.
+    static QString emptyText();
     static QString withoutControlCharacters(const QString& name);
     // Why the profile is not copied to the instrument under `name`: the name
     // breaks the name rule (longer than MaxNameLength or a control

@@ -4928,6 +4928,10 @@ Do you want to replace it?</source>
         <source>Name of the user profile imported from %1:</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>User Profile Name must not be empty</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UvScanRatioRestore</name>

@@ -374,6 +374,8 @@ void tst_DeviceBackup::restore_data()
 
     QTest::newRow("question cancelled") << "backup" << QStringList{"Cancel"} << QStringList{"Restore instrument"}
                                         << false;
+    // The question has no default button: Enter alone (no answer) replaces nothing.
+    QTest::newRow("Enter only") << "backup" << QStringList() << QStringList{"Restore instrument"} << false;
     QTest::newRow("restored") << "backup" << QStringList{"Ok"} << QStringList{"Restore instrument", "Restore complete"}
                               << true;
     QTest::newRow("truncated file") << "truncated" << QStringList{"Ok", "Ok"}

@@ -10,6 +10,8 @@
 #include "VirtualDeviceClock.h"
 #include "ui_MainWindow.h"
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -37,6 +39,8 @@ private slots:
     void onlyCancelAndEscapeCancel();
     void cancelBeforeAQuestionEndsTheRun_data();
     void cancelBeforeAQuestionEndsTheRun();
+    void cancelAsTheQuestionOpensEndsTheRun_data();
+    void cancelAsTheQuestionOpensEndsTheRun();
 
 private:
     // Runs the UV-factor characterisation from the page, every question
@@ -70,6 +74,76 @@ const char* executeAndClick(const char* line)
     if (cancelButton && line && clickAt.match(QString::fromLatin1(line)).hasMatch()) {
         QMetaObject::invokeMethod(cancelButton, "click", Qt::QueuedConnection);
         cancelButton = nullptr;
+    }
+    return reply;
+}
+
+// An operator in front of the boxes on screen (no answerer): each box shown
+// is noted ("title | text") and answered OK, or its only button, once the
+// events that came with it are handled. Armed, the operator's Cancel click on
+// the progress dialog reaches the program only as the next box opens: it was
+// made while the instrument worked, and the window system hands it over late.
+// It comes as the window system's click does, and a window that a box blocks
+// never receives it.
+class BoxOperator : public QObject
+{
+public:
+    explicit BoxOperator(QProgressDialog& progress)
+        : m_progress(progress)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxOperator() override { qApp->removeEventFilter(this); }
+
+    bool armed = false;
+    QStringList prompts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && event->type() == QEvent::Show) {
+            prompts << box->windowTitle() + QStringLiteral(" | ") + box->text();
+            const bool click = armed;
+            armed = false;
+            QTimer::singleShot(0, box, [this, box = QPointer<QMessageBox>(box), click]() {
+                if (click)
+                    clickCancel();
+                if (!box || !box->isVisible())
+                    return;
+                QAbstractButton* ok = box->button(QMessageBox::Ok);
+                if (!ok && !box->buttons().isEmpty())
+                    ok = box->buttons().first();
+                if (ok)
+                    ok->click();
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void clickCancel()
+    {
+        auto* cancel = m_progress.findChild<QPushButton*>();
+        QWindow* window = m_progress.windowHandle();
+        if (cancel && window)
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                              cancel->mapTo(&m_progress, cancel->rect().center()));
+    }
+
+    QProgressDialog& m_progress;
+};
+
+// The driver's command entry, arming the operator's late click when the
+// instrument answers the first command that matches.
+QRegularExpression armAt;
+BoxOperator* boxOperator = nullptr;
+const char* executeAndArm(const char* line)
+{
+    const char* reply = realExecute(line);
+    if (boxOperator && line && armAt.match(QString::fromLatin1(line)).hasMatch()) {
+        boxOperator->armed = true;
+        boxOperator = nullptr;
     }
     return reply;
 }
@@ -112,6 +186,7 @@ void tst_ProcedureKeys::cleanup()
     if (realExecute)
         spectro.Execute = realExecute;
     realExecute = nullptr;
+    boxOperator = nullptr;
     m_page = nullptr;
     m_window.reset();
     if (spectro.Disconnect)
@@ -207,6 +282,47 @@ void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun()
     QVERIFY2(asked.startsWith(lastAsked), qPrintable(asked));
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
     QVERIFY(!m_window->progressDialog().isVisible());
+}
+
+void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun_data()
+{
+    QTest::addColumn<QString>("command"); // the command during which Cancel is clicked
+    QTest::addColumn<QString>("question"); // the question that opens next, as the click arrives
+    // After the calibration's five seconds: "CalWhite run", "CalStatus Get",
+    // the gain's commands, then the home screen.
+    QTest::newRow("after the white calibration")
+        << "^Scan Set Gain low$" << "UV Factor Calibration | Please locate the White Circled Area";
+    QTest::newRow("after the filter switch")
+        << "^Param Set ProcessMask auto$" << "White Calibration | The Instrument will now calibrate itself";
+}
+
+// A Cancel clicked while the instrument works before a question, which the
+// window system hands over only as the question opens (after the procedure
+// last looked), is heard: the question does not block the progress dialog,
+// closes at the click and answers Abort; nothing after it is asked.
+void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, question);
+    VirtualDeviceClock clock;
+    QProgressDialog& dialog = m_window->progressDialog();
+    BoxOperator person(dialog);
+    boxOperator = &person;
+    armAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
+    realExecute = spectro.Execute;
+    spectro.Execute = executeAndArm;
+
+    QMetaObject::invokeMethod(m_page, "on_performuVFactorCharPushButton_clicked");
+
+    QVERIFY(!boxOperator); // armed
+    QVERIFY(!person.armed); // clicked
+    const QStringList& prompts = person.prompts;
+    QCOMPARE(prompts.last(), Cancelled);
+    QVERIFY(prompts.size() >= 2);
+    const QString asked = prompts.at(prompts.size() - 2);
+    QVERIFY2(asked.startsWith(question), qPrintable(asked));
+    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    QVERIFY(!dialog.isVisible());
 }
 
 QTEST_MAIN(tst_ProcedureKeys)

@@ -48,6 +48,13 @@ struct Outcome
     QString notes;
 };
 
+// The transfer time-outs a check of a stalled server is tried with: the
+// first that lets the request reach the server before it ends the check.
+// On a loaded machine the connection and its handshake alone may take longer
+// than a short time-out, and a check cut before its request has reached the
+// server tells nothing of the stall; it is run again with a longer one.
+const QList<int> StallTimeoutsMs{200, 400, 800, 1600, 3200, 6400, 12800};
+
 FakeUpdateServer::Description newerVersion()
 {
     FakeUpdateServer::Description d;
@@ -473,23 +480,35 @@ void tst_SoftwareUpdateDialog::failedCheckSendsNothingOrWarnsOnce()
         FakeUpdateServer::Knob knob;
         knob.stall = true;
         m_server->setKnob(DescriptionPath, knob);
-        NetworkLimits::Values limits;
-        limits.transferTimeoutMs = 200;
-        NetworkLimits::set(limits);
     } else if (failure == QLatin1String("oversized")) {
         NetworkLimits::Values limits;
         limits.updateInfoBytes = 64;
         NetworkLimits::set(limits);
     }
+    const bool stall = failure == QLatin1String("stall");
 
     SoftwareUpdateDialog dialog;
-    const Outcome outcome = check(dialog, show, address);
-    if (!show)
-        QTest::qWait(50);   // let a late answer show, were there one
-    QVERIFY(!outcome.processed);
-    QVERIFY(!dialog.isVisible());
-    QCOMPARE(m_answerer->prompts(),
-             show ? QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve} : QStringList());
+    // A stalled server is waited for until it has the request (each try with
+    // a longer time-out); every other failure is one check.
+    for (const int timeout : stall ? StallTimeoutsMs : QList<int>{0}) {
+        if (stall) {
+            NetworkLimits::Values limits;
+            limits.transferTimeoutMs = timeout;
+            NetworkLimits::set(limits);
+            m_server->clearRequests();
+            m_answerer.reset(new ScriptedPromptAnswerer({"Ok", "Ok", "Ok"}));
+            Prompt::setAnswerer(m_answerer.get());
+        }
+        const Outcome outcome = check(dialog, show, address);
+        if (!show)
+            QTest::qWait(50);   // let a late answer show, were there one
+        QVERIFY(!outcome.processed);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(m_answerer->prompts(),
+                 show ? QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve} : QStringList());
+        if (!stall || !m_server->requests().isEmpty())
+            break;
+    }
     // Qt tries again after a connection closed without an answer: only the path counts.
     QStringList paths = m_server->requestedPaths();
     paths.removeDuplicates();
@@ -523,37 +542,46 @@ void tst_SoftwareUpdateDialog::waitingCheckShowsNoEarlierResult()
     FakeUpdateServer::Knob knob;
     knob.stall = true;
     m_server->setKnob(DescriptionPath, knob);
-    m_server->clearRequests();
-    NetworkLimits::Values limits;
-    limits.transferTimeoutMs = 300;
-    NetworkLimits::set(limits);
-    Outcome waiting;
-    bool updateEnabled = true;
-    QTimer::singleShot(0, &dialog, [&]() {
-        auto text = [&dialog](const char* name) { return dialog.findChild<QLabel*>(QLatin1String(name))->text(); };
-        waiting.visible = dialog.isVisible();
-        waiting.page = dialog.findChild<QStackedLayout*>()->currentIndex();
-        waiting.heading = text("newVersionLabel");
-        waiting.currentVersion = text("currentVersionField");
-        waiting.newVersion = text("newVersionField");
-        waiting.date = text("dateField");
-        waiting.notes = dialog.findChild<QTextBrowser*>(QStringLiteral("releaseNotesTextBrowser"))->toPlainText();
-        auto* update = dialog.findChild<QPushButton*>(QStringLiteral("updateButton"));
-        updateEnabled = update->isEnabled();
-        update->click();
-    });
-    const Outcome outcome = check(dialog, true, m_server->url(DescriptionPath));
+    // Waited for until the server has the request (StallTimeoutsMs).
+    for (const int timeout : StallTimeoutsMs) {
+        m_server->clearRequests();
+        m_answerer.reset(new ScriptedPromptAnswerer({"Ok", "Ok", "Ok"}));
+        Prompt::setAnswerer(m_answerer.get());
+        NetworkLimits::Values limits;
+        limits.transferTimeoutMs = timeout;
+        NetworkLimits::set(limits);
+        Outcome waiting;
+        bool updateEnabled = true;
+        QTimer::singleShot(0, &dialog, [&]() {
+            auto text = [&dialog](const char* name) {
+                return dialog.findChild<QLabel*>(QLatin1String(name))->text();
+            };
+            waiting.visible = dialog.isVisible();
+            waiting.page = dialog.findChild<QStackedLayout*>()->currentIndex();
+            waiting.heading = text("newVersionLabel");
+            waiting.currentVersion = text("currentVersionField");
+            waiting.newVersion = text("newVersionField");
+            waiting.date = text("dateField");
+            waiting.notes = dialog.findChild<QTextBrowser*>(QStringLiteral("releaseNotesTextBrowser"))->toPlainText();
+            auto* update = dialog.findChild<QPushButton*>(QStringLiteral("updateButton"));
+            updateEnabled = update->isEnabled();
+            update->click();
+        });
+        const Outcome outcome = check(dialog, true, m_server->url(DescriptionPath));
 
-    QVERIFY(!outcome.processed);
-    QVERIFY(waiting.visible);
-    QCOMPARE(waiting.page, 0);
-    QCOMPARE(waiting.heading, QStringLiteral("Checking for updates..."));
-    QCOMPARE(waiting.currentVersion, QStringLiteral("1.7  3814"));
-    QCOMPARE(waiting.newVersion, QString());
-    QCOMPARE(waiting.date, QString());
-    QCOMPARE(waiting.notes, QString());
-    QVERIFY(!updateEnabled);
-    QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve});
+        QVERIFY(!outcome.processed);
+        QVERIFY(waiting.visible);
+        QCOMPARE(waiting.page, 0);
+        QCOMPARE(waiting.heading, QStringLiteral("Checking for updates..."));
+        QCOMPARE(waiting.currentVersion, QStringLiteral("1.7  3814"));
+        QCOMPARE(waiting.newVersion, QString());
+        QCOMPARE(waiting.date, QString());
+        QCOMPARE(waiting.notes, QString());
+        QVERIFY(!updateEnabled);
+        QCOMPARE(m_answerer->prompts(), QStringList{QStringLiteral("Ombrel Manager") + CouldNotRetrieve});
+        if (!m_server->requests().isEmpty())
+            break;
+    }
     QStringList paths = m_server->requestedPaths();
     paths.removeDuplicates();
     QCOMPARE(paths, QStringList{DescriptionPath});

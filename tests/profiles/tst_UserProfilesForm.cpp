@@ -256,6 +256,16 @@ void tst_UserProfilesForm::controlCharactersInNamesAreRefused()
                                 "line break or any other). Name of the user profile imported from %1:")
                      .arg(QFileInfo(named).fileName()));
         QCOMPARE(Sides::names(m_sides.local), before);
+        // The field cleared and OK pressed: asked again for the empty name's
+        // own reason, not the control character's.
+        m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok|"), QStringLiteral("Cancel")});
+        QVERIFY(!page->importItem(named));
+        QCOMPARE(m_sides.prompts().size(), 3);
+        QCOMPARE(m_sides.prompts().value(2),
+                 QStringLiteral("Import User Profile | User Profile Name must not be empty. Name of the user profile "
+                                "imported from %1:")
+                     .arg(QFileInfo(named).fileName()));
+        QCOMPARE(Sides::names(m_sides.local), before);
         // The proposal taken: stored under the name with blanks.
         m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
         QVERIFY(page->importItem(named));

@@ -47,6 +47,7 @@
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLayout>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSettings>
@@ -402,9 +403,23 @@ void tst_SmallScreens::checkFits(QWidget* window)
     QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
              qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(window->width()).arg(window->height())
                             .arg(room.width()).arg(room.height())));
-    // The whole title, as far as the screen allows (a message box sizes itself).
-    QVERIFY2(window->width() >= qMin(ScreenFitter::titleWidth(window), room.width()),
+    // The whole title, as far as the screen and the window's own largest size
+    // allow (a message box sizes itself).
+    QVERIFY2(window->width() >= qMin(qMin(ScreenFitter::titleWidth(window), room.width()), window->maximumWidth()),
              qPrintable(QStringLiteral("%1 wide for the title \"%2\"").arg(window->width()).arg(window->windowTitle())));
+    // As a window manager that draws titles larger than the program's font
+    // shows it: bold 11-point sans beside its buttons, the window menu and
+    // margins, each as wide as a bar whose height is not known yet (35
+    // pixels). The rename dialog's 249 pixels showed "Rename S… cted Item".
+    if (!qobject_cast<QMessageBox*>(window) && !window->windowTitle().isEmpty()) {
+        const QFont drawn(QStringLiteral("Sans"), 11, QFont::Bold);
+        const int needed = QFontMetrics(drawn).horizontalAdvance(window->windowTitle()) + 4 * 35;
+        QVERIFY2(window->width() >= qMin(qMin(needed, room.width()), window->maximumWidth()),
+                 qPrintable(QStringLiteral("%1 wide for the title \"%2\" drawn %3 wide")
+                                .arg(window->width())
+                                .arg(window->windowTitle())
+                                .arg(needed)));
+    }
     // Nothing squeezed below the size its layout needs: what does not fit scrolls.
     if (QLayout* layout = window->layout()) {
         const QSize smallest = layout->totalMinimumSize();

@@ -57,7 +57,8 @@ void shot_DeviceProcedures::grab()
 
     // The boxes in turn: Ok, Ok, the spot box (saved, Ok), the scan box
     // (Abort), the failure box (saved, Ok). The progress dialog, window-modal
-    // all along, is no box.
+    // all along, is no box; the questions over it leave it live and are
+    // found on screen, not as the modal window.
     struct Step
     {
         const char* file;
@@ -72,7 +73,11 @@ void shot_DeviceProcedures::grab()
     QTimer watch;
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QMessageBox* box = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* shown = qobject_cast<QMessageBox*>(top); shown && shown->isVisible())
+                box = shown;
+        }
         if (!box || box == handled || !box->isVisible() || steps.isEmpty())
             return;
         handled = box;
