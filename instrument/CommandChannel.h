@@ -22,8 +22,6 @@ public:
 
 private:
     friend class ReplyReader;
-    // Going: its raw Execute and ExecuteBinary still forward here.
-    friend class InstrumentSource;
 
     struct TextReply
     {

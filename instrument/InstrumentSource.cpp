@@ -3,7 +3,6 @@
 #include "InstrumentLibraryProvider.h"
 
 #include "BackupFile.h"
-#include "CommandChannel.h"
 #include "EditionRules.h"
 #include "InstrumentVersion.h"
 #include "InstrumentLog.h"
@@ -423,27 +422,9 @@ bool InstrumentSource::storeJobTemplate(const QString&)
     return false;
 }
 
-// --- The command channel ---
-
-QString InstrumentSource::Execute(const QString& command, const QString& argument, bool reportError,
-                                  QString* errorText, bool* answered)
-{
-    const QString line = argument.isEmpty() ? command
-                                            : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
-    const CommandChannel::TextReply reply = CommandChannel::execute(line, reportError);
-    if (answered)
-        *answered = reply.answered;
-    if (reportError && errorText && !reply.answered)
-        errorText->append(reply.error);
-    return reply.text;
-}
+// --- The connection ---
 
 bool InstrumentSource::isConnected()
 {
-    return CommandChannel::isConnected();
-}
-
-long InstrumentSource::ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log)
-{
-    return CommandChannel::executeBinary(frame, reply, wait, log);
+    return ReplyReader::isConnected();
 }

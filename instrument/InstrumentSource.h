@@ -31,9 +31,9 @@ class ColorLibraryColor;
 
 // The connected instrument seen as a data source: the pages, editors and copy
 // operations that work on the local database work on the instrument through
-// its command language in the same way. It also holds the one command channel
-// (Execute, ExecuteBinary) through which every part of the program talks to the
-// instrument, the instrument's feature bits and its backup and restore.
+// its command language in the same way, sending its commands and reading their
+// replies through ReplyReader. It also holds the instrument's feature bits and
+// its backup and restore.
 //
 // A copy, overwrite or delete of an item on the instrument counts as done only
 // once the instrument, read back, shows the item as it was sent (or no longer
@@ -63,9 +63,6 @@ public:
     // The bit a tool type without a bit of its own is tested against.
     static constexpr InstrumentFeature FeatureOtherToolTypes = 128;
 
-    // The reply buffer of a binary exchange holds this many bytes plus a zero.
-    static constexpr int BinaryReplyCapacity = 512;
-
     // Measurement function (Tool::EActiveFunctions) -> feature bit; 34 entries.
     static const QMap<int, InstrumentFeature> _InstrumentFeatureMap;
     // Measurement function -> the keyword naming it in the tool commands; 33 entries.
@@ -79,27 +76,6 @@ public:
     explicit InstrumentSource(QProgressDialog* progressDialog);
     ~InstrumentSource() override;
 
-    // Sends the command, or the command, a blank and the argument escaped with
-    // Utilities::wcs2ucn, as Latin-1; returns the reply read as UTF-8.
-    //
-    // An empty reply is either an answer or a failure, and the driver's last
-    // error code tells which: with code 0 the instrument answered and had
-    // nothing to say (an empty list, a colour without GUID); with any other
-    // code, or without a driver, the command failed. `answered` (when given)
-    // receives that verdict: true for every non-empty reply and for an empty
-    // one with code 0. Callers for whom an empty reply cannot be an answer may
-    // go on testing the reply for emptiness.
-    //
-    // With `reportError`, a failure logs the line and the driver's error text
-    // and code, and appends the error text to `errorText` when one is given; an
-    // empty answer logs nothing. Commands that carry a password go with
-    // `reportError` off.
-    static QString Execute(const QString& command, const QString& argument = QString(), bool reportError = true,
-                           QString* errorText = nullptr, bool* answered = nullptr);
-    // Sends a frame and replaces `reply` with the reply bytes; returns their
-    // number, 0 when nothing (or nothing believable) came back. `wait` goes to
-    // the driver unchanged; `log` logs a frame that got no reply.
-    static long ExecuteBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log);
     // Whether the driver is loaded and reports a connected instrument.
     static bool isConnected();
 

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-// The instrument driver entry points, in the order of the driver's table.
-#define OMBREL_DRIVER_ENTRY_POINTS(X) \
+// The instrument driver entry points, in the order of the driver's table;
+// COMMAND names the two command entry points, which only CommandChannel calls.
+#define OMBREL_DRIVER_ENTRY_POINTS_SPLIT(X, COMMAND) \
     X(GetInterfaceVersion)           \
     X(Connect)                       \
     X(Disconnect)                    \
@@ -35,8 +36,8 @@
     X(SetOption)                     \
     X(GetLastErrorCode)              \
     X(GetLastErrorString)            \
-    X(Execute)                       \
-    X(ExecuteBinary)                 \
+    COMMAND(Execute)                 \
+    COMMAND(ExecuteBinary)           \
     X(ScanIsSupported)               \
     X(ScanConfig)                    \
     X(ScanStart)                     \
@@ -45,10 +46,13 @@
     X(ScanGetCount)                  \
     X(ScanGetData)
 
+#define OMBREL_DRIVER_ENTRY_POINTS(X) OMBREL_DRIVER_ENTRY_POINTS_SPLIT(X, X)
+
 // The instrument driver library, opened at run time from the application
 // folder, and its entry points resolved by name. One instance, `spectro`, used
-// only from the GUI thread; everything that talks to the instrument calls
-// through it, almost always by way of InstrumentSource::Execute.
+// only from the GUI thread. Its command entry points (Execute, ExecuteBinary)
+// are private: commands go to the instrument and replies come back only
+// through CommandChannel, the lower layer of ReplyReader.
 //
 // Two states: no library (handle and every pointer null) and loaded (handle and
 // the 30 required pointers set; an optional entry point the library lacks
@@ -62,8 +66,8 @@ struct Spectro
 
     void* hModule;
 #define OMBREL_DRIVER_FIELD(name) Ombrel##name##Fn name;
-    OMBREL_DRIVER_ENTRY_POINTS(OMBREL_DRIVER_FIELD)
-#undef OMBREL_DRIVER_FIELD
+#define OMBREL_DRIVER_LATER(name)
+    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_DRIVER_FIELD, OMBREL_DRIVER_LATER)
 
     // Closes an open library and clears the handle and every pointer.
     void Init();
@@ -73,6 +77,15 @@ struct Spectro
     bool LoadDLL(const char* path, QString* loaderError = nullptr);
     // Closes an open library and clears the handle; the pointers stay.
     void FreeDLL();
+
+private:
+    friend class CommandChannel;
+    // The tests of the driver binding, and tests that stand in for the
+    // driver's command entry (tests/instrument/SpectroTestAccess.h).
+    friend struct SpectroTestAccess;
+    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_DRIVER_LATER, OMBREL_DRIVER_FIELD)
+#undef OMBREL_DRIVER_LATER
+#undef OMBREL_DRIVER_FIELD
 };
 
 extern Spectro spectro;

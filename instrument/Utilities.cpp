@@ -3,7 +3,6 @@
 #include "DeploymentSettings.h"
 #include "Encryption.h"
 #include "InstrumentLog.h"
-#include "InstrumentSource.h"
 #include "Spectro.h"
 
 #include <QDebug>
@@ -33,7 +32,6 @@ int hexValue(wchar_t c)
 } // namespace
 
 Utilities* Utilities::m_pInstance = nullptr;
-const QString Utilities::FormatCommandError = QStringLiteral("FormatCommandError");
 
 Utilities* Utilities::Instance()
 {
@@ -203,23 +201,6 @@ int Utilities::DecryptAES(QByteArray& frame, QByteArray& plain)
     return static_cast<int>(count);
 }
 
-QString Utilities::FormatCommandReturn(const QByteArray& plain)
-{
-    const int zero = plain.indexOf('\0');
-    const QString text = QString::fromUtf8(zero < 0 ? plain : plain.left(zero));
-    // A deciphered answer may carry service data: only its command word and
-    // length reach the log, and nothing of an answer that does not decipher.
-    static const QRegularExpression commandWord(QStringLiteral("^[A-Za-z][A-Za-z0-9_?]{0,23}(?= |$)"));
-    const QRegularExpressionMatch word = commandWord.match(text);
-    qCDebug(lcInstrument).noquote() << QStringLiteral("Service reply %1, %2 bytes")
-                              .arg(word.hasMatch() ? word.captured() : QStringLiteral("(unreadable)"))
-                              .arg(plain.size());
-    const int status = text.indexOf(QLatin1String("0x00"));
-    if (status < 0)
-        return FormatCommandError;
-    return text.mid(status + 5);
-}
-
 bool Utilities::StartServiceSequence()
 {
     if (!spectro.GetSerialNum)
@@ -229,20 +210,6 @@ bool Utilities::StartServiceSequence()
     Encryption_Init(reinterpret_cast<const unsigned char*>(key.constData()));
     explicit_bzero(key.data(), static_cast<size_t>(key.size()));
     return true;
-}
-
-QString Utilities::ExecuteServiceCommand(const QString& command, long wait)
-{
-    QByteArray frame;
-    if (EncryptAES(command, frame) == 0)
-        return FormatCommandError;
-    QByteArray reply;
-    InstrumentSource::ExecuteBinary(frame, reply, wait, true);
-    QByteArray plain;
-    DecryptAES(reply, plain);
-    const QString value = FormatCommandReturn(plain);
-    explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
-    return value;
 }
 
 void Utilities::sortNames(QStringList& names, bool byUpperCase)

@@ -43,8 +43,7 @@ public:
     // repeats go.
     static void sortNames(QStringList& names, bool byUpperCase);
 
-    // The service frame.
-    static const QString FormatCommandError;
+    // The service frame (ReplyReader::ask with Channel::ServiceFrame sends and reads it).
     // The 16-byte service key: the first 12 bytes of the key block, then the
     // serial number as a 32-bit number, least significant byte first.
     static QByteArray ConvertSerialNumber(const QString& serialNumber, const QByteArray& keyBlock);
@@ -57,16 +56,11 @@ public:
     // Removes the frame's first byte and deciphers the rest into `plain`;
     // returns the count, 0 (plain empty) when the rest is not whole blocks.
     static int DecryptAES(QByteArray& frame, QByteArray& plain);
-    // The value of a deciphered answer "WORD 0x00 value", or FormatCommandError.
-    static QString FormatCommandReturn(const QByteArray& plain);
 
     // A service sequence: builds the key from the connected instrument's serial
     // number and hands it to the cipher (once per procedure); false when no
     // driver is loaded.
     static bool StartServiceSequence();
-    // One service command: enciphers, sends with the given wait, deciphers;
-    // returns the answer's value or FormatCommandError.
-    static QString ExecuteServiceCommand(const QString& command, long wait = 2000);
 
     // 16 bytes; the first 12 key the service channel. Never shown or logged.
     QByteArray m_keyBlock;

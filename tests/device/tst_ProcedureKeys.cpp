@@ -6,6 +6,7 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 #include "TestPages.h"
 #include "VirtualDeviceClock.h"
 #include "ui_MainWindow.h"
@@ -65,7 +66,7 @@ const QString Cancelled =
 // dialog's Cancel while the instrument answers the first command that
 // matches: the click is handed over by the window system and not delivered
 // before the program next handles its events.
-decltype(spectro.Execute) realExecute = nullptr;
+OmbrelExecuteFn realExecute = nullptr;
 QRegularExpression clickAt;
 QPointer<QPushButton> cancelButton;
 const char* executeAndClick(const char* line)
@@ -184,7 +185,7 @@ void tst_ProcedureKeys::cleanup()
 {
     Prompt::setAnswerer(nullptr);
     if (realExecute)
-        spectro.Execute = realExecute;
+        SpectroTestAccess::Execute(spectro) = realExecute;
     realExecute = nullptr;
     boxOperator = nullptr;
     m_page = nullptr;
@@ -269,8 +270,8 @@ void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun()
     clickAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
     cancelButton = m_window->progressDialog().findChild<QPushButton*>();
     QVERIFY(cancelButton);
-    realExecute = spectro.Execute;
-    spectro.Execute = executeAndClick;
+    realExecute = SpectroTestAccess::Execute(spectro);
+    SpectroTestAccess::Execute(spectro) = executeAndClick;
 
     const QStringList prompts = runUv();
     QVERIFY(!cancelButton); // clicked
@@ -309,8 +310,8 @@ void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun()
     BoxOperator person(dialog);
     boxOperator = &person;
     armAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
-    realExecute = spectro.Execute;
-    spectro.Execute = executeAndArm;
+    realExecute = SpectroTestAccess::Execute(spectro);
+    SpectroTestAccess::Execute(spectro) = executeAndArm;
 
     QMetaObject::invokeMethod(m_page, "on_performuVFactorCharPushButton_clicked");
 

@@ -1,4 +1,5 @@
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 
 #include <QCoreApplication>
 #include <QtTest>
@@ -28,7 +29,11 @@ QStringList boundEntryPoints()
 #define OMBREL_TEST_BOUND(name) \
     if (spectro.name)           \
         names << QStringLiteral(#name);
-    OMBREL_DRIVER_ENTRY_POINTS(OMBREL_TEST_BOUND)
+#define OMBREL_TEST_BOUND_COMMAND(name)        \
+    if (SpectroTestAccess::name(spectro))      \
+        names << QStringLiteral(#name);
+    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_TEST_BOUND, OMBREL_TEST_BOUND_COMMAND)
+#undef OMBREL_TEST_BOUND_COMMAND
 #undef OMBREL_TEST_BOUND
     return names;
 }
@@ -61,7 +66,7 @@ void tst_Spectro::completeDriverBindsEveryEntryPoint()
     QVERIFY(error.isEmpty());
     QVERIFY(spectro.hModule);
     QCOMPARE(boundEntryPoints().size(), Spectro::EntryPointCount);
-    QCOMPARE(QByteArray(spectro.Execute("anything")), QByteArray("complete"));
+    QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("anything")), QByteArray("complete"));
     QCOMPARE(QByteArray(spectro.GetInterfaceVersion()), QByteArray("complete"));
 }
 
@@ -92,7 +97,7 @@ void tst_Spectro::secondLoadClosesTheFirstLibrary()
     QVERIFY(isLoaded(TEST_DRIVER_COMPLETE));
     QVERIFY(spectro.LoadDLL(TEST_DRIVER_NO_OPTIONAL));
     QVERIFY(!isLoaded(TEST_DRIVER_COMPLETE));
-    QCOMPARE(QByteArray(spectro.Execute("")), QByteArray("no-optional"));
+    QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("")), QByteArray("no-optional"));
     QVERIFY(!spectro.GetInterfaceVersion); // nothing left over from the first library
 }
 

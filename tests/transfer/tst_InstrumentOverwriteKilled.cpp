@@ -10,6 +10,7 @@
 #include "OverwriteTemplates.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "TransferLibraryProvider.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
@@ -304,10 +305,10 @@ bool tst_InstrumentOverwriteKilled::runKilled(const QString& kind, const QString
     return runInChild(kind, [pattern, beforeCommand] {
         ::killAfter = QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
         ::killBefore = beforeCommand;
-        realExecute = spectro.Execute;
-        spectro.Execute = executeThenDie;
-        realExecuteBinary = spectro.ExecuteBinary;
-        spectro.ExecuteBinary = executeBinaryThenDie;
+        realExecute = SpectroTestAccess::Execute(spectro);
+        SpectroTestAccess::Execute(spectro) = executeThenDie;
+        realExecuteBinary = SpectroTestAccess::ExecuteBinary(spectro);
+        SpectroTestAccess::ExecuteBinary(spectro) = executeBinaryThenDie;
     });
 }
 
