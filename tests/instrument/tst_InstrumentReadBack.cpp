@@ -47,10 +47,12 @@ void tst_InstrumentReadBack::cleanupTestCase()
 
 void tst_InstrumentReadBack::unconfirmedSelectConfirmsNothing_data()
 {
-    QTest::addColumn<QString>("fault"); // "garbled", or a reply the select is answered with (not carried out)
+    QTest::addColumn<QString>("fault"); // "garbled" (carried out), or a reply the select is answered with (not carried out)
     QTest::addColumn<bool>("confirmed");
     QTest::newRow("confirmed select") << QString() << true;
-    QTest::newRow("select answered, reply garbled") << "garbled" << false;
+    // Carried out: the instrument then names "Copy" as its selection, which is
+    // the confirmation, whatever the select's own reply was.
+    QTest::newRow("select carried out, reply garbled") << "garbled" << true;
     QTest::newRow("select answered OK, not carried out") << "OK" << false;
     QTest::newRow("select answered with a number, not carried out") << "1" << false;
 }
