@@ -331,10 +331,6 @@ max reached</source>
 <context>
     <name>ColorLibraryInstrumentReadAccessor</name>
     <message>
-        <source>the instrument has no such library.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the instrument did not report its colours.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -347,11 +343,19 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the instrument did not report the colour&apos;s name.</source>
+        <source>the instrument is no longer connected.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the instrument is no longer connected.</source>
+        <source>the instrument did not select the library.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a GUID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the read-only mark did not read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1222,6 +1226,14 @@ max reached</source>
         <source>The Lamp Characterization process did not start: the instrument did not report which characterizations were done before.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The UV Factor Characterization process did not start: the instrument did not confirm access at the factory level, so the access was taken back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process did not start: the instrument did not confirm access at the factory level, so the access was taken back.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>DeviceScreenWidget</name>
@@ -1790,6 +1802,14 @@ max reached</source>
         <source>Invalid File. Import of %1 Cancelled</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The list of the %1 could not be read, so %2 was not copied. Check the connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list of the %1 could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GeneralListDetailform</name>
@@ -1931,6 +1951,18 @@ max reached</source>
     </message>
     <message>
         <source>Enter %1 Name (Maximum of %2 characters)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s list of the %1 items could not be read, so what it holds is not shown. Check the connection and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 does not exist. Choose another folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file name is too long: it takes %1 bytes, and a file name here can take at most %2. A shorter name is proposed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2115,6 +2147,10 @@ max reached</source>
         <source>The instrument did not show whether the job template %1 was removed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>It could not be marked read-only again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>
@@ -2168,6 +2204,22 @@ max reached</source>
     </message>
     <message>
         <source>The instrument holds %1 tools in %2, which was sent with %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold the tolerances of patch %1 of %2 as they were sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold the setting %1 of %2 as it was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument does not hold the setting %1 of the tool %2 of %3 as it was sent.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>password</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2227,10 +2279,6 @@ max reached</source>
     </message>
     <message>
         <source>Resetting Kolvane Content %1 ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument has no library %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2310,10 +2358,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user profile %1 on the instrument could not be read (no answer to &quot;%2&quot;), so it was not replaced.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The user profile %1 could not be written to the instrument: %2 was not accepted.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2355,6 +2399,30 @@ max reached</source>
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was written to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s answer to the start of the operation was lost: it may have started, and was told to stop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not select the library %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not select the new library %1, so no colour was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s list of user profiles could not be read, so the user profile %1 was not written to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be read whole (no readable answer to &quot;%2&quot;), so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument, and what the instrument holds of it could not be told (no readable answer to &quot;%2&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2731,10 +2799,6 @@ max reached</source>
 <context>
     <name>JobTemplateInstrumentReadAccessor</name>
     <message>
-        <source>the instrument has no such job template.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the instrument did not report the template&apos;s type.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2744,6 +2808,30 @@ max reached</source>
     </message>
     <message>
         <source>the instrument did not report the patches.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not select the job template.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument is no longer connected.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a measurement condition.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a GUID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a percentage.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the read-only mark did not read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3102,35 +3190,27 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a reflectance value.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; does not hold three values.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a colour value.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a density.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a tone value.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a limit.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&quot;%1&quot; is not a coefficient.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the name is longer than %1 characters or holds control characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument&apos;s answer did not read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not answer.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a list of numbers.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a flag.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3349,6 +3429,18 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The connection to the instrument was lost while the user profile %1 was written to it. The instrument may have made a user profile for it, but which one cannot be told, so none was removed. New on the instrument since then, and kept: %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. The user profile %2 on the instrument now holds what was not written to it, so it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it. What the instrument holds of it could not be read, so nothing was removed; it is looked at again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s firmware version could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManualEntryDialog</name>
@@ -3403,6 +3495,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The instrument sent no density value; nothing was stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report its model; nothing was stored.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3472,6 +3568,21 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>%1: the wavelength increment %2 of its spectrum is not usable; the colour is not imported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 could not be exported to %2: %3.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Ombrel::JobTemplateFile</name>
+    <message>
+        <source>The job template %1 makes a file larger than %2 MB, more than can be imported again; it was not exported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 could not be exported to %2: %3.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4037,6 +4148,26 @@ Do you want to replace it?</source>
         <source>The report of the diagnostics test could not be read from the instrument.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>(could not be read)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report whether its scan feature is activated: Lamp Characterization and UV Factor Characterization are not available. Reconnect the instrument to try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Feature</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the restore to factory settings: it may have been restored, and its profiles, tools, libraries, job templates and readings erased. Please wait for the instrument to perform its power-on cycle, then check its content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but its firmware version could not be read, so the instrument did not record it with the backup: it will ask for a backup again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RepeatedColorNames</name>
@@ -4530,10 +4661,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>What was written of it is removed when the instrument is connected again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>When the instrument is connected again, the user profile %1 is kept there if all its tools reached it, and removed otherwise.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4543,6 +4670,10 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Whether the instrument made a new user profile for it is not known: when the instrument is connected again, no user profile is removed, and those new on it are named.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What was written of it is removed when the instrument is connected again, unless the user profile there holds anything else by then.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4932,6 +5063,10 @@ Do you want to replace it?</source>
         <source>User Profile Name must not be empty</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument&apos;s list of user profiles could not be read, so the user profile %1 was not copied to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UvScanRatioRestore</name>
@@ -4958,6 +5093,31 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>UV Scan Ratios Not Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s scan working settings (process mask, scan gain, scan packet size and the calibration and communication timeouts) are left as the run set them. They will be set back to their defaults when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scan working settings were set back to their defaults.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The scan working settings could not be set back to their defaults; this is tried again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A characterization on this instrument was interrupted before it set the instrument&apos;s scan working settings back.
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Settings Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Settings Not Restored</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
