@@ -110,6 +110,12 @@ OMBREL_EXPORT void OmbrelSim_GarbleReplies(const char* pattern)
     sim.faults().garbleReplies(text(pattern));
 }
 
+OMBREL_EXPORT void OmbrelSim_LoseReplies(const char* pattern)
+{
+    SIMULATOR_LOCK;
+    sim.faults().loseReplies(text(pattern));
+}
+
 OMBREL_EXPORT void OmbrelSim_ForceNextBinaryCount(int64_t count)
 {
     SIMULATOR_LOCK;

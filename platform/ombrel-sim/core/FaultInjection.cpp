@@ -63,6 +63,16 @@ bool FaultInjection::garbles(const QString& line) const
     return m_garbage || matches(m_garblePattern, line);
 }
 
+void FaultInjection::loseReplies(const QString& pattern)
+{
+    m_losePattern = compile(pattern);
+}
+
+bool FaultInjection::loses(const QString& line) const
+{
+    return matches(m_losePattern, line);
+}
+
 void FaultInjection::disconnectAfter(int count)
 {
     m_commandsUntilDisconnect = count < 0 ? -1 : count;

@@ -9,8 +9,8 @@
 namespace OmbrelSim {
 
 // The faults a test can ask of the instrument: refused commands, canned answers,
-// an unplugged cable after a number of commands, garbage replies and a binary
-// reply count that does not match what was written.
+// an unplugged cable after a number of commands, garbage replies, lost replies
+// and a binary reply count that does not match what was written.
 class FaultInjection
 {
 public:
@@ -32,6 +32,10 @@ public:
     void garbleReplies(const QString& pattern);
     // Whether the reply to this line is to be garbage: every reply, or one the garble pattern matches.
     bool garbles(const QString& line) const;
+    // Commands matching the pattern are carried out, and their reply lost.
+    void loseReplies(const QString& pattern);
+    // Whether the reply to this line is lost: empty, with the communication-failure code.
+    bool loses(const QString& line) const;
     // Non-empty bytes that are neither valid UTF-8 nor an answer, at most `maximum`.
     QByteArray garbageBytes(int maximum);
 
@@ -47,6 +51,7 @@ private:
     int m_commandsUntilDisconnect = -1;
     bool m_garbage = false;
     QRegularExpression m_garblePattern;
+    QRegularExpression m_losePattern;
     quint32 m_noise = 0x2545F491u;
     bool m_forceCount = false;
     qint64 m_forcedCount = 0;

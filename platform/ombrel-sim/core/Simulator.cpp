@@ -216,6 +216,11 @@ const char* Simulator::execute(const char* line)
     if (!reply.isError())
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
+    if (m_faults.loses(text)) {
+        // Carried out (or refused) as usual; what came back is lost on the way.
+        m_reply.clear();
+        setError(ErrorCode::CommunicationFailure);
+    }
     finishCommand(context);
     return m_reply.constData();
 }
@@ -270,6 +275,10 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
 
     if (m_faults.garbles(text))
         answer = m_faults.garbageBytes(capacity);
+    if (m_faults.loses(text)) {
+        answer.clear();
+        setError(ErrorCode::CommunicationFailure);
+    }
     memcpy(reply, answer.constData(), static_cast<size_t>(answer.size()));
     qint64 count = answer.size();
     m_faults.takeForcedBinaryCount(&count);

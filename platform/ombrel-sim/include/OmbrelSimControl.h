@@ -59,6 +59,12 @@ void OmbrelSim_GarbageReplies(int enabled);
 // the instrument did the work and the answer was lost on the way. A null or
 // empty pattern ends it.
 void OmbrelSim_GarbleReplies(const char* pattern);
+// Carries out every command whose line matches the regular expression (case-
+// insensitive) as usual, then loses its reply: an empty reply (a binary frame:
+// a count of 0) with the communication-failure code as the last error code,
+// as when the cable fails just after the instrument did the work. A null or
+// empty pattern ends it.
+void OmbrelSim_LoseReplies(const char* pattern);
 // The next ExecuteBinary returns this count, whatever it wrote (at most the
 // capacity it was given). Models a driver that misreports its reply length.
 void OmbrelSim_ForceNextBinaryCount(int64_t count);
@@ -109,6 +115,7 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_SetAttached) SetAttached = nullptr;
     decltype(&OmbrelSim_GarbageReplies) GarbageReplies = nullptr;
     decltype(&OmbrelSim_GarbleReplies) GarbleReplies = nullptr;
+    decltype(&OmbrelSim_LoseReplies) LoseReplies = nullptr;
     decltype(&OmbrelSim_ForceNextBinaryCount) ForceNextBinaryCount = nullptr;
     decltype(&OmbrelSim_SetProgressStep) SetProgressStep = nullptr;
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
@@ -139,6 +146,7 @@ struct OmbrelSimControl
         get(SetAttached, "OmbrelSim_SetAttached");
         get(GarbageReplies, "OmbrelSim_GarbageReplies");
         get(GarbleReplies, "OmbrelSim_GarbleReplies");
+        get(LoseReplies, "OmbrelSim_LoseReplies");
         get(ForceNextBinaryCount, "OmbrelSim_ForceNextBinaryCount");
         get(SetProgressStep, "OmbrelSim_SetProgressStep");
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
