@@ -9,8 +9,8 @@
 namespace OmbrelSim {
 
 // The faults a test can ask of the instrument: refused commands, canned answers,
-// an unplugged cable after a number of commands, garbage replies, lost replies
-// and a binary reply count that does not match what was written.
+// an unplugged cable after a number of commands, garbage replies and a binary
+// reply count that does not match what was written.
 class FaultInjection
 {
 public:
@@ -32,9 +32,9 @@ public:
     void garbleReplies(const QString& pattern);
     // Whether the reply to this line is to be garbage: every reply, or one the garble pattern matches.
     bool garbles(const QString& line) const;
-    // Commands matching the pattern are carried out, and their reply lost.
+    // Commands matching the pattern are carried out, and their reply lost:
+    // nothing comes back, with the communication-failure code.
     void loseReplies(const QString& pattern);
-    // Whether the reply to this line is lost: empty, with the communication-failure code.
     bool loses(const QString& line) const;
     // Non-empty bytes that are neither valid UTF-8 nor an answer, at most `maximum`.
     QByteArray garbageBytes(int maximum);

@@ -217,7 +217,6 @@ const char* Simulator::execute(const char* line)
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
     if (m_faults.loses(text)) {
-        // Carried out (or refused) as usual; what came back is lost on the way.
         m_reply.clear();
         setError(ErrorCode::CommunicationFailure);
     }

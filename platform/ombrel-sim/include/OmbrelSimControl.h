@@ -60,10 +60,9 @@ void OmbrelSim_GarbageReplies(int enabled);
 // empty pattern ends it.
 void OmbrelSim_GarbleReplies(const char* pattern);
 // Carries out every command whose line matches the regular expression (case-
-// insensitive) as usual, then loses its reply: an empty reply (a binary frame:
-// a count of 0) with the communication-failure code as the last error code,
-// as when the cable fails just after the instrument did the work. A null or
-// empty pattern ends it.
+// insensitive) as usual, then replies with nothing and the communication-
+// failure error code: the instrument did the work and its answer never came
+// back. A null or empty pattern ends it.
 void OmbrelSim_LoseReplies(const char* pattern);
 // The next ExecuteBinary returns this count, whatever it wrote (at most the
 // capacity it was given). Models a driver that misreports its reply length.
