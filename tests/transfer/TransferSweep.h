@@ -17,7 +17,10 @@
 // - carried out, its reply garbled;
 // - carried out, its reply lost (empty, with the communication-failure code);
 // - answered as done ("SUCCESS") and not carried out, for a write or a
-//   selection;
+//   selection (where no command reads back what the write sets, the library
+//   size, a standard's calibration standard and the profile selected, this
+//   cannot be told from the write carried out, and is held as a wrong answer
+//   that reads as well as the right one, below);
 // - answered readably but wrongly and not carried out: a write answered "0"
 //   instead of "SUCCESS", a value or a reply of several parts answered
 //   "SUCCESS"; or an answer that reads as well as the right one (a list
@@ -31,7 +34,8 @@
 // The oracle is the whole state of both sides: the simulator's every library,
 // template, job and profile with all it holds (colour data, tolerances, the
 // library size, settings, tools and their parameters) and its other parts,
-// and every item of the local database. After a faulted run and what the
+// and every item of the local database. A condition the instrument holds no
+// value for counts as the default it reads as. After a faulted run and what the
 // next connection does first (removing a profile left half-written):
 // - every item equals what it was before the run or what the run without
 //   faults leaves; nothing else is added (aside from an overwrite's old item
@@ -83,6 +87,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 
 enum class TransferFault { None, Garbage, Garbled, Lost, WrongAnswer, AnsweredAsDone, Refused, Unplugged, AllGarbage };
 Q_DECLARE_METATYPE(TransferFault)
@@ -103,8 +108,10 @@ public:
         bool success = false;
         // An existence or list read that said it could not read the instrument.
         bool notKnown = false;
-        // What an existence or list read answered.
+        // What an existence or list read answered, and the items a list
+        // marked read-only.
         QString answer;
+        QStringList readOnly;
         bool overwrite = false;
         InstrumentOverwrite::Outcome outcome = InstrumentOverwrite::Outcome::Lost;
         QString message;
@@ -233,6 +240,17 @@ private:
     // A command as the simulator's pattern for every command of its kind.
     static QString patternOf(const QString& command);
     static bool changesContent(const QString& pattern);
+    // Whether the instrument can be asked for what the write sets: the size
+    // a library is made for, a standard's calibration standard and the
+    // profile selected it keeps without a command that reads them, so that
+    // their write answered as done cannot be told from one carried out.
+    static bool readBack(const QString& pattern)
+    {
+        static const QRegularExpression unread(
+            QStringLiteral("^\\^(LIBRARY SET SIZE|STANDARD SET CALSTD|UserProfile Select)( |\\\\|$)"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return !unread.match(pattern).hasMatch();
+    }
     // A command that selects what the next ones work on.
     static bool selects(const QString& pattern)
     {
@@ -311,15 +329,35 @@ inline void smallLibrary(Ombrel::ColorLibrary& library, const QString& prefix, i
 }
 
 // A colour with everything a standard holds besides its spectrum: L*a*b*,
-// a density, tolerances, and a GUID.
+// L*C*h and a density under M2 and D65/10 (not the instrument's defaults, so
+// that a condition not written shows), tolerances, and a GUID.
 inline void addFullColor(Ombrel::ColorLibrary& library, const QString& name, double level)
 {
     auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
     auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
+    m2->setIllum(QStringLiteral("D65"));
+    m2->setObserver(10);
     library.colorSpecifications().AddSpecification(m0);
     library.colorSpecifications().AddSpecification(m2);
     auto* color = new ColorLibraryColor;
-    fill(*color, name, level, {level * 50, 3.25, -7.5}, m0, m2);
+    color->setName(name);
+    setSpectrum(*color, Ombrel::FilterM0, spectrum(level), m0);
+    setSpectrum(*color, Ombrel::FilterM2, spectrum(level * 0.9), m2);
+    setLab(*color, Ombrel::FilterM2, Ombrel::ColorSpaceLab, {level * 50, 3.25, -7.5}, m2);
+    setLab(*color, Ombrel::FilterM2, Ombrel::ColorSpaceLch, {level * 50, 12.5, 270.25}, m2);
+    ColorLibraryColor::ColorDataDensity density;
+    density.setSpecification(m2);
+    density.setDensityValue(1.45);
+    density.setDensityStatus(Ombrel::DensityStatusT);
+    density.setWhiteBase(Ombrel::WhiteBaseAbsolute);
+    density.setDensityColor(ColorLibraryColor::ColorDataDensity::DensityColorSpot);
+    density.setSingleWaveLength(450);
+    color->setColorData(density, Ombrel::FilterM2, Ombrel::ColorSpaceDensity);
+    Tolerance dE = tolerance(Tolerance::ToleranceDE00, 0.5);
+    dE.FilterCategory = Ombrel::FilterM2;
+    dE.IllumObs = QStringLiteral("D65/10");
+    color->addTolerance(dE);
+    color->addTolerance(tolerance(Tolerance::ToleranceDLab, 1.5));
     color->setGuid(QStringLiteral("6f0c2b1e-8d4a-4f4e-9a51-3c2d7e9b0a%1").arg(int(level * 10) % 100, 2, 10,
                                                                                QLatin1Char('0')));
     library.AddColor(color);
@@ -512,6 +550,41 @@ inline QString TransferSweep::localKey(Item item, const QString& name)
     return QStringLiteral("local:") + QLatin1String(table) + QLatin1Char('/') + name;
 }
 
+namespace TransferSweepState {
+
+// A condition the instrument holds no value for reads as its default ("M0",
+// "D50/2", the "Unknown ..." words): held empty or as the default, it is
+// the same to the instrument.
+inline QJsonValue asRead(const QJsonValue& value)
+{
+    static const QMap<QString, QString> defaults{
+        {QStringLiteral("illumFilter"), QStringLiteral("M0")},
+        {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
+        {QStringLiteral("densityStatus"), QStringLiteral("Unknown Density Status")},
+        {QStringLiteral("densityBase"), QStringLiteral("Unknown White Base")},
+        {QStringLiteral("whiteBase"), QStringLiteral("Unknown White Base")},
+        {QStringLiteral("processToolType"), QStringLiteral("NONE")},
+    };
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& entry : value.toArray())
+            array.append(asRead(entry));
+        return array;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.value().isString() && it.value().toString().isEmpty() && defaults.contains(it.key()))
+            it.value() = defaults.value(it.key());
+        else
+            it.value() = asRead(it.value());
+    }
+    return object;
+}
+
+} // namespace TransferSweepState
+
 inline TransferSweep::State TransferSweep::state() const
 {
     State all;
@@ -521,10 +594,10 @@ inline TransferSweep::State TransferSweep::state() const
         if (part.key() == QLatin1String("eventLog"))
             continue;
         const QString prefix = QStringLiteral("instrument:") + part.key();
-        const QJsonObject object = part.value().toObject();
+        const QJsonObject object = TransferSweepState::asRead(part.value()).toObject();
         const bool itemised = object.size() == 1 && object.value(QStringLiteral("list")).isArray();
         if (!itemised) {
-            all.insert(prefix, QString::fromUtf8(QJsonDocument(QJsonArray{part.value()}).toJson(QJsonDocument::Compact)));
+            all.insert(prefix, QString::fromUtf8(QJsonDocument(QJsonArray{object}).toJson(QJsonDocument::Compact)));
             continue;
         }
         QMap<QString, int> seen;
@@ -585,7 +658,8 @@ inline QString TransferSweep::patternOf(const QString& command)
     QStringList words = command.split(QLatin1Char(' ')).mid(0, 4);
     for (QString& word : words)
         word = QRegularExpression::escape(word).replace(number, QStringLiteral("\\S+"));
-    return QLatin1Char('^') + words.join(QLatin1Char(' '));
+    // Whole words: "GET NAME" is not "GET NAMES".
+    return QLatin1Char('^') + words.join(QLatin1Char(' ')) + QStringLiteral("( |$)");
 }
 
 // A command that changes what the instrument holds (rather than reads it or
@@ -666,15 +740,12 @@ inline int64_t recordingExecuteBinary(const char* frame, int64_t length, int64_t
 
 inline QVariantMap TransferSweep::unfinishedRecord()
 {
+    // Every key the record keeps in its settings group.
     QSettings settings;
+    settings.beginGroup(QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0));
     QVariantMap record;
-    for (const char* key :
-         {UnfinishedUserProfile::NameKey, UnfinishedUserProfile::SerialKey, UnfinishedUserProfile::ClearedKey,
-          UnfinishedUserProfile::ToolCountKey, UnfinishedUserProfile::ToolsKey, UnfinishedUserProfile::ListedBeforeKey,
-          UnfinishedUserProfile::CreatingKey, UnfinishedUserProfile::MadeKey}) {
-        if (settings.contains(QLatin1String(key)))
-            record.insert(QLatin1String(key), settings.value(QLatin1String(key)));
-    }
+    for (const QString& key : settings.childKeys())
+        record.insert(settings.group() + QLatin1Char('/') + key, settings.value(key));
     return record;
 }
 
@@ -748,6 +819,60 @@ inline QString faultText(TransferFault fault, const QString& answer)
 }
 
 } // namespace TransferSweepText
+
+namespace TransferSweepReads {
+
+// The instrument's existence and list reads, three ways where the source
+// offers it: there, not there, or not known (its list could not be read).
+// A source without those reads says "not known" through its transfer error.
+
+template <typename Source>
+auto presence(Source& source, const QString& name, bool library, int)
+    -> decltype(source.colorLibraryPresence(name), QString())
+{
+    using Presence = typename Source::Presence;
+    const Presence presence = library ? source.colorLibraryPresence(name) : source.jobTemplatePresence(name);
+    return presence == Presence::Listed      ? QStringLiteral("there")
+           : presence == Presence::NotListed ? QStringLiteral("not there")
+                                             : QString();
+}
+template <typename Source>
+QString presence(Source& source, const QString& name, bool library, long)
+{
+    const bool there = library ? source.doesColorLibraryExist(name) : source.doesJobTemplateExist(name);
+    if (!source.lastTransferError().isEmpty())
+        return QString();
+    return there ? QStringLiteral("there") : QStringLiteral("not there");
+}
+
+template <typename Source>
+auto listUnread(const Source& source, int) -> decltype(source.lastListUnread())
+{
+    return source.lastListUnread();
+}
+template <typename Source>
+bool listUnread(const Source& source, long)
+{
+    return !source.lastTransferError().isEmpty();
+}
+
+// The profile names, or nothing when the list could not be read.
+template <typename Source>
+auto profileNames(Source& source, int) -> decltype(source.readUserProfileNames())
+{
+    return source.readUserProfileNames();
+}
+template <typename Source>
+std::optional<QStringList> profileNames(Source& source, long)
+{
+    QStringList names;
+    source.GetUserProfileNames(names);
+    if (!source.lastTransferError().isEmpty())
+        return std::nullopt;
+    return names;
+}
+
+} // namespace TransferSweepReads
 
 // --- Rows -------------------------------------------------------------------------------
 
@@ -856,9 +981,11 @@ inline void TransferSweep::addRows()
                                 Fault::Refused}) {
                 if (fault == Fault::AnsweredAsDone && !changesContent(pattern) && !selects(pattern))
                     continue;
+                const bool tellable = fault == Fault::WrongAnswer      ? detectable
+                                      : fault == Fault::AnsweredAsDone ? readBack(pattern)
+                                                                       : true;
                 add(label + TransferSweepText::faultText(fault, wrong) + QLatin1Char(' ') + pattern, p, fault, -1,
-                    pattern, fault == Fault::WrongAnswer ? wrong : QString(),
-                    fault != Fault::WrongAnswer || detectable);
+                    pattern, fault == Fault::WrongAnswer ? wrong : QString(), tellable);
             }
         }
         add(label + TransferSweepText::faultText(Fault::AllGarbage, QString()), p, Fault::AllGarbage, -1, QString(),
@@ -1058,9 +1185,17 @@ inline void TransferSweep::checkRow()
                                                            : QStringLiteral(" (not there)"));
         }
     }
-    if ((run.action == Action::Exists || run.action == Action::List) && !told.notKnown && detectable
-        && told.answer != clean.told.answer)
-        problems << QStringLiteral("wrong answer told: \"%1\" instead of \"%2\"").arg(told.answer, clean.told.answer);
+    if ((run.action == Action::Exists || run.action == Action::List) && !told.notKnown && detectable) {
+        if (told.answer != clean.told.answer)
+            problems << QStringLiteral("wrong answer told: \"%1\" instead of \"%2\"").arg(told.answer,
+                                                                                          clean.told.answer);
+        // An item whose read-only mark did not read may be shown read-only,
+        // never the other way.
+        for (const QString& name : clean.told.readOnly) {
+            if (!told.readOnly.contains(name))
+                problems << QStringLiteral("read-only mark dropped: ") + name;
+        }
+    }
     // A write the instrument carried out, whatever its reply, is done.
     const bool writes = run.action == Action::Overwrite || run.action == Action::Copy || run.action == Action::Delete
                         || run.action == Action::DeleteAll || run.action == Action::MarkReadOnly;
@@ -1141,18 +1276,26 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
         told.message = t.m_instrument->lastTransferError();
         return told;
     };
+    // An existence or list read: its answer, or "not known" (a null answer).
     const auto answered = [](T& t, const QString& answer) {
         Told told;
         told.answer = answer;
-        told.notKnown = !t.m_instrument->lastTransferError().isEmpty();
+        told.notKnown = answer.isNull();
         told.message = t.m_instrument->lastTransferError();
         return told;
     };
-    const auto listed = [](const QVector<GeneralListItem>& items) {
+    const auto listed = [answered](T& t, const QVector<GeneralListItem>& items) {
         QStringList names;
-        for (const GeneralListItem& item : items)
-            names << item.name + (item.readOnly ? QStringLiteral(" (read-only)") : QString());
-        return names.join(QLatin1Char(','));
+        QStringList readOnly;
+        for (const GeneralListItem& item : items) {
+            names << item.name;
+            if (item.readOnly)
+                readOnly << item.name;
+        }
+        Told told = answered(t, TransferSweepReads::listUnread(*t.m_instrument, 0) ? QString()
+                                                                                   : names.join(QLatin1Char(',')));
+        told.readOnly = readOnly;
+        return told;
     };
 
     // Libraries.
@@ -1179,13 +1322,13 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
         return done(t, t.m_instrument->DidGetColorLibrary(library, name) && t.m_local.replaceColorLibrary(library, name));
     });
     add(QStringLiteral("library exists"), Item::Library, Action::Exists, [answered](T& t) {
-        const bool there = t.m_instrument->doesColorLibraryExist(itemName(Action::Exists, Item::Library));
-        return answered(t, there ? QStringLiteral("there") : QStringLiteral("not there"));
+        return answered(t, TransferSweepReads::presence(*t.m_instrument, itemName(Action::Exists, Item::Library),
+                                                        true, 0));
     });
-    add(QStringLiteral("list libraries"), Item::Library, Action::List, [answered, listed](T& t) {
+    add(QStringLiteral("list libraries"), Item::Library, Action::List, [listed](T& t) {
         QVector<GeneralListItem> items;
         t.m_instrument->getColorLibraryItems(items);
-        return answered(t, listed(items));
+        return listed(t, items);
     });
     add(QStringLiteral("delete all libraries"), Item::Library, Action::DeleteAll,
         [done](T& t) { return done(t, t.m_instrument->deleteAllColorLibraries()); });
@@ -1210,13 +1353,13 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
                            && t.m_local.replaceJobTemplate(jobTemplate, name));
     });
     add(QStringLiteral("template exists"), Item::Template, Action::Exists, [answered](T& t) {
-        const bool there = t.m_instrument->doesJobTemplateExist(itemName(Action::Exists, Item::Template));
-        return answered(t, there ? QStringLiteral("there") : QStringLiteral("not there"));
+        return answered(t, TransferSweepReads::presence(*t.m_instrument, itemName(Action::Exists, Item::Template),
+                                                        false, 0));
     });
-    add(QStringLiteral("list templates"), Item::Template, Action::List, [answered, listed](T& t) {
+    add(QStringLiteral("list templates"), Item::Template, Action::List, [listed](T& t) {
         QVector<GeneralListItem> items;
         t.m_instrument->getJobTemplateItems(items);
-        return answered(t, listed(items));
+        return listed(t, items);
     });
     add(QStringLiteral("delete all templates"), Item::Template, Action::DeleteAll,
         [done](T& t) { return done(t, t.m_instrument->deleteAllJobLibraries()); });
@@ -1245,9 +1388,8 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
         return done(t, t.m_instrument->DidGetUserProfile(profile, name) && t.m_local.DidSetUserProfile(profile, name));
     });
     add(QStringLiteral("list profiles"), Item::Profile, Action::List, [answered](T& t) {
-        QStringList names;
-        t.m_instrument->GetUserProfileNames(names);
-        return answered(t, names.join(QLatin1Char(',')));
+        const std::optional<QStringList> names = TransferSweepReads::profileNames(*t.m_instrument, 0);
+        return answered(t, names ? names->join(QLatin1Char(',')) : QString());
     });
     add(QStringLiteral("delete all profiles"), Item::Profile, Action::DeleteAll,
         [done](T& t) { return done(t, t.m_instrument->deleteAllUserProfiles()); });
@@ -1258,7 +1400,8 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
         Path& cleanUp = add(QLatin1String(name), Item::Profile, Action::CleanUp, [](T& t) {
             Told told;
             told.named = UnfinishedUserProfile::removeFromInstrument(*t.m_instrument).kept;
-            told.success = unfinishedRecordGone();
+            // Done when the record went without naming a profile it kept.
+            told.success = unfinishedRecordGone() && told.named.isEmpty();
             return told;
         });
         cleanUp.prepare = [name](T& t) {
@@ -1276,7 +1419,8 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
     add(QStringLiteral("list jobs"), Item::Job, Action::List, [answered](T& t) {
         QStringList names;
         t.m_instrument->GetJobNames(names);
-        return answered(t, names.join(QLatin1Char(',')));
+        return answered(t, TransferSweepReads::listUnread(*t.m_instrument, 0) ? QString()
+                                                                              : names.join(QLatin1Char(',')));
     });
     add(QStringLiteral("delete all jobs"), Item::Job, Action::DeleteAll,
         [done](T& t) { return done(t, t.m_instrument->deleteAllJobs()); });
