@@ -38,6 +38,19 @@ inline void answer(const OmbrelSimControl& control, const QByteArray& pattern, c
         control.AnswerCommands(pattern.constData(), reply.toUtf8().constData());
 }
 
+// Ends every fault: failures, canned answers, garbled, lost and garbage
+// replies, and an unplugging still to come (an instrument already unplugged
+// stays so).
+inline void clearFaults(const OmbrelSimControl& control)
+{
+    control.DisconnectAfter(-1);
+    control.FailCommands(nullptr, 0);
+    control.AnswerCommands(nullptr, nullptr);
+    control.GarbleReplies(nullptr);
+    control.LoseReplies(nullptr);
+    control.GarbageReplies(0);
+}
+
 // The commands the instrument received since the log was last cleared.
 inline QStringList commands(const OmbrelSimControl& control)
 {

@@ -32,6 +32,7 @@ private slots:
     void injectedFailures();
     void cableDrawnAfterCommands();
     void garbageReplies();
+    void lostReplies();
     void binaryRepliesFitTheCapacity();
     void measurement();
     void injectedMeasurement_data();
@@ -315,6 +316,32 @@ void tst_OmbrelSimulator::garbageReplies()
     QVERIFY(execute("COLLECTION GET NAMES").contains(QLatin1String("Garbled")));
     m_sim.GarbleReplies(nullptr);
     QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+}
+
+// A lost reply: the command is carried out, and what comes back is empty with
+// the communication-failure code, on the text and the binary channel alike.
+void tst_OmbrelSimulator::lostReplies()
+{
+    m_sim.LoseReplies("^collection store|^collection clear");
+    QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute("COLLECTION SET NAME Lost"), QStringLiteral("SUCCESS"));
+    QVERIFY(execute("COLLECTION STORE").isEmpty());
+    QCOMPARE(m_errorCode(), 9);
+    QVERIFY(m_isConnected());
+    QVERIFY(execute("COLLECTION GET NAMES").contains(QLatin1String("Lost")));
+    QCOMPARE(m_errorCode(), 0);
+
+    // Through a binary frame: no reply bytes, and the command done.
+    char buffer[513];
+    QCOMPARE(m_executeBinary("COLLECTION CLEAR Lost", 21, 2000, buffer, 512), int64_t(0));
+    QCOMPARE(m_errorCode(), 9);
+    QVERIFY(!execute("COLLECTION GET NAMES").contains(QLatin1String("Lost")));
+
+    m_sim.LoseReplies(nullptr);
+    QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute("COLLECTION SET NAME Kept"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute("COLLECTION STORE"), QStringLiteral("SUCCESS"));
+    QCOMPARE(m_errorCode(), 0);
 }
 
 void tst_OmbrelSimulator::binaryRepliesFitTheCapacity()
