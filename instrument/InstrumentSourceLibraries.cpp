@@ -88,6 +88,22 @@ bool mayBeDone(const ReplyReader::Answer& answer)
     return !answer.refused() && !(answer.answered() && answer.text().trimmed().isEmpty());
 }
 
+// Whether a write was taken. Most writes count unless refused: the read-back
+// of the copy tells what the instrument holds. A value the instrument cannot
+// be asked for (the library's size, a standard's calibration standard and its
+// notes) is taken only on the instrument's own "SUCCESS": nothing else could
+// show that it arrived.
+bool taken(const QString& command, const ReplyReader::Answer& answer)
+{
+    static const QStringList unreadBack{QStringLiteral("LIBRARY SET SIZE"), QStringLiteral("STANDARD SET CALSTD"),
+                                        QStringLiteral("STANDARD SET NOTETYPE"), QStringLiteral("STANDARD SET NOTE")};
+    for (const QString& write : unreadBack) {
+        if (command == write || command.startsWith(write + QLatin1Char(' ')))
+            return answer.confirms();
+    }
+    return mayBeDone(answer);
+}
+
 // The escaped name as the argument of a clear command. A name that spells the
 // word "ALL" in any letter case has its first letter escaped as well, so that
 // the instrument cannot take it for the word that clears everything.
@@ -350,7 +366,7 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         header.append({QStringLiteral("LIBRARY SET READONLY 1"), QString()});
     header.append({QStringLiteral("LIBRARY STORE"), QString()});
     for (const HeaderLine& line : header) {
-        if (!mayBeDone(ReplyReader::ask(line.command, line.argument)))
+        if (!taken(line.command, ReplyReader::ask(line.command, line.argument)))
             return fail(isConnected() ? tr("The instrument did not accept the library %1.").arg(libraryName)
                                       : disconnected,
                         false);
@@ -469,7 +485,7 @@ bool InstrumentSource::_SubmitColorToInstrument(unsigned long position, const Om
     if (!ColorRecordWriter::DidBuildRecord(position, color, commands, error))
         return false;
     for (const ColorRecordWriter::Command& command : commands) {
-        if (!mayBeDone(ReplyReader::ask(command.command, command.argument))) {
+        if (!taken(command.command, ReplyReader::ask(command.command, command.argument))) {
             if (error)
                 *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, color.name());
             return false;
@@ -586,8 +602,12 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
     }
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     m_transferRunning = true;
-    if (!mayBeDone(ReplyReader::ask(QStringLiteral("StartLibraries")))) {
+    const ReplyReader::Answer started = ReplyReader::ask(QStringLiteral("StartLibraries"));
+    if (!mayBeDone(started)) {
         m_lastTransferError = tr("The instrument did not start the transfer.");
+        // A start whose reply was lost may have opened a transfer: none stays open.
+        if (!started.refusedInWords() && isConnected())
+            ReplyReader::ask(QStringLiteral("Abort"));
         return false;
     }
     QString label = name;

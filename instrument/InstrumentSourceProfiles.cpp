@@ -275,10 +275,13 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // once it is gone. A refusal (or a reply that is no confirmation)
         // while it is still listed leaves it as it was; without the
         // instrument, or without its list, whether it went is unknown.
+        // A clear confirmed but not carried out leaves the profile listed:
+        // a list that still shows it overrules the confirmation.
         const InstrumentList::Presence presence =
-            cleared || !isConnected() ? InstrumentList::Presence::NotListed
-                                      : InstrumentList::presence(InstrumentList::Kind::UserProfile, name);
-        if (!cleared && (!isConnected() || presence != InstrumentList::Presence::NotListed)) {
+            !isConnected() ? InstrumentList::Presence::NotKnown
+                           : InstrumentList::presence(InstrumentList::Kind::UserProfile, name);
+        if (presence == InstrumentList::Presence::Listed
+            || (!cleared && presence != InstrumentList::Presence::NotListed)) {
             *failed = clearing;
             *leftAsItWas = isConnected() && presence == InstrumentList::Presence::Listed;
             return false;
@@ -331,11 +334,12 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // The profile "Set New" made is recorded once listed: only that one is
     // ever removed at a later connection as the program's own.
     UnfinishedUserProfile::recordMade(*listedNew);
-    // The new profile carries its name once the instrument confirms it, or,
-    // after an answer that is no confirmation, once its list shows the name as
-    // the one new name; otherwise it may still carry the name the instrument gave it.
+    // The new profile carries its name once its list shows the name as the
+    // one new name, whatever the answer (a confirmation of a name not given
+    // would leave the profile under the name the instrument gave it);
+    // otherwise it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
-    if (!ReplyReader::ask(naming).confirms() && madeByList(before) != std::optional<QString>(name)) {
+    if (ReplyReader::ask(naming).refusedInWords() || madeByList(before) != std::optional<QString>(name)) {
         *failed = naming;
         _RemoveUnnamedUserProfile(before);
         return false;

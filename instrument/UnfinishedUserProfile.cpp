@@ -305,6 +305,10 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         }
         if (!InstrumentSource::isConnected())
             return Cleanup();
+        // Whole, but its store was not confirmed: it stays, and so does the
+        // record, for the next connection to store it.
+        cleanup.notRead = true;
+        return cleanup;
     }
     // Removed only while it holds what was written to it so far: the last
     // store sent may or may not have taken. A profile that holds anything

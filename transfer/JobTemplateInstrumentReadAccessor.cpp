@@ -20,13 +20,18 @@ namespace {
 using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 
 // Percentages of a configuration reply: the whole numbers above 0, in order.
-QList<int> percentages(const QString& reply)
+// The percentages of a configuration reply: whole numbers from 0 to 100, one
+// blank between two; 0 is a place left empty. Nothing when any part is not
+// such a number.
+std::optional<QList<int>> percentages(const QString& reply)
 {
     QList<int> values;
-    for (const QString& part : reply.split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-        const int value = part.toInt();
-        if (value > 0)
-            values << value;
+    for (const QString& part : reply.trimmed().split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
+        const std::optional<qint64> value = ReplyReader::integer(part, 0, 100);
+        if (!value)
+            return std::nullopt;
+        if (*value > 0)
+            values << int(*value);
     }
     return values;
 }
@@ -108,12 +113,18 @@ bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateConfiguration(Ombrel::
             return false;
         return !reply.isEmpty() || fail(name, line, tr("the instrument did not report the configuration."));
     };
-    if (!value("TINT"))
+    auto percentagesOf = [&](const char* what, QList<int>& into) {
+        if (!value(what))
+            return false;
+        const std::optional<QList<int>> read = percentages(reply);
+        if (!read)
+            return fail(name, QStringLiteral("JOBTEMPLATE GET ") + QLatin1String(what),
+                        tr("the instrument did not report the configuration."));
+        into << *read;
+        return true;
+    };
+    if (!percentagesOf("TINT", config.TintPercentages()) || !percentagesOf("GRAYBALANCE", config.GrayBalPercentages()))
         return false;
-    config.TintPercentages() << percentages(reply);
-    if (!value("GRAYBALANCE"))
-        return false;
-    config.GrayBalPercentages() << percentages(reply);
     if (!value("ILLUMOBS"))
         return false;
     config.SetIllumObs(reply);

@@ -303,10 +303,12 @@ void tst_InstrumentProfiles::creationSequence()
     // The names listed first tell the profile the instrument makes, should it never get its name.
     // The profile the instrument made is the one new name in its list: it is
     // recorded as the only one ever removed as the program's own, and
-    // selected by that name before it is named.
-    QCOMPARE(sent.mid(0, 7), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
+    // selected by that name before it is named; the name counts once the
+    // list shows it (a confirmation of a name not given would leave "User 3").
+    QCOMPARE(sent.mid(0, 8), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
                                           "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
-                                          "UserProfile Set Name Night\\u0020Shift", "PARAM GET Model"}));
+                                          "UserProfile Set Name Night\\u0020Shift", "UserProfile List",
+                                          "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
     QCOMPARE(profileNames(), (QStringList{"Default", "Night Shift", "Press Room"}));

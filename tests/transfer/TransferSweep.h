@@ -1196,10 +1196,12 @@ inline void TransferSweep::checkRow()
                 problems << QStringLiteral("read-only mark dropped: ") + name;
         }
     }
-    // A write the instrument carried out, whatever its reply, is done.
+    // A write the instrument carried out, whatever its reply, is done, when
+    // the instrument can be asked for what it set: a value it cannot be asked
+    // for counts only on its confirmation, which a garbled reply is not.
     const bool writes = run.action == Action::Overwrite || run.action == Action::Copy || run.action == Action::Delete
                         || run.action == Action::DeleteAll || run.action == Action::MarkReadOnly;
-    if (fault == Fault::Garbled && writes && changesContent(command) && !told.success)
+    if (fault == Fault::Garbled && writes && changesContent(command) && readBack(command) && !told.success)
         problems << QStringLiteral("carried-out write not told done: ") + told.message;
 
     if (told.overwrite) {
