@@ -63,14 +63,6 @@ std::optional<bool> ReplyReader::Answer::readOnlyMark() const
     return !mark.isEmpty() && mark != QLatin1String("0");
 }
 
-std::optional<QVector<double>> ReplyReader::Answer::numbers(int count) const
-{
-    const std::optional<QVector<double>> values = numbers();
-    if (!values || values->size() != count)
-        return std::nullopt;
-    return values;
-}
-
 std::optional<qint64> ReplyReader::Answer::scanPacket() const
 {
     return answered() ? ReplyReader::scanPacket(m_text) : std::nullopt;

@@ -74,9 +74,6 @@ public:
         // answer and "0" are writable, any other answer is read-only; nothing
         // when it was not answered.
         std::optional<bool> readOnlyMark() const;
-        // The answer as exactly `count` numbers (a spectrum, a triple with its
-        // fourth place): nothing when it does not read whole as that many.
-        std::optional<QVector<double>> numbers(int count) const;
         // The number of a scan packet the answer is ("PACKET <number> <rotations>").
         std::optional<qint64> scanPacket() const;
 
