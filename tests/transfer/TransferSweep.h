@@ -822,54 +822,15 @@ inline QString faultText(TransferFault fault, const QString& answer)
 
 namespace TransferSweepReads {
 
-// The instrument's existence and list reads, three ways where the source
-// offers it: there, not there, or not known (its list could not be read).
-// A source without those reads says "not known" through its transfer error.
-
-template <typename Source>
-auto presence(Source& source, const QString& name, bool library, int)
-    -> decltype(source.colorLibraryPresence(name), QString())
+// The instrument's existence reads: there, not there, or not known (its list
+// could not be read), as empty.
+inline QString presence(InstrumentSource& source, const QString& name, bool library)
 {
-    using Presence = typename Source::Presence;
+    using Presence = InstrumentSource::Presence;
     const Presence presence = library ? source.colorLibraryPresence(name) : source.jobTemplatePresence(name);
     return presence == Presence::Listed      ? QStringLiteral("there")
            : presence == Presence::NotListed ? QStringLiteral("not there")
                                              : QString();
-}
-template <typename Source>
-QString presence(Source& source, const QString& name, bool library, long)
-{
-    const bool there = library ? source.doesColorLibraryExist(name) : source.doesJobTemplateExist(name);
-    if (!source.lastTransferError().isEmpty())
-        return QString();
-    return there ? QStringLiteral("there") : QStringLiteral("not there");
-}
-
-template <typename Source>
-auto listUnread(const Source& source, int) -> decltype(source.lastListUnread())
-{
-    return source.lastListUnread();
-}
-template <typename Source>
-bool listUnread(const Source& source, long)
-{
-    return !source.lastTransferError().isEmpty();
-}
-
-// The profile names, or nothing when the list could not be read.
-template <typename Source>
-auto profileNames(Source& source, int) -> decltype(source.readUserProfileNames())
-{
-    return source.readUserProfileNames();
-}
-template <typename Source>
-std::optional<QStringList> profileNames(Source& source, long)
-{
-    QStringList names;
-    source.GetUserProfileNames(names);
-    if (!source.lastTransferError().isEmpty())
-        return std::nullopt;
-    return names;
 }
 
 } // namespace TransferSweepReads
@@ -1294,7 +1255,7 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
             if (item.readOnly)
                 readOnly << item.name;
         }
-        Told told = answered(t, TransferSweepReads::listUnread(*t.m_instrument, 0) ? QString()
+        Told told = answered(t, t.m_instrument->lastListUnread() ? QString()
                                                                                    : names.join(QLatin1Char(',')));
         told.readOnly = readOnly;
         return told;
@@ -1325,7 +1286,7 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
     });
     add(QStringLiteral("library exists"), Item::Library, Action::Exists, [answered](T& t) {
         return answered(t, TransferSweepReads::presence(*t.m_instrument, itemName(Action::Exists, Item::Library),
-                                                        true, 0));
+                                                        true));
     });
     add(QStringLiteral("list libraries"), Item::Library, Action::List, [listed](T& t) {
         QVector<GeneralListItem> items;
@@ -1356,7 +1317,7 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
     });
     add(QStringLiteral("template exists"), Item::Template, Action::Exists, [answered](T& t) {
         return answered(t, TransferSweepReads::presence(*t.m_instrument, itemName(Action::Exists, Item::Template),
-                                                        false, 0));
+                                                        false));
     });
     add(QStringLiteral("list templates"), Item::Template, Action::List, [listed](T& t) {
         QVector<GeneralListItem> items;
@@ -1390,7 +1351,7 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
         return done(t, t.m_instrument->DidGetUserProfile(profile, name) && t.m_local.DidSetUserProfile(profile, name));
     });
     add(QStringLiteral("list profiles"), Item::Profile, Action::List, [answered](T& t) {
-        const std::optional<QStringList> names = TransferSweepReads::profileNames(*t.m_instrument, 0);
+        const std::optional<QStringList> names = t.m_instrument->readUserProfileNames();
         return answered(t, names ? names->join(QLatin1Char(',')) : QString());
     });
     add(QStringLiteral("delete all profiles"), Item::Profile, Action::DeleteAll,
@@ -1421,7 +1382,7 @@ inline QVector<TransferSweep::Path> TransferSweep::allPaths()
     add(QStringLiteral("list jobs"), Item::Job, Action::List, [answered](T& t) {
         QStringList names;
         t.m_instrument->GetJobNames(names);
-        return answered(t, TransferSweepReads::listUnread(*t.m_instrument, 0) ? QString()
+        return answered(t, t.m_instrument->lastListUnread() ? QString()
                                                                               : names.join(QLatin1Char(',')));
     });
     add(QStringLiteral("delete all jobs"), Item::Job, Action::DeleteAll,
