@@ -14,8 +14,24 @@ namespace {
 // The status of a frame's answer: its command word, a blank, "0x" and two hex digits.
 const QRegularExpression& frameStatus()
 {
-    static const QRegularExpression status(QStringLiteral("^[A-Za-z][A-Za-z0-9_?!]{0,23} 0x([0-9A-Fa-f]{2})(?: |$)"));
+    static const QRegularExpression status(QStringLiteral("^([A-Za-z][A-Za-z0-9_?!]{0,23}) 0x([0-9A-Fa-f]{2})(?: |$)"));
     return status;
+}
+
+// The blanks and line ends the channel leaves at a reply's ends: they are
+// not part of the value, which is read strictly inside them.
+QString withoutChannelPadding(const QString& text)
+{
+    const auto padding = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    };
+    int begin = 0;
+    int end = text.size();
+    while (begin < end && padding(text.at(begin)))
+        ++begin;
+    while (end > begin && padding(text.at(end - 1)))
+        --end;
+    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
 }
 
 } // namespace
@@ -79,7 +95,7 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, lo
         // Nothing came back: the driver failed the frame.
         if (CommandChannel::executeBinary(command.toLatin1(), reply, frameWait, true) == 0)
             return noFrame();
-        return frameAnswer(reply);
+        return frameAnswer(reply, command);
     }
     QByteArray frame;
     if (Utilities::EncryptAES(command, frame) == 0)
@@ -88,7 +104,7 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, lo
         return noFrame();
     QByteArray plain;
     Utilities::DecryptAES(reply, plain);
-    const Answer answer = frameAnswer(plain);
+    const Answer answer = frameAnswer(plain, command);
     explicit_bzero(plain.data(), static_cast<size_t>(plain.size()));
     return answer;
 }
@@ -141,17 +157,25 @@ bool ReplyReader::isConnected()
     return CommandChannel::isConnected();
 }
 
-ReplyReader::Answer ReplyReader::frameAnswer(const QByteArray& plainFrame)
+ReplyReader::Answer ReplyReader::frameAnswer(const QByteArray& plainFrame, const QString& command)
 {
     const int zero = plainFrame.indexOf('\0');
     const QByteArray bytes = zero < 0 ? plainFrame : plainFrame.left(zero);
-    const QString text = QString::fromUtf8(bytes);
-    if (bytes.isEmpty() || !isReadableText(text))
+    const QString whole = QString::fromUtf8(bytes);
+    if (bytes.isEmpty() || !isReadableText(whole))
         return Answer(Answer::Kind::Unreadable);
+    const QString text = withoutChannelPadding(whole);
     const QRegularExpressionMatch status = frameStatus().match(text);
     if (!status.hasMatch())
         return Answer(Answer::Kind::Unreadable);
-    if (status.captured(1) != QLatin1String("00"))
+    // The answer names the command it answers: an answer for another
+    // command (a late one, read as this one's) is no answer to this one.
+    if (!command.isEmpty()) {
+        const QString sent = command.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (status.captured(1).compare(sent, Qt::CaseInsensitive) != 0)
+            return Answer(Answer::Kind::Unreadable);
+    }
+    if (status.captured(2) != QLatin1String("00"))
         return Answer(Answer::Kind::Refused);
     return Answer(Answer::Kind::Answered, text.mid(status.capturedLength()));
 }
@@ -162,7 +186,7 @@ ReplyReader::Answer ReplyReader::plainAnswer(const QString& reply, bool answered
         return Answer(Answer::Kind::Refused);
     if (!isReadableText(reply))
         return Answer(Answer::Kind::Unreadable);
-    return Answer(Answer::Kind::Answered, reply);
+    return Answer(Answer::Kind::Answered, withoutChannelPadding(reply));
 }
 
 std::optional<qint64> ReplyReader::integer(const QString& reply, qint64 low, qint64 high)

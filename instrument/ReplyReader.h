@@ -20,8 +20,10 @@
 //   command out) from those the instrument gave (refusedInWords()).
 // - Unreadable: something came back that is no answer: bytes that are not
 //   UTF-8, control bytes, a service frame that does not decipher, a frame's
-//   answer without a status.
+//   answer without a status or naming another command than the one sent.
 // - Answered: the reply's text (for a frame, the answer's value).
+// Blanks, tabs and line ends at the ends of a reply belong to the channel:
+// an answer's text is without them, and is read strictly inside them.
 //
 // The parsers take a reply's text and give the value, or nothing when the
 // text does not read as that value.
@@ -102,8 +104,10 @@ public:
     // Whether the driver is loaded and reports a connected instrument.
     static bool isConnected();
     // Sorts a deciphered (or unenciphered) binary frame's answer, "WORD 0xNN value",
-    // read up to its first zero byte.
-    static Answer frameAnswer(const QByteArray& plainFrame);
+    // read up to its first zero byte. With `command`, the answer is one only
+    // when its WORD is the command's first word (any case): an answer that
+    // names another command is unreadable.
+    static Answer frameAnswer(const QByteArray& plainFrame, const QString& command = QString());
     // Sorts a plain text reply: `answered` is the driver's verdict (an empty
     // reply with error code 0 is an answer).
     static Answer plainAnswer(const QString& reply, bool answered);

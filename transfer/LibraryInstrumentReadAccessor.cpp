@@ -267,9 +267,10 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
         return false;
     if (reply.isEmpty())
         return true;
-    // The index, a blank and the name.
+    // The index, a blank and the name; a colour without a name is its index
+    // alone (the blank before an empty name is the channel's).
     const int blank = reply.indexOf(Blank);
-    const std::optional<qint64> read = blank < 0 ? std::nullopt : ReplyReader::integer(reply.left(blank), 1, MaxColors);
+    const std::optional<qint64> read = ReplyReader::integer(blank < 0 ? reply : reply.left(blank), 1, MaxColors);
     if (!read) {
         *index = 0;
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));

@@ -208,8 +208,10 @@ void tst_MainWindowConnection::firmwareVersion_data()
                                          << QStringList{notCompatible} << 0 << true;
     QTest::newRow("three words") << QStringLiteral("Ombrel Firmware") << "4.2.7105" << QStringList{"Abort"} << false
                                  << QStringList{notCompatible} << 0 << true;
-    QTest::newRow("a trailing blank") << ravin << "4.2.7105 " << QStringList{"Abort"} << false
-                                      << QStringList{notCompatible} << 0 << true;
+    // Blanks around a reply are the channel's, not the version's.
+    QTest::newRow("a trailing blank") << ravin << "4.2.7105 " << QStringList{} << false << QStringList{} << 0 << false;
+    QTest::newRow("a blank inside") << ravin << "4.2 .7105" << QStringList{"Abort"} << false
+                                    << QStringList{notCompatible} << 0 << true;
     QTest::newRow("monitor, new version, abort") << monitor << "4.2.7105" << QStringList{"Abort"} << false
                                                  << QStringList{monitorMode} << 0 << true;
     QTest::newRow("monitor, old version, abort") << monitor << "4.0.1" << QStringList{"Abort", "Abort"} << false

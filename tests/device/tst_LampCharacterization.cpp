@@ -162,8 +162,11 @@ void tst_LampCharacterization::checkCalibrate_data()
                                     << QStringList{temperature.arg("")} << 1;
     const QString filter = "Filter Position Verification | The Filter/Polarizer switch needs to be set to the 0 "
                            "position in order to continue with the Lamp Characterization procedure.";
-    QTest::newRow("switch reply with a blank asks again") << "FILTERPOSITION" << "0 " << QStringList{"Ok", "Abort"}
-                                                          << false << QStringList{filter, filter} << 2;
+    // Blanks around the reply are the channel's: the switch is in place.
+    QTest::newRow("switch reply with a blank") << "FILTERPOSITION" << "0 " << QStringList() << true << QStringList()
+                                               << 1;
+    QTest::newRow("switch at 1 asks again") << "FILTERPOSITION" << "1" << QStringList{"Ok", "Abort"} << false
+                                            << QStringList{filter, filter} << 2;
     QTest::newRow("CalStatus first word in any case") << "^CalStatus Get$" << "ok ready" << QStringList() << true
                                                       << QStringList() << 1;
     QTest::newRow("CalStatus not ok") << "^CalStatus Get$" << "BUSY ok" << QStringList() << false

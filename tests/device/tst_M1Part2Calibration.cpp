@@ -165,7 +165,7 @@ void tst_M1Part2Calibration::failures_data()
     QTest::newRow("read position 1, Abort") << QByteArray("^meas get READPOSITION$") << QByteArray("1") << QJsonObject()
                                             << QStringList{"Ok", "Ok", "Abort"} << none;
     QTest::newRow("white calibration refused") << QByteArray("^CalWhite run$") << QByteArray() << QJsonObject() << none << none;
-    QTest::newRow("calibration status ' ok'") << QByteArray("^CalStatus Get$") << QByteArray(" ok") << QJsonObject() << none << none;
+    QTest::newRow("calibration status 'BUSY ok'") << QByteArray("^CalStatus Get$") << QByteArray("BUSY ok") << QJsonObject() << none << none;
     QTest::newRow("caluv refused") << QByteArray("^caluv get") << QByteArray() << QJsonObject() << none << fixed;
     QTest::newRow("caluv of 31") << QByteArray() << QByteArray() << QJsonObject{{"calUv", reading(31, 1.0)}} << none
                                  << fixed;

@@ -275,7 +275,7 @@ void tst_UvFactorCharacterization::exits_data()
                                            << 0;
     QTest::newRow("read position garbled") << canned("^meas get READPOSITION$", "\x7f#") << none << unanswered
                                            << true << 0;
-    QTest::newRow("calibration status ' ok'") << canned("^CalStatus Get$", " ok") << none
+    QTest::newRow("calibration status 'BUSY ok'") << canned("^CalStatus Get$", "BUSY ok") << none
                                               << QStringLiteral("Calibration is not complete.") << true << 0;
     QTest::newRow("calibration status 'ok done'") << canned("^CalStatus Get$", "ok done") << none << Success << true
                                                   << 2;

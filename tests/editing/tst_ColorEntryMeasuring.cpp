@@ -324,7 +324,8 @@ void tst_ColorEntryMeasuring::measureLabel_data()
     QTest::addColumn<QString>("shown");
     QTest::newRow("detached") << false << "" << "" << "No Instrument";
     QTest::newRow("switch at M1") << true << "1" << "" << "Measure M1";
-    QTest::newRow("switch answer with a blank") << true << "1 " << "" << "Measure M0/M1/M2/M3";
+    QTest::newRow("switch answer with a blank") << true << "1 " << "" << "Measure M1";
+    QTest::newRow("switch answer with more text") << true << "1 2" << "" << "Measure M0/M1/M2/M3";
     QTest::newRow("film edition") << true << "" << "Ombrel Ravin Kz Firmware 4.2.1" << "Measure M0/M1/M2";
     QTest::newRow("full edition") << true << "" << "" << "Measure M0/M1/M2/M3";
     // A version that does not read never offers M3.

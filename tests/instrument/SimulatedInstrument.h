@@ -49,6 +49,7 @@ inline void clearFaults(const OmbrelSimControl& control)
     control.GarbleReplies(nullptr);
     control.LoseReplies(nullptr);
     control.GarbageReplies(0);
+    control.ClearReplyFaults();
 }
 
 // The commands the instrument received since the log was last cleared.

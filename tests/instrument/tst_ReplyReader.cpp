@@ -127,31 +127,45 @@ void tst_ReplyReader::readOuts_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QVector<double>>("values"); // empty: no read-out
-    QTest::newRow("three values") << "12.5 -3 1e2" << QVector<double>{12.5, -3.0, 100.0};
-    QTest::newRow("one value") << "7" << QVector<double>{7.0};
-    QTest::newRow("empty") << "" << QVector<double>();
-    QTest::newRow("two blanks") << "12.5  13" << QVector<double>();
-    QTest::newRow("leading blank") << " 12.5 13" << QVector<double>();
-    QTest::newRow("trailing blank") << "12.5 13 " << QVector<double>();
-    QTest::newRow("line end") << "12.5 13\r\n" << QVector<double>();
-    QTest::newRow("a word") << "12.5 abc" << QVector<double>();
-    QTest::newRow("nan") << "12.5 nan" << QVector<double>();
-    QTest::newRow("overflow") << "1e400 2" << QVector<double>();
-    QTest::newRow("garbage") << "\x7f#?" << QVector<double>();
-    QTest::newRow("the frame error") << "FormatCommandError" << QVector<double>();
-    QTest::newRow("too many") << QString("1 ").repeated(ReplyReader::MaximumNumbers) + "1" << QVector<double>();
+    // What an answer reads: the blanks and line ends at a reply's ends are
+    // the channel's, and the answer is without them.
+    QTest::addColumn<QVector<double>>("answered");
+    const QVector<double> none;
+    const QVector<double> two{12.5, 13.0};
+    QTest::newRow("three values") << "12.5 -3 1e2" << QVector<double>{12.5, -3.0, 100.0}
+                                  << QVector<double>{12.5, -3.0, 100.0};
+    QTest::newRow("one value") << "7" << QVector<double>{7.0} << QVector<double>{7.0};
+    QTest::newRow("empty") << "" << none << none;
+    QTest::newRow("two blanks") << "12.5  13" << none << none;
+    QTest::newRow("leading blank") << " 12.5 13" << none << two;
+    QTest::newRow("trailing blank") << "12.5 13 " << none << two;
+    QTest::newRow("line end") << "12.5 13\r\n" << none << two;
+    QTest::newRow("blanks and a line end") << " \t12.5 13  \r\n" << none << two;
+    QTest::newRow("two blanks inside, padded") << " 12.5  13 " << none << none;
+    QTest::newRow("line end inside") << "12.5\r\n13" << none << none;
+    QTest::newRow("only blanks") << "  \r\n" << none << none;
+    QTest::newRow("a word") << "12.5 abc" << none << none;
+    QTest::newRow("nan") << "12.5 nan" << none << none;
+    QTest::newRow("overflow") << "1e400 2" << none << none;
+    QTest::newRow("garbage") << "\x7f#?" << none << none;
+    QTest::newRow("the frame error") << "FormatCommandError" << none << none;
+    QTest::newRow("too many") << QString("1 ").repeated(ReplyReader::MaximumNumbers) + "1" << none << none;
 }
 
 void tst_ReplyReader::readOuts()
 {
     QFETCH(QString, reply);
     QFETCH(QVector<double>, values);
+    QFETCH(QVector<double>, answered);
     const std::optional<QVector<double>> read = ReplyReader::numbers(reply);
     QCOMPARE(read.has_value(), !values.isEmpty());
     if (read)
         QCOMPARE(*read, values);
     // Through an answer: only an answered reply is read.
-    QCOMPARE(ReplyReader::plainAnswer(reply, true).numbers().has_value(), !values.isEmpty());
+    const std::optional<QVector<double>> fromAnswer = ReplyReader::plainAnswer(reply, true).numbers();
+    QCOMPARE(fromAnswer.has_value(), !answered.isEmpty());
+    if (fromAnswer)
+        QCOMPARE(*fromAnswer, answered);
     QVERIFY(!ReplyReader::plainAnswer(reply, false).numbers());
 }
 
@@ -251,17 +265,33 @@ void tst_ReplyReader::frames_data()
     QTest::addColumn<QByteArray>("frame");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("text");
+    // The command the frame was sent for (empty: not checked).
+    QTest::addColumn<QString>("command");
     const int answered = int(ReplyReader::Answer::Kind::Answered);
     const int refused = int(ReplyReader::Answer::Kind::Refused);
     const int unreadable = int(ReplyReader::Answer::Kind::Unreadable);
-    QTest::newRow("value") << QByteArray("PARAM 0x00 3\0\0\0", 15) << answered << "3";
-    QTest::newRow("success") << QByteArray("ACCESS 0x00 SUCCESS") << answered << "SUCCESS";
-    QTest::newRow("status only") << QByteArray("ACCESS 0x00") << answered << "";
-    QTest::newRow("refused") << QByteArray("ACCESS 0x0b Access denied") << refused << "";
-    QTest::newRow("no status") << QByteArray("ACCESS SUCCESS") << unreadable << "";
-    QTest::newRow("status later in the text") << QByteArray("ACCESS x 0x00 SUCCESS") << unreadable << "";
-    QTest::newRow("does not decipher") << QByteArray("\x9c\xf1\x83\xd7") << unreadable << "";
-    QTest::newRow("empty") << QByteArray() << unreadable << "";
+    QTest::newRow("value") << QByteArray("PARAM 0x00 3\0\0\0", 15) << answered << "3" << "";
+    QTest::newRow("success") << QByteArray("ACCESS 0x00 SUCCESS") << answered << "SUCCESS" << "";
+    QTest::newRow("status only") << QByteArray("ACCESS 0x00") << answered << "" << "";
+    QTest::newRow("refused") << QByteArray("ACCESS 0x0b Access denied") << refused << "" << "";
+    QTest::newRow("no status") << QByteArray("ACCESS SUCCESS") << unreadable << "" << "";
+    QTest::newRow("status later in the text") << QByteArray("ACCESS x 0x00 SUCCESS") << unreadable << "" << "";
+    QTest::newRow("does not decipher") << QByteArray("\x9c\xf1\x83\xd7") << unreadable << "" << "";
+    QTest::newRow("empty") << QByteArray() << unreadable << "" << "";
+    // Blanks and line ends at the ends are the channel's.
+    QTest::newRow("padded value") << QByteArray(" PARAM 0x00 3 \r\n") << answered << "3" << "";
+    QTest::newRow("padded status only") << QByteArray("ACCESS 0x00 \r\n") << answered << "" << "";
+    // The answer names the command it answers.
+    QTest::newRow("for this command") << QByteArray("ACCESS 0x00 SUCCESS") << answered << "SUCCESS"
+                                      << "Access Set Level User";
+    QTest::newRow("for this command, other case") << QByteArray("CALUV 0x00 6.26") << answered << "6.26"
+                                                  << "caluv get";
+    QTest::newRow("for another command") << QByteArray("PARAM 0x00 SUCCESS") << unreadable << ""
+                                         << "Access Set Level User";
+    QTest::newRow("a refusal for another command") << QByteArray("PARAM 0x0b denied") << unreadable << ""
+                                                   << "Access Set Level User";
+    QTest::newRow("a word that starts the command's") << QByteArray("CAL 0x00 1") << unreadable << ""
+                                                      << "calwhite get";
 }
 
 void tst_ReplyReader::frames()
@@ -269,7 +299,8 @@ void tst_ReplyReader::frames()
     QFETCH(QByteArray, frame);
     QFETCH(int, kind);
     QFETCH(QString, text);
-    const ReplyReader::Answer answer = ReplyReader::frameAnswer(frame);
+    QFETCH(QString, command);
+    const ReplyReader::Answer answer = ReplyReader::frameAnswer(frame, command);
     QCOMPARE(int(answer.kind()), kind);
     QCOMPARE(answer.text(), text);
 }

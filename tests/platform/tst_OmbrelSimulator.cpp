@@ -33,6 +33,9 @@ private slots:
     void cableDrawnAfterCommands();
     void garbageReplies();
     void lostReplies();
+    void replyFaults_data();
+    void replyFaults();
+    void replyFaultsOnFrames();
     void binaryRepliesFitTheCapacity();
     void measurement();
     void injectedMeasurement_data();
@@ -342,6 +345,100 @@ void tst_OmbrelSimulator::lostReplies()
     QCOMPARE(execute("COLLECTION SET NAME Kept"), QStringLiteral("SUCCESS"));
     QCOMPARE(execute("COLLECTION STORE"), QStringLiteral("SUCCESS"));
     QCOMPARE(m_errorCode(), 0);
+}
+
+// One reply fault at a time on the text channel: what comes back, its error
+// code, whether the command was carried out, and that it hit only the
+// occurrence asked for.
+void tst_OmbrelSimulator::replyFaults_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("lost, carried out") << 1 << 0 << true << QByteArray() << QByteArray() << 9 << true;
+    QTest::newRow("lost, not carried out") << 1 << 0 << false << QByteArray() << QByteArray() << 9 << false;
+    QTest::newRow("stale, carried out") << 2 << 0 << true << QByteArray() << QByteArray("SUCCESS") << 0 << true;
+    QTest::newRow("stale, not carried out") << 2 << 0 << false << QByteArray() << QByteArray("SUCCESS") << 0 << false;
+    QTest::newRow("cut short") << 3 << 0 << false << QByteArray() << QByteArray("SUC") << 0 << true;
+    QTest::newRow("trailing blank") << 4 << 0 << false << QByteArray() << QByteArray("SUCCESS ") << 0 << true;
+    QTest::newRow("line end") << 5 << 0 << false << QByteArray() << QByteArray("SUCCESS\r\n") << 0 << true;
+    QTest::newRow("leading blank") << 6 << 0 << false << QByteArray() << QByteArray(" SUCCESS") << 0 << true;
+    QTest::newRow("refusal, carried out") << 7 << 0 << true << QByteArray("10") << QByteArray() << 10 << true;
+    QTest::newRow("refusal, not carried out") << 7 << 0 << false << QByteArray() << QByteArray() << 5 << false;
+    QTest::newRow("answer, not carried out") << 8 << 0 << false << QByteArray("0") << QByteArray("0") << 0 << false;
+    QTest::newRow("second occurrence only") << 8 << 2 << false << QByteArray("0") << QByteArray("SUCCESS") << 0 << true;
+}
+
+void tst_OmbrelSimulator::replyFaults()
+{
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, code);
+    QFETCH(bool, stored);
+    QVERIFY(m_sim.FaultReply("^collection store", kind, occurrence, carriedOut ? 1 : 0, text.constData()));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 0);
+    QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute("COLLECTION SET NAME Faulted"), QStringLiteral("SUCCESS"));
+    QCOMPARE(QByteArray(m_execute("COLLECTION STORE")), reply);
+    QCOMPARE(m_errorCode(), code);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), occurrence == 2 ? 0 : 1);
+    QCOMPARE(execute("COLLECTION GET NAMES").contains(QLatin1String("Faulted")), stored);
+    if (occurrence == 2) {
+        // The second store is hit; the rule hits no other.
+        QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+        QCOMPARE(execute("COLLECTION SET NAME Second"), QStringLiteral("SUCCESS"));
+        QCOMPARE(execute("COLLECTION STORE"), QStringLiteral("0"));
+        QVERIFY(!execute("COLLECTION GET NAMES").contains(QLatin1String("Second")));
+        QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+        QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
+        QCOMPARE(execute("COLLECTION SET NAME Third"), QStringLiteral("SUCCESS"));
+        QCOMPARE(execute("COLLECTION STORE"), QStringLiteral("SUCCESS"));
+    }
+    m_sim.ClearReplyFaults();
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 0);
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+
+    // Unplugged just before the command: not carried out, and the connection gone.
+    QVERIFY(m_sim.FaultReply("^param get model", 9, 1, 1, nullptr));
+    QVERIFY(execute("PARAM GET Model").isEmpty());
+    QCOMPARE(m_errorCode(), 1);
+    QVERIFY(!m_isConnected());
+    QVERIFY(!m_sim.FaultReply("(", 0, 0, 1, nullptr));
+    QVERIFY(!m_sim.FaultReply("x", 10, 0, 1, nullptr));
+}
+
+// On a plain binary frame the faults work on the answer "WORD 0xNN value".
+void tst_OmbrelSimulator::replyFaultsOnFrames()
+{
+    char buffer[513];
+    const auto frame = [&](const char* command) {
+        const int64_t count = m_executeBinary(command, int64_t(strlen(command)), 2000, buffer, 512);
+        return QByteArray(buffer, static_cast<int>(qMax<int64_t>(count, 0)));
+    };
+    const QByteArray clean = frame("meas get readposition");
+    QVERIFY(clean.startsWith("MEAS 0x00 "));
+    QVERIFY(m_sim.FaultReply("^meas get readposition", 4, 0, 1, nullptr));
+    QCOMPARE(frame("meas get readposition"), clean + ' ');
+    m_sim.ClearReplyFaults();
+    QVERIFY(m_sim.FaultReply("^meas get readposition", 7, 0, 1, "10"));
+    QVERIFY(frame("meas get readposition").startsWith("MEAS 0x0a "));
+    QCOMPARE(m_errorCode(), 10);
+    m_sim.ClearReplyFaults();
+    QVERIFY(m_sim.FaultReply("^meas get readposition", 8, 0, 0, "SUCCESS"));
+    QCOMPARE(frame("meas get readposition"), QByteArray("MEAS 0x00 SUCCESS"));
+    m_sim.ClearReplyFaults();
+    // Stale: the answer to the command before, naming that command.
+    QVERIFY(m_sim.FaultReply("^meas get readposition", 2, 0, 0, nullptr));
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+    QCOMPARE(frame("meas get readposition"), QByteArray("Ombrel_Ravin"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
 }
 
 void tst_OmbrelSimulator::binaryRepliesFitTheCapacity()

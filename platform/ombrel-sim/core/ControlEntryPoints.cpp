@@ -116,6 +116,27 @@ OMBREL_EXPORT void OmbrelSim_LoseReplies(const char* pattern)
     sim.faults().loseReplies(text(pattern));
 }
 
+OMBREL_EXPORT int OmbrelSim_FaultReply(const char* pattern, int kind, int occurrence, int carriedOut, const char* reply)
+{
+    SIMULATOR_LOCK;
+    return sim.faults().addReplyFault(text(pattern), kind, occurrence, carriedOut != 0,
+                                      reply ? QByteArray(reply) : QByteArray())
+               ? 1
+               : 0;
+}
+
+OMBREL_EXPORT int OmbrelSim_ReplyFaultsApplied(void)
+{
+    SIMULATOR_LOCK;
+    return sim.faults().appliedReplyFaults();
+}
+
+OMBREL_EXPORT void OmbrelSim_ClearReplyFaults(void)
+{
+    SIMULATOR_LOCK;
+    sim.faults().clearReplyFaults();
+}
+
 OMBREL_EXPORT void OmbrelSim_ForceNextBinaryCount(int64_t count)
 {
     SIMULATOR_LOCK;

@@ -23,6 +23,58 @@ void FaultInjection::reset()
     *this = FaultInjection();
 }
 
+bool FaultInjection::addReplyFault(const QString& pattern, int kind, int occurrence, bool carriedOut,
+                                   const QByteArray& text)
+{
+    const QRegularExpression expression = compile(pattern);
+    if (pattern.isEmpty() || !expression.isValid() || kind < 0 || kind > int(ReplyFault::Unplug) || occurrence < 0)
+        return false;
+    ReplyFaultRule rule;
+    rule.pattern = expression;
+    rule.kind = static_cast<ReplyFault>(kind);
+    rule.occurrence = occurrence;
+    rule.carriedOut = carriedOut;
+    rule.text = text;
+    m_replyFaults.append(rule);
+    return true;
+}
+
+std::optional<FaultInjection::ReplyFaultRule> FaultInjection::takeReplyFault(const QString& line)
+{
+    std::optional<ReplyFaultRule> hit;
+    for (ReplyFaultRule& rule : m_replyFaults) {
+        if (!matches(rule.pattern, line))
+            continue;
+        ++rule.seen;
+        if (!hit && (rule.occurrence == 0 || rule.occurrence == rule.seen))
+            hit = rule;
+    }
+    if (hit)
+        ++m_applied;
+    return hit;
+}
+
+bool FaultInjection::carriesOut(const ReplyFaultRule& rule)
+{
+    switch (rule.kind) {
+    case ReplyFault::CutShort:
+    case ReplyFault::TrailingBlank:
+    case ReplyFault::LineEnd:
+    case ReplyFault::LeadingBlank:
+        return true;
+    case ReplyFault::Unplug:
+        return false;
+    default:
+        return rule.carriedOut;
+    }
+}
+
+void FaultInjection::clearReplyFaults()
+{
+    m_replyFaults.clear();
+    m_applied = 0;
+}
+
 void FaultInjection::failCommands(const QString& pattern, int errorCode)
 {
     m_failPattern = compile(pattern);

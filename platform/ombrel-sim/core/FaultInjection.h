@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <QVector>
+
+#include <optional>
 
 namespace OmbrelSim {
 
@@ -14,7 +17,56 @@ namespace OmbrelSim {
 class FaultInjection
 {
 public:
+    // What a reply fault does to the command it hits (the numbers are the
+    // control interface's, OmbrelSim_FaultReply).
+    enum class ReplyFault {
+        Garbage = 0,       // bytes that are no answer
+        Lost = 1,          // nothing back, the communication-failure code
+        Stale = 2,         // the reply of the command before, again
+        CutShort = 3,      // the first half of the true reply (carried out)
+        TrailingBlank = 4, // the true reply and a blank (carried out)
+        LineEnd = 5,       // the true reply and CR LF (carried out)
+        LeadingBlank = 6,  // a blank and the true reply (carried out)
+        Refusal = 7,       // nothing back, an error code (the rule's text, else "refused")
+        Answer = 8,        // the rule's text
+        Unplug = 9,        // the instrument unplugged just before the command
+    };
+    struct ReplyFaultRule
+    {
+        QRegularExpression pattern;
+        ReplyFault kind = ReplyFault::Garbage;
+        // Which of the commands the pattern matches: 0 every one, n the nth
+        // from when the rule was added.
+        int occurrence = 0;
+        // Whether the instrument carries the command out.
+        bool carriedOut = true;
+        QByteArray text;
+        int seen = 0;
+    };
+
     void reset();
+
+    // Adds a rule; several may stand at once, and the first that hits a
+    // command applies to it. False for a pattern that does not compile or a
+    // kind out of range.
+    bool addReplyFault(const QString& pattern, int kind, int occurrence, bool carriedOut, const QByteArray& text);
+    // Counts the line against every rule; the rule that hits this
+    // occurrence of it, counted as applied.
+    std::optional<ReplyFaultRule> takeReplyFault(const QString& line);
+    // Whether the command of a rule that hits it is carried out.
+    static bool carriesOut(const ReplyFaultRule& rule);
+    // How many times a rule hit a command since the rules were last cleared.
+    int appliedReplyFaults() const { return m_applied; }
+    void clearReplyFaults();
+    // The true reply of the last command carried out, and its error code:
+    // what a stale reply repeats.
+    void setPreviousReply(const QByteArray& reply, ErrorCode code)
+    {
+        m_previousReply = reply;
+        m_previousCode = code;
+    }
+    const QByteArray& previousReply() const { return m_previousReply; }
+    ErrorCode previousCode() const { return m_previousCode; }
 
     void failCommands(const QString& pattern, int errorCode);
     // True (with the code) when the line is to fail.
@@ -55,6 +107,10 @@ private:
     quint32 m_noise = 0x2545F491u;
     bool m_forceCount = false;
     qint64 m_forcedCount = 0;
+    QVector<ReplyFaultRule> m_replyFaults;
+    int m_applied = 0;
+    QByteArray m_previousReply;
+    ErrorCode m_previousCode = ErrorCode::None;
 };
 
 } // namespace OmbrelSim

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QRegularExpression>
 
 #include <cstring>
+#include <optional>
 
 namespace OmbrelSim {
 
@@ -211,8 +213,15 @@ const char* Simulator::execute(const char* line)
         setError(ErrorCode::NotConnected);
         return m_reply.constData();
     }
+    const std::optional<FaultInjection::ReplyFaultRule> fault = m_faults.takeReplyFault(text);
+    if (fault && fault->kind == FaultInjection::ReplyFault::Unplug) {
+        unplug();
+        setError(ErrorCode::NotConnected);
+        return m_reply.constData();
+    }
     CommandContext context(*m_state, m_jobs);
-    const Reply reply = run(text, Request::Channel::Text, context);
+    const bool carriedOut = !fault || FaultInjection::carriesOut(*fault);
+    const Reply reply = carriedOut ? run(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
     if (!reply.isError())
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
@@ -220,8 +229,74 @@ const char* Simulator::execute(const char* line)
         m_reply.clear();
         setError(ErrorCode::CommunicationFailure);
     }
+    if (fault) {
+        ErrorCode code = m_errorCode;
+        applyReplyFault(*fault, QString(), &m_reply, &code);
+        if (code != m_errorCode)
+            setError(code);
+    }
+    if (carriedOut)
+        m_faults.setPreviousReply(reply.isError() ? QByteArray() : reply.data(), reply.code());
     finishCommand(context);
     return m_reply.constData();
+}
+
+void Simulator::applyReplyFault(const FaultInjection::ReplyFaultRule& rule, const QString& frameWord,
+                                QByteArray* reply, ErrorCode* code)
+{
+    using Kind = FaultInjection::ReplyFault;
+    const QByteArray word = frameWord.toLatin1();
+    switch (rule.kind) {
+    case Kind::Garbage:
+        *reply = m_faults.garbageBytes(64);
+        *code = ErrorCode::None;
+        break;
+    case Kind::Lost:
+        reply->clear();
+        *code = ErrorCode::CommunicationFailure;
+        break;
+    case Kind::Stale:
+        *reply = m_faults.previousReply();
+        *code = m_faults.previousCode();
+        break;
+    case Kind::CutShort:
+        if (*code == ErrorCode::None)
+            reply->truncate(reply->size() / 2);
+        break;
+    case Kind::TrailingBlank:
+        if (*code == ErrorCode::None)
+            reply->append(' ');
+        break;
+    case Kind::LineEnd:
+        if (*code == ErrorCode::None)
+            reply->append("\r\n");
+        break;
+    case Kind::LeadingBlank:
+        if (*code == ErrorCode::None)
+            reply->prepend(' ');
+        break;
+    case Kind::Refusal: {
+        bool ok = false;
+        const int number = rule.text.toInt(&ok);
+        *code = ok && number > 0 ? static_cast<ErrorCode>(number) : ErrorCode::Refused;
+        if (word.isEmpty()) {
+            reply->clear();
+        } else {
+            *reply = word + " 0x" + QByteArray::number(static_cast<int>(*code), 16).rightJustified(2, '0') + ' '
+                     + errorText(*code).toUtf8();
+        }
+        break;
+    }
+    case Kind::Answer: {
+        static const QRegularExpression framed(QStringLiteral("^\\S+ 0x[0-9A-Fa-f]{2}( |$)"));
+        *reply = word.isEmpty() || framed.match(QString::fromUtf8(rule.text)).hasMatch() ? rule.text
+                                                                                           : word + " 0x00 " + rule.text;
+        *code = ErrorCode::None;
+        break;
+    }
+    case Kind::Unplug:
+        break;
+    }
 }
 
 qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, int capacity)
@@ -241,6 +316,27 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     QByteArray answer;
     QString text;
     CommandContext context(*m_state, m_jobs);
+    std::optional<FaultInjection::ReplyFaultRule> fault;
+    bool carriedOut = true;
+    // The reply a fault makes of the true one, in its plain (deciphered) form.
+    const auto faulted = [&](const Reply& outcome, const QByteArray& trueReply, bool framed) {
+        QByteArray plain = trueReply;
+        if (fault) {
+            ErrorCode code = outcome.code();
+            applyReplyFault(*fault, framed ? Request::firstWordOf(text) : QString(), &plain, &code);
+            setError(code);
+        }
+        if (carriedOut)
+            m_faults.setPreviousReply(trueReply, outcome.code());
+        return plain;
+    };
+    const auto unplugged = [&] {
+        if (!fault || fault->kind != FaultInjection::ReplyFault::Unplug)
+            return false;
+        unplug();
+        setError(ErrorCode::NotConnected);
+        return true;
+    };
     if (service) {
         // Whole blocks after the leading byte: at most 496 bytes in a 512-byte reply.
         const int room = qMin(MaximumServiceFrame, ((capacity - 1) / 16) * 16);
@@ -258,19 +354,32 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         while (text.endsWith(QLatin1Char(' ')))
             text.chop(1);
         m_log.append(QLatin1Char('|') + text);
-        const Reply outcome = run(text, Request::Channel::Service, context);
+        fault = m_faults.takeReplyFault(text);
+        if (unplugged())
+            return 0;
+        carriedOut = !fault || FaultInjection::carriesOut(*fault);
+        const Reply outcome = carriedOut ? run(text, Request::Channel::Service, context) : Reply::success();
         setError(outcome);
 
-        QByteArray answerText = statusReply(text, outcome).left(room);
-        answerText.append(QByteArray((16 - answerText.size() % 16) % 16, '\0'));
-        answer = '|' + ServiceCipher::encrypt(m_serviceKey, answerText);
+        QByteArray answerText = faulted(outcome, statusReply(text, outcome), true).left(room);
+        if (!answerText.isEmpty()) {
+            answerText.append(QByteArray((16 - answerText.size() % 16) % 16, '\0'));
+            answer = '|' + ServiceCipher::encrypt(m_serviceKey, answerText);
+        }
     } else {
         text = frameText(bytes);
         m_log.append(text);
-        const Reply outcome = run(text, Request::Channel::Binary, context);
+        fault = m_faults.takeReplyFault(text);
+        if (unplugged())
+            return 0;
+        carriedOut = !fault || FaultInjection::carriesOut(*fault);
+        const Reply outcome = carriedOut ? run(text, Request::Channel::Binary, context) : Reply::success();
         setError(outcome);
-        answer = (outcome.isUnframed() ? outcome.data() : statusReply(text, outcome)).left(capacity);
+        answer = faulted(outcome, outcome.isUnframed() ? outcome.data() : statusReply(text, outcome), !outcome.isUnframed())
+                     .left(capacity);
     }
+    if (fault && fault->kind == FaultInjection::ReplyFault::Garbage)
+        answer = m_faults.garbageBytes(capacity);
 
     if (m_faults.garbles(text))
         answer = m_faults.garbageBytes(capacity);

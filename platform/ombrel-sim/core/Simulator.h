@@ -79,6 +79,11 @@ private:
     // Counts a command towards an injected unplugging, restarts the
     // instrument when the command asked for it, and saves when due.
     void finishCommand(const CommandContext& context);
+    // Makes of a true reply and its error code what a reply fault sends:
+    // `frameWord` is the word of a framed answer ("WORD 0xNN value"), empty
+    // for a plain text reply or an unframed one.
+    void applyReplyFault(const FaultInjection::ReplyFaultRule& rule, const QString& frameWord, QByteArray* reply,
+                         ErrorCode* code);
     void unplug();
     void dropConnection();
     void saveIfDue(bool force);

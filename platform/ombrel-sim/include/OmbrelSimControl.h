@@ -64,6 +64,28 @@ void OmbrelSim_GarbleReplies(const char* pattern);
 // failure error code: the instrument did the work and its answer never came
 // back. A null or empty pattern ends it.
 void OmbrelSim_LoseReplies(const char* pattern);
+// Adds a reply fault: the commands whose line matches the regular expression
+// (case-insensitive; a service frame's command deciphered) get `kind`:
+//   0 garbage (bytes that are no answer), 1 lost (nothing back, the
+//   communication-failure code), 2 stale (the true reply of the last command
+//   the instrument carried out, again, with its error code), 3 cut short (the
+//   first half of the true reply), 4 a trailing blank, 5 CR LF after the
+//   reply, 6 a leading blank, 7 a refusal (nothing back, or a frame's non-zero
+//   status, with the error code `reply` names, else 5), 8 `reply` as the
+//   answer (a frame's status word put before it unless it has one), 9 the
+//   instrument unplugged just before the command.
+// `occurrence` 0 hits every matching command, n only the nth from now.
+// `carriedOut`: whether the instrument carries the command out (kinds 3 to 6
+// always are, kind 9 never). Several faults may stand at once: each counts the
+// commands it matches, and the first that hits a command applies. Returns 1,
+// or 0 for a pattern that does not compile or an unknown kind. For frames, a
+// fault works on the deciphered answer ("WORD 0xNN value").
+int OmbrelSim_FaultReply(const char* pattern, int kind, int occurrence, int carriedOut, const char* reply);
+// How many commands the reply faults hit since they were last cleared: a test
+// checks that its fault was applied.
+int OmbrelSim_ReplyFaultsApplied(void);
+// Ends every reply fault and zeroes the count (OmbrelSim_Reset does too).
+void OmbrelSim_ClearReplyFaults(void);
 // The next ExecuteBinary returns this count, whatever it wrote (at most the
 // capacity it was given). Models a driver that misreports its reply length.
 void OmbrelSim_ForceNextBinaryCount(int64_t count);
@@ -115,6 +137,9 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_GarbageReplies) GarbageReplies = nullptr;
     decltype(&OmbrelSim_GarbleReplies) GarbleReplies = nullptr;
     decltype(&OmbrelSim_LoseReplies) LoseReplies = nullptr;
+    decltype(&OmbrelSim_FaultReply) FaultReply = nullptr;
+    decltype(&OmbrelSim_ReplyFaultsApplied) ReplyFaultsApplied = nullptr;
+    decltype(&OmbrelSim_ClearReplyFaults) ClearReplyFaults = nullptr;
     decltype(&OmbrelSim_ForceNextBinaryCount) ForceNextBinaryCount = nullptr;
     decltype(&OmbrelSim_SetProgressStep) SetProgressStep = nullptr;
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
@@ -146,6 +171,9 @@ struct OmbrelSimControl
         get(GarbageReplies, "OmbrelSim_GarbageReplies");
         get(GarbleReplies, "OmbrelSim_GarbleReplies");
         get(LoseReplies, "OmbrelSim_LoseReplies");
+        get(FaultReply, "OmbrelSim_FaultReply");
+        get(ReplyFaultsApplied, "OmbrelSim_ReplyFaultsApplied");
+        get(ClearReplyFaults, "OmbrelSim_ClearReplyFaults");
         get(ForceNextBinaryCount, "OmbrelSim_ForceNextBinaryCount");
         get(SetProgressStep, "OmbrelSim_SetProgressStep");
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
