@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -39,10 +40,12 @@ class ColorSpecificationCollection;
 // is no number or beyond the instrument's capacity, a spectrum of other than
 // 31 numbers, L*a*b* or L*C*h with fewer than three, a value that is not
 // finite, a name or GUID the instrument could not hold, a read-only mark that
-// does not read), a refused read, a reply that does not read, and a lost
-// connection end the read with false; errorText() then names the colour and
-// the command. An empty answer keeps its meaning: that value, slot or colour
-// is absent. Each colour is addressed by its listing position, never by its name,
+// does not read, a word that is not one of its slot's words, a selection the
+// instrument does not report as the position asked for), a refused read, a
+// reply that does not read, and a lost connection end the read with false;
+// errorText() then names the colour and the command. An empty answer to a
+// value keeps its meaning: that value is absent; a word slot always names
+// its word, "NONE" or the "Unknown ..." words for a slot without a value. Each colour is addressed by its listing position, never by its name,
 // so colours of one name or without a name keep their own data.
 //
 // An accessor serves one read; the caller reads into a fresh library and keeps
@@ -155,11 +158,15 @@ protected:
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
     // with control characters.
     static QString nameRefusal();
+    // Sends the line and reads the reply as one of the slot's `words`
+    // (RecordVocabulary): true with the word as the list spells it; false
+    // (the read fails) for any other reply, an empty one too.
+    bool askWord(const QString& line, const QString& subject, const QStringList& words, QString* word);
     // A count reply: a whole number within 0..max.
     bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
-    // Selects the colour by position and reads the index the instrument gives
-    // it, once per read. True with `index` 0 when the colour is absent (an
-    // empty reply).
+    // Selects the colour by position and confirms the selection, once per
+    // read: true with its index once the instrument reports that position as
+    // selected; any other report, or none, fails the read.
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
@@ -191,9 +198,3 @@ private:
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
-
-// The instrument's word for a colour space in the slot queries: "LAB", "LCH",
-// "DENSITY", "TV", "TVI", "TRAPPING"; "Unknown Color Space" for any other.
-namespace Ombrel {
-QString ColorSpaceName(EColorSpace space);
-}
