@@ -1134,6 +1134,9 @@ inline bool TransferSweep::staleTellable(const Clean& clean, const Command& comm
             return false;
         const QByteArray& right = clean.replies.at(i).second;
         const QByteArray& stale = clean.replies.at(before).second;
+        // A refusal again (an empty reply, here) is a refusal like any other.
+        if (stale.trimmed().isEmpty())
+            return false;
         if (QString::fromUtf8(right).trimmed() == QString::fromUtf8(stale).trimmed()) {
             // The right answer: the command not carried out is told only
             // where a read shows it.
