@@ -10,20 +10,25 @@ namespace {
 
 const QLatin1String StatusLine("SUCCESS");
 
-// One escaped name as the instrument writes it: no blank or control
-// character of its own, and every backslash the start of a whole escape.
-std::optional<QString> escapedName(const QString& token)
+// The longest name the instrument keeps for an item of the kind.
+int maxNameLength(InstrumentList::Kind kind)
 {
-    static const QRegularExpression escape(QStringLiteral("\\\\u[0-9A-Fa-f]{4}"));
-    if (token.isEmpty() || !ReplyReader::isReadableText(token))
-        return std::nullopt;
-    QString rest = token;
-    rest.remove(escape);
-    for (const QChar c : rest) {
-        if (c == QLatin1Char('\\') || c.isSpace())
+    switch (kind) {
+    case InstrumentList::Kind::Job: return Ombrel::MaxJobNameLength;
+    case InstrumentList::Kind::UserProfile: return Ombrel::MaxUserProfileNameLength;
+    default: return ReplyText::MaxNameLength;
+    }
+}
+
+// One escaped name as the instrument writes it: no blank of its own, within
+// its kind's limit, escapes as every name has them (ReplyReader::name).
+std::optional<QString> escapedName(const QString& token, InstrumentList::Kind kind)
+{
+    for (const QChar c : token) {
+        if (c.isSpace())
             return std::nullopt;
     }
-    const std::optional<QString> name = ReplyReader::name(token);
+    const std::optional<QString> name = ReplyReader::name(token, maxNameLength(kind));
     if (!name || name->isEmpty())
         return std::nullopt;
     return name;
@@ -71,7 +76,7 @@ std::optional<QStringList> InstrumentList::names(Kind kind, const QString& reply
                 return std::nullopt;
             token.remove(0, number.capturedLength());
         }
-        const std::optional<QString> name = escapedName(token);
+        const std::optional<QString> name = escapedName(token, kind);
         if (!name)
             return std::nullopt;
         names << *name;

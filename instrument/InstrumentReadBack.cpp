@@ -4,6 +4,7 @@
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
+#include "ToolMenu.h"
 #include "StandardRecordReadBack.h"
 #include "ReplyText.h"
 #include "Utilities.h"
@@ -160,7 +161,8 @@ QString InstrumentReadBack::profileDifference(InstrumentSource& source, const Se
                    : QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of %2 as it was sent.")
                          .arg(profileSetting, item);
     for (auto it = sent.toolValues.cbegin(); it != sent.toolValues.cend(); ++it) {
-        if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(it.key())).confirms())
+        const MenuTool& tool = sent.tools.value(it.key());
+        if (!ToolMenu::open(it.key(), ToolMenu::Entry{tool.label, tool.typeWord}))
             return untoldContent(item);
         const QString toolSetting = settingDifference(it.value());
         if (toolSetting == UntoldSetting)

@@ -10,6 +10,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
 #include "KolvaneColorLibrary.h"
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
@@ -115,6 +116,36 @@ QString clearArgument(const QString& name)
     return escaped;
 }
 
+// Selects standard n of the selected library and confirms the selection:
+// true only once the instrument names n as the standard selected.
+bool selectStandard(int n)
+{
+    if (!mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n))))
+        return false;
+    const ReplyReader::Answer current = ReplyReader::ask(QStringLiteral("STANDARD SELECT"));
+    const auto selected =
+        current.answered() ? ReplyReader::selection(current.text(), std::numeric_limits<int>::max()) : std::nullopt;
+    return selected && selected->first == n;
+}
+
+// Whether the instrument, read back, holds the library listed (finalised)
+// and each standard at `positions` marked as a cloud colour.
+bool holdsCloudMarks(const QString& libraryName, const QVector<int>& positions)
+{
+    if (InstrumentList::presence(InstrumentList::Kind::ColorLibrary, libraryName) != InstrumentList::Presence::Listed
+        || !InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, libraryName))
+        return false;
+    for (const int position : positions) {
+        if (!selectStandard(position))
+            return false;
+        const std::optional<QString> fileType =
+            ReplyReader::ask(QStringLiteral("STANDARD GET FILETYPE")).word(RecordVocabulary::fileTypes());
+        if (!fileType || *fileType != RecordVocabulary::cloudFileType())
+            return false;
+    }
+    return true;
+}
+
 // Finds, for each colour of a cloud library, the standard of the selected
 // instrument library that holds it: by GUID, else by name, each standard used
 // once. False (with the reason) when the libraries do not hold the same colours.
@@ -142,7 +173,7 @@ bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions
     };
     QVector<Standard> standards;
     for (int n = 1; n <= *count; ++n) {
-        const bool selected = mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(n)));
+        const bool selected = selectStandard(n);
         const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).name();
         const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
         if (!selected || !name || !guid) {
@@ -273,7 +304,14 @@ bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& lib
                             .arg(library.colors().at(i)->name(), library.name()));
         emit progressChanged(int(i * 100.0 / count));
     }
-    ReplyReader::ask(QStringLiteral("STANDARD SET FINALIZE"));
+    // Finalised as a copy is, and done only once the instrument, read back,
+    // holds the library with every colour marked: answers alone do not tell
+    // that a mark was stored.
+    const bool finalized = mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SET FINALIZE")));
+    if (!cancelled && (!finalized || !holdsCloudMarks(library.name(), positions)))
+        return fail(isConnected() ? tr("The instrument does not hold the colours of %1 marked as cloud colours.")
+                                        .arg(library.name())
+                                  : tr("The instrument was disconnected while %1 was marked.").arg(library.name()));
     emit progressChanged(100);
     emit progressReset();
     // A cancelled marking is not complete: it is done again at the next connection.

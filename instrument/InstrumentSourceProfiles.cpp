@@ -755,7 +755,7 @@ std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(
     InstrumentReadBack::Menu tools;
     for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
         InstrumentReadBack::MenuTool tool{it.value().label, it.value().typeWord, {}};
-        if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(it.key())).confirms())
+        if (!ToolMenu::open(it.key(), it.value()))
             return std::nullopt;
         for (const QString& category : functionCategories()) {
             const std::optional<QStringList> keywords = ToolMenu::functions(
@@ -803,10 +803,10 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
                                                  QString* failed)
 {
     // The settings read next are those of the tool opened: only once the
-    // instrument confirms it is open are they this tool's.
-    const QString open = QStringLiteral("TOOL GET %1").arg(slot);
-    if (!ReplyReader::ask(open).confirms()) {
-        *failed = open;
+    // instrument names it as the open tool, as the menu lists it, are they
+    // this tool's.
+    if (!ToolMenu::open(slot, ToolMenu::Entry{label, typeWord})) {
+        *failed = QStringLiteral("TOOL GET %1").arg(slot);
         return false;
     }
 

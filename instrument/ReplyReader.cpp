@@ -61,9 +61,9 @@ std::optional<QVector<double>> ReplyReader::Answer::numbers() const
     return answered() ? ReplyReader::numbers(m_text) : std::nullopt;
 }
 
-std::optional<QString> ReplyReader::Answer::name() const
+std::optional<QString> ReplyReader::Answer::name(int maxLength) const
 {
-    return answered() ? ReplyReader::name(m_text) : std::nullopt;
+    return answered() ? ReplyReader::name(m_text, maxLength) : std::nullopt;
 }
 
 std::optional<QString> ReplyReader::Answer::guid() const
@@ -77,6 +77,11 @@ std::optional<bool> ReplyReader::Answer::readOnlyMark() const
         return std::nullopt;
     const QString mark = m_text.trimmed();
     return !mark.isEmpty() && mark != QLatin1String("0");
+}
+
+std::optional<QString> ReplyReader::Answer::word(const QStringList& words) const
+{
+    return answered() ? ReplyReader::word(m_text, words) : std::nullopt;
 }
 
 std::optional<qint64> ReplyReader::Answer::scanPacket() const
@@ -237,19 +242,29 @@ bool ReplyReader::isReadableText(const QString& reply)
     return true;
 }
 
-std::optional<QString> ReplyReader::name(const QString& reply)
+std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
 {
     // A reply far over the limit is refused before it is decoded: an escape
     // is six characters, so no acceptable name is longer than six times it.
     // Blanks and line ends around it are the reply's, not the name's: the
     // instrument escapes every blank of a name.
     const QString text = reply.trimmed();
-    if (text.size() > 6 * ReplyText::MaxNameLength || !isReadableText(text))
+    if (text.size() > 6 * maxLength || !isReadableText(text) || !ReplyText::hasOnlyWholeEscapes(text))
         return std::nullopt;
     const QString decoded = Utilities::ucn2wcs(text);
-    if (!isReadableText(decoded) || !ReplyText::isAcceptableName(decoded))
+    if (!isReadableText(decoded) || !ReplyText::isAcceptableName(decoded, maxLength))
         return std::nullopt;
     return decoded;
+}
+
+std::optional<QString> ReplyReader::word(const QString& reply, const QStringList& words)
+{
+    const QString text = withoutChannelPadding(reply);
+    for (const QString& known : words) {
+        if (known.compare(text, Qt::CaseInsensitive) == 0)
+            return known;
+    }
+    return std::nullopt;
 }
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
@@ -291,4 +306,18 @@ std::optional<qint64> ReplyReader::scanPacket(const QString& reply)
     if (!match.hasMatch())
         return std::nullopt;
     return match.captured(1).toLongLong();
+}
+
+std::optional<std::pair<qint64, QString>> ReplyReader::selection(const QString& reply, qint64 maxIndex)
+{
+    // The blank before an empty name is the channel's, trimmed with the ends.
+    const QString text = withoutChannelPadding(reply);
+    const int blank = text.indexOf(QLatin1Char(' '));
+    const std::optional<qint64> index = integer(blank < 0 ? text : text.left(blank), 1, maxIndex);
+    if (!index)
+        return std::nullopt;
+    const std::optional<QString> named = blank < 0 ? std::optional<QString>(QString()) : name(text.mid(blank + 1));
+    if (!named)
+        return std::nullopt;
+    return std::make_pair(*index, *named);
 }

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "ReplyText.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 // Reads what the instrument answers as the value it stands for. Replies are
 // outside input: a reply counts as a number, a flag, a record value or a text
@@ -67,7 +71,7 @@ public:
         std::optional<QVector<double>> numbers() const;
         // The answer as one name, its escapes decoded: nothing when it was not
         // answered or is not a name the instrument could hold.
-        std::optional<QString> name() const;
+        std::optional<QString> name(int maxLength = ReplyText::MaxNameLength) const;
         // The answer as an item's GUID: empty when the item has none (an
         // empty answer), else the identifier whole; nothing when it was not
         // answered or is no identifier the instrument could hold.
@@ -76,6 +80,9 @@ public:
         // answer and "0" are writable, any other answer is read-only; nothing
         // when it was not answered.
         std::optional<bool> readOnlyMark() const;
+        // The answer as one of its slot's `words` (RecordVocabulary,
+        // SettingsVocabulary): nothing when it was not answered or is not one.
+        std::optional<QString> word(const QStringList& words) const;
         // The number of a scan packet the answer is ("PACKET <number> <rotations>").
         std::optional<qint64> scanPacket() const;
 
@@ -123,8 +130,16 @@ public:
     // did not decode (U+FFFD) or is not a character at all.
     static bool isReadableText(const QString& reply);
     // A name reply with its escapes decoded; nothing when it is longer than
-    // ReplyText::MaxNameLength or holds a control character.
-    static std::optional<QString> name(const QString& reply);
+    // `maxLength` (the limit of the item's kind, NameLimit.h), holds a
+    // control character, or a backslash that starts no whole escape
+    // (ReplyText::hasOnlyWholeEscapes). The one rule of escapes for every
+    // name the instrument tells: item names, list entries, tool labels.
+    static std::optional<QString> name(const QString& reply, int maxLength = ReplyText::MaxNameLength);
+    // One of `words`, compared without regard to letter case, as the list
+    // spells it; nothing for any other text. A word is a value only when it
+    // is one of its slot's words: a word of another slot, a stale or cut
+    // short reply, "SUCCESS" are none.
+    static std::optional<QString> word(const QString& reply, const QStringList& words);
     // A read-out: finite decimal numbers with one blank between two, at least
     // one and at most MaximumNumbers; nothing when a field is empty or is not
     // such a number. The caller checks the count it needs.
@@ -137,6 +152,11 @@ public:
     // number and the rotations it holds, one blank between two, each a whole
     // number; the packet's number, or nothing for any other reply.
     static std::optional<qint64> scanPacket(const QString& reply);
+    // The selection a "STANDARD SELECT" or "PATCH SELECT" query reports: the
+    // index (1..maxIndex), a blank and the escaped name; an index alone is a
+    // colour without a name. Nothing for any other text, or a name that does
+    // not read (name()).
+    static std::optional<std::pair<qint64, QString>> selection(const QString& reply, qint64 maxIndex);
 
 private:
     // A plain reply sorted, with the driver's error text and code of a failure.

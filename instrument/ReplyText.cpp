@@ -2,13 +2,33 @@
 
 #include <QUuid>
 
-bool ReplyText::isAcceptableName(const QString& name)
+bool ReplyText::isAcceptableName(const QString& name, int maxLength)
 {
-    if (name.size() > MaxNameLength)
+    if (name.size() > maxLength)
         return false;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)
             return false;
+    }
+    return true;
+}
+
+bool ReplyText::hasOnlyWholeEscapes(const QString& escaped)
+{
+    const auto isHex = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    for (int i = 0; i < escaped.size(); ++i) {
+        if (escaped.at(i) != QLatin1Char('\\'))
+            continue;
+        if (i + 5 >= escaped.size() || escaped.at(i + 1) != QLatin1Char('u'))
+            return false;
+        for (int k = 2; k < 6; ++k) {
+            if (!isHex(escaped.at(i + k)))
+                return false;
+        }
+        i += 5;
     }
     return true;
 }

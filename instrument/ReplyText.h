@@ -12,9 +12,14 @@ namespace ReplyText {
 // The longest name, in UTF-16 units, the instrument keeps.
 constexpr int MaxNameLength = Ombrel::MaxNameLength;
 
-// A name (its escapes decoded) of at most MaxNameLength units without any
+// A name (its escapes decoded) of at most `maxLength` units without any
 // control character.
-bool isAcceptableName(const QString& name);
+bool isAcceptableName(const QString& name, int maxLength = MaxNameLength);
+// Whether every backslash of a name as the instrument sends it starts a
+// whole escape ("\u" and four hex digits). The instrument escapes every
+// backslash of a name: one that starts no escape is a character changed on
+// the way, and the text is no name.
+bool hasOnlyWholeEscapes(const QString& escaped);
 // A UUID in its usual text form, with or without braces.
 bool isUuid(const QString& text);
 // The instrument's word for a command it carried out ("SUCCESS", blanks

@@ -1,5 +1,6 @@
 #include "ToolMenu.h"
 
+#include "NameLimit.h"
 #include "ReplyReader.h"
 
 #include <QRegularExpression>
@@ -35,10 +36,24 @@ bool ToolMenu::isToolWord(const QString& typeWord)
     return word != QLatin1String("NONE") && toolTypeWords().contains(word);
 }
 
+std::optional<std::pair<int, ToolMenu::Entry>> ToolMenu::line(const QString& text)
+{
+    static const QRegularExpression fields(QStringLiteral("^([0-9]{1,4}) (\\S+) ([A-Za-z0-9]+)$"));
+    const QRegularExpressionMatch match = fields.match(text.trimmed());
+    if (!match.hasMatch())
+        return std::nullopt;
+    const QString typeWord = match.captured(3).toUpper();
+    if (!toolTypeWords().contains(typeWord) && !fixedEntryWords().contains(typeWord))
+        return std::nullopt;
+    const std::optional<QString> label = ReplyReader::name(match.captured(2), Ombrel::MaxToolLabelLength);
+    if (!label || label->isEmpty())
+        return std::nullopt;
+    return std::make_pair(match.captured(1).toInt(), Entry{*label, typeWord});
+}
+
 std::optional<ToolMenu> ToolMenu::read(const QString& reply)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\\r?\\n"));
-    static const QRegularExpression line(QStringLiteral("^([0-9]{1,4}) (\\S+) ([A-Za-z0-9]+)$"));
     if (!ReplyReader::isReadableText(reply))
         return std::nullopt;
     const QStringList lines = reply.trimmed().split(lineEnd);
@@ -46,18 +61,24 @@ std::optional<ToolMenu> ToolMenu::read(const QString& reply)
         return std::nullopt;
     ToolMenu menu;
     for (const QString& text : lines) {
-        const QRegularExpressionMatch fields = line.match(text.trimmed());
-        if (!fields.hasMatch() || fields.captured(1).toInt() != menu.m_entries.size() + 1)
+        const std::optional<std::pair<int, Entry>> entry = line(text);
+        if (!entry || entry->first != menu.m_entries.size() + 1)
             return std::nullopt;
-        const QString typeWord = fields.captured(3).toUpper();
-        if (!toolTypeWords().contains(typeWord) && !fixedEntryWords().contains(typeWord))
-            return std::nullopt;
-        const std::optional<QString> label = ReplyReader::name(fields.captured(2));
-        if (!label || label->isEmpty())
-            return std::nullopt;
-        menu.m_entries.append(Entry{*label, typeWord});
+        menu.m_entries.append(entry->second);
     }
     return menu;
+}
+
+bool ToolMenu::open(int slot, const Entry& listed)
+{
+    if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(slot)).confirms())
+        return false;
+    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("TOOL GET"));
+    if (!answer.answered() || !ReplyReader::isReadableText(answer.text()))
+        return false;
+    const std::optional<std::pair<int, Entry>> open = line(answer.text());
+    return open && open->first == slot && open->second.label == listed.label
+        && open->second.typeWord == listed.typeWord.toUpper();
 }
 
 std::optional<ToolMenu> ToolMenu::ask()

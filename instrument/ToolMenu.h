@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <optional>
+#include <utility>
 
 // The menu of the current user profile as "Tool List Menu" answers it: one
 // line per slot from slot 1 on, each "<slot> <escaped label> <type word>";
@@ -25,6 +26,13 @@ public:
         QString label;
         QString typeWord; // upper case
     };
+
+    // Opens the tool of `slot` ("TOOL GET <slot>") and confirms that it is
+    // open: asked which tool is open ("TOOL GET"), the instrument names the
+    // slot, label and type the menu lists for it (`listed`). False when the
+    // open is not confirmed: the settings read or written next would be
+    // another tool's.
+    static bool open(int slot, const Entry& listed);
 
     // The menu a reply stands for; nothing when it does not read whole.
     static std::optional<ToolMenu> read(const QString& reply);
@@ -47,5 +55,9 @@ public:
     static std::optional<QStringList> functions(const QString& reply, const QStringList& keywords);
 
 private:
+    // One line "<slot> <escaped label> <type word>" with its slot; nothing
+    // when it does not read so.
+    static std::optional<std::pair<int, Entry>> line(const QString& text);
+
     QVector<Entry> m_entries;
 };

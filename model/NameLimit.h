@@ -12,5 +12,7 @@ constexpr int MaxNameLength = 255;
 constexpr int MaxJobNameLength = 20;
 // A user profile.
 constexpr int MaxUserProfileNameLength = 20;
+// A tool's label in a profile's menu.
+constexpr int MaxToolLabelLength = 20;
 
 } // namespace Ombrel

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "NameLimit.h"
+
 #include <QString>
 
 // The label a tile of the instrument shows: at most MaximumLength UTF-16 units
@@ -8,7 +10,7 @@
 class ToolLabel
 {
 public:
-    static constexpr int MaximumLength = 20;
+    static constexpr int MaximumLength = Ombrel::MaxToolLabelLength;
 
     static bool isAcceptable(const QString& label);
     // A label or name as a message shows it: each control character written

@@ -43,18 +43,12 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         return fail(name, countLine, tr("the instrument did not report its colours."));
     int key = firstColorKey(QStringLiteral("colors"));
     for (int position = 1; position <= count; ++position, ++key) {
-        // Selected by position; the instrument's report of its selection must
-        // name that position, or the name and GUID below would be another
+        // Selected by position; the selection is confirmed (the instrument
+        // names that position), or the name and GUID below would be another
         // colour's. Later steps take the index kept here.
         int index = 0;
         if (!selectColor(Family, QueryColor{position, QString(), Ombrel::ColorTypeNone, false}, &index))
             return false;
-        if (index == 0)
-            return fail(name, QStringLiteral("STANDARD SELECT %1 INDEX").arg(position),
-                        tr("the instrument did not select the colour."));
-        if (index != position)
-            return fail(name, QStringLiteral("STANDARD SELECT"),
-                        tr("the instrument reports colour %1 as selected, not %2.").arg(index).arg(position));
         QString reply;
         Ombrel::ColorLibraryColor standard;
         const QString nameLine = QStringLiteral("STANDARD GET NAME");

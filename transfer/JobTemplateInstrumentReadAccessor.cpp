@@ -6,6 +6,7 @@
 #include "LibraryFileManager.h"
 #include "InstrumentSelection.h"
 #include "InstrumentSource.h"
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 
 #include <QMetaEnum>
@@ -125,9 +126,21 @@ bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateConfiguration(Ombrel::
     };
     if (!percentagesOf("TINT", config.TintPercentages()) || !percentagesOf("GRAYBALANCE", config.GrayBalPercentages()))
         return false;
-    if (!value("ILLUMOBS"))
+    // A word is a value only when it is one of its slot's words.
+    auto word = [&](const char* what, const QStringList& words, QString* read) {
+        if (!value(what))
+            return false;
+        const std::optional<QString> known = ReplyReader::word(reply, words);
+        if (!known)
+            return fail(name, QStringLiteral("JOBTEMPLATE GET ") + QLatin1String(what),
+                        tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+        *read = *known;
+        return true;
+    };
+    QString read;
+    if (!word("ILLUMOBS", RecordVocabulary::illuminantObservers(), &read))
         return false;
-    config.SetIllumObs(reply);
+    config.SetIllumObs(read);
     // A measurement condition is a number of the instrument's conditions.
     auto condition = [&](const char* what, Ombrel::EFilter* filter) {
         if (!value(what))
@@ -147,12 +160,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateConfiguration(Ombrel::
     if (!condition("DENSITYMEASCONDITION", &densityCondition))
         return false;
     config.SetDensMeasCond(densityCondition);
-    if (!value("DENSITYSTATUS"))
+    if (!word("DENSITYSTATUS", RecordVocabulary::densityStatuses(), &read))
         return false;
-    config.SetDensSts(Ombrel::DensityStatusFromName(reply));
-    if (!value("WHITEBASE"))
+    config.SetDensSts(Ombrel::DensityStatusFromName(read));
+    if (!word("WHITEBASE", RecordVocabulary::whiteBases(), &read))
         return false;
-    config.SetWhiteBase(Ombrel::WhiteBaseFromName(reply));
+    config.SetWhiteBase(Ombrel::WhiteBaseFromName(read));
     return true;
 }
 
@@ -211,7 +224,11 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         patch.guid = *guid;
         if (!get("FILETYPE"))
             return false;
-        patch.isKolvane = reply.compare(QLatin1String("VIRENTA"), Qt::CaseInsensitive) == 0;
+        const std::optional<QString> fileType = ReplyReader::word(reply, RecordVocabulary::fileTypes());
+        if (!fileType)
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "FILETYPE", i),
+                        tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+        patch.isKolvane = *fileType == RecordVocabulary::cloudFileType();
         if (!get("PATCHTYPE"))
             return false;
         patch.patchType = Ombrel::PatchTypeFromName(reply);

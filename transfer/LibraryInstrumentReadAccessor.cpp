@@ -5,6 +5,7 @@
 #include "ColorSpecificationCollection.h"
 #include "DBSource.h"
 #include "InstrumentSource.h"
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
@@ -23,8 +24,6 @@ using ColorDataDoubles = Ombrel::ColorLibraryColor::ColorDataDoubles;
 using ColorDataLabLch = Ombrel::ColorLibraryColor::ColorDataLabLch;
 using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
-
-const QLatin1Char Blank(' ');
 
 // Appends a whole number's digits to a command line.
 void appendNumber(QString& line, int number)
@@ -45,15 +44,11 @@ QString commandPrefix(const QString& family, const char* what, int index)
     return line;
 }
 
-// Illuminant and observer of "D50/2"; an empty illuminant is D50 and a missing
-// or unreadable observer 2, the instrument's defaults.
-void illumObs(const QString& reply, QString* illum, int* observer)
+// Illuminant and observer of a word of RecordVocabulary::illuminantObservers() ("D65/10").
+void illumObs(const QString& word, QString* illum, int* observer)
 {
-    const QStringList parts = reply.split(QLatin1Char('/'), Qt::KeepEmptyParts);
-    *illum = parts.value(0).isEmpty() ? QStringLiteral("D50") : parts.value(0);
-    bool ok = false;
-    const int value = parts.value(1).toInt(&ok, 10);
-    *observer = ok ? value : 2;
+    *illum = word.section(QLatin1Char('/'), 0, 0);
+    *observer = word.section(QLatin1Char('/'), 1, 1).toInt();
 }
 
 // A standard's density tolerance holds its spot limit in the instrument's first
@@ -81,19 +76,6 @@ QString subjectOf(const QString& name, int position)
 }
 
 } // namespace
-
-QString Ombrel::ColorSpaceName(EColorSpace space)
-{
-    switch (space) {
-    case ColorSpaceLab: return QStringLiteral("LAB");
-    case ColorSpaceLch: return QStringLiteral("LCH");
-    case ColorSpaceDensity: return QStringLiteral("DENSITY");
-    case ColorSpaceToneValue: return QStringLiteral("TV");
-    case ColorSpaceToneValueIncrease: return QStringLiteral("TVI");
-    case ColorSpaceTrapping: return QStringLiteral("TRAPPING");
-    default: return QStringLiteral("Unknown Color Space");
-    }
-}
 
 LibraryInstrumentReadAccessor::LibraryInstrumentReadAccessor(InstrumentSource& instrument, QObject* parent)
     : LibraryInstrumentAccessor(parent)
@@ -234,6 +216,22 @@ bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString
     return true;
 }
 
+bool LibraryInstrumentReadAccessor::askWord(const QString& line, const QString& subject, const QStringList& words,
+                                            QString* word)
+{
+    QString reply;
+    word->clear();
+    if (!ask(line, subject, reply))
+        return false;
+    // The instrument names a slot without a value too ("NONE", "M0",
+    // "D50/2", "Unknown Density Status"): an empty or cut-short answer is no word.
+    const std::optional<QString> read = ReplyReader::word(reply, words);
+    if (!read)
+        return fail(subject, line, tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+    *word = *read;
+    return true;
+}
+
 bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
 {
     // The index a colour has on the instrument does not change during a read:
@@ -260,22 +258,20 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
     QString reply;
     if (!ask(select, subject, reply))
         return false;
-    if (reply.isEmpty())
-        return true;
+    // A selection is confirmed before anything of the colour is read: the
+    // instrument names the colour it holds selected, and only the position
+    // asked for is read (a select answered but not carried out leaves the
+    // previous colour selected, whose data would go to this one).
     const QString current = family.word + QStringLiteral(" SELECT");
     if (!ask(current, subject, reply))
         return false;
-    if (reply.isEmpty())
-        return true;
-    // The index, a blank and the name; a colour without a name is its index
-    // alone (the blank before an empty name is the channel's).
-    const int blank = reply.indexOf(Blank);
-    const std::optional<qint64> read = ReplyReader::integer(blank < 0 ? reply : reply.left(blank), 1, MaxColors);
-    if (!read) {
-        *index = 0;
+    const std::optional<std::pair<qint64, QString>> selected = ReplyReader::selection(reply, MaxColors);
+    if (!selected)
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
-    }
-    *index = int(*read);
+    if (selected->first != color.position)
+        return fail(subject, current,
+                    tr("the instrument reports colour %1 as selected, not %2.").arg(selected->first).arg(color.position));
+    *index = int(selected->first);
     return true;
 }
 
@@ -350,8 +346,6 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
-        if (index == 0)
-            continue;
         const QString prefix = commandPrefix(family.word, "GET REFL", index);
         for (const Ombrel::EFilter filter : conditions) {
             const QString line = prefix + Ombrel::FilterName(filter);
@@ -386,15 +380,13 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
                                               Ombrel::EColorSpace space, const SlotReader& read,
                                               const std::function<void(int key)>& done)
 {
-    const QString word = Ombrel::ColorSpaceName(space);
+    const QString word = RecordVocabulary::colorSpaceWord(space);
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
         const QString subject = subjectOf(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
-        if (index == 0)
-            continue;
         // The slots' types, asked once per colour and kept for every later step.
         QVector<QString>& types = m_slotTypes[index];
         const bool known = !types.isEmpty();
@@ -403,7 +395,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
         SlotQuery query{commandPrefix(family.word, "GET COLORSPACE", index), 0};
         for (int slot = 1; slot <= SlotCount; ++slot) {
             query.slot = slot;
-            if (!known && !ask(query("TYPE"), subject, types[slot]))
+            if (!known && !askWord(query("TYPE"), subject, RecordVocabulary::colorSpaceTypes(), &types[slot]))
                 return false;
             if (types.at(slot) != word)
                 continue;
@@ -425,15 +417,16 @@ bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const
                                                    Ombrel::EFilter* filter,
                                                    QSharedPointer<Ombrel::ColorSpecification>* specification)
 {
-    QString reply;
-    if (!ask(query("ILLUMFILTER"), subject, reply))
+    QString condition;
+    if (!askWord(query("ILLUMFILTER"), subject, RecordVocabulary::conditions(), &condition))
         return false;
-    *filter = Ombrel::FilterFromName(reply);
-    if (!ask(query("ILLUMOBS"), subject, reply))
+    *filter = Ombrel::FilterFromName(condition);
+    QString illumObserver;
+    if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &illumObserver))
         return false;
     QString illum;
     int observer = 0;
-    illumObs(reply, &illum, &observer);
+    illumObs(illumObserver, &illum, &observer);
     *specification = specificationFor(*filter, illum, observer);
     return true;
 }
@@ -483,12 +476,13 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         // The white base in the instrument's own words, never translated ones.
         QString baseLine = family.word + QLatin1String(" GET DENSITYBASE ");
         appendNumber(baseLine, index);
-        if (!ask(baseLine, subject, reply))
+        QString word;
+        if (!askWord(baseLine, subject, RecordVocabulary::whiteBases(), &word))
             return false;
-        data.setWhiteBase(Ombrel::WhiteBaseFromName(reply));
-        if (!ask(query("DENSITYSTATUS"), subject, reply))
+        data.setWhiteBase(Ombrel::WhiteBaseFromName(word));
+        if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &word))
             return false;
-        data.setDensityStatus(Ombrel::DensityStatusFromName(reply));
+        data.setDensityStatus(Ombrel::DensityStatusFromName(word));
         const QString dataLine = query("DATA");
         if (!ask(dataLine, subject, reply))
             return false;
@@ -544,9 +538,10 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
         const double value = parts.value(0);
         ColorDataToneValue data;
         data.values().fill(0.0, std::max(1, int(parts.size())));
-        if (!ask(query("DENSITYSTATUS"), subject, reply))
+        QString status;
+        if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &status))
             return false;
-        data.setDensityStatus(Ombrel::DensityStatusFromName(reply));
+        data.setDensityStatus(Ombrel::DensityStatusFromName(status));
         if (!(value > 0.0))
             return true;
         data.values()[0] = value;
@@ -574,8 +569,6 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
-        if (index == 0)
-            continue;
         int count = 0;
         bool answered = false;
         const QString prefix = commandPrefix(family.word, "GET TOLERANCE", index);
@@ -583,29 +576,24 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             return false;
         for (int j = 1; j <= count; ++j) {
             auto query = [&](const char* what) { return commandLine(prefix, what, j); };
-            QString reply;
-            if (!ask(query("TYPE"), subject, reply))
+            QString word;
+            if (!askWord(query("TYPE"), subject, RecordVocabulary::toleranceTypes(), &word))
                 return false;
-            if (reply.isEmpty() || reply.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+            if (word == RecordVocabulary::unusedSlot())
                 continue;
             Tolerance tolerance;
-            const Tolerance::EToleranceType kind = Tolerance::ToleranceType(reply);
+            const Tolerance::EToleranceType kind = Tolerance::ToleranceType(word);
             tolerance.SetToleranceType(kind);
-            if (!ask(query("ILLUMFILTER"), subject, reply))
+            if (!askWord(query("ILLUMFILTER"), subject, RecordVocabulary::conditions(), &word))
                 return false;
-            if (reply.isEmpty())
-                continue;
-            tolerance.FilterCategory = Ombrel::FilterFromName(reply);
-            if (!ask(query("DENSITYSTATUS"), subject, reply))
+            tolerance.FilterCategory = Ombrel::FilterFromName(word);
+            if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &word))
                 return false;
-            if (reply.isEmpty())
-                continue;
-            tolerance.DensityStatus = Ombrel::DensityStatusFromName(reply);
-            if (!ask(query("ILLUMOBS"), subject, reply))
+            tolerance.DensityStatus = Ombrel::DensityStatusFromName(word);
+            if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &word))
                 return false;
-            if (reply.isEmpty())
-                continue;
-            tolerance.IllumObs = reply;
+            tolerance.IllumObs = word;
+            QString reply;
             const QString highLine = query("HIGH");
             if (!ask(highLine, subject, reply))
                 return false;

@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QSharedPointer>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
@@ -155,11 +156,15 @@ protected:
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
     // with control characters.
     static QString nameRefusal();
+    // Sends the line and reads the reply as one of the slot's `words`
+    // (RecordVocabulary): true with the word as the list spells it; false
+    // (the read fails) for any other reply, an empty one too.
+    bool askWord(const QString& line, const QString& subject, const QStringList& words, QString* word);
     // A count reply: a whole number within 0..max.
     bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
-    // Selects the colour by position and reads the index the instrument gives
-    // it, once per read. True with `index` 0 when the colour is absent (an
-    // empty reply).
+    // Selects the colour by position and confirms the selection, once per
+    // read: true with its index once the instrument reports that position as
+    // selected; any other report, or none, fails the read.
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
@@ -191,9 +196,3 @@ private:
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
-
-// The instrument's word for a colour space in the slot queries: "LAB", "LCH",
-// "DENSITY", "TV", "TVI", "TRAPPING"; "Unknown Color Space" for any other.
-namespace Ombrel {
-QString ColorSpaceName(EColorSpace space);
-}

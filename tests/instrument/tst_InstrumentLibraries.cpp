@@ -56,6 +56,8 @@ private slots:
     void hostileIlluminantNeverReachesTheInstrument_data();
     void hostileIlluminantNeverReachesTheInstrument();
     void cloudMarksFollowTheColours();
+    void cloudMarkingNotCarriedOutIsNotDone_data();
+    void cloudMarkingNotCarriedOutIsNotDone();
     void cloudMarkingRefusesAnotherLibrary_data();
     void cloudMarkingRefusesAnotherLibrary();
     void jobNames();
@@ -744,6 +746,56 @@ void tst_InstrumentLibraries::cloudMarksFollowTheColours()
     for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
                                           .at(0).toObject().value(QStringLiteral("standards")).toArray())
         QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
+}
+
+// A write of the marking answered "SUCCESS" and not carried out, or the
+// finalise refused: the marking is not told done (the caller marks again at
+// the next connection).
+void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("allMarked"); // what the instrument holds afterwards
+
+    QTest::newRow("file type of the second colour") << "^STANDARD SET FILETYPE VIRENTA$" << 8 << 2 << false;
+    QTest::newRow("store of the third colour") << "^STANDARD STORE 3$" << 8 << 1 << false;
+    QTest::newRow("a selection while matching") << "^STANDARD SELECT 2 INDEX$" << 8 << 1 << false;
+    QTest::newRow("finalise refused") << "^STANDARD SET FINALIZE$" << 7 << 0 << true;
+    QTest::newRow("finalise lost") << "^STANDARD SET FINALIZE$" << 1 << 0 << true;
+}
+
+void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, allMarked);
+
+    const QStringList names{QStringLiteral("Cyan"), QString::fromUtf8("\u0141\u00F3d\u017A \u00E9 \u4E2D"),
+                            QStringLiteral("Paper")};
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Brand"), names)}));
+    QVERIFY(SimulatedInstrument::connect());
+    Ombrel::KolvaneColorLibrary cloud;
+    cloud.setName(QStringLiteral("Brand"));
+    for (const QString& colorName : names)
+        cloud.AddColor(labColor(colorName, 50));
+
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, occurrence, 0, kind == 8 ? "SUCCESS" : ""));
+    InstrumentSource source(nullptr);
+    const bool done = source.setColorsAsKolvane(cloud);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    QVERIFY2(!done, "told marked");
+    QVERIFY(!source.lastTransferError().isEmpty());
+    QVERIFY(!source.lastTransferCancelled());
+    int marked = 0;
+    for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
+                                          .at(0).toObject().value(QStringLiteral("standards")).toArray())
+        marked += standard.toObject().value(QStringLiteral("cloud")).toBool() ? 1 : 0;
+    QCOMPARE(marked == names.size(), allMarked);
 }
 
 void tst_InstrumentLibraries::cloudMarkingRefusesAnotherLibrary_data()

@@ -38,6 +38,17 @@ void tst_InstrumentList::names_data()
     QTest::newRow("raw control character") << Kind::JobTemplate << QStringLiteral("A\u0002B") << false << QStringList();
     QTest::newRow("name longer than the instrument keeps") << Kind::ColorLibrary << QString(256, QLatin1Char('x'))
                                                            << false << QStringList();
+    // The one rule of escapes of every name, and the limit of each kind.
+    QTest::newRow("backslash before a non-hex digit") << Kind::JobTemplate << "Red\\u00G1" << false << QStringList();
+    QTest::newRow("job name of 20") << Kind::Job << "<01>" + QString(20, QLatin1Char('j')) << true
+                                    << QStringList{QString(20, QLatin1Char('j'))};
+    QTest::newRow("job name of 21") << Kind::Job << "<01>" + QString(21, QLatin1Char('j')) << false << QStringList();
+    QTest::newRow("profile name of 20") << Kind::UserProfile << QString(20, QLatin1Char('p')) + "\nSUCCESS" << true
+                                        << QStringList{QString(20, QLatin1Char('p'))};
+    QTest::newRow("profile name of 21") << Kind::UserProfile << QString(21, QLatin1Char('p')) + "\nSUCCESS" << false
+                                        << QStringList();
+    QTest::newRow("library name of 21") << Kind::ColorLibrary << QString(21, QLatin1Char('l')) << true
+                                        << QStringList{QString(21, QLatin1Char('l'))};
     QTest::newRow("jobs") << Kind::Job << "<01>Press\\u00201 <02>A\\u003C12\\u003E" << true
                           << QStringList{"Press 1", "A<12>"};
     QTest::newRow("job without its entry number") << Kind::Job << "<01>A B" << false << QStringList();

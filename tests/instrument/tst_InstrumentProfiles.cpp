@@ -440,6 +440,10 @@ void tst_InstrumentProfiles::toolMenu()
     QCOMPARE(m_source->HasFeature(InstrumentSource::FeatureCIELabTools), cieLabTools);
     answer("Tool List Menu", QStringLiteral("1 Alpha BASIC\n2 USERS USERS\n3 Beta CIELAB\n4 NONE\\u0020USERS COMPARE\n"
                                             "5 basic search\n6 DEFAULT NONE\n7 SETTINGS SETTINGS\n8 DIAGNOSTICS DIAGNOSTICS"));
+    // Asked which tool is open, the instrument names each as the menu lists it.
+    const char* const opened[] = {"1 Alpha BASIC", "3 Beta CIELAB", "4 NONE\\u0020USERS COMPARE", "5 basic search"};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(m_sim.FaultReply("^TOOL GET$", 8, i + 1, 1, opened[i]));
 
     QMap<int, Tool> tools;
     Tool kept;
@@ -633,7 +637,7 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QCOMPARE(sent.mid(store + 1, 3), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9",
                                                  "Tool List Menu"}));
     static const QRegularExpression read(
-        QStringLiteral("^(TOOL GET |PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get |UserProfile Select )"));
+        QStringLiteral("^(TOOL GET( |$)|PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get |UserProfile Select )"));
     for (const QString& line : sent.mid(store + 4))
         QVERIFY2(read.match(line).hasMatch(), qPrintable(line));
 
@@ -1334,6 +1338,11 @@ void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced_data()
                                                << QStringLiteral("1 Spot BASIC\n2 Odd GADGET\n3 USERS USERS");
     QTest::newRow("tool not opened, garbage") << int(Answered) << "^TOOL GET 8$" << garbage;
     QTest::newRow("tool opened, garbled") << int(Garbled) << "^TOOL GET 8$" << QString();
+    // The open answered as done and not carried out: the tool open is still
+    // the one before, whose functions and settings would be read as this one's.
+    QTest::newRow("tool open answered, not carried out") << int(Answered) << "^TOOL GET 8$" << "SUCCESS";
+    QTest::newRow("another tool named open") << int(Answered) << "^TOOL GET$" << "7 Spot BASIC";
+    QTest::newRow("open tool garbled") << int(Garbled) << "^TOOL GET$" << QString();
     QTest::newRow("function list garbled") << int(Garbled) << "^TOOL GET FUNCTIONLIST NA$" << QString();
     QTest::newRow("function list, readable wrong answer") << int(Answered) << "^TOOL GET FUNCTIONLIST NA$" << wrong;
     QTest::newRow("volume, readable wrong answer") << int(Answered) << "^PARAM Get VolumeLevel$" << wrong;

@@ -1,3 +1,4 @@
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
@@ -31,6 +32,12 @@ private slots:
     void texts();
     void guids_data();
     void guids();
+    void names_data();
+    void names();
+    void words_data();
+    void words();
+    void selections_data();
+    void selections();
     void readOnlyMarks_data();
     void readOnlyMarks();
     void frames_data();
@@ -208,6 +215,110 @@ void tst_ReplyReader::texts()
     QFETCH(QString, reply);
     QFETCH(bool, readable);
     QCOMPARE(ReplyReader::isReadableText(reply), readable);
+}
+
+// One rule of escapes for every name: each backslash starts a whole "\\uXXXX".
+void tst_ReplyReader::names_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("escapes decoded") << "Red\\u00201" << 255 << true << "Red 1";
+    QTest::newRow("non-ASCII") << "\\u0141\\u00F3d\\u017A\\u0020\\u00E9\\u0020\\u4E2D" << 255 << true
+                               << QString::fromUtf8("\u0141\u00F3d\u017A \u00E9 \u4E2D");
+    QTest::newRow("escape in lower-case hex") << "Red\\u00e9" << 255 << true << QString::fromUtf8("Red\u00E9");
+    QTest::newRow("backslash that starts no escape") << "Red\\u00G1" << 255 << false << QString();
+    QTest::newRow("escape cut short at the end") << "Red\\u00" << 255 << false << QString();
+    QTest::newRow("lone backslash") << "Red\\1" << 255 << false << QString();
+    QTest::newRow("backslash at the end") << "Red\\" << 255 << false << QString();
+    QTest::newRow("20 of 20") << QString(20, QLatin1Char('n')) << 20 << true << QString(20, QLatin1Char('n'));
+    QTest::newRow("21 of 20") << QString(21, QLatin1Char('n')) << 20 << false << QString();
+    QTest::newRow("escapes count decoded") << QStringLiteral("\\u0020").repeated(20) << 20 << true
+                                           << QString(20, QLatin1Char(' '));
+}
+
+void tst_ReplyReader::names()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, maxLength);
+    QFETCH(bool, reads);
+    QFETCH(QString, name);
+    const std::optional<QString> read = ReplyReader::name(reply, maxLength);
+    QCOMPARE(read.has_value(), reads);
+    if (reads)
+        QCOMPARE(*read, name);
+}
+
+// A word is a value only when it is one of its slot's words.
+void tst_ReplyReader::words_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("word"); // empty: none
+
+    const QStringList conditions = RecordVocabulary::conditions();
+    QTest::newRow("condition") << "M2" << conditions << "M2";
+    QTest::newRow("padding at the ends") << " M2\r\n" << conditions << "M2";
+    QTest::newRow("any case, as the list spells it") << "m2" << conditions << "M2";
+    QTest::newRow("confirmation") << "SUCCESS" << conditions << "";
+    QTest::newRow("no such condition") << "M9" << conditions << "";
+    QTest::newRow("cut short") << "M" << conditions << "";
+    QTest::newRow("empty") << "" << conditions << "";
+    QTest::newRow("blank inside") << "M 2" << conditions << "";
+    QTest::newRow("illuminant") << "D65/10" << RecordVocabulary::illuminantObservers() << "D65/10";
+    QTest::newRow("observer x") << "D65/x" << RecordVocabulary::illuminantObservers() << "";
+    QTest::newRow("illuminant alone") << "D65" << RecordVocabulary::illuminantObservers() << "";
+    QTest::newRow("spectral status") << "SPECTRAL" << RecordVocabulary::densityStatuses() << "Spectral";
+    QTest::newRow("status of no value") << "Unknown Density Status" << RecordVocabulary::densityStatuses()
+                                        << "Unknown Density Status";
+    QTest::newRow("white base") << "MINUSPAPER" << RecordVocabulary::whiteBases() << "MinusPaper";
+    QTest::newRow("translated white base") << "Papier" << RecordVocabulary::whiteBases() << "";
+    QTest::newRow("colour-space type padded") << "LAB  " << RecordVocabulary::colorSpaceTypes() << "LAB";
+    QTest::newRow("colour-space type of another slot") << "dLab" << RecordVocabulary::colorSpaceTypes() << "";
+    QTest::newRow("tolerance type") << "DE00" << RecordVocabulary::toleranceTypes() << "dE00";
+    QTest::newRow("unused tolerance") << "none" << RecordVocabulary::toleranceTypes() << "NONE";
+}
+
+void tst_ReplyReader::words()
+{
+    QFETCH(QString, reply);
+    QFETCH(QStringList, words);
+    QFETCH(QString, word);
+    const std::optional<QString> read = ReplyReader::word(reply, words);
+    QCOMPARE(read.has_value(), !word.isEmpty());
+    if (read)
+        QCOMPARE(*read, word);
+}
+
+void tst_ReplyReader::selections_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("index"); // 0: none
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("index and name") << "3 Cyan\\u00202" << 3 << "Cyan 2";
+    QTest::newRow("index alone: a colour without a name") << "3" << 3 << "";
+    QTest::newRow("index with a blank after it") << "3 " << 3 << "";
+    QTest::newRow("index 0") << "0 Cyan" << 0 << "";
+    QTest::newRow("beyond the capacity") << "10001 Cyan" << 0 << "";
+    QTest::newRow("no index") << "x Cyan" << 0 << "";
+    QTest::newRow("confirmation") << "SUCCESS" << 0 << "";
+    QTest::newRow("name that does not read") << "3 Red\\u00G1" << 0 << "";
+}
+
+void tst_ReplyReader::selections()
+{
+    QFETCH(QString, reply);
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    const auto read = ReplyReader::selection(reply, 10000);
+    QCOMPARE(read.has_value(), index > 0);
+    if (read) {
+        QCOMPARE(int(read->first), index);
+        QCOMPARE(read->second, name);
+    }
 }
 
 void tst_ReplyReader::guids_data()

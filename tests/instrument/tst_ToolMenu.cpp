@@ -38,6 +38,10 @@ void tst_ToolMenu::menu_data()
     QTest::newRow("a field too many") << QStringLiteral("1 Spot BASIC extra") << false << QStringList();
     QTest::newRow("undecodable label") << QStringLiteral("1 Sp\uFFFDt BASIC") << false << QStringList();
     QTest::newRow("escaped control character") << QStringLiteral("1 Sp\\u0001t BASIC") << false << QStringList();
+    QTest::newRow("backslash that starts no escape") << QStringLiteral("1 Red\\u00G1 BASIC") << false << QStringList();
+    QTest::newRow("label of 20") << "1 " + QString(20, QLatin1Char('t')) + " BASIC" << true
+                                 << QStringList{"1 " + QString(20, QLatin1Char('t')) + " BASIC"};
+    QTest::newRow("label of 21") << "1 " + QString(21, QLatin1Char('t')) + " BASIC" << false << QStringList();
     QTest::newRow("readable wrong answer") << QStringLiteral("X1 what 42") << false << QStringList();
     QTest::newRow("status word") << QStringLiteral("SUCCESS") << false << QStringList();
 }

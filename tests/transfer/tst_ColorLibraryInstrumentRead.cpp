@@ -37,9 +37,10 @@ private slots:
     void repliesAreRead();
     void malformedRepliesFailTheRead_data();
     void malformedRepliesFailTheRead();
+    void faultedWordsFailTheRead_data();
+    void faultedWordsFailTheRead();
     void toleranceKinds_data();
     void toleranceKinds();
-    void aFailedToleranceQuerySkipsOnlyThatTolerance();
     void garbageRepliesFailTheRead();
     void disconnectionFailsTheRead_data();
     void disconnectionFailsTheRead();
@@ -342,8 +343,6 @@ void tst_ColorLibraryInstrumentRead::repliesAreRead_data()
                                                   << QVector<double>{0, 0, 0};
     QTest::newRow("spectral density") << "^STANDARD GET COLORSPACE 3 DATA 1$" << "1.25 560.7" << "density3 M0"
                                       << QVector<double>{1.25, 1 /* spot */, 560};
-    QTest::newRow("translated white base is no white base") << "^STANDARD GET DENSITYBASE 1$" << "Papier"
-                                                             << "whitebase M1" << QVector<double>{0};
     QTest::newRow("canonical white base") << "^STANDARD GET DENSITYBASE 1$" << "MINUSPAPER" << "whitebase M1"
                                           << QVector<double>{1};
     // Slot 3 of Cyan holds its density "1.42 0 0 0" under M1.
@@ -491,6 +490,100 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
                                             << "STANDARD GET TOLERANCE 1 TYPE 1";
     QTest::newRow("slot validity no flag") << "^STANDARD GET COLORSPACE 1 VALID 1$" << "yes please"
                                            << "STANDARD GET COLORSPACE 1 VALID 1";
+    // A word is a value only when it is one of its slot's words: a
+    // confirmation, a condition the instrument has not, another slot's word,
+    // a translated word or a garbled one is none (Cyan's slot 1 holds
+    // L*a*b* under M0, slot 2 under M1 D65/10, slot 3 its density).
+    const QVector<std::pair<const char*, QStringList>> words{
+        {"COLORSPACE 1 ILLUMFILTER 2", {"SUCCESS", "M9", "D65/10", "M"}},
+        {"COLORSPACE 1 ILLUMOBS 2", {"SUCCESS", "D65/x", "D65", "xyz", "M1"}},
+        {"COLORSPACE 1 DENSITYSTATUS 3", {"SUCCESS", "X", "Status T", "M0"}},
+        {"COLORSPACE 1 TYPE 1", {"SUCCESS", "xyz", "L", "dLab"}},
+        {"DENSITYBASE 1", {"SUCCESS", "Papier", "Paperless"}},
+        {"TOLERANCE 1 TYPE 1", {"SUCCESS", "dXYZ", "LAB"}},
+        {"TOLERANCE 1 ILLUMFILTER 1", {"SUCCESS", "M9", "D65/10"}},
+        {"TOLERANCE 1 DENSITYSTATUS 1", {"SUCCESS", "M9", "Unknown"}},
+        {"TOLERANCE 1 ILLUMOBS 1", {"SUCCESS", "D65/x", "M1"}},
+    };
+    for (const auto& [query, replies] : words) {
+        const QString command = QStringLiteral("STANDARD GET %1").arg(QLatin1String(query));
+        for (const QString& reply : replies)
+            QTest::newRow(qPrintable(QStringLiteral("%1 \"%2\"").arg(command, reply)))
+                << QStringLiteral("^%1$").arg(command) << reply << command;
+    }
+}
+
+// A word answered stale (the previous command's reply again) or cut short
+// fails the read; the same word padded at its ends is the word.
+void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("reads");
+
+    const QStringList queries{QStringLiteral("COLORSPACE 1 TYPE 1"),       QStringLiteral("TOLERANCE 1 DENSITYSTATUS 1"),
+                              QStringLiteral("COLORSPACE 1 ILLUMFILTER 2"),
+                            QStringLiteral("COLORSPACE 1 ILLUMOBS 2"),   QStringLiteral("COLORSPACE 1 DENSITYSTATUS 3"),
+                            QStringLiteral("DENSITYBASE 1"),             QStringLiteral("TOLERANCE 1 TYPE 1"),
+                            QStringLiteral("TOLERANCE 1 ILLUMFILTER 1"), QStringLiteral("TOLERANCE 1 ILLUMOBS 1")};
+    // Kind 8 answers with nothing: an empty answer is no word either (the
+    // instrument names a slot without a value).
+    const std::pair<const char*, int> kinds[] = {{"stale", 2},       {"cut short", 3},     {"trailing blank", 4},
+                                                 {"CR LF", 5},       {"leading blank", 6}, {"empty answer", 8}};
+    for (const QString& slot : queries) {
+        for (const auto& [kindName, kind] : kinds)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(slot, QLatin1String(kindName))))
+                << QStringLiteral("^STANDARD GET %1$").arg(slot) << kind << (kind >= 4 && kind <= 6);
+    }
+}
+
+void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, kind);
+    QFETCH(bool, reads);
+
+    Ombrel::ColorLibrary clean;
+    QString error;
+    QVERIFY2(readInks(clean, &error), qPrintable(error));
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, 0, 1, ""));
+    Ombrel::ColorLibrary library;
+    if (!reads)
+        fillKept(library);
+    const bool read = readInks(library, &error);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    QCOMPARE(read, reads);
+    if (!reads) {
+        expectUnchanged(library);
+        return;
+    }
+    // Padding is the channel's: exactly what the clean read gave.
+    QCOMPARE(library.colorCount(), clean.colorCount());
+    for (int i = 0; i < clean.colorCount(); ++i) {
+        const ColorLibraryColor& want = *clean.colors().at(i);
+        const ColorLibraryColor& got = *library.colors().at(i);
+        QCOMPARE(got.tolerances(), want.tolerances());
+        for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f) {
+            const auto* wantLab = want.colorData(Ombrel::EFilter(f), Ombrel::ColorSpaceLab);
+            const auto* gotLab = got.colorData(Ombrel::EFilter(f), Ombrel::ColorSpaceLab);
+            QCOMPARE(gotLab != nullptr, wantLab != nullptr);
+            if (wantLab) {
+                QCOMPARE(values(got, Ombrel::EFilter(f), Ombrel::ColorSpaceLab),
+                         values(want, Ombrel::EFilter(f), Ombrel::ColorSpaceLab));
+                QCOMPARE(gotLab->specification()->illum(), wantLab->specification()->illum());
+                QCOMPARE(gotLab->specification()->observer(), wantLab->specification()->observer());
+            }
+            const auto* wantDensity = densityOf(want, Ombrel::EFilter(f));
+            const auto* gotDensity = densityOf(got, Ombrel::EFilter(f));
+            QCOMPARE(gotDensity != nullptr, wantDensity != nullptr);
+            if (wantDensity) {
+                QCOMPARE(gotDensity->densityStatus(), wantDensity->densityStatus());
+                QCOMPARE(gotDensity->whiteBase(), wantDensity->whiteBase());
+            }
+        }
+    }
 }
 
 void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead()
@@ -549,9 +642,6 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds_data()
                                                   << "1 2 3 4 5 6 7 8 9 10 11" << int(Tolerance::ToleranceSpread)
                                                   << QVector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}
                                                   << QVector<double>{0, 0, 0};
-    QTest::newRow("unknown kind kept as none") << int(Tolerance::ToleranceDE) << QVector<double>{4} << "TYPE 1"
-                                               << "dXYZ" << int(Tolerance::ToleranceNone)
-                                               << QVector<double>{4, 0, 0, 0} << QVector<double>{0, 0, 0};
     QTest::newRow("kind in capitals") << int(Tolerance::ToleranceDE) << QVector<double>{4} << "TYPE 1" << "DLAB"
                                       << int(Tolerance::ToleranceDLab) << QVector<double>{4, 0, 0, 0}
                                       << QVector<double>{0, 0, 0};
@@ -603,20 +693,6 @@ void tst_ColorLibraryInstrumentRead::toleranceKinds()
         QCOMPARE(t.GetValue(i + 1), limits.value(i));
     for (int i = 0; i < 3; ++i)
         QCOMPARE(t.GetCoefficient(i + 1), coefficients.value(i));
-}
-
-void tst_ColorLibraryInstrumentRead::aFailedToleranceQuerySkipsOnlyThatTolerance()
-{
-    // Answered with nothing: the instrument has no such value, and the
-    // tolerance is skipped. (Refused, the read fails: malformedRepliesFailTheRead.)
-    m_sim.AnswerCommands("^STANDARD GET TOLERANCE 1 DENSITYSTATUS 1$", "");
-    Ombrel::ColorLibrary library;
-    QString error;
-    QVERIFY2(readInks(library, &error), qPrintable(error));
-    m_sim.AnswerCommands(nullptr, nullptr);
-    const QList<Tolerance>& tolerances = library.colors().first()->tolerances();
-    QCOMPARE(tolerances.size(), 1);
-    QCOMPARE(tolerances.first().GetToleranceType(), Tolerance::ToleranceDE);
 }
 
 void tst_ColorLibraryInstrumentRead::garbageRepliesFailTheRead()

@@ -31,6 +31,9 @@ private slots:
     void readsTheTemplate();
     void tintsOfAnInkWithABlankLandUnderTheirSolid();
     void patchWithoutGuidGetsANewOneEachRead();
+    void eachPatchHoldsItsOwnData();
+    void aPatchSelectNotCarriedOutFailsTheRead_data();
+    void aPatchSelectNotCarriedOutFailsTheRead();
     void hostileRepliesLeaveTheTemplate_data();
     void hostileRepliesLeaveTheTemplate();
 
@@ -49,6 +52,45 @@ QByteArray processSet()
 {
     QFile file(QStringLiteral(OMBREL_TEST_DATA_DIR "/transfer/process-set.qjb"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Four solids, each with its own L*a*b* under M2 D65/10 and a dE tolerance:
+// a patch read with another's data shows at once.
+struct FourPatch
+{
+    const char* escapedName;
+    QString name;
+    QVector<double> lab;
+};
+const QVector<FourPatch>& fourPatches()
+{
+    static const QVector<FourPatch> patches{
+        {"Paper", QStringLiteral("Paper"), {95.5, 0.5, -2}},
+        {"Cyan", QStringLiteral("Cyan"), {55, -37, -50}},
+        {"\\u0141\\u00F3d\\u017A\\u0020\\u00E9\\u0020\\u4E2D", QString::fromUtf8("\u0141\u00F3d\u017A \u00E9 \u4E2D"),
+         {48, 74, -3}},
+        {"Yellow", QStringLiteral("Yellow"), {89, -5, 93}},
+    };
+    return patches;
+}
+
+QByteArray fourPatchTemplate()
+{
+    QByteArray content = "[Header]\ncomment=Four\\u0020Patches\n\n[JobTemplate]\nName=Four\\u0020Patches\nReadonly=0\n"
+                         "Illumobs=D65/10\nDensitystatus=T\nWhitebase=MinusPaper\nCOLORMEASCONDITION=2\n"
+                         "DENSITYMEASCONDITION=2\nSize=4\nProcessToolType=SIMPLE\nNumInks=0\n";
+    int n = 0;
+    for (const FourPatch& patch : fourPatches()) {
+        ++n;
+        content += "\n[Patch]\nName=" + QByteArray(patch.escapedName) + "\nGuid={f-" + QByteArray::number(n)
+            + "}\nPatchType=Solid\nWhiteBase=MinusPaper\nCalStd=VOKZ\n\n[ColorSpace]\nType=Lab\nIllumFilter=M2\n"
+              "IllumObs=D65/10\nData=";
+        content += QByteArray::number(patch.lab.at(0)) + ' ' + QByteArray::number(patch.lab.at(1)) + ' '
+            + QByteArray::number(patch.lab.at(2)) + "\n\n[Tolerance]\nType=dE\nIllumFilter=M2\nIllumObs=D65/10\n"
+                                                   "DensityStatus=T\nHigh="
+            + QByteArray::number(n) + "\n";
+    }
+    return content;
 }
 
 const QVector<double>& values(const ColorLibraryColor& color, Ombrel::EFilter filter, Ombrel::EColorSpace space)
@@ -190,6 +232,55 @@ void tst_JobTemplateInstrumentRead::patchWithoutGuidGetsANewOneEachRead()
     QVERIFY(guids.at(0) != guids.at(1));
 }
 
+void tst_JobTemplateInstrumentRead::eachPatchHoldsItsOwnData()
+{
+    QVERIFY(import(fourPatchTemplate()));
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Four Patches"));
+    QString error;
+    QVERIFY2(read(jobTemplate, &error), qPrintable(error));
+    const QList<JobTemplateColor*> patches = jobTemplate.patches();
+    QCOMPARE(patches.size(), fourPatches().size());
+    for (int i = 0; i < patches.size(); ++i) {
+        const JobTemplateColor& patch = *patches.at(i);
+        QCOMPARE(patch.name(), fourPatches().at(i).name);
+        QCOMPARE(values(patch, Ombrel::FilterM2, Ombrel::ColorSpaceLab), fourPatches().at(i).lab);
+        const auto* lab = patch.colorData(Ombrel::FilterM2, Ombrel::ColorSpaceLab);
+        QCOMPARE(lab->specification()->illum(), QStringLiteral("D65"));
+        QCOMPARE(lab->specification()->observer(), 10);
+        QCOMPARE(patch.tolerances().size(), 1);
+        QCOMPARE(patch.tolerances().first().GetValue(1), double(i + 1));
+        QCOMPARE(patch.tolerances().first().IllumObs, QStringLiteral("D65/10"));
+    }
+}
+
+// "PATCH SELECT n INDEX" answered "SUCCESS" and not carried out: the
+// previous patch stays selected, and its data must not go to patch n.
+void tst_JobTemplateInstrumentRead::aPatchSelectNotCarriedOutFailsTheRead_data()
+{
+    QTest::addColumn<int>("position");
+    for (int position = 2; position <= fourPatches().size(); ++position)
+        QTest::newRow(qPrintable(fourPatches().at(position - 1).name)) << position;
+}
+
+void tst_JobTemplateInstrumentRead::aPatchSelectNotCarriedOutFailsTheRead()
+{
+    QFETCH(int, position);
+    QVERIFY(import(fourPatchTemplate()));
+    QVERIFY(m_sim.FaultReply(QStringLiteral("^PATCH SELECT %1 INDEX$").arg(position).toUtf8().constData(), 8, 0, 0,
+                             "SUCCESS"));
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Four Patches"));
+    QString error;
+    const bool done = read(jobTemplate, &error);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    QVERIFY2(!done, "a patch read with another patch's data");
+    QVERIFY2(error.contains(QLatin1String("PATCH SELECT")), qPrintable(error));
+    QVERIFY(jobTemplate.patches().isEmpty());
+}
+
 void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
 {
     QTest::addColumn<QString>("pattern");
@@ -213,6 +304,16 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
     QTest::newRow("read-only mark refused") << "^JOBTEMPLATE GET READONLY$" << QString() << -1;
     QTest::newRow("another template selected") << "^JOBTEMPLATE GET NAME$" << "Other" << -1;
     QTest::newRow("colour condition no number") << "^JOBTEMPLATE GET COLORMEASCONDITION$" << "M1" << -1;
+    // Words that are not their slot's words.
+    QTest::newRow("illuminant confirmation") << "^JOBTEMPLATE GET ILLUMOBS$" << "SUCCESS" << -1;
+    QTest::newRow("illuminant observer x") << "^JOBTEMPLATE GET ILLUMOBS$" << "D65/x" << -1;
+    QTest::newRow("density status confirmation") << "^JOBTEMPLATE GET DENSITYSTATUS$" << "SUCCESS" << -1;
+    QTest::newRow("density status condition") << "^JOBTEMPLATE GET DENSITYSTATUS$" << "M9" << -1;
+    QTest::newRow("white base translated") << "^JOBTEMPLATE GET WHITEBASE$" << "Papier" << -1;
+    QTest::newRow("patch condition M9") << "^PATCH GET COLORSPACE 1 ILLUMFILTER 1$" << "M9" << -1;
+    QTest::newRow("patch illuminant confirmation") << "^PATCH GET COLORSPACE 2 ILLUMOBS 1$" << "SUCCESS" << -1;
+    QTest::newRow("patch density status xyz") << "^PATCH GET COLORSPACE 1 DENSITYSTATUS 1$" << "xyz" << -1;
+    QTest::newRow("patch colour-space type xyz") << "^PATCH GET COLORSPACE 2 TYPE 1$" << "xyz" << -1;
     QTest::newRow("tolerance count refused") << "^PATCH GET TOLERANCE 1 COUNT$" << QString() << -1;
     for (const int p : {0, 100, 400, 700, 1000})
         QTest::newRow(qPrintable(QStringLiteral("disconnected at %1 per mille").arg(p))) << QString() << QString() << p;

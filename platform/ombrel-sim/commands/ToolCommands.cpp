@@ -15,7 +15,7 @@ public:
     void addCommands(CommandTable& table) override
     {
         table.add(QStringLiteral("TOOL LIST MENU"), this, &ToolCommands::listMenu);
-        table.add(QStringLiteral("TOOL GET"), this, &ToolCommands::open);
+        table.add(QStringLiteral("TOOL GET"), this, &ToolCommands::getOrOpen);
         table.add(QStringLiteral("TOOL SET EDIT"), this, &ToolCommands::open);
         table.add(QStringLiteral("TOOL GET FUNCTIONLIST"), this, &ToolCommands::getFunctions);
         table.add(QStringLiteral("TOOL SET NAME"), this, &ToolCommands::setName);
@@ -66,6 +66,19 @@ private:
         for (const QString& entry : fixedEntries())
             lines << QStringLiteral("%1 %2 %2").arg(++slot).arg(entry);
         return Reply::text(lines.join(QLatin1Char('\n')));
+    }
+
+    // "TOOL GET n" opens the tool of slot n; "TOOL GET" without an argument
+    // names the open tool as its menu line does: slot, escaped label, type.
+    Reply getOrOpen(CommandContext& context, const Request& request)
+    {
+        if (request.hasArguments())
+            return open(context, request);
+        ProfileState& state = context.part<ProfileState>();
+        if (!state.current() || state.editSlot < 1)
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("No tool open"));
+        return Reply::text(
+            QStringLiteral("%1 %2 %3").arg(state.editSlot).arg(NameCodec::encode(state.editTool.label), state.editTool.type));
     }
 
     Reply open(CommandContext& context, const Request& request)
