@@ -39,7 +39,8 @@
 // - a stale reply: the previous command's true reply again, the command not
 //   carried out, and (for a write) carried out; told only where that reply
 //   is no value of the command's slot;
-// - carried out, the true reply cut short (its first half);
+// - carried out, the true reply cut short (its first half); told unless it
+//   is a value of the slot (an empty answer is a valid one, "no value");
 // - a harmless variation, one in turn per command (a trailing blank, CR LF,
 //   a leading blank), which must leave everything and tell everything as
 //   the run without faults.
@@ -587,7 +588,7 @@ inline void TransferSweep::initTestCase()
     QVERIFY(m_instrument->DidGetColorLibrary(oldRead, itemName(Action::Overwrite, Item::Library)));
     QVERIFY(m_local.replaceColorLibrary(oldRead, kept));
     Ombrel::JobTemplate oldTemplate;
-    QVERIFY(m_instrument->DidGetJobTemplate(oldTemplate, templateName));
+    QVERIFY2(m_instrument->DidGetJobTemplate(oldTemplate, templateName), qPrintable(m_instrument->lastTransferError()));
     QVERIFY(m_local.replaceJobTemplate(oldTemplate, kept));
     UserProfile oldProfileRead;
     QVERIFY(m_instrument->DidGetUserProfile(oldProfileRead, profileName));
@@ -854,6 +855,10 @@ inline bool readsAsValue(const QString& command, const QByteArray& trueReply, co
     const QString given = QString::fromUtf8(answer).trimmed();
     if (right == given)
         return true;
+    // An empty answer is a valid one (the instrument holds no value), where
+    // a value and not the confirmation is due.
+    if (given.isEmpty())
+        return right != QLatin1String("SUCCESS");
     if (right == QLatin1String("SUCCESS") || given == QLatin1String("SUCCESS"))
         return right != QLatin1String("SUCCESS") && (freeText(command) || list(command));
     if (freeText(command) || list(command))
