@@ -5,7 +5,14 @@
 
 const QStringList& RecordVocabulary::conditions()
 {
-    return SettingsVocabulary::conditions();
+    static const QStringList words = SettingsVocabulary::conditions()
+        + QStringList{Ombrel::FilterName(Ombrel::FilterNone)};
+    return words;
+}
+
+Ombrel::EFilter RecordVocabulary::condition(const QString& word)
+{
+    return word == Ombrel::FilterName(Ombrel::FilterNone) ? Ombrel::FilterNone : Ombrel::FilterFromName(word);
 }
 
 const QStringList& RecordVocabulary::illuminantObservers()

@@ -20,8 +20,11 @@
 class RecordVocabulary
 {
 public:
-    // Measurement conditions "M0" to "M3".
+    // Measurement conditions "M0" to "M3", and "Unknown Filter" for data of
+    // no condition (written so from the model's FilterNone).
     static const QStringList& conditions();
+    // The condition a word of conditions() stands for.
+    static Ombrel::EFilter condition(const QString& word);
     // Illuminant and observer, "D50/2" ... "F12/10".
     static const QStringList& illuminantObservers();
     // Density statuses "A" ... "G", "Spectral", and "Unknown Density Status".

@@ -420,7 +420,7 @@ bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const
     QString condition;
     if (!askWord(query("ILLUMFILTER"), subject, RecordVocabulary::conditions(), &condition))
         return false;
-    *filter = Ombrel::FilterFromName(condition);
+    *filter = RecordVocabulary::condition(condition);
     QString illumObserver;
     if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &illumObserver))
         return false;
@@ -586,7 +586,7 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             tolerance.SetToleranceType(kind);
             if (!askWord(query("ILLUMFILTER"), subject, RecordVocabulary::conditions(), &word))
                 return false;
-            tolerance.FilterCategory = Ombrel::FilterFromName(word);
+            tolerance.FilterCategory = RecordVocabulary::condition(word);
             if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &word))
                 return false;
             tolerance.DensityStatus = Ombrel::DensityStatusFromName(word);

@@ -267,6 +267,7 @@ void tst_ReplyReader::words_data()
     QTest::newRow("cut short") << "M" << conditions << "";
     QTest::newRow("empty") << "" << conditions << "";
     QTest::newRow("blank inside") << "M 2" << conditions << "";
+    QTest::newRow("data of no condition") << "Unknown Filter" << conditions << "Unknown Filter";
     QTest::newRow("illuminant") << "D65/10" << RecordVocabulary::illuminantObservers() << "D65/10";
     QTest::newRow("observer x") << "D65/x" << RecordVocabulary::illuminantObservers() << "";
     QTest::newRow("illuminant alone") << "D65" << RecordVocabulary::illuminantObservers() << "";
