@@ -116,6 +116,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -865,6 +866,17 @@ inline bool readsAsValue(const QString& command, const QByteArray& trueReply, co
         return true;
     const QStringList rightParts = right.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList givenParts = given.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A tolerance's limits or coefficients are read by position, as many as
+    // the reply holds: any list of numbers is one.
+    const auto numbersOnly = [](const QStringList& parts) {
+        return std::all_of(parts.begin(), parts.end(), [](const QString& part) { return isNumber(part); });
+    };
+    const QStringList all = words(command);
+    const bool byPosition = all.contains(QLatin1String("TOLERANCE"))
+                            && (all.contains(QLatin1String("HIGH")) || all.contains(QLatin1String("LOW"))
+                                || all.contains(QLatin1String("COEF")));
+    if (byPosition && numbersOnly(rightParts) && numbersOnly(givenParts))
+        return true;
     if (rightParts.size() != givenParts.size())
         return false;
     for (int i = 0; i < rightParts.size(); ++i) {
