@@ -267,24 +267,42 @@ std::optional<QString> ReplyReader::word(const QString& reply, const QStringList
     return std::nullopt;
 }
 
-std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
+namespace {
+
+// The fields of a read-out, one blank between two, each read by `read`;
+// nothing when a field is empty, has a blank or line end of its own, or does
+// not read, or when there are more than `maximum`.
+template <class Value, class Read>
+std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read read)
 {
     const QVector<QStringRef> fields = reply.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
-    if (fields.size() > MaximumNumbers)
+    if (fields.size() > maximum)
         return std::nullopt;
-    QVector<double> values;
+    QVector<Value> values;
     values.reserve(fields.size());
     for (const QStringRef& field : fields) {
-        // A field of its own: no blank, line end or other space around it.
         if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
             return std::nullopt;
-        const std::optional<double> value =
-            number(field.toString(), std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        const std::optional<Value> value = read(field.toString());
         if (!value)
             return std::nullopt;
         values.append(*value);
     }
     return values;
+}
+
+} // namespace
+
+std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
+{
+    return fieldsOf<double>(reply, MaximumNumbers, [](const QString& field) {
+        return number(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    });
+}
+
+std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint64 low, qint64 high)
+{
+    return fieldsOf<qint64>(reply, MaximumNumbers, [low, high](const QString& field) { return integer(field, low, high); });
 }
 
 std::optional<QString> ReplyReader::guid(const QString& reply)

@@ -145,6 +145,10 @@ public:
     // such a number. The caller checks the count it needs.
     static std::optional<QVector<double>> numbers(const QString& reply);
     static constexpr int MaximumNumbers = 4096;
+    // Whole decimal numbers within [low, high] with one blank between two, at
+    // least one and at most MaximumNumbers, as numbers() reads them; nothing
+    // for any other text.
+    static std::optional<QVector<qint64>> integers(const QString& reply, qint64 low, qint64 high);
     // A GUID reply: empty (no GUID), a UUID, or another identifier that
     // passes the name check; nothing for any other text.
     static std::optional<QString> guid(const QString& reply);

@@ -74,7 +74,7 @@ bool ToolMenu::open(int slot, const Entry& listed)
     if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(slot)).confirms())
         return false;
     const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("TOOL GET"));
-    if (!answer.answered() || !ReplyReader::isReadableText(answer.text()))
+    if (!answer.answered())
         return false;
     const std::optional<std::pair<int, Entry>> open = line(answer.text());
     return open && open->first == slot && open->second.label == listed.label

@@ -4,6 +4,7 @@
 #include "HuecalcAccess.h"
 #include "InstrumentSwatch.h"
 #include "Patch.h"
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "Utilities.h"
 
@@ -98,7 +99,8 @@ void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& ty
 {
     int slot = 0;
     for (int s = 1; s <= ColorSpaceSlotCount && slot == 0; ++s) {
-        if (ask(QStringLiteral("PATCH GET COLORSPACE %1 TYPE %2").arg(n).arg(s)) == type)
+        if (ReplyReader::word(ask(QStringLiteral("PATCH GET COLORSPACE %1 TYPE %2").arg(n).arg(s)),
+                              RecordVocabulary::colorSpaceTypes()) == type)
             slot = s;
     }
     if (slot == 0)
@@ -109,10 +111,11 @@ void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& ty
     });
     if (!accepted)
         return;
-    static const QStringList conditions{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
-                                        QStringLiteral("M3")};
-    const int condition = conditions.indexOf(ask(QStringLiteral("PATCH GET COLORSPACE %1 ILLUMFILTER %2").arg(n).arg(slot)));
-    if (condition >= 0)
+    // A condition word the instrument gives; data of no condition is in no column.
+    const std::optional<QString> word = ReplyReader::word(
+        ask(QStringLiteral("PATCH GET COLORSPACE %1 ILLUMFILTER %2").arg(n).arg(slot)), RecordVocabulary::conditions());
+    const Ombrel::EFilter condition = word ? RecordVocabulary::condition(*word) : Ombrel::FilterNone;
+    if (condition >= Ombrel::FilterM0 && condition <= Ombrel::FilterM3)
         cells[M0Column + condition] = Lab;
 }
 

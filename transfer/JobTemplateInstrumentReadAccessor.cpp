@@ -20,19 +20,18 @@ namespace {
 
 using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 
-// Percentages of a configuration reply: the whole numbers above 0, in order.
 // The percentages of a configuration reply: whole numbers from 0 to 100, one
 // blank between two; 0 is a place left empty. Nothing when any part is not
 // such a number.
 std::optional<QList<int>> percentages(const QString& reply)
 {
+    const std::optional<QVector<qint64>> read = ReplyReader::integers(reply, 0, 100);
+    if (!read)
+        return std::nullopt;
     QList<int> values;
-    for (const QString& part : reply.trimmed().split(QLatin1Char(' '), Qt::KeepEmptyParts)) {
-        const std::optional<qint64> value = ReplyReader::integer(part, 0, 100);
-        if (!value)
-            return std::nullopt;
-        if (*value > 0)
-            values << int(*value);
+    for (const qint64 value : *read) {
+        if (value > 0)
+            values << int(value);
     }
     return values;
 }

@@ -40,10 +40,12 @@ class ColorSpecificationCollection;
 // is no number or beyond the instrument's capacity, a spectrum of other than
 // 31 numbers, L*a*b* or L*C*h with fewer than three, a value that is not
 // finite, a name or GUID the instrument could not hold, a read-only mark that
-// does not read), a refused read, a reply that does not read, and a lost
-// connection end the read with false; errorText() then names the colour and
-// the command. An empty answer keeps its meaning: that value, slot or colour
-// is absent. Each colour is addressed by its listing position, never by its name,
+// does not read, a word that is not one of its slot's words, a selection the
+// instrument does not report as the position asked for), a refused read, a
+// reply that does not read, and a lost connection end the read with false;
+// errorText() then names the colour and the command. An empty answer to a
+// value keeps its meaning: that value is absent; a word slot always names
+// its word, "NONE" or the "Unknown ..." words for a slot without a value. Each colour is addressed by its listing position, never by its name,
 // so colours of one name or without a name keep their own data.
 //
 // An accessor serves one read; the caller reads into a fresh library and keeps

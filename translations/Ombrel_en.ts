@@ -335,14 +335,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the instrument did not select the colour.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the instrument reports colour %1 as selected, not %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the instrument is no longer connected.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2425,6 +2417,10 @@ max reached</source>
         <source>The user profile %1 could not be written to the instrument, and what the instrument holds of it could not be told (no readable answer to &quot;%2&quot;).</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument does not hold the colours of %1 marked as cloud colours.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InternalFactoryRestore</name>
@@ -2834,6 +2830,10 @@ max reached</source>
         <source>the read-only mark did not read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a word the instrument gives here.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobTemplatesUpdateDialog</name>
@@ -3211,6 +3211,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>&quot;%1&quot; is not a flag.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a word the instrument gives here.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument reports colour %1 as selected, not %2.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

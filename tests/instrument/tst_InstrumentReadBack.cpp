@@ -21,6 +21,7 @@ private slots:
 
     void unconfirmedSelectConfirmsNothing_data();
     void unconfirmedSelectConfirmsNothing();
+    void aProfileHoldingAToolNotSentIsNotConfirmed();
 
 private:
     OmbrelSimControl m_sim;
@@ -85,6 +86,26 @@ void tst_InstrumentReadBack::unconfirmedSelectConfirmsNothing()
     InstrumentSource source(nullptr);
     const QString difference = InstrumentReadBack::difference(source, sent);
     QVERIFY2(difference.isEmpty() == confirmed, qPrintable(difference));
+}
+
+// The instrument's "Default" holds five tools whose functions differ; a
+// profile sent with four of them is not what the instrument holds, though
+// each tool sent is there as sent.
+void tst_InstrumentReadBack::aProfileHoldingAToolNotSentIsNotConfirmed()
+{
+    InstrumentSource source(nullptr);
+    source.ReadFeatures();
+    const std::optional<InstrumentReadBack::Menu> held = source.toolMenuOfUserProfile(QStringLiteral("Default"));
+    QVERIFY(held);
+    QCOMPARE(held->size(), 5);
+    InstrumentReadBack::Sent sent;
+    sent.kind = InstrumentReadBack::Kind::UserProfile;
+    sent.name = QStringLiteral("Default");
+    sent.tools = *held;
+    QVERIFY2(InstrumentReadBack::difference(source, sent).isEmpty(), "the profile as it is");
+    sent.tools.remove(sent.tools.lastKey());
+    const QString difference = InstrumentReadBack::difference(source, sent);
+    QVERIFY2(difference.contains(QLatin1String("holds 5 tools")), qPrintable(difference));
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentReadBack)

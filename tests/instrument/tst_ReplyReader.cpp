@@ -26,6 +26,8 @@ private slots:
     void numbers();
     void readOuts_data();
     void readOuts();
+    void integerLists_data();
+    void integerLists();
     void flags_data();
     void flags();
     void texts_data();
@@ -157,6 +159,29 @@ void tst_ReplyReader::readOuts_data()
     QTest::newRow("garbage") << "\x7f#?" << none << none;
     QTest::newRow("the frame error") << "FormatCommandError" << none << none;
     QTest::newRow("too many") << QString("1 ").repeated(ReplyReader::MaximumNumbers) + "1" << none << none;
+}
+
+void tst_ReplyReader::integerLists_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QVector<qint64>>("values"); // empty: none
+    QTest::newRow("percentages") << "50 0 100" << QVector<qint64>{50, 0, 100};
+    QTest::newRow("one") << "7" << QVector<qint64>{7};
+    QTest::newRow("beyond the range") << "50 101" << QVector<qint64>{};
+    QTest::newRow("a decimal") << "50 2.5" << QVector<qint64>{};
+    QTest::newRow("two blanks") << "50  0" << QVector<qint64>{};
+    QTest::newRow("empty") << "" << QVector<qint64>{};
+    QTest::newRow("a word") << "50 SUCCESS" << QVector<qint64>{};
+}
+
+void tst_ReplyReader::integerLists()
+{
+    QFETCH(QString, reply);
+    QFETCH(QVector<qint64>, values);
+    const std::optional<QVector<qint64>> read = ReplyReader::integers(reply, 0, 100);
+    QCOMPARE(read.has_value(), !values.isEmpty());
+    if (read)
+        QCOMPARE(*read, values);
 }
 
 void tst_ReplyReader::readOuts()

@@ -26,6 +26,7 @@ private slots:
     void colorsWithoutDataAreLeftOutAndNamed();
     void libraryWithoutAnyColorDataIsRefusedWhole();
     void storeAnsweredButNotCarriedOutKeepsTheOldLibrary();
+    void oldLibraryReadWithAnotherSlotsWordIsNotWrittenBack();
     void readBackTellsWhatTheInstrumentHolds_data();
     void readBackTellsWhatTheInstrumentHolds();
     void paddedRepliesGiveTheCleanResult_data();
@@ -195,6 +196,28 @@ void tst_InstrumentOverwrite::freeNames()
 // A CxF3 colour whose data sit under no stated measurement condition would
 // reach the instrument as a name and a GUID: it is left out and named, the
 // library's other colours go.
+// The old library's condition answered with a word that is none ("SUCCESS")
+// while it is read, and the new library's store answered and not carried out:
+// an old library read so would be written back changed (its L*a*b* under M0
+// in place of M2). It is not replaced, and the instrument keeps it as it was.
+void tst_InstrumentOverwrite::oldLibraryReadWithAnotherSlotsWordIsNotWrittenBack()
+{
+    const QString libraryName = T::itemName(T::Action::Overwrite, T::Item::Library);
+    QVERIFY(f.restart());
+    const QJsonArray before = SimulatedContent::list(f.m_sim, QStringLiteral("libraries"));
+    QVERIFY(f.m_sim.FaultReply("^STANDARD GET COLORSPACE 2 ILLUMFILTER 1$", 8, 1, 1, "SUCCESS"));
+    QVERIFY(f.m_sim.FaultReply("^STANDARD STORE 1$", 8, 1, 0, "SUCCESS"));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    Ombrel::ColorLibrary incoming;
+    T::newLibrary(incoming);
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(incoming, libraryName);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QVERIFY(applied > 0);
+    QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
+    QCOMPARE(SimulatedContent::list(f.m_sim, QStringLiteral("libraries")), before);
+}
+
 // Each check of the read-back against a write the instrument answered and did
 // not carry out (or a read-back answer that differs from what it holds): the
 // program tells no success, and the instrument holds what the fault left.
