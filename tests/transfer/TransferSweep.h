@@ -292,8 +292,11 @@ private:
     static bool changesContent(const QString& pattern);
     // Whether the instrument can be asked for what the write sets: the size
     // a library is made for, a standard's calibration standard and the
-    // profile selected it keeps without a command that reads them, so that
-    // their write answered as done cannot be told from one carried out.
+    // profile selected it keeps without a command that reads them (no
+    // "LIBRARY GET SIZE", "STANDARD GET CALSTD" or read of the profile
+    // selected among its commands), so that their write answered as done
+    // cannot be told from one carried out. Every other write and selection
+    // can be read back, "TOOL GET <slot>" by "TOOL GET".
     static bool readBack(const QString& pattern)
     {
         static const QRegularExpression unread(
