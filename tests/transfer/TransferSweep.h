@@ -28,8 +28,10 @@
 //   flag or a reply of several parts answered "SUCCESS"; these can be told.
 //   Only an answer that is a valid value of the slot cannot: another list,
 //   another name or GUID ("SUCCESS" is a name like any other), the other
-//   flag; then the target may be read wrongly, but it is not lost and
-//   nothing else suffers;
+//   flag, any text for a read-only mark (only an empty answer and "0" are
+//   writable), another list of numbers for a tolerance's limits or
+//   coefficients (read by position, as many as there are); then the target
+//   may be read wrongly, but it is not lost and nothing else suffers;
 // - answered as done ("SUCCESS") and not carried out, for a write, a
 //   selection or an open ("LIBRARY SELECT", "PATCH SELECT", "TOOL GET
 //   <slot>"); this cannot be told only where the instrument has no command
@@ -53,7 +55,12 @@
 // each, and the new kinds one row each per distinct command, rather than the
 // full cross product.
 // Two faults in one run: a write's first occurrence answered as done and not
-// carried out, and the read that reads it back garbled.
+// carried out, and the read that reads it back garbled (the first such read
+// after the write in a run with the write not carried out; the row is
+// skipped where the program finds the write missing before it reads it
+// back).
+// All the rows, some 14500, take about 7 CPU-minutes; the build splits them
+// into ten programs that ctest runs side by side.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
 // answer comes with each harmless variation once.
