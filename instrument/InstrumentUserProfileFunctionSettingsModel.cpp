@@ -217,6 +217,8 @@ bool readsAsValue(const Column& column, int n, const QString& reply)
         switch (column.write) {
         case Write::Integer:
             return ReplyReader::integer(text, column.low, column.high).has_value();
+        case Write::PatchPercentage:
+            return ReplyReader::integer(text, 0, 100).has_value();
         case Write::Word:
         case Write::ToneFormula:
         case Write::Illuminant:

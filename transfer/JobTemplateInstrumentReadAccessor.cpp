@@ -36,6 +36,44 @@ std::optional<QList<int>> percentages(const QString& reply)
     return values;
 }
 
+// The words of a job template's slots besides those of its colour records:
+// the process tool types (the key names of DataSourceListValues::
+// ProcessToolTypes), the patch types, and an ink's colour response ("C",
+// "M", "Y", "K", or the wavelength of a spot ink; empty: none). A reply that
+// is none of its slot's words fails the read.
+const QStringList& processToolTypes()
+{
+    static const QStringList words = [] {
+        const QMetaEnum types = QMetaEnum::fromType<DataSourceListValues::ProcessToolTypes>();
+        QStringList keys;
+        for (int i = 0; i < types.keyCount(); ++i)
+            keys << QString::fromLatin1(types.key(i));
+        return keys;
+    }();
+    return words;
+}
+
+const QStringList& patchTypes()
+{
+    static const QStringList words = [] {
+        QStringList names;
+        for (const auto type : {Ombrel::Patch::PatchTypePaper, Ombrel::Patch::PatchTypeSolid,
+                                Ombrel::Patch::PatchTypeTint, Ombrel::Patch::PatchTypeOverprint,
+                                Ombrel::Patch::PatchTypeGrayBalance})
+            names << Ombrel::PatchTypeName(type);
+        return names;
+    }();
+    return words;
+}
+
+bool isColorResponse(const QString& reply)
+{
+    const QString text = reply.trimmed();
+    return text.isEmpty() || ReplyReader::word(text, {QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("Y"),
+                                                      QStringLiteral("K")})
+           || ReplyReader::integer(text, 0, 999).has_value();
+}
+
 // The colour type an ink's colour response gives a patch.
 Ombrel::EColorType colorTypeOf(const QString& response, Ombrel::Patch::EPatchType patchType, int* wavelength)
 {
@@ -93,10 +131,11 @@ bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateType(Ombrel::JobTempla
         return false;
     if (reply.isEmpty())
         return fail(jobTemplate.name(), line, tr("the instrument did not report the template's type."));
+    const std::optional<QString> word = ReplyReader::word(reply, processToolTypes());
+    if (!word)
+        return fail(jobTemplate.name(), line, tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
     const QMetaEnum types = QMetaEnum::fromType<DataSourceListValues::ProcessToolTypes>();
-    bool known = false;
-    const int type = types.keyToValue(reply.toLatin1().constData(), &known);
-    jobTemplate.setTemplateType(known ? type : -1);
+    jobTemplate.setTemplateType(types.keyToValue(word->toLatin1().constData()));
     return true;
 }
 
@@ -191,9 +230,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         const std::optional<QString> ink = ReplyReader::name(reply);
         if (!ink)
             return fail(name, commandLine(QStringLiteral("JOBTEMPLATE GET "), "INKNAME", j), nameRefusal());
-        if (!ask(commandLine(QStringLiteral("JOBTEMPLATE GET "), "COLORRESPONSE", j), name, reply))
+        const QString responseLine = commandLine(QStringLiteral("JOBTEMPLATE GET "), "COLORRESPONSE", j);
+        if (!ask(responseLine, name, reply))
             return false;
-        inks.insert(*ink, reply);
+        if (!isColorResponse(reply))
+            return fail(name, responseLine, tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+        inks.insert(*ink, reply.trimmed());
     }
 
     // Ink name -> the response the solids listed so far give it.
@@ -230,7 +272,13 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         patch.isKolvane = *fileType == RecordVocabulary::cloudFileType();
         if (!get("PATCHTYPE"))
             return false;
-        patch.patchType = Ombrel::PatchTypeFromName(reply);
+        // An empty answer: a patch of no type.
+        const std::optional<QString> patchType = reply.trimmed().isEmpty() ? std::optional<QString>(QString())
+                                                                           : ReplyReader::word(reply, patchTypes());
+        if (!patchType)
+            return fail(name, commandLine(QStringLiteral("PATCH GET "), "PATCHTYPE", i),
+                        tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+        patch.patchType = Ombrel::PatchTypeFromName(*patchType);
         if (!get("INKONE") || !nameOf("INKONE", &patch.inkOne) || !get("INKTWO") || !nameOf("INKTWO", &patch.inkTwo)
             || !get("INKTHREE") || !nameOf("INKTHREE", &patch.inkThree))
             return false;

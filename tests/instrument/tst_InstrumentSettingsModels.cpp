@@ -32,6 +32,8 @@ private slots:
     void sctvRefusedOnTheEntryEdition();
     void functionRecordRoundTrip();
     void functionRecordWithARefusedValueFails();
+    void functionRecordReadFailsOnAPercentageThatIsNoNumber_data();
+    void functionRecordReadFailsOnAPercentageThatIsNoNumber();
 
     void colorRead_data();
     void colorRead();
@@ -285,6 +287,32 @@ void tst_InstrumentSettingsModels::functionRecordWithARefusedValueFails()
         QVERIFY2(!line.contains(QLatin1String("TrapFormula")) && !line.contains(QLatin1String("Clear")),
                  qPrintable(line));
     QCOMPARE(ReplyReader::ask(QStringLiteral("PARAM GET TrapFormula")).text(), QStringLiteral("PREUCIL"));
+}
+
+void tst_InstrumentSettingsModels::functionRecordReadFailsOnAPercentageThatIsNoNumber_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("grey 2") << "GreyBalancePatchTwo";
+    QTest::newRow("grey 3") << "GreyBalancePatchThree";
+    QTest::newRow("tint 2") << "TviPatchTwo";
+    QTest::newRow("tint 3") << "TviPatchThree";
+}
+
+// A patch's switch and its percentage read the same setting, the switch
+// first: the percentage read answered with a word fails the record read.
+void tst_InstrumentSettingsModels::functionRecordReadFailsOnAPercentageThatIsNoNumber()
+{
+    QFETCH(QString, key);
+    const QString command = QStringLiteral("PARAM GET ") + key;
+    const QByteArray pattern = "^" + QRegularExpression::escape(command).toUtf8() + "$";
+    QCOMPARE(m_sim.FaultReply(pattern.constData(), 8, 2, 0, "SUCCESS"), 1);
+    InstrumentUserProfileFunctionSettingsModel model(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
+    FunctionSettingsModel read;
+    QString failed;
+    QVERIFY(!model.GetFunctionSettingsModel(read, &failed));
+    QCOMPARE(failed, command);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
 }
 
 // --- Colour settings ---

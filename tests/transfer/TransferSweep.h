@@ -11,25 +11,65 @@
 // each kind; a template marked read-only; and the clean-up of a user profile
 // left half-written, at the next connection.
 //
-// Every command of a path (its command words, with the numbers in them
-// matching any number) is faulted in turn, wherever the path sends it:
+// Every distinct command of a path is faulted in turn, wherever the path
+// sends it: the command with all its words, a word that is a number (a
+// position, a slot, a value) matching any number, every other word (a name,
+// a GUID, escaped text) as it is; so each colour-space query, each tool
+// parameter and each patch's name is a command of its own. Every fault is one
+// of the simulator's reply faults, which count the commands they hit: a row
+// whose fault hit nothing (or, for one occurrence, not exactly that one)
+// fails. On every occurrence of the command at once:
 // - answered with garbage and not carried out;
 // - carried out, its reply garbled;
 // - carried out, its reply lost (empty, with the communication-failure code);
-// - answered as done ("SUCCESS") and not carried out, for a write or a
-//   selection (where no command reads back what the write sets, the library
-//   size, a standard's calibration standard and the profile selected, this
-//   cannot be told from the write carried out, and is held as a wrong answer
-//   that reads as well as the right one, below);
+// - refused;
 // - answered readably but wrongly and not carried out: a write answered "0"
-//   instead of "SUCCESS", a value or a reply of several parts answered
-//   "SUCCESS"; or an answer that reads as well as the right one (a list
-//   naming something else, the other flag, "SUCCESS" for a name or a word),
-//   which the program cannot tell from the right one: then the target may
-//   be read wrongly, but it is not lost and nothing else suffers;
-// - refused.
-// The instrument is also unplugged after each command (every few commands
-// on the long paths), and every answer is garbage once.
+//   instead of "SUCCESS"; a value, a word of a closed vocabulary, a count, a
+//   flag or a reply of several parts answered "SUCCESS"; these can be told.
+//   Only an answer that is a valid value of the slot cannot: another list,
+//   another name or GUID ("SUCCESS" is a name like any other), the other
+//   flag, any text for a read-only mark (only an empty answer and "0" are
+//   writable), another list of numbers for a tolerance's limits or
+//   coefficients (read by position, as many as there are); then the target
+//   may be read wrongly, but it is not lost and nothing else suffers;
+// - answered as done ("SUCCESS") and not carried out, for a write, a
+//   selection or an open ("LIBRARY SELECT", "PATCH SELECT", "TOOL GET
+//   <slot>"); this cannot be told only where the instrument has no command
+//   that reads back what the command sets: the size a library is made for
+//   ("LIBRARY SET SIZE"), a standard's calibration standard ("STANDARD SET
+//   CALSTD") and the profile selected ("UserProfile Select");
+// - a stale reply: the previous command's true reply again, the command not
+//   carried out, and (for a write) carried out; told only where that reply
+//   is no value of the command's slot;
+// - carried out, the true reply cut short (its first half); told unless it
+//   is a value of the slot (an empty answer is a valid one, "no value");
+// - a harmless variation, one in turn per command (a trailing blank, CR LF,
+//   a leading blank), which must leave everything and tell everything as
+//   the run without faults.
+// One occurrence only, for a command sent more than once: the first, one in
+// the middle and the last, the cases where a fault makes one item's data go
+// to another (a selection or a write answered as done and not carried out,
+// a read answered wrongly; on the short paths also a write carried out with
+// its reply garbled, a read whose reply is lost). The long profile paths send
+// a few hundred commands per tool: there the occurrence rows keep one kind
+// each, and the new kinds one row each per distinct command, rather than the
+// full cross product.
+// Two faults in one run: a write's first occurrence answered as done and not
+// carried out, and the read that reads it back garbled (the first such read
+// after the write in a run with the write not carried out; the row is
+// skipped where the program finds the write missing before it reads it
+// back).
+// All the rows, some 14500, take about 7 CPU-minutes; the build splits them
+// into ten programs that ctest runs side by side.
+// The instrument is also unplugged just before each command (every few
+// commands on the long paths), every answer is garbage once, and every
+// answer comes with each harmless variation once.
+//
+// The fixture is large enough to show a mix-up: colours with data under
+// several conditions and illuminants (M0, M1 and F11/2, M2 and D65/10) and
+// tolerances under each; a job template of five patches (two spot solids
+// with their tints, a process solid); a profile of two tools whose types and
+// functions differ; names beyond ASCII ("Łódź é 中").
 //
 // The oracle is the whole state of both sides: the simulator's every library,
 // template, job and profile with all it holds (colour data, tolerances, the
@@ -63,7 +103,6 @@
 #include "LibraryContent.h"
 #include "LocalDatabaseItems.h"
 #include "NameLimit.h"
-#include "OverwriteTemplates.h"
 #include "ProfilePasswordCipher.h"
 #include "Prompt.h"
 #include "ScriptedPromptAnswerer.h"
@@ -84,12 +123,30 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
 
-enum class TransferFault { None, Garbage, Garbled, Lost, WrongAnswer, AnsweredAsDone, Refused, Unplugged, AllGarbage };
+enum class TransferFault {
+    None,
+    Garbage,
+    Garbled,
+    Lost,
+    WrongAnswer,
+    AnsweredAsDone,
+    Refused,
+    Unplugged,
+    AllGarbage,
+    StaleNotDone,
+    StaleDone,
+    CutShort,
+    TrailingBlank,
+    LineEnd,
+    LeadingBlank,
+    UnconfirmedWriteGarbledReadBack,
+};
 Q_DECLARE_METATYPE(TransferFault)
 
 class TransferSweep
@@ -242,8 +299,11 @@ private:
     static bool changesContent(const QString& pattern);
     // Whether the instrument can be asked for what the write sets: the size
     // a library is made for, a standard's calibration standard and the
-    // profile selected it keeps without a command that reads them, so that
-    // their write answered as done cannot be told from one carried out.
+    // profile selected it keeps without a command that reads them (no
+    // "LIBRARY GET SIZE", "STANDARD GET CALSTD" or read of the profile
+    // selected among its commands), so that their write answered as done
+    // cannot be told from one carried out. Every other write and selection
+    // can be read back, "TOOL GET <slot>" by "TOOL GET".
     static bool readBack(const QString& pattern)
     {
         static const QRegularExpression unread(
@@ -251,17 +311,35 @@ private:
                                                QRegularExpression::CaseInsensitiveOption);
         return !unread.match(pattern).hasMatch();
     }
-    // A command that selects what the next ones work on.
-    static bool selects(const QString& pattern)
+    // A command that selects or opens what the next ones work on: a
+    // selection, or a tool opened by its slot ("TOOL GET <slot>").
+    static bool selects(const QString& command);
+    // Readable answers to `command` (whose reply in the run without faults
+    // was `reply`) that are not the right one, each with whether its form
+    // tells it from the right one (TransferSweepSlots::readsAsValue).
+    static QList<QPair<QString, bool>> wrongAnswers(const QString& command, const QByteArray& reply);
+    // A command of a run without faults, as the rows fault it: its pattern,
+    // its first line and reply, and how many commands of the run the
+    // pattern matches.
+    struct Command
     {
-        return pattern.contains(QLatin1String("SELECT"), Qt::CaseInsensitive);
-    }
-    // A readable answer to the commands of `pattern` (whose first reply in
-    // the run without faults was `reply`) that is not the right one;
-    // `detectable`: whether its form tells it from the right one (a
-    // confirmation or a value where the status word came, the status word
-    // where a value or a reply of several parts was due).
-    static QString wrongAnswer(const QString& pattern, const QByteArray& reply, bool* detectable);
+        QString pattern;
+        QString line;
+        QByteArray reply;
+        int count = 0;
+    };
+    static QVector<Command> distinctCommands(const Clean& clean);
+    // Whether a stale reply to every occurrence of the command (carried out
+    // or not) can be told from the right one: not when the reply before it
+    // reads as a value of the command's slot.
+    static bool staleTellable(const Clean& clean, const Command& command, bool carriedOut);
+    // The first read after the write's first occurrence that reads back what
+    // it set ("<ITEM> GET <WORD>" after "<ITEM> SET <WORD>"): its pattern;
+    // empty when there is none.
+    static QString readBackOf(const Clean& clean, const Command& write);
+    // Which occurrence of `read` in the log is the first after the first of
+    // `write`: 0 when none is.
+    static int occurrenceAfter(const QStringList& log, const QString& write, const QString& read);
     Told runClean(const Path& path, Clean& clean);
     // Puts the local database back as it was after the set-up.
     bool restoreLocal();
@@ -329,15 +407,21 @@ inline void smallLibrary(Ombrel::ColorLibrary& library, const QString& prefix, i
 }
 
 // A colour with everything a standard holds besides its spectrum: L*a*b*,
-// L*C*h and a density under M2 and D65/10 (not the instrument's defaults, so
-// that a condition not written shows), tolerances, and a GUID.
+// L*C*h and a density under M2 and D65/10, L*a*b* under M1 and F11/2 (not
+// the instrument's defaults, so that a condition not written shows, and
+// each its own, so that one read for another shows), tolerances under each,
+// and a GUID.
 inline void addFullColor(Ombrel::ColorLibrary& library, const QString& name, double level)
 {
     auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
     auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
     m2->setIllum(QStringLiteral("D65"));
     m2->setObserver(10);
+    auto m1 = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
+    m1->setIllum(QStringLiteral("F11"));
+    m1->setObserver(2);
     library.colorSpecifications().AddSpecification(m0);
+    library.colorSpecifications().AddSpecification(m1);
     library.colorSpecifications().AddSpecification(m2);
     auto* color = new ColorLibraryColor;
     color->setName(name);
@@ -345,6 +429,7 @@ inline void addFullColor(Ombrel::ColorLibrary& library, const QString& name, dou
     setSpectrum(*color, Ombrel::FilterM2, spectrum(level * 0.9), m2);
     setLab(*color, Ombrel::FilterM2, Ombrel::ColorSpaceLab, {level * 50, 3.25, -7.5}, m2);
     setLab(*color, Ombrel::FilterM2, Ombrel::ColorSpaceLch, {level * 50, 12.5, 270.25}, m2);
+    setLab(*color, Ombrel::FilterM1, Ombrel::ColorSpaceLab, {level * 48, -4.75, 6.5}, m1);
     ColorLibraryColor::ColorDataDensity density;
     density.setSpecification(m2);
     density.setDensityValue(1.45);
@@ -358,9 +443,41 @@ inline void addFullColor(Ombrel::ColorLibrary& library, const QString& name, dou
     dE.IllumObs = QStringLiteral("D65/10");
     color->addTolerance(dE);
     color->addTolerance(tolerance(Tolerance::ToleranceDLab, 1.5));
+    Tolerance dE94 = tolerance(Tolerance::ToleranceDE94, 2.5);
+    dE94.FilterCategory = Ombrel::FilterM1;
+    dE94.IllumObs = QStringLiteral("F11/2");
+    dE94.DensityStatus = Ombrel::DensityStatusI;
+    color->addTolerance(dE94);
     color->setGuid(QStringLiteral("6f0c2b1e-8d4a-4f4e-9a51-3c2d7e9b0a%1").arg(int(level * 10) % 100, 2, 10,
                                                                                QLatin1Char('0')));
     library.AddColor(color);
+}
+
+// The job template of the runs: a paper, a spot solid with a tint, a second
+// spot solid with a tint of its own under a name beyond ASCII, and a
+// process solid: five patches, each with data under M0 and M2, so that one
+// patch's data read or written for another's shows.
+inline void jobTemplate(Ombrel::JobTemplate& jobTemplate, const QString& name)
+{
+    auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
+    auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
+    jobTemplate.colorSpecifications().AddSpecification(m0);
+    jobTemplate.colorSpecifications().AddSpecification(m2);
+    jobTemplate.setTemplateType(2);
+    jobTemplate.setReadOnly(false);
+    jobTemplate.setName(name);
+    jobTemplate.AddColor(patch(QStringLiteral("Paper"), Ombrel::Patch::PatchTypePaper, Ombrel::ColorTypeSubstrate,
+                               QString(), 1.0, m0, m2));
+    const QString other = QStringLiteral("Łódź é 中");
+    for (const QString& ink : {QStringLiteral("Spot"), other}) {
+        const double level = ink == other ? 0.3 : 0.5;
+        auto* solid = patch(ink, Ombrel::Patch::PatchTypeSolid, Ombrel::ColorTypeSpot, ink, level, m0, m2);
+        solid->AddChildPatch(patch(ink + QStringLiteral(" 50"), Ombrel::Patch::PatchTypeTint, Ombrel::ColorTypeSpot,
+                                   ink, level + 0.2, m0, m2));
+        jobTemplate.AddColor(solid);
+    }
+    jobTemplate.AddColor(patch(QStringLiteral("Cyan"), Ombrel::Patch::PatchTypeSolid, Ombrel::ColorTypeProcessCyan,
+                               QStringLiteral("Cyan"), 0.4, m0, m2));
 }
 
 } // namespace TransferSweepContent
@@ -375,6 +492,7 @@ inline void TransferSweep::newLibrary(Ombrel::ColorLibrary& library)
 {
     library.setName(itemName(Action::Overwrite, Item::Library));
     TransferSweepContent::addFullColor(library, QStringLiteral("New 1"), 0.6);
+    TransferSweepContent::addFullColor(library, QStringLiteral("Łódź é 中"), 0.3);
 }
 
 inline void TransferSweep::freshLibrary(Ombrel::ColorLibrary& library)
@@ -431,33 +549,41 @@ inline void TransferSweep::initTestCase()
     QVERIFY2(m_instrument->DidSetColorLibrary(library, name), qPrintable(m_instrument->lastTransferError()));
     // The new template of that name in the local database: its paper is named otherwise.
     const QString templateName = itemName(Action::Overwrite, Item::Template);
-    QVERIFY2(OverwriteTemplates::setUp(*m_instrument, m_local, templateName, &error), qPrintable(error));
+    {
+        Ombrel::JobTemplate jobTemplate;
+        TransferSweepContent::jobTemplate(jobTemplate, templateName);
+        QString sent = templateName;
+        QVERIFY(m_local.replaceJobTemplate(jobTemplate, templateName));
+        QVERIFY2(m_instrument->copyJobLibraryFromDataSource(sent, &m_local, GeneralListItem::E_JobTemplate),
+                 qPrintable(m_instrument->lastTransferError()));
+        jobTemplate.patches().first()->setName(QStringLiteral("New paper"));
+        QVERIFY(m_local.replaceJobTemplate(jobTemplate, templateName));
+    }
     // The template copied under a new name: the new one, as "Fresh Job".
     Ombrel::JobTemplate fresh;
     QVERIFY(m_local.DidGetJobTemplate(fresh, templateName));
     fresh.setName(itemName(Action::Copy, Item::Template));
     QVERIFY(m_local.replaceJobTemplate(fresh, fresh.name()));
-    // The old profile: the simulator's "Press Room" with its first tool only.
-    // An overwrite sends a few hundred commands for each tool and every row
-    // replays one, so one tool walks every phase (read, clear, create, tools,
-    // store, read-back, write-back) at a fraction of the cost.
+    // The old profile: the simulator's "Press Room" with its two tools, whose
+    // types and functions differ (a density tool, a best-match search), so
+    // that one tool's settings written or read for the other's show.
     const QString profileName = itemName(Action::Overwrite, Item::Profile);
     UserProfile oldProfile;
     QVERIFY(m_instrument->DidGetUserProfile(oldProfile, profileName));
-    QVERIFY(oldProfile.tools.size() > 1);
-    while (oldProfile.tools.size() > 1)
-        oldProfile.tools.erase(std::prev(oldProfile.tools.end()));
-    name = profileName;
-    QVERIFY2(m_instrument->DidSetUserProfile(oldProfile, name), qPrintable(m_instrument->lastTransferError()));
-    // The new profile: the old one with its tool labelled otherwise, and
-    // every value a copy writes besides names away from the old one's: the
-    // volume, the icon, the profile's and the tool's ΔE parameters.
-    QVERIFY(m_instrument->DidGetUserProfile(m_newProfile, profileName));
-    QCOMPARE(m_newProfile.tools.size(), 1);
-    Tool& tool = m_newProfile.tools.first();
-    tool.setLabel(QStringLiteral("New tool"));
-    tool.getColorSettings().setDe2000L(2.5);
-    tool.getColorSettings().setDecmcC(1.5);
+    QCOMPARE(oldProfile.tools.size(), 2);
+    // The new profile: the old one with its tools labelled otherwise (one
+    // beyond ASCII), and every value a copy writes besides names away from
+    // the old one's: the volume, the icon, the profile's and each tool's ΔE
+    // parameters.
+    m_newProfile = oldProfile;
+    const QStringList labels{QStringLiteral("Łódź é 中"), QStringLiteral("New tool")};
+    int t = 0;
+    for (Tool& tool : m_newProfile.tools) {
+        tool.setLabel(labels.at(t));
+        tool.getColorSettings().setDe2000L(2.5 + t);
+        tool.getColorSettings().setDecmcC(1.5 + t);
+        ++t;
+    }
     m_newProfile.colorSettings.setDe2000L(1.75);
     m_newProfile.colorSettings.setDe94C(2.25);
     m_newProfile.setBeeperVolume(m_newProfile.getBeeperVolume() == UserProfile::LevelHigh ? UserProfile::LevelLow
@@ -473,7 +599,7 @@ inline void TransferSweep::initTestCase()
     QVERIFY(m_instrument->DidGetColorLibrary(oldRead, itemName(Action::Overwrite, Item::Library)));
     QVERIFY(m_local.replaceColorLibrary(oldRead, kept));
     Ombrel::JobTemplate oldTemplate;
-    QVERIFY(m_instrument->DidGetJobTemplate(oldTemplate, templateName));
+    QVERIFY2(m_instrument->DidGetJobTemplate(oldTemplate, templateName), qPrintable(m_instrument->lastTransferError()));
     QVERIFY(m_local.replaceJobTemplate(oldTemplate, kept));
     UserProfile oldProfileRead;
     QVERIFY(m_instrument->DidGetUserProfile(oldProfileRead, profileName));
@@ -647,19 +773,34 @@ inline QStringList TransferSweep::targetKeys(const Path& path, const State& befo
 
 inline QString TransferSweep::patternOf(const QString& command)
 {
-    // The first four words; the numbers of a command (a position, a slot, a
-    // value) match any number, so each kind of command fails wherever it is
-    // sent.
-    static const QRegularExpression number(QStringLiteral("[-+]?[0-9][0-9.e+-]*"));
+    // The whole command, word by word: a word that is a number (a position,
+    // a slot, a value, a list of values) matches any number, so that the
+    // command is hit wherever it is sent; every other word (a command word,
+    // a name, a GUID, escaped text) is matched as it is. The number wildcard
+    // holds no blank and no letter but the exponent's: it cannot run past
+    // its word, nor take a word that is no number.
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][-+]?[0-9]+)?(,[-+]?([0-9]+\\.?[0-9]*|\\.[0-9]+)"
+                       "([eE][-+]?[0-9]+)?)*$"));
+    // A service frame's command is logged after a "|", and faulted as deciphered.
+    const QString line = command.startsWith(QLatin1Char('|')) ? command.mid(1) : command;
     // A command word with ";" ends the command at it: a file path follows.
-    const int semicolon = command.indexOf(QLatin1Char(';'));
-    if (semicolon >= 0 && !command.left(semicolon).contains(QLatin1Char(' ')))
-        return QLatin1Char('^') + QRegularExpression::escape(command.left(semicolon + 1));
-    QStringList words = command.split(QLatin1Char(' ')).mid(0, 4);
-    for (QString& word : words)
-        word = QRegularExpression::escape(word).replace(number, QStringLiteral("\\S+"));
-    // Whole words: "GET NAME" is not "GET NAMES".
-    return QLatin1Char('^') + words.join(QLatin1Char(' ')) + QStringLiteral("( |$)");
+    const int semicolon = line.indexOf(QLatin1Char(';'));
+    if (semicolon >= 0 && !line.left(semicolon).contains(QLatin1Char(' ')))
+        return QLatin1Char('^') + QRegularExpression::escape(line.left(semicolon + 1));
+    // The log shows a password as a "*" for each of its characters: any
+    // characters but a blank, as many.
+    static const QRegularExpression masked(QStringLiteral("^\\*+$"));
+    QStringList words = line.split(QLatin1Char(' '));
+    for (QString& word : words) {
+        if (number.match(word).hasMatch())
+            word = QStringLiteral("[-+0-9.eE,]+");
+        else if (masked.match(word).hasMatch())
+            word = QStringLiteral("[^ ]{%1}").arg(word.size());
+        else
+            word = QRegularExpression::escape(word);
+    }
+    return QLatin1Char('^') + words.join(QLatin1Char(' ')) + QLatin1Char('$');
 }
 
 // A command that changes what the instrument holds (rather than reads it or
@@ -672,30 +813,118 @@ inline bool TransferSweep::changesContent(const QString& pattern)
     return words.match(QString(pattern).remove(QLatin1Char('\\'))).hasMatch();
 }
 
-inline QString TransferSweep::wrongAnswer(const QString& pattern, const QByteArray& reply, bool* detectable)
+namespace TransferSweepSlots {
+
+// The command words of a line, without a binary frame's "^" or a service
+// frame's "|", in capitals.
+inline QStringList words(const QString& command)
 {
-    const QString text = QString::fromUtf8(reply).trimmed();
-    const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    static const QRegularExpression list(QStringLiteral("\\b(NAMES|LIST|MENU)\\b"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    QString line = command;
+    if (line.startsWith(QLatin1Char('^')) || line.startsWith(QLatin1Char('|')))
+        line.remove(0, 1);
+    return line.toUpper().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+// A read whose answer is a list of names.
+inline bool list(const QString& command)
+{
+    const QStringList all = words(command);
+    return all.contains(QLatin1String("NAMES")) || all.contains(QLatin1String("LIST"))
+           || all.contains(QLatin1String("MENU"));
+}
+
+// A read whose answer is free text: a name, a GUID, a password. Any text
+// reads as one of those ("SUCCESS" is a name like any other). So does the
+// read-only mark: an empty answer and "0" are writable, any other answer is
+// read-only.
+inline bool freeText(const QString& command)
+{
+    const QStringList all = words(command);
+    if (all.size() < 2 || all.at(1) != QLatin1String("GET"))
+        return false;
+    for (const char* word : {"NAME", "INKNAME", "GUID", "PASSWORD", "INKONE", "INKTWO", "INKTHREE", "READONLY"}) {
+        if (all.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+inline bool isNumber(const QString& token)
+{
     static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+([eE][-+]?[0-9]+)?$"));
+    return number.match(token).hasMatch();
+}
+
+// Whether `answer`, given to `command` instead of its true reply, is a value
+// of the same slot, which the program cannot tell from the right one: any
+// text for a name or a list; for the rest, the same form (as many parts, a
+// number where a number is due, a word where a word is). The confirmation
+// where a value was due, or a value where the confirmation was, can be told.
+inline bool readsAsValue(const QString& command, const QByteArray& trueReply, const QByteArray& answer)
+{
+    const QString right = QString::fromUtf8(trueReply).trimmed();
+    const QString given = QString::fromUtf8(answer).trimmed();
+    if (right == given)
+        return true;
+    // An empty answer is a valid one (the instrument holds no value), where
+    // a value and not the confirmation is due.
+    if (given.isEmpty())
+        return right != QLatin1String("SUCCESS");
+    if (right == QLatin1String("SUCCESS") || given == QLatin1String("SUCCESS"))
+        return right != QLatin1String("SUCCESS") && (freeText(command) || list(command));
+    if (freeText(command) || list(command))
+        return true;
+    const QStringList rightParts = right.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList givenParts = given.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    // A tolerance's limits or coefficients are read by position, as many as
+    // the reply holds: any list of numbers is one.
+    const auto numbersOnly = [](const QStringList& parts) {
+        return std::all_of(parts.begin(), parts.end(), [](const QString& part) { return isNumber(part); });
+    };
+    const QStringList all = words(command);
+    const bool byPosition = all.contains(QLatin1String("TOLERANCE"))
+                            && (all.contains(QLatin1String("HIGH")) || all.contains(QLatin1String("LOW"))
+                                || all.contains(QLatin1String("COEF")));
+    if (byPosition && numbersOnly(rightParts) && numbersOnly(givenParts))
+        return true;
+    if (rightParts.size() != givenParts.size())
+        return false;
+    for (int i = 0; i < rightParts.size(); ++i) {
+        if (isNumber(rightParts.at(i)) != isNumber(givenParts.at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace TransferSweepSlots
+
+inline bool TransferSweep::selects(const QString& command)
+{
+    const QStringList words = TransferSweepSlots::words(command);
+    return words.contains(QLatin1String("SELECT"))
+           || (words.size() == 3 && words.at(0) == QLatin1String("TOOL") && words.at(1) == QLatin1String("GET")
+               && TransferSweepSlots::isNumber(words.at(2)));
+}
+
+inline QList<QPair<QString, bool>> TransferSweep::wrongAnswers(const QString& command, const QByteArray& reply)
+{
+    using namespace TransferSweepSlots;
+    const QString text = QString::fromUtf8(reply).trimmed();
     // A write: a readable reply that is not the instrument's confirmation.
-    *detectable = true;
     if (text == QLatin1String("SUCCESS"))
-        return QStringLiteral("0");
-    // A value or a reply of several parts: the status word, which is none.
-    if (!list.match(QString(pattern).remove(QLatin1Char('\\'))).hasMatch()
-        && (tokens.size() > 1 || (tokens.size() == 1 && number.match(text).hasMatch() && text != QLatin1String("0")
-                                  && text != QLatin1String("1"))))
-        return QStringLiteral("SUCCESS");
-    // Answers that read as well as the right one: another list, the other
-    // flag, another name or word.
-    *detectable = false;
-    if (list.match(QString(pattern).remove(QLatin1Char('\\'))).hasMatch())
-        return QStringLiteral("Elsewhere");
+        return {{QStringLiteral("0"), true}};
+    // Another list, another name: as good as the right one.
+    if (list(command))
+        return {{QStringLiteral("Elsewhere"), false}};
+    if (freeText(command))
+        return {{QStringLiteral("SUCCESS"), false}};
+    // A value, a word of a closed vocabulary, a count, a flag or a reply of
+    // several parts: the status word, which is none of them; and for a flag
+    // the other flag, which is as good as the right one.
+    QList<QPair<QString, bool>> answers{{QStringLiteral("SUCCESS"), true}};
     if (text == QLatin1String("0") || text == QLatin1String("1"))
-        return text == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0");
-    return QStringLiteral("SUCCESS");
+        answers.append({text == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"), false});
+    return answers;
 }
 
 namespace TransferSweepReplies {
@@ -814,6 +1043,14 @@ inline QString faultText(TransferFault fault, const QString& answer)
     case TransferFault::Refused: return QStringLiteral("refused");
     case TransferFault::Unplugged: return QStringLiteral("unplugged");
     case TransferFault::AllGarbage: return QStringLiteral("every answer garbage");
+    case TransferFault::StaleNotDone: return QStringLiteral("stale reply, not carried out");
+    case TransferFault::StaleDone: return QStringLiteral("carried out, stale reply");
+    case TransferFault::CutShort: return QStringLiteral("carried out, reply cut short");
+    case TransferFault::TrailingBlank: return QStringLiteral("reply with a trailing blank");
+    case TransferFault::LineEnd: return QStringLiteral("reply with CR LF");
+    case TransferFault::LeadingBlank: return QStringLiteral("reply with a leading blank");
+    case TransferFault::UnconfirmedWriteGarbledReadBack:
+        return QStringLiteral("answered as done, not carried out, its read-back garbled");
     }
     return QString();
 }
@@ -865,14 +1102,132 @@ inline TransferSweep::Told TransferSweep::runClean(const Path& path, Clean& clea
     return told;
 }
 
+namespace TransferSweepSlots {
+
+// The line as the simulator's faults see it: a service frame deciphered, without its mark.
+inline QString faulted(const QString& line)
+{
+    return line.startsWith(QLatin1Char('|')) ? line.mid(1) : line;
+}
+
+inline QRegularExpression expression(const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+}
+
+} // namespace TransferSweepSlots
+
+inline QVector<TransferSweep::Command> TransferSweep::distinctCommands(const Clean& clean)
+{
+    QVector<Command> commands;
+    QHash<QString, int> index;
+    for (const QString& line : clean.commands) {
+        const QString pattern = patternOf(line);
+        if (index.contains(pattern))
+            continue;
+        index.insert(pattern, commands.size());
+        Command command;
+        command.pattern = pattern;
+        command.line = line;
+        const QRegularExpression expression = TransferSweepSlots::expression(pattern);
+        for (const QString& other : clean.commands)
+            command.count += expression.match(TransferSweepSlots::faulted(other)).hasMatch() ? 1 : 0;
+        for (const auto& reply : clean.replies) {
+            if (expression.match(reply.first).hasMatch()) {
+                command.reply = reply.second;
+                break;
+            }
+        }
+        commands.append(command);
+    }
+    return commands;
+}
+
+inline bool TransferSweep::staleTellable(const Clean& clean, const Command& command, bool carriedOut)
+{
+    using namespace TransferSweepSlots;
+    const QRegularExpression expression = TransferSweepSlots::expression(command.pattern);
+    const bool write = changesContent(command.pattern);
+    for (int i = 0; i < clean.replies.size(); ++i) {
+        const QString& line = clean.replies.at(i).first;
+        if (!expression.match(line).hasMatch())
+            continue;
+        // The last command carried out before it: one of the same pattern
+        // was not, when none is.
+        int before = i - 1;
+        while (!carriedOut && before >= 0 && expression.match(clean.replies.at(before).first).hasMatch())
+            --before;
+        if (before < 0)
+            return false;
+        const QByteArray& right = clean.replies.at(i).second;
+        const QByteArray& stale = clean.replies.at(before).second;
+        // A refusal again (an empty reply, here) is a refusal like any other.
+        if (stale.trimmed().isEmpty())
+            return false;
+        if (QString::fromUtf8(right).trimmed() == QString::fromUtf8(stale).trimmed()) {
+            // The right answer: the command not carried out is told only
+            // where a read shows it.
+            if (!carriedOut && write && !readBack(command.pattern))
+                return false;
+            continue;
+        }
+        // A frame's answer names its command: another command's is no answer.
+        const QString word = words(line).value(0);
+        if (line.startsWith(QLatin1Char('^')) && words(clean.replies.at(before).first).value(0) != word)
+            continue;
+        if (readsAsValue(command.line, right, stale))
+            return false;
+    }
+    return true;
+}
+
+inline QString TransferSweep::readBackOf(const Clean& clean, const Command& write)
+{
+    using namespace TransferSweepSlots;
+    const QStringList set = words(write.line);
+    if (set.size() < 3 || set.at(1) != QLatin1String("SET"))
+        return QString();
+    const QRegularExpression written = expression(write.pattern);
+    int at = 0;
+    while (at < clean.commands.size() && !written.match(faulted(clean.commands.at(at))).hasMatch())
+        ++at;
+    for (int j = at + 1; j < clean.commands.size(); ++j) {
+        const QStringList get = words(clean.commands.at(j));
+        if (get.size() >= 3 && get.at(0) == set.at(0) && get.at(1) == QLatin1String("GET")
+            && get.at(2).startsWith(set.at(2)))
+            return patternOf(clean.commands.at(j));
+    }
+    return QString();
+}
+
+inline int TransferSweep::occurrenceAfter(const QStringList& log, const QString& write, const QString& read)
+{
+    using namespace TransferSweepSlots;
+    const QRegularExpression written = expression(write);
+    const QRegularExpression reads = expression(read);
+    bool after = false;
+    int occurrence = 0;
+    for (const QString& line : log) {
+        const bool isRead = reads.match(faulted(line)).hasMatch();
+        occurrence += isRead ? 1 : 0;
+        if (after && isRead)
+            return occurrence;
+        after = after || written.match(faulted(line)).hasMatch();
+    }
+    return 0;
+}
+
 inline void TransferSweep::addRows()
 {
     QTest::addColumn<int>("path");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("after");       // unplugged: the commands answered first
     QTest::addColumn<QString>("command"); // the pattern of the faulted commands
+    QTest::addColumn<int>("occurrence");  // which of them: 0 every one, n the nth
     QTest::addColumn<QString>("answer");  // the wrong answer
-    QTest::addColumn<bool>("detectable"); // whether the wrong answer can be told from the right one
+    QTest::addColumn<bool>("detectable"); // whether the fault can be told from the right answer
+    QTest::addColumn<QString>("readBackCommand"); // two faults: the pattern of the write's read-back, garbled
+    QTest::addColumn<int>("readBackOccurrence");
 
     m_paths.clear();
     m_clean.clear();
@@ -897,11 +1252,20 @@ inline void TransferSweep::addRows()
 
     // Every row, this program's share of them added.
     int row = 0;
-    const auto add = [this, &row](const QString& tag, int path, Fault fault, int after, const QString& command,
-                                  const QString& answer, bool detectable) {
+    QSet<QString> tags;
+    const auto add = [this, &row, &tags](QString tag, int path, Fault fault, int after, const QString& command,
+                                         int occurrence, const QString& answer, bool detectable,
+                                         const QString& readBack = QString()) {
+        if (occurrence > 0)
+            tag += QStringLiteral(" #%1").arg(occurrence);
+        if (tags.contains(tag))
+            return;
+        tags.insert(tag);
         if (row++ % m_shares == m_share)
-            QTest::newRow(qPrintable(tag)) << path << fault << after << command << answer << detectable;
+            QTest::newRow(qPrintable(tag)) << path << fault << after << command << occurrence << answer << detectable
+                                           << readBack;
     };
+    namespace Text = TransferSweepText;
     for (int p = 0; p < m_paths.size(); ++p) {
         const Path& path = m_paths.at(p);
         Clean clean;
@@ -913,44 +1277,79 @@ inline void TransferSweep::addRows()
             QVERIFY2(clean.told.success, qPrintable(path.name + QLatin1String(": ") + clean.told.message
                                                     + m_instrument->lastTransferError()));
         QVERIFY2(!clean.told.notKnown, qPrintable(path.name));
+        // A long path (a profile sends a few hundred commands for each
+        // tool) is swept more thinly where rows multiply.
+        const bool longPath = clean.commands.size() > 300;
 
         const QString label = path.name + QLatin1String(": ");
-        add(label + QLatin1String("clean"), p, Fault::None, -1, QString(), QString(), true);
-        // A long path is unplugged at every fifth command, which still falls
+        add(label + QLatin1String("clean"), p, Fault::None, -1, QString(), 0, QString(), true);
+        // A long path is unplugged at every few commands, which still falls
         // into every phase (read, clear, create, tools, store, read-back,
         // write-back).
-        const int step = clean.commands.size() > 300 ? 5 : 1;
+        const int step = longPath ? qMax(5, int(clean.commands.size() / 120)) : 1;
         for (int k = 0; k < clean.commands.size(); k += step)
-            add(label + QStringLiteral("unplugged after %1").arg(k), p, Fault::Unplugged, k, QString(), QString(),
+            add(label + QStringLiteral("unplugged after %1").arg(k), p, Fault::Unplugged, k, QString(), 0, QString(),
                 true);
-        QStringList patterns;
-        QMap<QString, QByteArray> firstReply;
-        for (const auto& reply : qAsConst(clean.replies)) {
-            const QString pattern = patternOf(reply.first);
-            if (!firstReply.contains(pattern))
-                firstReply.insert(pattern, reply.second);
-        }
-        for (const QString& command : qAsConst(clean.commands)) {
-            const QString pattern = patternOf(command);
-            if (!patterns.contains(pattern))
-                patterns << pattern;
-        }
-        for (const QString& pattern : qAsConst(patterns)) {
-            bool detectable = true;
-            const QString wrong = wrongAnswer(pattern, firstReply.value(pattern), &detectable);
-            for (Fault fault : {Fault::Garbage, Fault::Garbled, Fault::Lost, Fault::WrongAnswer, Fault::AnsweredAsDone,
-                                Fault::Refused}) {
-                if (fault == Fault::AnsweredAsDone && !changesContent(pattern) && !selects(pattern))
-                    continue;
-                const bool tellable = fault == Fault::WrongAnswer      ? detectable
-                                      : fault == Fault::AnsweredAsDone ? readBack(pattern)
-                                                                       : true;
-                add(label + TransferSweepText::faultText(fault, wrong) + QLatin1Char(' ') + pattern, p, fault, -1,
-                    pattern, fault == Fault::WrongAnswer ? wrong : QString(), tellable);
+        // Every answer garbage, or every answer with a harmless variation.
+        for (Fault fault : {Fault::AllGarbage, Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank})
+            add(label + Text::faultText(fault, QString()) + QLatin1String(" (every command)"), p, fault, -1,
+                QStringLiteral("^"), 0, QString(), true);
+
+        const QVector<Command> commands = distinctCommands(clean);
+        for (int c = 0; c < commands.size(); ++c) {
+            const Command& command = commands.at(c);
+            const QString& pattern = command.pattern;
+            const bool write = changesContent(pattern);
+            const bool select = selects(command.line);
+            const bool told = readBack(pattern);
+            const auto row = [&](Fault fault, int occurrence, bool detectable, const QString& answer = QString()) {
+                add(label + Text::faultText(fault, answer) + QLatin1Char(' ') + pattern, p, fault, -1, pattern,
+                    occurrence, answer, detectable);
+            };
+            // Every occurrence of the command at once.
+            for (Fault fault : {Fault::Garbage, Fault::Garbled, Fault::Lost, Fault::Refused})
+                row(fault, 0, true);
+            const QList<QPair<QString, bool>> wrong = wrongAnswers(command.line, command.reply);
+            for (const auto& answer : wrong)
+                row(Fault::WrongAnswer, 0, answer.second, answer.first);
+            if (write || select)
+                row(Fault::AnsweredAsDone, 0, told);
+            row(Fault::StaleNotDone, 0, staleTellable(clean, command, false));
+            if (write)
+                row(Fault::StaleDone, 0, staleTellable(clean, command, true));
+            if (!command.reply.isEmpty()) {
+                const QByteArray half = command.reply.left(command.reply.size() / 2);
+                row(Fault::CutShort, 0, !TransferSweepSlots::readsAsValue(command.line, command.reply, half));
+            }
+            // One harmless variation of the reply to each command, in turn.
+            const Fault harmless[] = {Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank};
+            row(harmless[c % 3], 0, true);
+
+            // One occurrence only: the first, one in the middle, the last. A
+            // write or a selection not carried out (what follows works on
+            // the wrong item); a read answered wrongly; on the short paths
+            // also a write carried out whose reply is garbled.
+            if (command.count > 1) {
+                for (int occurrence : {1, (command.count + 1) / 2, command.count}) {
+                    if (write || select)
+                        row(Fault::AnsweredAsDone, occurrence, told);
+                    else
+                        row(Fault::WrongAnswer, occurrence, wrong.first().second, wrong.first().first);
+                    if (!longPath)
+                        row(write ? Fault::Garbled : Fault::Lost, occurrence, true);
+                }
+            }
+            // Two faults in one run: the write's first occurrence answered
+            // as done and not carried out, and the read-back that would show
+            // it garbled.
+            if (write && told) {
+                const QString readBackPattern = readBackOf(clean, command);
+                if (!readBackPattern.isEmpty())
+                    add(label + Text::faultText(Fault::UnconfirmedWriteGarbledReadBack, QString()) + QLatin1Char(' ')
+                            + pattern + QLatin1String(" / ") + readBackPattern,
+                        p, Fault::UnconfirmedWriteGarbledReadBack, -1, pattern, 1, QString(), true, readBackPattern);
             }
         }
-        add(label + TransferSweepText::faultText(Fault::AllGarbage, QString()), p, Fault::AllGarbage, -1, QString(),
-            QString(), true);
     }
     // The report counts the rows run beside the failing ones.
     QFile file(m_reportFile);
@@ -1017,7 +1416,13 @@ inline void TransferSweep::report(const Path& path, Fault fault, const QString& 
         return;
     QFETCH(QString, answer);
     QFETCH(int, after);
-    const QString where = fault == Fault::Unplugged ? QStringLiteral("after %1").arg(after) : command;
+    QFETCH(int, occurrence);
+    QFETCH(QString, readBackCommand);
+    QString where = fault == Fault::Unplugged ? QStringLiteral("after %1").arg(after) : command;
+    if (!readBackCommand.isEmpty())
+        where += QLatin1String(" / ") + readBackCommand;
+    if (occurrence > 0)
+        where += QStringLiteral(" #%1").arg(occurrence);
     for (const QString& problem : problems) {
         const QStringList fields{path.name, TransferSweepText::faultText(fault, answer), where,
                                  QString(problem).replace(QLatin1Char('\t'), QLatin1Char(' '))
@@ -1040,46 +1445,95 @@ inline void TransferSweep::checkRow()
     QVERIFY(restart());
     if (run.prepare)
         run.prepare(*this);
+    QFETCH(int, occurrence);
+    QFETCH(QString, readBackCommand);
+    // Every fault is a reply fault of the simulator, which counts those it applied.
     const QByteArray pattern = command.toUtf8();
+    enum Kind { GarbageReply, LostReply, StaleReply, CutShortReply, TrailingBlankReply, LineEndReply,
+                LeadingBlankReply, RefusalReply, AnswerReply, UnplugBefore };
+    int rules = 1;
+    const auto inject = [this](const QByteArray& pattern, Kind kind, int occurrence, bool carriedOut,
+                               const QByteArray& reply = QByteArray()) {
+        return m_sim.FaultReply(pattern.constData(), int(kind), occurrence, carriedOut ? 1 : 0, reply.constData()) == 1;
+    };
+    bool injected = true;
     switch (fault) {
     case Fault::None:
+        rules = 0;
         break;
     case Fault::Garbage:
-        m_sim.AnswerCommands(pattern.constData(), Garbage);
+        injected = inject(pattern, GarbageReply, occurrence, false);
         break;
     case Fault::Garbled:
-        m_sim.GarbleReplies(pattern.constData());
+    case Fault::AllGarbage:
+        injected = inject(pattern, GarbageReply, occurrence, true);
         break;
     case Fault::Lost:
-        m_sim.LoseReplies(pattern.constData());
+        injected = inject(pattern, LostReply, occurrence, true);
         break;
     case Fault::WrongAnswer:
-        m_sim.AnswerCommands(pattern.constData(), answer.toUtf8().constData());
+        injected = inject(pattern, AnswerReply, occurrence, false, answer.toUtf8());
         break;
     case Fault::AnsweredAsDone:
-        m_sim.AnswerCommands(pattern.constData(), "SUCCESS");
+        injected = inject(pattern, AnswerReply, occurrence, false, "SUCCESS");
         break;
     case Fault::Refused:
-        m_sim.FailCommands(pattern.constData(), 5);
+        injected = inject(pattern, RefusalReply, occurrence, false, "5");
         break;
     case Fault::Unplugged:
-        if (after == 0)
-            m_sim.SetAttached(0);
-        else
-            m_sim.DisconnectAfter(after);
+        // Just before the command after the first `after`.
+        injected = inject("^", UnplugBefore, after + 1, false);
         break;
-    case Fault::AllGarbage:
-        m_sim.GarbageReplies(1);
+    case Fault::StaleNotDone:
+    case Fault::StaleDone:
+        injected = inject(pattern, StaleReply, occurrence, fault == Fault::StaleDone);
+        break;
+    case Fault::CutShort:
+        injected = inject(pattern, CutShortReply, occurrence, true);
+        break;
+    case Fault::TrailingBlank:
+        injected = inject(pattern, TrailingBlankReply, occurrence, true);
+        break;
+    case Fault::LineEnd:
+        injected = inject(pattern, LineEndReply, occurrence, true);
+        break;
+    case Fault::LeadingBlank:
+        injected = inject(pattern, LeadingBlankReply, occurrence, true);
+        break;
+    case Fault::UnconfirmedWriteGarbledReadBack: {
+        // Which read of it reads the write back in the run with the write
+        // not carried out: the first after the write.
+        rules = 2;
+        QVERIFY(inject(pattern, AnswerReply, occurrence, false, "SUCCESS"));
+        m_sim.ClearCommandLog();
+        run.run(*this);
+        const QStringList log = SimulatedInstrument::commands(m_sim);
+        m_localChanged = true;
+        QVERIFY(restart());
+        if (run.prepare)
+            run.prepare(*this);
+        const int readBackOccurrence = occurrenceAfter(log, command, readBackCommand);
+        if (readBackOccurrence == 0)
+            QSKIP("the write not carried out is found before it is read back");
+        injected = inject(pattern, AnswerReply, occurrence, false, "SUCCESS")
+                   && inject(readBackCommand.toUtf8(), GarbageReply, readBackOccurrence, true);
         break;
     }
+    }
+    QVERIFY2(injected, qPrintable(command));
 
     const Told told = run.run(*this);
+    const int applied = m_sim.ReplyFaultsApplied();
 
     // Both sides as they now are, faults off, at the next connection, after
     // what it does first (unless that is the path itself): it removes a
     // profile left half-written, and names the profiles it keeps as not
     // known to be the program's.
     QStringList problems;
+    // The fault was applied: each rule to the one command it names, or to at
+    // least one.
+    if (occurrence > 0 || fault == Fault::Unplugged ? applied != rules : applied < rules)
+        problems << QStringLiteral("fault not applied as asked: %1 commands hit").arg(applied);
     clearFaults();
     if (InstrumentSource::isConnected() && transferOpen())
         problems << QStringLiteral("template transfer left open");
@@ -1162,8 +1616,28 @@ inline void TransferSweep::checkRow()
     // for counts only on its confirmation, which a garbled reply is not.
     const bool writes = run.action == Action::Overwrite || run.action == Action::Copy || run.action == Action::Delete
                         || run.action == Action::DeleteAll || run.action == Action::MarkReadOnly;
-    if (fault == Fault::Garbled && writes && changesContent(command) && readBack(command) && !told.success)
+    const bool carriedOutUnread = fault == Fault::Garbled || (detectable && (fault == Fault::CutShort
+                                                                             || fault == Fault::StaleDone));
+    if (carriedOutUnread && writes && changesContent(command) && readBack(command) && !told.success)
         problems << QStringLiteral("carried-out write not told done: ") + told.message;
+
+    // A reply with blanks or a line end about it is the reply: the run goes
+    // as without faults, and tells the same.
+    if (fault == Fault::TrailingBlank || fault == Fault::LineEnd || fault == Fault::LeadingBlank) {
+        for (const QString& key : qAsConst(keys)) {
+            if (!same(clean.after, key))
+                problems << QStringLiteral("harmless variation changed the outcome: ") + key;
+        }
+        const Told& right = clean.told;
+        if (told.success != right.success || told.notKnown != right.notKnown || told.answer != right.answer
+            || told.readOnly != right.readOnly || told.outcome != right.outcome || told.message != right.message
+            || told.storedName != right.storedName || told.named != right.named)
+            problems << QStringLiteral("harmless variation told otherwise: success %1, \"%2\" instead of %3, \"%4\"")
+                            .arg(told.success)
+                            .arg(told.message + told.answer)
+                            .arg(right.success)
+                            .arg(right.message + right.answer);
+    }
 
     if (told.overwrite) {
         const QString key = instrumentKey(run.item, run.target);

@@ -388,8 +388,9 @@ void tst_InstrumentOverwrite::storeAnsweredButNotCarriedOutKeepsTheOldLibrary()
     QVERIFY2(overwrite.storedName().startsWith(QLatin1String("Inks (instrument)")), qPrintable(overwrite.storedName()));
     QCOMPARE(localColors(overwrite.storedName()), QStringLiteral("Old 1,Old 2"));
     // The box says what the instrument did not take, and where the old library is.
-    QVERIFY2(overwrite.message().contains(QLatin1String("The instrument holds 0 of the 1 colours of the library Inks.")),
-             qPrintable(overwrite.message()));
+    const QString held = QStringLiteral("The instrument holds 0 of the %1 colours of the library Inks.")
+                             .arg(incoming.colors().size());
+    QVERIFY2(overwrite.message().contains(held), qPrintable(overwrite.message()));
     QVERIFY2(overwrite.message().contains(QLatin1String("it is kept in the local database as ") + overwrite.storedName()),
              qPrintable(overwrite.message()));
     QVERIFY(removeLocal(overwrite.storedName()));

@@ -315,6 +315,12 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
     QTest::newRow("patch density status xyz") << "^PATCH GET COLORSPACE 1 DENSITYSTATUS 1$" << "xyz" << -1;
     QTest::newRow("patch colour-space type xyz") << "^PATCH GET COLORSPACE 2 TYPE 1$" << "xyz" << -1;
     QTest::newRow("tolerance count refused") << "^PATCH GET TOLERANCE 1 COUNT$" << QString() << -1;
+    QTest::newRow("process tool type confirmation") << "^JOBTEMPLATE GET PROCESSTOOLTYPE$" << "SUCCESS" << -1;
+    QTest::newRow("process tool type unknown") << "^JOBTEMPLATE GET PROCESSTOOLTYPE$" << "FOGRA" << -1;
+    QTest::newRow("patch type confirmation") << "^PATCH GET PATCHTYPE 2$" << "SUCCESS" << -1;
+    QTest::newRow("patch type holding a type") << "^PATCH GET PATCHTYPE 2$" << "Solids" << -1;
+    QTest::newRow("colour response confirmation") << "^JOBTEMPLATE GET COLORRESPONSE 1$" << "SUCCESS" << -1;
+    QTest::newRow("colour response another letter") << "^JOBTEMPLATE GET COLORRESPONSE 1$" << "R" << -1;
     for (const int p : {0, 100, 400, 700, 1000})
         QTest::newRow(qPrintable(QStringLiteral("disconnected at %1 per mille").arg(p))) << QString() << QString() << p;
 }
