@@ -148,10 +148,13 @@ public:
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);
-    // The tools in the menu of the user profile `name` by slot, each with its
-    // label, type and functions as the instrument reports them; nothing when
-    // a read was not answered.
-    std::optional<InstrumentReadBack::Menu> toolMenuOfUserProfile(const QString& name);
+    // The tools in the menu of the user profile selected, by slot, each with
+    // its label, type and functions as the instrument reports them; nothing
+    // when a read was not answered. Each tool is opened once: `whileOpen`,
+    // when given, is called with its slot while it is open (to read its
+    // settings) and ends the read with nothing when it returns false.
+    std::optional<InstrumentReadBack::Menu> toolMenuOfSelectedUserProfile(
+        const std::function<bool(int slot)>& whileOpen = {});
 
     QString SourceName() const override;
 

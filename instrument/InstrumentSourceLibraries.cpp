@@ -13,6 +13,7 @@
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
+#include "StandardRecordReadBack.h"
 #include "TransferFile.h"
 #include "Utilities.h"
 
@@ -90,18 +91,16 @@ bool mayBeDone(const ReplyReader::Answer& answer)
 
 // Whether a write was taken. Most writes count unless refused: the read-back
 // of the copy tells what the instrument holds. A value the instrument cannot
-// be asked for (the library's size, a standard's calibration standard and its
-// notes) is taken only on the instrument's own "SUCCESS": nothing else could
-// show that it arrived.
+// be asked for (the library's size; the lines of a standard's record that
+// StandardRecordReadBack lists as confirmed by their answer alone) is taken
+// only on the instrument's own "SUCCESS": nothing else could show that it
+// arrived.
 bool taken(const QString& command, const ReplyReader::Answer& answer)
 {
-    static const QStringList unreadBack{QStringLiteral("LIBRARY SET SIZE"), QStringLiteral("STANDARD SET CALSTD"),
-                                        QStringLiteral("STANDARD SET NOTETYPE"), QStringLiteral("STANDARD SET NOTE")};
-    for (const QString& write : unreadBack) {
-        if (command == write || command.startsWith(write + QLatin1Char(' ')))
-            return answer.confirms();
-    }
-    return mayBeDone(answer);
+    const bool byAnswerAlone = command.startsWith(QLatin1String("STANDARD "))
+                                   ? StandardRecordReadBack::coverage(command) == StandardRecordReadBack::Coverage::ByAnswer
+                                   : command == QLatin1String("LIBRARY SET SIZE");
+    return byAnswerAlone ? answer.confirms() : mayBeDone(answer);
 }
 
 // The escaped name as the argument of a clear command. A name that spells the

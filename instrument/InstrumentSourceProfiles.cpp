@@ -666,10 +666,11 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     m_toolValuesSent.clear();
     for (auto it = tools.begin(); it != tools.end(); ++it) {
         ++stored;
-        // From the last tool's store on, the profile may be complete.
+        // From the last tool's store on, the profile may be complete. The
+        // stores before it are told at the next connection by the menu the
+        // profile holds: the record is not written again for each.
         if (stored == tools.size())
             UnfinishedUserProfile::markTools(false);
-        UnfinishedUserProfile::markStoring(stored);
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -747,13 +748,15 @@ std::optional<QMap<int, ToolMenu::Entry>> InstrumentSource::toolsOfUserProfile(c
     return menu->tools();
 }
 
-std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(const QString& name)
+std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfSelectedUserProfile(
+    const std::function<bool(int slot)>& whileOpen)
 {
-    const std::optional<QMap<int, ToolMenu::Entry>> entries = toolsOfUserProfile(name);
-    if (!entries)
+    const std::optional<ToolMenu> menu = ToolMenu::ask();
+    if (!menu)
         return std::nullopt;
+    const QMap<int, ToolMenu::Entry> entries = menu->tools();
     InstrumentReadBack::Menu tools;
-    for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         InstrumentReadBack::MenuTool tool{it.value().label, it.value().typeWord, {}};
         if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(it.key())).confirms())
             return std::nullopt;
@@ -765,6 +768,8 @@ std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(
             if (!keywords->isEmpty())
                 tool.functions.insert(category, *keywords);
         }
+        if (whileOpen && !whileOpen(it.key()))
+            return std::nullopt;
         tools.insert(it.key(), tool);
     }
     return tools;

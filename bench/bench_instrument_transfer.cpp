@@ -1,0 +1,316 @@
+// Copies onto the simulated instrument and a read from it, each against its
+// own commands sent straight to the driver in the same run (the floor):
+// a library copy of 10, 100 and 300 colours, an overwrite of a 100-colour
+// library, a job template, a user profile of 14 tools, and a read of 300
+// colours. Each copy ends in the instrument's read-back. The commands are
+// recorded at the driver's entry points during one run of each (the
+// simulator's own command log keeps only the last 20,000 lines), then the
+// copy and the replay of its commands alternate, and their medians are
+// compared: what is left above 1 is the program's own work. Aims: at most
+// 1.3 for every copy, at most 1.2 for the read.
+//
+// Prints the commands per colour (per tool for the profile) beside each
+// figure, and where the settings and the database are kept: the profile's
+// clean-up record is synced to disk, so the figures hold for a real disk,
+// not for tmpfs.
+
+#include "BenchColorLibrary.h"
+#include "BenchDatabase.h"
+#include "BenchMedian.h"
+#include "BenchSimulatedInstrument.h"
+#include "ColorLibrary.h"
+#include "DBSource.h"
+#include "InstrumentLibraryReader.h"
+#include "InstrumentOverwrite.h"
+#include "InstrumentSource.h"
+#include "JobTemplate.h"
+#include "OmbrelSimControl.h"
+#include "ReplyReader.h"
+#include "Spectro.h"
+#include "Tool.h"
+#include "UserProfile.h"
+#include "Utilities.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/vfs.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The driver's command entry points, which only the command channel calls.
+#if __has_include("../tests/instrument/SpectroTestAccess.h")
+#include "../tests/instrument/SpectroTestAccess.h"
+static OmbrelExecuteFn& executeEntry()
+{
+    return SpectroTestAccess::Execute(spectro);
+}
+static OmbrelExecuteBinaryFn& executeBinaryEntry()
+{
+    return SpectroTestAccess::ExecuteBinary(spectro);
+}
+#else
+static OmbrelExecuteFn& executeEntry()
+{
+    return spectro.Execute;
+}
+static OmbrelExecuteBinaryFn& executeBinaryEntry()
+{
+    return spectro.ExecuteBinary;
+}
+#endif
+
+namespace {
+
+// Every command sent, recorded at the driver's entry points while on.
+struct Recorded
+{
+    bool binary = false;
+    std::string bytes;
+    int64_t wait = 0;
+};
+
+OmbrelExecuteFn g_execute = nullptr;
+OmbrelExecuteBinaryFn g_executeBinary = nullptr;
+std::vector<Recorded>* g_recording = nullptr;
+
+const char* recordExecute(const char* line)
+{
+    g_recording->push_back(Recorded{false, std::string(line), 0});
+    return g_execute(line);
+}
+
+int64_t recordExecuteBinary(const char* frame, int64_t length, int64_t wait, char* reply, int capacity)
+{
+    g_recording->push_back(Recorded{true, std::string(frame, size_t(length)), wait});
+    return g_executeBinary(frame, length, wait, reply, capacity);
+}
+
+// The commands `run` sends, recorded at the driver.
+std::vector<Recorded> record(const std::function<bool()>& run, bool* ran)
+{
+    std::vector<Recorded> commands;
+    g_recording = &commands;
+    executeEntry() = recordExecute;
+    executeBinaryEntry() = recordExecuteBinary;
+    *ran = run();
+    executeEntry() = g_execute;
+    executeBinaryEntry() = g_executeBinary;
+    g_recording = nullptr;
+    return commands;
+}
+
+// The commands sent again straight to the driver: the floor.
+void replay(const std::vector<Recorded>& commands)
+{
+    constexpr int capacity = 512; // the channel's reply buffer
+    std::vector<char> reply(capacity + 1);
+    for (const Recorded& command : commands) {
+        if (command.binary)
+            g_executeBinary(command.bytes.data(), int64_t(command.bytes.size()), command.wait, reply.data(), capacity);
+        else if (!*g_execute(command.bytes.c_str()))
+            spectro.GetLastErrorCode();
+    }
+}
+
+bool onTmpfs(const QString& path)
+{
+    struct statfs fs;
+    return statfs(QFile::encodeName(path).constData(), &fs) == 0 && fs.f_type == 0x01021994;
+}
+
+struct Scenario
+{
+    const char* name;
+    int units;           // colours or tools the commands are counted per
+    const char* unit;
+    std::function<void()> prepare; // before each run and each replay, not timed
+    std::function<bool()> run;
+};
+
+constexpr int kTools = 14;
+const QString ProfileName = QStringLiteral("Bench Profile");
+const QString TemplateName = QStringLiteral("Bench Template");
+
+// The simulator's first profile with tools added on the main-screen pages until it holds kTools.
+bool makeProfile(InstrumentSource& instrument, UserProfile& profile)
+{
+    if (!instrument.DidGetUserProfile(profile, QStringLiteral("Default")) || profile.tools.isEmpty())
+        return false;
+    Tool basic;
+    for (const Tool& tool : profile.tools)
+        if (tool.getToolType() == Tool::E_Basic)
+            basic = tool;
+    for (int position = 6; position <= 17 && profile.tools.size() < kTools; ++position) {
+        if (profile.tools.contains(position))
+            continue;
+        Tool tool = basic;
+        tool.setLabel(QStringLiteral("Tool %1").arg(position));
+        profile.tools.insert(position, tool);
+    }
+    profile.setName(ProfileName);
+    return profile.tools.size() == kTools;
+}
+
+// A command with a name, escaped, sent outside the timing.
+void ask(const QString& command, const QString& name)
+{
+    ReplyReader::ask(command + QLatin1Char(' ') + Utilities::wcs2ucn(name));
+}
+
+void clearLibrary(const QString& name)
+{
+    ask(QStringLiteral("LIBRARY CLEAR"), name);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    QTemporaryDir dir;
+    if (!BenchDatabase::prepare(dir))
+        return 1;
+    OmbrelSimControl sim;
+    if (!BenchSimulatedInstrument::open(dir, sim))
+        return 1;
+    g_execute = executeEntry();
+    g_executeBinary = executeBinaryEntry();
+
+    const QString settingsFile = QSettings().fileName();
+    std::printf("database: %s%s\n", qPrintable(dir.path()), onTmpfs(dir.path()) ? " (tmpfs)" : "");
+    std::printf("settings: %s%s\n", qPrintable(settingsFile),
+                onTmpfs(QFileInfo(settingsFile).absolutePath()) ? " (tmpfs)" : "");
+
+    DBSource local;
+    InstrumentSource instrument(nullptr);
+    instrument.setProgressPollInterval(0);
+    instrument.ReadFeatures();
+
+    std::vector<Ombrel::ColorLibrary*> libraries;
+    auto library = [&](const QString& name, int count) {
+        auto* made = new Ombrel::ColorLibrary;
+        BenchColorLibrary::fill(*made, name, count);
+        libraries.push_back(made);
+        return made;
+    };
+    auto copy = [&](Ombrel::ColorLibrary* copied) {
+        return [&instrument, copied] {
+            QString name = copied->name();
+            return instrument.DidSetColorLibrary(*copied, name);
+        };
+    };
+
+    UserProfile profile;
+    if (!makeProfile(instrument, profile)) {
+        std::fprintf(stderr, "profile not made\n");
+        return 1;
+    }
+    // The simulator's own template, kept in the local database under the bench's name.
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Coated Proof"));
+    if (!InstrumentLibraryReader::readJobTemplate(instrument, jobTemplate)) {
+        std::fprintf(stderr, "template not read: %s\n", qPrintable(instrument.lastTransferError()));
+        return 1;
+    }
+    jobTemplate.setReadOnly(false);
+    jobTemplate.setName(TemplateName);
+    if (!local.replaceJobTemplate(jobTemplate, TemplateName)) {
+        std::fprintf(stderr, "template not stored\n");
+        return 1;
+    }
+
+    Ombrel::ColorLibrary* copy10 = library(QStringLiteral("Copy 10"), 10);
+    Ombrel::ColorLibrary* copy100 = library(QStringLiteral("Copy 100"), 100);
+    Ombrel::ColorLibrary* copy300 = library(QStringLiteral("Copy 300"), 300);
+    Ombrel::ColorLibrary* overwritten = library(QStringLiteral("Overwritten"), 100);
+    Ombrel::ColorLibrary* readFrom = library(QStringLiteral("Read 300"), 300);
+    QString written = overwritten->name();
+    Ombrel::ColorLibrary overwrittenFirst;
+    BenchColorLibrary::fill(overwrittenFirst, written, 100);
+    QString readName = readFrom->name();
+    if (!instrument.DidSetColorLibrary(overwrittenFirst, written) || !instrument.DidSetColorLibrary(*readFrom, readName)) {
+        std::fprintf(stderr, "libraries not written: %s\n", qPrintable(instrument.lastTransferError()));
+        return 1;
+    }
+
+    const std::vector<Scenario> scenarios{
+        {"library copy, 10 colours", 10, "colour", [] { clearLibrary(QStringLiteral("Copy 10")); }, copy(copy10)},
+        {"library copy, 100 colours", 100, "colour", [] { clearLibrary(QStringLiteral("Copy 100")); }, copy(copy100)},
+        {"library copy, 300 colours", 300, "colour", [] { clearLibrary(QStringLiteral("Copy 300")); }, copy(copy300)},
+        {"library overwrite, 100 colours", 100, "colour", [] {},
+         [&] {
+             InstrumentOverwrite overwrite(instrument, local);
+             return overwrite.replaceColorLibrary(*overwritten, overwritten->name())
+                 == InstrumentOverwrite::Outcome::Replaced;
+         }},
+        {"job template copy", 1, "copy", [&] { ask(QStringLiteral("JOBTEMPLATE CLEAR"), TemplateName); },
+         [&] {
+             QString name = TemplateName;
+             return instrument.copyJobLibraryFromDataSource(name, &local, GeneralListItem::E_JobTemplate);
+         }},
+        {"user profile copy, 14 tools", kTools, "tool",
+         [&] { ask(QStringLiteral("UserProfile Clear"), ProfileName); },
+         [&] {
+             UserProfile copied = profile;
+             QString name = ProfileName;
+             return instrument.DidSetUserProfile(copied, name);
+         }},
+        {"library read, 300 colours", 300, "colour", [] {},
+         [&] {
+             Ombrel::ColorLibrary read;
+             return InstrumentLibraryReader::readColorLibrary(instrument, read, QStringLiteral("Read 300"))
+                 && read.colorCount() == 300;
+         }},
+    };
+
+    constexpr int kRounds = 9;
+    QElapsedTimer timer;
+    bool allRan = true;
+    std::printf("%-32s %9s %11s %11s %11s %7s\n", "", "commands", "per unit", "program ms", "floor ms", "ratio");
+    for (const Scenario& scenario : scenarios) {
+        scenario.prepare();
+        bool ran = false;
+        const std::vector<Recorded> commands = record(scenario.run, &ran);
+        if (!ran) {
+            std::fprintf(stderr, "%s failed: %s\n", scenario.name, qPrintable(instrument.lastTransferError()));
+            allRan = false;
+            continue;
+        }
+        std::vector<qint64> runs;
+        std::vector<qint64> replays;
+        for (int round = 0; round < kRounds; ++round) {
+            scenario.prepare();
+            timer.start();
+            ran = scenario.run();
+            runs.push_back(timer.nsecsElapsed());
+            if (!ran) {
+                std::fprintf(stderr, "%s failed in round %d\n", scenario.name, round);
+                return 1;
+            }
+            scenario.prepare();
+            timer.restart();
+            replay(commands);
+            replays.push_back(timer.nsecsElapsed());
+        }
+        const double runNs = benchMedian(runs);
+        const double replayNs = benchMedian(replays);
+        std::printf("%-32s %9d %7.1f/%-6s %8.2f %11.2f %7.2f\n", scenario.name, int(commands.size()),
+                    double(commands.size()) / scenario.units, scenario.unit, runNs / 1e6, replayNs / 1e6,
+                    replayNs > 0 ? runNs / replayNs : -1.0);
+    }
+    std::printf("ratio: the program's median over its commands' floor (median of %d alternating rounds); "
+                "aims: copies at most 1.3, the read at most 1.2\n",
+                kRounds);
+    for (Ombrel::ColorLibrary* made : libraries)
+        delete made;
+    spectro.Disconnect();
+    return allRan ? 0 : 1;
+}
