@@ -28,6 +28,7 @@
 #include "ReplyReader.h"
 #include "Spectro.h"
 #include "Tool.h"
+#include "TransferLibraryProvider.h"
 #include "UserProfile.h"
 #include "Utilities.h"
 
@@ -92,6 +93,41 @@ int64_t recordExecuteBinary(const char* frame, int64_t length, int64_t wait, cha
     return g_executeBinary(frame, length, wait, reply, capacity);
 }
 
+// The time spent in the driver while a timed run goes on.
+QElapsedTimer g_clock;
+qint64 g_inDriver = 0;
+
+const char* timeExecute(const char* line)
+{
+    const qint64 start = g_clock.nsecsElapsed();
+    const char* reply = g_execute(line);
+    g_inDriver += g_clock.nsecsElapsed() - start;
+    return reply;
+}
+
+int64_t timeExecuteBinary(const char* frame, int64_t length, int64_t wait, char* reply, int capacity)
+{
+    const qint64 start = g_clock.nsecsElapsed();
+    const int64_t count = g_executeBinary(frame, length, wait, reply, capacity);
+    g_inDriver += g_clock.nsecsElapsed() - start;
+    return count;
+}
+
+// Runs `run` and gives its time, and in `inDriver` the part spent in the driver.
+qint64 timed(const std::function<bool()>& run, bool* ran, qint64* inDriver)
+{
+    g_inDriver = 0;
+    executeEntry() = timeExecute;
+    executeBinaryEntry() = timeExecuteBinary;
+    const qint64 start = g_clock.nsecsElapsed();
+    *ran = run();
+    const qint64 elapsed = g_clock.nsecsElapsed() - start;
+    executeEntry() = g_execute;
+    executeBinaryEntry() = g_executeBinary;
+    *inDriver = g_inDriver;
+    return elapsed;
+}
+
 // The commands `run` sends, recorded at the driver.
 std::vector<Recorded> record(const std::function<bool()>& run, bool* ran)
 {
@@ -132,6 +168,8 @@ struct Scenario
     const char* unit;
     std::function<void()> prepare; // before each run and each replay, not timed
     std::function<bool()> run;
+    std::function<bool()> setUp = [] { return true; }; // once before, and
+    std::function<void()> tearDown = [] {};            // once after: the instrument keeps only what is measured
 };
 
 constexpr int kTools = 14;
@@ -191,6 +229,8 @@ int main(int argc, char** argv)
 
     DBSource local;
     InstrumentSource instrument(nullptr);
+    TransferLibraryProvider provider;
+    instrument.setLibraryProvider(&provider);
     instrument.setProgressPollInterval(0);
     instrument.ReadFeatures();
 
@@ -232,19 +272,22 @@ int main(int argc, char** argv)
     Ombrel::ColorLibrary* copy300 = library(QStringLiteral("Copy 300"), 300);
     Ombrel::ColorLibrary* overwritten = library(QStringLiteral("Overwritten"), 100);
     Ombrel::ColorLibrary* readFrom = library(QStringLiteral("Read 300"), 300);
-    QString written = overwritten->name();
-    Ombrel::ColorLibrary overwrittenFirst;
-    BenchColorLibrary::fill(overwrittenFirst, written, 100);
-    QString readName = readFrom->name();
-    if (!instrument.DidSetColorLibrary(overwrittenFirst, written) || !instrument.DidSetColorLibrary(*readFrom, readName)) {
-        std::fprintf(stderr, "libraries not written: %s\n", qPrintable(instrument.lastTransferError()));
-        return 1;
-    }
+    // A library written outside the timing, and removed again.
+    auto writeLibrary = [&](Ombrel::ColorLibrary* written) {
+        return [&instrument, written] {
+            Ombrel::ColorLibrary first;
+            BenchColorLibrary::fill(first, written->name(), written->colorCount());
+            QString name = written->name();
+            return instrument.DidSetColorLibrary(first, name);
+        };
+    };
+    auto removeLibrary = [](Ombrel::ColorLibrary* removed) { return [removed] { clearLibrary(removed->name()); }; };
+    auto clearOnly = [](Ombrel::ColorLibrary* cleared) { return [cleared] { clearLibrary(cleared->name()); }; };
 
-    const std::vector<Scenario> scenarios{
-        {"library copy, 10 colours", 10, "colour", [] { clearLibrary(QStringLiteral("Copy 10")); }, copy(copy10)},
-        {"library copy, 100 colours", 100, "colour", [] { clearLibrary(QStringLiteral("Copy 100")); }, copy(copy100)},
-        {"library copy, 300 colours", 300, "colour", [] { clearLibrary(QStringLiteral("Copy 300")); }, copy(copy300)},
+    std::vector<Scenario> scenarios{
+        {"library copy, 10 colours", 10, "colour", clearOnly(copy10), copy(copy10)},
+        {"library copy, 100 colours", 100, "colour", clearOnly(copy100), copy(copy100)},
+        {"library copy, 300 colours", 300, "colour", clearOnly(copy300), copy(copy300)},
         {"library overwrite, 100 colours", 100, "colour", [] {},
          [&] {
              InstrumentOverwrite overwrite(instrument, local);
@@ -270,44 +313,67 @@ int main(int argc, char** argv)
                  && read.colorCount() == 300;
          }},
     };
+    for (Ombrel::ColorLibrary* copied : {copy10, copy100, copy300})
+        scenarios.at(copied == copy10 ? 0 : copied == copy100 ? 1 : 2).tearDown = removeLibrary(copied);
+    scenarios.at(3).setUp = writeLibrary(overwritten);
+    scenarios.at(3).tearDown = removeLibrary(overwritten);
+    scenarios.at(4).tearDown = [&] { ask(QStringLiteral("JOBTEMPLATE CLEAR"), TemplateName); };
+    scenarios.at(5).tearDown = [&] { ask(QStringLiteral("UserProfile Clear"), ProfileName); };
+    scenarios.at(6).setUp = writeLibrary(readFrom);
+    scenarios.at(6).tearDown = removeLibrary(readFrom);
 
     constexpr int kRounds = 9;
     QElapsedTimer timer;
+    g_clock.start();
     bool allRan = true;
-    std::printf("%-32s %9s %11s %11s %11s %7s\n", "", "commands", "per unit", "program ms", "floor ms", "ratio");
+    std::printf("%-32s %9s %13s %11s %9s %7s %9s\n", "", "commands", "per unit", "program ms", "floor ms", "ratio",
+                "own work");
+    // An argument picks the scenarios whose name holds it.
+    const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Scenario& scenario : scenarios) {
+        if (!QString::fromLatin1(scenario.name).contains(only))
+            continue;
+        if (!scenario.setUp()) {
+            std::fprintf(stderr, "%s not set up: %s\n", scenario.name, qPrintable(instrument.lastTransferError()));
+            allRan = false;
+            continue;
+        }
         scenario.prepare();
         bool ran = false;
         const std::vector<Recorded> commands = record(scenario.run, &ran);
         if (!ran) {
             std::fprintf(stderr, "%s failed: %s\n", scenario.name, qPrintable(instrument.lastTransferError()));
             allRan = false;
+            scenario.tearDown();
             continue;
         }
         std::vector<qint64> runs;
         std::vector<qint64> replays;
+        std::vector<double> ownShares;
         for (int round = 0; round < kRounds; ++round) {
             scenario.prepare();
-            timer.start();
-            ran = scenario.run();
-            runs.push_back(timer.nsecsElapsed());
+            qint64 inDriver = 0;
+            runs.push_back(timed(scenario.run, &ran, &inDriver));
             if (!ran) {
                 std::fprintf(stderr, "%s failed in round %d\n", scenario.name, round);
                 return 1;
             }
+            ownShares.push_back(inDriver > 0 ? double(runs.back() - inDriver) / inDriver : -1.0);
             scenario.prepare();
-            timer.restart();
+            timer.start();
             replay(commands);
             replays.push_back(timer.nsecsElapsed());
         }
+        scenario.tearDown();
         const double runNs = benchMedian(runs);
         const double replayNs = benchMedian(replays);
-        std::printf("%-32s %9d %7.1f/%-6s %8.2f %11.2f %7.2f\n", scenario.name, int(commands.size()),
+        std::printf("%-32s %9d %7.1f/%-6s %10.2f %9.2f %7.2f %8.0f%%\n", scenario.name, int(commands.size()),
                     double(commands.size()) / scenario.units, scenario.unit, runNs / 1e6, replayNs / 1e6,
-                    replayNs > 0 ? runNs / replayNs : -1.0);
+                    replayNs > 0 ? runNs / replayNs : -1.0, 100.0 * benchMedian(ownShares));
     }
     std::printf("ratio: the program's median over its commands' floor (median of %d alternating rounds); "
-                "aims: copies at most 1.3, the read at most 1.2\n",
+                "aims: copies at most 1.3, the read at most 1.2\n"
+                "own work: the program's time outside the driver, against its time in the driver (median)\n",
                 kRounds);
     for (Ombrel::ColorLibrary* made : libraries)
         delete made;

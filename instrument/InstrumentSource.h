@@ -280,11 +280,11 @@ private:
     bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0);
 
     // Colour libraries.
-    // Writes the colour as standard position + 1 of the selected library; false
-    // (with the reason in `error`) when it cannot be written or the instrument
-    // refuses a command of its record.
-    bool _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
-                                  QString* error = nullptr);
+    // Writes the record of the colour `colorName` (ColorRecordWriter) into the
+    // selected library; false (with the reason in `error`) when the instrument
+    // refuses a command of it.
+    bool _SubmitRecordToInstrument(const QVector<ColorRecordWriter::Command>& record, const QString& colorName,
+                                   QString* error);
     static QString _getFilter(Ombrel::EFilter filter);
     static Presence presenceOf(InstrumentList::Presence presence);
 

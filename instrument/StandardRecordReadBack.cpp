@@ -201,6 +201,15 @@ StandardRecordReadBack::Coverage StandardRecordReadBack::coverage(const QString&
     return queryOf(1, ColorRecordWriter::Command{command, QString()}) ? Coverage::Read : Coverage::Unknown;
 }
 
+bool StandardRecordReadBack::confirmedByAnswerAlone(const QString& command)
+{
+    for (const UnreadLine& unread : UnreadLines) {
+        if (unread.coverage == Coverage::ByAnswer && isLine(command, unread.line))
+            return true;
+    }
+    return false;
+}
+
 StandardRecordReadBack::Result StandardRecordReadBack::compare(int position,
                                                                const QVector<ColorRecordWriter::Command>& record,
                                                                QString* what)

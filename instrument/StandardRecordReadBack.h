@@ -36,6 +36,9 @@ public:
         Unknown,     // not a line this read-back knows: never confirmed
     };
     static Coverage coverage(const QString& command);
+    // Whether `command` is a line only the instrument's confirmation of it
+    // confirms (Coverage::ByAnswer): the writer takes it only on "SUCCESS".
+    static bool confirmedByAnswerAlone(const QString& command);
 
     // Compares the standard at `position` (1-based) with `record`; `what`
     // receives the command of the first value that differs or did not read
