@@ -636,9 +636,7 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     // half-written is removed at the next connection. A profile the
     // instrument held under the name is no part of it: the record says so
     // only once that one is cleared; with none there, at once.
-    UnfinishedUserProfile::begin(name, toolStores(profile.tools));
-    if (!leftAsItWas)
-        UnfinishedUserProfile::markCleared();
+    UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas);
     m_profileRecordStays = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;

@@ -67,10 +67,12 @@ void UnfinishedUserProfile::begin(const QString& name)
     settings.sync();
 }
 
-void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores)
+void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores, bool cleared)
 {
     QSettings settings;
     beginRecord(settings, name);
+    if (cleared)
+        settings.setValue(QLatin1String(ClearedKey), true);
     QStringList texts;
     for (const ToolStore& store : stores)
         texts << storeText(store);

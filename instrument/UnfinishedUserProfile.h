@@ -100,9 +100,10 @@ public:
     // Before the profile `name` is created on the connected instrument. With
     // `stores`, the tools it is written with in the order they are stored;
     // without them, what a profile found under the name holds is not known
-    // and it is kept.
+    // and it is kept. `cleared`: no profile of the name is there to be
+    // replaced (as markCleared(), in the same write of the record).
     static void begin(const QString& name);
-    static void begin(const QString& name, const QVector<ToolStore>& stores);
+    static void begin(const QString& name, const QVector<ToolStore>& stores, bool cleared = false);
     // No profile of that name that was there before is left on the
     // instrument: whatever stands under the name is the one being written.
     static void markCleared();
