@@ -344,7 +344,11 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
-    UnfinishedUserProfile::endCreation();
+    // Within a profile write, the creation's record goes with the mark of the
+    // last tool store (one write of the record fewer): a profile found named
+    // at the next connection is told by its tools.
+    if (UnfinishedUserProfile::pending() != name)
+        UnfinishedUserProfile::endCreation();
     userId = QVariant(name);
 
     const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
@@ -636,7 +640,14 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     // half-written is removed at the next connection. A profile the
     // instrument held under the name is no part of it: the record says so
     // only once that one is cleared; with none there, at once.
-    UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas);
+    // With no profile to replace, the creation that follows is recorded in
+    // the same write (nothing is cleared before it).
+    std::optional<QStringList> beforeCreation;
+    if (!leftAsItWas) {
+        beforeCreation = listedBefore;
+        beforeCreation->removeAll(name);
+    }
+    UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas, beforeCreation);
     m_profileRecordStays = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;

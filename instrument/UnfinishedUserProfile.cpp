@@ -67,7 +67,8 @@ void UnfinishedUserProfile::begin(const QString& name)
     settings.sync();
 }
 
-void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores, bool cleared)
+void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores, bool cleared,
+                                  const std::optional<QStringList>& listedBeforeCreation)
 {
     QSettings settings;
     beginRecord(settings, name);
@@ -78,6 +79,10 @@ void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>&
         texts << storeText(store);
     // An empty list is kept as one: the record is there while the key is.
     settings.setValue(QLatin1String(StoresKey), QVariant(texts));
+    if (listedBeforeCreation) {
+        settings.setValue(QLatin1String(CreatingKey), name);
+        settings.setValue(QLatin1String(ListedBeforeKey), QVariant(*listedBeforeCreation));
+    }
     settings.sync();
 }
 
@@ -109,12 +114,20 @@ void UnfinishedUserProfile::markTools(bool all)
     if (!settings.contains(QLatin1String(NameKey)))
         return;
     settings.setValue(QLatin1String(ToolsKey), all ? QStringLiteral("all") : QStringLiteral("last"));
+    // A creation still recorded ends here: the profile carries its name.
+    for (const char* key : {ListedBeforeKey, CreatingKey, MadeKey})
+        settings.remove(QLatin1String(key));
     settings.sync();
 }
 
 void UnfinishedUserProfile::beginCreation(const QString& name, const QStringList& listedBefore)
 {
     QSettings settings;
+    // Recorded already, with the write it is part of (begin()): nothing to write again.
+    if (settings.value(QLatin1String(CreatingKey)).toString() == name && !settings.contains(QLatin1String(MadeKey))
+        && settings.contains(QLatin1String(ListedBeforeKey))
+        && settings.value(QLatin1String(ListedBeforeKey)).toStringList() == listedBefore)
+        return;
     // A creation of its own (no profile write around it) is known by its serial number too.
     if (!settings.contains(QLatin1String(NameKey)))
         settings.setValue(QLatin1String(SerialKey), serialNumber());
@@ -253,8 +266,11 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
             unfinished = made;
             beforeTools = true;
         } else if (named) {
+            // Named: within a profile write whose stores are recorded, its
+            // tools may have been stored since (the creation's record goes
+            // with the mark of the last store); otherwise it holds none.
             unfinished = name;
-            beforeTools = true;
+            beforeTools = !stores;
         } else {
             // Which profile, if any, the program made is not known (or it is
             // no longer there): every profile stays, and the new ones are told.

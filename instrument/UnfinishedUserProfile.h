@@ -101,16 +101,20 @@ public:
     // `stores`, the tools it is written with in the order they are stored;
     // without them, what a profile found under the name holds is not known
     // and it is kept. `cleared`: no profile of the name is there to be
-    // replaced (as markCleared(), in the same write of the record).
+    // replaced (as markCleared(), in the same write of the record); with
+    // `listedBeforeCreation`, the creation too (as beginCreation(), which
+    // then writes nothing).
     static void begin(const QString& name);
-    static void begin(const QString& name, const QVector<ToolStore>& stores, bool cleared = false);
+    static void begin(const QString& name, const QVector<ToolStore>& stores, bool cleared = false,
+                      const std::optional<QStringList>& listedBeforeCreation = std::nullopt);
     // No profile of that name that was there before is left on the
     // instrument: whatever stands under the name is the one being written.
     static void markCleared();
     // Every tool of the profile was stored (`all`), or the last one is being
     // written (not `all`): from the store of the last tool on, the profile
     // is complete on the instrument. Before it, the stores sent so far are
-    // told by the menu the profile holds.
+    // told by the menu the profile holds. A creation still recorded ends
+    // with it (the profile was named before its first setting was sent).
     static void markTools(bool all);
     // The menu after the first `count` stores of `stores`.
     static Menu menuAfter(const QVector<ToolStore>& stores, int count);
@@ -120,7 +124,8 @@ public:
     static void beginCreation(const QString& name, const QStringList& listedBefore);
     // "Set New" was answered, and the profile it made is listed as `made`.
     static void recordMade(const QString& made);
-    // The new profile carries its name, or is gone again.
+    // The new profile carries its name, or is gone again. Within a profile
+    // write the creation's record stays until markTools().
     static void endCreation();
     // The profile is complete on the instrument, or not there.
     static void finish();
