@@ -9,10 +9,13 @@
 // compared: what is left above 1 is the program's own work. Aims: at most
 // 1.3 for every copy, at most 1.2 for the read.
 //
-// Prints the commands per colour (per tool for the profile) beside each
-// figure, and where the settings and the database are kept: the profile's
-// clean-up record is synced to disk, so the figures hold for a real disk,
-// not for tmpfs.
+// Prints the commands per colour (per tool for the profile) beside those
+// of the same run before copies were read back (commit fe2361c; command
+// counts do not vary from run to run, times do: those of that commit are
+// measured by building this bench there), the program's own work (its time
+// outside the driver against its time in it), and where the settings and
+// the database are kept: the profile's clean-up record is synced to disk, so
+// the figures hold for a real disk, not for tmpfs.
 
 #include "BenchColorLibrary.h"
 #include "BenchDatabase.h"
@@ -166,6 +169,7 @@ struct Scenario
     const char* name;
     int units;           // colours or tools the commands are counted per
     const char* unit;
+    int commandsBefore;  // the commands of the same run before copies were read back (fe2361c)
     std::function<void()> prepare; // before each run and each replay, not timed
     std::function<bool()> run;
     std::function<bool()> setUp = [] { return true; }; // once before, and
@@ -285,28 +289,28 @@ int main(int argc, char** argv)
     auto clearOnly = [](Ombrel::ColorLibrary* cleared) { return [cleared] { clearLibrary(cleared->name()); }; };
 
     std::vector<Scenario> scenarios{
-        {"library copy, 10 colours", 10, "colour", clearOnly(copy10), copy(copy10)},
-        {"library copy, 100 colours", 100, "colour", clearOnly(copy100), copy(copy100)},
-        {"library copy, 300 colours", 300, "colour", clearOnly(copy300), copy(copy300)},
-        {"library overwrite, 100 colours", 100, "colour", [] {},
+        {"library copy, 10 colours", 10, "colour", 398, clearOnly(copy10), copy(copy10)},
+        {"library copy, 100 colours", 100, "colour", 3908, clearOnly(copy100), copy(copy100)},
+        {"library copy, 300 colours", 300, "colour", 11708, clearOnly(copy300), copy(copy300)},
+        {"library overwrite, 100 colours", 100, "colour", 8214, [] {},
          [&] {
              InstrumentOverwrite overwrite(instrument, local);
              return overwrite.replaceColorLibrary(*overwritten, overwritten->name())
                  == InstrumentOverwrite::Outcome::Replaced;
          }},
-        {"job template copy", 1, "copy", [&] { ask(QStringLiteral("JOBTEMPLATE CLEAR"), TemplateName); },
+        {"job template copy", 1, "copy", 9, [&] { ask(QStringLiteral("JOBTEMPLATE CLEAR"), TemplateName); },
          [&] {
              QString name = TemplateName;
              return instrument.copyJobLibraryFromDataSource(name, &local, GeneralListItem::E_JobTemplate);
          }},
-        {"user profile copy, 14 tools", kTools, "tool",
+        {"user profile copy, 14 tools", kTools, "tool", 1324,
          [&] { ask(QStringLiteral("UserProfile Clear"), ProfileName); },
          [&] {
              UserProfile copied = profile;
              QString name = ProfileName;
              return instrument.DidSetUserProfile(copied, name);
          }},
-        {"library read, 300 colours", 300, "colour", [] {},
+        {"library read, 300 colours", 300, "colour", 12903, [] {},
          [&] {
              Ombrel::ColorLibrary read;
              return InstrumentLibraryReader::readColorLibrary(instrument, read, QStringLiteral("Read 300"))
@@ -326,8 +330,8 @@ int main(int argc, char** argv)
     QElapsedTimer timer;
     g_clock.start();
     bool allRan = true;
-    std::printf("%-32s %9s %13s %11s %9s %7s %9s\n", "", "commands", "per unit", "program ms", "floor ms", "ratio",
-                "own work");
+    std::printf("%-32s %9s %13s %15s %11s %9s %7s %9s\n", "", "commands", "per unit", "before read-back",
+                "program ms", "floor ms", "ratio", "own work");
     // An argument picks the scenarios whose name holds it.
     const QString only = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     for (const Scenario& scenario : scenarios) {
@@ -367,8 +371,9 @@ int main(int argc, char** argv)
         scenario.tearDown();
         const double runNs = benchMedian(runs);
         const double replayNs = benchMedian(replays);
-        std::printf("%-32s %9d %7.1f/%-6s %10.2f %9.2f %7.2f %8.0f%%\n", scenario.name, int(commands.size()),
-                    double(commands.size()) / scenario.units, scenario.unit, runNs / 1e6, replayNs / 1e6,
+        std::printf("%-32s %9d %7.1f/%-6s %8.1f/%-6s %10.2f %9.2f %7.2f %8.0f%%\n", scenario.name,
+                    int(commands.size()), double(commands.size()) / scenario.units, scenario.unit,
+                    double(scenario.commandsBefore) / scenario.units, scenario.unit, runNs / 1e6, replayNs / 1e6,
                     replayNs > 0 ? runNs / replayNs : -1.0, 100.0 * benchMedian(ownShares));
     }
     std::printf("ratio: the program's median over its commands' floor (median of %d alternating rounds); "
