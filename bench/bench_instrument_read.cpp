@@ -10,20 +10,16 @@
 //   ("STANDARD GET COUNT"); the read's commands have longer replies, so this
 //   ratio stays well above the other whatever the reader does.
 
+#include "BenchColorLibrary.h"
 #include "BenchDatabase.h"
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
-#include "ColorDataDensity.h"
-#include "ColorDataDoubles.h"
-#include "ColorDataLabLch.h"
 #include "ColorLibrary.h"
-#include "ColorLibraryColor.h"
 #include "InstrumentLibraryReader.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
-#include "Tolerance.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -41,51 +37,10 @@ constexpr int kStandards = 500;
 // counted on a library small enough for it.
 constexpr int kCountedStandards = 50;
 
-using Ombrel::ColorLibraryColor;
-
-void fill(Ombrel::ColorLibrary& library, const QString& name, int count)
-{
-    library.setName(name);
-    for (int n = 0; n < count; ++n) {
-        auto* color = new ColorLibraryColor;
-        color->setName(QStringLiteral("Colour %1").arg(n));
-        color->setGuid(QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')));
-        for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f) {
-            QVector<double> values;
-            for (int i = 0; i < 31; ++i)
-                values << 0.05 + 0.0271 * i + 0.0001 * n;
-            ColorLibraryColor::ColorDataDoubles refl(values);
-            refl.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::EFilter(f)));
-            color->setColorData(refl, Ombrel::EFilter(f), Ombrel::ColorSpaceSpectral);
-        }
-        for (const Ombrel::EFilter f : {Ombrel::FilterM0, Ombrel::FilterM1}) {
-            ColorLibraryColor::ColorDataLabLch lab(QVector<double>{50.0 + n % 40, -20.5, 31.25});
-            lab.setSpecification(Ombrel::DefaultColorSpecification(f, QStringLiteral("D50"), 2));
-            color->setColorData(lab, f, Ombrel::ColorSpaceLab);
-        }
-        ColorLibraryColor::ColorDataDensity density;
-        density.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM1));
-        density.setDensityColor(ColorLibraryColor::ColorDataDensity::DensityColorBlack);
-        density.setDensityStatus(Ombrel::DensityStatusT);
-        density.setWhiteBase(Ombrel::WhiteBasePaper);
-        density.setDensityValue(1.55);
-        color->setColorData(density, Ombrel::FilterM1, Ombrel::ColorSpaceDensity);
-        for (const Tolerance::EToleranceType kind : {Tolerance::ToleranceDE00, Tolerance::ToleranceDLab}) {
-            Tolerance t;
-            t.SetToleranceType(kind);
-            t.SetValue(1, 2.0);
-            t.FilterCategory = Ombrel::FilterM1;
-            t.IllumObs = QStringLiteral("D50/2");
-            color->addTolerance(t);
-        }
-        library.AddColor(color);
-    }
-}
-
 bool write(InstrumentSource& source, int count, const QString& name)
 {
     Ombrel::ColorLibrary library;
-    fill(library, name, count);
+    BenchColorLibrary::fill(library, name, count);
     QString written = name;
     if (!source.DidSetColorLibrary(library, written)) {
         std::fprintf(stderr, "library not written: %s\n", qPrintable(source.lastTransferError()));
@@ -160,8 +115,10 @@ int main(int argc, char** argv)
     std::vector<qint64> countedReads;
     std::vector<qint64> replays;
     for (int round = 0; round < kRounds; ++round) {
+        // A fresh library each round: the read adds the colours it reads.
+        Ombrel::ColorLibrary fresh;
         timer.restart();
-        if (!InstrumentLibraryReader::readColorLibrary(source, counted, QStringLiteral("Counted")))
+        if (!InstrumentLibraryReader::readColorLibrary(source, fresh, QStringLiteral("Counted")))
             return 1;
         countedReads.push_back(timer.nsecsElapsed());
         timer.restart();

@@ -71,7 +71,7 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
 
 QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& item)
 {
-    if (!InstrumentSelection::select(Kind::ColorLibrary, sent.name))
+    if (!InstrumentSelection::ensureSelected(Kind::ColorLibrary, sent.name))
         return untoldContent(item);
     const std::optional<qint64> count = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, MaxReadBackCount);
     if (!count)
@@ -80,14 +80,10 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 of the %2 colours of %3.")
             .arg(QString::number(*count), QString::number(sent.standards.size()), item);
     const QString differs = QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the colour %1 of %2 as it was sent.");
+    // Each standard is read at its position: every read names the position,
+    // so no standard is selected for it.
     for (int i = 0; i < sent.standards.size(); ++i) {
         const QPair<QString, QString>& standard = sent.standards.at(i);
-        // The standard read is the one at the position, as the instrument reports its selection.
-        if (ReplyReader::ask(QStringLiteral("STANDARD SELECT %1 INDEX").arg(i + 1)).refused())
-            return untoldContent(item);
-        const ReplyReader::Answer selected = ReplyReader::ask(QStringLiteral("STANDARD SELECT"));
-        if (!selected.answered() || ReplyReader::integer(selected.text().section(QLatin1Char(' '), 0, 0), 1, MaxReadBackCount) != i + 1)
-            return untoldContent(item);
         // The record, when it was sent, holds the name and the GUID among its values.
         if (i < sent.records.size()) {
             switch (StandardRecordReadBack::compare(i + 1, sent.records.at(i), nullptr)) {
@@ -96,8 +92,9 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
             case StandardRecordReadBack::Result::Untold: return untoldContent(item);
             }
         }
-        const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).name();
-        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
+        const QString n = QString::number(i + 1);
+        const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME ") + n).name();
+        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID ") + n).guid();
         if (!name || !guid)
             return untoldContent(item);
         if (*name != standard.first || guid->compare(standard.second.trimmed(), Qt::CaseInsensitive) != 0)
@@ -142,7 +139,26 @@ QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& 
 
 QString InstrumentReadBack::profileDifference(InstrumentSource& source, const Sent& sent, const QString& item)
 {
-    const std::optional<Menu> held = source.toolMenuOfUserProfile(sent.name);
+    // The profile is selected once, and each of its tools opened once: its
+    // functions and the settings sent to it are read while it is open.
+    if (!source.DidSelectUserProfileWithName(sent.name))
+        return untoldContent(item);
+    const QString profileSetting = settingDifference(sent.profileValues);
+    if (profileSetting == UntoldSetting)
+        return untoldContent(item);
+    QString toolSettingNotHeld;
+    const std::optional<Menu> held = source.toolMenuOfSelectedUserProfile([&](int slot) {
+        const auto values = sent.toolValues.constFind(slot);
+        if (values == sent.toolValues.cend())
+            return true;
+        const QString toolSetting = settingDifference(values.value());
+        if (toolSetting == UntoldSetting)
+            return false;
+        if (!toolSetting.isEmpty() && toolSettingNotHeld.isEmpty())
+            toolSettingNotHeld = QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of the tool %2 of %3 as it was sent.")
+                                     .arg(toolSetting, sent.tools.value(slot).label, item);
+        return true;
+    });
     if (!held)
         return untoldContent(item);
     for (auto it = sent.tools.cbegin(); it != sent.tools.cend(); ++it) {
@@ -152,26 +168,10 @@ QString InstrumentReadBack::profileDifference(InstrumentSource& source, const Se
     if (held->size() != sent.tools.size())
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 tools in %2, which was sent with %3.")
             .arg(QString::number(held->size()), item, QString::number(sent.tools.size()));
-    if (!source.DidSelectUserProfileWithName(sent.name))
-        return untoldContent(item);
-    const QString profileSetting = settingDifference(sent.profileValues);
     if (!profileSetting.isEmpty())
-        return profileSetting == UntoldSetting
-                   ? untoldContent(item)
-                   : QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of %2 as it was sent.")
-                         .arg(profileSetting, item);
-    for (auto it = sent.toolValues.cbegin(); it != sent.toolValues.cend(); ++it) {
-        const MenuTool& tool = sent.tools.value(it.key());
-        if (!ToolMenu::open(it.key(), ToolMenu::Entry{tool.label, tool.typeWord}))
-            return untoldContent(item);
-        const QString toolSetting = settingDifference(it.value());
-        if (toolSetting == UntoldSetting)
-            return untoldContent(item);
-        if (!toolSetting.isEmpty())
-            return QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of the tool %2 of %3 as it was sent.")
-                .arg(toolSetting, sent.tools.value(it.key()).label, item);
-    }
-    return QString();
+        return QCoreApplication::translate("InstrumentReadBack", "The instrument does not hold the setting %1 of %2 as it was sent.")
+            .arg(profileSetting, item);
+    return toolSettingNotHeld;
 }
 
 QString InstrumentReadBack::settingDifference(const QMap<QString, QString>& values)

@@ -36,6 +36,14 @@ bool InstrumentSelection::select(InstrumentList::Kind kind, const QString& name)
     return ReplyReader::ask(selectedNameCommand(kind)).name() == name;
 }
 
+bool InstrumentSelection::ensureSelected(InstrumentList::Kind kind, const QString& name)
+{
+    const QString named = selectedNameCommand(kind);
+    if (named.isEmpty() || name.isEmpty())
+        return false;
+    return ReplyReader::ask(named).name() == name || select(kind, name);
+}
+
 std::optional<bool> InstrumentSelection::readOnly(InstrumentList::Kind kind)
 {
     switch (kind) {

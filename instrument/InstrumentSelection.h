@@ -20,6 +20,10 @@ public:
     // instrument then names it as its selection. Kinds other than libraries
     // and templates are never selected.
     static bool select(InstrumentList::Kind kind, const QString& name);
+    // As select(), without the selection when the instrument names `name` as
+    // its selection already (one command instead of two): for a read-back
+    // right after the write that selected it.
+    static bool ensureSelected(InstrumentList::Kind kind, const QString& name);
     // The read-only mark of the selected library or template: an empty
     // answer and "0" are writable, any other answer read-only; nothing when
     // the instrument did not answer readably.

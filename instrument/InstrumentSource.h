@@ -148,10 +148,13 @@ public:
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);
-    // The tools in the menu of the user profile `name` by slot, each with its
-    // label, type and functions as the instrument reports them; nothing when
-    // a read was not answered.
-    std::optional<InstrumentReadBack::Menu> toolMenuOfUserProfile(const QString& name);
+    // The tools in the menu of the user profile selected, by slot, each with
+    // its label, type and functions as the instrument reports them; nothing
+    // when a read was not answered. Each tool is opened once: `whileOpen`,
+    // when given, is called with its slot while it is open (to read its
+    // settings) and ends the read with nothing when it returns false.
+    std::optional<InstrumentReadBack::Menu> toolMenuOfSelectedUserProfile(
+        const std::function<bool(int slot)>& whileOpen = {});
 
     QString SourceName() const override;
 
@@ -277,11 +280,11 @@ private:
     bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0);
 
     // Colour libraries.
-    // Writes the colour as standard position + 1 of the selected library; false
-    // (with the reason in `error`) when it cannot be written or the instrument
-    // refuses a command of its record.
-    bool _SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
-                                  QString* error = nullptr);
+    // Writes the record of the colour `colorName` (ColorRecordWriter) into the
+    // selected library; false (with the reason in `error`) when the instrument
+    // refuses a command of it.
+    bool _SubmitRecordToInstrument(const QVector<ColorRecordWriter::Command>& record, const QString& colorName,
+                                   QString* error);
     static QString _getFilter(Ombrel::EFilter filter);
     static Presence presenceOf(InstrumentList::Presence presence);
 

@@ -14,6 +14,7 @@
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "Spectro.h"
+#include "StandardRecordReadBack.h"
 #include "TransferFile.h"
 #include "Utilities.h"
 
@@ -91,18 +92,16 @@ bool mayBeDone(const ReplyReader::Answer& answer)
 
 // Whether a write was taken. Most writes count unless refused: the read-back
 // of the copy tells what the instrument holds. A value the instrument cannot
-// be asked for (the library's size, a standard's calibration standard and its
-// notes) is taken only on the instrument's own "SUCCESS": nothing else could
-// show that it arrived.
+// be asked for (the library's size; the lines of a standard's record that
+// StandardRecordReadBack lists as confirmed by their answer alone) is taken
+// only on the instrument's own "SUCCESS": nothing else could show that it
+// arrived.
 bool taken(const QString& command, const ReplyReader::Answer& answer)
 {
-    static const QStringList unreadBack{QStringLiteral("LIBRARY SET SIZE"), QStringLiteral("STANDARD SET CALSTD"),
-                                        QStringLiteral("STANDARD SET NOTETYPE"), QStringLiteral("STANDARD SET NOTE")};
-    for (const QString& write : unreadBack) {
-        if (command == write || command.startsWith(write + QLatin1Char(' ')))
-            return answer.confirms();
-    }
-    return mayBeDone(answer);
+    const bool byAnswerAlone = command.startsWith(QLatin1String("STANDARD "))
+                                   ? StandardRecordReadBack::confirmedByAnswerAlone(command)
+                                   : command == QLatin1String("LIBRARY SET SIZE");
+    return byAnswerAlone ? answer.confirms() : mayBeDone(answer);
 }
 
 // The escaped name as the argument of a clear command. A name that spells the
@@ -349,12 +348,25 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
     }
     // Nothing goes over empty: a colour that would arrive as a name and a GUID
     // only is left out and named; a library none of whose colours can go is
-    // refused whole, before anything is sent.
+    // refused whole, before anything is sent. Each record is built once: it
+    // is what is sent, and what the read-back compares with. A colour whose
+    // record cannot be built stops the copy when its turn comes.
     QList<const Ombrel::ColorLibraryColor*> colors;
-    const QStringList withoutData = colorsWithoutData(library);
+    QVector<QVector<ColorRecordWriter::Command>> records;
+    QStringList unbuilt;
+    QStringList withoutData;
     for (const Ombrel::ColorLibraryColor* color : library.colors()) {
-        if (!ColorRecordWriter::ArrivesWithoutColorData(*color))
-            colors.append(color);
+        QVector<ColorRecordWriter::Command> record;
+        QString problem;
+        const bool built = ColorRecordWriter::DidBuildRecord(static_cast<unsigned long>(colors.size()), *color,
+                                                             record, &problem);
+        if (built && !ColorRecordWriter::CarriesColorData(record)) {
+            withoutData << color->name();
+            continue;
+        }
+        colors.append(color);
+        records.append(record);
+        unbuilt.append(built ? QString() : problem);
     }
     if (!withoutData.isEmpty()) {
         if (colors.isEmpty()) {
@@ -427,8 +439,8 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
             return fail(disconnected, false);
         if (cancelled)
             break;
-        QString reason;
-        if (!_SubmitColorToInstrument(static_cast<unsigned long>(i), *colors.at(i), &reason)) {
+        QString reason = unbuilt.at(i);
+        if (!reason.isEmpty() || !_SubmitRecordToInstrument(records.at(i), colors.at(i)->name(), &reason)) {
             if (!isConnected())
                 return fail(disconnected, false);
             return fail(tr("The library %1 was not copied. %2").arg(libraryName, reason), true);
@@ -453,13 +465,9 @@ bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString
         sent.kind = InstrumentReadBack::Kind::ColorLibrary;
         sent.name = libraryName;
         sent.readOnly = library.isReadOnly();
-        for (int i = 0; i < count; ++i) {
-            const Ombrel::ColorLibraryColor* color = colors.at(i);
-            sent.standards.append({color->name(), color->guid()});
-            QVector<ColorRecordWriter::Command> record;
-            ColorRecordWriter::DidBuildRecord(static_cast<unsigned long>(i), *color, record);
-            sent.records.append(record);
-        }
+        for (int i = 0; i < count; ++i)
+            sent.standards.append({colors.at(i)->name(), colors.at(i)->guid()});
+        sent.records = records;
         const QString missing = InstrumentReadBack::difference(*this, sent);
         if (!missing.isEmpty())
             return isConnected() ? fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true)
@@ -516,16 +524,13 @@ bool InstrumentSource::writeJobTemplateExport(QString&)
     return false;
 }
 
-bool InstrumentSource::_SubmitColorToInstrument(unsigned long position, const Ombrel::ColorLibraryColor& color,
-                                                QString* error)
+bool InstrumentSource::_SubmitRecordToInstrument(const QVector<ColorRecordWriter::Command>& record,
+                                                 const QString& colorName, QString* error)
 {
-    QVector<ColorRecordWriter::Command> commands;
-    if (!ColorRecordWriter::DidBuildRecord(position, color, commands, error))
-        return false;
-    for (const ColorRecordWriter::Command& command : commands) {
+    for (const ColorRecordWriter::Command& command : record) {
         if (!taken(command.command, ReplyReader::ask(command.command, command.argument))) {
             if (error)
-                *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, color.name());
+                *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, colorName);
             return false;
         }
     }

@@ -344,7 +344,11 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
-    UnfinishedUserProfile::endCreation();
+    // Within a profile write, the creation's record goes with the mark of the
+    // last tool store (one write of the record fewer): a profile found named
+    // at the next connection is told by its tools.
+    if (UnfinishedUserProfile::pending() != name)
+        UnfinishedUserProfile::endCreation();
     userId = QVariant(name);
 
     const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
@@ -636,9 +640,14 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     // half-written is removed at the next connection. A profile the
     // instrument held under the name is no part of it: the record says so
     // only once that one is cleared; with none there, at once.
-    UnfinishedUserProfile::begin(name, toolStores(profile.tools));
-    if (!leftAsItWas)
-        UnfinishedUserProfile::markCleared();
+    // With no profile to replace, the creation that follows is recorded in
+    // the same write (nothing is cleared before it).
+    std::optional<QStringList> beforeCreation;
+    if (!leftAsItWas) {
+        beforeCreation = listedBefore;
+        beforeCreation->removeAll(name);
+    }
+    UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas, beforeCreation);
     m_profileRecordStays = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
@@ -666,10 +675,11 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     m_toolValuesSent.clear();
     for (auto it = tools.begin(); it != tools.end(); ++it) {
         ++stored;
-        // From the last tool's store on, the profile may be complete.
+        // From the last tool's store on, the profile may be complete. The
+        // stores before it are told at the next connection by the menu the
+        // profile holds: the record is not written again for each.
         if (stored == tools.size())
             UnfinishedUserProfile::markTools(false);
-        UnfinishedUserProfile::markStoring(stored);
         emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -747,13 +757,15 @@ std::optional<QMap<int, ToolMenu::Entry>> InstrumentSource::toolsOfUserProfile(c
     return menu->tools();
 }
 
-std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(const QString& name)
+std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfSelectedUserProfile(
+    const std::function<bool(int slot)>& whileOpen)
 {
-    const std::optional<QMap<int, ToolMenu::Entry>> entries = toolsOfUserProfile(name);
-    if (!entries)
+    const std::optional<ToolMenu> menu = ToolMenu::ask();
+    if (!menu)
         return std::nullopt;
+    const QMap<int, ToolMenu::Entry> entries = menu->tools();
     InstrumentReadBack::Menu tools;
-    for (auto it = entries->cbegin(); it != entries->cend(); ++it) {
+    for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         InstrumentReadBack::MenuTool tool{it.value().label, it.value().typeWord, {}};
         if (!ToolMenu::open(it.key(), it.value()))
             return std::nullopt;
@@ -765,6 +777,8 @@ std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfUserProfile(
             if (!keywords->isEmpty())
                 tool.functions.insert(category, *keywords);
         }
+        if (whileOpen && !whileOpen(it.key()))
+            return std::nullopt;
         tools.insert(it.key(), tool);
     }
     return tools;

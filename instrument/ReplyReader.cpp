@@ -207,17 +207,69 @@ std::optional<qint64> ReplyReader::integer(const QString& reply, qint64 low, qin
     return value;
 }
 
-std::optional<double> ReplyReader::number(const QString& reply, double low, double high)
+namespace {
+
+bool isAsciiDigit(QChar c)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]{1,3})?$"));
-    const QString text = reply.trimmed();
-    if (text.size() > 64 || !decimal.match(text).hasMatch())
+    return c.unicode() >= '0' && c.unicode() <= '9';
+}
+
+// Whether the text is a decimal number: a sign, digits with a point among or
+// before them, and an exponent of one to three digits, as in
+// [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]{1,3})?; checked by hand,
+// as every number of every read-out goes through it.
+bool isDecimal(const QStringRef& text)
+{
+    const int n = text.size();
+    int i = 0;
+    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+        ++i;
+    int digits = 0;
+    while (i < n && isAsciiDigit(text.at(i))) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && text.at(i) == QLatin1Char('.')) {
+        ++i;
+        while (i < n && isAsciiDigit(text.at(i))) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+            ++i;
+        int exponent = 0;
+        while (i < n && isAsciiDigit(text.at(i)) && exponent <= 3) {
+            ++i;
+            ++exponent;
+        }
+        if (exponent < 1 || exponent > 3)
+            return false;
+    }
+    return i == n;
+}
+
+std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+{
+    const QStringRef text = reply.trimmed();
+    if (text.size() > 64 || !isDecimal(text))
         return std::nullopt;
     bool ok = false;
     const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+} // namespace
+
+std::optional<double> ReplyReader::number(const QString& reply, double low, double high)
+{
+    return decimalValue(QStringRef(&reply), low, high);
 }
 
 std::optional<bool> ReplyReader::flag(const QString& reply)
@@ -283,7 +335,7 @@ std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read r
     for (const QStringRef& field : fields) {
         if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
             return std::nullopt;
-        const std::optional<Value> value = read(field.toString());
+        const std::optional<Value> value = read(field);
         if (!value)
             return std::nullopt;
         values.append(*value);
@@ -295,14 +347,16 @@ std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read r
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
 {
-    return fieldsOf<double>(reply, MaximumNumbers, [](const QString& field) {
-        return number(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    return fieldsOf<double>(reply, MaximumNumbers, [](const QStringRef& field) {
+        return decimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     });
 }
 
 std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint64 low, qint64 high)
 {
-    return fieldsOf<qint64>(reply, MaximumNumbers, [low, high](const QString& field) { return integer(field, low, high); });
+    return fieldsOf<qint64>(reply, MaximumNumbers, [low, high](const QStringRef& field) {
+        return integer(field.toString(), low, high);
+    });
 }
 
 std::optional<QString> ReplyReader::guid(const QString& reply)

@@ -2,102 +2,213 @@
 
 #include "ReplyReader.h"
 
-#include <QStringList>
+#include <QVarLengthArray>
 
 #include <cmath>
 
 namespace {
 
 using Result = StandardRecordReadBack::Result;
+using Coverage = StandardRecordReadBack::Coverage;
+
+// The lines of a record that no command reads back, and what stands for each.
+struct UnreadLine
+{
+    QLatin1String line;
+    Coverage coverage;
+};
+const UnreadLine UnreadLines[] = {
+    // The standard made and filed: the standard read back at its position
+    // (and the library's count).
+    {QLatin1String("STANDARD SET NEW"), Coverage::ByAnother},
+    {QLatin1String("STANDARD STORE"), Coverage::ByAnother},
+    // A slot switched on: its type, read back, is "NONE" for a slot that is off.
+    {QLatin1String("STANDARD SET COLORSPACE ENABLE"), Coverage::ByAnother},
+    {QLatin1String("STANDARD SET TOLERANCE ENABLE"), Coverage::ByAnother},
+    // No command reads them: only the instrument's own confirmation counts.
+    {QLatin1String("STANDARD SET CALSTD"), Coverage::ByAnswer},
+    {QLatin1String("STANDARD SET NOTETYPE"), Coverage::ByAnswer},
+    {QLatin1String("STANDARD SET NOTE"), Coverage::ByAnswer},
+};
+
+// Whether `command` is the line `line`, alone or followed by its arguments.
+bool isLine(const QString& command, QLatin1String line)
+{
+    return command.startsWith(line) && (command.size() == line.size() || command.at(line.size()) == QLatin1Char(' '));
+}
+
+// How a read line is compared with its reply.
+enum class Compare { Name, Guid, Word, Numbers };
+
+// The query that reads a line back at `position`, and what the reply is compared with.
+struct Query
+{
+    QString command;
+    Compare compare = Compare::Word;
+    QStringRef sent; // the word, or the numbers, as the line sent them
+};
+
+// The words of a record line, split at single blanks.
+using Words = QVarLengthArray<QStringRef, 48>;
+
+Words wordsOf(const QString& command)
+{
+    Words words;
+    int start = 0;
+    for (int i = 0; i <= command.size(); ++i) {
+        if (i == command.size() || command.at(i) == QLatin1Char(' ')) {
+            if (i > start)
+                words.append(command.midRef(start, i - start));
+            start = i + 1;
+        }
+    }
+    return words;
+}
+
+// The rest of the line from word `first` on.
+QStringRef restFrom(const QString& command, const Words& words, int first)
+{
+    return command.midRef(words.at(first).position());
+}
+
+bool isOneOf(const QStringRef& word, std::initializer_list<QLatin1String> known)
+{
+    for (const QLatin1String& k : known) {
+        if (word == k)
+            return true;
+    }
+    return false;
+}
+
+// The query of a line the instrument can be asked for; nothing for any other line.
+std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& line)
+{
+    const QString& command = line.command;
+    if (!command.startsWith(QLatin1String("STANDARD SET ")))
+        return std::nullopt;
+    const QString n = QString::number(position);
+    if (command == QLatin1String("STANDARD SET NAME"))
+        return Query{QStringLiteral("STANDARD GET NAME ") + n, Compare::Name, QStringRef()};
+    if (command == QLatin1String("STANDARD SET GUID"))
+        return Query{QStringLiteral("STANDARD GET GUID ") + n, Compare::Guid, QStringRef()};
+    const Words words = wordsOf(command);
+    if (words.size() < 4)
+        return std::nullopt;
+    const QStringRef& what = words.at(2);
+    if (what == QLatin1String("FILETYPE") && words.size() == 4)
+        return Query{QStringLiteral("STANDARD GET FILETYPE ") + n, Compare::Word, words.at(3)};
+    if (what == QLatin1String("DENSITYBASE") && words.size() == 4)
+        return Query{QStringLiteral("STANDARD GET DENSITYBASE ") + n, Compare::Word, words.at(3)};
+    if (what == QLatin1String("REFL") && words.size() > 4)
+        return Query{QStringLiteral("STANDARD GET REFL %1 %2").arg(n, words.at(3)), Compare::Numbers,
+                     restFrom(command, words, 4)};
+    // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
+    const bool colorSpace = what == QLatin1String("COLORSPACE");
+    if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
+        return std::nullopt;
+    const QStringRef& field = words.at(3);
+    const QString query = QStringLiteral("STANDARD GET %1 %2 %3 %4").arg(what, n, field, words.at(4));
+    const bool numbers = colorSpace ? field == QLatin1String("DATA")
+                                    : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
+    if (numbers)
+        return Query{query, Compare::Numbers, restFrom(command, words, 5)};
+    const bool word = isOneOf(field, {QLatin1String("TYPE"), QLatin1String("ILLUMOBS"), QLatin1String("ILLUMFILTER"),
+                                      QLatin1String("DENSITYSTATUS")});
+    if (word && words.size() == 6)
+        return Query{query, Compare::Word, words.at(5)};
+    return std::nullopt;
+}
+
+// The numbers of a line as the writer sent them (its own text: six
+// significant digits, one blank between two); nothing when one is no number.
+std::optional<QVarLengthArray<double, 32>> sentNumbers(const QStringRef& text)
+{
+    QVarLengthArray<double, 32> values;
+    int start = 0;
+    for (int i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text.at(i) == QLatin1Char(' ')) {
+            bool ok = false;
+            const double value = text.mid(start, i - start).toDouble(&ok);
+            if (!ok || !std::isfinite(value))
+                return std::nullopt;
+            values.append(value);
+            start = i + 1;
+        }
+    }
+    return values;
+}
 
 // Numbers go out with six significant digits and come back with more.
-bool sameNumbers(const QVector<double>& sent, const QVector<double>& held)
+Result compareNumbers(const QString& reply, const QStringRef& sentText)
 {
-    if (sent.size() != held.size())
-        return false;
-    for (int i = 0; i < sent.size(); ++i) {
-        if (std::fabs(sent.at(i) - held.at(i)) > 1e-6 * std::max(1.0, std::fabs(sent.at(i))))
-            return false;
-    }
-    return true;
-}
-
-// The numbers of the words from `first` on; nothing when one is no number.
-std::optional<QVector<double>> numbersOf(const QStringList& words, int first)
-{
-    return ReplyReader::numbers(words.mid(first).join(QLatin1Char(' ')));
-}
-
-Result compareWord(const QString& query, const QString& word)
-{
-    const ReplyReader::Answer answer = ReplyReader::ask(query);
-    if (!answer.answered())
-        return Result::Untold;
-    return answer.text().trimmed().compare(word, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
-}
-
-Result compareNumbers(const QString& query, const QVector<double>& sent)
-{
-    const std::optional<QVector<double>> held = ReplyReader::ask(query).numbers();
+    const std::optional<QVarLengthArray<double, 32>> sent = sentNumbers(sentText);
+    if (!sent)
+        return Result::Differs;
+    const std::optional<QVector<double>> held = ReplyReader::numbers(reply);
     if (!held)
         return Result::Untold;
-    return sameNumbers(sent, *held) ? Result::Same : Result::Differs;
+    if (sent->size() != held->size())
+        return Result::Differs;
+    for (int i = 0; i < sent->size(); ++i) {
+        const double value = sent->at(i);
+        if (std::fabs(value - held->at(i)) > 1e-6 * std::max(1.0, std::fabs(value)))
+            return Result::Differs;
+    }
+    return Result::Same;
 }
 
 // One line of the record against what the instrument holds at `position`.
 Result compareLine(int position, const ColorRecordWriter::Command& line)
 {
-    const QString n = QString::number(position);
-    const QStringList words = line.command.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QString verb = words.mid(0, 3).join(QLatin1Char(' '));
-    if (verb == QLatin1String("STANDARD SET NAME")) {
-        const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("STANDARD GET NAME"));
+    const std::optional<Query> query = queryOf(position, line);
+    if (!query) {
+        // A line no command reads: confirmed by what stands for it, when it is
+        // one of those listed; any other line is not confirmed.
+        return StandardRecordReadBack::coverage(line.command) == Coverage::Unknown ? Result::Differs : Result::Same;
+    }
+    const ReplyReader::Answer answer = ReplyReader::ask(query->command);
+    if (!answer.answered())
+        return Result::Untold;
+    switch (query->compare) {
+    case Compare::Name: {
         const std::optional<QString> name = answer.name();
         if (!name)
             return Result::Untold;
         return *name == line.argument ? Result::Same : Result::Differs;
     }
-    if (verb == QLatin1String("STANDARD SET GUID")) {
-        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
+    case Compare::Guid: {
+        const std::optional<QString> guid = answer.guid();
         if (!guid)
             return Result::Untold;
         return guid->compare(line.argument.trimmed(), Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     }
-    if (verb == QLatin1String("STANDARD SET FILETYPE") && words.size() == 4)
-        return compareWord(QStringLiteral("STANDARD GET FILETYPE"), words.at(3));
-    if (verb == QLatin1String("STANDARD SET REFL") && words.size() > 4) {
-        const std::optional<QVector<double>> sent = numbersOf(words, 4);
-        if (!sent)
-            return Result::Differs;
-        return compareNumbers(QStringLiteral("STANDARD GET REFL %1 %2").arg(n, words.at(3)), *sent);
+    case Compare::Word:
+        return answer.text().trimmed().compare(query->sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
+    case Compare::Numbers:
+        return compareNumbers(answer.text(), query->sent);
     }
-    if (verb == QLatin1String("STANDARD SET DENSITYBASE") && words.size() == 4)
-        return compareWord(QStringLiteral("STANDARD GET DENSITYBASE %1").arg(n), words.at(3));
-    // "STANDARD SET COLORSPACE|TOLERANCE <what> <slot> <values...>"
-    if ((verb == QLatin1String("STANDARD SET COLORSPACE") || verb == QLatin1String("STANDARD SET TOLERANCE"))
-        && words.size() >= 5) {
-        const QString what = words.at(3);
-        if (what == QLatin1String("ENABLE"))
-            return Result::Same; // confirmed by the slot's type
-        const QString query =
-            QStringLiteral("STANDARD GET %1 %2 %3 %4").arg(words.at(2), n, what, words.at(4));
-        if (what == QLatin1String("DATA") || what == QLatin1String("HIGH") || what == QLatin1String("LOW")
-            || what == QLatin1String("COEF")) {
-            const std::optional<QVector<double>> sent = numbersOf(words, 5);
-            if (!sent)
-                return Result::Differs;
-            return compareNumbers(query, *sent);
-        }
-        if (words.size() == 6)
-            return compareWord(query, words.at(5));
-    }
-    // No read command: "STANDARD SET CALSTD", "STANDARD SET NOTETYPE",
-    // "STANDARD SET NOTE"; "STANDARD SET NEW" and "STANDARD STORE" make the
-    // standard, which the count and the position confirm.
-    return Result::Same;
+    return Result::Differs;
 }
 
 } // namespace
+
+StandardRecordReadBack::Coverage StandardRecordReadBack::coverage(const QString& command)
+{
+    for (const UnreadLine& unread : UnreadLines) {
+        if (isLine(command, unread.line))
+            return unread.coverage;
+    }
+    return queryOf(1, ColorRecordWriter::Command{command, QString()}) ? Coverage::Read : Coverage::Unknown;
+}
+
+bool StandardRecordReadBack::confirmedByAnswerAlone(const QString& command)
+{
+    for (const UnreadLine& unread : UnreadLines) {
+        if (unread.coverage == Coverage::ByAnswer && isLine(command, unread.line))
+            return true;
+    }
+    return false;
+}
 
 StandardRecordReadBack::Result StandardRecordReadBack::compare(int position,
                                                                const QVector<ColorRecordWriter::Command>& record,

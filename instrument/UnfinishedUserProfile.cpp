@@ -54,8 +54,7 @@ void beginRecord(QSettings& settings, const QString& name)
     settings.setValue(QLatin1String(UnfinishedUserProfile::SerialKey), serialNumber());
     for (const char* key : {UnfinishedUserProfile::ClearedKey, UnfinishedUserProfile::ToolsKey,
                             UnfinishedUserProfile::ListedBeforeKey, UnfinishedUserProfile::CreatingKey,
-                            UnfinishedUserProfile::MadeKey, UnfinishedUserProfile::StoresKey,
-                            UnfinishedUserProfile::StoresSentKey})
+                            UnfinishedUserProfile::MadeKey, UnfinishedUserProfile::StoresKey})
         settings.remove(QLatin1String(key));
 }
 
@@ -68,25 +67,22 @@ void UnfinishedUserProfile::begin(const QString& name)
     settings.sync();
 }
 
-void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores)
+void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores, bool cleared,
+                                  const std::optional<QStringList>& listedBeforeCreation)
 {
     QSettings settings;
     beginRecord(settings, name);
+    if (cleared)
+        settings.setValue(QLatin1String(ClearedKey), true);
     QStringList texts;
     for (const ToolStore& store : stores)
         texts << storeText(store);
     // An empty list is kept as one: the record is there while the key is.
     settings.setValue(QLatin1String(StoresKey), QVariant(texts));
-    settings.setValue(QLatin1String(StoresSentKey), 0);
-    settings.sync();
-}
-
-void UnfinishedUserProfile::markStoring(int count)
-{
-    QSettings settings;
-    if (!settings.contains(QLatin1String(StoresKey)))
-        return;
-    settings.setValue(QLatin1String(StoresSentKey), count);
+    if (listedBeforeCreation) {
+        settings.setValue(QLatin1String(CreatingKey), name);
+        settings.setValue(QLatin1String(ListedBeforeKey), QVariant(*listedBeforeCreation));
+    }
     settings.sync();
 }
 
@@ -118,12 +114,20 @@ void UnfinishedUserProfile::markTools(bool all)
     if (!settings.contains(QLatin1String(NameKey)))
         return;
     settings.setValue(QLatin1String(ToolsKey), all ? QStringLiteral("all") : QStringLiteral("last"));
+    // A creation still recorded ends here: the profile carries its name.
+    for (const char* key : {ListedBeforeKey, CreatingKey, MadeKey})
+        settings.remove(QLatin1String(key));
     settings.sync();
 }
 
 void UnfinishedUserProfile::beginCreation(const QString& name, const QStringList& listedBefore)
 {
     QSettings settings;
+    // Recorded already, with the write it is part of (begin()): nothing to write again.
+    if (settings.value(QLatin1String(CreatingKey)).toString() == name && !settings.contains(QLatin1String(MadeKey))
+        && settings.contains(QLatin1String(ListedBeforeKey))
+        && settings.value(QLatin1String(ListedBeforeKey)).toStringList() == listedBefore)
+        return;
     // A creation of its own (no profile write around it) is known by its serial number too.
     if (!settings.contains(QLatin1String(NameKey)))
         settings.setValue(QLatin1String(SerialKey), serialNumber());
@@ -162,8 +166,8 @@ void UnfinishedUserProfile::finish()
     QSettings settings;
     if (!settings.contains(QLatin1String(NameKey)) && !settings.contains(QLatin1String(ListedBeforeKey)))
         return;
-    for (const char* key : {NameKey, SerialKey, ClearedKey, StoresKey, StoresSentKey, ToolsKey, ListedBeforeKey,
-                            CreatingKey, MadeKey})
+    for (const char* key : {NameKey, SerialKey, ClearedKey, StoresKey, ToolsKey, ListedBeforeKey, CreatingKey,
+                            MadeKey})
         settings.remove(QLatin1String(key));
     settings.sync();
 }
@@ -243,9 +247,12 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
     const QStringList& names = *listed;
 
     // What the program wrote to the profile so far: nothing before its first
-    // tool (a profile just made holds none).
+    // tool (a profile just made holds none), then the menu after some of its
+    // first stores. Once the last store was marked as sent, only the last
+    // two menus are left: with or without that store.
     const std::optional<QVector<ToolStore>> stores = recordedStores(settings);
-    const int sent = settings.value(QLatin1String(StoresSentKey), 0).toInt();
+    const int storeCount = stores ? stores->size() : 0;
+    const bool lastSent = settings.contains(QLatin1String(ToolsKey)) || storeCount == 0;
     QString unfinished;
     bool beforeTools = false;
     if (creating) {
@@ -259,8 +266,11 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
             unfinished = made;
             beforeTools = true;
         } else if (named) {
+            // Named: within a profile write whose stores are recorded, its
+            // tools may have been stored since (the creation's record goes
+            // with the mark of the last store); otherwise it holds none.
             unfinished = name;
-            beforeTools = true;
+            beforeTools = !stores;
         } else {
             // Which profile, if any, the program made is not known (or it is
             // no longer there): every profile stays, and the new ones are told.
@@ -297,7 +307,7 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
 
     // Every tool is there: the write ended after its last tool, or after the
     // profile's store itself. The profile is stored (again) and stays.
-    if (!beforeTools && stores && sent == stores->size() && held == menuAfter(*stores, sent)) {
+    if (!beforeTools && stores && lastSent && held == menuAfter(*stores, storeCount)) {
         if (instrument.storeUserProfile(unfinished)) {
             qCInfo(lcInstrument).noquote() << "A user profile that was complete on the instrument was kept";
             finish();
@@ -310,12 +320,16 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         cleanup.notRead = true;
         return cleanup;
     }
-    // Removed only while it holds what was written to it so far: the last
-    // store sent may or may not have taken. A profile that holds anything
-    // else was made or changed by someone else.
-    const bool ours = beforeTools ? held.isEmpty()
-                                  : stores && (held == menuAfter(*stores, sent)
-                                               || (sent > 0 && held == menuAfter(*stores, sent - 1)));
+    // Removed only while it holds what was written to it so far: the menu
+    // after the first k stores, the last one sent having taken or not. A
+    // profile that holds anything else was made or changed by someone else.
+    bool ours = beforeTools && held.isEmpty();
+    if (!beforeTools && stores) {
+        const int first = lastSent ? qMax(0, storeCount - 1) : 0;
+        const int last = lastSent ? storeCount : qMax(0, storeCount - 1);
+        for (int k = first; !ours && k <= last; ++k)
+            ours = held == menuAfter(*stores, k);
+    }
     if (!ours) {
         qCInfo(lcInstrument).noquote() << "A user profile that holds what was not written to it was kept";
         finish();

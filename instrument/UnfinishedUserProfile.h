@@ -24,15 +24,20 @@ class InstrumentSource;
 // record without that mark (the program ended before the clear) never
 // removes anything.
 //
-// The record keeps the tools in the order they are stored (slot, type word,
-// label) and how many of them were sent. A profile found with all of them
-// after the last was sent was written to its end (the program ended after its
-// last tool, or once the instrument had stored it): it is stored and stays.
-// Otherwise it is removed only while it holds what the program wrote to it so
-// far (nothing before its first tool): the operator may have deleted the
-// leftover and made a profile that the instrument named the same, and one
-// that holds anything else is the operator's, kept and named. A record whose
-// tools are not known removes nothing.
+// The record says once, before the first command, what the write is made of:
+// the tools in the order they are stored (slot, type word, label). How far
+// the write got is not recorded store by store (a sync of the record per
+// tool): the next connection tells it from what the instrument holds, the
+// menu after the first k stores for some k. The record is marked once more
+// just before the last store is sent (and once all are): a profile found
+// with all the tools after that mark was written to its end (the program
+// ended after its last tool, or once the instrument had stored it): it is
+// stored and stays. Otherwise it is removed only while it holds what the
+// program wrote to it so far (nothing before its first tool, the menu after
+// some of its first stores): the operator may have deleted the leftover and
+// made a profile that the instrument named the same, and one that holds
+// anything else is the operator's, kept and named. A record whose tools are
+// not known removes nothing.
 //
 // "Set New" answered and the instrument's list then unread: a profile may
 // have been made and is not identified. The record of the creation stays, and
@@ -56,7 +61,6 @@ public:
     static constexpr const char* SerialKey = "UnfinishedUserProfile/Serial";
     static constexpr const char* ClearedKey = "UnfinishedUserProfile/Cleared";
     static constexpr const char* StoresKey = "UnfinishedUserProfile/ToolStores";
-    static constexpr const char* StoresSentKey = "UnfinishedUserProfile/ToolStoresSent";
     static constexpr const char* ToolsKey = "UnfinishedUserProfile/ToolsWritten";
     static constexpr const char* ListedBeforeKey = "UnfinishedUserProfile/ListedBeforeCreation";
     static constexpr const char* CreatingKey = "UnfinishedUserProfile/Creating";
@@ -96,18 +100,22 @@ public:
     // Before the profile `name` is created on the connected instrument. With
     // `stores`, the tools it is written with in the order they are stored;
     // without them, what a profile found under the name holds is not known
-    // and it is kept.
+    // and it is kept. `cleared`: no profile of the name is there to be
+    // replaced (as markCleared(), in the same write of the record); with
+    // `listedBeforeCreation`, the creation too (as beginCreation(), which
+    // then writes nothing).
     static void begin(const QString& name);
-    static void begin(const QString& name, const QVector<ToolStore>& stores);
+    static void begin(const QString& name, const QVector<ToolStore>& stores, bool cleared = false,
+                      const std::optional<QStringList>& listedBeforeCreation = std::nullopt);
     // No profile of that name that was there before is left on the
     // instrument: whatever stands under the name is the one being written.
     static void markCleared();
     // Every tool of the profile was stored (`all`), or the last one is being
     // written (not `all`): from the store of the last tool on, the profile
-    // is complete on the instrument.
+    // is complete on the instrument. Before it, the stores sent so far are
+    // told by the menu the profile holds. A creation still recorded ends
+    // with it (the profile was named before its first setting was sent).
     static void markTools(bool all);
-    // The `count`th tool store (from 1) is about to be sent.
-    static void markStoring(int count);
     // The menu after the first `count` stores of `stores`.
     static Menu menuAfter(const QVector<ToolStore>& stores, int count);
     // Just before the instrument makes a new profile that is to be named
@@ -116,7 +124,8 @@ public:
     static void beginCreation(const QString& name, const QStringList& listedBefore);
     // "Set New" was answered, and the profile it made is listed as `made`.
     static void recordMade(const QString& made);
-    // The new profile carries its name, or is gone again.
+    // The new profile carries its name, or is gone again. Within a profile
+    // write the creation's record stays until markTools().
     static void endCreation();
     // The profile is complete on the instrument, or not there.
     static void finish();

@@ -769,7 +769,6 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
         spectro.Disconnect();
         UnfinishedUserProfile::begin(name, stores);
         UnfinishedUserProfile::markCleared();
-        UnfinishedUserProfile::markStoring(2);
     }
 
     window->checkForInstrument();

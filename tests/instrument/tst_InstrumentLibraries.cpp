@@ -310,14 +310,14 @@ void tst_InstrumentLibraries::writesALibrary()
         expected << labRecord(QStringLiteral("Ink\\u0020%1").arg(i + 1), QString::number(20 + 10 * i), i + 1);
     expected << QStringLiteral("STANDARD SET FINALIZE");
     // Done once the instrument shows it as it was sent: listed (finalised),
-    // selected, each colour at its position with every value of its record
-    // that can be read back, writable.
-    expected << QStringLiteral("Library Get Names") << QStringLiteral("LIBRARY SELECT Four\\u0020Inks")
-             << QStringLiteral("LIBRARY GET NAME") << QStringLiteral("STANDARD GET COUNT");
+    // still named as its selection (not selected again), each colour read at
+    // its position with every value of its record that can be read back,
+    // each once, writable.
+    expected << QStringLiteral("Library Get Names") << QStringLiteral("LIBRARY GET NAME")
+             << QStringLiteral("STANDARD GET COUNT");
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        expected << QStringLiteral("STANDARD SELECT %1 INDEX").arg(n) << QStringLiteral("STANDARD SELECT")
-                 << QStringLiteral("STANDARD GET NAME") << QStringLiteral("STANDARD GET GUID")
+        expected << QStringLiteral("STANDARD GET NAME %1").arg(n) << QStringLiteral("STANDARD GET GUID %1").arg(n)
                  << QStringLiteral("STANDARD GET COLORSPACE %1 TYPE 1").arg(n)
                  << QStringLiteral("STANDARD GET COLORSPACE %1 ILLUMOBS 1").arg(n)
                  << QStringLiteral("STANDARD GET COLORSPACE %1 ILLUMFILTER 1").arg(n)
@@ -360,7 +360,6 @@ void tst_InstrumentLibraries::writesAReadOnlyLibrary()
                                   QStringLiteral("STANDARD GET COUNT"),
                                   QStringLiteral("STANDARD SET FINALIZE"),
                                   QStringLiteral("Library Get Names"),
-                                  QStringLiteral("LIBRARY SELECT Fixed"),
                                   QStringLiteral("LIBRARY GET NAME"),
                                   QStringLiteral("STANDARD GET COUNT"),
                                   QStringLiteral("LIBRARY GET READONLY"),

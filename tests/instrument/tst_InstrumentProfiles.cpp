@@ -634,12 +634,18 @@ void tst_InstrumentProfiles::profileRoundTrip()
     const QStringList sent = log();
     const int store = sent.lastIndexOf(QStringLiteral("UserProfile Store"));
     QVERIFY(store > 0);
-    QCOMPARE(sent.mid(store + 1, 3), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9",
-                                                 "Tool List Menu"}));
+    QCOMPARE(sent.mid(store + 1, 2), (QStringList{"UserProfile List", "UserProfile Select Copy\\u0020\\u00E9t\\u00E9"}));
+    // The profile is selected once and each tool opened once.
     static const QRegularExpression read(
-        QStringLiteral("^(TOOL GET( |$)|PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get |UserProfile Select )"));
-    for (const QString& line : sent.mid(store + 4))
+        QStringLiteral("^(TOOL GET( |$)|Tool List Menu$|PARAM GET |PARAM Get |USERPROFILE GET |USERPROFILE Get )"));
+    QStringList opened;
+    for (const QString& line : sent.mid(store + 3)) {
         QVERIFY2(read.match(line).hasMatch(), qPrintable(line));
+        if (QRegularExpression(QStringLiteral("^TOOL GET [0-9]+$")).match(line).hasMatch())
+            opened << line;
+    }
+    QCOMPARE(opened.size(), 4);
+    QCOMPARE(QSet<QString>(opened.cbegin(), opened.cend()).size(), 4);
 
     UserProfile copy;
     QVERIFY(m_source->DidGetUserProfile(copy, copyName));
@@ -1197,7 +1203,6 @@ void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread()
     UnfinishedUserProfile::begin(QStringLiteral("Press Room"), stores);
     UnfinishedUserProfile::markCleared();
     UnfinishedUserProfile::markTools(false);
-    UnfinishedUserProfile::markStoring(stores.size());
     QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::KeptIfWhole);
 
     fault(kind, pattern, reply);
@@ -1220,27 +1225,26 @@ void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread()
 void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten_data()
 {
     QTest::addColumn<bool>("named");      // "Set Name" confirmed before the instrument went
-    QTest::addColumn<int>("storesSent");  // tool stores sent before it went
-    QTest::addColumn<QString>("holds");   // what the profile holds at the next connection: "", "first", "other"
+    QTest::addColumn<QString>("holds");   // what the profile holds at the next connection: "", "first", "second", "other"
     QTest::addColumn<bool>("removed");
 
     // The instrument's "User 3" that the program made and never named:
     // removed while it holds nothing; one the operator made after deleting
     // it, which the instrument named "User 3" again, holds a tool: kept.
-    QTest::newRow("made, empty") << false << 0 << "" << true;
-    QTest::newRow("made again by the operator") << false << 0 << "other" << false;
-    // Named, its first tool being stored: with or without that tool it is
-    // what was written; with another tool it is not.
-    QTest::newRow("named, first tool not yet there") << true << 1 << "" << true;
-    QTest::newRow("named, first tool there") << true << 1 << "first" << true;
-    QTest::newRow("named, another tool there") << true << 1 << "other" << false;
-    QTest::newRow("named, nothing sent, a tool there") << true << 0 << "first" << false;
+    QTest::newRow("made, empty") << false << "" << true;
+    QTest::newRow("made again by the operator") << false << "other" << false;
+    // Named, its tools being stored: with none of them, or with the first
+    // (the menu after the first store), it is what was written; with
+    // another tool, or with the second without the first, it is not.
+    QTest::newRow("named, first tool not yet there") << true << "" << true;
+    QTest::newRow("named, first tool there") << true << "first" << true;
+    QTest::newRow("named, another tool there") << true << "other" << false;
+    QTest::newRow("named, the second tool without the first") << true << "second" << false;
 }
 
 void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
 {
     QFETCH(bool, named);
-    QFETCH(int, storesSent);
     QFETCH(QString, holds);
     QFETCH(bool, removed);
     const UserProfile source = readProfile(QStringLiteral("Press Room"));
@@ -1267,13 +1271,13 @@ void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
         QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary).answered());
         QVERIFY(profileNames().contains(made));
     }
-    for (int n = 1; n <= storesSent; ++n)
-        UnfinishedUserProfile::markStoring(n);
     if (!holds.isEmpty()) {
-        Tool tool = source.tools.first();
+        const bool second = holds == QLatin1String("second");
+        Tool tool = second ? source.tools.last() : source.tools.first();
         if (holds == QLatin1String("other"))
             tool.setLabel(QStringLiteral("Mine"));
-        QVERIFY(m_source->storeNewToolWidget(tool, source.tools.firstKey(), QVariant(target)));
+        QVERIFY(m_source->storeNewToolWidget(tool, second ? source.tools.lastKey() : source.tools.firstKey(),
+                                             QVariant(target)));
     }
     spectro.Disconnect();
     QVERIFY(SimulatedInstrument::connect());
