@@ -95,7 +95,8 @@ void tst_InstrumentReadBack::aProfileHoldingAToolNotSentIsNotConfirmed()
 {
     InstrumentSource source(nullptr);
     source.ReadFeatures();
-    const std::optional<InstrumentReadBack::Menu> held = source.toolMenuOfUserProfile(QStringLiteral("Default"));
+    QVERIFY(source.DidSelectUserProfileWithName(QStringLiteral("Default")));
+    const std::optional<InstrumentReadBack::Menu> held = source.toolMenuOfSelectedUserProfile({});
     QVERIFY(held);
     QCOMPARE(held->size(), 5);
     InstrumentReadBack::Sent sent;

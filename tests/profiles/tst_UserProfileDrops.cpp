@@ -502,13 +502,22 @@ void tst_UserProfileDrops::badStoredNameIsRefusedBeforeAnythingIsWritten()
     QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
     QCOMPARE(stored, name);
     if (taken) {
-        // The instrument's own, written there by another program.
-        UserProfile held;
-        QVERIFY(m_sides.instrument.DidGetUserProfile(held, QStringLiteral("Press Room")));
-        held.setName(name);
-        QString written = name;
-        QVERIFY(m_sides.instrument.DidSetUserProfile(held, written));
-        QVERIFY(Sides::names(m_sides.instrument).contains(name));
+        // The instrument's own, left there by another writer: its "Press
+        // Room" under that name. (The instrument's list of such a name does
+        // not read, so the program could not confirm writing it itself.)
+        QJsonArray profiles = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
+        bool renamed = false;
+        for (int i = 0; i < profiles.size(); ++i) {
+            QJsonObject entry = profiles.at(i).toObject();
+            if (entry.value(QStringLiteral("name")).toString() != QLatin1String("Press Room"))
+                continue;
+            entry.insert(QStringLiteral("name"), name);
+            profiles.replace(i, entry);
+            renamed = true;
+        }
+        QVERIFY(renamed);
+        QVERIFY(SimulatedContent::setList(m_sides.sim, QStringLiteral("profiles"), profiles));
+        QVERIFY(SimulatedContent::names(m_sides.sim, QStringLiteral("profiles")).contains(name));
     }
 
     dropOntoTheInstrument(name, shown.isEmpty()
