@@ -582,7 +582,7 @@ void tst_LampCharacterization::flowExits_data()
     const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
                           "instrument. Press Apply to perform this function again.";
     const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
-    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User",
+    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User",
                               "Menu Go Home"};
     const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
     const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
@@ -599,7 +599,7 @@ void tst_LampCharacterization::flowExits_data()
                              "instrument did not grant access at the factory level.";
     const QString noRecord = "Lamp Characterization | The Lamp Characterization process did not start: the "
                              "instrument did not report which characterizations were done before.";
-    const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+    const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
                                            << QStringList{"|Access Set Level Factory"};
@@ -610,10 +610,10 @@ void tst_LampCharacterization::flowExits_data()
                                 "back.";
     QTest::newRow("factory level carried out, answer garbled")
         << QJsonObject() << "^Access Set Level Factory$" << Garbled << QStringList{"Apply"}
-        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level carried out, answer lost")
         << QJsonObject() << "^Access Set Level Factory$" << Lost << QStringList{"Apply"}
-        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("record refused") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << QString()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("record garbled") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << Garbled
@@ -622,14 +622,14 @@ void tst_LampCharacterization::flowExits_data()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
                                         << QStringList{process, again, aborted}
-                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, firmware 1.9")
         << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
         << QStringList{process, again,
                        "Firmware Version Verification | The current firmware version of the connected instrument is "
                        "out of date and must be upgraded to the latest version in order to perform Lamp "
                        "Characterization."}
-        << QStringList{"Param Get Firmware", "|Access Set Level User"};
+        << QStringList{"Param Get Firmware", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
                                                       << QStringList{process, again, failed} << closing;
@@ -942,7 +942,7 @@ void tst_LampCharacterization::runExits()
     const QStringList all = run.all();
     const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                               "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
-                              "|Scan Set Gain Auto", "|Access Set Level User", "Menu Go Home"};
+                              "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
     QCOMPARE(all.mid(all.size() - closing.size()), closing);
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)

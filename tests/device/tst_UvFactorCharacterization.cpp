@@ -84,7 +84,8 @@ private:
         const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                "Param Default CalTolTemp",          "Param Default ScanComTimeout",
                                "Param Set ProcessMask auto",        "Scan Set Gain Auto",
-                               "Access Set Level User",             "Menu Go Scan"};
+                               "Access Set Level User",             "Access Set Level User",
+                               "Menu Go Scan"};
         const QStringList log = f.commands();
         return log.size() >= tail.size() && log.mid(log.size() - tail.size()) == tail;
     }
