@@ -602,7 +602,8 @@ void tst_LampCharacterization::flowExits_data()
     const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
-                                           << QStringList{"|Access Set Level Factory"};
+                                           << QStringList{"|Access Set Level Factory", "|Access Set Level User",
+                                                          "|Access Set Level User"};
     // A raise neither confirmed nor refused in words may have been carried
     // out: it is taken back, and the box says only what is known.
     const QString unconfirmed = "Lamp Characterization | The Lamp Characterization process did not start: the "
