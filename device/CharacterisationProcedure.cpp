@@ -4,7 +4,6 @@
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "HeadPosition.h"
-#include "InstrumentVersion.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 #include "Spectro.h"
@@ -14,6 +13,7 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 
 #include <limits>
@@ -132,10 +132,11 @@ bool CharacterisationProcedure::timedWait(const QString& label)
 
 std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
 {
-    // Only a dotted version number is a version: "x.2.3" or "2" is none,
-    // and no firmware is judged out of date from it.
+    // Only groups of digits with "." between them are a version: "x.2.3"
+    // is none, and no firmware is judged out of date from it.
+    static const QRegularExpression version(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9})*$"));
     const ReplyReader::Answer reply = ask(QStringLiteral("Param Get Firmware"));
-    if (!reply.answered() || !InstrumentVersion::isDottedNumber(reply.text()))
+    if (!reply.answered() || !version.match(reply.text()).hasMatch())
         return std::nullopt;
     return ReplyReader::integer(reply.text().section(QLatin1Char('.'), 0, 0), 0, std::numeric_limits<qint64>::max());
 }

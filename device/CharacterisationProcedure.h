@@ -108,8 +108,7 @@ public:
     static bool isValidSerialNumber(const QString& serial);
     // The major version of the instrument's firmware: the first group of
     // the "Param Get Firmware" reply; nothing when the reply is refused, does
-    // not read (ReplyReader) or is no dotted version number
-    // (InstrumentVersion::isDottedNumber).
+    // not read (ReplyReader) or is not groups of digits with "." between them.
     static std::optional<qint64> firmwareMajorVersion();
     // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
     static QString GainName(int gain);
