@@ -1,4 +1,5 @@
 #include "DeviceProfileDetail.h"
+#include "CommandChannel.h"
 
 #include "AccessLevelGuard.h"
 #include "AccessLevelNotice.h"
@@ -27,7 +28,6 @@
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
-#include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
 #include "UvScanRatioJournal.h"
@@ -211,8 +211,7 @@ void DeviceProfileDetail::setViewData()
     if (!InstrumentSource::isConnected())
         return;
 
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    ui->serialNoValueLabel->setText(QString::fromLatin1(serial ? serial : ""));
+    ui->serialNoValueLabel->setText(CommandChannel::serialNumber());
     const std::optional<QString> model = ReplyReader::ask(QStringLiteral("PARAM GET Model")).name();
     ui->modelValueLabel->setText(model ? EditionRules::shownModelName(*model) : notRead());
     const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));
@@ -340,8 +339,9 @@ QString DeviceProfileDetail::checkScanCompliance()
         }
         level = factory.takeLevelReport();
     }
-    const QString answer = compliance.text();
-    if (!compliance.answered()) {
+    // "1" or "0"; any other answer reports nothing, and is said as such.
+    const std::optional<qint64> compliant = compliance.integer(0, 1);
+    if (!compliant) {
         // The buttons stay off, and the operator learns why.
         QString text = QWidget::tr("The instrument did not report whether its scan feature is activated: Lamp "
                                    "Characterization and UV Factor Characterization are not available. Reconnect "
@@ -351,10 +351,10 @@ QString DeviceProfileDetail::checkScanCompliance()
         Prompt::warning(this, QWidget::tr("Scan Feature"), text, QMessageBox::Ok);
         return QString();
     }
-    if (answer == QLatin1String("1")) {
+    if (*compliant == 1) {
         ui->performLampCharButton->setEnabled(true);
         ui->performuVFactorCharPushButton->setEnabled(true);
-    } else if (answer == QLatin1String("0")) {
+    } else {
         Prompt::warning(this, QWidget::tr("Board Update Required"),
                         QWidget::tr("Your instrument needs to be updated at Morvex before the Scan feature can be "
                                     "activated. Please contact our service administration team by issuing an RMA at ")

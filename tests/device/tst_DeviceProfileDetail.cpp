@@ -149,11 +149,12 @@ void tst_DeviceProfileDetail::scanCompliance_data()
     QTest::addColumn<QString>("box"); // the title of the one box; empty: none
     QTest::addColumn<QStringList>("sent");
 
-    const QStringList whole{"Access Set Level Factory", "|PARAM GET ScanCompliant", "Access Set Level User"};
+    const QStringList whole{"Access Set Level Factory", "|PARAM GET ScanCompliant", "Access Set Level User", "Access Set Level User"};
     const QString board = QStringLiteral("Board Update Required");
     QTest::newRow("1: enabled") << QByteArray() << 1 << false << true << QString() << whole;
     QTest::newRow("0: board update") << QByteArray() << 0 << false << false << board << whole;
-    QTest::newRow("2: silently disabled") << QByteArray() << 2 << false << false << QString() << whole;
+    // Neither "1" nor "0" reports nothing: the buttons stay off, and that is said.
+    QTest::newRow("2: disabled, told") << QByteArray() << 2 << false << false << QStringLiteral("Scan Feature") << whole;
     // The instrument is back at the user level after a refused query too,
     // and the operator learns why the buttons stay off.
     QTest::newRow("refused query") << QByteArray() << 1 << true << false << QStringLiteral("Scan Feature") << whole;
