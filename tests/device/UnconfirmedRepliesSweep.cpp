@@ -199,7 +199,8 @@ bool lossIsItsEffect(const QString& command)
 // the run's commands after the one before the run), given again
 // as its reply, reads as that command's own: both are plain text commands
 // that change something, and the instrument confirms each with the same
-// word. Nothing in such a reply tells that it is not this command's.
+// word. Nothing in such a reply tells that it is not this command's: no
+// stale reply is swept there.
 bool staleLooksTrue(const QStringList& previous, int index)
 {
     const QString& command = previous.at(index + 1);
@@ -315,7 +316,6 @@ void UnconfirmedRepliesSweep::addRows()
     QTest::addColumn<SweepInjections>("injections");
     QTest::addColumn<bool>("lost");
     QTest::addColumn<bool>("harmless");
-    QTest::addColumn<bool>("blind");
 
     m_clean.clear();
     int row = 0;
@@ -349,11 +349,9 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     QVERIFY2(!path.succeeded || path.succeeded(*this, clean), qPrintable(path.name + QLatin1String(": ") + shownBy(clean)));
     QCOMPARE(clean.level, QStringLiteral("USER"));
 
-    const auto add = [&](const QString& name, const SweepInjections& injections, bool lost, bool harmless = false,
-                         bool blind = false) {
+    const auto add = [&](const QString& name, const SweepInjections& injections, bool lost, bool harmless = false) {
         if ((*row)++ % m_shares == m_share)
-            QTest::newRow(qPrintable(path.name + QLatin1String(": ") + name))
-                << p << injections << lost << harmless << blind;
+            QTest::newRow(qPrintable(path.name + QLatin1String(": ") + name)) << p << injections << lost << harmless;
     };
     const auto claimed = [&path](const QString& command) {
         return changesState(command) && !listed(path.settledByRestart, command);
@@ -398,9 +396,8 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), claimed(command));
         if (changes) {
             add(name + QLatin1String(", ") + faultName(Fault::Lost), one(Fault::Lost, 0), claimed(command));
-            const bool blind = staleLooksTrue(before, where.first());
-            add(name + QLatin1String(", ") + faultName(Fault::Stale), one(Fault::Stale, 0),
-                claimed(command) && !blind, false, blind);
+            if (!staleLooksTrue(before, where.first()))
+                add(name + QLatin1String(", ") + faultName(Fault::Stale), one(Fault::Stale, 0), claimed(command));
             for (Fault fault : {Fault::CarriedOutGarbled, Fault::CarriedOutLost, Fault::CarriedOutRefused})
                 add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), unconfirmedWhenCarriedOut(command));
         } else {
@@ -422,9 +419,8 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + which + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, n),
                 unconfirmedWhenCarriedOut(command));
             const Fault stale = changes ? Fault::Stale : Fault::CarriedOutStale;
-            const bool blindThere = staleLooksTrue(before, where.at(n - 1));
-            add(name + which + QLatin1String(", ") + faultName(stale), one(stale, n),
-                claimed(command) && !blindThere, false, changes && blindThere);
+            if (stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1)))
+                add(name + which + QLatin1String(", ") + faultName(stale), one(stale, n), claimed(command));
             add(name + which + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, n),
                 lostFrom(where.at(n - 1)));
         }
@@ -464,7 +460,6 @@ void UnconfirmedRepliesSweep::checkRow()
     QFETCH(SweepInjections, injections);
     QFETCH(bool, lost);
     QFETCH(bool, harmless);
-    QFETCH(bool, blind);
 
     const Path& run = m_paths.at(path);
     const Outcome outcome = runPath(run, injections);
@@ -489,13 +484,11 @@ void UnconfirmedRepliesSweep::checkRow()
         return;
     }
 
-    // A stale reply that reads as the command's own is taken as its
-    // answer: what is told and the level are not judged, what is stored is.
-    const bool toldSuccess = !blind && run.succeeded && run.succeeded(*this, outcome);
+    const bool toldSuccess = run.succeeded && run.succeeded(*this, outcome);
     if (lost)
         QVERIFY2(!toldSuccess, qPrintable(shown));
     // Back at the user level, or said.
-    QVERIFY2(blind || outcome.level == QLatin1String("USER") || told(shown),
+    QVERIFY2(outcome.level == QLatin1String("USER") || told(shown),
              qPrintable(outcome.level + QLatin1Char('\n') + shown));
 
     // Every stored result is the clean run's or the one from before; a run

@@ -7,22 +7,26 @@
 //
 // A path's sequence is what the instrument receives in a run without faults.
 // Each distinct command of it is faulted on its own row, numbers counting as
-// any number (the scan ratio set at every step of the search is one command,
-// "CALWHITE GET UVX LOW FACTORY" and "CALUV GET" are two); letter case counts
-// (the completion record read at the start and at the end, spelt differently,
-// are two commands). The faults, all through the simulator's reply faults
+// any number and a masked secret as any word (the scan ratio set at every
+// step of the search is one command; "calwhite get uvx low factory" and
+// "caluv get uvx low factory" are two); letter case counts (the completion
+// record read at the start and at the end, spelt differently, are two
+// commands). The faults, all through the simulator's reply faults
 // (OmbrelSim_FaultReply), on every occurrence of the command:
 // - not carried out: its reply garbled, a readable answer of the wrong form,
-//   refused, lost, or the reply of the command before it (stale);
-// - carried out: its reply cut short to its first half or stale, and for a
-//   command that changes something also garbled, lost, or read as a refusal
-//   (a read carried out or not is the same read);
+//   refused; for a command that changes something also lost, and stale (the
+//   reply of the command before it) where that can be told from its own
+//   reply: not after a plain text command that the instrument confirms with
+//   the same word, which nothing tells apart;
+// - carried out: its reply cut short to its first half, lost or stale, and
+//   for a command that changes something also garbled or read as a refusal
+//   (a read carried out or not is the same read, but for the progress poll,
+//   at which the instrument's job goes on);
 // - the instrument unplugged just before its first occurrence.
 // A command the path sends more than once is faulted again on its second,
 // third and last occurrence alone: its reply lost (carried out), stale, or
 // the instrument unplugged just before it (the restore's last progress poll,
-// the scan ratio search's later steps, the return to the user level of a
-// later step).
+// the scan ratio search's later steps, the later table rows of the lamp).
 // Two faults in one run: the raise of the access level carried out with its
 // reply lost, garbled, stale or read as a refusal, and then the return to
 // the user level that follows it refused or lost.
@@ -31,12 +35,12 @@
 // the picture): the run must tell, return and leave exactly what the clean
 // run does.
 //
-// The characterisations are long (hundreds of commands, mostly the scan
-// ratio search and the progress polls): their programs are split into shares
-// of the rows. Their commands get the same kinds as the page's; the repeated
-// ones only the second, third and last occurrence, not every one, and a
-// fault on every occurrence ends the run at the first, so its cost is that
-// of the run up to there.
+// The characterisations are long (the lamp's run sends some 30000
+// commands, most of them hundreds of times: the scan packets, the read-outs,
+// the table rows): not every occurrence of those is faulted, only the
+// second, third and last, and a fault on every occurrence ends the run at
+// the first, so that its row costs the run up to there. Their programs are
+// split into shares of the rows; the page's paths are short.
 //
 // Each run:
 // - applied its fault (the simulator counts the commands its rules hit): a
