@@ -726,7 +726,6 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     uv.toldInLastPrompt = true;
     uv.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
     uv.denials = QStringList{QStringLiteral("process failed"), QStringLiteral("did not start")};
-    uv.longRun = true;
 
     Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
     lamp.prepare = [](T& t) { QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 2}}}})); };
@@ -736,12 +735,10 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     lamp.toldInLastPrompt = true;
     lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
     lamp.denials = uv.denials;
-    lamp.longRun = true;
 
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
                    [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
     m1.succeeded = [](const T&, const Outcome& outcome) { return outcome.returned; };
-    m1.longRun = true;
 
     Path& ratios = add(QStringLiteral("UV scan ratio restore at connection"), [](T& t) {
         t.f.page->restoreInterruptedSettings();

@@ -167,9 +167,6 @@ public:
         // What the path says when it failed that denies the change: never
         // said while the instrument holds it.
         QStringList denials;
-        // A long path: its repeated commands are faulted on their second,
-        // third and last occurrence, not on every one.
-        bool longRun = false;
     };
 
     // Sweeps the paths of `group`, share `share` (from 0) of `shares`: every
