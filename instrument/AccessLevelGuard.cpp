@@ -26,11 +26,13 @@ AccessLevelGuard::AccessLevelGuard(Level level, Channel channel, long serviceWai
                                                  : QStringLiteral("Access Set Level Developer"),
                          readerChannel(channel), m_serviceWait);
     m_raised = answer.confirms();
-    // A reply lost on the way is no refusal: the instrument may have raised the level.
     m_refused = answer.refusedInWords();
-    m_unsure = !m_raised && !m_refused;
-    m_unconfirmed = m_unsure;
-    if (m_unsure)
+    // A reply lost on the way is no refusal, and a refusal may be another
+    // command's late reply or a wrong code: the instrument may have raised
+    // the level, unless there was no instrument to ask.
+    m_unconfirmed = !m_raised && !m_refused;
+    m_unsure = !m_raised && ReplyReader::isConnected();
+    if (m_unconfirmed)
         qCWarning(lcInstrument) << "The instrument answered the raise of its access level without confirming it";
 }
 
@@ -59,9 +61,13 @@ bool AccessLevelGuard::lower()
         return !m_leftRaised;
     m_raised = false;
     m_unsure = false;
-    m_leftRaised = !ReplyReader::ask(QStringLiteral("Access Set Level User"), readerChannel(m_lowerChannel),
-                                     m_serviceWait)
-                        .confirms();
+    const QString back = QStringLiteral("Access Set Level User");
+    ReplyReader::ask(back, readerChannel(m_lowerChannel), m_serviceWait);
+    // The first return's own answer may be a late or stale one (the raise's
+    // confirmation reads as its own): the second return, a no-op at the user
+    // level, confirms where the instrument stands.
+    m_leftRaised = !ReplyReader::isConnected()
+                   || !ReplyReader::ask(back, readerChannel(m_lowerChannel), m_serviceWait).confirms();
     if (m_leftRaised)
         qCWarning(lcInstrument) << "The instrument did not confirm the return to the user level";
     return !m_leftRaised;

@@ -10,9 +10,10 @@
 #include <QtTest>
 
 // The access-level guard against the simulated instrument: only a confirmed
-// raise grants the level, only a clear refusal means it was not raised, the
-// user level comes back the way the raise went, once, on every way out, and
-// a return the instrument does not confirm is handed back to be told. The
+// raise grants the level, every raise that reached the instrument is taken
+// back (a refusal may be stale or wrong), the user level comes back the way
+// the raise went, once, on every way out, confirmed by a second return, and a
+// return the instrument does not confirm is handed back to be told. The
 // guard itself never shows a box.
 class tst_AccessLevelGuard : public QObject
 {
@@ -28,6 +29,8 @@ private slots:
     void unconfirmedRaise();
     void refusedReturnIsReported_data();
     void refusedReturnIsReported();
+    void slippingChannel_data();
+    void slippingChannel();
 
 private:
     OmbrelSimControl m_sim;
@@ -63,22 +66,30 @@ void tst_AccessLevelGuard::levelComesBack_data()
     QTest::addColumn<bool>("lowerPlain"); // setLowerChannel(Plain)
     QTest::addColumn<QStringList>("sent");
 
-    const QStringList plain{"Access Set Level Factory", "Param Get DateFormat", "Access Set Level User"};
-    const QStringList framed{"|Access Set Level Factory", "Param Get DateFormat", "|Access Set Level User"};
+    const QStringList plain{"Access Set Level Factory", "Param Get DateFormat", "Access Set Level User",
+                            "Access Set Level User"};
+    const QStringList framed{"|Access Set Level Factory", "Param Get DateFormat", "|Access Set Level User",
+                             "|Access Set Level User"};
     QTest::newRow("plain") << false << false << false << false << false << plain;
     QTest::newRow("plain, early return") << false << false << true << false << false
-                                         << QStringList{"Access Set Level Factory", "Access Set Level User"};
+                                         << QStringList{"Access Set Level Factory", "Access Set Level User",
+                                                        "Access Set Level User"};
     QTest::newRow("plain, lowered by hand then left") << false << false << false << true << false << plain;
     QTest::newRow("service frame") << true << false << false << false << false << framed;
     QTest::newRow("service frame, early return") << true << false << true << false << false
-                                                 << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+                                                 << QStringList{"|Access Set Level Factory", "|Access Set Level User",
+                                                                "|Access Set Level User"};
     QTest::newRow("service frame, lowered as plain text")
         << true << false << false << false << true
-        << QStringList{"|Access Set Level Factory", "Param Get DateFormat", "Access Set Level User"};
+        << QStringList{"|Access Set Level Factory", "Param Get DateFormat", "Access Set Level User",
+                       "Access Set Level User"};
+    // A refusal may be stale or a wrong code: the level is taken back all the same.
     QTest::newRow("plain, refused") << false << true << false << false << false
-                                    << QStringList{"Access Set Level Factory"};
+                                    << QStringList{"Access Set Level Factory", "Access Set Level User",
+                                                   "Access Set Level User"};
     QTest::newRow("service frame, refused") << true << true << false << false << false
-                                            << QStringList{"|Access Set Level Factory"};
+                                            << QStringList{"|Access Set Level Factory", "|Access Set Level User",
+                                                           "|Access Set Level User"};
 }
 
 void tst_AccessLevelGuard::levelComesBack()
@@ -173,7 +184,8 @@ void tst_AccessLevelGuard::unconfirmedRaise()
     m_sim.LoseReplies(nullptr);
     const QString prefix = service ? QStringLiteral("|") : QString();
     QCOMPARE(SimulatedInstrument::commands(m_sim),
-             (QStringList{prefix + "Access Set Level Factory", prefix + "Access Set Level User"}));
+             (QStringList{prefix + "Access Set Level Factory", prefix + "Access Set Level User",
+                          prefix + "Access Set Level User"}));
     // Carried out or not, the return brought the instrument back; what it
     // did not confirm is handed back, and nothing is shown.
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
@@ -236,8 +248,10 @@ void tst_AccessLevelGuard::refusedReturnIsReported()
             if (taken)
                 QCOMPARE(guard.takeLevelReport(), told);
         }
+        // The return and its confirmation; an instrument gone after the
+        // first is not asked again.
         const QString sent = service ? QStringLiteral("|Access Set Level User") : QStringLiteral("Access Set Level User");
-        QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), 1);
+        QCOMPARE(SimulatedInstrument::commands(m_sim).count(sent), unplugged ? 1 : 2);
         QCOMPARE(answerer.prompts(), QStringList());
         m_sim.FailCommands(nullptr, 0);
         m_sim.AnswerCommands(nullptr, nullptr);
@@ -245,6 +259,68 @@ void tst_AccessLevelGuard::refusedReturnIsReported()
         init();
     }
     Prompt::setAnswerer(nullptr);
+}
+
+// A channel that slips: a refusal that is not the instrument's last word on
+// the raise (stale, or a wrong code for a raise carried out), and a return
+// answered with the raise's own confirmation while the instrument ignored it.
+// Each leaves the instrument at the user level, or says it may not be.
+void tst_AccessLevelGuard::slippingChannel_data()
+{
+    QTest::addColumn<bool>("service");
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind");       // the simulator's reply fault
+    QTest::addColumn<int>("occurrence"); // 0: every matching command
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("refused");    // the guard's refused(); -1: whatever came before
+
+    for (const bool service : {false, true}) {
+        const QString channel = service ? QStringLiteral("service frame, ") : QStringLiteral("plain, ");
+        QTest::newRow(qPrintable(channel + "raise carried out, refusal answered"))
+            << service << QByteArray("^Access Set Level Factory$") << 7 << 0 << true << QByteArray("5") << 1;
+        QTest::newRow(qPrintable(channel + "raise carried out, wrong error code"))
+            << service << QByteArray("^Access Set Level Factory$") << 7 << 0 << true << QByteArray("10") << 1;
+        QTest::newRow(qPrintable(channel + "raise carried out, stale answer"))
+            << service << QByteArray("^Access Set Level Factory$") << 2 << 0 << true << QByteArray() << -1;
+        QTest::newRow(qPrintable(channel + "return ignored, the raise's answer again"))
+            << service << QByteArray("^Access Set Level User$") << 2 << 1 << false << QByteArray() << 0;
+    }
+}
+
+void tst_AccessLevelGuard::slippingChannel()
+{
+    QFETCH(bool, service);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, refused);
+    QVERIFY(m_sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0,
+                             reply.isEmpty() ? nullptr : reply.constData()));
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    QString report;
+    bool lowered = false;
+    {
+        AccessLevelGuard guard(AccessLevelGuard::Level::Factory,
+                               service ? AccessLevelGuard::Channel::ServiceFrame : AccessLevelGuard::Channel::Plain);
+        if (refused >= 0)
+            QCOMPARE(guard.refused(), refused == 1);
+        lowered = guard.lower();
+        report = guard.takeLevelReport();
+    }
+    Prompt::setAnswerer(nullptr);
+    QVERIFY(m_sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(m_sim);
+    // Back at the user level and told so, or told that it may not be.
+    const bool atUser = QString::fromLatin1(m_sim.AccessLevel()) == QLatin1String("USER");
+    QVERIFY2(atUser || !report.isEmpty(), "left at the factory level untold");
+    QCOMPARE(lowered, atUser);
+    QVERIFY(atUser);
+    QCOMPARE(report, QString());
+    QCOMPARE(answerer.prompts(), QStringList());
 }
 
 QTEST_MAIN(tst_AccessLevelGuard)
