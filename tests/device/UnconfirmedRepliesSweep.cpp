@@ -343,8 +343,17 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             }
         }
     }
-    if (qEnvironmentVariableIsSet("SWEEP_SEQUENCES"))
-        qInfo().noquote() << path.name << successAt << "\n  " << sequence.join(QStringLiteral("\n   "));
+    // UNCONFIRMED_SWEEP_SEQUENCES=1: each path's sequence and the results its
+    // clean run changes, and what each row's run says.
+    if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES")) {
+        QStringList changed;
+        for (const QString& name : names(clean.before, clean.after, Stored())) {
+            if (clean.before.value(name) != clean.after.value(name))
+                changed << name;
+        }
+        qInfo().noquote() << path.name << "changes" << changed.join(QStringLiteral(", ")) << "success told after"
+                          << successAt << "of\n  " << sequence.join(QStringLiteral("\n   "));
+    }
     QVERIFY2(!sequence.isEmpty(), qPrintable(path.name));
     QVERIFY2(!path.succeeded || path.succeeded(*this, clean), qPrintable(path.name + QLatin1String(": ") + shownBy(clean)));
     QCOMPARE(clean.level, QStringLiteral("USER"));
@@ -353,8 +362,9 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         if ((*row)++ % m_shares == m_share)
             QTest::newRow(qPrintable(path.name + QLatin1String(": ") + name)) << p << injections << lost << harmless;
     };
+    // The return to the user level is judged by the level the run leaves.
     const auto claimed = [&path](const QString& command) {
-        return changesState(command) && !listed(path.settledByRestart, command);
+        return changesState(command) && !isReturn(command) && !listed(path.settledByRestart, command);
     };
     // Whether a command carried out with its reply not confirming it leaves
     // the run unconfirmed: a restart shows itself (the connection drops), a
@@ -463,7 +473,11 @@ void UnconfirmedRepliesSweep::checkRow()
 
     const Path& run = m_paths.at(path);
     const Outcome outcome = runPath(run, injections);
-    const QString shown = shownBy(outcome);
+    const QString all = shownBy(outcome);
+    // The messages end with what was said last (a long run's questions are many).
+    const QString shown = all.size() > 900 ? QStringLiteral("...") + all.right(900) : all;
+    if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES"))
+        qInfo().noquote() << outcome.level << all;
     QVERIFY2(outcome.applied > 0, qPrintable(QLatin1String("The fault hit no command.\n") + shown));
     QVERIFY2(!outcome.looped, qPrintable(shown));
     const Outcome& cleanRun = m_clean.at(path);
@@ -471,7 +485,7 @@ void UnconfirmedRepliesSweep::checkRow()
 
     if (harmless) {
         // Exactly the clean run.
-        QCOMPARE(shown, shownBy(cleanRun));
+        QCOMPARE(all, shownBy(cleanRun));
         QCOMPARE(outcome.returned, cleanRun.returned);
         QCOMPARE(outcome.level, cleanRun.level);
         QStringList unlike;
@@ -488,7 +502,7 @@ void UnconfirmedRepliesSweep::checkRow()
     if (lost)
         QVERIFY2(!toldSuccess, qPrintable(shown));
     // Back at the user level, or said.
-    QVERIFY2(outcome.level == QLatin1String("USER") || told(shown),
+    QVERIFY2(outcome.level == QLatin1String("USER") || told(all),
              qPrintable(outcome.level + QLatin1Char('\n') + shown));
 
     // Every stored result is the clean run's or the one from before; a run
@@ -511,11 +525,11 @@ void UnconfirmedRepliesSweep::checkRow()
     // Nothing said denies what the instrument holds.
     if (outcome.level != QLatin1String("USER")) {
         for (const QString& denial : levelDenials())
-            QVERIFY2(!shown.contains(denial), qPrintable(outcome.level + QLatin1Char('\n') + shown));
+            QVERIFY2(!all.contains(denial), qPrintable(outcome.level + QLatin1Char('\n') + shown));
     }
     if (holdsChange(run, outcome, clean)) {
         for (const QString& denial : run.denials)
-            QVERIFY2(!shown.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
+            QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
     }
 }
 
@@ -725,7 +739,9 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                              "process completed successfully."));
     uv.toldInLastPrompt = true;
     uv.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
-    uv.denials = QStringList{QStringLiteral("process failed"), QStringLiteral("did not start")};
+    // A characterisation that wrote its completion record did not fail.
+    const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
+    uv.denials = notCompleted;
 
     Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
     lamp.prepare = [](T& t) { QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 2}}}})); };
@@ -734,7 +750,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                                "completed successfully."));
     lamp.toldInLastPrompt = true;
     lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
-    lamp.denials = uv.denials;
+    lamp.denials = notCompleted;
 
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
                    [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
