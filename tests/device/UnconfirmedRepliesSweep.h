@@ -5,6 +5,14 @@
 // sweeps a group of paths, the longer groups split into shares of their rows,
 // so that ctest runs them side by side).
 //
+// The paths: the page's load and its Maintenance tab, the UV scan ratio
+// restore at connection, backup, restore, the regional settings (date,
+// time, decimal separator), the security password, the internal firmware
+// restore, the factory settings, the deletion of the samples, the
+// calibration, the diagnostics, the event log and the remote screen
+// (tst_UnconfirmedReplies); the UV factor and the lamp characterisation and
+// the M1 part 2 calibration (tst_UnconfirmedCharacterisations0 to 3).
+//
 // A path's sequence is what the instrument receives in a run without faults.
 // Each distinct command of it is faulted on its own row, numbers counting as
 // any number and a masked secret as any word (the scan ratio set at every
@@ -40,14 +48,16 @@
 // the table rows): not every occurrence of those is faulted, only the
 // second, third and last, and a fault on every occurrence ends the run at
 // the first, so that its row costs the run up to there. Their programs are
-// split into shares of the rows; the page's paths are short.
+// split into shares of the rows; the page's paths are short. All told the
+// sweep's programs take some four CPU-minutes.
 //
 // Each run:
 // - applied its fault (the simulator counts the commands its rules hit): a
 //   row whose fault hit nothing tests nothing, and fails;
 // - tells success only when the instrument confirmed every command that
 //   changes something;
-// - leaves the instrument at the user level or says that it may not be;
+// - leaves the instrument at the user level or says that it may not be (a
+//   return to the user level is judged by that alone);
 // - leaves in the instrument, for each stored result (a ratio, a factor, the
 //   compensation tables, the completion record, a setting), the clean run's
 //   value or the value it held before; a run that does not leave the clean
