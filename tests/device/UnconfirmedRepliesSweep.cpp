@@ -554,7 +554,6 @@ void UnconfirmedRepliesSweep::collect()
 void UnconfirmedRepliesSweep::clearFaults()
 {
     f.sim.ClearReplyFaults();
-    f.sim.DisconnectAfter(-1);
 }
 
 UnconfirmedRepliesSweep::Stored UnconfirmedRepliesSweep::stored() const
