@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QShortcut>
 
 #include <limits>
@@ -131,11 +132,13 @@ bool CharacterisationProcedure::timedWait(const QString& label)
 
 std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
 {
+    // Only groups of digits with "." between them are a version: "x.2.3"
+    // is none, and no firmware is judged out of date from it.
+    static const QRegularExpression version(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9})*$"));
     const ReplyReader::Answer reply = ask(QStringLiteral("Param Get Firmware"));
-    const QString major = reply.text().section(QLatin1Char('.'), 0, 0);
-    if (major.isEmpty())
+    if (!reply.answered() || !version.match(reply.text()).hasMatch())
         return std::nullopt;
-    return ReplyReader::integer(major, 0, std::numeric_limits<qint64>::max()).value_or(0);
+    return ReplyReader::integer(reply.text().section(QLatin1Char('.'), 0, 0), 0, std::numeric_limits<qint64>::max());
 }
 
 QString CharacterisationProcedure::GainName(int gain)
@@ -167,12 +170,12 @@ bool CharacterisationProcedure::askForFilterPosition(const QString& expected, co
         // Only a switch that reports where it stands is worth a question: a
         // refused read, a lost instrument or a garbled answer would ask for
         // ever. A reply that reads as a position is compared as it came.
-        const ReplyReader::Answer position = ask(QStringLiteral("meas get FILTERPOSITION "));
-        if (!position.integer(0, 1)) {
+        const std::optional<qint64> position = ask(QStringLiteral("meas get FILTERPOSITION ")).integer(0, 1);
+        if (!position) {
             qCWarning(lcDevice).noquote() << "The filter switch position could not be read";
             return false;
         }
-        if (position.text() == expected)
+        if (ReplyReader::integer(expected, 0, 1) == position)
             return true;
         if (isCancelled()
             || box(QMessageBox::Critical, tr("Filter Position Verification"), text,
@@ -300,6 +303,20 @@ bool CharacterisationProcedure::confirmedService(const QString& command)
 bool CharacterisationProcedure::confirmedBinary(const QString& command)
 {
     return ConfirmedCommand::binary(command.toLatin1(), ReplyWaitMs);
+}
+
+bool CharacterisationProcedure::writeRecord(const QString& set, const QString& get, qint64 value, bool service)
+{
+    const QString line = QStringLiteral("%1 %2").arg(set).arg(value);
+    if (service ? confirmedService(line) : confirmed(line))
+        return true;
+    // The record may have been written all the same: what it holds decides.
+    const std::optional<qint64> held = (service ? askService(get) : ask(get)).integer(0, 3);
+    if (held == value) {
+        qCWarning(lcDevice).noquote() << "The characterisation record was written unconfirmed; read back:" << value;
+        return true;
+    }
+    return false;
 }
 
 QString CharacterisationProcedure::serialNumber()

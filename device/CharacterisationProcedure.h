@@ -106,10 +106,9 @@ public:
     static QString serialNumber();
     // Whether a serial number is long enough for the service key (more than 5 bytes).
     static bool isValidSerialNumber(const QString& serial);
-    // The major version of the instrument's firmware: the "Param Get
-    // Firmware" reply up to its first "." (a part that is no number reads 0);
-    // nothing when the reply is refused, does not read (ReplyReader) or has
-    // nothing before its first ".".
+    // The major version of the instrument's firmware: the first group of
+    // the "Param Get Firmware" reply; nothing when the reply is refused, does
+    // not read (ReplyReader) or is not groups of digits with "." between them.
     static std::optional<qint64> firmwareMajorVersion();
     // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
     static QString GainName(int gain);
@@ -172,6 +171,11 @@ protected:
     static bool confirmed(const QString& command);
     static bool confirmedService(const QString& command);
     static bool confirmedBinary(const QString& command);
+    // Writes the characterisation record ("`set` <value>", as plain text or
+    // in the service frame): true when the instrument confirmed it, or, when
+    // it did not (a reply lost, garbled, stale or refused wrongly), when the
+    // record read back with `get` holds the value written.
+    static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
 
     // A message box through the prompt seam, over the progress dialog while
     // it is up (boxParent()).

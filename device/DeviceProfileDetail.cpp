@@ -340,8 +340,9 @@ QString DeviceProfileDetail::checkScanCompliance()
         }
         level = factory.takeLevelReport();
     }
-    const QString answer = compliance.text();
-    if (!compliance.answered()) {
+    // "1" or "0"; any other answer reports nothing, and is said as such.
+    const std::optional<qint64> compliant = compliance.integer(0, 1);
+    if (!compliant) {
         // The buttons stay off, and the operator learns why.
         QString text = QWidget::tr("The instrument did not report whether its scan feature is activated: Lamp "
                                    "Characterization and UV Factor Characterization are not available. Reconnect "
@@ -351,10 +352,10 @@ QString DeviceProfileDetail::checkScanCompliance()
         Prompt::warning(this, QWidget::tr("Scan Feature"), text, QMessageBox::Ok);
         return QString();
     }
-    if (answer == QLatin1String("1")) {
+    if (*compliant == 1) {
         ui->performLampCharButton->setEnabled(true);
         ui->performuVFactorCharPushButton->setEnabled(true);
-    } else if (answer == QLatin1String("0")) {
+    } else {
         Prompt::warning(this, QWidget::tr("Board Update Required"),
                         QWidget::tr("Your instrument needs to be updated at Morvex before the Scan feature can be "
                                     "activated. Please contact our service administration team by issuing an RMA at ")

@@ -143,7 +143,25 @@ bool InstrumentBackup::restore()
         return false;
 
     QString errorText;
-    if (!m_source || !m_source->RestoreInstrument(path, &errorText)) {
+    // The source resets its progress once the instrument has started the
+    // restore: from then on the instrument replaces its content, and a
+    // failure after it (the last progress reply lost, garbled, stale or cut
+    // short) does not mean that nothing was replaced.
+    bool started = false;
+    QMetaObject::Connection start;
+    if (m_source)
+        start = QObject::connect(m_source, &DataSourceInterface::progressReset, [&started] { started = true; });
+    const bool restored = m_source && m_source->RestoreInstrument(path, &errorText);
+    QObject::disconnect(start);
+    if (!restored && started) {
+        Prompt::warning(m_parent, QWidget::tr("Restore not confirmed"),
+                        QWidget::tr("The instrument did not confirm the end of the restore: it may have been "
+                                    "restored from %1, in part or in whole. Check the instrument's content.")
+                                .arg(QDir::toNativeSeparators(path))
+                            + QLatin1Char('\n') + errorText);
+        return false;
+    }
+    if (!restored) {
         Prompt::warning(m_parent, QWidget::tr("Restore failed"),
                         QWidget::tr("The instrument was not restored.") + QLatin1Char('\n') + errorText);
         return false;

@@ -76,6 +76,7 @@ bool LampCharacterization::fetchPacket(const QString& command)
 {
     // The read-outs follow the packets fetched: one the instrument may not
     // have fetched would shift every read-out after it.
+    _lastReadOut.clear();
     if (askBinary(command).scanPacket())
         return true;
     qCWarning(lcDevice).noquote() << "Lamp characterisation: no scan packet for" << command;
@@ -390,14 +391,10 @@ bool LampCharacterization::RestoreLampCharacterizationSettings()
         return false;
     }
     const qint64 done = *record;
-    QString value;
-    if (done == 0 || done == 1)
-        value = QStringLiteral("1");
-    else if (done == 2 || done == 3)
-        value = QStringLiteral("3");
-    else
+    if (done < 0 || done > 3)
         return false;
-    return confirmedService(QStringLiteral("PARAM SET LAMPCHARACTERIZATION ") + value);
+    return writeRecord(QStringLiteral("PARAM SET LAMPCHARACTERIZATION"), QStringLiteral("PARAM GET LAMPCHARACTERIZATION"),
+                       done <= 1 ? 1 : 3, true);
 }
 
 // --- Scan data --------------------------------------------------------------------
@@ -425,7 +422,19 @@ QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
 {
     QVector<float> values;
     const ReplyReader::Answer answer = askService(rMeasCmd);
-    if (answer.answered())
+    // Two read-outs follow each other only for two channels of one packet,
+    // and two channels never read the same to the last digit: an answer that
+    // repeats the read-out before it, value for value, is that read-out's
+    // reply again (a channel that slips), not this channel's.
+    const std::optional<QVector<double>> numbers = answer.numbers();
+    if (numbers && !_lastReadOut.isEmpty() && *numbers == _lastReadOut) {
+        qCWarning(lcDevice).noquote() << "Lamp characterisation: the read-out for" << rMeasCmd
+                                      << "repeats the one before it";
+        _lastReadOut.clear();
+        return values;
+    }
+    _lastReadOut = numbers.value_or(QVector<double>());
+    if (numbers)
         LampCompensation::readOut(answer.text(), &values);
     return values;
 }

@@ -125,6 +125,8 @@ private:
     QVector<QString> _polCoolTable, _polWarmTable, _coolTable, _warmTable;
     bool _isKZFilmDevice = false;
     bool _waitCursorShown = false;
+    // The values of the last read-out since the last packet fetched.
+    QVector<double> _lastReadOut;
     // Set once "CalSideTable Store" was sent in this run.
     bool _tablesStored = false;
 };

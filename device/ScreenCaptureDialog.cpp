@@ -22,7 +22,7 @@ ScreenCaptureDialog::ScreenCaptureDialog(QWidget* parent)
     Q_INIT_RESOURCE(images);
     ui = new Ui_ScreenCaptureDialog;
     // A right-handed instrument ("1") is held the other way round.
-    _mirrored = ReplyReader::ask(QStringLiteral("PARAM Get HandPreference")).text() == QLatin1String("1");
+    _mirrored = ReplyReader::ask(QStringLiteral("PARAM Get HandPreference")).integer(0, 1) == 1;
     ui->setupUi(this);
     _screen = new Screen(ui->DeviceFrame);
     setWindowFlags((windowFlags() & ~Qt::WindowContextHelpButtonHint) | Qt::WindowMaximizeButtonHint);

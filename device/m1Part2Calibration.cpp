@@ -72,6 +72,18 @@ QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool
     return values;
 }
 
+bool m1Part2Calibration::holdsFactor(const QString& name, const QString& written)
+{
+    const double expected = written.toDouble();
+    const std::optional<double> held = ask(QStringLiteral("CalFluorAdj get %1").arg(name))
+                                           .number(std::numeric_limits<double>::lowest(),
+                                                   std::numeric_limits<double>::max());
+    if (held && std::abs(*held - expected) <= 1e-9 * std::max(1.0, std::abs(expected)))
+        return true;
+    qCWarning(lcDevice).noquote() << "M1 calibration: the instrument does not hold the factor written:" << name;
+    return false;
+}
+
 std::optional<double> m1Part2Calibration::readUvFactor()
 {
     const std::optional<double> factor = askService(QStringLiteral("Meas get uvfactor"))
@@ -216,6 +228,10 @@ bool m1Part2Calibration::ConfigM0Msmt()
     }
     if (!confirmed(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)))
         || !confirmed(QStringLiteral("CalFluorAdj set CRUVFLU %1").arg(number(cruvflu))))
+        return false;
+    // Two writes of one command in a row: the second's confirmation may be
+    // the first's answer again on a channel that slips. Both are read back.
+    if (!holdsFactor(QStringLiteral("UVCR"), number(uvcr)) || !holdsFactor(QStringLiteral("CRUVFLU"), number(cruvflu)))
         return false;
     // A run that left the instrument above the user level did not succeed.
     return developer.lower();

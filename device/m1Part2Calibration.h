@@ -52,6 +52,9 @@ private:
     bool readCalibration();
     // "Meas get uvfactor": the factor of the last UV read-out, when it reads as a finite number.
     std::optional<double> readUvFactor();
+    // Whether the instrument, read back ("CalFluorAdj get <name>"), holds the
+    // factor as it was written.
+    bool holdsFactor(const QString& name, const QString& written);
     QVector<float> _calUvValues;
     QVector<float> _calWhiteValues;
     QVector<float> _calPlaqueValues;

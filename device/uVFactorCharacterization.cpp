@@ -275,5 +275,6 @@ bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
     const int updated = WithUvFactorBit(static_cast<int>(*record));
     if (updated < 0)
         return false;
-    return confirmed(QStringLiteral("Param Set LampCharacterization %1").arg(updated));
+    return writeRecord(QStringLiteral("Param Set LampCharacterization"), QStringLiteral("Param Get LampCharacterization"),
+                       updated, false);
 }

@@ -4168,6 +4168,14 @@ Do you want to replace it?</source>
         <source>The instrument was backed up to %1, but its firmware version could not be read, so the instrument did not record it with the backup: it will ask for a backup again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Restore not confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the end of the restore: it may have been restored from %1, in part or in whole. Check the instrument&apos;s content.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RepeatedColorNames</name>

@@ -459,7 +459,7 @@ void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
     window->checkForInstrument();
 
     QCOMPARE(commands(), (QStringList{"VERSION GET FFS", "|Access Set Level Factory", "FILE INFO BACKUP",
-                                      "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User",
+                                      "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User", "Access Set Level User",
                                       "SYSTEM RESET"}));
     QVERIFY(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
     QVERIFY(!window->quitRequested());

@@ -466,23 +466,23 @@ void tst_DeviceActions::regionalSettings_data()
     const QString down = QStringLiteral("Access Set Level User");
     const QString none;
     QTest::newRow("date 4") << "dateFormatComboBox" << 4 << true << false << none << none
-                            << QStringList{up, "Param Set DateFormat 4", down} << "DateFormat" << 4 << 4;
+                            << QStringList{up, "Param Set DateFormat 4", down, down} << "DateFormat" << 4 << 4;
     QTest::newRow("time 1") << "timeFormatComboBox" << 1 << true << false << none << none
-                            << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1 << 1;
+                            << QStringList{up, "Param Set TimeFormat 1", down, down} << "TimeFormat" << 1 << 1;
     QTest::newRow("decimal 1") << "decPlaceSepComboBox" << 1 << true << false << none << none
                                << QStringList{"Param Set DecimalSeparator 1"} << "DecimalSeparator" << 1 << 1;
     // Nothing was sent: the combo goes back to what the instrument holds.
     QTest::newRow("date, factory level refused") << "dateFormatComboBox" << 2 << true << true << none << none
-                                                 << QStringList{up} << "DateFormat" << 0 << 0;
+                                                 << QStringList{up, down, down} << "DateFormat" << 0 << 0;
     QTest::newRow("date, user level refused") << "dateFormatComboBox" << 3 << true << false << "refuse" << none
-                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3
+                                              << QStringList{up, "Param Set DateFormat 3", down, down} << "DateFormat" << 3
                                               << 3;
     // A reply that does not confirm the user level is no return to it.
     QTest::newRow("date, user level garbled") << "dateFormatComboBox" << 3 << true << false << "\x7f?\x01 zz" << none
-                                              << QStringList{up, "Param Set DateFormat 3", down} << "DateFormat" << 3
+                                              << QStringList{up, "Param Set DateFormat 3", down, down} << "DateFormat" << 3
                                               << 3;
     QTest::newRow("time, user level refused") << "timeFormatComboBox" << 1 << true << false << "refuse" << none
-                                              << QStringList{up, "Param Set TimeFormat 1", down} << "TimeFormat" << 1
+                                              << QStringList{up, "Param Set TimeFormat 1", down, down} << "TimeFormat" << 1
                                               << 1;
     QTest::newRow("date while filling") << "dateFormatComboBox" << 4 << false << false << none << none
                                         << QStringList() << "DateFormat" << 0 << 4;
@@ -512,7 +512,7 @@ void tst_DeviceActions::regionalSettings_data()
         const QString set = QStringLiteral("Param Set %1 %2").arg(member).arg(setting.index);
         const QString get = QStringLiteral("Param Get ") + member;
         auto around = [&](QStringList commands) {
-            return setting.factory ? QStringList{up} + commands + QStringList{down} : commands;
+            return setting.factory ? QStringList{up} + commands + QStringList{down, down} : commands;
         };
         const QString setPattern = QStringLiteral("^Param Set ") + member;
         QTest::addRow("%s, refused", setting.name)

@@ -42,6 +42,8 @@ private slots:
     void restore_data();
     void restore();
     void restoreCancelledChangesNothing();
+    void restoreEndUnconfirmed_data();
+    void restoreEndUnconfirmed();
     void backupSealsThePasswords();
     void clearTextBackupStillRestores();
     void reminder_data();
@@ -382,6 +384,43 @@ void tst_DeviceBackup::restore_data()
                                     << QStringList{"Restore instrument", "Restore failed"} << false;
 }
 
+// The instrument replaced its content and only the answer to its last
+// progress poll did not come back as it was: the box never says that the
+// instrument was not restored.
+void tst_DeviceBackup::restoreEndUnconfirmed_data()
+{
+    QTest::addColumn<int>("kind"); // the simulator's reply fault on the last "GetProgress"
+    QTest::newRow("lost") << 1;
+    QTest::newRow("garbled") << 0;
+    QTest::newRow("stale") << 2;
+    QTest::newRow("cut short") << 3;
+}
+
+void tst_DeviceBackup::restoreEndUnconfirmed()
+{
+    QFETCH(int, kind);
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+    const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
+    QString errorText;
+    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
+    // Four polls of 25 %: the fourth answers the end of the job.
+    f.sim.SetProgressStep(25);
+    QVERIFY(f.sim.FaultReply("^GetProgress$", kind, 4, 1, nullptr));
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")});
+    f.child<QPushButton>("restoreButton")->click();
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")), QStringList{"Fan Deck"});
+    const QString told = m_answerer->prompts().last();
+    QVERIFY2(!told.contains(QLatin1String("was not restored")), qPrintable(told));
+    QVERIFY2(told.startsWith(QLatin1String("Restore not confirmed | The instrument did not confirm the end of the "
+                                           "restore: it may have been restored from ")),
+             qPrintable(told));
+}
+
 void tst_DeviceBackup::restore()
 {
     QFETCH(QString, file);
@@ -446,7 +485,9 @@ void tst_DeviceBackup::restoreCancelledChangesNothing()
     f.child<QPushButton>("restoreButton")->click();
     disconnect(pressing);
 
-    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore failed"}));
+    // Stopped after it started: the instrument may have replaced part of its
+    // content before the stop, and the box does not deny it.
+    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore not confirmed"}));
     QVERIFY(f.commands().contains(QStringLiteral("Abort")));
     QCOMPARE(section(QStringLiteral("libraries")), libraries);
     QCOMPARE(section(QStringLiteral("profiles")), profiles);

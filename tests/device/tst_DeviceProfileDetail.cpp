@@ -149,7 +149,7 @@ void tst_DeviceProfileDetail::scanCompliance_data()
     QTest::addColumn<QString>("box"); // the title of the one box; empty: none
     QTest::addColumn<QStringList>("sent");
 
-    const QStringList whole{"Access Set Level Factory", "|PARAM GET ScanCompliant", "Access Set Level User"};
+    const QStringList whole{"Access Set Level Factory", "|PARAM GET ScanCompliant", "Access Set Level User", "Access Set Level User"};
     const QString board = QStringLiteral("Board Update Required");
     QTest::newRow("1: enabled") << QByteArray() << 1 << false << true << QString() << whole;
     QTest::newRow("0: board update") << QByteArray() << 0 << false << false << board << whole;

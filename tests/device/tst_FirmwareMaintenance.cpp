@@ -495,7 +495,7 @@ void tst_FirmwareMaintenance::restorePassword()
     QCOMPARE(titles(), asked);
     QCOMPARE(m_answerer->prompts().value(1), QStringLiteral("Internal Firmware Restore Password | Password"));
     const QStringList sequence{"|Access Set Level Factory", "FILE FORMAT FFS", "FILE RESTORE FACTORY",
-                               "Access Set Level User", "SYSTEM RESET"};
+                               "Access Set Level User", "Access Set Level User", "SYSTEM RESET"};
     QCOMPARE(f.commands(), runs ? sequence : QStringList());
     QCOMPARE(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool(), runs);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
@@ -519,31 +519,31 @@ void tst_FirmwareMaintenance::restoreFailures_data()
     const QString restore = QStringLiteral("FILE RESTORE FACTORY");
     const QString user = QStringLiteral("Access Set Level User");
     QTest::newRow("format refused") << "refuseFormat" << QStringList{"Firmware Corruption"}
-                                    << QStringList{factory, format, user} << true;
+                                    << QStringList{factory, format, user, user} << true;
     QTest::newRow("restore refused") << "refuseRestore" << QStringList{"Firmware Corruption"}
-                                     << QStringList{factory, format, restore, user} << true;
+                                     << QStringList{factory, format, restore, user, user} << true;
     // Nothing changed on the instrument, and that is said.
     QTest::newRow("factory access refused") << "refuseFactoryAccess" << QStringList{"Firmware Restore Not Started"}
-                                            << QStringList{factory} << false;
+                                            << QStringList{factory, user, user} << false;
     QTest::newRow("instrument unplugged") << "unplug" << QStringList{"Firmware Restore Not Started"}
                                           << QStringList{"|"} << false;
     // An answer to the raise that is no refusal may hide a raise carried out:
     // the return to the user level follows.
     QTest::newRow("factory access garbled") << "garble:^Access Set Level Factory$"
-                                            << QStringList{"Firmware Restore Not Started"} << QStringList{factory, user}
+                                            << QStringList{"Firmware Restore Not Started"} << QStringList{factory, user, user}
                                             << false;
     QTest::newRow("factory access carried out, answer garbled")
         << "carried out:^Access Set Level Factory$" << QStringList{"Firmware Restore Not Started"}
-        << QStringList{factory, user} << false;
+        << QStringList{factory, user, user} << false;
     // Only the instrument's confirmation counts: a garbled answer is no format.
     QTest::newRow("format garbled") << "garble:^FILE FORMAT FFS$" << QStringList{"Firmware Corruption"}
-                                    << QStringList{factory, format, user} << true;
+                                    << QStringList{factory, format, user, user} << true;
     QTest::newRow("restore garbled") << "garble:^FILE RESTORE FACTORY$" << QStringList{"Firmware Corruption"}
-                                     << QStringList{factory, format, restore, user} << true;
+                                     << QStringList{factory, format, restore, user, user} << true;
     QTest::newRow("restart garbled") << "garble:^SYSTEM RESET$" << QStringList{"Instrument Not Restarted"}
-                                     << QStringList{factory, format, restore, user, "SYSTEM RESET"} << false;
+                                     << QStringList{factory, format, restore, user, user, "SYSTEM RESET"} << false;
     QTest::newRow("restart refused") << "reset" << QStringList{"Instrument Not Restarted"}
-                                     << QStringList{factory, format, restore, user, "SYSTEM RESET"} << false;
+                                     << QStringList{factory, format, restore, user, user, "SYSTEM RESET"} << false;
 }
 
 void tst_FirmwareMaintenance::restoreFailures()

@@ -61,6 +61,8 @@ private slots:
     void unreadPacketsEndTheRun();
     void questionReadsItsStep_data();
     void questionReadsItsStep();
+    void slippingChannel_data();
+    void slippingChannel();
 
 private:
     // The service key in force and the instrument at the factory level, as
@@ -582,7 +584,7 @@ void tst_LampCharacterization::flowExits_data()
     const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
                           "instrument. Press Apply to perform this function again.";
     const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
-    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User",
+    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User",
                               "Menu Go Home"};
     const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
     const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
@@ -599,10 +601,11 @@ void tst_LampCharacterization::flowExits_data()
                              "instrument did not grant access at the factory level.";
     const QString noRecord = "Lamp Characterization | The Lamp Characterization process did not start: the "
                              "instrument did not report which characterizations were done before.";
-    const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+    const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
-                                           << QStringList{"|Access Set Level Factory"};
+                                           << QStringList{"|Access Set Level Factory", "|Access Set Level User",
+                                                          "|Access Set Level User"};
     // A raise neither confirmed nor refused in words may have been carried
     // out: it is taken back, and the box says only what is known.
     const QString unconfirmed = "Lamp Characterization | The Lamp Characterization process did not start: the "
@@ -610,10 +613,10 @@ void tst_LampCharacterization::flowExits_data()
                                 "back.";
     QTest::newRow("factory level carried out, answer garbled")
         << QJsonObject() << "^Access Set Level Factory$" << Garbled << QStringList{"Apply"}
-        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level carried out, answer lost")
         << QJsonObject() << "^Access Set Level Factory$" << Lost << QStringList{"Apply"}
-        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User"};
+        << QStringList{process, unconfirmed} << QStringList{"|Access Set Level Factory", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("record refused") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << QString()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("record garbled") << QJsonObject() << "^PARAM GET LAMPCHARACTERIZATION$" << Garbled
@@ -622,17 +625,21 @@ void tst_LampCharacterization::flowExits_data()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
                                         << QStringList{process, again, aborted}
-                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User"};
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, firmware 1.9")
         << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
         << QStringList{process, again,
                        "Firmware Version Verification | The current firmware version of the connected instrument is "
                        "out of date and must be upgraded to the latest version in order to perform Lamp "
                        "Characterization."}
-        << QStringList{"Param Get Firmware", "|Access Set Level User"};
+        << QStringList{"Param Get Firmware", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
                                                       << QStringList{process, again, failed} << closing;
+    // No version: no firmware is judged out of date from it.
+    QTest::newRow("done before, firmware x.2.3") << done << "^Param Get Firmware$" << "x.2.3"
+                                                 << QStringList{"Apply", "Apply"}
+                                                 << QStringList{process, again, failed} << closing;
     QTest::newRow("done before, firmware reply garbled") << done << "^Param Get Firmware$" << "\x7f#?"
                                                          << QStringList{"Apply", "Apply"}
                                                          << QStringList{process, again, failed} << closing;
@@ -942,7 +949,7 @@ void tst_LampCharacterization::runExits()
     const QStringList all = run.all();
     const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                               "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
-                              "|Scan Set Gain Auto", "|Access Set Level User", "Menu Go Home"};
+                              "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
     QCOMPARE(all.mid(all.size() - closing.size()), closing);
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)
@@ -992,6 +999,63 @@ void tst_LampCharacterization::unreadPacketsEndTheRun()
     QCOMPARE(recordedCompletion(), QStringLiteral("0"));
     QVERIFY(!tablesStored());
     QCOMPARE(run.count("|CalSideTable Store"), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// Whole runs on a channel that slips or pads its replies: a read-out that is
+// the one before it again stores nothing made from it; padded read-outs and
+// packets read as they are; a completion record or a return to the user
+// level whose answer is lost or stale is told by what the instrument holds.
+void tst_LampCharacterization::slippingChannel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("M2 read-out answered with the M3 one") << QByteArray("^Meas extract scanuv M2 r0$") << 2 << 5 << true
+                                                          << false;
+    QTest::newRow("M2 reference answered with the M3 one") << QByteArray("^Meas extract scanuv M2 r0$") << 2 << 1
+                                                           << true << false;
+    QTest::newRow("read-outs with a trailing blank") << QByteArray("^Meas extract scanuv") << 4 << 0 << true << true;
+    QTest::newRow("read-outs with a line end") << QByteArray("^Meas extract scanuv") << 5 << 0 << true << true;
+    QTest::newRow("scan packets with a trailing blank") << QByteArray("^Scan Get") << 4 << 0 << true << true;
+    QTest::newRow("scan packets with a line end") << QByteArray("^Scan Get") << 5 << 0 << true << true;
+    QTest::newRow("completion record written, reply lost") << QByteArray("^PARAM SET LAMPCHARACTERIZATION") << 1 << 0
+                                                            << true << true;
+    QTest::newRow("completion record written, reply garbled") << QByteArray("^PARAM SET LAMPCHARACTERIZATION") << 0
+                                                               << 0 << true << true;
+    QTest::newRow("completion record written, reply stale") << QByteArray("^PARAM SET LAMPCHARACTERIZATION") << 2 << 0
+                                                             << true << true;
+    QTest::newRow("return ignored, the answer before it again") << QByteArray("^Access Set Level User$") << 2 << 1
+                                                                << false << true;
+}
+
+void tst_LampCharacterization::slippingChannel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(bool, succeeds);
+
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    QCOMPARE(LampCharacterizationFlow(&page, lamp).run(), succeeds);
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(m_answerer->prompts().last(),
+             succeeds ? QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process "
+                                       "completed successfully.")
+                      : QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+    QCOMPARE(tablesStored(), succeeds);
+    QCOMPARE(recordedCompletion(), succeeds ? QStringLiteral("1") : QStringLiteral("0"));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

@@ -26,6 +26,8 @@ private slots:
     void failures();
     void developerLevel_data();
     void developerLevel();
+    void slippingChannel_data();
+    void slippingChannel();
 
 private:
     bool perform(const QStringList& answers = {})
@@ -260,6 +262,61 @@ void tst_M1Part2Calibration::developerLevel()
                              + AccessLevelGuard::levelText(AccessLevelGuard::Level::Developer);
     QCOMPARE(!prompts.isEmpty() && prompts.last() == levelBox, told);
     QCOMPARE(prompts.count(levelBox), told ? 1 : 0);
+}
+
+// A channel that slips or pads its replies: a read-out that answers the
+// command before it stores nothing; padded read-outs read as they are; a
+// return to the user level ignored and answered with the answer before it is
+// not taken for one.
+void tst_M1Part2Calibration::slippingChannel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<bool>("succeeds");
+
+    QTest::newRow("calwhite answered with the caluv read-out") << QByteArray("^calwhite get") << 2 << 1 << true
+                                                               << false;
+    QTest::newRow("calplaque answered with the calwhite read-out") << QByteArray("^calplaque get") << 2 << 1 << true
+                                                                   << false;
+    QTest::newRow("scan read-out answered with the factor before it")
+        << QByteArray("^meas extract scanuv uvx r0$") << 2 << 2 << true << false;
+    QTest::newRow("factor answered with the scan read-out") << QByteArray("^Meas get uvfactor$") << 2 << 2 << true
+                                                            << false;
+    QTest::newRow("CRUVFLU ignored, the UVCR answer again") << QByteArray("^CalFluorAdj set CRUVFLU") << 2 << 1 << false
+                                                            << false;
+    QTest::newRow("UVCR read back answered with the CRUVFLU write") << QByteArray("^CalFluorAdj get UVCR$") << 2 << 1
+                                                                    << true << false;
+    QTest::newRow("return ignored, the answer before it again") << QByteArray("^Access Set Level User$") << 2 << 1
+                                                                << false << true;
+    for (const int kind : {4, 5}) {
+        const QString padding = kind == 4 ? QStringLiteral("trailing blank") : QStringLiteral("line end");
+        for (const char* command :
+             {"^caluv get", "^calwhite get", "^calplaque get", "^Meas extract uv UVX$", "^meas extract scanuv",
+              "^Meas get uvfactor$", "^Scan Get"})
+            QTest::addRow("%s, %s", command, qPrintable(padding)) << QByteArray(command) << kind << 0 << true << true;
+    }
+}
+
+void tst_M1Part2Calibration::slippingChannel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(bool, succeeds);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    VirtualDeviceClock clock;
+    QCOMPARE(perform(), succeeds);
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+    if (!succeeds && pattern.startsWith("^CalFluorAdj")) {
+        // Written, or not: the run does not say it succeeded.
+    } else {
+        QCOMPARE(factors().contains(QStringLiteral("CRUVFLU")), succeeds);
+    }
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_M1Part2Calibration)

@@ -51,6 +51,8 @@ private slots:
     void abortedQuestionSaysCancelled_data();
     void abortedQuestionSaysCancelled();
     void progressWiring();
+    void slippingChannel_data();
+    void slippingChannel();
 
 private:
     using Setup = std::function<void(DevicePageFixture&)>;
@@ -84,7 +86,8 @@ private:
         const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                "Param Default CalTolTemp",          "Param Default ScanComTimeout",
                                "Param Set ProcessMask auto",        "Scan Set Gain Auto",
-                               "Access Set Level User",             "Menu Go Scan"};
+                               "Access Set Level User",             "Access Set Level User",
+                               "Menu Go Scan"};
         const QStringList log = f.commands();
         return log.size() >= tail.size() && log.mid(log.size() - tail.size()) == tail;
     }
@@ -913,6 +916,47 @@ void tst_UvFactorCharacterization::progressWiring()
         CharacterisationProcedure::Run again(*procedure);
         QVERIFY(!procedure->isCancelled());
     }
+}
+
+// Whole runs on a channel that pads its replies or loses the answer to the
+// completion record: padded read-outs read as they are, and a record the
+// instrument wrote is read back, not told as failed.
+void tst_UvFactorCharacterization::slippingChannel_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<bool>("succeeds");
+
+    for (const int kind : {4, 5}) {
+        const QString padding = kind == 4 ? QStringLiteral("trailing blank") : QStringLiteral("line end");
+        for (const char* command : {"^Meas extract uv UVX$", "^meas extract scanuv", "^meas get uvfactor$", "^Scan Get",
+                                    "^Param Get LampCharacterization$"})
+            QTest::addRow("%s, %s", command, qPrintable(padding)) << QByteArray(command) << kind << true << true;
+    }
+    QTest::newRow("record written, reply lost") << QByteArray("^Param Set LampCharacterization") << 1 << true << true;
+    QTest::newRow("record written, reply garbled") << QByteArray("^Param Set LampCharacterization") << 0 << true << true;
+    QTest::newRow("record written, refused wrongly") << QByteArray("^Param Set LampCharacterization") << 7 << true
+                                                     << true;
+    QTest::newRow("record not written, reply lost") << QByteArray("^Param Set LampCharacterization") << 1 << false
+                                                    << false;
+}
+
+void tst_UvFactorCharacterization::slippingChannel()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(bool, carriedOut);
+    QFETCH(bool, succeeds);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, 0, carriedOut ? 1 : 0, nullptr));
+    VirtualDeviceClock clock;
+    answer({});
+    run();
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+    QCOMPARE(lastText(), succeeds ? Success : QStringLiteral("The UV Factor Characterization process failed."));
+    QCOMPARE(record(), succeeds ? 2 : 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_UvFactorCharacterization)

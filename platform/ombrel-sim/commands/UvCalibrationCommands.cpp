@@ -35,6 +35,7 @@ public:
         table.add(QStringLiteral("CALFLUOR SET"), this, &UvCalibrationCommands::setTable, CommandTable::ChangesState);
         table.add(QStringLiteral("CALFLUORADJ SET"), this, &UvCalibrationCommands::setFactor,
                   CommandTable::ChangesState);
+        table.add(QStringLiteral("CALFLUORADJ GET"), this, &UvCalibrationCommands::factor);
     }
 
 private:
@@ -157,6 +158,21 @@ private:
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("CalFluorAdj set <factor> <number>"));
         context.part<ScanHeadState>().calFluorAdj.insert(factor, v);
         return Reply::success();
+    }
+
+    // "CalFluorAdj get <factor>": the factor as stored, at the developer level.
+    Reply factor(CommandContext& context, const Request& request)
+    {
+        const Reply refused = refusedBelowDeveloper(context);
+        if (refused.isError())
+            return refused;
+        const QString name = request.argument(0).toUpper();
+        const auto& factors = context.part<ScanHeadState>().calFluorAdj;
+        if (request.argumentCount() != 1)
+            return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("CalFluorAdj get <factor>"));
+        if (!factors.contains(name))
+            return Reply::error(ErrorCode::NotFound, QStringLiteral("Factor not set"));
+        return Reply::text(QString::number(factors.value(name), 'g', 17));
     }
 };
 
