@@ -738,6 +738,9 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                              "process completed successfully."));
     uv.toldInLastPrompt = true;
     uv.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
+    // A completion record written without its confirmation is read back.
+    const QStringList recordWrite{QStringLiteral("Param Set LampCharacterization")};
+    uv.confirmedByReadBack = recordWrite;
     // A characterisation that wrote its completion record did not fail.
     const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
     uv.denials = notCompleted;
@@ -749,6 +752,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                                "completed successfully."));
     lamp.toldInLastPrompt = true;
     lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
+    lamp.confirmedByReadBack = recordWrite;
     lamp.denials = notCompleted;
 
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),

@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
@@ -63,6 +64,8 @@ private slots:
     void questionReadsItsStep();
     void slippingChannel_data();
     void slippingChannel();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion_data();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion();
 
 private:
     // The service key in force and the instrument at the factory level, as
@@ -1105,6 +1108,60 @@ void tst_LampCharacterization::questionReadsItsStep()
     for (int i = 1; i < answers.size(); ++i)
         QCOMPARE(answerer->parents.at(i), &dialog);
     QCOMPARE(answerer->parents.last(), &page);
+}
+
+// A closing step the instrument does not confirm after the completion
+// record was written: the run completed, and says so, then what the step
+// left (the scan working settings, the level); the flow reports no success.
+void tst_LampCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("level");
+
+    const QString settings = QStringLiteral("scan working settings");
+    // The first of each is the procedure's own, before the record.
+    QTest::newRow("scan default reset, reply lost") << QByteArray("^Param Default CalTolTemp$") << 1 << 2 << true
+                                                    << settings << "USER";
+    QTest::newRow("communication timeout reset, unplugged") << QByteArray("^Param Default ScanComTimeout$") << 9 << 2
+                                                            << false << settings << "USER";
+    QTest::newRow("return to the user level refused")
+        << QByteArray("^Access Set Level User$") << 7 << 0 << false
+        << AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory) << "FACTORY";
+}
+
+void tst_LampCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, said);
+    QFETCH(QString, level);
+
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    const QString accessLevel = f.accessLevel();
+    SimulatedInstrument::clearFaults(f.sim);
+    f.sim.SetAttached(1);
+
+    const QString last = m_answerer->prompts().last();
+    QVERIFY2(last.startsWith(QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process "
+                                            "completed successfully.\n\n")),
+             qPrintable(last));
+    QVERIFY2(last.contains(said), qPrintable(last));
+    QVERIFY(tablesStored());
+    QCOMPARE(recordedCompletion(), QStringLiteral("1"));
+    QCOMPARE(accessLevel, level);
 }
 
 QTEST_MAIN(tst_LampCharacterization)
