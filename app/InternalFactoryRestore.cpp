@@ -1,7 +1,6 @@
 #include "InternalFactoryRestore.h"
 
 #include "AccessLevelGuard.h"
-#include "CommandChannel.h"
 #include "ConfirmedCommand.h"
 #include "InstrumentConnection.h"
 #include "InstrumentSource.h"
@@ -14,19 +13,6 @@
 namespace {
 
 constexpr long BinaryReplyWait = 2000;
-
-// A plain binary command answered with plain text (up to the first zero
-// byte), read by ReplyReader: refused when nothing came back or the
-// instrument answered with a frame's refusal ("WORD 0xNN message").
-ReplyReader::Answer binaryCommand(const char* command)
-{
-    const std::optional<QByteArray> reply =
-        ReplyReader::askBytes(QByteArray(command), CommandChannel::BinaryReplyCapacity, BinaryReplyWait);
-    if (!reply || reply->isEmpty() || ReplyReader::frameAnswer(*reply).refused())
-        return ReplyReader::Answer(ReplyReader::Answer::Kind::Refused);
-    const int zero = reply->indexOf('\0');
-    return ReplyReader::plainAnswer(QString::fromUtf8(zero < 0 ? *reply : reply->left(zero)), true);
-}
 
 } // namespace
 
@@ -65,7 +51,8 @@ InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBacku
     if (checkFirmwareBackup) {
         // The restore formats the file system first: only an answer that
         // reads tells whether there is a backup to restore from.
-        const ReplyReader::Answer backup = binaryCommand("FILE INFO BACKUP");
+        const ReplyReader::Answer backup =
+            ReplyReader::askUnframed(QStringLiteral("FILE INFO BACKUP"), BinaryReplyWait);
         if (!backup.answered() || backup.text().isEmpty())
             return failed(Step::FactoryAccess);
         if (InstrumentConnection::isBackupMissing(backup.text()))

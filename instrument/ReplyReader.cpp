@@ -144,6 +144,17 @@ ReplyReader::Answer ReplyReader::noFrame()
     return answer;
 }
 
+ReplyReader::Answer ReplyReader::askUnframed(const QString& command, long frameWait)
+{
+    QByteArray reply;
+    if (CommandChannel::executeBinary(command.toLatin1(), reply, frameWait, true) == 0)
+        return noFrame();
+    if (frameAnswer(reply, command).refused())
+        return Answer(Answer::Kind::Refused);
+    const int zero = reply.indexOf('\0');
+    return plainAnswer(QString::fromUtf8(zero < 0 ? reply : reply.left(zero)), true);
+}
+
 std::optional<QByteArray> ReplyReader::askBytes(const QByteArray& frame, int capacity, long wait)
 {
     QByteArray reply;

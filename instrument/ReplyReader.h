@@ -97,6 +97,12 @@ public:
     static Answer ask(const QString& command, const QString& argument);
     // As ask(), for a command that carries a secret: nothing of it is logged.
     static Answer askQuietly(const QString& command, const QString& argument = QString());
+    // Sends a command's bytes as an unenciphered binary frame that the
+    // instrument answers with plain text (read up to its first zero byte), not
+    // "WORD 0xNN value". An answer that reads as a frame's refusal of this
+    // command is a refusal; nothing back is refused, and lost() when the
+    // driver says the exchange failed on the way.
+    static Answer askUnframed(const QString& command, long frameWait);
     // Sends `frame` as it is and gives at most `capacity` bytes of what came
     // back; nothing when nothing came back. For the replies that are data, not
     // text (the screen's bitmap): the caller checks their size and form.

@@ -41,6 +41,8 @@ private slots:
     void binaryFrames();
     void scanPackets_data();
     void scanPackets();
+    void unframedAnswers_data();
+    void unframedAnswers();
 
 private:
     OmbrelSimControl m_sim;
@@ -420,6 +422,37 @@ void tst_ReplyReader::scanPackets()
     QCOMPARE(read ? int(*read) : -1, packet);
     QCOMPARE(ReplyReader::Answer(ReplyReader::Answer::Kind::Answered, reply).scanPacket(), read);
     QVERIFY(!ReplyReader::Answer(ReplyReader::Answer::Kind::Unreadable, reply).scanPacket());
+}
+
+// A binary frame answered with plain text ("FILE INFO BACKUP"): the reader
+// tells the text, a refusal and a reply lost on the way apart.
+void tst_ReplyReader::unframedAnswers_data()
+{
+    QTest::addColumn<int>("kind");    // the simulator's reply fault; -1: none
+    QTest::addColumn<int>("outcome"); // 0 answered, 1 refused in words, 2 lost, 3 unreadable
+    QTest::addColumn<QString>("text");
+    QTest::newRow("answered") << -1 << 0 << "FACTORY 4.2.7105";
+    QTest::newRow("trailing blank") << 4 << 0 << "FACTORY 4.2.7105";
+    QTest::newRow("line end") << 5 << 0 << "FACTORY 4.2.7105";
+    QTest::newRow("refused") << 7 << 1 << "";
+    QTest::newRow("lost") << 1 << 2 << "";
+    QTest::newRow("garbled") << 0 << 3 << "";
+}
+
+void tst_ReplyReader::unframedAnswers()
+{
+    QFETCH(int, kind);
+    QFETCH(int, outcome);
+    QFETCH(QString, text);
+    if (kind >= 0)
+        QVERIFY(m_sim.FaultReply("^FILE INFO BACKUP$", kind, 0, 1, nullptr));
+    const ReplyReader::Answer answer = ReplyReader::askUnframed(QStringLiteral("FILE INFO BACKUP"), 2000);
+    SimulatedInstrument::clearFaults(m_sim);
+    QCOMPARE(answer.answered(), outcome == 0);
+    QCOMPARE(answer.refusedInWords(), outcome == 1);
+    QCOMPARE(answer.lost(), outcome == 2);
+    QCOMPARE(answer.unreadable(), outcome == 3);
+    QCOMPARE(answer.text(), text);
 }
 
 QTEST_GUILESS_MAIN(tst_ReplyReader)
