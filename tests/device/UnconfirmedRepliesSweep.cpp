@@ -406,7 +406,7 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), claimed(command));
         if (changes) {
             add(name + QLatin1String(", ") + faultName(Fault::Lost), one(Fault::Lost, 0), claimed(command));
-            if (!staleLooksTrue(before, where.first()))
+            if (!staleLooksTrue(before, where.first()) || listed(path.readBackAlways, command))
                 add(name + QLatin1String(", ") + faultName(Fault::Stale), one(Fault::Stale, 0), claimed(command));
             for (Fault fault : {Fault::CarriedOutGarbled, Fault::CarriedOutLost, Fault::CarriedOutRefused})
                 add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), unconfirmedWhenCarriedOut(command));
@@ -429,7 +429,8 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + which + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, n),
                 unconfirmedWhenCarriedOut(command));
             const Fault stale = changes ? Fault::Stale : Fault::CarriedOutStale;
-            if (stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1)))
+            if (stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1))
+                || listed(path.readBackAlways, command))
                 add(name + which + QLatin1String(", ") + faultName(stale), one(stale, n), claimed(command));
             add(name + which + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, n),
                 lostFrom(where.at(n - 1)));
@@ -758,6 +759,8 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
                    [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
     m1.succeeded = [](const T&, const Outcome& outcome) { return outcome.returned; };
+    // The two factors written one after the other.
+    m1.readBackAlways = QStringList{QStringLiteral("CalFluorAdj set UVCR"), QStringLiteral("CalFluorAdj set CRUVFLU")};
 
     Path& ratios = add(QStringLiteral("UV scan ratio restore at connection"), [](T& t) {
         t.f.page->restoreInterruptedSettings();

@@ -170,6 +170,10 @@ public:
         // their reply does not confirm them: carried out with the reply lost,
         // the read shows them done, and the success rests on that read.
         QStringList confirmedByReadBack;
+        // Commands the path reads back after every write of them: a stale
+        // confirmation is found out there, even after a command confirmed
+        // with the same word.
+        QStringList readBackAlways;
         // The stored results that make the path's change (their names, or
         // the start of their names): the instrument holds the change when
         // one of them has the clean run's value, not the one from before.
