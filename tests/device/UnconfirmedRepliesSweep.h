@@ -25,7 +25,8 @@
 //   refused; for a command that changes something also lost, and stale (the
 //   reply of the command before it) where that can be told from its own
 //   reply: not after a plain text command that the instrument confirms with
-//   the same word, which nothing tells apart;
+//   the same word, which nothing tells apart but a read-back (swept where
+//   the path reads the command back after every write: the M1 factors);
 // - carried out: its reply cut short to its first half, lost or stale, and
 //   for a command that changes something also garbled or read as a refusal
 //   (a read carried out or not is the same read, but for the progress poll,
