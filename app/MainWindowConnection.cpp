@@ -6,6 +6,7 @@
 // cloud colour libraries.
 
 #include "MainWindow.h"
+#include "CommandChannel.h"
 
 #include "ui_MainWindow.h"
 
@@ -120,8 +121,7 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     removeUnfinishedUserProfile();
     if (!stillConnected())
         return;
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    m_deviceName = QStringLiteral("Ombrel ") + QString::fromLatin1(serial ? serial : "");
+    m_deviceName = QStringLiteral("Ombrel ") + CommandChannel::serialNumber();
     showDeviceLabel();
     // A button needs its feature and its page.
     ui->DeviceColorLibrariesButton->setEnabled(m_instrument.HasFeature(InstrumentSource::FeatureColorLibraries)

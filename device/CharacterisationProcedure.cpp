@@ -1,4 +1,5 @@
 #include "CharacterisationProcedure.h"
+#include "CommandChannel.h"
 
 #include "ConfirmedCommand.h"
 #include "DeviceClock.h"
@@ -6,7 +7,6 @@
 #include "HeadPosition.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
-#include "Spectro.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -321,8 +321,7 @@ bool CharacterisationProcedure::writeRecord(const QString& set, const QString& g
 
 QString CharacterisationProcedure::serialNumber()
 {
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    return QString::fromLatin1(serial ? serial : "");
+    return CommandChannel::serialNumber();
 }
 
 bool CharacterisationProcedure::isValidSerialNumber(const QString& serial)

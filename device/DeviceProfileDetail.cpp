@@ -1,4 +1,5 @@
 #include "DeviceProfileDetail.h"
+#include "CommandChannel.h"
 
 #include "AccessLevelGuard.h"
 #include "AccessLevelNotice.h"
@@ -27,7 +28,6 @@
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
-#include "Spectro.h"
 #include "ui_DeviceProfileDetail.h"
 #include "Utilities.h"
 #include "UvScanRatioJournal.h"
@@ -211,8 +211,7 @@ void DeviceProfileDetail::setViewData()
     if (!InstrumentSource::isConnected())
         return;
 
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    ui->serialNoValueLabel->setText(QString::fromLatin1(serial ? serial : ""));
+    ui->serialNoValueLabel->setText(CommandChannel::serialNumber());
     const std::optional<QString> model = ReplyReader::ask(QStringLiteral("PARAM GET Model")).name();
     ui->modelValueLabel->setText(model ? EditionRules::shownModelName(*model) : notRead());
     const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));

@@ -1,4 +1,5 @@
 #include "InstrumentBackup.h"
+#include "CommandChannel.h"
 
 #include "AccessLevelGuard.h"
 #include "ConfirmedCommand.h"
@@ -7,7 +8,6 @@
 #include "InstrumentSource.h"
 #include "InstrumentVersion.h"
 #include "Prompt.h"
-#include "Spectro.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,8 +64,7 @@ QString InstrumentBackup::chosenFolder() const
 
 bool InstrumentBackup::perform(const QString& versionReply)
 {
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    const QString name = proposedFileName(QString::fromUtf8(serial ? serial : ""), DeviceClock::current().now());
+    const QString name = proposedFileName(CommandChannel::serialNumber(), DeviceClock::current().now());
     const QString path = Prompt::getSaveFileName(m_parent, QWidget::tr("Select Instrument Backup File"),
                                                  chosenFolder() + QLatin1Char('/') + name,
                                                  QWidget::tr(BackupFilter));

@@ -12,6 +12,25 @@ bool CommandChannel::isConnected()
     return spectro.IsConnected && spectro.IsConnected();
 }
 
+QString CommandChannel::serialNumber()
+{
+    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
+    if (!serial)
+        return QString();
+    const QByteArray bytes(serial, static_cast<int>(qstrnlen(serial, MaximumSerialLength + 1)));
+    if (bytes.size() > MaximumSerialLength) {
+        qCWarning(lcInstrument) << "The driver's serial number is longer than" << MaximumSerialLength << "characters";
+        return QString();
+    }
+    for (const char c : bytes) {
+        if (c < 0x21 || c > 0x7E) {
+            qCWarning(lcInstrument) << "The driver's serial number holds a character that is not printable ASCII";
+            return QString();
+        }
+    }
+    return QString::fromLatin1(bytes);
+}
+
 CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
 {
     const QByteArray bytes = line.toLatin1();

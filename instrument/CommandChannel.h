@@ -13,6 +13,11 @@ class CommandChannel
 public:
     // Whether the driver is loaded and reports a connected instrument.
     static bool isConnected();
+    // The connected instrument's serial number as the driver reports it:
+    // printable ASCII of at most MaximumSerialLength characters; empty when
+    // there is no driver or instrument, or the driver's text is not one.
+    static QString serialNumber();
+    static constexpr int MaximumSerialLength = 32;
 
     // The reply buffer of a binary exchange holds this many bytes plus a zero.
     static constexpr int BinaryReplyCapacity = 512;

@@ -1,8 +1,8 @@
 #include "UnfinishedUserProfile.h"
+#include "CommandChannel.h"
 
 #include "InstrumentLog.h"
 #include "InstrumentSource.h"
-#include "Spectro.h"
 #include "ToolMenu.h"
 
 #include <QSettings>
@@ -11,8 +11,7 @@ namespace {
 
 QString serialNumber()
 {
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    return QString::fromLatin1(serial ? serial : "");
+    return CommandChannel::serialNumber();
 }
 
 QStringList newNames(const QStringList& listedBefore, const QStringList& listedNow)

@@ -1,4 +1,5 @@
 #include "Utilities.h"
+#include "CommandChannel.h"
 
 #include "DeploymentSettings.h"
 #include "Encryption.h"
@@ -205,8 +206,7 @@ bool Utilities::StartServiceSequence()
 {
     if (!spectro.GetSerialNum)
         return false;
-    const char* serial = spectro.GetSerialNum();
-    QByteArray key = ConvertSerialNumber(QString::fromLatin1(serial ? serial : ""), Instance()->m_keyBlock);
+    QByteArray key = ConvertSerialNumber(CommandChannel::serialNumber(), Instance()->m_keyBlock);
     Encryption_Init(reinterpret_cast<const unsigned char*>(key.constData()));
     explicit_bzero(key.data(), static_cast<size_t>(key.size()));
     return true;

@@ -153,7 +153,8 @@ void tst_DeviceProfileDetail::scanCompliance_data()
     const QString board = QStringLiteral("Board Update Required");
     QTest::newRow("1: enabled") << QByteArray() << 1 << false << true << QString() << whole;
     QTest::newRow("0: board update") << QByteArray() << 0 << false << false << board << whole;
-    QTest::newRow("2: silently disabled") << QByteArray() << 2 << false << false << QString() << whole;
+    // Neither "1" nor "0" reports nothing: the buttons stay off, and that is said.
+    QTest::newRow("2: disabled, told") << QByteArray() << 2 << false << false << QStringLiteral("Scan Feature") << whole;
     // The instrument is back at the user level after a refused query too,
     // and the operator learns why the buttons stay off.
     QTest::newRow("refused query") << QByteArray() << 1 << true << false << QStringLiteral("Scan Feature") << whole;

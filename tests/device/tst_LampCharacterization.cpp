@@ -1,5 +1,6 @@
 #include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
+#include "ReplyFaultRow.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
@@ -1011,11 +1012,7 @@ void tst_LampCharacterization::unreadPacketsEndTheRun()
 // level whose answer is lost or stale is told by what the instrument holds.
 void tst_LampCharacterization::slippingChannel_data()
 {
-    QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<int>("kind"); // the simulator's reply fault
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<bool>("carriedOut");
-    QTest::addColumn<bool>("succeeds");
+    ReplyFaultRow::addColumns();
 
     QTest::newRow("M2 read-out answered with the M3 one") << QByteArray("^Meas extract scanuv M2 r0$") << 2 << 5 << true
                                                           << false;
@@ -1037,13 +1034,8 @@ void tst_LampCharacterization::slippingChannel_data()
 
 void tst_LampCharacterization::slippingChannel()
 {
-    QFETCH(QByteArray, pattern);
-    QFETCH(int, kind);
-    QFETCH(int, occurrence);
-    QFETCH(bool, carriedOut);
     QFETCH(bool, succeeds);
-
-    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    QVERIFY(ReplyFaultRow::apply(f.sim));
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;

@@ -1,5 +1,6 @@
 #include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
+#include "ReplyFaultRow.h"
 #include "ScriptedPromptAnswerer.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
@@ -270,11 +271,7 @@ void tst_M1Part2Calibration::developerLevel()
 // not taken for one.
 void tst_M1Part2Calibration::slippingChannel_data()
 {
-    QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<int>("kind"); // the simulator's reply fault
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<bool>("carriedOut");
-    QTest::addColumn<bool>("succeeds");
+    ReplyFaultRow::addColumns();
 
     QTest::newRow("calwhite answered with the caluv read-out") << QByteArray("^calwhite get") << 2 << 1 << true
                                                                << false;
@@ -302,11 +299,8 @@ void tst_M1Part2Calibration::slippingChannel_data()
 void tst_M1Part2Calibration::slippingChannel()
 {
     QFETCH(QByteArray, pattern);
-    QFETCH(int, kind);
-    QFETCH(int, occurrence);
-    QFETCH(bool, carriedOut);
     QFETCH(bool, succeeds);
-    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    QVERIFY(ReplyFaultRow::apply(f.sim));
     VirtualDeviceClock clock;
     QCOMPARE(perform(), succeeds);
     QVERIFY(f.sim.ReplyFaultsApplied() > 0);

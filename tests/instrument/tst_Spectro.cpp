@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "Spectro.h"
 #include "SpectroTestAccess.h"
 
@@ -19,6 +20,8 @@ private slots:
     void missingFileGivesTheLoaderText();
     void freeWithoutLibraryDoesNothing();
     void simulatedInstrumentBindsFromApplicationFolder();
+    void serialNumberReadsOnlyAsOne_data();
+    void serialNumberReadsOnlyAsOne();
 };
 
 namespace {
@@ -129,6 +132,46 @@ void tst_Spectro::simulatedInstrumentBindsFromApplicationFolder()
     QString error;
     QVERIFY2(spectro.LoadDLL(path.constData(), &error), qPrintable(error));
     QCOMPARE(boundEntryPoints().size(), Spectro::EntryPointCount);
+}
+
+namespace {
+
+const char* g_serial = nullptr;
+
+const char* givenSerial()
+{
+    return g_serial;
+}
+
+} // namespace
+
+// The driver's serial number is outside input: only printable ASCII of a
+// bounded length is one; anything else reads as none.
+void tst_Spectro::serialNumberReadsOnlyAsOne_data()
+{
+    QTest::addColumn<QByteArray>("given");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("digits") << QByteArray("1234567") << "1234567";
+    QTest::newRow("letters and digits") << QByteArray("AB-12345") << "AB-12345";
+    QTest::newRow("empty") << QByteArray("") << "";
+    QTest::newRow("a control character") << QByteArray("12\x01""3456") << "";
+    QTest::newRow("a blank") << QByteArray("123 456") << "";
+    QTest::newRow("not ASCII") << QByteArray("12\xc3\xa9""456") << "";
+    QTest::newRow("32 characters") << QByteArray(32, '7') << QString(32, QLatin1Char('7'));
+    QTest::newRow("33 characters") << QByteArray(33, '7') << "";
+}
+
+void tst_Spectro::serialNumberReadsOnlyAsOne()
+{
+    QFETCH(QByteArray, given);
+    QFETCH(QString, read);
+    spectro.Init();
+    QCOMPARE(CommandChannel::serialNumber(), QString());
+    g_serial = given.constData();
+    spectro.GetSerialNum = &givenSerial;
+    QCOMPARE(CommandChannel::serialNumber(), read);
+    spectro.Init();
+    g_serial = nullptr;
 }
 
 QTEST_GUILESS_MAIN(tst_Spectro)
