@@ -279,8 +279,8 @@ void tst_LampCharacterization::cancelAroundTheStore_data()
     QTest::newRow("cancel before the store") << true << false << QStringList();
     QTest::newRow("cancel while storing")
         << false << true
-        << QStringList{"|CalSideTable Store",           "Param Set ProcessMask Auto",        "Scan Set Gain Auto",
-                       "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+        << QStringList{"|INSTRUMENT GET TEMP",          "|CalSideTable Store",
+                       "Param Set ProcessMask Auto",    "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                        "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
 }
 
@@ -385,7 +385,7 @@ void tst_LampCharacterization::unityTablesStopAtTheFirstRefusal()
     raiseToFactory();
     LampCharacterization lamp;
     QVERIFY(lamp.InitScanCompTables());
-    const QStringList all = f.commands();
+    const QStringList all = matching(f.commands(), "|CALSIDETABLE");
     QCOMPARE(all.size(), 300);
     QCOMPARE(all.first(), "|" + LampCompensation::unityRowCommand("POL", "LOW", 3, 1));
     QCOMPARE(all.at(4), "|" + LampCompensation::unityRowCommand("UVX", "LOW", 3, 1));
@@ -394,7 +394,7 @@ void tst_LampCharacterization::unityTablesStopAtTheFirstRefusal()
     f.sim.ClearCommandLog();
     f.sim.FailCommands("REFLS UVX LOW 3 1 ", 0);
     QVERIFY(!lamp.InitScanCompTables());
-    QCOMPARE(f.commands().size(), 5);
+    QCOMPARE(matching(f.commands(), "|CALSIDETABLE").size(), 5);
 }
 
 void tst_LampCharacterization::dumpScanFetchesItsPackets_data()
@@ -502,7 +502,7 @@ void tst_LampCharacterization::filmEditionTables()
     const QStringList sent = f.commands();
     QCOMPARE(matching(sent, "|CalSideTable Set Indices POL LOW 3 ").size(), 25);
     QCOMPARE(matching(sent, "|CalSideTable Set Indices UVX LOW 4 ").size(), 25);
-    QCOMPARE(sent.first(), "|CalSideTable Set Seconds 3 30");
+    QCOMPARE(matching(sent, "|CalSideTable").first(), "|CalSideTable Set Seconds 3 30");
 
     f.sim.ClearCommandLog();
     QVERIFY(lamp.LoadComp(Ombrel::FilterM0, Ombrel::GainLow));
@@ -1030,6 +1030,16 @@ void tst_LampCharacterization::slippingChannel_data()
                                                              << true << true;
     QTest::newRow("return ignored, the answer before it again") << QByteArray("^Access Set Level User$") << 2 << 1
                                                                 << false << true;
+    // A table write not carried out, answered with the confirmation of the
+    // write before it: the table is not what was written, and the run fails.
+    QTest::newRow("unity row not written, the row before's confirmation again")
+        << QByteArray("^CALSIDETABLE SET REFLS POL LOW 4 1 ") << 2 << 1 << false << false;
+    QTest::newRow("M2 table row not written, the row before's confirmation again")
+        << QByteArray("^CalSideTable Set Refls UVX LOW 3 2 ") << 2 << 1 << false << false;
+    QTest::newRow("M1 table row not written, the row before's confirmation again")
+        << QByteArray("^CalSideTable Set Refls M1 HIGH 4 25 ") << 2 << 1 << false << false;
+    QTest::newRow("index value not written, the one before's confirmation again")
+        << QByteArray("^CalSideTable Set Indices UVX LOW 3 1 ") << 2 << 1 << false << false;
 }
 
 void tst_LampCharacterization::slippingChannel()
