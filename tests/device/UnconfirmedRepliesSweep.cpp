@@ -153,7 +153,7 @@ bool changesState(const QString& command)
     static const QRegularExpression reads(
         QStringLiteral("^(PARAM GET|VERSION GET|BATTERY GET|FILE SUMMARIZE|ERRORLOG GET|SYSTEM TEST FULL|SYSTEM "
                        "QUERY|FILE INFO|MEAS GET|MEAS EXTRACT|CALSTATUS GET|CALUV GET|CALWHITE GET|CALPLAQUE "
-                       "GET|INSTRUMENT GET|SCAN GET|MENU GO|GETPROGRESS|SYSTEM SUPPORTS|SCREEN BITMAP)( |$)"),
+                       "GET|INSTRUMENT GET|SCAN GET|MENU GO|GETPROGRESS|SYSTEM SUPPORTS|SCREEN BITMAP|CALFLUORADJ GET)( |$)"),
         QRegularExpression::CaseInsensitiveOption);
     return !reads.match(unframed(command)).hasMatch();
 }
@@ -739,9 +739,9 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                              "process completed successfully."));
     uv.toldInLastPrompt = true;
     uv.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
-    // A completion record written without its confirmation is read back.
-    const QStringList recordWrite{QStringLiteral("Param Set LampCharacterization")};
-    uv.confirmedByReadBack = recordWrite;
+    // A completion record written without its confirmation is read back
+    // (each path spells the command its own way).
+    uv.confirmedByReadBack = QStringList{QStringLiteral("Param Set LampCharacterization")};
     // A characterisation that wrote its completion record did not fail.
     const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
     uv.denials = notCompleted;
@@ -753,7 +753,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                                "completed successfully."));
     lamp.toldInLastPrompt = true;
     lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
-    lamp.confirmedByReadBack = recordWrite;
+    lamp.confirmedByReadBack = QStringList{QStringLiteral("PARAM SET LAMPCHARACTERIZATION")};
     lamp.denials = notCompleted;
 
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
