@@ -622,8 +622,9 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
     }
 
-    // The closing steps run whatever the outcome; one the instrument does not
-    // confirm makes the run a failure, as does a level that may stay raised.
+    // The closing steps run whatever the outcome. One the instrument does not
+    // confirm, or a level that may stay raised, is said after the outcome: a
+    // run that completed (its completion record written) did not fail.
     bool closed = true;
     for (const QString& command : UV::ClosingCommands()) {
         if (!ConfirmedCommand::plain(command))
@@ -631,10 +632,7 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     }
     if (closed)
         UvScanRatioJournal::dropScanConditions(serial);
-    else
-        succeeded = false;
-    if (!factory.lower())
-        succeeded = false;
+    factory.lower();
     // The screen shown: its reply says nothing the run needs.
     ReplyReader::ask(QStringLiteral("Menu Go Scan"), ReplyReader::Channel::Binary, ServiceReplyWait);
 

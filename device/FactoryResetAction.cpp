@@ -24,11 +24,15 @@ bool FactoryResetAction::run(QWidget* parent, QPlainTextEdit* output)
     // other reply (garbled, or lost on the way while the instrument restarts)
     // leaves the outcome unknown, and that is what is said: the instrument may
     // already have erased its content.
+    // A refusal is one only from an instrument that is still there after
+    // it: the reset restarts the instrument, and one that went away after
+    // saying no may have reset all the same.
+    const bool there = ReplyReader::isConnected();
     const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("System ResetToFactory"));
     if (answer.confirms())
         output->setPlainText(
             QWidget::tr("Restored to factory settings. Please wait for the instrument to perform its power-on cycle."));
-    else if (answer.refusedInWords())
+    else if (answer.refusedInWords() && (!there || ReplyReader::isConnected()))
         output->setPlainText(QWidget::tr("The instrument could not be restored to factory settings."));
     else
         output->setPlainText(

@@ -359,7 +359,7 @@ bool LampCharacterization::StoreTables()
     if (!proceeding())
         return false;
     // A refused store keeps nothing: the run fails and the completion state stays.
-    if (!confirmedService(QStringLiteral("CalSideTable Store")))
+    if (!confirmedTableWrite(QStringLiteral("CalSideTable Store")))
         return false;
     _tablesStored = true;
     // From here the steps run to their end: the dialog offers no Cancel that
@@ -397,6 +397,12 @@ bool LampCharacterization::RestoreLampCharacterizationSettings()
                        done <= 1 ? 1 : 3, true);
 }
 
+bool LampCharacterization::confirmedTableWrite(const QString& command)
+{
+    askService(QStringLiteral("INSTRUMENT GET TEMP"));
+    return confirmedService(command);
+}
+
 // --- Scan data --------------------------------------------------------------------
 
 bool LampCharacterization::InitScanCompTables()
@@ -409,7 +415,7 @@ bool LampCharacterization::InitScanCompTables()
                 for (int table : {LampCompensation::CoolTable, LampCompensation::WarmTable}) {
                     const QString command = LampCompensation::unityRowCommand(QLatin1String(channel),
                                                                               QLatin1String(gain), table, row);
-                    if (!confirmedService(command))
+                    if (!confirmedTableWrite(command))
                         return false;
                 }
             }
@@ -558,7 +564,7 @@ bool LampCharacterization::ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGai
 
 bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain, int rTable)
 {
-    if (!confirmedService(LampCompensation::secondsCommand(rTable)))
+    if (!confirmedTableWrite(LampCompensation::secondsCommand(rTable)))
         return false;
     label(tr("Now Calculating Scan Data for %1, %2")
               .arg(Ombrel::FilterName(rFilter), GainName(rGain)));
@@ -582,7 +588,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             for (const char* channel : {"POL", "UVX"}) {
                 const QString command = LampCompensation::indicesCommand(QLatin1String(channel), gain, rTable, k + 1,
                                                                          index);
-                if (!confirmedService(command))
+                if (!confirmedTableWrite(command))
                     return false;
             }
         } else if (rFilter == Ombrel::FilterM1) {
@@ -590,7 +596,7 @@ bool LampCharacterization::CalcComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
                 return false;
             (cool ? _coolTable : _warmTable).append(line);
             const QString command = LampCompensation::indicesCommand(QStringLiteral("M1"), gain, rTable, k + 1, index);
-            if (!confirmedService(command))
+            if (!confirmedTableWrite(command))
                 return false;
         }
     }
@@ -624,7 +630,7 @@ bool LampCharacterization::LoadComp(Ombrel::EFilter rFilter, Ombrel::EGain rGain
             emit progressChanged(percent(i, part.rows->size()));
             const QString command = LampCompensation::reflsCommand(QLatin1String(part.channel), gain, part.table,
                                                                    i + 1, part.rows->at(i));
-            if (!confirmedService(command))
+            if (!confirmedTableWrite(command))
                 return false;
         }
         emit progressChanged(100);

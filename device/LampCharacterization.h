@@ -113,6 +113,16 @@ private:
     // false when the instrument did not answer with a packet
     // (ReplyReader::scanPacket).
     bool fetchPacket(const QString& command);
+    // A write to the compensation tables in the service frame ("CalSideTable
+    // Set ..." and "CalSideTable Store"), true only when the instrument
+    // confirmed this write. The instrument confirms every one of them with
+    // the same word and offers no read of the side tables: the reply of the
+    // write before, given again (a stale reply, the write not carried out),
+    // would read as this one's confirmation. So a read whose answer is never
+    // a confirmation (the instrument's temperature) goes just before each
+    // write: a stale reply is then that read's answer, and leaves the write
+    // unconfirmed. The read's answer itself is not used.
+    static bool confirmedTableWrite(const QString& command);
 
     QVector<float> _refScanM3, _refScanM2, _refScanM1;
     QVector<float> _readM3A, _readM3B, _readM3C;

@@ -73,9 +73,12 @@ bool LampCharacterizationFlow::run()
         return false;
 
     const bool ran = repeat == Repeat::Run;
-    bool succeeded = ran && m_procedure.PerformLampCharacterization();
+    const bool completed = ran && m_procedure.PerformLampCharacterization();
+    bool succeeded = completed;
 
-    // The closing steps run whatever the outcome; a refused one makes it a failure.
+    // The closing steps run whatever the outcome; a refused one makes the run
+    // a failure, said after the outcome: a run that completed (its completion
+    // record written) is told as completed, with what the closing steps left.
     if (restoreScanDefaults())
         UvScanRatioJournal::dropScanConditions(serial);
     else
@@ -85,7 +88,7 @@ bool LampCharacterizationFlow::run()
     // The screen shown: its reply says nothing the run needs.
     ReplyReader::ask(QStringLiteral("Menu Go Home"), ReplyReader::Channel::Binary, ReplyWait);
     QGuiApplication::restoreOverrideCursor();
-    QString text = completionText(succeeded, ran && m_procedure.isCancelled());
+    QString text = completionText(completed, ran && m_procedure.isCancelled());
     const QString left = UvScanRatioRestore::scanConditionsLeftText(serial);
     if (!left.isEmpty())
         text += QStringLiteral("\n\n") + left;

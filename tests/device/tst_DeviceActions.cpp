@@ -236,6 +236,10 @@ void tst_DeviceActions::actions_data()
     QTest::newRow("factory reset: carried out, reply lost")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << "lose:ResetToFactory" << false
         << 0 << reset << mayBeReset << 1;
+    // The instrument said no, and restarted: it reset all the same.
+    QTest::newRow("factory reset: carried out, reply a refusal")
+        << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0
+        << "carriedOutRefusal:ResetToFactory" << false << 0 << reset << mayBeReset << 1;
     QTest::newRow("factory reset: unplugged while asked")
         << "factorySettingsPushButton" << QStringList{"Ok"} << QJsonObject() << 0 << QString() << false << 1
         << reset << notReset << 1;
@@ -284,6 +288,8 @@ void tst_DeviceActions::actions()
         f.sim.LoseReplies(injected.mid(5).toUtf8().constData());
     } else if (injected.startsWith(QLatin1String("refuse:"))) {
         f.sim.FailCommands(injected.mid(7).toUtf8().constData(), 5);
+    } else if (injected.startsWith(QLatin1String("carriedOutRefusal:"))) {
+        QVERIFY(f.sim.FaultReply(injected.mid(18).toUtf8().constData(), 7, 0, 1, nullptr));
     } else if (injected.startsWith(QLatin1String("bytes:"))) {
         const QString canned = injected.mid(6);
         f.sim.AnswerCommands(canned.section(QLatin1Char('='), 0, 0).toUtf8().constData(),

@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "ReplyFaultRow.h"
 #include "DialogLabelWatcher.h"
@@ -64,6 +65,8 @@ private slots:
     void questionReadsItsStep();
     void slippingChannel_data();
     void slippingChannel();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion_data();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion();
 
 private:
     // The service key in force and the instrument at the factory level, as
@@ -276,8 +279,8 @@ void tst_LampCharacterization::cancelAroundTheStore_data()
     QTest::newRow("cancel before the store") << true << false << QStringList();
     QTest::newRow("cancel while storing")
         << false << true
-        << QStringList{"|CalSideTable Store",           "Param Set ProcessMask Auto",        "Scan Set Gain Auto",
-                       "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+        << QStringList{"|INSTRUMENT GET TEMP",          "|CalSideTable Store",
+                       "Param Set ProcessMask Auto",    "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                        "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
 }
 
@@ -382,7 +385,7 @@ void tst_LampCharacterization::unityTablesStopAtTheFirstRefusal()
     raiseToFactory();
     LampCharacterization lamp;
     QVERIFY(lamp.InitScanCompTables());
-    const QStringList all = f.commands();
+    const QStringList all = matching(f.commands(), "|CALSIDETABLE");
     QCOMPARE(all.size(), 300);
     QCOMPARE(all.first(), "|" + LampCompensation::unityRowCommand("POL", "LOW", 3, 1));
     QCOMPARE(all.at(4), "|" + LampCompensation::unityRowCommand("UVX", "LOW", 3, 1));
@@ -391,7 +394,7 @@ void tst_LampCharacterization::unityTablesStopAtTheFirstRefusal()
     f.sim.ClearCommandLog();
     f.sim.FailCommands("REFLS UVX LOW 3 1 ", 0);
     QVERIFY(!lamp.InitScanCompTables());
-    QCOMPARE(f.commands().size(), 5);
+    QCOMPARE(matching(f.commands(), "|CALSIDETABLE").size(), 5);
 }
 
 void tst_LampCharacterization::dumpScanFetchesItsPackets_data()
@@ -499,7 +502,7 @@ void tst_LampCharacterization::filmEditionTables()
     const QStringList sent = f.commands();
     QCOMPARE(matching(sent, "|CalSideTable Set Indices POL LOW 3 ").size(), 25);
     QCOMPARE(matching(sent, "|CalSideTable Set Indices UVX LOW 4 ").size(), 25);
-    QCOMPARE(sent.first(), "|CalSideTable Set Seconds 3 30");
+    QCOMPARE(matching(sent, "|CalSideTable").first(), "|CalSideTable Set Seconds 3 30");
 
     f.sim.ClearCommandLog();
     QVERIFY(lamp.LoadComp(Ombrel::FilterM0, Ombrel::GainLow));
@@ -1027,6 +1030,16 @@ void tst_LampCharacterization::slippingChannel_data()
                                                              << true << true;
     QTest::newRow("return ignored, the answer before it again") << QByteArray("^Access Set Level User$") << 2 << 1
                                                                 << false << true;
+    // A table write not carried out, answered with the confirmation of the
+    // write before it: the table is not what was written, and the run fails.
+    QTest::newRow("unity row not written, the row before's confirmation again")
+        << QByteArray("^CALSIDETABLE SET REFLS POL LOW 4 1 ") << 2 << 1 << false << false;
+    QTest::newRow("M2 table row not written, the row before's confirmation again")
+        << QByteArray("^CalSideTable Set Refls UVX LOW 3 2 ") << 2 << 1 << false << false;
+    QTest::newRow("M1 table row not written, the row before's confirmation again")
+        << QByteArray("^CalSideTable Set Refls M1 HIGH 4 25 ") << 2 << 1 << false << false;
+    QTest::newRow("index value not written, the one before's confirmation again")
+        << QByteArray("^CalSideTable Set Indices UVX LOW 3 1 ") << 2 << 1 << false << false;
 }
 
 void tst_LampCharacterization::slippingChannel()
@@ -1097,6 +1110,60 @@ void tst_LampCharacterization::questionReadsItsStep()
     for (int i = 1; i < answers.size(); ++i)
         QCOMPARE(answerer->parents.at(i), &dialog);
     QCOMPARE(answerer->parents.last(), &page);
+}
+
+// A closing step the instrument does not confirm after the completion
+// record was written: the run completed, and says so, then what the step
+// left (the scan working settings, the level); the flow reports no success.
+void tst_LampCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("level");
+
+    const QString settings = QStringLiteral("scan working settings");
+    // The first of each is the procedure's own, before the record.
+    QTest::newRow("scan default reset, reply lost") << QByteArray("^Param Default CalTolTemp$") << 1 << 2 << true
+                                                    << settings << "USER";
+    QTest::newRow("communication timeout reset, unplugged") << QByteArray("^Param Default ScanComTimeout$") << 9 << 2
+                                                            << false << settings << "USER";
+    QTest::newRow("return to the user level refused")
+        << QByteArray("^Access Set Level User$") << 7 << 0 << false
+        << AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory) << "FACTORY";
+}
+
+void tst_LampCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, said);
+    QFETCH(QString, level);
+
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    answer({"Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    LampRunRecorder run(lamp, f.sim);
+    turnFilterSwitchForM1(run);
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    const QString accessLevel = f.accessLevel();
+    SimulatedInstrument::clearFaults(f.sim);
+    f.sim.SetAttached(1);
+
+    const QString last = m_answerer->prompts().last();
+    QVERIFY2(last.startsWith(QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process "
+                                            "completed successfully.\n\n")),
+             qPrintable(last));
+    QVERIFY2(last.contains(said), qPrintable(last));
+    QVERIFY(tablesStored());
+    QCOMPARE(recordedCompletion(), QStringLiteral("1"));
+    QCOMPARE(accessLevel, level);
 }
 
 QTEST_MAIN(tst_LampCharacterization)

@@ -53,6 +53,8 @@ private slots:
     void progressWiring();
     void slippingChannel_data();
     void slippingChannel();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion_data();
+    void closingStepAfterTheRecordIsSaidAfterTheCompletion();
 
 private:
     using Setup = std::function<void(DevicePageFixture&)>;
@@ -957,6 +959,52 @@ void tst_UvFactorCharacterization::slippingChannel()
     QCOMPARE(lastText(), succeeds ? Success : QStringLiteral("The UV Factor Characterization process failed."));
     QCOMPARE(record(), succeeds ? 2 : 0);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A closing step the instrument does not confirm after the completion
+// record was written: the run completed, and says so, then what the step
+// left (the scan working settings, the level).
+void tst_UvFactorCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("level");
+
+    const QString settings = QStringLiteral("scan working settings");
+    // The first of each is the procedure's own, before the record.
+    QTest::newRow("scan default reset, reply lost") << QByteArray("^Param Default CalTolTemp$") << 1 << 2 << true
+                                                    << settings << "USER";
+    QTest::newRow("scan gain reset, unplugged") << QByteArray("^Scan Set Gain Auto$") << 9 << 2 << false << settings
+                                                << "USER";
+    QTest::newRow("return to the user level refused")
+        << QByteArray("^Access Set Level User$") << 7 << 0 << false
+        << AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory) << "FACTORY";
+}
+
+void tst_UvFactorCharacterization::closingStepAfterTheRecordIsSaidAfterTheCompletion()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, said);
+    QFETCH(QString, level);
+
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, carriedOut ? 1 : 0, nullptr));
+    VirtualDeviceClock clock;
+    answer({});
+    run();
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    const QString accessLevel = f.accessLevel();
+    SimulatedInstrument::clearFaults(f.sim);
+    f.sim.SetAttached(1);
+    QVERIFY2(lastText().startsWith(Success + QStringLiteral("\n\n")), qPrintable(lastText()));
+    QVERIFY2(lastText().contains(said), qPrintable(lastText()));
+    QCOMPARE(record(), 2);
+    QCOMPARE(accessLevel, level);
 }
 
 QTEST_MAIN(tst_UvFactorCharacterization)

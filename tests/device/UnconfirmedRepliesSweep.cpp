@@ -1,0 +1,858 @@
+#include "UnconfirmedRepliesSweep.h"
+
+#include "AccessLevelGuard.h"
+#include "DeploymentSettings.h"
+#include "Launcher.h"
+#include "ScriptedPromptAnswerer.h"
+#include "UvScanRatioJournal.h"
+#include "VirtualDeviceClock.h"
+#include "m1Part2Calibration.h"
+
+#include <QComboBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTabWidget>
+
+namespace {
+
+using Fault = SweepFault;
+
+// Readable, and no answer any command of a path expects.
+constexpr const char* WrongAnswer = "X1 what 42";
+// More questions than any path asks (the UV run asks 17).
+constexpr int MaximumPrompts = 40;
+
+// The simulator's reply fault for a sweep fault: its kind, whether the
+// instrument carries the command out, and the rule's text.
+struct ReplyFault
+{
+    int kind;
+    bool carriedOut;
+    const char* text;
+};
+ReplyFault replyFault(Fault fault)
+{
+    switch (fault) {
+    case Fault::Garbled:
+        return {0, false, nullptr};
+    case Fault::WrongAnswer:
+        return {8, false, WrongAnswer};
+    case Fault::Refused:
+        return {7, false, nullptr};
+    case Fault::Lost:
+        return {1, false, nullptr};
+    case Fault::Stale:
+        return {2, false, nullptr};
+    case Fault::Unplugged:
+        return {9, false, nullptr};
+    case Fault::CarriedOutGarbled:
+        return {0, true, nullptr};
+    case Fault::CarriedOutLost:
+        return {1, true, nullptr};
+    case Fault::CarriedOutRefused:
+        return {7, true, nullptr};
+    case Fault::CarriedOutStale:
+        return {2, true, nullptr};
+    case Fault::CutShort:
+        return {3, true, nullptr};
+    case Fault::TrailingBlank:
+        return {4, true, nullptr};
+    case Fault::LineEnd:
+        return {5, true, nullptr};
+    case Fault::LeadingBlank:
+        return {6, true, nullptr};
+    }
+    return {0, false, nullptr};
+}
+
+QString faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Garbled:
+        return QStringLiteral("garbled");
+    case Fault::WrongAnswer:
+        return QStringLiteral("wrong answer");
+    case Fault::Refused:
+        return QStringLiteral("refused");
+    case Fault::Lost:
+        return QStringLiteral("lost");
+    case Fault::Stale:
+        return QStringLiteral("stale");
+    case Fault::Unplugged:
+        return QStringLiteral("unplugged");
+    case Fault::CarriedOutGarbled:
+        return QStringLiteral("carried out, reply garbled");
+    case Fault::CarriedOutLost:
+        return QStringLiteral("carried out, reply lost");
+    case Fault::CarriedOutRefused:
+        return QStringLiteral("carried out, reply a refusal");
+    case Fault::CarriedOutStale:
+        return QStringLiteral("carried out, reply stale");
+    case Fault::CutShort:
+        return QStringLiteral("carried out, reply cut short");
+    case Fault::TrailingBlank:
+        return QStringLiteral("trailing blank");
+    case Fault::LineEnd:
+        return QStringLiteral("CR LF");
+    case Fault::LeadingBlank:
+        return QStringLiteral("leading blank");
+    }
+    return QString();
+}
+
+// A command as the instrument reads it, without the service frame's mark.
+QString unframed(const QString& command)
+{
+    return command.startsWith(QLatin1Char('|')) ? command.mid(1) : command;
+}
+
+bool isNumber(const QString& word)
+{
+    static const QRegularExpression number(QStringLiteral("^[-+]?[0-9]+(\\.[0-9]+)?$"));
+    return number.match(word).hasMatch();
+}
+
+// A secret, as the command log shows it.
+bool isMasked(const QString& word)
+{
+    static const QRegularExpression masked(QStringLiteral("^\\*+$"));
+    return masked.match(word).hasMatch();
+}
+
+// The simulator's pattern for a command, in its letter case, any number in
+// place of each of its numbers and any word in place of a secret.
+QString patternOf(const QString& command)
+{
+    QStringList parts;
+    for (const QString& word : unframed(command).split(QLatin1Char(' '))) {
+        parts << (isNumber(word)   ? QStringLiteral("[-+]?[0-9]+(\\.[0-9]+)?")
+                  : isMasked(word) ? QStringLiteral("\\S+")
+                                   : QRegularExpression::escape(word));
+    }
+    return QStringLiteral("(?-i)^") + parts.join(QLatin1Char(' ')) + QLatin1Char('$');
+}
+
+// The command as a row names it: its numbers as "#".
+QString nameOf(const QString& command)
+{
+    QStringList parts;
+    for (const QString& word : unframed(command).split(QLatin1Char(' ')))
+        parts << (isNumber(word) ? QStringLiteral("#") : isMasked(word) ? QStringLiteral("*") : word);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Commands that only read or show (a screen, a scan packet fetched): their
+// replies change nothing on the instrument. Every other command does.
+bool changesState(const QString& command)
+{
+    static const QRegularExpression reads(
+        QStringLiteral("^(PARAM GET|VERSION GET|BATTERY GET|FILE SUMMARIZE|ERRORLOG GET|SYSTEM TEST FULL|SYSTEM "
+                       "QUERY|FILE INFO|MEAS GET|MEAS EXTRACT|CALSTATUS GET|CALUV GET|CALWHITE GET|CALPLAQUE "
+                       "GET|INSTRUMENT GET|SCAN GET|MENU GO|GETPROGRESS|SYSTEM SUPPORTS|SCREEN BITMAP|CALFLUORADJ GET)( |$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !reads.match(unframed(command)).hasMatch();
+}
+
+// Whether the command is one of `commands`, or one of them with its value.
+bool listed(const QStringList& commands, const QString& command)
+{
+    const QString line = unframed(command);
+    for (const QString& listedCommand : commands) {
+        if (line.compare(listedCommand, Qt::CaseInsensitive) == 0
+            || line.startsWith(listedCommand + QLatin1Char(' '), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+bool restarts(const QString& command)
+{
+    return unframed(command).compare(QLatin1String("SYSTEM RESET"), Qt::CaseInsensitive) == 0;
+}
+
+bool isReturn(const QString& command)
+{
+    return unframed(command).compare(QLatin1String("Access Set Level User"), Qt::CaseInsensitive) == 0;
+}
+
+bool isRaise(const QString& command)
+{
+    static const QRegularExpression raise(QStringLiteral("^Access Set Level (Factory|Developer)( |$)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return raise.match(unframed(command)).hasMatch();
+}
+
+// Commands whose own effect a lost connection has: the restart drops it,
+// and a new connection starts at the user level. An instrument that goes
+// away there has not been left half-way.
+bool lossIsItsEffect(const QString& command)
+{
+    return restarts(command) || isReturn(command);
+}
+
+// Whether the reply of the command before the one at `index` (previous:
+// the run's commands after the one before the run), given again
+// as its reply, reads as that command's own: both are plain text commands
+// that change something, and the instrument confirms each with the same
+// word. Nothing in such a reply tells that it is not this command's: no
+// stale reply is swept there.
+bool staleLooksTrue(const QStringList& previous, int index)
+{
+    const QString& command = previous.at(index + 1);
+    const QString& before = previous.at(index);
+    if (before.isEmpty())
+        return false;
+    return !command.startsWith(QLatin1Char('|')) && !before.startsWith(QLatin1Char('|')) && changesState(command)
+           && changesState(before);
+}
+
+bool told(const QString& shown)
+{
+    return shown.contains(AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory))
+           || shown.contains(AccessLevelGuard::levelText(AccessLevelGuard::Level::Developer));
+}
+
+// What denies that the access level was raised: never said while it stays raised.
+const QStringList& levelDenials()
+{
+    static const QStringList texts{QStringLiteral("did not grant access")};
+    return texts;
+}
+
+// The stored state, one entry per result. Left out: the instrument's event
+// log, which is what happened, not a result. The scan head's working
+// conditions count: a run that leaves them changed has them put back at the
+// next connection. The times the simulator stamps come from the computer's
+// clock, and are left out of a comparison.
+void open(const QString& prefix, const QJsonObject& object, UnconfirmedRepliesSweep::Stored& into)
+{
+    static const QRegularExpression time(QStringLiteral("\\b[0-9]{1,2}:[0-9]{2}:[0-9]{2}\\b"));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QString name = prefix.isEmpty() ? it.key() : prefix + QLatin1Char('/') + it.key();
+        if (name == QLatin1String("eventLog"))
+            continue;
+        if (it.value().isObject())
+            open(name, it.value().toObject(), into);
+        else if (it.value().isString())
+            into.insert(name, QString(it.value().toString()).replace(time, QStringLiteral("hh:mm:ss")));
+        else
+            into.insert(name, it.value());
+    }
+}
+
+QStringList names(const UnconfirmedRepliesSweep::Stored& a, const UnconfirmedRepliesSweep::Stored& b,
+                  const UnconfirmedRepliesSweep::Stored& c)
+{
+    QStringList all = a.keys() + b.keys() + c.keys();
+    all.removeDuplicates();
+    return all;
+}
+
+QString text(const QJsonValue& value)
+{
+    if (value.isUndefined())
+        return QStringLiteral("(none)");
+    const QJsonDocument document = value.isArray() ? QJsonDocument(value.toArray()) : QJsonDocument(QJsonArray{value});
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact)).left(120);
+}
+
+QString shownBy(const UnconfirmedRepliesSweep::Outcome& outcome)
+{
+    return outcome.prompts.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.output;
+}
+
+} // namespace
+
+UnconfirmedRepliesSweep::UnconfirmedRepliesSweep(Group group, int share, int shares)
+    : m_share(share)
+    , m_shares(qMax(1, shares))
+{
+    for (const Path& path : allPaths()) {
+        if (characterisations().contains(path.name) == (group == Group::Characterisations))
+            m_paths.append(path);
+    }
+}
+
+const QStringList& UnconfirmedRepliesSweep::characterisations()
+{
+    static const QStringList names{QStringLiteral("UV factor characterisation"),
+                                   QStringLiteral("lamp characterisation"),
+                                   QStringLiteral("M1 part 2 calibration")};
+    return names;
+}
+
+void UnconfirmedRepliesSweep::initTestCase()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
+    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
+    QVERIFY(m_folder.isValid());
+    QString error;
+    QVERIFY2(f.load(&error), qPrintable(error));
+    Launcher::set(&m_launcher);
+}
+
+void UnconfirmedRepliesSweep::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
+    clearFaults();
+}
+
+void UnconfirmedRepliesSweep::cleanupTestCase()
+{
+    Launcher::set(nullptr);
+    f.page.reset();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
+
+void UnconfirmedRepliesSweep::addRows()
+{
+    QTest::addColumn<int>("path");
+    QTest::addColumn<SweepInjections>("injections");
+    QTest::addColumn<bool>("lost");
+    QTest::addColumn<bool>("harmless");
+
+    m_clean.clear();
+    int row = 0;
+    for (int p = 0; p < m_paths.size(); ++p)
+        addPathRows(p, &row);
+}
+
+void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
+{
+    const Path& path = m_paths.at(p);
+    // The run without faults: it tells success (where it can), is the
+    // sequence to sweep, and leaves the results the faulted runs are held to.
+    const Outcome clean = runPath(path, SweepInjections());
+    m_clean.append(clean);
+    const QStringList sequence = m_log;
+    // Each command's previous one: the preparation's last before the first.
+    QStringList before = sequence;
+    before.prepend(m_lastPrepared);
+    int successAt = path.toldInLastPrompt && !m_promptAt.isEmpty() ? m_promptAt.last() : sequence.size();
+    if (!path.toldAfter.isEmpty()) {
+        for (int i = 0; i < sequence.size(); ++i) {
+            if (unframed(sequence.at(i)).compare(path.toldAfter, Qt::CaseInsensitive) == 0) {
+                successAt = i + 1;
+                break;
+            }
+        }
+    }
+    // UNCONFIRMED_SWEEP_SEQUENCES=1: each path's sequence and the results its
+    // clean run changes, and what each row's run says.
+    if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES")) {
+        QStringList changed;
+        for (const QString& name : names(clean.before, clean.after, Stored())) {
+            if (clean.before.value(name) != clean.after.value(name))
+                changed << name;
+        }
+        qInfo().noquote() << path.name << "changes" << changed.join(QStringLiteral(", ")) << "success told after"
+                          << successAt << "of\n  " << sequence.join(QStringLiteral("\n   "));
+    }
+    QVERIFY2(!sequence.isEmpty(), qPrintable(path.name));
+    QVERIFY2(!path.succeeded || path.succeeded(*this, clean), qPrintable(path.name + QLatin1String(": ") + shownBy(clean)));
+    QCOMPARE(clean.level, QStringLiteral("USER"));
+
+    const auto add = [&](const QString& name, const SweepInjections& injections, bool lost, bool harmless = false) {
+        if ((*row)++ % m_shares == m_share)
+            QTest::newRow(qPrintable(path.name + QLatin1String(": ") + name)) << p << injections << lost << harmless;
+    };
+    // The return to the user level is judged by the level the run leaves.
+    const auto claimed = [&path](const QString& command) {
+        return changesState(command) && !isReturn(command) && !listed(path.settledByRestart, command);
+    };
+    // Whether a command carried out with its reply not confirming it leaves
+    // the run unconfirmed: a restart shows itself (the connection drops), a
+    // read-back confirms the others it names.
+    const auto unconfirmedWhenCarriedOut = [&](const QString& command) {
+        return claimed(command) && !restarts(command)
+               && !listed(path.confirmedByReadBack, command);
+    };
+    // Whether the instrument gone from this command on leaves a command that
+    // changes something unconfirmed.
+    const auto lostFrom = [&](int at) {
+        bool later = false;
+        for (int i = at; i < successAt; ++i)
+            later = later || (claimed(sequence.at(i)) && !lossIsItsEffect(sequence.at(i)));
+        return later;
+    };
+
+    // The distinct commands up to the success, with where each occurs.
+    QStringList patterns;
+    QMap<QString, QVector<int>> at;
+    for (int i = 0; i < successAt; ++i) {
+        const QString pattern = patternOf(sequence.at(i));
+        if (!at.contains(pattern))
+            patterns << pattern;
+        at[pattern] << i;
+    }
+    for (const QString& pattern : patterns) {
+        const QVector<int>& where = at.value(pattern);
+        const QString command = sequence.at(where.first());
+        const QString name = nameOf(command);
+        const bool changes = changesState(command);
+        const auto one = [&](Fault fault, int occurrence) { return SweepInjections{{pattern, fault, occurrence}}; };
+
+        // On every occurrence.
+        // A read carried out or not is the same read, but for the progress
+        // poll, at which the instrument's job goes on: a read's reply is
+        // lost or stale after the read.
+        for (Fault fault : {Fault::Garbled, Fault::WrongAnswer, Fault::Refused})
+            add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), claimed(command));
+        if (changes) {
+            add(name + QLatin1String(", ") + faultName(Fault::Lost), one(Fault::Lost, 0), claimed(command));
+            if (!staleLooksTrue(before, where.first()) || listed(path.readBackAlways, command))
+                add(name + QLatin1String(", ") + faultName(Fault::Stale), one(Fault::Stale, 0), claimed(command));
+            for (Fault fault : {Fault::CarriedOutGarbled, Fault::CarriedOutLost, Fault::CarriedOutRefused})
+                add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), unconfirmedWhenCarriedOut(command));
+        } else {
+            add(name + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, 0), false);
+        }
+        add(name + QLatin1String(", ") + faultName(Fault::CarriedOutStale), one(Fault::CarriedOutStale, 0), false);
+        add(name + QLatin1String(", ") + faultName(Fault::CutShort), one(Fault::CutShort, 0), false);
+        add(name + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, 1),
+            lostFrom(where.first()));
+
+        // On the second, third and last occurrence alone.
+        QVector<int> occurrences;
+        for (int n : {2, 3, int(where.size())}) {
+            if (n >= 2 && n <= where.size() && !occurrences.contains(n))
+                occurrences << n;
+        }
+        for (int n : occurrences) {
+            const QString which = QStringLiteral(" (occurrence %1 of %2)").arg(n).arg(where.size());
+            add(name + which + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, n),
+                unconfirmedWhenCarriedOut(command));
+            const Fault stale = changes ? Fault::Stale : Fault::CarriedOutStale;
+            if (stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1))
+                || listed(path.readBackAlways, command))
+                add(name + which + QLatin1String(", ") + faultName(stale), one(stale, n), claimed(command));
+            add(name + which + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, n),
+                lostFrom(where.at(n - 1)));
+        }
+    }
+
+    // A raise faulted, then the return to the user level that follows it.
+    QStringList raises;
+    int returnsBefore = 0;
+    for (int i = 0; i < successAt; ++i) {
+        const QString& command = sequence.at(i);
+        if (isReturn(command))
+            ++returnsBefore;
+        if (!isRaise(command) || raises.contains(patternOf(command)))
+            continue;
+        const QString raise = patternOf(command);
+        raises << raise;
+        const QString back = QStringLiteral("(?i)^Access Set Level User$");
+        for (Fault first : {Fault::CarriedOutLost, Fault::CarriedOutGarbled, Fault::CarriedOutRefused,
+                            Fault::CarriedOutStale}) {
+            for (Fault second : {Fault::Refused, Fault::Lost}) {
+                add(nameOf(command) + QLatin1String(", ") + faultName(first) + QLatin1String(", then its return ")
+                        + faultName(second),
+                    SweepInjections{{raise, first, 1}, {back, second, returnsBefore + 1}}, false);
+            }
+        }
+    }
+
+    // Harmless variations on every reply but the bitmap's bytes.
+    const QString everyReply = QStringLiteral("^(?!Screen bitmap$)");
+    for (Fault fault : {Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank})
+        add(QLatin1String("every reply, ") + faultName(fault), SweepInjections{{everyReply, fault, 0}}, false, true);
+}
+
+void UnconfirmedRepliesSweep::checkRow()
+{
+    QFETCH(int, path);
+    QFETCH(SweepInjections, injections);
+    QFETCH(bool, lost);
+    QFETCH(bool, harmless);
+
+    const Path& run = m_paths.at(path);
+    const Outcome outcome = runPath(run, injections);
+    const QString all = shownBy(outcome);
+    // The messages end with what was said last (a long run's questions are many).
+    const QString shown = all.size() > 900 ? QStringLiteral("...") + all.right(900) : all;
+    if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES"))
+        qInfo().noquote() << outcome.level << all;
+    QVERIFY2(outcome.applied > 0, qPrintable(QLatin1String("The fault hit no command.\n") + shown));
+    QVERIFY2(!outcome.looped, qPrintable(shown));
+    const Outcome& cleanRun = m_clean.at(path);
+    const Stored& clean = cleanRun.after;
+
+    if (harmless) {
+        // Exactly the clean run.
+        QCOMPARE(all, shownBy(cleanRun));
+        QCOMPARE(outcome.returned, cleanRun.returned);
+        QCOMPARE(outcome.level, cleanRun.level);
+        QStringList unlike;
+        for (const QString& name : names(clean, outcome.after, Stored())) {
+            if (outcome.after.value(name) != clean.value(name))
+                unlike << name + QLatin1String(" = ") + text(outcome.after.value(name)) + QLatin1String(" (clean run: ")
+                              + text(clean.value(name)) + QLatin1Char(')');
+        }
+        QVERIFY2(unlike.isEmpty(), qPrintable(unlike.join(QLatin1Char('\n'))));
+        return;
+    }
+
+    const bool toldSuccess = run.succeeded && run.succeeded(*this, outcome);
+    if (lost)
+        QVERIFY2(!toldSuccess, qPrintable(shown));
+    // Back at the user level, or said.
+    QVERIFY2(outcome.level == QLatin1String("USER") || told(all),
+             qPrintable(outcome.level + QLatin1Char('\n') + shown));
+
+    // Every stored result is the clean run's or the one from before; a run
+    // that did not leave the clean run's results tells no success.
+    QStringList foreign;
+    QStringList unlikeClean;
+    for (const QString& name : names(outcome.before, clean, outcome.after)) {
+        const QJsonValue now = outcome.after.value(name);
+        if (now != clean.value(name))
+            unlikeClean << name;
+        if (now != clean.value(name) && now != outcome.before.value(name))
+            foreign << name + QLatin1String(" = ") + text(now) + QLatin1String(" (clean run: ")
+                           + text(clean.value(name)) + QLatin1String(", before: ") + text(outcome.before.value(name))
+                           + QLatin1Char(')');
+    }
+    QVERIFY2(foreign.isEmpty(), qPrintable(foreign.join(QLatin1Char('\n')) + QLatin1Char('\n') + shown));
+    if (!unlikeClean.isEmpty())
+        QVERIFY2(!toldSuccess, qPrintable(unlikeClean.join(QLatin1Char('\n')) + QLatin1Char('\n') + shown));
+
+    // Nothing said denies what the instrument holds.
+    if (outcome.level != QLatin1String("USER")) {
+        for (const QString& denial : levelDenials())
+            QVERIFY2(!all.contains(denial), qPrintable(outcome.level + QLatin1Char('\n') + shown));
+    }
+    if (holdsChange(run, outcome, clean)) {
+        for (const QString& denial : run.denials)
+            QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
+    }
+}
+
+bool UnconfirmedRepliesSweep::holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const
+{
+    for (auto it = clean.begin(); it != clean.end(); ++it) {
+        bool part = false;
+        for (const QString& name : path.change)
+            part = part || it.key() == name || it.key().startsWith(name + QLatin1Char('/'));
+        if (part && outcome.after.value(it.key()) == it.value() && outcome.before.value(it.key()) != it.value())
+            return true;
+    }
+    return false;
+}
+
+void UnconfirmedRepliesSweep::collect()
+{
+    m_log += f.commands();
+    f.sim.ClearCommandLog();
+}
+
+void UnconfirmedRepliesSweep::clearFaults()
+{
+    f.sim.ClearReplyFaults();
+}
+
+UnconfirmedRepliesSweep::Stored UnconfirmedRepliesSweep::stored() const
+{
+    Stored all;
+    open(QString(), SimulatedContent::state(f.sim), all);
+    return all;
+}
+
+// The instrument plugged in and connected again, as at the program's next
+// connection, which sets back the UV scan ratios and the scan working
+// settings a run noted.
+void UnconfirmedRepliesSweep::reconnect()
+{
+    f.sim.SetAttached(1);
+    if (!InstrumentSource::isConnected())
+        SimulatedInstrument::connect();
+    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    if (UvScanRatioJournal::pending(serial).isEmpty() && !UvScanRatioJournal::scanConditionsPending(serial))
+        return;
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    f.page->restoreInterruptedSettings();
+    Prompt::setAnswerer(nullptr);
+}
+
+// One run of a path, with its faults (or none).
+UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& path, const SweepInjections& injections)
+{
+    QSettings().clear();
+    f.start();
+    // Backups and restores without the poll's half-second waits, in two
+    // polls, and a garbled progress given up at once.
+    f.sim.SetProgressStep(50);
+    f.source->setProgressPollInterval(0);
+    f.source->setProgressStallLimit(50);
+    path.prepare(*this);
+    const QStringList prepared = f.commands();
+    m_lastPrepared = prepared.isEmpty() ? QString() : prepared.last();
+    f.sim.ClearCommandLog();
+    m_log.clear();
+    m_promptAt.clear();
+    Outcome outcome;
+    outcome.before = stored();
+    f.sim.ClearReplyFaults();
+    for (const SweepInjection& injection : injections) {
+        const ReplyFault fault = replyFault(injection.fault);
+        // A rule the simulator does not take hits nothing: the row fails.
+        if (!f.sim.FaultReply(injection.pattern.toUtf8().constData(), fault.kind, injection.occurrence,
+                              fault.carriedOut ? 1 : 0, fault.text))
+            qWarning("The simulator took no fault for %s", qPrintable(injection.pattern));
+    }
+
+    // The simulator keeps only its latest commands: the log is collected at
+    // every wait and every question.
+    struct Clock : VirtualDeviceClock
+    {
+        // In UTC: a step of local time looks the time zone up every time.
+        Clock()
+            : VirtualDeviceClock(QDateTime(QDate(2019, 3, 4), QTime(13, 5, 9), Qt::UTC))
+        {
+        }
+        std::function<void()> tick;
+
+    protected:
+        void pass(int ms, const std::function<bool()>& cancelled) override
+        {
+            tick();
+            VirtualDeviceClock::pass(ms, cancelled);
+        }
+    } clock;
+    clock.tick = [this] { collect(); };
+    struct Answerer : ScriptedPromptAnswerer
+    {
+        using ScriptedPromptAnswerer::ScriptedPromptAnswerer;
+        std::function<void()> tick;
+        bool looped = false;
+        bool answer(const QString& title, const QString& text, Answer& answer) override
+        {
+            tick();
+            const bool given = ScriptedPromptAnswerer::answer(title, text, answer);
+            // A path that asks again and again about a reply that cannot
+            // change is ended, and fails.
+            if (prompts().size() <= MaximumPrompts)
+                return given;
+            looped = true;
+            answer.button = QStringLiteral("Abort");
+            return true;
+        }
+    } answerer(QStringList(path.answers).replaceInStrings(QStringLiteral("%1"), m_folder.path()));
+    answerer.tick = [this] {
+        collect();
+        m_promptAt << m_log.size();
+    };
+    Prompt::setAnswerer(&answerer);
+    m_launcher.calls.clear();
+
+    outcome.returned = path.run(*this);
+    collect();
+    Prompt::setAnswerer(nullptr);
+    outcome.prompts = answerer.prompts();
+    outcome.looped = answerer.looped;
+    outcome.output = f.child<QPlainTextEdit>("outputTextEdit")->toPlainText();
+    outcome.level = f.accessLevel();
+    outcome.applied = f.sim.ReplyFaultsApplied();
+    clearFaults();
+    reconnect();
+    outcome.after = stored();
+    return outcome;
+}
+
+// Clicks, procedure calls and the texts each path reports success with.
+QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
+{
+    using T = UnconfirmedRepliesSweep;
+    QVector<Path> all;
+    // A path that runs `run` with no preparation and no success of its own to tell.
+    const auto add = [&all](const QString& name, std::function<bool(T&)> run) -> Path& {
+        all.append(Path());
+        Path& path = all.last();
+        path.name = name;
+        path.prepare = [](T&) {};
+        path.run = std::move(run);
+        return path;
+    };
+    const auto click = [](const char* button) {
+        return [button](T& t) {
+            t.f.child<QPushButton>(button)->click();
+            return false;
+        };
+    };
+    const auto invoke = [](const char* slot) {
+        return [slot](T& t) {
+            QMetaObject::invokeMethod(t.f.page.get(), slot);
+            return false;
+        };
+    };
+    const auto select = [](const char* combo, int index) {
+        return [combo, index](T& t) {
+            t.f.child<QComboBox>(combo)->setCurrentIndex(index);
+            return false;
+        };
+    };
+    // The last prompt, exactly.
+    const auto lastPrompt = [](const QString& prompt) {
+        return [prompt](const T& t, const Outcome& outcome) {
+            return !outcome.prompts.isEmpty()
+                   && outcome.prompts.last() == QString(prompt).replace(QStringLiteral("%1"), t.m_folder.path());
+        };
+    };
+    const auto output = [](const QString& text) {
+        return [text](const T&, const Outcome& outcome) { return outcome.output == text; };
+    };
+    const auto silent = [](const T&, const Outcome& outcome) { return outcome.prompts.isEmpty(); };
+    const auto loaded = [](T& t) { t.f.page->setViewData(); };
+    const QString backupFile = QStringLiteral("%1/backup.bkq");
+
+    add(QStringLiteral("page load"), [](T& t) {
+        t.f.page->setViewData();
+        return false;
+    });
+
+    Path& tab = add(QStringLiteral("maintenance tab"), [](T& t) {
+        t.f.child<QTabWidget>("deviceProfileTabWidget")->setCurrentWidget(t.f.child<QWidget>("MaintenanceTab"));
+        return false;
+    });
+    tab.prepare = [](T& t) {
+        auto* tabs = t.f.child<QTabWidget>("deviceProfileTabWidget");
+        tabs->setCurrentIndex(tabs->indexOf(t.f.child<QWidget>("MaintenanceTab")) == 0 ? 1 : 0);
+    };
+
+    // Each characterisation starts with the other's completion bit set, and
+    // the UV scan ratios away from the preset the search starts from: a
+    // record or a ratio taken from a reply that was not the value shows.
+    Path& uv = add(QStringLiteral("UV factor characterisation"), invoke("on_performuVFactorCharPushButton_clicked"));
+    uv.prepare = [](T& t) {
+        const QJsonObject ratios{{"uvscanratiolo", 12345}, {"uvscanratiohi", 12346}, {"uvscanratioM1lo", 12347},
+                                 {"uvscanratioM1hi", 12348}};
+        QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 1}, {"parameters", ratios}}}}));
+    };
+    uv.succeeded = lastPrompt(QStringLiteral("UV Factor Characterization Completion | The UV Factor Characterization "
+                                             "process completed successfully."));
+    uv.toldInLastPrompt = true;
+    uv.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
+    // A completion record written without its confirmation is read back
+    // (each path spells the command its own way).
+    uv.confirmedByReadBack = QStringList{QStringLiteral("Param Set LampCharacterization")};
+    // A characterisation that wrote its completion record did not fail.
+    const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
+    uv.denials = notCompleted;
+
+    Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
+    lamp.prepare = [](T& t) { QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 2}}}})); };
+    lamp.answers = QStringList{QStringLiteral("Apply")};
+    lamp.succeeded = lastPrompt(QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process "
+                                               "completed successfully."));
+    lamp.toldInLastPrompt = true;
+    lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
+    lamp.confirmedByReadBack = QStringList{QStringLiteral("PARAM SET LAMPCHARACTERIZATION")};
+    lamp.denials = notCompleted;
+
+    Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
+                   [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
+    m1.succeeded = [](const T&, const Outcome& outcome) { return outcome.returned; };
+    // The two factors written one after the other.
+    m1.readBackAlways = QStringList{QStringLiteral("CalFluorAdj set UVCR"), QStringLiteral("CalFluorAdj set CRUVFLU")};
+
+    Path& ratios = add(QStringLiteral("UV scan ratio restore at connection"), [](T& t) {
+        t.f.page->restoreInterruptedSettings();
+        return false;
+    });
+    ratios.prepare = [](T& t) {
+        QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
+        UvScanRatioJournal::note(QString::fromLatin1(spectro.GetSerialNum()), QStringLiteral("uvscanratiohi"), 12346);
+    };
+    ratios.succeeded = lastPrompt(QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this "
+                                                 "instrument was interrupted during a scan ratio search.\nThe UV scan "
+                                                 "ratio uvscanratiohi was set back to 12346."));
+    ratios.toldInLastPrompt = true;
+
+    Path& backup = add(QStringLiteral("backup"), click("backupButton"));
+    backup.answers = QStringList{QStringLiteral("Ok|") + backupFile};
+    backup.succeeded = lastPrompt(QStringLiteral("Backup complete | The instrument was backed up to %1.").arg(backupFile));
+    backup.toldInLastPrompt = true;
+
+    Path& restore = add(QStringLiteral("restore"), click("restoreButton"));
+    restore.prepare = [backupFile](T& t) {
+        QString error;
+        const QString path = QString(backupFile).replace(QStringLiteral("%1"), t.m_folder.path());
+        QVERIFY2(t.f.source->BackupInstrument(path, &error), qPrintable(error));
+        // What the restore puts back.
+        QVERIFY(t.f.setState({{"device", QJsonObject{{"samples", 7}}}}));
+    };
+    restore.answers = QStringList{QStringLiteral("Ok|") + backupFile, QStringLiteral("Ok")};
+    restore.succeeded =
+        lastPrompt(QStringLiteral("Restore complete | The instrument was restored from %1.").arg(backupFile));
+    restore.toldInLastPrompt = true;
+    restore.change = QStringList{QStringLiteral("device/samples")};
+    restore.denials = QStringList{QStringLiteral("was not restored")};
+
+    Path& date = add(QStringLiteral("date format"), select("dateFormatComboBox", 4));
+    date.prepare = loaded;
+    date.succeeded = silent;
+    date.confirmedByReadBack = QStringList{QStringLiteral("Param Set DateFormat")};
+
+    Path& separator = add(QStringLiteral("decimal separator"), select("decPlaceSepComboBox", 1));
+    separator.prepare = loaded;
+    separator.succeeded = silent;
+    separator.confirmedByReadBack = QStringList{QStringLiteral("Param Set DecimalSeparator")};
+
+    Path& password = add(QStringLiteral("security password"), [](T& t) {
+        auto* field = t.f.child<QLineEdit>("securityPwEdit");
+        field->setText(QStringLiteral("4711"));
+        emit field->returnPressed();
+        return false;
+    });
+    password.prepare = loaded;
+    password.succeeded = lastPrompt(QStringLiteral("Set security password | Security password updated"));
+    password.toldInLastPrompt = true;
+
+    Path& firmware = add(QStringLiteral("internal firmware restore"), click("internalFirmwareRestorePushButton"));
+    firmware.answers = QStringList{QStringLiteral("Ok"), QStringLiteral("Ok|") + DeploymentSettings::serviceAccessCode()};
+    // The password question is the last prompt of a restore that went through.
+    firmware.succeeded = [](const T&, const Outcome& outcome) {
+        return outcome.prompts.size() == 2
+               && outcome.prompts.last().startsWith(QLatin1String("Internal Firmware Restore Password"));
+    };
+    firmware.settledByRestart = QStringList{QStringLiteral("Access Set Level User")};
+
+    Path& factory = add(QStringLiteral("restore factory settings"), click("factorySettingsPushButton"));
+    factory.answers = QStringList{QStringLiteral("Ok")};
+    factory.prepare = [](T& t) { QVERIFY(t.f.setState({{"device", QJsonObject{{"samples", 7}}}})); };
+    factory.change = QStringList{QStringLiteral("device/samples")};
+    factory.denials = QStringList{QStringLiteral("could not be restored to factory settings")};
+    factory.succeeded = output(QStringLiteral("Restored to factory settings. Please wait for the instrument to perform "
+                                              "its power-on cycle."));
+
+    Path& samples = add(QStringLiteral("delete samples"), click("clearSamplesPushButton"));
+    samples.answers = QStringList{QStringLiteral("Ok")};
+    samples.succeeded = output(QStringLiteral("All samples deleted from instrument"));
+    samples.toldAfter = QStringLiteral("Sample Clear All");
+
+    Path& time = add(QStringLiteral("time format"), select("timeFormatComboBox", 1));
+    time.prepare = loaded;
+    time.succeeded = silent;
+    time.confirmedByReadBack = QStringList{QStringLiteral("Param Set TimeFormat")};
+
+    // The head reported open: the calibration goes ahead at once.
+    Path& calibration = add(QStringLiteral("calibration"), click("calibratePushButton"));
+    calibration.prepare = [](T& t) {
+        QVERIFY(t.f.setState({{"measurement", QJsonObject{{"readPosition", 0}, {"calibrated", false}}}}));
+    };
+    calibration.answers = QStringList{QStringLiteral("Ok")};
+    calibration.succeeded = output(QStringLiteral("Calibration Successful."));
+
+    add(QStringLiteral("diagnostics"), click("diagnosticsPushButton"));
+    add(QStringLiteral("event log"), click("retrieveLogPushButton"));
+    // The remote screen opened and closed: its hand preference and its first picture.
+    add(QStringLiteral("remote screen"), click("RemoteControlButton"));
+    return all;
+}
