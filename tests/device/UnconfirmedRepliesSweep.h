@@ -24,11 +24,13 @@
 // everything after it.
 
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DeploymentSettings.h"
 #include "DevicePageFixture.h"
 #include "Launcher.h"
 #include "RecordingLauncher.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 #include "UvScanRatioJournal.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
@@ -149,8 +151,8 @@ public:
     {
         Launcher::set(nullptr);
         f.page.reset();
-        if (spectro.Disconnect)
-            spectro.Disconnect();
+        if (SpectroTestAccess::Disconnect(spectro))
+            CommandChannel::disconnect();
     }
 
     // The rows of the sweep: columns path, key, fault, unplugAt (the index of
@@ -419,7 +421,7 @@ private:
         f.sim.SetAttached(1);
         if (!InstrumentSource::isConnected())
             SimulatedInstrument::connect();
-        const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+        const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
         if (UvScanRatioJournal::pending(serial).isEmpty() && !UvScanRatioJournal::scanConditionsPending(serial))
             return;
         ScriptedPromptAnswerer answerer;
@@ -617,7 +619,7 @@ inline QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths(
     });
     ratios.prepare = [](T& t) {
         QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
-        UvScanRatioJournal::note(QString::fromLatin1(spectro.GetSerialNum()), QStringLiteral("uvscanratiohi"), 12346);
+        UvScanRatioJournal::note(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)()), QStringLiteral("uvscanratiohi"), 12346);
     };
     ratios.succeeded = lastPrompt(QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this "
                                                  "instrument was interrupted during a scan ratio search.\nThe UV scan "

@@ -1,7 +1,9 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "Gauge.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -59,8 +61,8 @@ void tst_DeviceViewRefresh::initTestCase()
 void tst_DeviceViewRefresh::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceViewRefresh::refresh()
@@ -348,7 +350,7 @@ void tst_DeviceViewRefresh::noInstrumentChangesNothing()
     const QString serial = f.child<QLabel>("serialNoValueLabel")->text();
     const QString toolTip = f.child<QGroupBox>("capacityGroupBox")->toolTip();
     QVERIFY(!serial.isEmpty());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     f.sim.ClearCommandLog();
     f.page->setViewData();
     QCOMPARE(f.commands(), QStringList());

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
@@ -1091,7 +1092,7 @@ void tst_InstrumentProfiles::wholeProfileRecordedBeforeItsClearIsKept()
     const UserProfile before = readProfile(QStringLiteral("Default"));
     QCOMPARE(before.tools.size(), 5);
     UnfinishedUserProfile::begin(QStringLiteral("Default"));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source).removed, QString());
@@ -1271,7 +1272,7 @@ void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
             tool.setLabel(QStringLiteral("Mine"));
         QVERIFY(m_source->storeNewToolWidget(tool, source.tools.firstKey(), QVariant(target)));
     }
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);

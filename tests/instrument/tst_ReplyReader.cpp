@@ -1,6 +1,8 @@
+#include "CommandChannel.h"
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "Utilities.h"
 
 #include <QStandardPaths>
@@ -64,8 +66,8 @@ void tst_ReplyReader::init()
 
 void tst_ReplyReader::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ReplyReader::integers_data()

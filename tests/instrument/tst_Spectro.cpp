@@ -29,14 +29,10 @@ namespace {
 QStringList boundEntryPoints()
 {
     QStringList names;
-#define OMBREL_TEST_BOUND(name) \
-    if (spectro.name)           \
+#define OMBREL_TEST_BOUND(name)             \
+    if (SpectroTestAccess::name(spectro))   \
         names << QStringLiteral(#name);
-#define OMBREL_TEST_BOUND_COMMAND(name)        \
-    if (SpectroTestAccess::name(spectro))      \
-        names << QStringLiteral(#name);
-    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_TEST_BOUND, OMBREL_TEST_BOUND_COMMAND)
-#undef OMBREL_TEST_BOUND_COMMAND
+    OMBREL_DRIVER_ENTRY_POINTS(OMBREL_TEST_BOUND)
 #undef OMBREL_TEST_BOUND
     return names;
 }
@@ -70,7 +66,7 @@ void tst_Spectro::completeDriverBindsEveryEntryPoint()
     QVERIFY(spectro.hModule);
     QCOMPARE(boundEntryPoints().size(), Spectro::EntryPointCount);
     QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("anything")), QByteArray("complete"));
-    QCOMPARE(QByteArray(spectro.GetInterfaceVersion()), QByteArray("complete"));
+    QCOMPARE(QByteArray(SpectroTestAccess::GetInterfaceVersion(spectro)()), QByteArray("complete"));
 }
 
 void tst_Spectro::missingRequiredEntryPointClearsTheTable()
@@ -101,7 +97,7 @@ void tst_Spectro::secondLoadClosesTheFirstLibrary()
     QVERIFY(spectro.LoadDLL(TEST_DRIVER_NO_OPTIONAL));
     QVERIFY(!isLoaded(TEST_DRIVER_COMPLETE));
     QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("")), QByteArray("no-optional"));
-    QVERIFY(!spectro.GetInterfaceVersion); // nothing left over from the first library
+    QVERIFY(!SpectroTestAccess::GetInterfaceVersion(spectro)); // nothing left over from the first library
 }
 
 void tst_Spectro::missingFileGivesTheLoaderText()
@@ -168,7 +164,7 @@ void tst_Spectro::serialNumberReadsOnlyAsOne()
     spectro.Init();
     QCOMPARE(CommandChannel::serialNumber(), QString());
     g_serial = given.constData();
-    spectro.GetSerialNum = &givenSerial;
+    SpectroTestAccess::GetSerialNum(spectro) = &givenSerial;
     QCOMPARE(CommandChannel::serialNumber(), read);
     spectro.Init();
     g_serial = nullptr;
