@@ -220,7 +220,8 @@ void tst_FirmwareMaintenance::updatePathsNeedThreeParts_data()
         QTest::addRow("%s 4.0.6370", path) << "4.0.6370" << reflash << true;
         QTest::addRow("%s 4.0", path) << "4.0" << reflash << false;
         QTest::addRow("%s 4.0.1.2", path) << "4.0.1.2" << reflash << false;
-        QTest::addRow("%s 4..6370", path) << "4..6370" << reflash << true;
+        // An empty part is no version number.
+        QTest::addRow("%s 4..6370", path) << "4..6370" << reflash << false;
         QTest::addRow("%s no reply", path) << QString() << reflash << false;
     }
 }
