@@ -63,7 +63,9 @@ QString InstrumentConnection::clockCommand(const QDateTime& localTime)
 
 QStringList InstrumentConnection::firmwareParts(const QString& reply)
 {
-    const QStringList parts = reply.split(QLatin1Char('.'), Qt::KeepEmptyParts, Qt::CaseSensitive);
+    if (!InstrumentVersion::isDottedNumber(reply))
+        return QStringList();
+    const QStringList parts = reply.split(QLatin1Char('.'));
     return parts.size() == 3 ? parts : QStringList();
 }
 

@@ -30,8 +30,9 @@ public:
     // number without leading zeros.
     static QString clockCommand(const QDateTime& localTime);
 
-    // The three parts of a "Param Get Firmware" reply split at "." (empty
-    // parts kept); empty unless there are exactly three.
+    // The three numbers of a "Param Get Firmware" reply that is a dotted
+    // number (InstrumentVersion::isDottedNumber) of exactly three; empty
+    // for any other text, a refused or unreadable reply's empty one too.
     static QStringList firmwareParts(const QString& reply);
 
     // "VERSION GET FFS" reports a corrupt file system ("INVALID" in any case).

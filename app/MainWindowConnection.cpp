@@ -25,7 +25,6 @@
 #include "Prompt.h"
 #include "ReplyReader.h"
 #include "SoftwareUpdateDialog.h"
-#include "Spectro.h"
 #include "UnfinishedUserProfile.h"
 #include "UpdateAddresses.h"
 
@@ -49,9 +48,7 @@ void MainWindow::checkForInstrument()
     // never with the sequence's boxes inside it.
     if (m_connectionSequenceRunning || deviceProcedureRunning() || InstrumentSource::isConnected())
         return;
-    if (spectro.SetOption)
-        spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect || !spectro.Connect()) {
+    if (!CommandChannel::connect()) {
         showDisconnectedView();
         return;
     }

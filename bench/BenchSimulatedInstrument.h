@@ -4,6 +4,7 @@
 // run, the driver loaded from the application folder as the program loads
 // it, the default content, connected.
 
+#include "CommandChannel.h"
 #include "OmbrelSimControl.h"
 #include "Spectro.h"
 
@@ -26,8 +27,7 @@ inline bool open(const QTemporaryDir& dir, OmbrelSimControl& sim)
         return false;
     }
     sim.Reset();
-    spectro.SetOption("Connection_Method", "USB");
-    if (!spectro.Connect()) {
+    if (!CommandChannel::connect()) {
         std::fprintf(stderr, "simulated instrument not connected\n");
         return false;
     }

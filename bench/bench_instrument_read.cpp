@@ -141,6 +141,6 @@ int main(int argc, char** argv)
                 kCountedStandards, kRounds, countedReadNs / 1e6, replayNs / 1e6);
     std::printf("ratio read / its commands replayed: %.2f (the aim: at most 1.5)\n",
                 replayNs > 0 ? double(countedReadNs) / replayNs : -1.0);
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     return 0;
 }

@@ -78,7 +78,7 @@ int main(int argc, char** argv)
         sim.ClearCommandLog();
     }
     DeviceClock::set(nullptr);
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 
     const double seriesMs = benchMedian(series) / 1e6;
     const double floorMs = benchMedian(floor) / 1e6;

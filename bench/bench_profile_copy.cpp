@@ -130,6 +130,6 @@ int main(int argc, char** argv)
     std::printf("drop onto the instrument page (median of %d): %.2f ms\n", kRounds, dropNs / 1e6);
     std::printf("its commands through ReplyReader alone:      %.2f ms\n", replayNs / 1e6);
     std::printf("ratio drop / its commands: %.2f (the aim: at most 1.5)\n", replayNs > 0 ? dropNs / replayNs : -1.0);
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     return 0;
 }

@@ -81,7 +81,7 @@ int main(int argc, char** argv)
         }
         floor.push_back(timer.nsecsElapsed());
     }
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 
     const double refreshMs = benchMedian(refresh) / 1e6;
     const double floorMs = benchMedian(floor) / 1e6;

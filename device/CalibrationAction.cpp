@@ -2,7 +2,7 @@
 
 #include "HeadPosition.h"
 #include "Prompt.h"
-#include "Spectro.h"
+#include "CommandChannel.h"
 
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -28,7 +28,7 @@ void CalibrationAction::run(QWidget* parent, QPlainTextEdit* output)
     }
 
     output->clear();
-    const bool calibrated = spectro.CalibrateStep && spectro.CalibrateStep("Auto");
+    const bool calibrated = CommandChannel::calibrateStep(QStringLiteral("Auto"));
     output->setPlainText(calibrated ? QWidget::tr("Calibration Successful.")
                                     : QWidget::tr("There was a problem during calibration."));
 }

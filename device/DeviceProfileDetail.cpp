@@ -244,13 +244,21 @@ void DeviceProfileDetail::addLegend()
 
 void DeviceProfileDetail::_ReadMemorySummary()
 {
-    const QString reply = plainCommand(QStringLiteral("File Summarize"));
-    qCDebug(lcDevice).noquote() << reply;
-    const DeviceMemorySummary s = DeviceMemorySummary::parse(reply);
+    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("File Summarize"));
+    qCDebug(lcDevice).noquote() << answer.text();
 
     ui->userProfilesCapacityGauge->ClearEntries();
     ui->samplesCapacityGauge->ClearEntries();
     ui->totalCapacityGauge->ClearEntries();
+    // A refused or unreadable summary holds no figures: none is shown as 0.
+    if (!answer.answered()) {
+        ui->userProfilesCapacityGauge->update();
+        ui->samplesCapacityGauge->update();
+        ui->totalCapacityGauge->update();
+        ui->capacityGroupBox->setToolTip(notRead());
+        return;
+    }
+    const DeviceMemorySummary s = DeviceMemorySummary::parse(answer.text());
 
     const bool profileFigures =
         _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);

@@ -15,7 +15,7 @@
 #include "MeasurementEnums.h"
 #include "PlainToolTip.h"
 #include "Prompt.h"
-#include "Spectro.h"
+#include "CommandChannel.h"
 #include "SpotModeBracket.h"
 
 #include "ui_JobTemplateControlForm.h"
@@ -554,11 +554,8 @@ int JobTemplateControlForm::runPatchDialog(JobTemplateColorEntryDialog& dialog, 
     // and goes home afterwards, however the dialog ends. Nothing clears the
     // instrument's job samples: a new measurement is announced by itself.
     const SpotModeBracket spotMode;
-    if (newSolid && spectro.GetLastErrorString) {
-        const char* error = spectro.GetLastErrorString();
-        qCDebug(lcEditing) << "last spectro error in on_addSolidButton_clicked is: "
-                           << (error ? QString::fromUtf8(error) : QString());
-    }
+    if (newSolid)
+        qCDebug(lcEditing) << "last spectro error in on_addSolidButton_clicked is: " << CommandChannel::lastErrorText();
     return Prompt::exec(dialog);
 }
 

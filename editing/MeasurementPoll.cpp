@@ -1,9 +1,9 @@
 #include "MeasurementPoll.h"
 
+#include "CommandChannel.h"
 #include "EditingLog.h"
 #include "EditionRules.h"
 #include "MeasurementReader.h"
-#include "Spectro.h"
 #include "WaitCursor.h"
 
 #include <QTimer>
@@ -12,7 +12,7 @@ namespace {
 
 bool connected()
 {
-    return spectro.IsConnected && spectro.IsConnected();
+    return CommandChannel::isConnected();
 }
 
 } // namespace
@@ -55,7 +55,7 @@ void MeasurementPoll::check()
         conditions = QStringLiteral("M0/M1/M2/M3");
     emit labelChanged(tr("Measure %1").arg(conditions, 0, QLatin1Char(' ')));
 
-    if (!spectro.IsDataReady || !spectro.IsDataReady())
+    if (!CommandChannel::isDataReady())
         return;
     // No second reading can start while one runs, also from a box it shows.
     const bool wasActive = m_timer->isActive();
@@ -69,11 +69,9 @@ void MeasurementPoll::resetConnection()
 {
     const WaitCursor wait;
     qCDebug(lcEditing) << "Before spectro reconnect loop in ResetInstrumentConnection";
-    if (spectro.Connect) {
-        for (int attempt = 0; attempt < ConnectAttempts && !connected(); ++attempt) {
-            spectro.Connect();
-            qCDebug(lcEditing) << "spectro re-connected in ResetInstrumentConnection";
-        }
+    for (int attempt = 0; attempt < ConnectAttempts && !connected(); ++attempt) {
+        CommandChannel::connect();
+        qCDebug(lcEditing) << "spectro re-connected in ResetInstrumentConnection";
     }
     qCDebug(lcEditing) << "After spectro reconnect loop in ResetInstrumentConnection";
     discardEarlier();
@@ -82,7 +80,7 @@ void MeasurementPoll::resetConnection()
 void MeasurementPoll::discardEarlier()
 {
     // Reported once: asking takes it.
-    if (connected() && spectro.IsDataReady && spectro.IsDataReady())
+    if (connected() && CommandChannel::isDataReady())
         qCDebug(lcEditing) << "A measurement from before the dialog opened is not taken";
 }
 

@@ -14,7 +14,7 @@ class QTimer;
 // owner runs a child dialog; a measurement taken meanwhile stays ready in the
 // driver and is found by the next tick.
 //
-// It talks to the driver table `spectro` directly and never connects: the
+// It asks the driver through CommandChannel and never connects: the
 // connection is made once, by resetConnection(), before the dialog runs.
 class MeasurementPoll : public QObject
 {

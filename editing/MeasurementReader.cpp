@@ -2,22 +2,11 @@
 
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
-#include "HuecalcAccess.h"
+#include "CommandChannel.h"
 #include "InstrumentModel.h"
 #include "ReplyReader.h"
-#include "Spectro.h"
 
 #include <limits>
-
-namespace {
-
-QString setName(int set)
-{
-    const char* name = spectro.GetSpectralSetName ? spectro.GetSpectralSetName(set) : nullptr;
-    return name ? QString::fromUtf8(name) : QString();
-}
-
-} // namespace
 
 QString MeasurementReader::execute(const QString& command)
 {
@@ -26,30 +15,23 @@ QString MeasurementReader::execute(const QString& command)
 
 int MeasurementReader::setCount()
 {
-    return spectro.GetSpectralSetCount ? spectro.GetSpectralSetCount() : 0;
+    return CommandChannel::spectralSetCount();
 }
 
 Ombrel::EFilter MeasurementReader::condition(int set)
 {
     static const QStringList names{QStringLiteral("M0"), QStringLiteral("M1"), QStringLiteral("M2"),
                                    QStringLiteral("M3")};
-    const int index = names.indexOf(setName(set));
+    const int index = names.indexOf(CommandChannel::spectralSetName(set));
     return index < 0 ? Ombrel::FilterM0 : Ombrel::EFilter(index);
 }
 
 bool MeasurementReader::spectralData(int set, QVector<double>& values)
 {
-    values.clear();
-    // The count sizes nothing before it is checked.
-    if (!spectro.GetWavelengthCount || !spectro.GetSpectralData || spectro.GetWavelengthCount() != WavelengthCount)
+    if (!CommandChannel::spectralData(set, WavelengthCount, values))
         return false;
-    values.resize(WavelengthCount);
-    for (int k = 0; k < WavelengthCount; ++k)
-        values[k] = double(spectro.GetSpectralData(set, k)) / 100.0;
-    if (!HuecalcAccess::AreFinite(values)) {
-        values.clear();
-        return false;
-    }
+    for (double& value : values)
+        value /= 100.0;
     return true;
 }
 
@@ -84,7 +66,7 @@ void MeasurementReader::readSpectrum(Ombrel::ColorLibraryColor& color, int set,
 {
     QVector<double> values;
     if (!spectralData(set, values)) {
-        const QString name = setName(set);
+        const QString name = CommandChannel::spectralSetName(set);
         m_skippedSets << (name.isEmpty() ? QString::number(set + 1) : name);
         return;
     }

@@ -5,30 +5,116 @@
 
 #include <QDebug>
 
+#include <cmath>
 #include <vector>
+
+void CommandChannel::forgetSerial()
+{
+    spectro.keptSerial.clear();
+    spectro.serialKept = false;
+}
+
+bool CommandChannel::connect()
+{
+    forgetSerial();
+    if (spectro.SetOption)
+        spectro.SetOption("Connection_Method", "USB");
+    return spectro.Connect && spectro.Connect();
+}
+
+void CommandChannel::disconnect()
+{
+    forgetSerial();
+    if (spectro.Disconnect)
+        spectro.Disconnect();
+}
 
 bool CommandChannel::isConnected()
 {
     return spectro.IsConnected && spectro.IsConnected();
 }
 
-QString CommandChannel::serialNumber()
+QString CommandChannel::printableText(const char* text, int maximum, const char* what)
 {
-    const char* serial = spectro.GetSerialNum ? spectro.GetSerialNum() : nullptr;
-    if (!serial)
+    if (!text)
         return QString();
-    const QByteArray bytes(serial, static_cast<int>(qstrnlen(serial, MaximumSerialLength + 1)));
-    if (bytes.size() > MaximumSerialLength) {
-        qCWarning(lcInstrument) << "The driver's serial number is longer than" << MaximumSerialLength << "characters";
+    const QByteArray bytes(text, static_cast<int>(qstrnlen(text, static_cast<size_t>(maximum) + 1)));
+    if (bytes.size() > maximum) {
+        qCWarning(lcInstrument) << "The driver's" << what << "is longer than" << maximum << "characters";
         return QString();
     }
     for (const char c : bytes) {
         if (c < 0x21 || c > 0x7E) {
-            qCWarning(lcInstrument) << "The driver's serial number holds a character that is not printable ASCII";
+            qCWarning(lcInstrument) << "The driver's" << what << "holds a character that is not printable ASCII";
             return QString();
         }
     }
     return QString::fromLatin1(bytes);
+}
+
+QString CommandChannel::serialNumber()
+{
+    if (spectro.serialKept)
+        return spectro.keptSerial;
+    if (!spectro.GetSerialNum)
+        return QString();
+    spectro.keptSerial = printableText(spectro.GetSerialNum(), MaximumSerialLength, "serial number");
+    spectro.serialKept = true;
+    return spectro.keptSerial;
+}
+
+bool CommandChannel::calibrateStep(const QString& step)
+{
+    const QByteArray bytes = step.toLatin1();
+    return spectro.CalibrateStep && spectro.CalibrateStep(bytes.constData());
+}
+
+bool CommandChannel::isDataReady()
+{
+    return spectro.IsDataReady && spectro.IsDataReady();
+}
+
+int CommandChannel::spectralSetCount()
+{
+    const int count = spectro.GetSpectralSetCount ? spectro.GetSpectralSetCount() : 0;
+    if (count < 0 || count > MaximumSpectralSets) {
+        qCWarning(lcInstrument) << "The driver's spectral set count" << count << "lies outside 0 to"
+                                << MaximumSpectralSets;
+        return 0;
+    }
+    return count;
+}
+
+QString CommandChannel::spectralSetName(int set)
+{
+    if (!spectro.GetSpectralSetName || set < 0 || set >= spectralSetCount())
+        return QString();
+    return printableText(spectro.GetSpectralSetName(set), MaximumSetNameLength, "spectral set name");
+}
+
+bool CommandChannel::spectralData(int set, int wavelengths, QVector<double>& values)
+{
+    values.clear();
+    // The count sizes nothing before it is checked.
+    if (!spectro.GetWavelengthCount || !spectro.GetSpectralData || set < 0 || set >= spectralSetCount()
+        || spectro.GetWavelengthCount() != wavelengths)
+        return false;
+    values.resize(wavelengths);
+    for (int k = 0; k < wavelengths; ++k) {
+        const double value = double(spectro.GetSpectralData(set, k));
+        if (!std::isfinite(value)) {
+            values.clear();
+            return false;
+        }
+        values[k] = value;
+    }
+    return true;
+}
+
+QString CommandChannel::lastErrorText()
+{
+    const char* text = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
+    return text ? QString::fromUtf8(text) : QString();
 }
 
 CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)

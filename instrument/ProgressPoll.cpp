@@ -1,7 +1,7 @@
 #include "ProgressPoll.h"
 
 #include "ReplyReader.h"
-#include "Spectro.h"
+#include "CommandChannel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -18,16 +18,6 @@ QString translate(const char* text)
     return QCoreApplication::translate("ProgressPoll", text);
 }
 
-QString driverErrorText()
-{
-    const char* text = spectro.GetLastErrorString ? spectro.GetLastErrorString() : nullptr;
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-int driverErrorCode()
-{
-    return spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
-}
 
 // "inf", "infinity" or "nan" in any letter case, signed or not: a number,
 // but none that a job's progress can be.
@@ -104,10 +94,10 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
             onProgress(percent);
 
         if (percent >= 100.0) {
-            if (driverErrorCode() == 0)
+            if (CommandChannel::lastErrorCode() == 0)
                 return true;
             setError(errorText, translate("The instrument reported an error at the end of the operation: %1")
-                                    .arg(driverErrorText()));
+                                    .arg(CommandChannel::lastErrorText()));
             return false;
         }
 

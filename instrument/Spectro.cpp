@@ -44,6 +44,8 @@ void Spectro::Init()
 #define OMBREL_DRIVER_CLEAR(name) name = nullptr;
     OMBREL_DRIVER_ENTRY_POINTS(OMBREL_DRIVER_CLEAR)
 #undef OMBREL_DRIVER_CLEAR
+    keptSerial.clear();
+    serialKept = false;
 }
 
 void Spectro::FreeDLL()

@@ -4,9 +4,8 @@
 
 #include <QString>
 
-// The instrument driver entry points, in the order of the driver's table;
-// COMMAND names the two command entry points, which only CommandChannel calls.
-#define OMBREL_DRIVER_ENTRY_POINTS_SPLIT(X, COMMAND) \
+// The instrument driver entry points, in the order of the driver's table.
+#define OMBREL_DRIVER_ENTRY_POINTS(X) \
     X(GetInterfaceVersion)           \
     X(Connect)                       \
     X(Disconnect)                    \
@@ -36,8 +35,8 @@
     X(SetOption)                     \
     X(GetLastErrorCode)              \
     X(GetLastErrorString)            \
-    COMMAND(Execute)                 \
-    COMMAND(ExecuteBinary)           \
+    X(Execute)                       \
+    X(ExecuteBinary)                 \
     X(ScanIsSupported)               \
     X(ScanConfig)                    \
     X(ScanStart)                     \
@@ -46,13 +45,12 @@
     X(ScanGetCount)                  \
     X(ScanGetData)
 
-#define OMBREL_DRIVER_ENTRY_POINTS(X) OMBREL_DRIVER_ENTRY_POINTS_SPLIT(X, X)
 
 // The instrument driver library, opened at run time from the application
 // folder, and its entry points resolved by name. One instance, `spectro`, used
-// only from the GUI thread. Its command entry points (Execute, ExecuteBinary)
-// are private: commands go to the instrument and replies come back only
-// through CommandChannel, the lower layer of ReplyReader.
+// only from the GUI thread. Every entry point is private: the program reaches
+// the driver only through CommandChannel, which reads each value the driver
+// hands back by its rules before anything else sees it.
 //
 // Two states: no library (handle and every pointer null) and loaded (handle and
 // the 30 required pointers set; an optional entry point the library lacks
@@ -65,9 +63,6 @@ struct Spectro
     static constexpr int RequiredEntryPointCount = 30;
 
     void* hModule;
-#define OMBREL_DRIVER_FIELD(name) Ombrel##name##Fn name;
-#define OMBREL_DRIVER_LATER(name)
-    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_DRIVER_FIELD, OMBREL_DRIVER_LATER)
 
     // Closes an open library and clears the handle and every pointer.
     void Init();
@@ -81,11 +76,17 @@ struct Spectro
 private:
     friend class CommandChannel;
     // The tests of the driver binding, and tests that stand in for the
-    // driver's command entry (tests/instrument/SpectroTestAccess.h).
+    // driver (tests/instrument/SpectroTestAccess.h).
     friend struct SpectroTestAccess;
-    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_DRIVER_LATER, OMBREL_DRIVER_FIELD)
-#undef OMBREL_DRIVER_LATER
+#define OMBREL_DRIVER_FIELD(name) Ombrel##name##Fn name;
+    OMBREL_DRIVER_ENTRY_POINTS(OMBREL_DRIVER_FIELD)
 #undef OMBREL_DRIVER_FIELD
+
+    // The connected instrument's serial number as CommandChannel read it,
+    // kept for the connection; cleared with the table and on every connect
+    // and disconnect.
+    QString keptSerial;
+    bool serialKept = false;
 };
 
 extern Spectro spectro;

@@ -204,9 +204,10 @@ int Utilities::DecryptAES(QByteArray& frame, QByteArray& plain)
 
 bool Utilities::StartServiceSequence()
 {
-    if (!spectro.GetSerialNum)
+    const QString serial = CommandChannel::serialNumber();
+    if (serial.isEmpty())
         return false;
-    QByteArray key = ConvertSerialNumber(CommandChannel::serialNumber(), Instance()->m_keyBlock);
+    QByteArray key = ConvertSerialNumber(serial, Instance()->m_keyBlock);
     Encryption_Init(reinterpret_cast<const unsigned char*>(key.constData()));
     explicit_bzero(key.data(), static_cast<size_t>(key.size()));
     return true;

@@ -1,4 +1,5 @@
 #include "ColorEntry.h"
+#include "CommandChannel.h"
 #include "Prompt.h"
 #include "ColorLibrariesForm.h"
 #include "ColorLibraryPageFixture.h"
@@ -7,6 +8,7 @@
 #include "FormListWidget.h"
 #include "LibraryFileManager.h"
 #include "LocalContent.h"
+#include "SpectroTestAccess.h"
 
 #include <QAction>
 #include <QDir>
@@ -263,8 +265,8 @@ void tst_ColorLibrariesForm::cleanup()
 
 void tst_ColorLibrariesForm::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ColorLibrariesForm::copiedNameFits_data()

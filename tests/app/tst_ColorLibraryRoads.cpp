@@ -1,6 +1,8 @@
 #include "ColorLibrariesForm.h"
 #include "ColorLibraryPageFixture.h"
+#include "CommandChannel.h"
 #include "LocalContent.h"
+#include "SpectroTestAccess.h"
 #include "Utilities.h"
 
 #include <QFile>
@@ -102,8 +104,8 @@ void tst_ColorLibraryRoads::cleanup()
 
 void tst_ColorLibraryRoads::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ColorLibraryRoads::importToInstrumentAndBack()

@@ -109,7 +109,12 @@ void tst_InstrumentConnection::firmwareParts_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QStringList>("parts");
     QTest::newRow("three parts") << "4.2.7105" << QStringList{"4", "2", "7105"};
-    QTest::newRow("an empty part kept") << "4..7105" << QStringList{"4", "", "7105"};
+    // Only a dotted number is a firmware version.
+    QTest::newRow("an empty part") << "4..7105" << QStringList{};
+    QTest::newRow("a letter") << "4.a.7105" << QStringList{};
+    QTest::newRow("a sign") << "4.-2.7105" << QStringList{};
+    QTest::newRow("blanks around") << " 4.2.7105 " << QStringList{};
+    QTest::newRow("words") << "Firmware.is.new" << QStringList{};
     QTest::newRow("two parts") << "4.2" << QStringList{};
     QTest::newRow("four parts") << "4.2.7105.1" << QStringList{};
     QTest::newRow("empty") << "" << QStringList{};

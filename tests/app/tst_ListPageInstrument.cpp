@@ -1,4 +1,6 @@
+#include "CommandChannel.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "TestListPage.h"
 
 #include <QStandardPaths>
@@ -30,8 +32,8 @@ void tst_ListPageInstrument::initTestCase()
 
 void tst_ListPageInstrument::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ListPageInstrument::selectionSendsScreenCommands_data()
@@ -55,8 +57,8 @@ void tst_ListPageInstrument::selectionSendsScreenCommands()
     m_sim.Reset();
     if (connected)
         QVERIFY(SimulatedInstrument::connect());
-    else if (spectro.IsConnected())
-        spectro.Disconnect();
+    else if (SpectroTestAccess::IsConnected(spectro)())
+        CommandChannel::disconnect();
     m_sim.ClearCommandLog();
 
     FakeDataSource source(QStringLiteral("Database"));

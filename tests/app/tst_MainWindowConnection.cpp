@@ -1,4 +1,5 @@
 #include "ColorLibraryFile.h"
+#include "CommandChannel.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
 #include "ColorLibrary.h"
@@ -12,6 +13,7 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "TestPages.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
@@ -155,8 +157,8 @@ void tst_MainWindowConnection::cleanup()
 
 void tst_MainWindowConnection::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 bool tst_MainWindowConnection::setState(const QJsonObject& sections)
@@ -443,7 +445,7 @@ void tst_MainWindowConnection::firmwareUpdateCheck()
         QVERIFY(settings.value(QStringLiteral("LastFWUpdateCheck")).toUInt() >= before);
     QCOMPARE(m_maintenance.reminders, reminders);
     // One reminder a connection: the next connection may remind again.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     window->checkForInstrument();
     QCOMPARE(m_maintenance.reminders, 2 * reminders);
 }
@@ -470,7 +472,7 @@ void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
     window->checkForInstrument();
     QVERIFY(InstrumentSource::isConnected());
     QCOMPARE(window->form()->DeviceLabel->text(), QStringLiteral("Ombrel 1042387"));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     window->checkForInstrument();
     QCOMPARE(titles(answerer), (QStringList{"Firmware Filesystem Corruption Verification", "Firmware Updated"}));
     QVERIFY(!QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
@@ -629,17 +631,17 @@ void tst_MainWindowConnection::unfinishedProfileRemoved()
             QVERIFY(instrument.DidSetUserProfile(profile, name));
             QSettings().setValue(QLatin1String(UnfinishedUserProfile::NameKey), recorded);
             QSettings().setValue(QLatin1String(UnfinishedUserProfile::SerialKey),
-                                 sameInstrument ? QString::fromLatin1(spectro.GetSerialNum()) : QStringLiteral("1"));
+                                 sameInstrument ? QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)()) : QStringLiteral("1"));
         }
     }
     if (InstrumentSource::isConnected())
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     QStringList names;
     if (halfWritten) {
         QVERIFY(SimulatedInstrument::connect());
         InstrumentSource(nullptr).GetUserProfileNames(names);
         QVERIFY(names.contains(QStringLiteral("Half")));
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     }
 
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
@@ -676,7 +678,7 @@ void tst_MainWindowConnection::profileThatMayBeTheOperatorsIsKeptAndNamed()
     InstrumentSource(nullptr).GetUserProfileNames(before);
     QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).answered());
     QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name Mine")).answered());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QSettings settings;
     settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), QStringLiteral("Half"));
     settings.setValue(QLatin1String(UnfinishedUserProfile::ClearedKey), true);
@@ -766,7 +768,7 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
         for (auto it = tools->cbegin(); it != tools->cend(); ++it)
             stores.append({it.key(), it.value().typeWord, it.value().label});
         stores.append({20, QStringLiteral("BASIC"), QStringLiteral("Third")});
-        spectro.Disconnect();
+        CommandChannel::disconnect();
         UnfinishedUserProfile::begin(name, stores);
         UnfinishedUserProfile::markCleared();
     }
@@ -937,7 +939,7 @@ void tst_MainWindowConnection::cloudLibrariesMarkedOnce()
         return name == QLatin1String("Brand");
     });
     // Pulled out while the colours are marked: nothing recorded.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     m_sim.ClearCommandLog();
     m_sim.DisconnectAfter(commandsBeforeMarking + 3);
     window->checkForInstrument();
@@ -956,7 +958,7 @@ void tst_MainWindowConnection::cloudLibrariesMarkedOnce()
                                           .at(0).toObject().value(QStringLiteral("standards")).toArray())
         QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
 
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     m_sim.ClearCommandLog();
     window->checkForInstrument();
     QVERIFY(InstrumentSource::isConnected());

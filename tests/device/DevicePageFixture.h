@@ -9,6 +9,7 @@
 #include "InstrumentSource.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "UvScanRatioJournal.h"
 
 #include <QJsonObject>
@@ -36,7 +37,7 @@ public:
         sim.SetFeatures(features.constData());
         SimulatedInstrument::connect();
         // No earlier test's run has left the scan working settings to put back.
-        UvScanRatioJournal::dropScanConditions(QString::fromLatin1(spectro.GetSerialNum()));
+        UvScanRatioJournal::dropScanConditions(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)()));
         source = std::make_unique<InstrumentSource>(nullptr);
         source->ReadFeatures();
         page = std::make_unique<DeviceProfileDetail>();

@@ -1,9 +1,11 @@
 #include "UnconfirmedRepliesSweep.h"
 
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DeploymentSettings.h"
 #include "Launcher.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 #include "UvScanRatioJournal.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
@@ -306,8 +308,8 @@ void UnconfirmedRepliesSweep::cleanupTestCase()
 {
     Launcher::set(nullptr);
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void UnconfirmedRepliesSweep::addRows()
@@ -572,7 +574,7 @@ void UnconfirmedRepliesSweep::reconnect()
     f.sim.SetAttached(1);
     if (!InstrumentSource::isConnected())
         SimulatedInstrument::connect();
-    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     if (UvScanRatioJournal::pending(serial).isEmpty() && !UvScanRatioJournal::scanConditionsPending(serial))
         return;
     ScriptedPromptAnswerer answerer;
@@ -768,7 +770,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     });
     ratios.prepare = [](T& t) {
         QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
-        UvScanRatioJournal::note(QString::fromLatin1(spectro.GetSerialNum()), QStringLiteral("uvscanratiohi"), 12346);
+        UvScanRatioJournal::note(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)()), QStringLiteral("uvscanratiohi"), 12346);
     };
     ratios.succeeded = lastPrompt(QStringLiteral("UV Scan Ratios Restored | A UV Factor Characterization on this "
                                                  "instrument was interrupted during a scan ratio search.\nThe UV scan "

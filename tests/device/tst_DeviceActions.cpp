@@ -1,8 +1,10 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "LogCapture.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SecurityPasswordWriter.h"
+#include "SpectroTestAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -107,8 +109,8 @@ void tst_DeviceActions::cleanup()
 void tst_DeviceActions::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceActions::actions_data()

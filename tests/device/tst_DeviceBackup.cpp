@@ -1,9 +1,11 @@
 #include "AccessLevelGuard.h"
 #include "BackupStatus.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "InstrumentBackup.h"
 #include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 #include "VirtualDeviceClock.h"
 
 #include <QFile>
@@ -115,8 +117,8 @@ void tst_DeviceBackup::cleanup()
 void tst_DeviceBackup::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceBackup::checks_data()

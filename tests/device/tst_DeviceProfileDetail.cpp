@@ -1,6 +1,8 @@
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SilentButtons.h"
+#include "SpectroTestAccess.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -48,8 +50,8 @@ void tst_DeviceProfileDetail::cleanup()
 void tst_DeviceProfileDetail::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceProfileDetail::initializeSendsNothing()
@@ -119,7 +121,7 @@ void tst_DeviceProfileDetail::languageChange()
     QVERIFY(f.setState({{"device", QJsonObject{{"DateFormat", 2}}}}));
     f.child<QComboBox>("dateFormatComboBox")->setCurrentIndex(3);
     if (!connected)
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     f.sim.ClearCommandLog();
 
     QEvent change(QEvent::LanguageChange);

@@ -1,4 +1,5 @@
 #include "AppExtensions.h"
+#include "CommandChannel.h"
 #include "ContextFrame.h"
 #include "DeviceExtensions.h"
 #include "DeviceProfileDetail.h"
@@ -8,6 +9,7 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "TestCertificates.h"
 #include "TestPages.h"
 #include "VirtualDeviceClock.h"
@@ -87,8 +89,8 @@ void tst_DeviceSettingsWindow::cleanup()
 
 void tst_DeviceSettingsWindow::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceSettingsWindow::buttonRefreshesThePageOnce()
@@ -200,8 +202,8 @@ std::unique_ptr<MainWindow> tst_DeviceSettingsWindow::deviceWindow(OmbrelSimCont
 
 QStringList tst_DeviceSettingsWindow::connectWith(MainWindow& window, const QStringList& answers)
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
     ScriptedPromptAnswerer answerer(answers);
     Prompt::setAnswerer(&answerer);
     window.checkForInstrument();

@@ -1,7 +1,9 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "Gauge.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -32,6 +34,8 @@ private slots:
     void memorySummary();
     void summaryLines_data();
     void summaryLines();
+    void summaryThatDoesNotRead_data();
+    void summaryThatDoesNotRead();
     void battery_data();
     void battery();
     void regionalFormats_data();
@@ -59,8 +63,8 @@ void tst_DeviceViewRefresh::initTestCase()
 void tst_DeviceViewRefresh::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_DeviceViewRefresh::refresh()
@@ -217,7 +221,33 @@ void tst_DeviceViewRefresh::summaryLines_data()
     QTest::newRow("one field") << "samples\ntotalfiles" << "- 0/0 Samples" << QList<double>{} << QList<double>{};
     QTest::newRow("base 0") << "samples 150 0\nstandards 20\ntotalfiles 0" << "- 150/0 Samples" << QList<double>{}
                             << QList<double>{};
-    QTest::newRow("no reply") << "" << "- 0/0 Samples" << QList<double>{} << QList<double>{};
+}
+
+void tst_DeviceViewRefresh::summaryThatDoesNotRead_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("refused") << "refused";
+    QTest::newRow("garbled") << "garbled";
+    QTest::newRow("lost") << "lost";
+}
+
+// A summary that did not read shows no figures, not a count of 0 of 0.
+void tst_DeviceViewRefresh::summaryThatDoesNotRead()
+{
+    QFETCH(QString, fault);
+    f.start();
+    if (fault == QLatin1String("refused"))
+        f.sim.FailCommands("^File Summarize$", 0);
+    else if (fault == QLatin1String("garbled"))
+        f.sim.AnswerCommands("^File Summarize$", "samples 150 1000\x01\x7f");
+    else
+        f.sim.LoseReplies("^File Summarize$");
+    refresh();
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
+    QCOMPARE(values("totalCapacityGauge"), QList<double>{});
+    QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
 }
 
 void tst_DeviceViewRefresh::summaryLines()
@@ -348,7 +378,7 @@ void tst_DeviceViewRefresh::noInstrumentChangesNothing()
     const QString serial = f.child<QLabel>("serialNoValueLabel")->text();
     const QString toolTip = f.child<QGroupBox>("capacityGroupBox")->toolTip();
     QVERIFY(!serial.isEmpty());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     f.sim.ClearCommandLog();
     f.page->setViewData();
     QCOMPARE(f.commands(), QStringList());

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "DeploymentSettings.h"
 #include "DevicePageFixture.h"
 #include "FakeUpdateServer.h"
@@ -7,6 +8,7 @@
 #include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SoftwareUpdateDialog.h"
+#include "SpectroTestAccess.h"
 #include "TestCertificates.h"
 
 #include <QApplication>
@@ -150,8 +152,8 @@ void tst_FirmwareMaintenance::cleanup()
 void tst_FirmwareMaintenance::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 bool tst_FirmwareMaintenance::withDialog(const std::function<void()>& operation, Qt::WindowFlags* flags,
@@ -218,7 +220,8 @@ void tst_FirmwareMaintenance::updatePathsNeedThreeParts_data()
         QTest::addRow("%s 4.0.6370", path) << "4.0.6370" << reflash << true;
         QTest::addRow("%s 4.0", path) << "4.0" << reflash << false;
         QTest::addRow("%s 4.0.1.2", path) << "4.0.1.2" << reflash << false;
-        QTest::addRow("%s 4..6370", path) << "4..6370" << reflash << true;
+        // An empty part is no version number.
+        QTest::addRow("%s 4..6370", path) << "4..6370" << reflash << false;
         QTest::addRow("%s no reply", path) << QString() << reflash << false;
     }
 }
@@ -525,8 +528,10 @@ void tst_FirmwareMaintenance::restoreFailures_data()
     // Nothing changed on the instrument, and that is said.
     QTest::newRow("factory access refused") << "refuseFactoryAccess" << QStringList{"Firmware Restore Not Started"}
                                             << QStringList{factory, user, user} << false;
+    // Without an instrument there is no serial number to key the service
+    // sequence with: nothing is sent.
     QTest::newRow("instrument unplugged") << "unplug" << QStringList{"Firmware Restore Not Started"}
-                                          << QStringList{"|"} << false;
+                                          << QStringList{} << false;
     // An answer to the raise that is no refusal may hide a raise carried out:
     // the return to the user level follows.
     QTest::newRow("factory access garbled") << "garble:^Access Set Level Factory$"

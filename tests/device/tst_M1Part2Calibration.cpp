@@ -1,7 +1,9 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "ReplyFaultRow.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
 
@@ -88,8 +90,8 @@ void tst_M1Part2Calibration::cleanup()
 void tst_M1Part2Calibration::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_M1Part2Calibration::wholeRun()

@@ -1,4 +1,5 @@
 #include "AppExtensions.h"
+#include "CommandChannel.h"
 #include "DeviceExtensions.h"
 #include "DeviceProfileDetail.h"
 #include "InstrumentSource.h"
@@ -190,8 +191,8 @@ void tst_ProcedureKeys::cleanup()
     boxOperator = nullptr;
     m_page = nullptr;
     m_window.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ProcedureKeys::cleanupTestCase()

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "PicturePrinter.h"
 #include "ReplyReader.h"
@@ -5,6 +6,7 @@
 #include "ScreenBitmap.h"
 #include "ScreenCaptureDialog.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -133,8 +135,8 @@ void tst_RemoteScreen::cleanup()
 void tst_RemoteScreen::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_RemoteScreen::testPatternLandsTurned()

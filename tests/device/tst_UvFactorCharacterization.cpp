@@ -1,8 +1,10 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SpectroTestAccess.h"
 #include "UvScanRatioJournal.h"
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
@@ -142,8 +144,8 @@ void tst_UvFactorCharacterization::cleanup()
 void tst_UvFactorCharacterization::cleanupTestCase()
 {
     f.page.reset();
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 // Every box answered with its default: four sequences, the filter switch
@@ -549,7 +551,7 @@ void tst_UvFactorCharacterization::failedSequenceKeepsItsRatio()
     for (const QString& name : names)
         QCOMPARE(after.value(name).toInt(), before.value(name).toInt());
     // Back on the instrument: nothing is left for the next connection to write.
-    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty());
+    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty());
     QCOMPARE(record(), 0);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
@@ -614,7 +616,7 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
         else
             QCOMPARE(ratio, before.value(name).toInt());
     }
-    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(spectro.GetSerialNum())).isEmpty());
+    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty());
     QCOMPARE(record(), 1);
     QVERIFY(closed());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
@@ -653,7 +655,7 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     if (!unplug)
         head.insert(QStringLiteral("uvScanStuck"), true);
     QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
-    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     HookedClock clock;
     if (unplug) {
         // The wait before the sequence's scan; the search's evaluations
@@ -755,7 +757,7 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites(
     QFETCH(QString, reply);
     QFETCH(bool, written);
 
-    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
     UvScanRatioJournal::note(serial, QStringLiteral("uvscanratiohi"), 12346);
     const auto ratio = [this] {
@@ -817,7 +819,7 @@ void tst_UvFactorCharacterization::notedValuesOutsideTheRangeAreNeverSent_data()
 void tst_UvFactorCharacterization::notedValuesOutsideTheRangeAreNeverSent()
 {
     QFETCH(QString, noted);
-    const QString serial = QString::fromLatin1(spectro.GetSerialNum());
+    const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     const QString key = UvScanRatioJournal::group(serial) + QStringLiteral("/uvscanratiolo");
     QSettings().setValue(key, noted);
     answer({});

@@ -2,6 +2,7 @@
 #include "ColorDataViewButton.h"
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
+#include "CommandChannel.h"
 #include "DialogColorEntry.h"
 #include "FormListWidget.h"
 #include "GeneralLibrariesForm.h"
@@ -13,6 +14,7 @@
 #include "SpectralTableView.h"
 #include "SpectralTableWidget.h"
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 #include "TemplateOutline.h"
 #include "ToleranceViewButton.h"
 
@@ -182,8 +184,8 @@ void tst_ColorEntryDialog::init()
 
 void tst_ColorEntryDialog::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ColorEntryDialog::okFollowsTheName()

@@ -3,6 +3,7 @@
 #include "ColorDataViewButton.h"
 #include "ColorEntryDialog.h"
 #include "ColorLibraryPageFixture.h"
+#include "CommandChannel.h"
 #include "DialogColorEntry.h"
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
@@ -13,6 +14,7 @@
 #include "MeasurementReader.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -223,9 +225,9 @@ void tst_ColorEntryMeasuring::initTestCase()
 {
     QString error;
     QVERIFY2(m_sides.open(&error), qPrintable(error));
-    realConnect = spectro.Connect;
-    realSpectralData = spectro.GetSpectralData;
-    realWavelengthCount = spectro.GetWavelengthCount;
+    realConnect = SpectroTestAccess::Connect(spectro);
+    realSpectralData = SpectroTestAccess::GetSpectralData(spectro);
+    realWavelengthCount = SpectroTestAccess::GetWavelengthCount(spectro);
 }
 
 void tst_ColorEntryMeasuring::init()
@@ -235,17 +237,17 @@ void tst_ColorEntryMeasuring::init()
 
 void tst_ColorEntryMeasuring::cleanup()
 {
-    spectro.Connect = realConnect;
-    spectro.GetSpectralData = realSpectralData;
-    spectro.GetWavelengthCount = realWavelengthCount;
+    SpectroTestAccess::Connect(spectro) = realConnect;
+    SpectroTestAccess::GetSpectralData(spectro) = realSpectralData;
+    SpectroTestAccess::GetWavelengthCount(spectro) = realWavelengthCount;
     m_sides.sim.AnswerCommands(nullptr, nullptr);
     m_sides.finish();
 }
 
 void tst_ColorEntryMeasuring::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 // Three sets give three spectra (fractions, D50/2, their condition); a later
@@ -350,7 +352,7 @@ void tst_ColorEntryMeasuring::measureLabel()
     dialog._CheckForData();
     QCOMPARE(label(dialog), shown);
     // Never a Connect from the dialog; the label commands go out on every tick.
-    QCOMPARE(spectro.IsConnected(), attached);
+    QCOMPARE(SpectroTestAccess::IsConnected(spectro)(), attached);
     if (attached)
         QCOMPARE(SimulatedInstrument::commands(m_sides.sim).first(), QStringLiteral("Meas Get FilterPosition"));
     m_sides.sim.SetAttached(1);
@@ -372,14 +374,14 @@ void tst_ColorEntryMeasuring::resetInstrumentConnection()
     QFETCH(bool, attached);
     QFETCH(int, connects);
     if (!connected)
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     m_sides.sim.SetAttached(attached ? 1 : 0);
     connectCalls = 0;
-    spectro.Connect = countingConnect;
+    SpectroTestAccess::Connect(spectro) = countingConnect;
     LogCapture::Scope log;
     ColorEntryDialog::ResetInstrumentConnection();
     QCOMPARE(connectCalls, connects);
-    QCOMPARE(spectro.IsConnected(), attached);
+    QCOMPARE(SpectroTestAccess::IsConnected(spectro)(), attached);
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(log.text().count(QStringLiteral("spectro re-connected in ResetInstrumentConnection")), connects);
     QVERIFY(log.text().contains(QStringLiteral("After spectro reconnect loop in ResetInstrumentConnection")));
@@ -403,9 +405,9 @@ void tst_ColorEntryMeasuring::unusableSetsAreNamed()
     QFETCH(QStringList, stored);
     QFETCH(QString, named);
     if (wrongCount)
-        spectro.GetWavelengthCount = thirtySixWavelengths;
+        SpectroTestAccess::GetWavelengthCount(spectro) = thirtySixWavelengths;
     else
-        spectro.GetSpectralData = notANumberInSetOne;
+        SpectroTestAccess::GetSpectralData(spectro) = notANumberInSetOne;
     ColorEntryDialog dialog;
     dialog.Initialize();
     m_sides.answers({"Ok"});
@@ -704,12 +706,12 @@ void tst_ColorEntryMeasuring::spotModeAroundTheEntry()
     QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("C1")}));
     auto form = m_sides.localPageWithDetail(&m_entry);
     if (!connected)
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     m_sides.sim.ClearCommandLog();
     m_sides.answers({accept ? "Ok|designationLineEdit=Added" : "Cancel"});
     QCOMPARE(form->_addDetailItem(), accept);
     QCOMPARE(SimulatedInstrument::commands(m_sides.sim), commands);
-    QVERIFY(spectro.IsConnected());
+    QVERIFY(SpectroTestAccess::IsConnected(spectro)());
     const QStringList stored = accept ? QStringList{"Added", "C1"} : QStringList{"C1"};
     QCOMPARE(sorted(colorNames(m_sides.local, QStringLiteral("Inks"))), stored);
 }

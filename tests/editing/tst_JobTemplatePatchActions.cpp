@@ -4,6 +4,7 @@
 
 #include "ColorDataViewButton.h"
 #include "ColorPatch.h"
+#include "CommandChannel.h"
 #include "ScriptedPromptAnswerer.h"
 #include "ColorLibraryPageFixture.h"
 #include "JobTemplate.h"
@@ -12,6 +13,7 @@
 #include "JobTemplateControlForm.h"
 #include "JobTemplatePatches.h"
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 #include "SwatchLab.h"
 
 #include <QComboBox>
@@ -223,8 +225,8 @@ void tst_JobTemplatePatchActions::cleanup()
 
 void tst_JobTemplatePatchActions::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_JobTemplatePatchActions::spotModeAroundPatchDialogs_data()

@@ -3,6 +3,7 @@
 // Test support: the simulated instrument loaded as the program loads its
 // driver, and its control functions.
 
+#include "CommandChannel.h"
 #include "OmbrelSimControl.h"
 #include "Spectro.h"
 
@@ -24,8 +25,7 @@ inline bool load(OmbrelSimControl& control, QString* error)
 
 inline bool connect()
 {
-    spectro.SetOption("Connection_Method", "USB");
-    return spectro.Connect();
+    return CommandChannel::connect();
 }
 
 // Answers the commands that match the pattern with `reply`, or fails them when

@@ -1,9 +1,11 @@
 #include "AccessLevelGuard.h"
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "Utilities.h"
 
 #include <QStandardPaths>
@@ -53,8 +55,8 @@ void tst_AccessLevelGuard::init()
 
 void tst_AccessLevelGuard::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_AccessLevelGuard::levelComesBack_data()

@@ -1,7 +1,9 @@
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "ProgressPoll.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 
 #include <QDir>
 #include <QFile>
@@ -298,7 +300,7 @@ void tst_InstrumentBackup::cancelSendsAbort()
     source.cancel();
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QStringLiteral("Abort")});
     // Also with no instrument to hear it.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     m_sim.ClearCommandLog();
     source.cancel();
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QStringLiteral("Abort")});
@@ -517,7 +519,7 @@ void tst_InstrumentBackup::noProgressWithoutAJob()
     source.setProgressPollInterval(1);
     QVERIFY(source.BackupInstrument(m_folder.filePath(QStringLiteral("done.bkq"))));
     QVERIFY(ReplyReader::askQuietly(QStringLiteral("GetProgress")).refused());
-    QVERIFY(spectro.GetLastErrorCode() != 0);
+    QVERIFY(SpectroTestAccess::GetLastErrorCode(spectro)() != 0);
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentBackup)

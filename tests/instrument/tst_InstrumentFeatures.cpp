@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "SimulatedInstrument.h"
 
@@ -119,7 +120,7 @@ void tst_InstrumentFeatures::bitmapIsReplacedOnEachRead()
     QVERIFY(!source.HasFeature(36));
     // An instrument that no longer answers leaves no feature behind.
     m_sim.AnswerCommands(nullptr, nullptr);
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     source.ReadFeatures();
     QVERIFY(!source.HasFeature(0));
 }

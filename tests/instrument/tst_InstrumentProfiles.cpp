@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
@@ -1101,7 +1102,7 @@ void tst_InstrumentProfiles::wholeProfileRecordedBeforeItsClearIsKept()
     const UserProfile before = readProfile(QStringLiteral("Default"));
     QCOMPARE(before.tools.size(), 5);
     UnfinishedUserProfile::begin(QStringLiteral("Default"));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source).removed, QString());
@@ -1279,7 +1280,7 @@ void tst_InstrumentProfiles::cleanupRemovesOnlyWhatWasWritten()
         QVERIFY(m_source->storeNewToolWidget(tool, second ? source.tools.lastKey() : source.tools.firstKey(),
                                              QVariant(target)));
     }
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);

@@ -1,8 +1,10 @@
+#include "CommandChannel.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 
 #include <QJsonArray>
 #include <QStandardPaths>
@@ -42,8 +44,8 @@ void tst_InstrumentReadBack::init()
 
 void tst_InstrumentReadBack::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_InstrumentReadBack::unconfirmedSelectConfirmsNothing_data()

@@ -1,4 +1,5 @@
 #include "ColorSettingsModel.h"
+#include "CommandChannel.h"
 #include "FunctionSettingsModel.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
@@ -568,7 +569,7 @@ void tst_InstrumentSettingsModels::colorRecordFailsOnAValueOutsideTheVocabulary(
 
 void tst_InstrumentSettingsModels::withoutInstrumentNothingIsSent()
 {
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     m_sim.ClearCommandLog();
     InstrumentUserProfileFunctionSettingsModel functions(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
     InstrumentUserProfileColorSettingsModel colors(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));

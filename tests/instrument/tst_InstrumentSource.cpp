@@ -4,6 +4,7 @@
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "Spectro.h"
+#include "SpectroTestAccess.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
@@ -59,8 +60,7 @@ ReplyReader::Answer service(const QString& command)
 
 bool connectInstrument()
 {
-    spectro.SetOption("Connection_Method", "USB");
-    return spectro.Connect();
+    return CommandChannel::connect();
 }
 
 } // namespace
@@ -138,7 +138,7 @@ void tst_InstrumentSource::failuresAreReported()
     if (!failPattern.isEmpty())
         m_sim.FailCommands(failPattern.toUtf8().constData(), 0);
     if (!connected)
-        spectro.Disconnect();
+        CommandChannel::disconnect();
 
     ReplyReader::Answer answer;
     {
@@ -151,8 +151,8 @@ void tst_InstrumentSource::failuresAreReported()
     }
     QVERIFY(answer.refused());
     QVERIFY(answer.text().isEmpty());
-    QVERIFY(spectro.GetLastErrorCode() != 0);
-    const QString driverText = QString::fromUtf8(spectro.GetLastErrorString());
+    QVERIFY(SpectroTestAccess::GetLastErrorCode(spectro)() != 0);
+    const QString driverText = QString::fromUtf8(SpectroTestAccess::GetLastErrorString(spectro)());
     QVERIFY(!driverText.isEmpty());
     QCOMPARE(answer.failure(), driverText);
     // The same failure asked quietly: the same words, nothing logged.
@@ -200,7 +200,7 @@ void tst_InstrumentSource::emptyAnswerIsNoFailure()
     QVERIFY(!version.text().isEmpty());
 
     // The same list from an instrument that went away is a failure.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(ReplyReader::ask(command).refused());
     QCOMPARE(log.lines().value(0), command);
 }
@@ -241,7 +241,7 @@ void tst_InstrumentSource::binaryCountOutsideTheBufferIsNoReply()
 
 void tst_InstrumentSource::binaryFrameWithoutReplyIsLogged()
 {
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     LogCapture::Scope log;
     QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).refused());
     QCOMPARE(log.lines(), QStringList{QStringLiteral("UserProfile Set New")});
@@ -265,7 +265,7 @@ void tst_InstrumentSource::serviceExchange()
 
     // A command the instrument refuses has no "0x00".
     QVERIFY(service(QStringLiteral("Frobnicate Get")).refused());
-    QVERIFY(spectro.GetLastErrorCode() != 0);
+    QVERIFY(SpectroTestAccess::GetLastErrorCode(spectro)() != 0);
 }
 
 void tst_InstrumentSource::serviceKeyFollowsTheSerialNumber()
@@ -274,8 +274,11 @@ void tst_InstrumentSource::serviceKeyFollowsTheSerialNumber()
     QVERIFY(Utilities::StartServiceSequence());
     QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
 
-    // Another instrument: the key set up for the first one no longer fits.
+    // Another instrument, connected: the key set up for the first one no
+    // longer fits.
     QVERIFY(m_sim.SetSerialNumber("2000002"));
+    CommandChannel::disconnect();
+    QVERIFY(connectInstrument());
     QVERIFY(service(QStringLiteral("CalStatus Get")).unreadable());
     QVERIFY(Utilities::StartServiceSequence());
     QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
@@ -284,14 +287,14 @@ void tst_InstrumentSource::serviceKeyFollowsTheSerialNumber()
 void tst_InstrumentSource::noSecretReachesTheLog()
 {
     const QByteArray block = Utilities::Instance()->m_keyBlock;
-    const QByteArray key = Utilities::ConvertSerialNumber(QString::fromLatin1(spectro.GetSerialNum()), block);
+    const QByteArray key = Utilities::ConvertSerialNumber(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)()), block);
     LogCapture::Scope log;
     QVERIFY(Utilities::StartServiceSequence());
     QCOMPARE(service(QStringLiteral("CalStatus Get")).text(), QStringLiteral("OK"));
     service(QStringLiteral("Frobnicate Get"));
     m_sim.FailCommands("CalStatus", 0);
     QVERIFY(service(QStringLiteral("CalStatus Get")).refused());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(service(QStringLiteral("CalStatus Get")).refused());
 
     const QString text = log.text();

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "InstrumentUserProfileModel.h"
 #include "LogCapture.h"
 #include "SimulatedInstrument.h"
@@ -294,7 +295,7 @@ void tst_InstrumentUserProfileModel::cellsOutsideTheSettingsSendNothing()
 
 void tst_InstrumentUserProfileModel::withoutInstrumentNothingIsSent()
 {
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     m_sim.ClearCommandLog();
     for (int column = 1; column <= 8; ++column) {
         QVERIFY(!cell(column).isValid());

@@ -1,7 +1,9 @@
+#include "CommandChannel.h"
 #include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "Utilities.h"
 
 #include <QStandardPaths>
@@ -73,8 +75,8 @@ void tst_ReplyReader::init()
 
 void tst_ReplyReader::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_ReplyReader::integers_data()

@@ -22,6 +22,9 @@ private slots:
     void simulatedInstrumentBindsFromApplicationFolder();
     void serialNumberReadsOnlyAsOne_data();
     void serialNumberReadsOnlyAsOne();
+    void serialNumberKeptForTheConnection();
+    void spectralSetsReadByTheirRules_data();
+    void spectralSetsReadByTheirRules();
 };
 
 namespace {
@@ -29,14 +32,10 @@ namespace {
 QStringList boundEntryPoints()
 {
     QStringList names;
-#define OMBREL_TEST_BOUND(name) \
-    if (spectro.name)           \
+#define OMBREL_TEST_BOUND(name)             \
+    if (SpectroTestAccess::name(spectro))   \
         names << QStringLiteral(#name);
-#define OMBREL_TEST_BOUND_COMMAND(name)        \
-    if (SpectroTestAccess::name(spectro))      \
-        names << QStringLiteral(#name);
-    OMBREL_DRIVER_ENTRY_POINTS_SPLIT(OMBREL_TEST_BOUND, OMBREL_TEST_BOUND_COMMAND)
-#undef OMBREL_TEST_BOUND_COMMAND
+    OMBREL_DRIVER_ENTRY_POINTS(OMBREL_TEST_BOUND)
 #undef OMBREL_TEST_BOUND
     return names;
 }
@@ -70,7 +69,7 @@ void tst_Spectro::completeDriverBindsEveryEntryPoint()
     QVERIFY(spectro.hModule);
     QCOMPARE(boundEntryPoints().size(), Spectro::EntryPointCount);
     QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("anything")), QByteArray("complete"));
-    QCOMPARE(QByteArray(spectro.GetInterfaceVersion()), QByteArray("complete"));
+    QCOMPARE(QByteArray(SpectroTestAccess::GetInterfaceVersion(spectro)()), QByteArray("complete"));
 }
 
 void tst_Spectro::missingRequiredEntryPointClearsTheTable()
@@ -101,7 +100,7 @@ void tst_Spectro::secondLoadClosesTheFirstLibrary()
     QVERIFY(spectro.LoadDLL(TEST_DRIVER_NO_OPTIONAL));
     QVERIFY(!isLoaded(TEST_DRIVER_COMPLETE));
     QCOMPARE(QByteArray(SpectroTestAccess::Execute(spectro)("")), QByteArray("no-optional"));
-    QVERIFY(!spectro.GetInterfaceVersion); // nothing left over from the first library
+    QVERIFY(!SpectroTestAccess::GetInterfaceVersion(spectro)); // nothing left over from the first library
 }
 
 void tst_Spectro::missingFileGivesTheLoaderText()
@@ -168,10 +167,124 @@ void tst_Spectro::serialNumberReadsOnlyAsOne()
     spectro.Init();
     QCOMPARE(CommandChannel::serialNumber(), QString());
     g_serial = given.constData();
-    spectro.GetSerialNum = &givenSerial;
+    SpectroTestAccess::GetSerialNum(spectro) = &givenSerial;
     QCOMPARE(CommandChannel::serialNumber(), read);
     spectro.Init();
     g_serial = nullptr;
+}
+
+void tst_Spectro::serialNumberKeptForTheConnection()
+{
+    spectro.Init();
+    g_serial = "1111111";
+    SpectroTestAccess::GetSerialNum(spectro) = &givenSerial;
+    QCOMPARE(CommandChannel::serialNumber(), QStringLiteral("1111111"));
+    // The driver is asked once per connection.
+    g_serial = "2222222";
+    QCOMPARE(CommandChannel::serialNumber(), QStringLiteral("1111111"));
+    CommandChannel::disconnect();
+    QCOMPARE(CommandChannel::serialNumber(), QStringLiteral("2222222"));
+    g_serial = "3333333";
+    CommandChannel::connect();
+    QCOMPARE(CommandChannel::serialNumber(), QStringLiteral("3333333"));
+    spectro.Init();
+    g_serial = nullptr;
+}
+
+namespace {
+
+// A driver's measurement: its set count and names, its wavelength count, and
+// one value that may differ from the others.
+int g_setCount = 0;
+const char* g_setName = nullptr;
+int g_wavelengthCount = 0;
+float g_oddValue = 0;
+int g_oddIndex = -1;
+
+int givenSetCount()
+{
+    return g_setCount;
+}
+
+const char* givenSetName(int)
+{
+    return g_setName;
+}
+
+int givenWavelengthCount()
+{
+    return g_wavelengthCount;
+}
+
+float givenValue(int, int wavelength)
+{
+    return wavelength == g_oddIndex ? g_oddValue : 50.0f;
+}
+
+} // namespace
+
+void tst_Spectro::spectralSetsReadByTheirRules_data()
+{
+    QTest::addColumn<int>("setCount");
+    QTest::addColumn<QByteArray>("setName");
+    QTest::addColumn<int>("wavelengthCount");
+    QTest::addColumn<float>("oddValue");
+    QTest::addColumn<int>("readCount");
+    QTest::addColumn<QString>("readName");
+    QTest::addColumn<bool>("valuesRead");
+
+    const float infinity = std::numeric_limits<float>::infinity();
+    QTest::newRow("four sets") << 4 << QByteArray("M2") << 31 << 12.5f << 4 << "M2" << true;
+    QTest::newRow("as many sets as may be") << 16 << QByteArray("M0") << 31 << 0.0f << 16 << "M0" << true;
+    QTest::newRow("more sets than may be") << 17 << QByteArray("M0") << 31 << 0.0f << 0 << "" << false;
+    QTest::newRow("a negative set count") << -1 << QByteArray("M0") << 31 << 0.0f << 0 << "" << false;
+    QTest::newRow("no sets") << 0 << QByteArray("M0") << 31 << 0.0f << 0 << "" << false;
+    QTest::newRow("a set name with a blank") << 4 << QByteArray("M 1") << 31 << 0.0f << 4 << "" << true;
+    QTest::newRow("a set name too long") << 4 << QByteArray(17, 'M') << 31 << 0.0f << 4 << "" << true;
+    QTest::newRow("other wavelengths") << 4 << QByteArray("M1") << 36 << 0.0f << 4 << "M1" << false;
+    QTest::newRow("no wavelengths") << 4 << QByteArray("M1") << 0 << 0.0f << 4 << "M1" << false;
+    QTest::newRow("a value not a number") << 4 << QByteArray("M1") << 31 << std::numeric_limits<float>::quiet_NaN()
+                                          << 4 << "M1" << false;
+    QTest::newRow("an infinite value") << 4 << QByteArray("M1") << 31 << infinity << 4 << "M1" << false;
+    QTest::newRow("a negative infinite value") << 4 << QByteArray("M1") << 31 << -infinity << 4 << "M1" << false;
+}
+
+void tst_Spectro::spectralSetsReadByTheirRules()
+{
+    QFETCH(int, setCount);
+    QFETCH(QByteArray, setName);
+    QFETCH(int, wavelengthCount);
+    QFETCH(float, oddValue);
+    QFETCH(int, readCount);
+    QFETCH(QString, readName);
+    QFETCH(bool, valuesRead);
+
+    spectro.Init();
+    g_setCount = setCount;
+    g_setName = setName.constData();
+    g_wavelengthCount = wavelengthCount;
+    g_oddValue = oddValue;
+    g_oddIndex = 30;
+    SpectroTestAccess::GetSpectralSetCount(spectro) = &givenSetCount;
+    SpectroTestAccess::GetSpectralSetName(spectro) = &givenSetName;
+    SpectroTestAccess::GetWavelengthCount(spectro) = &givenWavelengthCount;
+    SpectroTestAccess::GetSpectralData(spectro) = &givenValue;
+
+    QCOMPARE(CommandChannel::spectralSetCount(), readCount);
+    QCOMPARE(CommandChannel::spectralSetName(0), readName);
+    // A set past the count is none.
+    QCOMPARE(CommandChannel::spectralSetName(readCount), QString());
+    QVector<double> values;
+    QCOMPARE(CommandChannel::spectralData(0, 31, values), valuesRead);
+    if (valuesRead) {
+        QCOMPARE(values.size(), 31);
+        QCOMPARE(values.at(0), 50.0);
+        QCOMPARE(values.at(30), double(oddValue));
+    } else {
+        QVERIFY(values.isEmpty());
+    }
+    QVERIFY(!CommandChannel::spectralData(readCount, 31, values));
+    spectro.Init();
 }
 
 QTEST_GUILESS_MAIN(tst_Spectro)

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "FakeUpdateServer.h"
 #include "NetworkLimits.h"
 #include "OmbrelVersion.h"
@@ -7,6 +8,7 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "SoftwareUpdateDialog.h"
+#include "SpectroTestAccess.h"
 #include "TestCertificates.h"
 #include "UpdateAddresses.h"
 
@@ -755,7 +757,7 @@ void tst_SoftwareUpdateDialog::firmwareVersionRecorded()
                  QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
     }
     m_sim.AnswerCommands(nullptr, nullptr);
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     SoftwareUpdateDialog::SetFirmwareVersionInSettings();
     QCOMPARE(QSettings().value(QStringLiteral("FirmwareVersion")).toString(),
              QStringLiteral("Ombrel Ravin Firmware 4.2.7105"));
@@ -932,8 +934,8 @@ void tst_SoftwareUpdateDialog::payloadIsCheckedAndInstalled()
     QCOMPARE(m_launcher.calls, calls);
     // The firmware version is recorded only for an installation that started.
     QCOMPARE(QSettings().contains(QStringLiteral("FirmwareVersion")), succeeded);
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
     QVERIFY(stagingFolders().isEmpty());
     if (prompts == QLatin1String("Download Error")) {
         QVERIFY(!QFile::exists(stored));

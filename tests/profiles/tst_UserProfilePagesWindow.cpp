@@ -6,6 +6,7 @@
 
 #include "AppExtensions.h"
 #include "ColorLibrariesForm.h"
+#include "CommandChannel.h"
 #include "DataAccessor.h"
 #include "DragOrigin.h"
 #include "FormListWidget.h"
@@ -17,6 +18,7 @@
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "ToolContainerWidget.h"
 #include "UserProfile.h"
 #include "UserProfileFile.h"
@@ -103,8 +105,8 @@ void tst_UserProfilePagesWindow::cleanup()
 
 void tst_UserProfilePagesWindow::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 std::unique_ptr<MainWindow> tst_UserProfilePagesWindow::makeWindow()

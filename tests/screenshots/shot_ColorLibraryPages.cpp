@@ -5,9 +5,11 @@
 
 #include "ColorLibrariesForm.h"
 #include "ColorLibraryPageFixture.h"
+#include "CommandChannel.h"
 #include "LibraryFileManager.h"
 #include "MainWindow.h"
 #include "ScreenshotSupport.h"
+#include "SpectroTestAccess.h"
 #include "ui_MainWindow.h"
 
 #include <QDir>
@@ -74,8 +76,8 @@ void shot_ColorLibraryPages::grab()
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/ColorLibraryPages.png")));
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_ColorLibraryPages)

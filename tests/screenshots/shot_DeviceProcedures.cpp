@@ -2,6 +2,7 @@
 // the spot box, the main window's progress dialog during a timed wait, and
 // the failure box after an Abort in the scan box.
 
+#include "CommandChannel.h"
 #include "DeviceWindowShot.h"
 #include "SimulatedContent.h"
 #include "VirtualDeviceClock.h"
@@ -93,7 +94,7 @@ void shot_DeviceProcedures::grab()
     QVERIFY(steps.isEmpty());
     QVERIFY(clock.waits.size() > 7);
     QVERIFY(!window.progressDialog().isVisible());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_DeviceProcedures)

@@ -2,6 +2,7 @@
 // instrument, on each of its three tabs; the backup reminder at connection,
 // the restore question and the internal firmware restore's password question.
 
+#include "CommandChannel.h"
 #include "DeviceWindowShot.h"
 #include "SimulatedContent.h"
 
@@ -121,7 +122,7 @@ void shot_DeviceSettings::grab()
     withModals([&]() { page->findChild<QPushButton*>(QStringLiteral("internalFirmwareRestorePushButton"))->click(); },
                {saveBox("DeviceSettings-internal-restore-warning.png", QMessageBox::Ok),
                 saveBox("DeviceSettings-internal-restore-password.png", QMessageBox::Cancel)});
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 void shot_DeviceSettings::save(QWidget& window, const char* fileName)

@@ -2,6 +2,7 @@
 // detail lists its patches with their patch-type icons) beside the job page
 // of the simulated instrument.
 
+#include "CommandChannel.h"
 #include "DBSource.h"
 #include "FormListWidget.h"
 #include "InstrumentSource.h"
@@ -117,7 +118,7 @@ void shot_JobPages::grab()
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/JobPages.png")));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_JobPages)

@@ -2,6 +2,7 @@
 // main window's progress dialog while the first scan series is processed.
 // The run is then cancelled and ends with the box that says so.
 
+#include "CommandChannel.h"
 #include "DeviceProfileDetail.h"
 #include "DeviceWindowShot.h"
 #include "LampCharacterization.h"
@@ -65,7 +66,7 @@ void shot_LampCharacterization::grab()
              QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process was cancelled."));
     QVERIFY(!window.progressDialog().isVisible());
     QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_LampCharacterization)

@@ -2,6 +2,7 @@
 // reaches the button that opened it; then with the simulated instrument
 // connected and both colour-library pages open.
 
+#include "CommandChannel.h"
 #include "MainWindow.h"
 #include "ScreenshotSupport.h"
 #include "SimulatedInstrument.h"
@@ -57,7 +58,7 @@ void shot_MainWindow::grab()
     QCoreApplication::processEvents();
     window.repaint();
     save(window, "MainWindow-instrument-connected.png");
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 void shot_MainWindow::save(QWidget& window, const char* fileName)

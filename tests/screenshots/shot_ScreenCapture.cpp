@@ -1,6 +1,7 @@
 // The remote-screen dialog on the simulated instrument, right- and
 // left-handed: the instrument's tool menu, and a tool's page after a tap.
 
+#include "CommandChannel.h"
 #include "InstrumentSource.h"
 #include "MainWindow.h"
 #include "ReplyReader.h"
@@ -62,7 +63,7 @@ void shot_ScreenCapture::grab()
     const QImage image = dialog.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + file));
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_ScreenCapture)

@@ -6,10 +6,12 @@
 // characters, more than its tile holds (it ends in "…").
 
 #include "AppExtensions.h"
+#include "CommandChannel.h"
 #include "MainWindow.h"
 #include "ProfilePagesFixture.h"
 #include "ProfilesExtensions.h"
 #include "ScreenshotSupport.h"
+#include "SpectroTestAccess.h"
 #include "ToolContainerWidget.h"
 #include "ToolWidget.h"
 #include "UserProfilesDetail.h"
@@ -47,8 +49,8 @@ void shot_UserProfilePages::grab()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // The window makes its own connection, as when the instrument is plugged
     // in, so that its side shows the instrument's name and pages.
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
     ScriptedPromptAnswerer atConnection({QStringLiteral("Abort")});   // a backup reminder is declined
     Prompt::setAnswerer(&atConnection);
     window.checkForInstrument();
@@ -101,8 +103,8 @@ void shot_UserProfilePages::grab()
     tile->setTool(renamed);
     QTest::qWait(100);
     ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-LongToolLabel.png"));
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 QTEST_MAIN(shot_UserProfilePages)

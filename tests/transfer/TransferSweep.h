@@ -93,6 +93,7 @@
 // TRANSFER_SWEEP_REPORT, when set, names a folder into which each program
 // writes its failing rows, one per line: path, fault, command, problem.
 
+#include "CommandChannel.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "DatabaseFixture.h"
@@ -348,7 +349,7 @@ private:
     bool nextConnection()
     {
         if (InstrumentSource::isConnected())
-            spectro.Disconnect();
+            CommandChannel::disconnect();
         m_sim.SetAttached(1);
         return SimulatedInstrument::connect();
     }
@@ -617,7 +618,7 @@ inline void TransferSweep::initTestCase()
     QVERIFY(m_local.deleteUserProfile(kept));
 
     m_base = QByteArray(m_sim.StateJson());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     // The local database as every row starts from it, kept beside it.
     m_baseLocal = localItems();
     m_localFile = DataAccessor::Instance()->databasePath();
@@ -631,7 +632,7 @@ inline void TransferSweep::initTestCase()
 inline bool TransferSweep::restart()
 {
     if (InstrumentSource::isConnected())
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     clearFaults();
     m_sim.Reset();
     m_sim.SetProgressStep(100);
@@ -1015,7 +1016,7 @@ inline bool TransferSweep::transferOpen()
     // without one the instrument refuses the file before looking for it.
     const QByteArray line = "AddLibrary;" + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")).toLatin1();
     const char* reply = SpectroTestAccess::Execute(spectro)(line.constData());
-    const QString error = QString::fromUtf8(spectro.GetLastErrorString ? spectro.GetLastErrorString() : "");
+    const QString error = QString::fromUtf8(SpectroTestAccess::GetLastErrorString(spectro) ? SpectroTestAccess::GetLastErrorString(spectro)() : "");
     return (!reply || !*reply) && error.contains(QLatin1String("not found"), Qt::CaseInsensitive);
 }
 

@@ -1,3 +1,4 @@
+#include "CommandChannel.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "InstrumentOverwrite.h"
@@ -201,7 +202,7 @@ void tst_InstrumentOverwriteKilled::initTestCase()
     profile.tools.first().setLabel(QStringLiteral("New tool"));
     m_newProfile = toolLabels(profile);
     m_base = QByteArray(m_sim.StateJson());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
 }
 
 void tst_InstrumentOverwriteKilled::cleanupTestCase()
@@ -214,7 +215,7 @@ void tst_InstrumentOverwriteKilled::cleanupTestCase()
 bool tst_InstrumentOverwriteKilled::restart()
 {
     if (InstrumentSource::isConnected())
-        spectro.Disconnect();
+        CommandChannel::disconnect();
     m_sim.Reset();
     m_sim.SetProgressStep(100);
     return m_sim.SetStateJson(m_base.constData()) && SimulatedInstrument::connect();
@@ -422,7 +423,7 @@ void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill()
     QVERIFY2(runKilled(kind, pattern, beforeCommand), "the overwrite ended before the command");
 
     // The next start: the instrument as it was at the kill.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_instrument);
@@ -480,7 +481,7 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
 
     QVERIFY2(runKilledAfterLocalCopy(kind, kept), "the overwrite ended without the copy");
 
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument).removed, QString());
@@ -547,7 +548,7 @@ void tst_InstrumentOverwriteKilled::operatorsProfilesAreKeptAfterTheKill()
     QVERIFY2(runKilled(QStringLiteral("profile"), pattern, beforeCommand), "the overwrite ended before the command");
 
     // The instrument as it was at the kill, and what the operator did on it.
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
     if (act == QLatin1String("make")) {
@@ -557,7 +558,7 @@ void tst_InstrumentOverwriteKilled::operatorsProfilesAreKeptAfterTheKill()
         QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Select"), renamed).answered());
     }
     QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name Mine")).answered());
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
 
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_instrument);
