@@ -22,6 +22,7 @@
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
 #include "ColorLibrary.h"
+#include "CommandChannel.h"
 #include "DBSource.h"
 #include "InstrumentLibraryReader.h"
 #include "InstrumentOverwrite.h"
@@ -49,7 +50,6 @@
 #include <vector>
 
 // The driver's command entry points, which only the command channel calls.
-#if __has_include("../tests/instrument/SpectroTestAccess.h")
 #include "../tests/instrument/SpectroTestAccess.h"
 static OmbrelExecuteFn& executeEntry()
 {
@@ -59,16 +59,6 @@ static OmbrelExecuteBinaryFn& executeBinaryEntry()
 {
     return SpectroTestAccess::ExecuteBinary(spectro);
 }
-#else
-static OmbrelExecuteFn& executeEntry()
-{
-    return spectro.Execute;
-}
-static OmbrelExecuteBinaryFn& executeBinaryEntry()
-{
-    return spectro.ExecuteBinary;
-}
-#endif
 
 namespace {
 
@@ -154,7 +144,7 @@ void replay(const std::vector<Recorded>& commands)
         if (command.binary)
             g_executeBinary(command.bytes.data(), int64_t(command.bytes.size()), command.wait, reply.data(), capacity);
         else if (!*g_execute(command.bytes.c_str()))
-            spectro.GetLastErrorCode();
+            CommandChannel::lastErrorCode();
     }
 }
 
@@ -382,6 +372,6 @@ int main(int argc, char** argv)
                 kRounds);
     for (Ombrel::ColorLibrary* made : libraries)
         delete made;
-    spectro.Disconnect();
+    CommandChannel::disconnect();
     return allRan ? 0 : 1;
 }

@@ -3,8 +3,10 @@
 #include "ColorDataLabLch.h"
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
+#include "CommandChannel.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "StandardRecordReadBack.h"
 #include "Tolerance.h"
 
@@ -138,8 +140,8 @@ void tst_StandardRecordReadBack::init()
 
 void tst_StandardRecordReadBack::cleanupTestCase()
 {
-    if (spectro.Disconnect)
-        spectro.Disconnect();
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
 }
 
 void tst_StandardRecordReadBack::store(const QVector<Command>& record)
