@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -264,13 +265,46 @@ bool isDecimal(const QStringRef& text)
     return i == n;
 }
 
+// The value of a text isDecimal() accepts, converted without the locale
+// machinery of QStringRef::toDouble() (most of a read-out's cost): both
+// round correctly, so a normal number or a zero of zeros comes out the same.
+// Anything else (out of range, subnormal, a zero of an underflow) is left to
+// toDouble(), whose verdict stands.
+double decimalToDouble(const QStringRef& text, bool* ok)
+{
+    char bytes[72];
+    const int n = text.size();
+    int length = 0;
+    bool nonZeroDigit = false;
+    bool exponent = false;
+    for (int i = 0; i < n; ++i) {
+        const char c = char(text.at(i).unicode());
+        if (c == 'e' || c == 'E')
+            exponent = true;
+        else if (!exponent && c >= '1' && c <= '9')
+            nonZeroDigit = true;
+        // from_chars takes no plus sign.
+        if (i == 0 && c == '+')
+            continue;
+        bytes[length++] = c;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(bytes, bytes + length, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == bytes + length
+        && (std::isnormal(value) || (value == 0.0 && !nonZeroDigit))) {
+        *ok = true;
+        return value;
+    }
+    return text.toDouble(ok);
+}
+
 std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
 {
     const QStringRef text = reply.trimmed();
     if (text.size() > 64 || !isDecimal(text))
         return std::nullopt;
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = decimalToDouble(text, &ok);
     if (!ok || !std::isfinite(value) || value < low || value > high)
         return std::nullopt;
     return value;
@@ -338,18 +372,27 @@ namespace {
 template <class Value, class Read>
 std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read read)
 {
-    const QVector<QStringRef> fields = reply.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
-    if (fields.size() > maximum)
+    // The fields are walked in place: no list of them is built.
+    const int fields = reply.count(QLatin1Char(' ')) + 1;
+    if (fields > maximum)
         return std::nullopt;
     QVector<Value> values;
-    values.reserve(fields.size());
-    for (const QStringRef& field : fields) {
+    values.reserve(fields);
+    int begin = 0;
+    while (true) {
+        int end = reply.indexOf(QLatin1Char(' '), begin);
+        if (end < 0)
+            end = reply.size();
+        const QStringRef field(&reply, begin, end - begin);
         if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
             return std::nullopt;
         const std::optional<Value> value = read(field);
         if (!value)
             return std::nullopt;
         values.append(*value);
+        if (end == reply.size())
+            break;
+        begin = end + 1;
     }
     return values;
 }
