@@ -329,11 +329,15 @@ std::optional<bool> ReplyReader::flag(const QString& reply)
 
 bool ReplyReader::isReadableText(const QString& reply)
 {
-    for (const QChar c : reply) {
-        const ushort u = c.unicode();
-        if (u == '\t' || u == '\n' || u == '\r')
+    const ushort* u = reply.utf16();
+    const ushort* const end = u + reply.size();
+    for (; u != end; ++u) {
+        // Printable ASCII, by far the most of every reply, in one test.
+        if (*u >= 0x20 && *u < 0x7F)
             continue;
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0xFFFD || u == 0xFFFE || u == 0xFFFF)
+        if (*u == '\t' || *u == '\n' || *u == '\r')
+            continue;
+        if (*u < 0x20 || *u == 0x7F || (*u >= 0x80 && *u < 0xA0) || *u == 0xFFFD || *u == 0xFFFE || *u == 0xFFFF)
             return false;
     }
     return true;
@@ -357,8 +361,9 @@ std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
 std::optional<QString> ReplyReader::word(const QString& reply, const QStringList& words)
 {
     const QString text = withoutChannelPadding(reply);
+    // Case folding keeps a text's length: a word of another length is not it.
     for (const QString& known : words) {
-        if (known.compare(text, Qt::CaseInsensitive) == 0)
+        if (known.size() == text.size() && known.compare(text, Qt::CaseInsensitive) == 0)
             return known;
     }
     return std::nullopt;
