@@ -298,9 +298,10 @@ double decimalToDouble(const QStringRef& text, bool* ok)
     return text.toDouble(ok);
 }
 
-std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+// The value of a text that is a decimal number from `low` to `high` whole,
+// without blanks around it.
+std::optional<double> untrimmedDecimalValue(const QStringRef& text, double low, double high)
 {
-    const QStringRef text = reply.trimmed();
     if (text.size() > 64 || !isDecimal(text))
         return std::nullopt;
     bool ok = false;
@@ -308,6 +309,11 @@ std::optional<double> decimalValue(const QStringRef& reply, double low, double h
     if (!ok || !std::isfinite(value) || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+{
+    return untrimmedDecimalValue(reply.trimmed(), low, high);
 }
 
 } // namespace
@@ -406,8 +412,9 @@ std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read r
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
 {
+    // A field has no blank at its ends (fieldsOf refuses it): nothing to trim.
     return fieldsOf<double>(reply, MaximumNumbers, [](const QStringRef& field) {
-        return decimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        return untrimmedDecimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     });
 }
 
