@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -264,16 +265,55 @@ bool isDecimal(const QStringRef& text)
     return i == n;
 }
 
-std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+// The value of a text isDecimal() accepts, converted without the locale
+// machinery of QStringRef::toDouble() (most of a read-out's cost): both
+// round correctly, so a normal number or a zero of zeros comes out the same.
+// Anything else (out of range, subnormal, a zero of an underflow) is left to
+// toDouble(), whose verdict stands.
+double decimalToDouble(const QStringRef& text, bool* ok)
 {
-    const QStringRef text = reply.trimmed();
+    char bytes[72];
+    const int n = text.size();
+    int length = 0;
+    bool nonZeroDigit = false;
+    bool exponent = false;
+    for (int i = 0; i < n; ++i) {
+        const char c = char(text.at(i).unicode());
+        if (c == 'e' || c == 'E')
+            exponent = true;
+        else if (!exponent && c >= '1' && c <= '9')
+            nonZeroDigit = true;
+        // from_chars takes no plus sign.
+        if (i == 0 && c == '+')
+            continue;
+        bytes[length++] = c;
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(bytes, bytes + length, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == bytes + length
+        && (std::isnormal(value) || (value == 0.0 && !nonZeroDigit))) {
+        *ok = true;
+        return value;
+    }
+    return text.toDouble(ok);
+}
+
+// The value of a text that is a decimal number from `low` to `high` whole,
+// without blanks around it.
+std::optional<double> untrimmedDecimalValue(const QStringRef& text, double low, double high)
+{
     if (text.size() > 64 || !isDecimal(text))
         return std::nullopt;
     bool ok = false;
-    const double value = text.toDouble(&ok);
+    const double value = decimalToDouble(text, &ok);
     if (!ok || !std::isfinite(value) || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+{
+    return untrimmedDecimalValue(reply.trimmed(), low, high);
 }
 
 } // namespace
@@ -295,11 +335,15 @@ std::optional<bool> ReplyReader::flag(const QString& reply)
 
 bool ReplyReader::isReadableText(const QString& reply)
 {
-    for (const QChar c : reply) {
-        const ushort u = c.unicode();
-        if (u == '\t' || u == '\n' || u == '\r')
+    const ushort* u = reply.utf16();
+    const ushort* const end = u + reply.size();
+    for (; u != end; ++u) {
+        // Printable ASCII, by far the most of every reply, in one test.
+        if (*u >= 0x20 && *u < 0x7F)
             continue;
-        if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0xFFFD || u == 0xFFFE || u == 0xFFFF)
+        if (*u == '\t' || *u == '\n' || *u == '\r')
+            continue;
+        if (*u < 0x20 || *u == 0x7F || (*u >= 0x80 && *u < 0xA0) || *u == 0xFFFD || *u == 0xFFFE || *u == 0xFFFF)
             return false;
     }
     return true;
@@ -323,8 +367,9 @@ std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
 std::optional<QString> ReplyReader::word(const QString& reply, const QStringList& words)
 {
     const QString text = withoutChannelPadding(reply);
+    // Case folding keeps a text's length: a word of another length is not it.
     for (const QString& known : words) {
-        if (known.compare(text, Qt::CaseInsensitive) == 0)
+        if (known.size() == text.size() && known.compare(text, Qt::CaseInsensitive) == 0)
             return known;
     }
     return std::nullopt;
@@ -338,18 +383,27 @@ namespace {
 template <class Value, class Read>
 std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read read)
 {
-    const QVector<QStringRef> fields = reply.splitRef(QLatin1Char(' '), Qt::KeepEmptyParts);
-    if (fields.size() > maximum)
+    // The fields are walked in place: no list of them is built.
+    const int fields = reply.count(QLatin1Char(' ')) + 1;
+    if (fields > maximum)
         return std::nullopt;
     QVector<Value> values;
-    values.reserve(fields.size());
-    for (const QStringRef& field : fields) {
+    values.reserve(fields);
+    int begin = 0;
+    while (true) {
+        int end = reply.indexOf(QLatin1Char(' '), begin);
+        if (end < 0)
+            end = reply.size();
+        const QStringRef field(&reply, begin, end - begin);
         if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
             return std::nullopt;
         const std::optional<Value> value = read(field);
         if (!value)
             return std::nullopt;
         values.append(*value);
+        if (end == reply.size())
+            break;
+        begin = end + 1;
     }
     return values;
 }
@@ -358,8 +412,9 @@ std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read r
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
 {
+    // A field has no blank at its ends (fieldsOf refuses it): nothing to trim.
     return fieldsOf<double>(reply, MaximumNumbers, [](const QStringRef& field) {
-        return decimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+        return untrimmedDecimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     });
 }
 

@@ -113,7 +113,40 @@ QString Utilities::ucn2wcs(const wchar_t* text)
 
 QString Utilities::ucn2wcs(const QString& token)
 {
-    return ucn2wcs(token.toStdWString().c_str());
+    // Decoded on the UTF-16 text itself, as the wide-character version does
+    // on its 32-bit units: the same for a text without surrogates, whose
+    // every unit is one character. A text with them goes the wide way.
+    const ushort* units = token.utf16();
+    const int size = token.size();
+    const auto at = [&](int i) { return i < size ? wchar_t(units[i]) : L'\0'; };
+    QString result;
+    result.reserve(size);
+    for (int i = 0; i < size;) {
+        const ushort unit = units[i];
+        if (QChar::isSurrogate(unit))
+            return ucn2wcs(token.toStdWString().c_str());
+        if (unit == 0)
+            break; // the wide text would end here
+        if (unit == '\\' && at(i + 1) == L'u') {
+            int value = 0;
+            int digits = 0;
+            while (digits < 4) {
+                const int digit = hexValue(at(i + 2 + digits));
+                if (digit < 0)
+                    break;
+                value = value * 16 + digit;
+                ++digits;
+            }
+            if (digits == 4) {
+                result += QChar(static_cast<ushort>(value));
+                i += 6;
+                continue;
+            }
+        }
+        result += QChar(unit);
+        ++i;
+    }
+    return result;
 }
 
 QString Utilities::stdWToQString(const std::wstring& text)

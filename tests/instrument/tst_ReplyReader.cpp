@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 // The reader of the instrument's replies: a value only when the whole reply
@@ -26,6 +28,7 @@ private slots:
     void integers();
     void numbers_data();
     void numbers();
+    void numbersAsQtReadsThem();
     void readOuts_data();
     void readOuts();
     void integerLists_data();
@@ -134,6 +137,35 @@ void tst_ReplyReader::numbers()
     QCOMPARE(read.has_value(), reads);
     if (reads)
         QCOMPARE(*read, value);
+}
+
+// The read-outs' numbers come out exactly as QString::toDouble() gives them,
+// at every edge of the form and range: the sign of a zero, subnormals, the
+// largest and smallest values, values past the range.
+void tst_ReplyReader::numbersAsQtReadsThem()
+{
+    const QStringList texts{QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("+0.000"),
+                            QStringLiteral("5."), QStringLiteral(".5"), QStringLiteral("+1"),
+                            QStringLiteral("-.25e-2"), QStringLiteral("0.1"), QStringLiteral("123456789012345678901234"),
+                            QStringLiteral("0.30000000000000004"), QStringLiteral("2.2250738585072014e-308"),
+                            QStringLiteral("2.2250738585072011e-308"), QStringLiteral("4.9e-324"),
+                            QStringLiteral("1e-320"), QStringLiteral("1e-400"), QStringLiteral("0e-999"),
+                            QStringLiteral("1.7976931348623157e308"), QStringLiteral("1.8e308"),
+                            QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("00012.50"),
+                            QStringLiteral("9007199254740993"), QStringLiteral("87.65432109876543210")};
+    for (const QString& text : texts) {
+        bool ok = false;
+        const double qt = text.toDouble(&ok);
+        const bool expected = ok && std::isfinite(qt);
+        const std::optional<double> read = ReplyReader::number(text, std::numeric_limits<double>::lowest(),
+                                                               std::numeric_limits<double>::max());
+        QVERIFY2(read.has_value() == expected, qPrintable(text));
+        if (read) {
+            QVERIFY2(std::memcmp(&*read, &qt, sizeof qt) == 0, qPrintable(text));
+            const std::optional<QVector<double>> all = ReplyReader::numbers(text + QLatin1Char(' ') + text);
+            QVERIFY2(all && all->size() == 2 && std::memcmp(&all->at(1), &qt, sizeof qt) == 0, qPrintable(text));
+        }
+    }
 }
 
 void tst_ReplyReader::readOuts_data()

@@ -26,6 +26,7 @@ private slots:
     void malformedEscapesStayInsideTheText();
     void escapingRoundTrips();
     void wideStringsAreCodePoints();
+    void unescapingTextAsWideText();
     void average_data();
     void average();
     void colourDifference();
@@ -165,6 +166,22 @@ void tst_Utilities::escapingRoundTrips()
         QVERIFY2(!escaped.contains(QLatin1Char(';')), qPrintable(escaped));
         QCOMPARE(Utilities::ucn2wcs(exactWide(escaped).get()), text);
     }
+}
+
+// A text is unescaped as its wide characters are: cut and malformed escapes,
+// escapes of surrogates, characters beyond the basic plane, a zero inside.
+void tst_Utilities::unescapingTextAsWideText()
+{
+    const QString beyond = QString::fromUcs4(U"\U0001F600");
+    const QStringList texts{QString(), QStringLiteral("Plain name"), QStringLiteral("\\u0041\\u00e9x"),
+                            QStringLiteral("\\u"), QStringLiteral("\\u12"), QStringLiteral("a\\u12G4b"),
+                            QStringLiteral("\\U0041"), QStringLiteral("\\\\u0041"), QStringLiteral("end\\"),
+                            QStringLiteral("\\uD83D\\uDE00"), QStringLiteral("\\uD83D alone"),
+                            QStringLiteral("x") + beyond + QStringLiteral("\\u0042"),
+                            QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"),
+                            QStringLiteral("\\u0000after"), QString(QChar(0xD800)) + QStringLiteral("lone")};
+    for (const QString& text : texts)
+        QCOMPARE(Utilities::ucn2wcs(text), Utilities::ucn2wcs(exactWide(text).get()));
 }
 
 void tst_Utilities::wideStringsAreCodePoints()
