@@ -28,6 +28,8 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <map>
+
 namespace {
 
 // Patch types (patch_types.patchType) and colour types (patch_types.patchColorType).
@@ -176,6 +178,31 @@ public:
     const QString& problem() const { return m_problem; }
 
 private:
+    // A statement run for each patch: prepared once in an export, run with
+    // the patch's values bound in order; null (logged) when it fails. The
+    // query stays valid while other statements run.
+    QSqlQuery* runForPatch(const QString& statement, const QVariantList& values)
+    {
+        auto prepared = m_patchStatements.find(statement);
+        if (prepared == m_patchStatements.end()) {
+            QSqlQuery query;
+            query.setForwardOnly(true);
+            if (!query.prepare(statement)) {
+                qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
+                return nullptr;
+            }
+            prepared = m_patchStatements.emplace(statement, query).first;
+        }
+        QSqlQuery& query = prepared->second;
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, values.at(i));
+        if (!query.exec()) {
+            qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
+            return nullptr;
+        }
+        return &query;
+    }
+
     bool finish(bool result)
     {
         m_out.flush();
@@ -374,12 +401,12 @@ private:
     void writeMeasurements(const PatchRow& row)
     {
         m_calStdPending = true;
-        QSqlQuery query;
-        if (run(query,
-                QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
-                    + measurementFrom(QStringLiteral("job_templates_reflectances"), QStringLiteral("r"))
-                    + QStringLiteral("ORDER BY r.rowid"),
-                {row.colorId, m_name})) {
+        if (QSqlQuery* found = runForPatch(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
+                                               + measurementFrom(QStringLiteral("job_templates_reflectances"),
+                                                                 QStringLiteral("r"))
+                                               + QStringLiteral("ORDER BY r.rowid"),
+                                           {row.colorId, m_name})) {
+            QSqlQuery& query = *found;
             while (query.next()) {
                 if (row.type == Paper || row.type == Solid) {
                     m_out << "CalStd=" << query.value(1).toString() << '\n';
@@ -408,12 +435,13 @@ private:
 
     void writeColorimetric(const PatchRow& row, const QString& table, const QString& values, const char* type)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
-                     + values + measurementFrom(table, QStringLiteral("l")) + QStringLiteral("ORDER BY l.id"),
-                 {row.colorId, m_name}))
+        QSqlQuery* found =
+            runForPatch(QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
+                            + values + measurementFrom(table, QStringLiteral("l")) + QStringLiteral("ORDER BY l.id"),
+                        {row.colorId, m_name});
+        if (!found)
             return;
+        QSqlQuery& query = *found;
         while (query.next()) {
             calibrationStandard(query.value(3));
             colorSpace(type);
@@ -425,13 +453,12 @@ private:
 
     void writeDensity(const PatchRow& row)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT densityValue, status FROM job_templates_density WHERE color_id = ? "
-                                "ORDER BY filter = ? DESC, rowid LIMIT 1"),
-                 {row.colorId, densityCondition()})
-            || !query.next())
+        QSqlQuery* found = runForPatch(QStringLiteral("SELECT densityValue, status FROM job_templates_density "
+                                                      "WHERE color_id = ? ORDER BY filter = ? DESC, rowid LIMIT 1"),
+                                       {row.colorId, densityCondition()});
+        if (!found || !found->next())
             return;
+        const QSqlQuery& query = *found;
         const double value = query.value(0).toDouble();
         const int slot = row.colorType - ProcessCyan;
         if (row.colorType != Spot && (slot < 0 || slot > 3))
@@ -458,29 +485,31 @@ private:
     void writeToneValues(const PatchRow& row)
     {
         const QString order = QStringLiteral("ORDER BY v.FilterCategory = ? DESC, v.rowid");
-        QSqlQuery query;
         bool increases = true;
-        if (run(query,
-                QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValue, v.toneFormula, s.illum, "
-                               "s.observer, s.calibrationStandard")
-                    + measurementFrom(QStringLiteral("job_templates_tonevalues"), QStringLiteral("v")) + order,
-                {row.colorId, m_name, densityConditionName()})) {
-            while (query.next()) {
-                const double value = query.value(2).toDouble();
+        if (QSqlQuery* query =
+                runForPatch(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValue, v.toneFormula, "
+                                           "s.illum, s.observer, s.calibrationStandard")
+                                + measurementFrom(QStringLiteral("job_templates_tonevalues"), QStringLiteral("v"))
+                                + order,
+                            {row.colorId, m_name, densityConditionName()})) {
+            while (query->next()) {
+                const double value = query->value(2).toDouble();
                 increases = value == 0.0;
                 if (value > 0.0)
-                    writeTone(query, "TV");
+                    writeTone(*query, "TV");
             }
         }
         if (!increases)
             return;
-        if (run(query,
-                QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValueIncrease, v.toneFormula, s.illum, "
-                               "s.observer, s.calibrationStandard")
-                    + measurementFrom(QStringLiteral("job_templates_tonevalueincreases"), QStringLiteral("v")) + order,
-                {row.colorId, m_name, densityConditionName()})) {
-            while (query.next())
-                writeTone(query, "TVI");
+        if (QSqlQuery* query =
+                runForPatch(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValueIncrease, "
+                                           "v.toneFormula, s.illum, s.observer, s.calibrationStandard")
+                                + measurementFrom(QStringLiteral("job_templates_tonevalueincreases"),
+                                                  QStringLiteral("v"))
+                                + order,
+                            {row.colorId, m_name, densityConditionName()})) {
+            while (query->next())
+                writeTone(*query, "TVI");
         }
     }
 
@@ -499,14 +528,15 @@ private:
 
     void writeTolerances(const PatchRow& row)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
-                                "FROM job_templates_tolerances WHERE %1 AND ToleranceColorType = ? AND color_id = ? "
-                                "ORDER BY rowid")
-                     .arg(SqlTruth::isTrue(QStringLiteral("TemplateTolerance"))),
-                 {Ombrel::ColorTypeName(static_cast<Ombrel::EColorType>(row.colorType)), row.colorId}))
+        QSqlQuery* found =
+            runForPatch(QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
+                                       "FROM job_templates_tolerances WHERE %1 AND ToleranceColorType = ? "
+                                       "AND color_id = ? ORDER BY rowid")
+                            .arg(SqlTruth::isTrue(QStringLiteral("TemplateTolerance"))),
+                        {Ombrel::ColorTypeName(static_cast<Ombrel::EColorType>(row.colorType)), row.colorId});
+        if (!found)
             return;
+        QSqlQuery& query = *found;
         while (query.next()) {
             const QString type = query.value(0).toString();
             const double v[4] = {query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble(),
@@ -612,6 +642,7 @@ private:
     bool m_calStdPending = false;
     int m_colorSpaces = 0;
     QString m_problem;
+    std::map<QString, QSqlQuery> m_patchStatements;
 };
 
 } // namespace
