@@ -210,6 +210,25 @@ public:
     // The names of the library's colours that would arrive without any colour data.
     static QStringList colorsWithoutData(const Ombrel::ColorLibrary& library);
 
+    // A library's records, each built once (ColorRecordWriter): what a copy
+    // sends and what its read-back compares with. A caller that checks the
+    // records before it touches the instrument (an overwrite) writes the same
+    // ones with writeColorLibrary().
+    struct LibraryRecords
+    {
+        QString slotProblem;                                  // the first colour that needs more slots than there are: nothing is sent
+        QList<const Ombrel::ColorLibraryColor*> colors;       // the colours sent, in order
+        QVector<QVector<ColorRecordWriter::Command>> records; // their records (empty when unbuilt)
+        QStringList unbuilt;                                  // why a colour's record could not be built; empty when it was
+        QStringList withoutData;                              // colours left out: they would arrive without colour data
+
+        // Why the first colour whose record could not be built was not; empty when every record was.
+        QString firstProblem() const;
+    };
+    static LibraryRecords buildRecords(const Ombrel::ColorLibrary& library);
+    // DidSetColorLibrary() with the records built before by buildRecords() from `library`.
+    bool writeColorLibrary(const Ombrel::ColorLibrary& library, const LibraryRecords& built, QString& name);
+
     // --- Job templates ---
     QAbstractItemModel* itemModelForJobTemplateWithName(const QString& name, bool includeTints,
                                                         Ombrel::EFilter filter) override;

@@ -333,41 +333,65 @@ QStringList InstrumentSource::colorsWithoutData(const Ombrel::ColorLibrary& libr
     return names;
 }
 
+InstrumentSource::LibraryRecords InstrumentSource::buildRecords(const Ombrel::ColorLibrary& library)
+{
+    LibraryRecords built;
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        built.slotProblem = ColorRecordWriter::SlotProblem(*color);
+        if (!built.slotProblem.isEmpty())
+            break;
+    }
+    // Nothing goes over empty: a colour that would arrive as a name and a GUID
+    // only is left out and named. A colour whose record cannot be built stops
+    // the copy when its turn comes.
+    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
+        QVector<ColorRecordWriter::Command> record;
+        QString problem;
+        const bool done = ColorRecordWriter::DidBuildRecord(static_cast<unsigned long>(built.colors.size()), *color,
+                                                            record, &problem);
+        if (done && !ColorRecordWriter::CarriesColorData(record)) {
+            built.withoutData << color->name();
+            continue;
+        }
+        built.colors.append(color);
+        built.records.append(record);
+        built.unbuilt.append(done ? QString() : problem);
+    }
+    return built;
+}
+
+QString InstrumentSource::LibraryRecords::firstProblem() const
+{
+    for (const QString& problem : unbuilt) {
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return QString();
+}
+
 bool InstrumentSource::DidSetColorLibrary(Ombrel::ColorLibrary& library, QString& name)
+{
+    return writeColorLibrary(library, buildRecords(library), name);
+}
+
+bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, const LibraryRecords& built,
+                                         QString& name)
 {
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
     m_lastTransferNotice.clear();
     // A colour the instrument cannot hold stops the copy before anything is sent.
-    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
-        const QString problem = ColorRecordWriter::SlotProblem(*color);
-        if (!problem.isEmpty()) {
-            m_lastTransferError = tr("The library %1 was not copied. %2").arg(library.name(), problem);
-            return false;
-        }
+    if (!built.slotProblem.isEmpty()) {
+        m_lastTransferError = tr("The library %1 was not copied. %2").arg(library.name(), built.slotProblem);
+        return false;
     }
-    // Nothing goes over empty: a colour that would arrive as a name and a GUID
-    // only is left out and named; a library none of whose colours can go is
-    // refused whole, before anything is sent. Each record is built once: it
-    // is what is sent, and what the read-back compares with. A colour whose
-    // record cannot be built stops the copy when its turn comes.
-    QList<const Ombrel::ColorLibraryColor*> colors;
-    QVector<QVector<ColorRecordWriter::Command>> records;
-    QStringList unbuilt;
-    QStringList withoutData;
-    for (const Ombrel::ColorLibraryColor* color : library.colors()) {
-        QVector<ColorRecordWriter::Command> record;
-        QString problem;
-        const bool built = ColorRecordWriter::DidBuildRecord(static_cast<unsigned long>(colors.size()), *color,
-                                                             record, &problem);
-        if (built && !ColorRecordWriter::CarriesColorData(record)) {
-            withoutData << color->name();
-            continue;
-        }
-        colors.append(color);
-        records.append(record);
-        unbuilt.append(built ? QString() : problem);
-    }
+    // A library none of whose colours can go is refused whole, before
+    // anything is sent. Each record was built once: it is what is sent, and
+    // what the read-back compares with.
+    const QList<const Ombrel::ColorLibraryColor*>& colors = built.colors;
+    const QVector<QVector<ColorRecordWriter::Command>>& records = built.records;
+    const QStringList& unbuilt = built.unbuilt;
+    const QStringList& withoutData = built.withoutData;
     if (!withoutData.isEmpty()) {
         if (colors.isEmpty()) {
             m_lastTransferError = tr("The library %1 was not copied: none of its colours holds colour data the "

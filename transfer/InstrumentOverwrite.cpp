@@ -2,7 +2,6 @@
 
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
-#include "ColorRecordWriter.h"
 #include "DataAccessor.h"
 #include "DBSource.h"
 #include "FreeNames.h"
@@ -109,22 +108,19 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                                                       const QString& name)
 {
     begin();
-    // Every record of the new library is built before anything is touched: a
-    // colour the instrument cannot take refuses the library here, and a
-    // library none of whose colours carries data goes no further.
-    for (const Ombrel::ColorLibraryColor* color : incoming.colors()) {
-        QVector<ColorRecordWriter::Command> commands;
-        QString problem;
-        if (!ColorRecordWriter::DidBuildRecord(0, *color, commands, &problem))
-            return notReplaced(tr("The library %1 was not copied. %2 The library %1 on the instrument was left as "
-                                  "it was.")
-                                   .arg(name, problem));
-    }
-    const QStringList withoutData = InstrumentSource::colorsWithoutData(incoming);
-    if (!withoutData.isEmpty() && withoutData.size() == incoming.colorCount())
+    // Every record of the new library is built before anything is touched,
+    // once: these records are the ones written. A colour the instrument
+    // cannot take refuses the library here, and a library none of whose
+    // colours carries data goes no further.
+    const InstrumentSource::LibraryRecords built = InstrumentSource::buildRecords(incoming);
+    const QString problem = built.firstProblem();
+    if (!problem.isEmpty())
+        return notReplaced(tr("The library %1 was not copied. %2 The library %1 on the instrument was left as it was.")
+                               .arg(name, problem));
+    if (built.colors.isEmpty() && !built.withoutData.isEmpty())
         return notReplaced(tr("The library %1 was not copied: none of its colours holds colour data the instrument "
                               "can keep (%2). The library %1 on the instrument was left as it was.")
-                               .arg(name, withoutData.join(QStringLiteral(", "))));
+                               .arg(name, built.withoutData.join(QStringLiteral(", "))));
 
     Ombrel::ColorLibrary old;
     if (!m_instrument.DidGetColorLibrary(old, name))
@@ -167,7 +163,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
 
     QString newName = name;
     incoming.setName(name);
-    if (m_instrument.DidSetColorLibrary(incoming, newName)) {
+    if (m_instrument.writeColorLibrary(incoming, built, newName)) {
         dropStaged();
         joinMessage(m_instrument.lastTransferNotice());
         return Outcome::Replaced;
