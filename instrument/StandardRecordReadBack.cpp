@@ -4,7 +4,9 @@
 
 #include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
+#include <system_error>
 
 namespace {
 
@@ -123,17 +125,30 @@ std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& lin
 // significant digits, one blank between two); nothing when one is no number.
 std::optional<QVarLengthArray<double, 32>> sentNumbers(const QStringRef& text)
 {
+    // The writer's text is ASCII: it is narrowed once and each field
+    // converted exactly where it stands.
+    QVarLengthArray<char, 512> ascii(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const ushort c = text.at(i).unicode();
+        if (c > 127)
+            return std::nullopt;
+        ascii[i] = char(c);
+    }
     QVarLengthArray<double, 32> values;
-    int start = 0;
-    for (int i = 0; i <= text.size(); ++i) {
-        if (i == text.size() || text.at(i) == QLatin1Char(' ')) {
-            bool ok = false;
-            const double value = text.mid(start, i - start).toDouble(&ok);
-            if (!ok || !std::isfinite(value))
-                return std::nullopt;
-            values.append(value);
-            start = i + 1;
-        }
+    const char* const end = ascii.constData() + ascii.size();
+    const char* field = ascii.constData();
+    for (const char* p = field;; ++p) {
+        if (p != end && *p != ' ')
+            continue;
+        double value = 0.0;
+        // A leading "+" is no number the writer makes; from_chars reads none either.
+        const std::from_chars_result read = std::from_chars(field, p, value);
+        if (field == p || read.ec != std::errc() || read.ptr != p || !std::isfinite(value))
+            return std::nullopt;
+        values.append(value);
+        if (p == end)
+            break;
+        field = p + 1;
     }
     return values;
 }
