@@ -73,8 +73,6 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
             [this] { ui->menuBar->setActiveAction(ui->menuFile->menuAction()); });
 
     m_progress.setWindowModality(Qt::WindowModal);
-    m_progress.setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                                                | Qt::WindowContextHelpButtonHint));
     m_progress.setRange(0, 100);
     m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
     // The title bar names the program; the keeper's width leaves it room
