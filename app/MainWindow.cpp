@@ -436,8 +436,10 @@ void MainWindow::on_DeviceUserProfilesButton_clicked() { showListPage(DeviceUser
 
 void MainWindow::on_DeviceSettingsButton_clicked()
 {
-    showListPage(DeviceSettings);
+    // The instrument page takes the whole height: the other frame closes
+    // first, so that the window never has to hold the page in half of it.
     _unselectContextView1();
+    showListPage(DeviceSettings);
 }
 
 void MainWindow::on_actionCheck_For_Update_triggered()
