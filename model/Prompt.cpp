@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
+#include <QTimer>
 #include <QWindow>
 
 #include <memory>
@@ -235,9 +236,19 @@ void runBesideProgress(QMessageBox& box, const QProgressDialog& progress)
     box.setWindowModality(Qt::NonModal);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
-    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box, &progress](QWindow* focused) {
-        if (box.isVisible() && focused && underProgress(focused, progress))
-            box.activateWindow();
+    const auto takeKeyboard = [&box, &progress]() {
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (!box.isVisible() || !focused || !underProgress(focused, progress))
+            return false;
+        box.raise();
+        box.activateWindow();
+        return true;
+    };
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box, takeKeyboard]() {
+        // A window manager still busy with the click that moved the focus
+        // may pass over the first request: asked again a moment later.
+        if (takeKeyboard())
+            QTimer::singleShot(250, &box, takeKeyboard);
     });
     box.show();
     loop.exec(QEventLoop::DialogExec);
