@@ -73,8 +73,6 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
             [this] { ui->menuBar->setActiveAction(ui->menuFile->menuAction()); });
 
     m_progress.setWindowModality(Qt::WindowModal);
-    m_progress.setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                                                | Qt::WindowContextHelpButtonHint));
     m_progress.setRange(0, 100);
     m_progress.setStyleSheet(QStringLiteral("QProgressDialog QLabel{font: 12pt;}"));
     // The title bar names the program; the keeper's width leaves it room
@@ -438,8 +436,10 @@ void MainWindow::on_DeviceUserProfilesButton_clicked() { showListPage(DeviceUser
 
 void MainWindow::on_DeviceSettingsButton_clicked()
 {
-    showListPage(DeviceSettings);
+    // The instrument page takes the whole height: the other frame closes
+    // first, so that the window never has to hold the page in half of it.
     _unselectContextView1();
+    showListPage(DeviceSettings);
 }
 
 void MainWindow::on_actionCheck_For_Update_triggered()

@@ -66,7 +66,50 @@ bool MainWindowLayout::hasHeightForWidth() const
 
 QSize MainWindowLayout::minimumSize() const
 {
-    return QSize();
+    // The smallest contents rectangle in which placement() gives every shown
+    // item at least its own smallest size: the columns take a share of the
+    // height, a context frame half of it beside the other one or all of it
+    // alone. The window is as small as that and no smaller, so it fits a
+    // small screen without scrolling whenever its pages can shrink that far.
+    int width = 0;
+    int height = 0;
+    for (const auto& entry : m_entries) {
+        QLayoutItem* item = entry.first;
+        if (item->isEmpty())
+            continue;
+        const QSize smallest = item->minimumSize();
+        bool otherVisible = false;
+        switch (entry.second) {
+        case LocalGroupPosition:
+            width = qMax(width, ColumnWidth);
+            height = qMax(height, 2 * (smallest.height() + 70));
+            break;
+        case DeviceGroupPosition:
+            width = qMax(width, ColumnWidth);
+            height = qMax(height, 2 * (smallest.height() + 20));
+            break;
+        case ContextView1Position:
+            otherVisible = m_frame3 && m_frame3->isVisible();
+            width = qMax(width, smallest.width());
+            height = qMax(height, otherVisible ? 2 * (smallest.height() + 10) : smallest.height());
+            break;
+        case ContextView2Position:
+            otherVisible = m_frame2 && m_frame2->isVisible();
+            width = qMax(width, smallest.width());
+            height = qMax(height, otherVisible ? 2 * smallest.height() : smallest.height());
+            break;
+        case LogoPosition:
+            width = qMax(width, 70);
+            height = qMax(height, 45);
+            break;
+        case UnplacedPosition:
+            break;
+        }
+    }
+    if (width == 0 && height == 0)
+        return QSize(); // nothing shown
+    const QMargins margins = contentsMargins();
+    return QSize(width + margins.left() + margins.right(), height + margins.top() + margins.bottom());
 }
 
 QSize MainWindowLayout::sizeHint() const

@@ -37,6 +37,7 @@ public:
     QLayoutItem* takeAt(int index) override;
     Qt::Orientations expandingDirections() const override;
     bool hasHeightForWidth() const override;
+    // The smallest size at which every shown item gets its own smallest size.
     QSize minimumSize() const override;
     QSize sizeHint() const override;
     void setGeometry(const QRect& rect) override;

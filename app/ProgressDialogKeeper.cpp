@@ -17,9 +17,26 @@ ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
     if (auto* label = dialog.findChild<QLabel*>())
         label->setTextFormat(Qt::PlainText);
     dialog.setLabelText(QString());
+    tieToOwner();
     keepEnterOffTheButtons();
     dialog.installEventFilter(this);
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &ProgressDialogKeeper::returnFocus);
+}
+
+void ProgressDialogKeeper::tieToOwner()
+{
+    // Qt names a window's transient parent to the window system only for a
+    // dialog-like window type: a dialog with a title bar, its window menu and
+    // a close button (which cancels, as Escape does), and no buttons to
+    // minimise or maximise it. Its parent, the window it belongs to, becomes
+    // its transient parent.
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                  | Qt::WindowCloseButtonHint;
+    if (m_dialog.windowFlags() == flags)
+        return;
+    const Qt::WindowModality modality = m_dialog.windowModality();
+    m_dialog.setWindowFlags(flags);
+    m_dialog.setWindowModality(modality);
 }
 
 bool ProgressDialogKeeper::eventFilter(QObject* watched, QEvent* event)

@@ -21,6 +21,13 @@ class QWindow;
 // hidden again), and every key then went to the hidden dialog: the window took
 // none until a menu was opened.
 //
+// It is a dialog of that window for the window system too: a dialog window
+// (never a plain one, whatever flags it was given), transient for the window
+// it belongs to, so that a window manager keeps it, and every question opened
+// over it, above that window when the window is clicked or raised, and hands
+// the keyboard to it when the window is activated. As a plain window it went
+// under the main window at a click there, with its Cancel and its question.
+//
 // Only its Cancel button (a click, or Space while it has the focus) and
 // Escape cancel: Enter does nothing there. The button is no default button,
 // and none becomes one when it takes the focus, so an Enter meant for a
@@ -37,6 +44,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Makes the dialog a dialog window of the window it belongs to.
+    void tieToOwner();
     // Keeps every button of the dialog from taking Enter.
     void keepEnterOffTheButtons();
     // When the hidden dialog has the focus: the window it belongs to takes it.

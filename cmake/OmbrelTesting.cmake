@@ -3,11 +3,13 @@
 # Every test runs offscreen, with its own HOME and XDG folders under the build
 # tree, so that no test touches the real user's settings, data or instrument state.
 
-# _ombrel_register_test(<target> [DISPLAY] [SCREEN <width>x<height>])
+# _ombrel_register_test(<target> [DISPLAY] [WINDOW_MANAGER] [SCREEN <width>x<height>])
 # SCREEN: the test, named <target>_<width>x<height>, runs on an X display of
 # that size, which it finds named in OMBREL_TEST_SCREEN.
+# WINDOW_MANAGER: on an X display with openbox running (OMBREL_TEST_WINDOW_MANAGER
+# tells the program so).
 function(_ombrel_register_test target)
-  cmake_parse_arguments(R "DISPLAY" "SCREEN" "" ${ARGN})
+  cmake_parse_arguments(R "DISPLAY;WINDOW_MANAGER" "SCREEN" "" ${ARGN})
   set(name ${target})
   set(screen 1280x1024)
   if(R_SCREEN)
@@ -16,10 +18,18 @@ function(_ombrel_register_test target)
     set(R_DISPLAY TRUE)
   endif()
   set(home ${CMAKE_BINARY_DIR}/test-home/${name})
+  if(R_WINDOW_MANAGER)
+    set(R_DISPLAY TRUE)
+  endif()
   if(R_DISPLAY)
     # A real X display of its own (the web view does not run offscreen).
     find_program(OMBREL_XVFB_RUN xvfb-run REQUIRED)
-    add_test(NAME ${name} COMMAND ${OMBREL_XVFB_RUN} -a -s "-screen 0 ${screen}x24" $<TARGET_FILE:${target}>)
+    set(program $<TARGET_FILE:${target}>)
+    if(R_WINDOW_MANAGER)
+      find_program(OMBREL_OPENBOX openbox REQUIRED)
+      set(program ${CMAKE_SOURCE_DIR}/tests/support/with-window-manager ${OMBREL_OPENBOX} ${program})
+    endif()
+    add_test(NAME ${name} COMMAND ${OMBREL_XVFB_RUN} -a -s "-screen 0 ${screen}x24" ${program})
   else()
     add_test(NAME ${name} COMMAND ${target})
   endif()
@@ -47,12 +57,13 @@ function(_ombrel_register_test target)
   file(CHMOD ${home}/.runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
 
-# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...] [DISPLAY] [SCREENS <width>x<height>...])
+# ombrel_add_qtest(<name> SOURCES <files>... [LIBS <libs>...] [DISPLAY] [WINDOW_MANAGER] [SCREENS <width>x<height>...])
 # DISPLAY: the test runs under xvfb-run on a real X display instead of offscreen.
+# WINDOW_MANAGER: as DISPLAY, with openbox managing the display's windows.
 # SCREENS: the program runs once on an X display of each size, as the tests
 # <name>_<width>x<height>.
 function(ombrel_add_qtest name)
-  cmake_parse_arguments(T "DISPLAY" "" "SOURCES;LIBS;SCREENS" ${ARGN})
+  cmake_parse_arguments(T "DISPLAY;WINDOW_MANAGER" "" "SOURCES;LIBS;SCREENS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
   target_compile_definitions(${name} PRIVATE OMBREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
@@ -60,6 +71,8 @@ function(ombrel_add_qtest name)
     foreach(screen IN LISTS T_SCREENS)
       _ombrel_register_test(${name} SCREEN ${screen})
     endforeach()
+  elseif(T_WINDOW_MANAGER)
+    _ombrel_register_test(${name} WINDOW_MANAGER)
   elseif(T_DISPLAY)
     _ombrel_register_test(${name} DISPLAY)
   else()

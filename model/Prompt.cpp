@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +20,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextBoundaryFinder>
+#include <QTimer>
+#include <QWindow>
 
 #include <memory>
 
@@ -209,14 +212,44 @@ struct LiveProgress
     QMessageBox::StandardButton onCancel = QMessageBox::NoButton;
 };
 
+// Whether `window` is the progress dialog's window or a window it belongs to.
+bool underProgress(const QWindow* window, const QProgressDialog& progress)
+{
+    for (const QWindow* own = progress.windowHandle(); own; own = own->transientParent()) {
+        if (own == window)
+            return true;
+    }
+    return false;
+}
+
 // Runs the box without blocking the progress dialog under it (which blocks
 // the window under itself): the box's own event loop, in place of exec()'s
 // modal one, ends when the box is answered.
-void runBesideProgress(QMessageBox& box)
+//
+// The keyboard stays with the box while it is open. A window manager that
+// activates a window hands the keyboard to the modal dialog over it: a click
+// on the main window gave it to the progress dialog, where Enter does nothing
+// and Escape cancels the run unasked. The box takes it back; the dialog's
+// Cancel still takes a click.
+void runBesideProgress(QMessageBox& box, const QProgressDialog& progress)
 {
     box.setWindowModality(Qt::NonModal);
     QEventLoop loop;
     QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+    const auto takeKeyboard = [&box, &progress]() {
+        QWindow* focused = QGuiApplication::focusWindow();
+        if (!box.isVisible() || !focused || !underProgress(focused, progress))
+            return false;
+        box.raise();
+        box.activateWindow();
+        return true;
+    };
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, &box, [&box, takeKeyboard]() {
+        // A window manager still busy with the click that moved the focus
+        // may pass over the first request: asked again a moment later.
+        if (takeKeyboard())
+            QTimer::singleShot(250, &box, takeKeyboard);
+    });
     box.show();
     loop.exec(QEventLoop::DialogExec);
 }
@@ -265,7 +298,7 @@ QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent, 
         return buttons.testFlag(button) ? button : declined(buttons, defaultButton);
     }
     if (live.dialog) {
-        runBesideProgress(box);
+        runBesideProgress(box, *live.dialog);
         return cancelled ? live.onCancel : box.standardButton(box.clickedButton());
     }
     if (box.exec() == -1)
