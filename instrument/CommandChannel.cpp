@@ -4,6 +4,7 @@
 #include "Spectro.h"
 
 #include <QDebug>
+#include <QVarLengthArray>
 
 #include <cmath>
 #include <vector>
@@ -119,14 +120,24 @@ QString CommandChannel::lastErrorText()
 
 CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
 {
-    const QByteArray bytes = line.toLatin1();
+    // Narrowed on the stack: a command line is short, and goes out for every value read.
+    const int size = line.size();
+    QVarLengthArray<char, 128> bytes(size + 1);
+    const QChar* units = line.constData();
+    char* narrowed = bytes.data();
+    for (int i = 0; i < size; ++i)
+        narrowed[i] = units[i].unicode() < 0x100 ? char(units[i].unicode()) : '?';
+    narrowed[size] = '\0';
     const char* reply = spectro.Execute ? spectro.Execute(bytes.constData()) : nullptr;
     TextReply result;
-    result.text = reply ? QString::fromUtf8(reply) : QString();
+    if (reply) {
+        result.bytes = reply;
+        result.size = int(qstrlen(reply));
+    }
 
     // The error code is read once, right after the command it belongs to.
     int errorCode = 0;
-    if (result.text.isEmpty())
+    if (result.size == 0)
         errorCode = spectro.Execute && spectro.GetLastErrorCode ? spectro.GetLastErrorCode() : -1;
     result.answered = errorCode == 0;
     result.code = errorCode;

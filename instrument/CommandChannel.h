@@ -63,8 +63,10 @@ private:
 
     struct TextReply
     {
-        // The reply read as UTF-8.
-        QString text;
+        // The reply's bytes (UTF-8) as the driver gave them, without the
+        // terminating zero; they stay the driver's, valid until the next command.
+        const char* bytes = "";
+        int size = 0;
         // True for every non-empty reply and for an empty one with error code 0.
         bool answered = false;
         // The driver's error text of a failed command.
@@ -73,7 +75,8 @@ private:
         int code = 0;
     };
 
-    // Sends the line as Latin-1. An empty reply is an answer only when the
+    // Sends the line as Latin-1 (a character beyond it as "?", as
+    // QString::toLatin1() has it). An empty reply is an answer only when the
     // driver's last error code is 0. With `log`, a failure logs the line and
     // the driver's error; a line that carries a secret goes without.
     static TextReply execute(const QString& line, bool log);

@@ -5,7 +5,10 @@
 #include "Utilities.h"
 
 #include <QRegularExpression>
+#include <QStringView>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -21,18 +24,24 @@ const QRegularExpression& frameStatus()
 
 // The blanks and line ends the channel leaves at a reply's ends: they are
 // not part of the value, which is read strictly inside them.
+bool isChannelPadding(ushort c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+QStringView channelValue(QStringView text)
+{
+    while (!text.isEmpty() && isChannelPadding(text.front().unicode()))
+        text = text.mid(1);
+    while (!text.isEmpty() && isChannelPadding(text.back().unicode()))
+        text.chop(1);
+    return text;
+}
+
 QString withoutChannelPadding(const QString& text)
 {
-    const auto padding = [](QChar c) {
-        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-    };
-    int begin = 0;
-    int end = text.size();
-    while (begin < end && padding(text.at(begin)))
-        ++begin;
-    while (end > begin && padding(text.at(end - 1)))
-        --end;
-    return begin == 0 && end == text.size() ? text : text.mid(begin, end - begin);
+    const QStringView value = channelValue(text);
+    return value.size() == text.size() ? text : value.toString();
 }
 
 } // namespace
@@ -94,7 +103,7 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, lo
 {
     if (channel == Channel::Plain) {
         const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
-        return textAnswer(reply.text, reply.answered, reply.error, reply.code);
+        return textAnswer(reply.bytes, reply.size, reply.answered, reply.error, reply.code);
     }
     QByteArray reply;
     if (channel == Channel::Binary) {
@@ -119,7 +128,7 @@ namespace {
 
 QString commandLine(const QString& command, const QString& argument)
 {
-    return argument.isEmpty() ? command : QStringLiteral("%1 %2").arg(command, Utilities::wcs2ucn(argument));
+    return argument.isEmpty() ? command : command + QLatin1Char(' ') + Utilities::wcs2ucn(argument);
 }
 
 } // namespace
@@ -132,12 +141,13 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, const QString& argu
 ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QString& argument)
 {
     const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), false);
-    return textAnswer(reply.text, reply.answered, reply.error, reply.code);
+    return textAnswer(reply.bytes, reply.size, reply.answered, reply.error, reply.code);
 }
 
-ReplyReader::Answer ReplyReader::textAnswer(const QString& text, bool answered, const QString& failure, int code)
+ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool answered, const QString& failure,
+                                            int code)
 {
-    Answer answer = plainAnswer(text, answered);
+    Answer answer = plainBytesAnswer(bytes, size, answered);
     answer.m_failure = failure;
     answer.m_lost = !answered && code == CommandChannel::CommunicationFailureCode;
     return answer;
@@ -206,121 +216,176 @@ ReplyReader::Answer ReplyReader::plainAnswer(const QString& reply, bool answered
     return Answer(Answer::Kind::Answered, withoutChannelPadding(reply));
 }
 
-std::optional<qint64> ReplyReader::integer(const QString& reply, qint64 low, qint64 high)
+ReplyReader::Answer ReplyReader::plainBytesAnswer(const char* bytes, int size, bool answered)
 {
-    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]{1,18}$"));
-    const QString text = reply.trimmed();
-    if (!digits.match(text).hasMatch())
-        return std::nullopt;
-    bool ok = false;
-    const qint64 value = text.toLongLong(&ok);
-    if (!ok || value < low || value > high)
-        return std::nullopt;
-    return value;
+    if (!answered)
+        return Answer(Answer::Kind::Refused);
+    // Printable ASCII and the channel's blanks and line ends read the same as
+    // UTF-8 and as Latin-1, and are readable text: such a reply, nearly every
+    // one, is trimmed on its bytes and read once. Any other goes the whole way.
+    for (int i = 0; i < size; ++i) {
+        const uchar c = uchar(bytes[i]);
+        if ((c < 0x20 || c >= 0x7F) && !isChannelPadding(c))
+            return plainAnswer(QString::fromUtf8(bytes, size), true);
+    }
+    int begin = 0;
+    int end = size;
+    while (begin < end && isChannelPadding(uchar(bytes[begin])))
+        ++begin;
+    while (end > begin && isChannelPadding(uchar(bytes[end - 1])))
+        --end;
+    return Answer(Answer::Kind::Answered, QString::fromLatin1(bytes + begin, end - begin));
 }
 
 namespace {
 
-bool isAsciiDigit(QChar c)
+bool isAsciiDigit(ushort c)
 {
-    return c.unicode() >= '0' && c.unicode() <= '9';
+    return c >= '0' && c <= '9';
 }
 
-// Whether the text is a decimal number: a sign, digits with a point among or
-// before them, and an exponent of one to three digits, as in
-// [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]{1,3})?; checked by hand,
-// as every number of every read-out goes through it.
-bool isDecimal(const QStringRef& text)
+// The value of a text that is a whole decimal number within [low, high],
+// without blanks around it: a sign and one to 18 digits (no more than a
+// qint64 holds), nothing else.
+std::optional<qint64> integerValue(QStringView text, qint64 low, qint64 high)
 {
-    const int n = text.size();
-    int i = 0;
-    if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+    qsizetype i = 0;
+    const bool negative = !text.isEmpty() && text.front() == QLatin1Char('-');
+    if (!text.isEmpty() && (negative || text.front() == QLatin1Char('+')))
         ++i;
-    int digits = 0;
-    while (i < n && isAsciiDigit(text.at(i))) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && text.at(i) == QLatin1Char('.')) {
-        ++i;
-        while (i < n && isAsciiDigit(text.at(i))) {
-            ++i;
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text.at(i) == QLatin1Char('e') || text.at(i) == QLatin1Char('E'))) {
-        ++i;
-        if (i < n && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
-            ++i;
-        int exponent = 0;
-        while (i < n && isAsciiDigit(text.at(i)) && exponent <= 3) {
-            ++i;
-            ++exponent;
-        }
-        if (exponent < 1 || exponent > 3)
-            return false;
-    }
-    return i == n;
-}
-
-// The value of a text isDecimal() accepts, converted without the locale
-// machinery of QStringRef::toDouble() (most of a read-out's cost): both
-// round correctly, so a normal number or a zero of zeros comes out the same.
-// Anything else (out of range, subnormal, a zero of an underflow) is left to
-// toDouble(), whose verdict stands.
-double decimalToDouble(const QStringRef& text, bool* ok)
-{
-    char bytes[72];
-    const int n = text.size();
-    int length = 0;
-    bool nonZeroDigit = false;
-    bool exponent = false;
-    for (int i = 0; i < n; ++i) {
-        const char c = char(text.at(i).unicode());
-        if (c == 'e' || c == 'E')
-            exponent = true;
-        else if (!exponent && c >= '1' && c <= '9')
-            nonZeroDigit = true;
-        // from_chars takes no plus sign.
-        if (i == 0 && c == '+')
-            continue;
-        bytes[length++] = c;
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(bytes, bytes + length, value, std::chars_format::general);
-    if (result.ec == std::errc() && result.ptr == bytes + length
-        && (std::isnormal(value) || (value == 0.0 && !nonZeroDigit))) {
-        *ok = true;
-        return value;
-    }
-    return text.toDouble(ok);
-}
-
-// The value of a text that is a decimal number from `low` to `high` whole,
-// without blanks around it.
-std::optional<double> untrimmedDecimalValue(const QStringRef& text, double low, double high)
-{
-    if (text.size() > 64 || !isDecimal(text))
+    const qsizetype digits = text.size() - i;
+    if (digits < 1 || digits > 18)
         return std::nullopt;
-    bool ok = false;
-    const double value = decimalToDouble(text, &ok);
-    if (!ok || !std::isfinite(value) || value < low || value > high)
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const ushort c = text[i].unicode();
+        if (!isAsciiDigit(c))
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (negative)
+        value = -value;
+    if (value < low || value > high)
         return std::nullopt;
     return value;
 }
 
-std::optional<double> decimalValue(const QStringRef& reply, double low, double high)
+} // namespace
+
+std::optional<qint64> ReplyReader::integer(const QString& reply, qint64 low, qint64 high)
 {
-    return untrimmedDecimalValue(reply.trimmed(), low, high);
+    return integerValue(QStringView(reply).trimmed(), low, high);
+}
+
+namespace {
+
+// The longest text a decimal number of a reply may be.
+constexpr int MaximumDecimalLength = 64;
+
+// The value of a text that is a decimal number whole, without blanks around
+// it: [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]{1,3})?, at most
+// MaximumDecimalLength characters; nothing for any other text. Every number
+// of every read-out goes through here, so the text is walked once: its form
+// is checked while its digits are gathered. The value comes out correctly
+// rounded, as QString::toDouble() gives it:
+// - digits that make a whole number of at most 2^53 under a power of ten up
+//   to 10^22 (by far the most numbers a reply holds) in one division or
+//   multiplication: both operands are exact, and IEEE arithmetic rounds the
+//   result correctly;
+// - any other number by std::from_chars;
+// - a value from_chars does not give as a normal number or a zero of zeros
+//   (out of range, subnormal, the zero of an underflow) by toDouble(),
+//   whose verdict stands.
+std::optional<double> decimalValue(QStringView text)
+{
+    const qsizetype n = text.size();
+    if (n > MaximumDecimalLength)
+        return std::nullopt;
+    const auto at = [&text](qsizetype k) { return text[k].unicode(); };
+    qsizetype i = 0;
+    const bool negative = n > 0 && at(0) == '-';
+    if (n > 0 && (negative || at(0) == '+'))
+        ++i;
+    // The digits as a whole number, exact while there are at most 19 of them.
+    int digits = 0;
+    quint64 mantissa = 0;
+    const auto takeDigits = [&] {
+        for (; i < n && isAsciiDigit(at(i)); ++i, ++digits) {
+            if (digits < 19)
+                mantissa = mantissa * 10 + (at(i) - '0');
+        }
+    };
+    takeDigits();
+    int fractionDigits = 0;
+    if (i < n && at(i) == '.') {
+        ++i;
+        const int whole = digits;
+        takeDigits();
+        fractionDigits = digits - whole;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    const qsizetype mantissaEnd = i;
+    int exponent = 0;
+    if (i < n && (at(i) == 'e' || at(i) == 'E')) {
+        ++i;
+        const bool negativeExponent = i < n && at(i) == '-';
+        if (i < n && (negativeExponent || at(i) == '+'))
+            ++i;
+        const qsizetype first = i;
+        for (; i < n && isAsciiDigit(at(i)) && i - first < 3; ++i)
+            exponent = exponent * 10 + (at(i) - '0');
+        if (i == first || (i < n && isAsciiDigit(at(i))))
+            return std::nullopt;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    if (i != n)
+        return std::nullopt;
+
+    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr quint64 exactWholeNumbers = quint64(1) << 53;
+    const int scale = exponent - fractionDigits;
+    if (digits <= 19 && mantissa <= exactWholeNumbers && scale >= -22 && scale <= 22) {
+        const double whole = double(mantissa);
+        const double value = scale < 0 ? whole / powersOfTen[-scale] : whole * powersOfTen[scale];
+        return negative ? -value : value;
+    }
+
+    // The text narrowed for from_chars, which takes no plus sign.
+    char bytes[MaximumDecimalLength];
+    int length = 0;
+    bool nonZeroDigit = false;
+    for (qsizetype k = at(0) == '+' ? 1 : 0; k < n; ++k) {
+        bytes[length++] = char(at(k));
+        nonZeroDigit = nonZeroDigit || (k < mantissaEnd && at(k) >= '1' && at(k) <= '9');
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(bytes, bytes + length, value, std::chars_format::general);
+    if (result.ec == std::errc() && result.ptr == bytes + length
+        && (std::isnormal(value) || (value == 0.0 && !nonZeroDigit)))
+        return value;
+    bool ok = false;
+    value = text.toString().toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+// A decimal number from `low` to `high`, finite, without blanks around it.
+std::optional<double> decimalWithin(QStringView text, double low, double high)
+{
+    const std::optional<double> value = decimalValue(text);
+    if (!value || !std::isfinite(*value) || *value < low || *value > high)
+        return std::nullopt;
+    return value;
 }
 
 } // namespace
 
 std::optional<double> ReplyReader::number(const QString& reply, double low, double high)
 {
-    return decimalValue(QStringRef(&reply), low, high);
+    return decimalWithin(QStringView(reply).trimmed(), low, high);
 }
 
 std::optional<bool> ReplyReader::flag(const QString& reply)
@@ -364,12 +429,36 @@ std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
     return decoded;
 }
 
+namespace {
+
+// Whether two texts of one length are the same but for letter case, as
+// QString::compare() with Qt::CaseInsensitive finds them. The words of the
+// instrument are ASCII, whose letters fold without Unicode's tables; a text
+// with any other character is left to compare().
+bool sameButCase(QStringView a, QStringView b)
+{
+    const auto lower = [](ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c; };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const ushort x = a[i].unicode();
+        const ushort y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> ReplyReader::word(const QString& reply, const QStringList& words)
 {
-    const QString text = withoutChannelPadding(reply);
+    const QStringView text = channelValue(reply);
     // Case folding keeps a text's length: a word of another length is not it.
     for (const QString& known : words) {
-        if (known.size() == text.size() && known.compare(text, Qt::CaseInsensitive) == 0)
+        if (known.size() == text.size() && sameButCase(known, text))
             return known;
     }
     return std::nullopt;
@@ -379,23 +468,20 @@ namespace {
 
 // The fields of a read-out, one blank between two, each read by `read`;
 // nothing when a field is empty, has a blank or line end of its own, or does
-// not read, or when there are more than `maximum`.
+// not read, or when there are more than `maximum`. The reply is walked once,
+// in place: no list of fields or of texts is built, and the values go into
+// their vector at the end.
 template <class Value, class Read>
-std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read read)
+std::optional<QVector<Value>> fieldsOf(QStringView reply, int maximum, Read read)
 {
-    // The fields are walked in place: no list of them is built.
-    const int fields = reply.count(QLatin1Char(' ')) + 1;
-    if (fields > maximum)
-        return std::nullopt;
-    QVector<Value> values;
-    values.reserve(fields);
-    int begin = 0;
+    QVarLengthArray<Value, 64> values;
+    qsizetype begin = 0;
     while (true) {
-        int end = reply.indexOf(QLatin1Char(' '), begin);
-        if (end < 0)
-            end = reply.size();
-        const QStringRef field(&reply, begin, end - begin);
-        if (field.isEmpty() || field.at(0).isSpace() || field.at(field.size() - 1).isSpace())
+        qsizetype end = begin;
+        while (end < reply.size() && reply[end] != QLatin1Char(' '))
+            ++end;
+        const QStringView field = reply.mid(begin, end - begin);
+        if (field.isEmpty() || field.front().isSpace() || field.back().isSpace() || values.size() == maximum)
             return std::nullopt;
         const std::optional<Value> value = read(field);
         if (!value)
@@ -405,23 +491,24 @@ std::optional<QVector<Value>> fieldsOf(const QString& reply, int maximum, Read r
             break;
         begin = end + 1;
     }
-    return values;
+    QVector<Value> all(int(values.size()));
+    std::copy(values.cbegin(), values.cend(), all.begin());
+    return all;
 }
 
 } // namespace
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
 {
-    // A field has no blank at its ends (fieldsOf refuses it): nothing to trim.
-    return fieldsOf<double>(reply, MaximumNumbers, [](const QStringRef& field) {
-        return untrimmedDecimalValue(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    return fieldsOf<double>(reply, MaximumNumbers, [](QStringView field) {
+        return decimalWithin(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
     });
 }
 
 std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint64 low, qint64 high)
 {
-    return fieldsOf<qint64>(reply, MaximumNumbers, [low, high](const QStringRef& field) {
-        return integer(field.toString(), low, high);
+    return fieldsOf<qint64>(reply, MaximumNumbers, [low, high](QStringView field) {
+        return integerValue(field, low, high);
     });
 }
 

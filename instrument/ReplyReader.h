@@ -169,8 +169,10 @@ public:
     static std::optional<std::pair<qint64, QString>> selection(const QString& reply, qint64 maxIndex);
 
 private:
-    // A plain reply sorted, with the driver's error text and code of a failure.
-    static Answer textAnswer(const QString& text, bool answered, const QString& failure, int code);
+    // A plain reply's bytes sorted, with the driver's error text and code of a failure.
+    static Answer textAnswer(const char* bytes, int size, bool answered, const QString& failure, int code);
+    // A plain reply's bytes sorted as plainAnswer() sorts them read as UTF-8.
+    static Answer plainBytesAnswer(const char* bytes, int size, bool answered);
     // No frame came back: refused, lost when the driver says the exchange failed on the way.
     static Answer noFrame();
 };

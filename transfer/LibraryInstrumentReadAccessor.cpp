@@ -11,6 +11,7 @@
 #include "Spectro.h"
 
 #include <QCoreApplication>
+#include <QStringBuilder>
 #include <QStringView>
 #include <QVarLengthArray>
 
@@ -25,30 +26,28 @@ using ColorDataLabLch = Ombrel::ColorLibraryColor::ColorDataLabLch;
 using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
 
-// Appends a whole number's digits to a command line.
-void appendNumber(QString& line, int number)
+// A whole number's digits for a command line.
+struct Digits
 {
-    char digits[16];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    line.append(QLatin1String(digits, int(result.ptr - digits)));
-}
+    explicit Digits(int number) : length(int(std::to_chars(text, text + sizeof text, number).ptr - text)) {}
+    QLatin1String latin1() const { return QLatin1String(text, length); }
+    char text[16];
+    int length;
+};
 
 // "<family> <what> <index> " and the like: the start of a colour's commands.
 QString commandPrefix(const QString& family, const char* what, int index)
 {
-    QString line;
-    line.reserve(48);
-    line.append(family).append(QLatin1Char(' ')).append(QLatin1String(what)).append(QLatin1Char(' '));
-    appendNumber(line, index);
-    line.append(QLatin1Char(' '));
-    return line;
+    return family % QLatin1Char(' ') % QLatin1String(what) % QLatin1Char(' ') % Digits(index).latin1()
+        % QLatin1Char(' ');
 }
 
 // Illuminant and observer of a word of RecordVocabulary::illuminantObservers() ("D65/10").
 void illumObs(const QString& word, QString* illum, int* observer)
 {
-    *illum = word.section(QLatin1Char('/'), 0, 0);
-    *observer = word.section(QLatin1Char('/'), 1, 1).toInt();
+    const int slash = word.indexOf(QLatin1Char('/'));
+    *illum = word.left(slash);
+    *observer = slash < 0 ? 0 : word.midRef(slash + 1).toInt();
 }
 
 // A standard's density tolerance holds its spot limit in the instrument's first
@@ -252,9 +251,8 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
 {
     *index = 0;
     const QString subject = subjectOf(color.name, color.position);
-    QString select = family.word + QLatin1String(" SELECT ");
-    appendNumber(select, color.position);
-    select.append(QLatin1String(" INDEX"));
+    const QString select = family.word % QLatin1String(" SELECT ") % Digits(color.position).latin1()
+        % QLatin1String(" INDEX");
     QString reply;
     if (!ask(select, subject, reply))
         return false;
@@ -300,11 +298,7 @@ QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specif
 
 QString LibraryInstrumentReadAccessor::commandLine(const QString& prefix, const char* what, int number)
 {
-    QString line;
-    line.reserve(prefix.size() + 24);
-    line.append(prefix).append(QLatin1String(what)).append(QLatin1Char(' '));
-    appendNumber(line, number);
-    return line;
+    return prefix % QLatin1String(what) % QLatin1Char(' ') % Digits(number).latin1();
 }
 
 QString LibraryInstrumentReadAccessor::SlotQuery::operator()(const char* what) const
@@ -474,8 +468,7 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         ColorDataDensity data;
         QString reply;
         // The white base in the instrument's own words, never translated ones.
-        QString baseLine = family.word + QLatin1String(" GET DENSITYBASE ");
-        appendNumber(baseLine, index);
+        const QString baseLine = family.word % QLatin1String(" GET DENSITYBASE ") % Digits(index).latin1();
         QString word;
         if (!askWord(baseLine, subject, RecordVocabulary::whiteBases(), &word))
             return false;

@@ -125,6 +125,9 @@ void tst_ReplyReader::numbers_data()
     QTest::newRow("inf") << "inf" << false << 0.0;
     QTest::newRow("two numbers") << "1 2" << false << 0.0;
     QTest::newRow("comma") << "1,5" << false << 0.0;
+    QTest::newRow("exponent of four digits") << "1e0001" << false << 0.0;
+    QTest::newRow("exponent without digits") << "1e+" << false << 0.0;
+    QTest::newRow("point alone") << "-." << false << 0.0;
     QTest::newRow("empty") << "" << false << 0.0;
 }
 
@@ -152,7 +155,14 @@ void tst_ReplyReader::numbersAsQtReadsThem()
                             QStringLiteral("1e-320"), QStringLiteral("1e-400"), QStringLiteral("0e-999"),
                             QStringLiteral("1.7976931348623157e308"), QStringLiteral("1.8e308"),
                             QStringLiteral("1e999"), QStringLiteral("-1e999"), QStringLiteral("00012.50"),
-                            QStringLiteral("9007199254740993"), QStringLiteral("87.65432109876543210")};
+                            QStringLiteral("9007199254740993"), QStringLiteral("87.65432109876543210"),
+                            // Either side of the digits and powers of ten that divide or multiply exactly.
+                            QStringLiteral("9007199254740992"), QStringLiteral("9007199254740991e-22"),
+                            QStringLiteral("1e22"), QStringLiteral("1e23"), QStringLiteral("1e-22"),
+                            QStringLiteral("1e-23"), QStringLiteral("1234567890123456789"),
+                            QStringLiteral("12345678901234567890"), QStringLiteral("0.0000000000000000000001"),
+                            QStringLiteral("00000000000000000001.5"), QStringLiteral("-0.0e5"),
+                            QStringLiteral("45.23179531"), QStringLiteral("-.1234567891E+3")};
     for (const QString& text : texts) {
         bool ok = false;
         const double qt = text.toDouble(&ok);
