@@ -28,4 +28,7 @@ public:
     // At each new connection: sets back, and says so, what a procedure cut
     // short by an earlier disconnection left changed on this instrument.
     virtual void restoreInterruptedSettings() {}
+    // As each new connection starts, before anything is asked of it: what the
+    // page has told of the connection before no longer holds.
+    virtual void connectionStarted() {}
 };

@@ -44,6 +44,8 @@ GeneralListDetailform::GeneralListDetailform(QWidget* parent)
     ui->ListWidget->Initialize(this);
     // The list would take Delete as a search for its character.
     ui->ListWidget->installEventFilter(this);
+    // Shown only while the list shown did not read.
+    ui->unreadListNotice->hide();
     // Shown again only when hidden: reading a detail may ask the instrument.
     connect(ui->ListWidget, &FormListWidget::showDetail, this, [this] {
         QWidget* content = DetailViewContent();
@@ -157,16 +159,25 @@ QListWidgetItem* GeneralListDetailform::CreateRow(const GeneralListItem& item, b
 void GeneralListDetailform::tellUnreadList(DataSourceInterface* source)
 {
     const auto* instrument = qobject_cast<InstrumentSource*>(source);
-    if (instrument && instrument->lastListUnread() && InstrumentSource::isConnected())
-        Prompt::warning(this, tr("Warning"),
-                        tr("The instrument's list of the %1 items could not be read, so what it holds is not shown. "
-                           "Check the connection and try again.")
-                            .arg(ItemTypeDisplayName()));
+    if (!instrument || !instrument->lastListUnread() || !InstrumentSource::isConnected())
+        return;
+    m_listUnread = true;
+    Prompt::warning(this, tr("Warning"),
+                    tr("The instrument's list of the %1 items could not be read, so what it holds is not shown. "
+                       "Check the connection and try again.")
+                        .arg(ItemTypeDisplayName()));
+}
+
+QString GeneralListDetailform::unreadListText()
+{
+    return tr("The instrument's list of the %1 items could not be read: what it holds is not shown.")
+        .arg(ItemTypeDisplayName());
 }
 
 void GeneralListDetailform::setListData()
 {
     QVector<GeneralListItem> items;
+    m_listUnread = false;
     GetListItems(items);
     ui->ListWidget->clear();
     HideDetail();
@@ -176,6 +187,13 @@ void GeneralListDetailform::setListData()
     }
     ui->ListWidget->show();
     ui->ListWidget->setCurrentRow(-1);
+    ui->unreadListLabel->setText(m_listUnread ? unreadListText() : QString());
+    ui->unreadListNotice->setVisible(m_listUnread);
+}
+
+void GeneralListDetailform::on_readListAgainButton_clicked()
+{
+    list_changed();
 }
 
 void GeneralListDetailform::list_changed()
@@ -295,8 +313,11 @@ bool GeneralListDetailform::deleteFrom(QWidget* view)
 void GeneralListDetailform::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        if (m_listUnread)
+            ui->unreadListLabel->setText(unreadListText());
+    }
 }
 
 // --- Rows and selection ---

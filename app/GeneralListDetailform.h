@@ -60,7 +60,10 @@ public:
     virtual bool markReadOnlyItem(const GeneralListItem& item) = 0;
     virtual void GetListItems(QVector<GeneralListItem>& items) = 0;
     // Says so when `source` is the instrument and the list it just handed
-    // out did not read: the empty list shown is not what it holds.
+    // out did not read: the empty list shown is not what it holds. Called by
+    // GetListItems(); the page then shows, above its empty list, that the
+    // list could not be read and a button that reads it again, until a
+    // reading of the list succeeds.
     void tellUnreadList(DataSourceInterface* source);
     virtual QString FileExtension() = 0;
     // Creates an empty item named `text`; on failure may leave an error text in it.
@@ -167,6 +170,7 @@ private slots:
     void on_plusDetailButton_clicked();
     void on_minusDetailButton_clicked();
     void on_jobTemplatesUpdatePushButton_clicked();
+    void on_readListAgainButton_clicked();
 
 private:
     friend class FormListWidget;
@@ -201,6 +205,8 @@ private:
     bool deleteFrom(QWidget* view);
     // The width of the detail's bar when only its mode buttons need room.
     int modeBarWidth() const;
+    // What the page says in place of a list that could not be read.
+    QString unreadListText();
 
     GeneralListDetailJobDelegate* m_delegate = nullptr;   // child of the list
     // The splitter's sizes in the detail mode, kept while the grid mode lets the list take the width.
@@ -209,4 +215,6 @@ private:
     bool m_deletesItems = true;
     // The item added while the page was not shown, highlighted when it shows.
     QString m_highlightWhenShown;
+    // The list shown did not read from the instrument (tellUnreadList).
+    bool m_listUnread = false;
 };

@@ -4,6 +4,7 @@
 #include "FormListWidget.h"
 #include "GeneralLibrariesForm.h"
 #include "Helpers.h"
+#include "InstrumentSource.h"
 #include "Prompt.h"
 #include "ui_GeneralListDetailform.h"
 
@@ -172,12 +173,19 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
     int capacity = -1;
     QStringList failed;
     QStringList noRoom;
+    // Sent whole to the instrument, whose list then did not read: they may be there.
+    QStringList unconfirmed;
+    const auto* instrument = qobject_cast<InstrumentSource*>(m_source);
     // The last job added is the one highlighted when the drop ends.
     QString added;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         const QString& name = it.key();
         if (m_source->addJob(name)) {
             added = storedJobName(name, held);
+            continue;
+        }
+        if (instrument && instrument->lastJobUnconfirmed()) {
+            unconfirmed << name;
             continue;
         }
         if (capacity < 0)
@@ -198,6 +206,10 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
     if (!failed.isEmpty())
         texts << tr("These jobs could not be added to the %1: %2")
                      .arg(m_source->SourceName(), failed.join(QStringLiteral(", ")));
+    if (!unconfirmed.isEmpty())
+        texts << tr("These jobs were sent to the %1, but its list of jobs could not be read to confirm that they "
+                    "were added: %2")
+                     .arg(m_source->SourceName(), unconfirmed.join(QStringLiteral(", ")));
     if (!texts.isEmpty())
         Prompt::warning(this, tr("Warning"), texts.join(QStringLiteral("\n\n")));
     return true;

@@ -52,8 +52,10 @@ public:
     // once and in name order, then reloads the list, highlights the last job
     // added and names in one warning the jobs that could not be added (those
     // refused because the source holds as many jobs as it can take apart,
-    // with that number). False, with nothing done, for a drop without a
-    // source or from this page's own data source.
+    // with that number) and, apart again, the jobs sent whole to the
+    // instrument whose list of jobs then did not read (they may be there).
+    // False, with nothing done, for a drop without a source or from this
+    // page's own data source.
     bool dropJobs(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
 
     // The job page of one side of the main window.

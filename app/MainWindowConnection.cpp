@@ -55,6 +55,8 @@ void MainWindow::checkForInstrument()
     // A new connection starts at the user level: a box still saying the
     // instrument may be above it spoke of the connection before.
     AccessLevelNotice::connectionStarted();
+    if (m_pageMade[DeviceSettings] && m_pages[DeviceSettings].maintenance)
+        m_pages[DeviceSettings].maintenance->connectionStarted();
     m_connectionSequenceRunning = true;
     QSettings settings;
     runConnectionSequence(settings);

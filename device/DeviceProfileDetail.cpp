@@ -350,10 +350,15 @@ QString DeviceProfileDetail::checkScanCompliance()
     // "1" or "0"; any other answer reports nothing, and is said as such.
     const std::optional<qint64> compliant = compliance.integer(0, 1);
     if (!compliant) {
-        // The buttons stay off, and the operator learns why.
+        // The buttons stay off, and the operator learns why, once per
+        // connection: every showing of the page and of its maintenance tab
+        // asks again. What must be said about the level is said each time.
+        if (_scanFeatureUnreadTold)
+            return level;
+        _scanFeatureUnreadTold = true;
         QString text = QWidget::tr("The instrument did not report whether its scan feature is activated: Lamp "
-                                   "Characterization and UV Factor Characterization are not available. Reconnect "
-                                   "the instrument to try again.");
+                                   "Characterization and UV Factor Characterization are not available until it does. "
+                                   "It is asked again each time this page or its Maintenance tab is opened.");
         if (!level.isEmpty())
             text += QStringLiteral("\n\n") + level;
         Prompt::warning(this, QWidget::tr("Scan Feature"), text, QMessageBox::Ok);
@@ -535,6 +540,11 @@ void DeviceProfileDetail::on_checkForUpdateButton_clicked()
 void DeviceProfileDetail::restoreInterruptedSettings()
 {
     UvScanRatioRestore::atConnection(this);
+}
+
+void DeviceProfileDetail::connectionStarted()
+{
+    _scanFeatureUnreadTold = false;
 }
 
 void DeviceProfileDetail::ReflashFirmware()

@@ -49,6 +49,8 @@ public:
     bool isProcedureRunning() const override { return _procedureRunning; }
     // The UV scan ratios an interrupted UV-factor characterisation left (UvScanRatioRestore).
     void restoreInterruptedSettings() override;
+    // A new connection is told again when it does not report its scan feature.
+    void connectionStarted() override;
 
     // The backup-state checks (BackupStatus) and one backup for the firmware
     // of a "Version Get" reply (InstrumentBackup).
@@ -136,6 +138,9 @@ private:
 
     InstrumentSource* _instrumentSource = nullptr;
     bool _procedureRunning = false;
+    // Whether this connection was told that it did not report whether its
+    // scan feature is activated: told once, however often the page asks again.
+    bool _scanFeatureUnreadTold = false;
     // False after each refill of the regional combos; true once a refresh has
     // set one of them from the instrument.
     bool _viewDataLoaded = false;

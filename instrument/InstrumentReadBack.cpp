@@ -52,10 +52,12 @@ bool InstrumentReadBack::empty(Kind kind)
     return list && list->isEmpty();
 }
 
-QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent)
+QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent, bool* listUnread)
 {
     const QString item = readBackItem(sent.kind, sent.name);
     const std::optional<QStringList> list = InstrumentList::read(sent.kind);
+    if (listUnread)
+        *listUnread = !list;
     if (!list)
         return untoldContent(item);
     if (!list->contains(sent.name))

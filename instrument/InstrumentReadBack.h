@@ -91,8 +91,10 @@ public:
     // Empty when the instrument holds the item as it was sent; otherwise a
     // sentence for a person saying what the instrument did not take (or that
     // it did not tell what it holds, which confirms nothing either). The
-    // profile's menu is read through `source`.
-    static QString difference(InstrumentSource& source, const Sent& sent);
+    // profile's menu is read through `source`. `listUnread`, when given, says
+    // whether the instrument's list of the kind did not read: whether it holds
+    // the item at all is then not known.
+    static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
     // Whether the instrument's list of the kind reads and no longer shows `name`.
     static bool gone(Kind kind, const QString& name);
     // Whether the instrument's list of the kind reads and shows nothing.

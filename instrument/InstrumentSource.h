@@ -120,8 +120,9 @@ public:
     // (the colours that would have arrived without any colour data); empty
     // when it left nothing out.
     const QString& lastTransferNotice() const { return m_lastTransferNotice; }
-    // Whether the last list of libraries, templates or jobs could not be read
-    // (the list handed out was then empty, and is not the instrument's).
+    // Whether the last list of libraries, templates, jobs or user profiles
+    // could not be read (the list handed out was then empty, and is not the
+    // instrument's).
     bool lastListUnread() const { return m_listUnread; }
     // The settings of the tool being written; its settingError(int) names a
     // colour setting the instrument refused.
@@ -251,6 +252,9 @@ public:
 
     // --- Jobs ---
     bool addJob(const QString& name) override;
+    // Whether the last addJob, false, sent every step of the job and only the
+    // instrument's list of jobs did not read to confirm it: the job may be there.
+    bool lastJobUnconfirmed() const { return m_jobUnconfirmed; }
     // The job capacity of the instrument's file summary.
     quint16 MaxNumberOfJobs() override;
     bool renameJob(QList<QString> names) override;
@@ -374,8 +378,9 @@ private:
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
     QString m_lastTransferNotice;
-    // The last list of libraries, templates or jobs did not read.
+    // The last list of libraries, templates, jobs or user profiles did not read.
     bool m_listUnread = false;
+    bool m_jobUnconfirmed = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
     // The profile the instrument made for a failed creation that could not be

@@ -705,14 +705,20 @@ bool InstrumentSource::addJob(const QString& name)
 {
     if (name.isEmpty())
         return false;
+    m_jobUnconfirmed = false;
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::Job;
     sent.name = name;
-    // Added only once the instrument lists it.
-    return mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set New")))
-        && mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set Name"), name))
-        && mayBeDone(ReplyReader::ask(QStringLiteral("Collection Store")))
-        && InstrumentReadBack::difference(*this, sent).isEmpty();
+    if (!mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set New")))
+        || !mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set Name"), name))
+        || !mayBeDone(ReplyReader::ask(QStringLiteral("Collection Store"))))
+        return false;
+    // Added only once the instrument lists it; a list that does not read
+    // leaves it unknown, not refused.
+    bool listUnread = false;
+    const bool listed = InstrumentReadBack::difference(*this, sent, &listUnread).isEmpty();
+    m_jobUnconfirmed = listUnread;
+    return listed;
 }
 
 bool InstrumentSource::renameJob(QList<QString>)

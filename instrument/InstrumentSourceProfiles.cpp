@@ -457,7 +457,9 @@ bool InstrumentSource::renameUserProfile(QList<QString>)
 
 void InstrumentSource::GetUserProfileNames(QStringList& names)
 {
-    names = readUserProfileNames().value_or(QStringList());
+    const std::optional<QStringList> listed = readUserProfileNames();
+    m_listUnread = !listed;
+    names = listed.value_or(QStringList());
 }
 
 std::optional<QStringList> InstrumentSource::readUserProfileNames()

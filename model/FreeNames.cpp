@@ -12,12 +12,15 @@ QString numberTail(qint64 n, FreeNames::Numbering numbering)
 
 // `name` shortened so that `room` units are left for what follows it within
 // `maxLength`; a character outside the basic plane is kept whole or not at all.
+// A cut that ends at blanks leaves them out: the suffix brings its own.
 QString keptPart(const QString& name, int room, int maxLength)
 {
     int kept = qMax(0, maxLength - room);
     if (kept >= name.size())
         return name;
     if (kept > 0 && name.at(kept - 1).isHighSurrogate())
+        --kept;
+    while (kept > 0 && name.at(kept - 1).isSpace())
         --kept;
     return name.left(kept);
 }

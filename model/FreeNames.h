@@ -17,7 +17,8 @@ namespace Ombrel {
 // "<name>-3", ... - the first one free. A name handed out fits the name limit
 // of its item's kind (NameLimit.h), which every caller gives: the name is
 // shortened to make room for the suffix and the number, never the number
-// dropped. A name handed out is taken from then on.
+// dropped, and the blanks a shortened name would end with are left out. A
+// name handed out is taken from then on.
 //
 // Handing out many names costs one look-up each, however many of them share
 // their beginning: the next number to try is kept for the part of the name a
@@ -43,7 +44,8 @@ public:
 
     // "<name><suffix>" with the number `n` (none when n < 2), `name` shortened
     // so that the whole holds at most `maxLength` UTF-16 units (a character
-    // outside the basic plane is never split).
+    // outside the basic plane is never split, and the shortened part ends
+    // without blanks).
     static QString candidate(const QString& name, const QString& suffix, int n, Numbering numbering, int maxLength);
     // The first candidate(name, suffix, n), n = first, first + 1, ..., that
     // `taken` does not report.

@@ -531,6 +531,7 @@ void UserProfilesForm::GetListItems(QVector<GeneralListItem>& items)
         return;
     QStringList names;
     m_source->GetUserProfileNames(names);
+    tellUnreadList(m_source);
     for (const QString& name : names)
         items.append(GeneralListItem{name, QString(), GeneralListItem::E_UserProfile, true});
 }

@@ -1957,6 +1957,18 @@ max reached</source>
         <source>The file name is too long: it takes %1 bytes, and a file name here can take at most %2. A shorter name is proposed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Read the list from the instrument again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read Again</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s list of the %1 items could not be read: what it holds is not shown.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeadPosition</name>
@@ -2461,6 +2473,10 @@ max reached</source>
     </message>
     <message>
         <source>These jobs could not be added to the %1, which already holds as many jobs as it can take (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs were sent to the %1, but its list of jobs could not be read to confirm that they were added: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4161,10 +4177,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument did not report whether its scan feature is activated: Lamp Characterization and UV Factor Characterization are not available. Reconnect the instrument to try again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Scan Feature</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4182,6 +4194,10 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The instrument did not confirm the end of the restore: it may have been restored from %1, in part or in whole. Check the instrument&apos;s content.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not report whether its scan feature is activated: Lamp Characterization and UV Factor Characterization are not available until it does. It is asked again each time this page or its Maintenance tab is opened.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -76,6 +76,7 @@ private slots:
     void dropOnInstrument();
     void refusedJobsNamedInOneWarning();
     void jobsAnsweredButNotStoredNamedInTheWarning();
+    void jobsSentWhileTheListDoesNotReadAreNotCalledFailed();
     void refusalForRoomNamesTheCapacity_data();
     void refusalForRoomNamesTheCapacity();
     void droppedJobIsHighlighted_data();
@@ -286,6 +287,30 @@ void tst_JobForm::jobsAnsweredButNotStoredNamedInTheWarning()
     QStringList names;
     instrument.GetJobNames(names);
     QVERIFY(!names.contains(QStringLiteral("a")) && !names.contains(QStringLiteral("c")));
+}
+
+// The instrument takes the jobs but its list of jobs never reads: a job sent
+// whole is named as sent and not confirmed, apart from the one it refused.
+void tst_JobForm::jobsSentWhileTheListDoesNotReadAreNotCalledFailed()
+{
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    JobForm page;
+    page.Initialize(&instrument);
+    SimulatedInstrument::answer(m_sim, "^Collection Set Name b$", QString());
+    QVERIFY(m_sim.FaultReply("^Collection Get Names$", 1, 0, 0, nullptr));
+    answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    QVERIFY(page.dropJobs(m_local.get(), dragged({"c", "a", "b"})));
+    m_sim.ClearReplyFaults();
+    QCOMPARE(m_answerer->prompts().mid(1),
+             QStringList{QStringLiteral("Warning | These jobs could not be added to the Instrument: b\n\n"
+                                        "These jobs were sent to the Instrument, but its list of jobs could not be "
+                                        "read to confirm that they were added: a, c")});
+    QStringList names;
+    instrument.GetJobNames(names);
+    QVERIFY(names.contains(QStringLiteral("a")) && names.contains(QStringLiteral("c")));
+    QVERIFY(!names.contains(QStringLiteral("b")));
 }
 
 void tst_JobForm::refusalForRoomNamesTheCapacity_data()

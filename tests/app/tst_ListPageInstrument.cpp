@@ -1,22 +1,34 @@
+#include "ColorLibrariesForm.h"
 #include "CommandChannel.h"
+#include "InstrumentSource.h"
+#include "JobForm.h"
+#include "JobLibrariesForm.h"
+#include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "SpectroTestAccess.h"
 #include "TestListPage.h"
 
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
 // A selection on a page of the main window's frames puts a connected
 // instrument on its sync screen and back home; pages elsewhere (the colour
-// entry dialog's picker) and pages without an instrument send nothing.
+// entry dialog's picker) and pages without an instrument send nothing. A page
+// whose instrument list does not read says so on the page.
 class tst_ListPageInstrument : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    void cleanup();
     void selectionSendsScreenCommands_data();
     void selectionSendsScreenCommands();
+    void unreadListIsShownOnThePage_data();
+    void unreadListIsShownOnThePage();
     void cleanupTestCase();
 
 private:
@@ -28,6 +40,11 @@ void tst_ListPageInstrument::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QString error;
     QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+}
+
+void tst_ListPageInstrument::cleanup()
+{
+    Prompt::setAnswerer(nullptr);
 }
 
 void tst_ListPageInstrument::cleanupTestCase()
@@ -71,6 +88,65 @@ void tst_ListPageInstrument::selectionSendsScreenCommands()
     page.listWidget()->setCurrentRow(0);
 
     QCOMPARE(SimulatedInstrument::commands(m_sim), commands);
+}
+
+void tst_ListPageInstrument::unreadListIsShownOnThePage_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("list"); // the command that reads the page's list
+    QTest::newRow("colour libraries") << "libraries" << QByteArray("^Library Get Names$");
+    QTest::newRow("job templates") << "templates" << QByteArray("^JOBTEMPLATE GET NAMES$");
+    QTest::newRow("jobs") << "jobs" << QByteArray("^Collection Get Names$");
+}
+
+// The instrument's list does not read: beside the box, the page itself says
+// so in place of the empty list, with the button that reads it again, until
+// a reading succeeds.
+void tst_ListPageInstrument::unreadListIsShownOnThePage()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, list);
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    FakeDataSource local(QStringLiteral("Database"));
+    const AppExtensions::PageMaker maker = kind == QLatin1String("libraries") ? ColorLibrariesForm::pageMaker(nullptr)
+                                           : kind == QLatin1String("templates")
+                                               ? JobLibrariesForm::pageMaker(JobTemplateEditorMaker())
+                                               : JobForm::pageMaker();
+    QWidget window;
+    const AppPage page = maker(&window, &instrument, &local);
+    auto* notice = page.widget->findChild<QWidget*>(QStringLiteral("unreadListNotice"));
+    auto* label = page.widget->findChild<QLabel*>(QStringLiteral("unreadListLabel"));
+    auto* again = page.widget->findChild<QPushButton*>(QStringLiteral("readListAgainButton"));
+    auto* rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(notice && label && again && rows);
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+
+    page.list->setListData();
+    QVERIFY(notice->isHidden());
+    const int held = rows->count();
+    QVERIFY(held > 0);
+
+    QVERIFY(m_sim.FaultReply(list.constData(), 1, 0, 0, nullptr));
+    page.list->setListData();
+    QCOMPARE(rows->count(), 0);
+    QVERIFY(!notice->isHidden());
+    QVERIFY(!again->isHidden());
+    QVERIFY2(label->text().startsWith(QLatin1String("The instrument's list of the"))
+                 && label->text().endsWith(QLatin1String("items could not be read: what it holds is not shown.")),
+             qPrintable(label->text()));
+    again->click();
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 2);
+
+    m_sim.ClearReplyFaults();
+    again->click();
+    QVERIFY(notice->isHidden());
+    QCOMPARE(rows->count(), held);
+    // The box as before, at each reading that failed.
+    QCOMPARE(answerer.prompts().size(), 2);
 }
 
 QTEST_MAIN(tst_ListPageInstrument)

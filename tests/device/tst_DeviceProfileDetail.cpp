@@ -1,3 +1,4 @@
+#include "AccessLevelGuard.h"
 #include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "ScriptedPromptAnswerer.h"
@@ -29,6 +30,7 @@ private slots:
     void languageChange();
     void scanCompliance_data();
     void scanCompliance();
+    void scanFeatureUnreadToldOncePerConnection();
 
 private:
     DevicePageFixture f;
@@ -200,6 +202,53 @@ void tst_DeviceProfileDetail::scanCompliance()
     } else {
         QCOMPARE(answerer.prompts(), QStringList());
     }
+}
+
+// The instrument never answers whether its scan feature is activated: the box
+// says so once per connection, however often the page and its maintenance tab
+// ask again, and says that they do. A level left raised by an asking is still
+// told; a new connection is told again.
+void tst_DeviceProfileDetail::scanFeatureUnreadToldOncePerConnection()
+{
+    f.start();
+    QVERIFY(f.sim.FaultReply("ScanCompliant", 0, 0, 1, nullptr));
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    auto* tabs = f.child<QTabWidget>("deviceProfileTabWidget");
+    const auto openTheMaintenanceTab = [&] {
+        tabs->setCurrentWidget(f.child<QWidget>("SummaryTab"));
+        tabs->setCurrentWidget(f.child<QWidget>("MaintenanceTab"));
+    };
+    const auto titles = [&answerer] {
+        QStringList shown;
+        for (const QString& prompt : answerer.prompts())
+            shown << prompt.section(QStringLiteral(" | "), 0, 0);
+        return shown;
+    };
+
+    f.page->setViewData();
+    f.page->setViewData();
+    openTheMaintenanceTab();
+    QCOMPARE(titles(), QStringList{"Scan Feature"});
+    QVERIFY2(answerer.prompts().at(0).endsWith(
+                 QLatin1String("are not available until it does. It is asked again each time this page or its "
+                               "Maintenance tab is opened.")),
+             qPrintable(answerer.prompts().at(0)));
+    QVERIFY(!f.child<QPushButton>("performLampCharButton")->isEnabled());
+
+    SimulatedInstrument::answer(f.sim, "^Access Set Level User$", QStringLiteral("\x7f#?"));
+    openTheMaintenanceTab();
+    f.sim.AnswerCommands(nullptr, nullptr);
+    QCOMPARE(answerer.prompts().mid(1), QStringList{QStringLiteral("Instrument Access Level | ")
+                                                    + AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory)});
+
+    CommandChannel::disconnect();
+    QVERIFY(SimulatedInstrument::connect());
+    f.page->connectionStarted();
+    openTheMaintenanceTab();
+    QCOMPARE(titles(), (QStringList{"Scan Feature", "Instrument Access Level", "Scan Feature"}));
+    QCOMPARE(f.sim.ReplyFaultsApplied(), 5);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 QTEST_MAIN(tst_DeviceProfileDetail)

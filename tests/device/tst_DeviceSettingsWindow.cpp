@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -53,6 +54,7 @@ private slots:
     void connectionLostDuringAUvRun();
     void uvRatioLeftByAnUnplugGoesBackAtTheNextStart();
     void levelBoxClosesAtANewConnection();
+    void scanFeatureUnreadToldOncePerConnection();
 
 private:
     // The window with the device page on a new simulated instrument, shown.
@@ -455,6 +457,41 @@ void tst_DeviceSettingsWindow::levelBoxClosesAtANewConnection()
     QVERIFY(InstrumentSource::isConnected());
     QCOMPARE(connectionBoxes.size(), 1); // the backup reminder
     QVERIFY(!upAfterTheConnection);
+    QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
+}
+
+// The instrument never answers whether its scan feature is activated: the
+// box says so at the first showing of the page, not at every visit or change
+// of tab, and again on the next connection.
+void tst_DeviceSettingsWindow::scanFeatureUnreadToldOncePerConnection()
+{
+    OmbrelSimControl sim;
+    const std::unique_ptr<MainWindow> window = deviceWindow(sim);
+    QVERIFY(window);
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), QStringList{"Backup Reminder"});
+    QVERIFY(sim.FaultReply("ScanCompliant", 0, 0, 1, nullptr));
+    QPushButton* button = window->form()->DeviceSettingsButton;
+
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    for (int visit = 0; visit < 3; ++visit) {
+        button->click();   // shown
+        button->click();   // hidden
+    }
+    button->click();
+    auto* page = qobject_cast<DeviceProfileDetail*>(window->page(MainWindow::DeviceSettings));
+    QVERIFY(page && page->isVisible());
+    auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("deviceProfileTabWidget"));
+    tabs->setCurrentWidget(page->findChild<QWidget*>(QStringLiteral("SummaryTab")));
+    tabs->setCurrentWidget(page->findChild<QWidget*>(QStringLiteral("MaintenanceTab")));
+    Prompt::setAnswerer(m_stray.get());
+    QCOMPARE(answerer.prompts().size(), 1);
+    QVERIFY(answerer.prompts().at(0).startsWith(QLatin1String("Scan Feature | ")));
+    // Each showing and the change of tab asked again.
+    QVERIFY(sim.ReplyFaultsApplied() >= 5);
+
+    // The page stays shown through the new connection, which reads it again.
+    QCOMPARE(connectWith(*window, {QStringLiteral("Abort")}), (QStringList{"Backup Reminder", "Scan Feature"}));
     QCOMPARE(QString::fromLatin1(sim.AccessLevel()), QStringLiteral("USER"));
 }
 

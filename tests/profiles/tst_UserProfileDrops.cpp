@@ -100,7 +100,9 @@ private:
     // Drops the local profile `name` onto the instrument's page. With a
     // refusal expected, it is the one box and nothing reaches the instrument;
     // else the instrument holds the profile as the local database does.
-    void dropOntoTheInstrument(const QString& name, const QString& refusal);
+    // `listUnread`: the instrument's list of profiles does not read, which the
+    // list shown after the drop tells as well.
+    void dropOntoTheInstrument(const QString& name, const QString& refusal, bool listUnread = false);
     QStringList log() const { return SimulatedInstrument::commands(m_sides.sim); }
 
     Sides m_sides;
@@ -286,10 +288,14 @@ void tst_UserProfileDrops::unreadInstrumentListStopsTheDrop()
     m_sides.sim.FailCommands(nullptr, 0);
     m_sides.sim.GarbleReplies(nullptr);
     m_sides.sim.AnswerCommands(nullptr, nullptr);
-    QCOMPARE(m_sides.prompts().size(), 1);
+    // The drop's box, then the page's: its list shown afterwards did not read either.
+    QCOMPARE(m_sides.prompts().size(), 2);
     QVERIFY2(m_sides.prompts().first().contains(QLatin1String("The instrument's list of user profiles could not be "
                                                               "read, so the user profile")),
              qPrintable(m_sides.prompts().first()));
+    QVERIFY2(m_sides.prompts().at(1).contains(QLatin1String("could not be read, so what it holds is not shown")),
+             qPrintable(m_sides.prompts().at(1)));
+    QVERIFY(!device->findChild<QWidget*>(QStringLiteral("unreadListNotice"))->isHidden());
     QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
     QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Press Room")), old);
     QCOMPARE(toolLabels(m_sides.instrument, QStringLiteral("Zed")), QStringLiteral("-"));
@@ -526,10 +532,11 @@ void tst_UserProfileDrops::badStoredNameIsRefusedBeforeAnythingIsWritten()
                                                      "characters or holds a control character, which the instrument "
                                                      "does not take. Nothing of the user profile was copied to the "
                                                      "instrument.")
-                                          .arg(shown));
+                                          .arg(shown),
+                          taken);
 }
 
-void tst_UserProfileDrops::dropOntoTheInstrument(const QString& name, const QString& refusal)
+void tst_UserProfileDrops::dropOntoTheInstrument(const QString& name, const QString& refusal, bool listUnread)
 {
     auto local = m_sides.page(m_sides.local);
     auto device = m_sides.page(m_sides.instrument);
@@ -545,7 +552,11 @@ void tst_UserProfileDrops::dropOntoTheInstrument(const QString& name, const QStr
         QCOMPARE(toolLabels(m_sides.instrument, name), toolLabels(m_sides.local, name));
         return;
     }
-    QCOMPARE(m_sides.prompts(), QStringList{refusal});
+    QStringList told{refusal};
+    if (listUnread)
+        told << QStringLiteral("Warning | The instrument's list of the User Profile items could not be read, so what "
+                               "it holds is not shown. Check the connection and try again.");
+    QCOMPARE(m_sides.prompts(), told);
     QCOMPARE(SimulatedContent::list(m_sides.sim, QStringLiteral("profiles")), before);
     QCOMPARE(toolLabels(m_sides.instrument, name), kept);
     const QRegularExpression write(QStringLiteral("\\b(SET|STORE|CLEAR|NEW|DELETE|ADD)\\b"),

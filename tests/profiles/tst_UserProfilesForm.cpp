@@ -50,6 +50,7 @@ private slots:
     void exportedNameComesBackOnImport_data();
     void exportedNameComesBackOnImport();
     void instrumentPageHasNoAddButton();
+    void unreadInstrumentListIsShownOnThePage();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown_data();
     void editingAnEntryRenamesOnlyWhileItsDetailIsShown();
     void nameLimitIsOneOnEveryPath_data();
@@ -628,6 +629,28 @@ void tst_UserProfilesForm::exportedNameComesBackOnImport()
     QVERIFY(names.contains(name) && names.contains(QStringLiteral("Renamed")));
     QVERIFY(QFile::remove(renamed));
     QSettings().remove(QStringLiteral("ExportDirectory"));
+}
+
+// The instrument's list of user profiles does not read: the box says so, and
+// the page too, in place of an empty list, until it is read again.
+void tst_UserProfilesForm::unreadInstrumentListIsShownOnThePage()
+{
+    QVERIFY(m_sides.sim.FaultReply("^UserProfile List$", 1, 0, 0, nullptr));
+    auto device = m_sides.page(m_sides.instrument);
+    auto* notice = device->findChild<QWidget*>(QStringLiteral("unreadListNotice"));
+    auto* list = device->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QVERIFY(notice && list);
+    QCOMPARE(list->count(), 0);
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(m_sides.prompts().size(), 1);
+    QVERIFY2(m_sides.prompts().at(0).contains(QLatin1String("could not be read, so what it holds is not shown")),
+             qPrintable(m_sides.prompts().at(0)));
+
+    m_sides.sim.ClearReplyFaults();
+    device->findChild<QPushButton*>(QStringLiteral("readListAgainButton"))->click();
+    QVERIFY(notice->isHidden());
+    QCOMPARE(list->count(), Sides::names(m_sides.instrument).size());
+    QVERIFY(list->count() > 0);
 }
 
 void tst_UserProfilesForm::instrumentPageHasNoAddButton()

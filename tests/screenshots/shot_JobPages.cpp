@@ -1,6 +1,7 @@
 // The main window with the local job-template page open on a template (the
 // detail lists its patches with their patch-type icons) beside the job page
-// of the simulated instrument.
+// of the simulated instrument; then that job page once the instrument's list
+// of jobs did not read.
 
 #include "CommandChannel.h"
 #include "DBSource.h"
@@ -10,6 +11,7 @@
 #include "JobLibrariesForm.h"
 #include "MainWindow.h"
 #include "ScreenshotSupport.h"
+#include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "TemplateRows.h"
 #include "ui_MainWindow.h"
@@ -118,6 +120,23 @@ void shot_JobPages::grab()
     const QImage image = window.grab().toImage();
     QVERIFY(!image.isNull());
     QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/JobPages.png")));
+
+    JobForm* instrumentJobs = nullptr;
+    for (JobForm* page : window.findChildren<JobForm*>())
+        if (qobject_cast<InstrumentSource*>(page->dataSource()))
+            instrumentJobs = page;
+    QVERIFY(instrumentJobs);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    QVERIFY(sim.FaultReply("^Collection Get Names$", 1, 0, 0, nullptr));
+    instrumentJobs->setListData();
+    Prompt::setAnswerer(nullptr);
+    sim.ClearReplyFaults();
+    QCoreApplication::processEvents();
+    window.repaint();
+    const QImage unread = window.grab().toImage();
+    QVERIFY(!unread.isNull());
+    QVERIFY(unread.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/JobPages-unread.png")));
     CommandChannel::disconnect();
 }
 

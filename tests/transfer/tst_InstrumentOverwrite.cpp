@@ -177,6 +177,10 @@ void tst_InstrumentOverwrite::freeNames_data()
     QTest::newRow("user profile") << "Press Room" << 20 << "Press R (instrument)" << "Press (instrument)-2";
     QTest::newRow("user profile, 20 characters") << QString(20, QLatin1Char('p')) << 20
                                                  << "ppppppp (instrument)" << "ppppp (instrument)-2";
+    // A cut that ends at a blank leaves it out: one blank before the suffix.
+    QTest::newRow("user profile, cut at a blank") << QString::fromUtf8("Łódź é  nowa") << 20
+                                                  << QString::fromUtf8("Łódź é (instrument)")
+                                                  << QString::fromUtf8("Łódź (instrument)-2");
 }
 
 void tst_InstrumentOverwrite::freeNames()
