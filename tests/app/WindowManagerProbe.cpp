@@ -122,6 +122,16 @@ void WindowManagerProbe::click(const QPoint& global)
     XSync(m_display, False);
 }
 
+quint64 WindowManagerProbe::inputFocus() const
+{
+    if (!m_display)
+        return 0;
+    Window focus = None;
+    int revertTo = 0;
+    XGetInputFocus(m_display, &focus, &revertTo);
+    return focus == None || focus == PointerRoot ? 0 : quint64(focus);
+}
+
 void WindowManagerProbe::key(const char* keysymName)
 {
     if (!m_display)

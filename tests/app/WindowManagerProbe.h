@@ -25,6 +25,8 @@ public:
     bool hasWindowManager() const;
     // The managed windows from bottom to top (_NET_CLIENT_LIST_STACKING).
     QVector<quint64> stacking() const;
+    // The window the X server sends keys to (0: none).
+    quint64 inputFocus() const;
     // Returns once the window manager has handled every event sent to it so
     // far (a click included): it answers a request sent after them. False
     // when it did not answer within `timeoutMs`.

@@ -206,8 +206,14 @@ void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyNam
     QVERIFY2(stackIndex(progress) > stackIndex(*m_main), qPrintable(order));
     QVERIFY2(stackIndex(*box) > stackIndex(progress), qPrintable(order));
 
-    // The question still has the keyboard.
-    QCOMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+    // The question still has the keyboard, for the program and for the X
+    // server, once the box's second request for it (a moment after the
+    // first) is over: a person presses a key after seeing where it goes.
+    QTest::qWait(400);
+    const quint64 boxWindow = quint64(box->windowHandle()->winId());
+    QVERIFY2(QTest::qWaitFor([&] {
+        return QGuiApplication::focusWindow() == box->windowHandle() && m_probe.inputFocus() == boxWindow;
+    }, 3000), "the question does not have the keyboard");
     m_probe.key(keyName.constData());
     QVERIFY2(QTest::qWaitFor([&box] { return !box || !box->isVisible(); }, 3000),
              qPrintable(keyName + QByteArray(" did not answer the question")));
