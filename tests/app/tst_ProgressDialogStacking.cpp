@@ -195,7 +195,7 @@ void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyNam
     QVERIFY2(m_probe.syncWithWindowManager(), "the window manager does not answer");
     // What it did for the click has reached the program, and what the
     // program does in turn has reached the window manager.
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         return stackIndex(progress) > stackIndex(*m_main) && stackIndex(*box) > stackIndex(progress)
                && QGuiApplication::focusWindow() == box->windowHandle();
     }, 3000);
