@@ -50,17 +50,21 @@ struct Query
     QStringRef sent; // the word, or the numbers, as the line sent them
 };
 
-// The words of a record line, split at single blanks.
-using Words = QVarLengthArray<QStringRef, 48>;
+// The first words of a record line, split at single blanks: no line is told
+// by more than its first six, and a seventh says that it has more.
+constexpr int WordsTelling = 7;
+using Words = QVarLengthArray<QStringRef, WordsTelling>;
 
 Words wordsOf(const QString& command)
 {
     Words words;
+    const QChar* const units = command.constData();
+    const int size = command.size();
     int start = 0;
-    for (int i = 0; i <= command.size(); ++i) {
-        if (i == command.size() || command.at(i) == QLatin1Char(' ')) {
+    for (int i = 0; i <= size && words.size() < WordsTelling; ++i) {
+        if (i == size || units[i] == QLatin1Char(' ')) {
             if (i > start)
-                words.append(command.midRef(start, i - start));
+                words.append(QStringRef(&command, start, i - start));
             start = i + 1;
         }
     }
