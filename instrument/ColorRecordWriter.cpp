@@ -73,6 +73,13 @@ public:
         m_commands.append(Command{command, argument});
     }
 
+    // A blank and the number, as FormatNumber writes it.
+    static void appendNumber(QString& line, double value)
+    {
+        line += QLatin1Char(' ');
+        line += ColorRecordWriter::FormatNumber(value);
+    }
+
     bool addColorData(Ombrel::EFilter filter, Ombrel::EColorSpace space, const ColorData* data, QString* error)
     {
         switch (space) {
@@ -109,15 +116,15 @@ public:
         QVector<double> limits{values[0], values[1], values[2], values[3]};
         if (type == Tolerance::ToleranceDDensity && values[4] > 0.0)
             limits[0] = values[4]; // the spot limit takes the first place
-        QStringList high;
-        QStringList low;
+        QString high = QStringLiteral("STANDARD SET TOLERANCE HIGH ") + n;
+        QString low = QStringLiteral("STANDARD SET TOLERANCE LOW ") + n;
         for (const double limit : limits) {
-            high << ColorRecordWriter::FormatNumber(limit);
-            low << ColorRecordWriter::FormatNumber(-limit);
+            appendNumber(high, limit);
+            appendNumber(low, -limit);
         }
         add(QStringLiteral("STANDARD SET TOLERANCE TYPE %1 %2").arg(n, typeWord));
-        add(QStringLiteral("STANDARD SET TOLERANCE HIGH %1 %2").arg(n, high.join(QLatin1Char(' '))));
-        add(QStringLiteral("STANDARD SET TOLERANCE LOW %1 %2").arg(n, low.join(QLatin1Char(' '))));
+        add(high);
+        add(low);
         const QString status = densityStatusWord(tolerance.DensityStatus);
         if (!status.isEmpty())
             add(QStringLiteral("STANDARD SET TOLERANCE DENSITYSTATUS %1 %2").arg(n, status));
@@ -170,10 +177,13 @@ private:
         const QString word = ColorRecordWriter::FixedFilterWord(filter);
         if (word.isEmpty())
             return true; // no measurement condition the instrument could file it under
-        QStringList percent;
-        for (const double v : values)
-            percent << ColorRecordWriter::FormatReflectance(v);
-        add(QStringLiteral("STANDARD SET REFL %1 %2").arg(word, percent.join(QLatin1Char(' '))));
+        QString line = QStringLiteral("STANDARD SET REFL ") + word;
+        line.reserve(line.size() + ColorRecordWriter::ReflectanceCount * 9);
+        for (const double v : values) {
+            line += QLatin1Char(' ');
+            line += ColorRecordWriter::FormatReflectance(v);
+        }
+        add(line);
         return true;
     }
 

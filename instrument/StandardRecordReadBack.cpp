@@ -50,17 +50,21 @@ struct Query
     QStringRef sent; // the word, or the numbers, as the line sent them
 };
 
-// The words of a record line, split at single blanks.
-using Words = QVarLengthArray<QStringRef, 48>;
+// The first words of a record line, split at single blanks: no line is told
+// by more than its first six, and a seventh says that it has more.
+constexpr int WordsTelling = 7;
+using Words = QVarLengthArray<QStringRef, WordsTelling>;
 
 Words wordsOf(const QString& command)
 {
     Words words;
+    const QChar* const units = command.constData();
+    const int size = command.size();
     int start = 0;
-    for (int i = 0; i <= command.size(); ++i) {
-        if (i == command.size() || command.at(i) == QLatin1Char(' ')) {
+    for (int i = 0; i <= size && words.size() < WordsTelling; ++i) {
+        if (i == size || units[i] == QLatin1Char(' ')) {
             if (i > start)
-                words.append(command.midRef(start, i - start));
+                words.append(QStringRef(&command, start, i - start));
             start = i + 1;
         }
     }
@@ -88,28 +92,39 @@ std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& lin
     const QString& command = line.command;
     if (!command.startsWith(QLatin1String("STANDARD SET ")))
         return std::nullopt;
-    const QString n = QString::number(position);
+    // "STANDARD GET <what> <position>", then each of `after` after a blank.
+    const auto get = [position](const QStringRef& what, std::initializer_list<QStringRef> after = {}) {
+        QString query;
+        query.reserve(48);
+        query += QLatin1String("STANDARD GET ");
+        query += what;
+        query += QLatin1Char(' ');
+        query += QString::number(position);
+        for (const QStringRef& word : after) {
+            query += QLatin1Char(' ');
+            query += word;
+        }
+        return query;
+    };
+    const int set = int(qstrlen("STANDARD SET "));
     if (command == QLatin1String("STANDARD SET NAME"))
-        return Query{QStringLiteral("STANDARD GET NAME ") + n, Compare::Name, QStringRef()};
+        return Query{get(command.midRef(set)), Compare::Name, QStringRef()};
     if (command == QLatin1String("STANDARD SET GUID"))
-        return Query{QStringLiteral("STANDARD GET GUID ") + n, Compare::Guid, QStringRef()};
+        return Query{get(command.midRef(set)), Compare::Guid, QStringRef()};
     const Words words = wordsOf(command);
     if (words.size() < 4)
         return std::nullopt;
     const QStringRef& what = words.at(2);
-    if (what == QLatin1String("FILETYPE") && words.size() == 4)
-        return Query{QStringLiteral("STANDARD GET FILETYPE ") + n, Compare::Word, words.at(3)};
-    if (what == QLatin1String("DENSITYBASE") && words.size() == 4)
-        return Query{QStringLiteral("STANDARD GET DENSITYBASE ") + n, Compare::Word, words.at(3)};
+    if ((what == QLatin1String("FILETYPE") || what == QLatin1String("DENSITYBASE")) && words.size() == 4)
+        return Query{get(what), Compare::Word, words.at(3)};
     if (what == QLatin1String("REFL") && words.size() > 4)
-        return Query{QStringLiteral("STANDARD GET REFL %1 %2").arg(n, words.at(3)), Compare::Numbers,
-                     restFrom(command, words, 4)};
+        return Query{get(what, {words.at(3)}), Compare::Numbers, restFrom(command, words, 4)};
     // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
     const bool colorSpace = what == QLatin1String("COLORSPACE");
     if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
         return std::nullopt;
     const QStringRef& field = words.at(3);
-    const QString query = QStringLiteral("STANDARD GET %1 %2 %3 %4").arg(what, n, field, words.at(4));
+    const QString query = get(what, {field, words.at(4)});
     const bool numbers = colorSpace ? field == QLatin1String("DATA")
                                     : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
     if (numbers)

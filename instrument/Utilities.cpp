@@ -61,14 +61,23 @@ void Utilities::Init()
 QString Utilities::wcs2ucn(const QString& text)
 {
     static const char digits[] = "0123456789ABCDEF";
+    // A backslash could spell an escape the text never meant ("\u0041" would
+    // read back as "A"), and the instrument ends an argument at ";".
+    const auto kept = [](ushort u) { return u >= 33 && u <= 126 && u != '\\' && u != ';'; };
+    const ushort* const units = text.utf16();
+    const int size = text.size();
+    int first = 0;
+    while (first < size && kept(units[first]))
+        ++first;
+    if (first == size)
+        return text; // nothing to escape: the text itself, shared
     QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        const ushort u = c.unicode();
-        // A backslash could spell an escape the text never meant ("\u0041"
-        // would read back as "A"), and the instrument ends an argument at ";".
-        if (u >= 33 && u <= 126 && u != '\\' && u != ';') {
-            escaped += c;
+    escaped.reserve(size + 5 * (size - first));
+    escaped.append(text.constData(), first);
+    for (int i = first; i < size; ++i) {
+        const ushort u = units[i];
+        if (kept(u)) {
+            escaped += QChar(u);
             continue;
         }
         const QChar escape[6] = {QLatin1Char('\\'), QLatin1Char('u'), QLatin1Char(digits[(u >> 12) & 0xF]),
