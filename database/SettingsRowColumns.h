@@ -123,12 +123,12 @@ void bind(QSqlQuery& query, const QVector<SettingsColumn<Model>>& columns, const
 }
 
 // Sets every field from the current row of a query that selected the columns
-// by name.
+// first, in the order of the list (as names() gives them).
 template <class Model>
 void read(const QSqlQuery& query, const QVector<SettingsColumn<Model>>& columns, Model& model)
 {
-    for (const auto& column : columns)
-        column.set(model, query.value(column.name));
+    for (int i = 0; i < columns.size(); ++i)
+        columns.at(i).set(model, query.value(i));
 }
 
 } // namespace SettingsRowColumns
