@@ -61,10 +61,6 @@ QString translate(const char* text)
     return QCoreApplication::translate("LibraryInstrumentReadAccessor", text);
 }
 
-QString subjectOf(const QString& name, int position)
-{
-    return name.isEmpty() ? translate("the colour at position %1").arg(position) : name;
-}
 
 } // namespace
 
@@ -156,6 +152,11 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
 
 // --- the channel ---
 
+QString LibraryInstrumentReadAccessor::Subject::text() const
+{
+    return m_name->isEmpty() && m_position > 0 ? translate("the colour at position %1").arg(m_position) : *m_name;
+}
+
 LibraryInstrumentReadAccessor::Line::Line(const QString& text) : Line()
 {
     *this << text;
@@ -192,7 +193,7 @@ LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operat
     return *this << QLatin1String(digits, int(end - digits));
 }
 
-bool LibraryInstrumentReadAccessor::ask(const Line& line, const QString& subject, QString& reply)
+bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
 {
     const ReplyReader::Answer::Kind kind = ReplyReader::ask(line.bytes(), reply);
     if (kind == ReplyReader::Answer::Kind::Answered)
@@ -204,7 +205,7 @@ bool LibraryInstrumentReadAccessor::ask(const Line& line, const QString& subject
     return fail(subject, line.text(), tr("the instrument did not answer."));
 }
 
-bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const QString& subject, const QString& reply,
+bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const Subject& subject, const QString& reply,
                                               QVector<double>* values)
 {
     const std::optional<QVector<double>> read = ReplyReader::numbers(reply);
@@ -214,9 +215,9 @@ bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const QString& s
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::fail(const QString& subject, const QString& line, const QString& why)
+bool LibraryInstrumentReadAccessor::fail(const Subject& subject, const QString& line, const QString& why)
 {
-    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject, line.left(80), why);
+    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject.text(), line.left(80), why);
     return false;
 }
 
@@ -225,7 +226,7 @@ QString LibraryInstrumentReadAccessor::nameRefusal()
     return tr("the name is longer than %1 characters or holds control characters.").arg(ReplyText::MaxNameLength);
 }
 
-bool LibraryInstrumentReadAccessor::readCount(const Line& line, const QString& subject, int max, int* count,
+bool LibraryInstrumentReadAccessor::readCount(const Line& line, const Subject& subject, int max, int* count,
                                               bool* answered)
 {
     QString& reply = m_reply;
@@ -243,7 +244,7 @@ bool LibraryInstrumentReadAccessor::readCount(const Line& line, const QString& s
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::askWord(const Line& line, const QString& subject, const QStringList& words,
+bool LibraryInstrumentReadAccessor::askWord(const Line& line, const Subject& subject, const QStringList& words,
                                             QString* word)
 {
     const QString& reply = m_reply;
@@ -278,7 +279,7 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
                                                             int* index)
 {
     *index = 0;
-    const QString subject = subjectOf(color.name, color.position);
+    const Subject subject(color.name, color.position);
     Line select;
     select << family.word << " SELECT " << color.position << " INDEX";
     QString& reply = m_reply;
@@ -353,7 +354,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                                                  Ombrel::FilterM3};
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         QMap<Ombrel::EFilter, ColorDataDoubles> spectra;
         if (color.cloud) {
             // A cloud colour's spectrum comes from the cloud libraries kept locally.
@@ -416,7 +417,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
     const QString word = RecordVocabulary::colorSpaceWord(space);
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
@@ -446,7 +447,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const SlotQuery& query,
+bool LibraryInstrumentReadAccessor::readConditions(const Subject& subject, const SlotQuery& query,
                                                    Ombrel::EFilter* filter,
                                                    QSharedPointer<Ombrel::ColorSpecification>* specification)
 {
@@ -470,7 +471,7 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
     if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
         return true;
     QMap<Ombrel::EFilter, ColorDataLabLch> sets;
-    auto read = [&](const QString& subject, int, const SlotQuery& query) {
+    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
         const QString& reply = m_reply;
         if (!ask(dataLine, subject, m_reply))
@@ -503,7 +504,7 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
 bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors)
 {
     QMap<Ombrel::EFilter, ColorDataDensity> sets;
-    auto read = [&](const QString& subject, int index, const SlotQuery& query) {
+    auto read = [&](const Subject& subject, int index, const SlotQuery& query) {
         ColorDataDensity data;
         const QString& reply = m_reply;
         // The white base in the instrument's own words, never translated ones.
@@ -560,7 +561,7 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
     if (space != Ombrel::ColorSpaceToneValue && space != Ombrel::ColorSpaceToneValueIncrease)
         return true;
     QMap<Ombrel::EFilter, ColorDataToneValue> sets;
-    auto read = [&](const QString& subject, int, const SlotQuery& query) {
+    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
         const QString& reply = m_reply;
         if (!ask(dataLine, subject, m_reply))
@@ -598,7 +599,7 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
 {
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;

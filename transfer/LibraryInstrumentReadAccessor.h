@@ -147,6 +147,21 @@ protected:
     bool queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
     bool queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors);
 
+    // What a failed read names in its message: a colour's name, or its
+    // position when it has none, or a text given whole. Made into text only
+    // for a message.
+    class Subject
+    {
+    public:
+        Subject(const QString& text) : m_name(&text) {}
+        Subject(const QString& name, int position) : m_name(&name), m_position(position) {}
+        QString text() const;
+
+    private:
+        const QString* m_name;
+        int m_position = 0;
+    };
+
     // One query of the slot being read: "<family> GET COLORSPACE <index> <what> <slot>".
     struct SlotQuery
     {
@@ -155,14 +170,14 @@ protected:
         Line operator()(const char* what) const;
     };
     // Reads one slot of the colour `index`; false ends the read.
-    using SlotReader = std::function<bool(const QString& subject, int index, const SlotQuery& query)>;
+    using SlotReader = std::function<bool(const Subject& subject, int index, const SlotQuery& query)>;
     // For each colour the instrument selects, calls `read` for every slot whose
     // type is the word of `space` and whose data is valid, then `done` with the
     // colour's key.
     bool walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space,
                    const SlotReader& read, const std::function<void(int key)>& done);
     // The slot's measurement condition and the specification of its illuminant/observer.
-    bool readConditions(const QString& subject, const SlotQuery& query, Ombrel::EFilter* filter,
+    bool readConditions(const Subject& subject, const SlotQuery& query, Ombrel::EFilter* filter,
                         QSharedPointer<Ombrel::ColorSpecification>* specification);
 
     // --- the channel ---
@@ -174,23 +189,23 @@ protected:
     // instrument answered (an empty answer: it had nothing to say); false
     // (the read fails) when it refused, when the reply did not read and when
     // the connection is lost. `subject` names what is being read, for the message.
-    bool ask(const Line& line, const QString& subject, QString& reply);
-    bool ask(const QString& line, const QString& subject, QString& reply) { return ask(Line(line), subject, reply); }
+    bool ask(const Line& line, const Subject& subject, QString& reply);
+    bool ask(const QString& line, const Subject& subject, QString& reply) { return ask(Line(line), subject, reply); }
     // The reply as numbers, each finite and one blank apart; false (the read
     // fails) when it does not read whole as such.
-    bool numbersOf(const Line& line, const QString& subject, const QString& reply, QVector<double>* values);
+    bool numbersOf(const Line& line, const Subject& subject, const QString& reply, QVector<double>* values);
     // Records why the read fails; always false.
-    bool fail(const QString& subject, const QString& line, const QString& why);
+    bool fail(const Subject& subject, const QString& line, const QString& why);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
     // with control characters.
     static QString nameRefusal();
     // Sends the line and reads the reply as one of the slot's `words`
     // (RecordVocabulary): true with the word as the list spells it; false
     // (the read fails) for any other reply, an empty one too.
-    bool askWord(const Line& line, const QString& subject, const QStringList& words, QString* word);
+    bool askWord(const Line& line, const Subject& subject, const QStringList& words, QString* word);
     // A count reply: a whole number within 0..max.
-    bool readCount(const Line& line, const QString& subject, int max, int* count, bool* answered);
-    bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered)
+    bool readCount(const Line& line, const Subject& subject, int max, int* count, bool* answered);
+    bool readCount(const QString& line, const Subject& subject, int max, int* count, bool* answered)
     {
         return readCount(Line(line), subject, max, count, answered);
     }
