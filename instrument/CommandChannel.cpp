@@ -128,7 +128,12 @@ CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
     for (int i = 0; i < size; ++i)
         narrowed[i] = units[i].unicode() < 0x100 ? char(units[i].unicode()) : '?';
     narrowed[size] = '\0';
-    const char* reply = spectro.Execute ? spectro.Execute(bytes.constData()) : nullptr;
+    return execute(bytes.constData(), log);
+}
+
+CommandChannel::TextReply CommandChannel::execute(const char* line, bool log)
+{
+    const char* reply = spectro.Execute ? spectro.Execute(line) : nullptr;
     TextReply result;
     if (reply) {
         result.bytes = reply;
@@ -146,7 +151,7 @@ CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
         result.error = driverText ? QString::fromUtf8(driverText)
                                   : (spectro.Execute ? QString() : QStringLiteral("Instrument driver not loaded"));
         if (log) {
-            qCDebug(lcInstrument).noquote() << line;
+            qCDebug(lcInstrument).noquote() << QString::fromLatin1(line);
             qCDebug(lcInstrument).noquote() << "Last Error String returns: " + result.error;
             qCDebug(lcInstrument).noquote() << "Last Error Code returns: " + QString::number(errorCode);
         }

@@ -80,6 +80,8 @@ private:
     // driver's last error code is 0. With `log`, a failure logs the line and
     // the driver's error; a line that carries a secret goes without.
     static TextReply execute(const QString& line, bool log);
+    // As above, for a line already narrowed: zero-terminated Latin-1 bytes.
+    static TextReply execute(const char* line, bool log);
     // Sends a frame and replaces `reply` with at most `capacity` reply bytes;
     // returns their number, 0 when nothing (or nothing believable) came back.
     static long executeBinary(const QByteArray& frame, QByteArray& reply, long wait, bool log,

@@ -124,6 +124,21 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, lo
     return answer;
 }
 
+ReplyReader::Answer::Kind ReplyReader::ask(const char* command, QString& text)
+{
+    const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
+    int begin = 0;
+    int end = 0;
+    if (reply.answered && plainAsciiValue(reply.bytes, reply.size, &begin, &end)) {
+        // Into the text's own storage when it holds the value: no allocation.
+        text = QLatin1String(reply.bytes + begin, end - begin);
+        return Answer::Kind::Answered;
+    }
+    const Answer answer = plainBytesAnswer(reply.bytes, reply.size, reply.answered);
+    text = answer.text();
+    return answer.kind();
+}
+
 namespace {
 
 QString commandLine(const QString& command, const QString& argument)
@@ -216,24 +231,33 @@ ReplyReader::Answer ReplyReader::plainAnswer(const QString& reply, bool answered
     return Answer(Answer::Kind::Answered, withoutChannelPadding(reply));
 }
 
-ReplyReader::Answer ReplyReader::plainBytesAnswer(const char* bytes, int size, bool answered)
+bool ReplyReader::plainAsciiValue(const char* bytes, int size, int* begin, int* end)
 {
-    if (!answered)
-        return Answer(Answer::Kind::Refused);
     // Printable ASCII and the channel's blanks and line ends read the same as
     // UTF-8 and as Latin-1, and are readable text: such a reply, nearly every
     // one, is trimmed on its bytes and read once. Any other goes the whole way.
     for (int i = 0; i < size; ++i) {
         const uchar c = uchar(bytes[i]);
         if ((c < 0x20 || c >= 0x7F) && !isChannelPadding(c))
-            return plainAnswer(QString::fromUtf8(bytes, size), true);
+            return false;
     }
+    *begin = 0;
+    *end = size;
+    while (*begin < *end && isChannelPadding(uchar(bytes[*begin])))
+        ++*begin;
+    while (*end > *begin && isChannelPadding(uchar(bytes[*end - 1])))
+        --*end;
+    return true;
+}
+
+ReplyReader::Answer ReplyReader::plainBytesAnswer(const char* bytes, int size, bool answered)
+{
+    if (!answered)
+        return Answer(Answer::Kind::Refused);
     int begin = 0;
-    int end = size;
-    while (begin < end && isChannelPadding(uchar(bytes[begin])))
-        ++begin;
-    while (end > begin && isChannelPadding(uchar(bytes[end - 1])))
-        --end;
+    int end = 0;
+    if (!plainAsciiValue(bytes, size, &begin, &end))
+        return plainAnswer(QString::fromUtf8(bytes, size), true);
     return Answer(Answer::Kind::Answered, QString::fromLatin1(bytes + begin, end - begin));
 }
 

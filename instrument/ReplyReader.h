@@ -98,6 +98,11 @@ public:
     // in force (Utilities::StartServiceSequence); `frameWait` goes to the driver
     // with a service or binary frame.
     static Answer ask(const QString& command, Channel channel = Channel::Plain, long frameWait = 2000);
+    // Sends a plain command given as zero-terminated Latin-1 bytes and sorts
+    // the reply as ask() does; the answer's text goes into `text` (empty when
+    // it was not answered), whose storage serves again for the next reply: a
+    // read of many values builds no text per command.
+    static Answer::Kind ask(const char* command, QString& text);
     // Sends the plain command, a blank and `argument` escaped with
     // Utilities::wcs2ucn (the argument is data: no character of it can end or
     // change the command).
@@ -173,6 +178,9 @@ private:
     static Answer textAnswer(const char* bytes, int size, bool answered, const QString& failure, int code);
     // A plain reply's bytes sorted as plainAnswer() sorts them read as UTF-8.
     static Answer plainBytesAnswer(const char* bytes, int size, bool answered);
+    // Whether an answered plain reply is printable ASCII and the channel's
+    // blanks and line ends only, with the bounds of its value inside them.
+    static bool plainAsciiValue(const char* bytes, int size, int* begin, int* end);
     // No frame came back: refused, lost when the driver says the exchange failed on the way.
     static Answer noFrame();
 };

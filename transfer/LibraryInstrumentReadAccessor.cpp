@@ -26,20 +26,12 @@ using ColorDataLabLch = Ombrel::ColorLibraryColor::ColorDataLabLch;
 using ColorDataDensity = Ombrel::ColorLibraryColor::ColorDataDensity;
 using ColorDataToneValue = Ombrel::ColorLibraryColor::ColorDataToneValue;
 
-// A whole number's digits for a command line.
-struct Digits
-{
-    explicit Digits(int number) : length(int(std::to_chars(text, text + sizeof text, number).ptr - text)) {}
-    QLatin1String latin1() const { return QLatin1String(text, length); }
-    char text[16];
-    int length;
-};
-
 // "<family> <what> <index> " and the like: the start of a colour's commands.
-QString commandPrefix(const QString& family, const char* what, int index)
+LibraryInstrumentReadAccessor::Line commandPrefix(const QString& family, const char* what, int index)
 {
-    return family % QLatin1Char(' ') % QLatin1String(what) % QLatin1Char(' ') % Digits(index).latin1()
-        % QLatin1Char(' ');
+    LibraryInstrumentReadAccessor::Line prefix;
+    prefix << family << ' ' << what << ' ' << index << ' ';
+    return prefix;
 }
 
 // Illuminant and observer of a word of RecordVocabulary::illuminantObservers() ("D65/10").
@@ -69,10 +61,6 @@ QString translate(const char* text)
     return QCoreApplication::translate("LibraryInstrumentReadAccessor", text);
 }
 
-QString subjectOf(const QString& name, int position)
-{
-    return name.isEmpty() ? translate("the colour at position %1").arg(position) : name;
-}
 
 } // namespace
 
@@ -164,32 +152,72 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
 
 // --- the channel ---
 
-bool LibraryInstrumentReadAccessor::ask(const QString& line, const QString& subject, QString& reply)
+QString LibraryInstrumentReadAccessor::Subject::text() const
 {
-    const ReplyReader::Answer answer = ReplyReader::ask(line);
-    reply = answer.text();
-    if (answer.answered())
-        return true;
-    if (!ReplyReader::isConnected())
-        return fail(subject, line, tr("the instrument is no longer connected."));
-    if (answer.unreadable())
-        return fail(subject, line, tr("the instrument's answer did not read."));
-    return fail(subject, line, tr("the instrument did not answer."));
+    return m_name->isEmpty() && m_position > 0 ? translate("the colour at position %1").arg(m_position) : *m_name;
 }
 
-bool LibraryInstrumentReadAccessor::numbersOf(const QString& line, const QString& subject, const QString& reply,
+LibraryInstrumentReadAccessor::Line::Line(const QString& text) : Line()
+{
+    *this << text;
+}
+
+LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(QLatin1String word)
+{
+    m_bytes.removeLast();
+    m_bytes.append(word.data(), word.size());
+    m_bytes.append('\0');
+    return *this;
+}
+
+LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(const QString& word)
+{
+    m_bytes.removeLast();
+    for (const QChar c : word)
+        m_bytes.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+    m_bytes.append('\0');
+    return *this;
+}
+
+LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(char c)
+{
+    m_bytes.last() = c;
+    m_bytes.append('\0');
+    return *this;
+}
+
+LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(int number)
+{
+    char digits[16];
+    const char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    return *this << QLatin1String(digits, int(end - digits));
+}
+
+bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
+{
+    const ReplyReader::Answer::Kind kind = ReplyReader::ask(line.bytes(), reply);
+    if (kind == ReplyReader::Answer::Kind::Answered)
+        return true;
+    if (!ReplyReader::isConnected())
+        return fail(subject, line.text(), tr("the instrument is no longer connected."));
+    if (kind == ReplyReader::Answer::Kind::Unreadable)
+        return fail(subject, line.text(), tr("the instrument's answer did not read."));
+    return fail(subject, line.text(), tr("the instrument did not answer."));
+}
+
+bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const Subject& subject, const QString& reply,
                                               QVector<double>* values)
 {
     const std::optional<QVector<double>> read = ReplyReader::numbers(reply);
     if (!read)
-        return fail(subject, line, tr("\"%1\" is not a list of numbers.").arg(reply.left(40)));
+        return fail(subject, line.text(), tr("\"%1\" is not a list of numbers.").arg(reply.left(40)));
     *values = *read;
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::fail(const QString& subject, const QString& line, const QString& why)
+bool LibraryInstrumentReadAccessor::fail(const Subject& subject, const QString& line, const QString& why)
 {
-    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject, line.left(80), why);
+    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject.text(), line.left(80), why);
     return false;
 }
 
@@ -198,10 +226,10 @@ QString LibraryInstrumentReadAccessor::nameRefusal()
     return tr("the name is longer than %1 characters or holds control characters.").arg(ReplyText::MaxNameLength);
 }
 
-bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString& subject, int max, int* count,
+bool LibraryInstrumentReadAccessor::readCount(const Line& line, const Subject& subject, int max, int* count,
                                               bool* answered)
 {
-    QString reply;
+    QString& reply = m_reply;
     *count = 0;
     if (!ask(line, subject, reply))
         return false;
@@ -210,23 +238,24 @@ bool LibraryInstrumentReadAccessor::readCount(const QString& line, const QString
         return true;
     const std::optional<qint64> value = ReplyReader::integer(reply, 0, max);
     if (!value)
-        return fail(subject, line, tr("the count \"%1\" is not a number from 0 to %2.").arg(reply.left(20)).arg(max));
+        return fail(subject, line.text(),
+                    tr("the count \"%1\" is not a number from 0 to %2.").arg(reply.left(20)).arg(max));
     *count = int(*value);
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::askWord(const QString& line, const QString& subject, const QStringList& words,
+bool LibraryInstrumentReadAccessor::askWord(const Line& line, const Subject& subject, const QStringList& words,
                                             QString* word)
 {
-    QString reply;
+    const QString& reply = m_reply;
     word->clear();
-    if (!ask(line, subject, reply))
+    if (!ask(line, subject, m_reply))
         return false;
     // The instrument names a slot without a value too ("NONE", "M0",
     // "D50/2", "Unknown Density Status"): an empty or cut-short answer is no word.
     const std::optional<QString> read = ReplyReader::word(reply, words);
     if (!read)
-        return fail(subject, line, tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
+        return fail(subject, line.text(), tr("\"%1\" is not a word the instrument gives here.").arg(reply.left(40)));
     *word = *read;
     return true;
 }
@@ -250,19 +279,21 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
                                                             int* index)
 {
     *index = 0;
-    const QString subject = subjectOf(color.name, color.position);
-    const QString select = family.word % QLatin1String(" SELECT ") % Digits(color.position).latin1()
-        % QLatin1String(" INDEX");
-    QString reply;
+    const Subject subject(color.name, color.position);
+    Line select;
+    select << family.word << " SELECT " << color.position << " INDEX";
+    QString& reply = m_reply;
     if (!ask(select, subject, reply))
         return false;
     // A selection is confirmed before anything of the colour is read: the
     // instrument names the colour it holds selected, and only the position
     // asked for is read (a select answered but not carried out leaves the
     // previous colour selected, whose data would go to this one).
-    const QString current = family.word + QStringLiteral(" SELECT");
-    if (!ask(current, subject, reply))
+    Line currentLine;
+    currentLine << family.word << " SELECT";
+    if (!ask(currentLine, subject, reply))
         return false;
+    const QString current = currentLine.text();
     const std::optional<std::pair<qint64, QString>> selected = ReplyReader::selection(reply, MaxColors);
     if (!selected)
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
@@ -298,10 +329,18 @@ QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specif
 
 QString LibraryInstrumentReadAccessor::commandLine(const QString& prefix, const char* what, int number)
 {
-    return prefix % QLatin1String(what) % QLatin1Char(' ') % Digits(number).latin1();
+    return commandLine(Line(prefix), what, number).text();
 }
 
-QString LibraryInstrumentReadAccessor::SlotQuery::operator()(const char* what) const
+LibraryInstrumentReadAccessor::Line LibraryInstrumentReadAccessor::commandLine(const Line& prefix, const char* what,
+                                                                               int number)
+{
+    Line line = prefix;
+    line << what << ' ' << number;
+    return line;
+}
+
+LibraryInstrumentReadAccessor::Line LibraryInstrumentReadAccessor::SlotQuery::operator()(const char* what) const
 {
     return commandLine(prefix, what, slot);
 }
@@ -315,7 +354,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                                                  Ombrel::FilterM3};
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         QMap<Ombrel::EFilter, ColorDataDoubles> spectra;
         if (color.cloud) {
             // A cloud colour's spectrum comes from the cloud libraries kept locally.
@@ -340,11 +379,12 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
-        const QString prefix = commandPrefix(family.word, "GET REFL", index);
+        const Line prefix = commandPrefix(family.word, "GET REFL", index);
         for (const Ombrel::EFilter filter : conditions) {
-            const QString line = prefix + Ombrel::FilterName(filter);
-            QString reply;
-            if (!ask(line, subject, reply))
+            Line line = prefix;
+            line << Ombrel::FilterName(filter);
+            const QString& reply = m_reply;
+            if (!ask(line, subject, m_reply))
                 return false;
             if (reply.isEmpty())
                 continue;
@@ -352,7 +392,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
             if (!numbersOf(line, subject, reply, &values))
                 return false;
             if (values.size() != ReflectanceCount)
-                return fail(subject, line,
+                return fail(subject, line.text(),
                             tr("a spectrum of %1 values; %2 are needed.").arg(values.size()).arg(ReflectanceCount));
             bool any = false;
             for (double& value : values) {
@@ -377,7 +417,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
     const QString word = RecordVocabulary::colorSpaceWord(space);
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
@@ -393,12 +433,12 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
                 return false;
             if (types.at(slot) != word)
                 continue;
-            QString reply;
-            if (!ask(query("VALID"), subject, reply))
+            const QString& reply = m_reply;
+            if (!ask(query("VALID"), subject, m_reply))
                 return false;
             const std::optional<bool> valid = ReplyReader::flag(reply);
             if (!valid)
-                return fail(subject, query("VALID"), tr("\"%1\" is not a flag.").arg(reply.left(20)));
+                return fail(subject, query("VALID").text(), tr("\"%1\" is not a flag.").arg(reply.left(20)));
             if (*valid && !read(subject, index, query))
                 return false;
         }
@@ -407,7 +447,7 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::readConditions(const QString& subject, const SlotQuery& query,
+bool LibraryInstrumentReadAccessor::readConditions(const Subject& subject, const SlotQuery& query,
                                                    Ombrel::EFilter* filter,
                                                    QSharedPointer<Ombrel::ColorSpecification>* specification)
 {
@@ -431,10 +471,10 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
     if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
         return true;
     QMap<Ombrel::EFilter, ColorDataLabLch> sets;
-    auto read = [&](const QString& subject, int, const SlotQuery& query) {
-        const QString dataLine = query("DATA");
-        QString reply;
-        if (!ask(dataLine, subject, reply))
+    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
+        const Line dataLine = query("DATA");
+        const QString& reply = m_reply;
+        if (!ask(dataLine, subject, m_reply))
             return false;
         if (reply.isEmpty())
             return true;
@@ -443,7 +483,7 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         if (!numbersOf(dataLine, subject, reply, &values))
             return false;
         if (values.size() < 3)
-            return fail(subject, dataLine, tr("\"%1\" does not hold three values.").arg(reply.left(40)));
+            return fail(subject, dataLine.text(), tr("\"%1\" does not hold three values.").arg(reply.left(40)));
         values.resize(3);
         ColorDataLabLch data(values);
         Ombrel::EFilter filter = Ombrel::FilterM0;
@@ -464,11 +504,12 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
 bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors)
 {
     QMap<Ombrel::EFilter, ColorDataDensity> sets;
-    auto read = [&](const QString& subject, int index, const SlotQuery& query) {
+    auto read = [&](const Subject& subject, int index, const SlotQuery& query) {
         ColorDataDensity data;
-        QString reply;
+        const QString& reply = m_reply;
         // The white base in the instrument's own words, never translated ones.
-        const QString baseLine = family.word % QLatin1String(" GET DENSITYBASE ") % Digits(index).latin1();
+        Line baseLine;
+        baseLine << family.word << " GET DENSITYBASE " << index;
         QString word;
         if (!askWord(baseLine, subject, RecordVocabulary::whiteBases(), &word))
             return false;
@@ -476,8 +517,8 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &word))
             return false;
         data.setDensityStatus(Ombrel::DensityStatusFromName(word));
-        const QString dataLine = query("DATA");
-        if (!ask(dataLine, subject, reply))
+        const Line dataLine = query("DATA");
+        if (!ask(dataLine, subject, m_reply))
             return false;
         QVector<double> values;
         if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &values))
@@ -520,10 +561,10 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
     if (space != Ombrel::ColorSpaceToneValue && space != Ombrel::ColorSpaceToneValueIncrease)
         return true;
     QMap<Ombrel::EFilter, ColorDataToneValue> sets;
-    auto read = [&](const QString& subject, int, const SlotQuery& query) {
-        const QString dataLine = query("DATA");
-        QString reply;
-        if (!ask(dataLine, subject, reply))
+    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
+        const Line dataLine = query("DATA");
+        const QString& reply = m_reply;
+        if (!ask(dataLine, subject, m_reply))
             return false;
         QVector<double> parts;
         if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &parts))
@@ -558,14 +599,14 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
 {
     for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
         const QueryColor& color = it.value();
-        const QString subject = subjectOf(color.name, color.position);
+        const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
         int count = 0;
         bool answered = false;
-        const QString prefix = commandPrefix(family.word, "GET TOLERANCE", index);
-        if (!readCount(prefix + QLatin1String("COUNT"), subject, MaxTolerances, &count, &answered))
+        const Line prefix = commandPrefix(family.word, "GET TOLERANCE", index);
+        if (!readCount(Line(prefix) << "COUNT", subject, MaxTolerances, &count, &answered))
             return false;
         for (int j = 1; j <= count; ++j) {
             auto query = [&](const char* what) { return commandLine(prefix, what, j); };
@@ -586,9 +627,9 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &word))
                 return false;
             tolerance.IllumObs = word;
-            QString reply;
-            const QString highLine = query("HIGH");
-            if (!ask(highLine, subject, reply))
+            const QString& reply = m_reply;
+            const Line highLine = query("HIGH");
+            if (!ask(highLine, subject, m_reply))
                 return false;
             if (reply.isEmpty())
                 continue;
@@ -611,8 +652,8 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
                     tolerance.SetValue(k + 1, limits.at(k));
             }
 
-            const QString coefficientLine = query("COEF");
-            if (!ask(coefficientLine, subject, reply))
+            const Line coefficientLine = query("COEF");
+            if (!ask(coefficientLine, subject, m_reply))
                 return false;
             int coefficients = 0;
             switch (kind) {

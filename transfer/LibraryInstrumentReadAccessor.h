@@ -16,6 +16,7 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <functional>
@@ -67,6 +68,29 @@ public:
 
     // Why the last read failed, for a person; empty after a success.
     const QString& errorText() const { return m_error; }
+
+    // A command line built in place from words and numbers, as the Latin-1
+    // bytes the channel sends: no text is made for a command unless its
+    // read fails and a message names it.
+    class Line
+    {
+    public:
+        Line() { m_bytes.append('\0'); }
+        // A line given as text; a character beyond Latin-1 goes as "?".
+        explicit Line(const QString& text);
+        Line& operator<<(QLatin1String word);
+        Line& operator<<(const char* word) { return *this << QLatin1String(word); }
+        Line& operator<<(const QString& word);
+        Line& operator<<(char c);
+        Line& operator<<(int number);
+        // Zero-terminated.
+        const char* bytes() const { return m_bytes.constData(); }
+        QString text() const { return QString::fromLatin1(m_bytes.constData(), int(m_bytes.size()) - 1); }
+
+    private:
+        // The line's bytes and a zero.
+        QVarLengthArray<char, 96> m_bytes;
+    };
 
 protected:
     // `instrument` is the caller's source (its feature bits were read); it is
@@ -123,47 +147,68 @@ protected:
     bool queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
     bool queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors);
 
+    // What a failed read names in its message: a colour's name, or its
+    // position when it has none, or a text given whole. Made into text only
+    // for a message.
+    class Subject
+    {
+    public:
+        Subject(const QString& text) : m_name(&text) {}
+        Subject(const QString& name, int position) : m_name(&name), m_position(position) {}
+        QString text() const;
+
+    private:
+        const QString* m_name;
+        int m_position = 0;
+    };
+
     // One query of the slot being read: "<family> GET COLORSPACE <index> <what> <slot>".
     struct SlotQuery
     {
-        QString prefix; // "<family> GET COLORSPACE <index> "
+        Line prefix; // "<family> GET COLORSPACE <index> "
         int slot = 0;
-        QString operator()(const char* what) const;
+        Line operator()(const char* what) const;
     };
     // Reads one slot of the colour `index`; false ends the read.
-    using SlotReader = std::function<bool(const QString& subject, int index, const SlotQuery& query)>;
+    using SlotReader = std::function<bool(const Subject& subject, int index, const SlotQuery& query)>;
     // For each colour the instrument selects, calls `read` for every slot whose
     // type is the word of `space` and whose data is valid, then `done` with the
     // colour's key.
     bool walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space,
                    const SlotReader& read, const std::function<void(int key)>& done);
     // The slot's measurement condition and the specification of its illuminant/observer.
-    bool readConditions(const QString& subject, const SlotQuery& query, Ombrel::EFilter* filter,
+    bool readConditions(const Subject& subject, const SlotQuery& query, Ombrel::EFilter* filter,
                         QSharedPointer<Ombrel::ColorSpecification>* specification);
 
     // --- the channel ---
     // The prefix, the word, a blank and the number: "STANDARD GET TOLERANCE 3 " and
     // "HIGH", 1 make "STANDARD GET TOLERANCE 3 HIGH 1".
+    static Line commandLine(const Line& prefix, const char* what, int number);
     static QString commandLine(const QString& prefix, const char* what, int number);
     // Sends the line through the reader. True with the reply when the
     // instrument answered (an empty answer: it had nothing to say); false
     // (the read fails) when it refused, when the reply did not read and when
     // the connection is lost. `subject` names what is being read, for the message.
-    bool ask(const QString& line, const QString& subject, QString& reply);
+    bool ask(const Line& line, const Subject& subject, QString& reply);
+    bool ask(const QString& line, const Subject& subject, QString& reply) { return ask(Line(line), subject, reply); }
     // The reply as numbers, each finite and one blank apart; false (the read
     // fails) when it does not read whole as such.
-    bool numbersOf(const QString& line, const QString& subject, const QString& reply, QVector<double>* values);
+    bool numbersOf(const Line& line, const Subject& subject, const QString& reply, QVector<double>* values);
     // Records why the read fails; always false.
-    bool fail(const QString& subject, const QString& line, const QString& why);
+    bool fail(const Subject& subject, const QString& line, const QString& why);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
     // with control characters.
     static QString nameRefusal();
     // Sends the line and reads the reply as one of the slot's `words`
     // (RecordVocabulary): true with the word as the list spells it; false
     // (the read fails) for any other reply, an empty one too.
-    bool askWord(const QString& line, const QString& subject, const QStringList& words, QString* word);
+    bool askWord(const Line& line, const Subject& subject, const QStringList& words, QString* word);
     // A count reply: a whole number within 0..max.
-    bool readCount(const QString& line, const QString& subject, int max, int* count, bool* answered);
+    bool readCount(const Line& line, const Subject& subject, int max, int* count, bool* answered);
+    bool readCount(const QString& line, const Subject& subject, int max, int* count, bool* answered)
+    {
+        return readCount(Line(line), subject, max, count, answered);
+    }
     // Selects the colour by position and confirms the selection, once per
     // read: true with its index once the instrument reports that position as
     // selected; any other report, or none, fails the read.
@@ -191,6 +236,8 @@ private:
     bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
 
     QString m_error;
+    // The reply being read: its storage serves every reply of the read.
+    QString m_reply;
     // Listing position -> the index the instrument gave the colour (0: absent).
     QHash<int, int> m_indexes;
     // Colour index -> the type word of each colour-space slot (1-based).

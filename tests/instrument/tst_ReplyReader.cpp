@@ -51,6 +51,8 @@ private slots:
     void frames();
     void askSortsTheOutcome_data();
     void askSortsTheOutcome();
+    void byteLinesSortAsTextLines_data();
+    void byteLinesSortAsTextLines();
     void binaryFrames_data();
     void binaryFrames();
     void scanPackets_data();
@@ -539,6 +541,49 @@ void tst_ReplyReader::askSortsTheOutcome()
     // A garbled or lost answer hides a command the instrument carried out.
     if (fault == QLatin1String("garble") || fault == QLatin1String("lose"))
         QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
+}
+
+void tst_ReplyReader::byteLinesSortAsTextLines_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    const int answered = int(ReplyReader::Answer::Kind::Answered);
+    const int refused = int(ReplyReader::Answer::Kind::Refused);
+    const int unreadable = int(ReplyReader::Answer::Kind::Unreadable);
+    QTest::newRow("numbers") << QByteArray("31.5 2") << answered << "31.5 2";
+    QTest::newRow("blanks and line ends at the ends") << QByteArray(" \t7\r\n") << answered << "7";
+    QTest::newRow("line end inside") << QByteArray("1\r2") << answered << "1\r2";
+    QTest::newRow("empty") << QByteArray("") << answered << "";
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xb6\xc3\x9f" "e ") << answered << QString::fromUtf8("Gr\xc3\xb6\xc3\x9f" "e");
+    QTest::newRow("no UTF-8") << QByteArray("12\xff") << unreadable << "";
+    QTest::newRow("control byte") << QByteArray("1\x01") << unreadable << "";
+    QTest::newRow("DEL") << QByteArray("7\x7f") << unreadable << "";
+    QTest::newRow("C1 control") << QByteArray("7\xc2\x85") << unreadable << "";
+    QTest::newRow("refused") << QByteArray() << refused << "";
+}
+
+// A command given as bytes, its text read into a reused one, is sorted as
+// the same command given as text, whatever came back; nothing of the text a
+// previous reply left stays.
+void tst_ReplyReader::byteLinesSortAsTextLines()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    if (reply.isNull())
+        m_sim.FailCommands("^standard get count", 11);
+    else
+        m_sim.AnswerCommands("^standard get count", reply.constData());
+    const ReplyReader::Answer asText = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT"));
+    QString read = QStringLiteral("a reply read before, longer than this one");
+    const ReplyReader::Answer::Kind asBytes = ReplyReader::ask("STANDARD GET COUNT", read);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.FailCommands(nullptr, 0);
+    QCOMPARE(int(asText.kind()), kind);
+    QCOMPARE(asText.text(), text);
+    QCOMPARE(int(asBytes), kind);
+    QCOMPARE(read, text);
 }
 
 void tst_ReplyReader::binaryFrames_data()
