@@ -143,7 +143,8 @@ void tst_ProgressDialogStacking::runStaysAboveClickedMainWindow()
     progress.setLabelText(QStringLiteral("Measuring the white reference..."));
     progress.setValue(30);
     QVERIFY(showManaged(progress));
-    QVERIFY(stackIndex(progress) > stackIndex(*m_main));
+    // The window manager stacks a window it has just mapped a moment after it lists it.
+    QTRY_VERIFY_WITH_TIMEOUT(stackIndex(progress) > stackIndex(*m_main), 10000);
 
     QTimer::singleShot(0, this, [this, key] { clickMainWindowThenKey(key); });
     const QString title = QStringLiteral("Lamp Characterization");
@@ -198,7 +199,7 @@ void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyNam
     (void)QTest::qWaitFor([&] {
         return stackIndex(progress) > stackIndex(*m_main) && stackIndex(*box) > stackIndex(progress)
                && QGuiApplication::focusWindow() == box->windowHandle();
-    }, 3000);
+    }, 10000);
     const QString order = QStringLiteral("main window %1, progress %2, question %3")
                               .arg(stackIndex(*m_main))
                               .arg(stackIndex(progress))
@@ -213,9 +214,9 @@ void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyNam
     const quint64 boxWindow = quint64(box->windowHandle()->winId());
     QVERIFY2(QTest::qWaitFor([&] {
         return QGuiApplication::focusWindow() == box->windowHandle() && m_probe.inputFocus() == boxWindow;
-    }, 3000), "the question does not have the keyboard");
+    }, 10000), "the question does not have the keyboard");
     m_probe.key(keyName.constData());
-    QVERIFY2(QTest::qWaitFor([&box] { return !box || !box->isVisible(); }, 3000),
+    QVERIFY2(QTest::qWaitFor([&box] { return !box || !box->isVisible(); }, 10000),
              qPrintable(keyName + QByteArray(" did not answer the question")));
 }
 
