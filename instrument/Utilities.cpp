@@ -30,6 +30,25 @@ int hexValue(wchar_t c)
     return -1;
 }
 
+// The code unit a "\uXXXX" escape spells at position i of a text, or -1 when
+// none starts there. `at` gives the text's unit at a position, 0 past its end:
+// each digit is checked before the next is read, so a short escape at the end
+// never reads past it.
+template <class At>
+int escapedUnit(const At& at, int i)
+{
+    if (at(i) != L'\\' || at(i + 1) != L'u')
+        return -1;
+    int value = 0;
+    for (int digits = 0; digits < 4; ++digits) {
+        const int digit = hexValue(at(i + 2 + digits));
+        if (digit < 0)
+            return -1;
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
 } // namespace
 
 Utilities* Utilities::m_pInstance = nullptr;
@@ -93,24 +112,13 @@ QString Utilities::ucn2wcs(const wchar_t* text)
     QString result;
     if (!text)
         return result;
+    const auto at = [text](int i) { return text[i]; }; // stops at the terminating zero
     for (const wchar_t* p = text; *p; ) {
-        if (p[0] == L'\\' && p[1] == L'u') {
-            // Each digit is checked before the next is read, so a short escape
-            // at the end of the text never reads past its terminating zero.
-            int value = 0;
-            int digits = 0;
-            while (digits < 4) {
-                const int digit = hexValue(p[2 + digits]);
-                if (digit < 0)
-                    break;
-                value = value * 16 + digit;
-                ++digits;
-            }
-            if (digits == 4) {
-                result += QChar(static_cast<ushort>(value));
-                p += 6;
-                continue;
-            }
+        const int escaped = escapedUnit(at, int(p - text));
+        if (escaped >= 0) {
+            result += QChar(static_cast<ushort>(escaped));
+            p += 6;
+            continue;
         }
         // A character that came unescaped is kept whole, whatever its plane.
         const uint unit = static_cast<uint>(*p);
@@ -136,21 +144,11 @@ QString Utilities::ucn2wcs(const QString& token)
             return ucn2wcs(token.toStdWString().c_str());
         if (unit == 0)
             break; // the wide text would end here
-        if (unit == '\\' && at(i + 1) == L'u') {
-            int value = 0;
-            int digits = 0;
-            while (digits < 4) {
-                const int digit = hexValue(at(i + 2 + digits));
-                if (digit < 0)
-                    break;
-                value = value * 16 + digit;
-                ++digits;
-            }
-            if (digits == 4) {
-                result += QChar(static_cast<ushort>(value));
-                i += 6;
-                continue;
-            }
+        const int escaped = escapedUnit(at, i);
+        if (escaped >= 0) {
+            result += QChar(static_cast<ushort>(escaped));
+            i += 6;
+            continue;
         }
         result += QChar(unit);
         ++i;
