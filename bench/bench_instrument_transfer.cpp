@@ -21,6 +21,7 @@
 #include "BenchDatabase.h"
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
+#include "BenchUserProfile.h"
 #include "ColorLibrary.h"
 #include "CommandChannel.h"
 #include "DBSource.h"
@@ -31,7 +32,6 @@
 #include "OmbrelSimControl.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
-#include "Tool.h"
 #include "TransferLibraryProvider.h"
 #include "UserProfile.h"
 #include "Utilities.h"
@@ -170,26 +170,6 @@ constexpr int kTools = 14;
 const QString ProfileName = QStringLiteral("Bench Profile");
 const QString TemplateName = QStringLiteral("Bench Template");
 
-// The simulator's first profile with tools added on the main-screen pages until it holds kTools.
-bool makeProfile(InstrumentSource& instrument, UserProfile& profile)
-{
-    if (!instrument.DidGetUserProfile(profile, QStringLiteral("Default")) || profile.tools.isEmpty())
-        return false;
-    Tool basic;
-    for (const Tool& tool : profile.tools)
-        if (tool.getToolType() == Tool::E_Basic)
-            basic = tool;
-    for (int position = 6; position <= 17 && profile.tools.size() < kTools; ++position) {
-        if (profile.tools.contains(position))
-            continue;
-        Tool tool = basic;
-        tool.setLabel(QStringLiteral("Tool %1").arg(position));
-        profile.tools.insert(position, tool);
-    }
-    profile.setName(ProfileName);
-    return profile.tools.size() == kTools;
-}
-
 // A command with a name, escaped, sent outside the timing.
 void ask(const QString& command, const QString& name)
 {
@@ -243,7 +223,7 @@ int main(int argc, char** argv)
     };
 
     UserProfile profile;
-    if (!makeProfile(instrument, profile)) {
+    if (!BenchUserProfile::make(instrument, profile, kTools, ProfileName)) {
         std::fprintf(stderr, "profile not made\n");
         return 1;
     }

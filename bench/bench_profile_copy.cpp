@@ -8,12 +8,12 @@
 #include "BenchDatabase.h"
 #include "BenchMedian.h"
 #include "BenchSimulatedInstrument.h"
+#include "BenchUserProfile.h"
 #include "DBSource.h"
 #include "InstrumentSource.h"
 #include "OmbrelSimControl.h"
 #include "ReplyReader.h"
 #include "Spectro.h"
-#include "Tool.h"
 #include "UserProfile.h"
 #include "UserProfilesForm.h"
 
@@ -31,26 +31,13 @@ constexpr int kTools = 14;
 constexpr int kRounds = 15;
 const QString ProfileName = QStringLiteral("Bench Profile");
 
-// The simulator's first profile with tools added on the main-screen pages until it holds kTools.
+// The bench's profile, kept in the local database.
 bool makeLocalProfile(InstrumentSource& instrument, DBSource& local)
 {
     UserProfile profile;
-    if (!instrument.DidGetUserProfile(profile, QStringLiteral("Default")) || profile.tools.isEmpty())
-        return false;
-    Tool basic;
-    for (const Tool& tool : profile.tools)
-        if (tool.getToolType() == Tool::E_Basic)
-            basic = tool;
-    for (int position = 6; position <= 17 && profile.tools.size() < kTools; ++position) {
-        if (profile.tools.contains(position))
-            continue;
-        Tool tool = basic;
-        tool.setLabel(QStringLiteral("Tool %1").arg(position));
-        profile.tools.insert(position, tool);
-    }
-    profile.setName(ProfileName);
     QString name = ProfileName;
-    return profile.tools.size() == kTools && local.DidSetUserProfile(profile, name) && name == ProfileName;
+    return BenchUserProfile::make(instrument, profile, kTools, ProfileName) && local.DidSetUserProfile(profile, name)
+        && name == ProfileName;
 }
 
 // Removes every instrument profile of the bench's name (outside the timing).
