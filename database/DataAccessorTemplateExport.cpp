@@ -120,7 +120,8 @@ public:
         readConfiguration();
         bool readOnly = false;
         if (SqlStatementCache::Run query =
-                run(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"), {m_name}))
+                run(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"),
+                    {m_name}))
             readOnly = query->next() && query->boolValue(0);
         const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
@@ -218,9 +219,10 @@ private:
     // their first patch, at least three (padded with 0), each followed by a blank.
     void writePercentages(const char* key, const QString& column, const QString& patchJoins, int patchType)
     {
-        SqlStatementCache::Run query = run(QStringLiteral("SELECT p.%1 ").arg(column) + patchJoins
-                     + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column),
-                 {m_name, patchType});
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT p.%1 ").arg(column) + patchJoins
+                    + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column),
+                {m_name, patchType});
         if (!query)
             return;
         QList<int> values;
@@ -241,11 +243,12 @@ private:
     // stored), or its patch's spectral wavelength.
     void writeInks(const QString& patchJoins)
     {
-        SqlStatementCache::Run query = run(QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
-                                "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.color_id = p.color_id "
-                                "ORDER BY d.filter = ? DESC, d.rowid LIMIT 1) ")
-                     + patchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id"),
-                 {densityCondition(), m_name});
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
+                               "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.color_id = p.color_id "
+                               "ORDER BY d.filter = ? DESC, d.rowid LIMIT 1) ")
+                    + patchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id"),
+                {densityCondition(), m_name});
         if (!query)
             return;
         while (query->next()) {
@@ -270,9 +273,10 @@ private:
     // spectral or L*a*b* data for both M0 and M3.
     bool hasM3Trapping()
     {
-        SqlStatementCache::Run query = run(QStringLiteral("SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c "
-                                "ON t.id = c.job_id WHERE t.name = ?"),
-                 {m_name});
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c "
+                               "ON t.id = c.job_id WHERE t.name = ?"),
+                {m_name});
         if (!query)
             return false;
         const QStringList kinds{QStringLiteral("SPECTRAL"), QStringLiteral("LAB")};
@@ -285,11 +289,12 @@ private:
 
     bool writePatches(const QString& patchJoins)
     {
-        SqlStatementCache::Run query = run(QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
-                                "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
-                                "p.SpectralWavelength, c.IsKolvane ")
-                     + patchJoins + QStringLiteral(" ORDER BY c.id, p.id"),
-                 {m_name});
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
+                               "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
+                               "p.SpectralWavelength, c.IsKolvane ")
+                    + patchJoins + QStringLiteral(" ORDER BY c.id, p.id"),
+                {m_name});
         if (!query)
             return true;
         while (query->next()) {
@@ -372,11 +377,11 @@ private:
     void writeMeasurements(const PatchRow& row)
     {
         m_calStdPending = true;
-        if (SqlStatementCache::Run found = run(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
-                                               + measurementFrom(QStringLiteral("job_templates_reflectances"),
-                                                                 QStringLiteral("r"))
-                                               + QStringLiteral("ORDER BY r.rowid"),
-                                           {row.colorId, m_name})) {
+        if (SqlStatementCache::Run found =
+                run(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
+                        + measurementFrom(QStringLiteral("job_templates_reflectances"), QStringLiteral("r"))
+                        + QStringLiteral("ORDER BY r.rowid"),
+                    {row.colorId, m_name})) {
             SqliteStatement& query = found.statement();
             while (query.next()) {
                 if (row.type == Paper || row.type == Solid) {

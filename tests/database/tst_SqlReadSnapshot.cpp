@@ -1,11 +1,6 @@
 #include "SqlReadSnapshot.h"
 #include "SqlSavepoint.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QtTest>
+#include "TwoConnections.h"
 
 // A run of reads under one lock: while it lasts no other connection changes
 // the file, once it ends one can; inside a transaction it is a part of it and
@@ -22,68 +17,46 @@ private slots:
     void insideATransactionTheOuterUnitStaysOpen();
 
 private:
-    QSqlDatabase open(const QString& connection);
     // The number of rows the program's connection reads.
     int rows();
 
-    QTemporaryDir m_folder;
-    const QString m_program = QStringLiteral("program");
-    const QString m_other = QStringLiteral("other");
+    TwoConnections m_connections;
 };
-
-QSqlDatabase tst_SqlReadSnapshot::open(const QString& connection)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(m_folder.filePath(QStringLiteral("snapshot.sqlite")));
-    // The other connection does not wait for a lock.
-    if (connection == m_other)
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-    db.open();
-    return db;
-}
 
 int tst_SqlReadSnapshot::rows()
 {
-    QSqlQuery query(QSqlDatabase::database(m_program));
+    QSqlQuery query(m_connections.programDb());
     return query.exec(QStringLiteral("SELECT count(*) FROM colours")) && query.next() ? query.value(0).toInt() : -1;
 }
 
 void tst_SqlReadSnapshot::init()
 {
-    QVERIFY(m_folder.isValid());
-    QFile::remove(m_folder.filePath(QStringLiteral("snapshot.sqlite")));
-    QSqlDatabase db = open(m_program);
-    QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
-    QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("CREATE TABLE colours (name TEXT)")));
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO colours VALUES ('Cyan')")));
-    QVERIFY(open(m_other).isOpen());
+    QVERIFY(m_connections.open(
+        {QStringLiteral("CREATE TABLE colours (name TEXT)"), QStringLiteral("INSERT INTO colours VALUES ('Cyan')")}));
 }
 
 void tst_SqlReadSnapshot::cleanup()
 {
-    for (const QString& connection : {m_program, m_other}) {
-        QSqlDatabase::database(connection, false).close();
-        QSqlDatabase::removeDatabase(connection);
-    }
+    m_connections.close();
 }
 
 void tst_SqlReadSnapshot::readsSeeOneStateUntilItEnds()
 {
-    QSqlQuery write(QSqlDatabase::database(m_other));
+    QSqlQuery write(m_connections.otherDb());
     {
-        const SqlReadSnapshot snapshot(QSqlDatabase::database(m_program));
+        const SqlReadSnapshot snapshot(m_connections.programDb());
         QCOMPARE(rows(), 1);
         QVERIFY(!write.exec(QStringLiteral("INSERT INTO colours VALUES ('Magenta')")));
         QCOMPARE(rows(), 1);
     }
-    QVERIFY2(write.exec(QStringLiteral("INSERT INTO colours VALUES ('Magenta')")), qPrintable(write.lastError().text()));
+    QVERIFY2(write.exec(QStringLiteral("INSERT INTO colours VALUES ('Magenta')")),
+             qPrintable(write.lastError().text()));
     QCOMPARE(rows(), 2);
 }
 
 void tst_SqlReadSnapshot::insideATransactionTheOuterUnitStaysOpen()
 {
-    const QSqlDatabase db = QSqlDatabase::database(m_program);
+    const QSqlDatabase db = m_connections.programDb();
     SqlSavepoint unit(QStringLiteral("outer"), db);
     QVERIFY(unit.begin());
     QSqlQuery query(db);

@@ -1,11 +1,6 @@
 #include "SqlStatementCache.h"
 #include "SqliteStatement.h"
-
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QtTest>
+#include "TwoConnections.h"
 
 // Statements kept per connection: a statement runs again with new values,
 // a run inside a run of the same text gets a statement of its own, a run that
@@ -26,11 +21,7 @@ private slots:
     void clearedCacheLetsTheConnectionClose();
 
 private:
-    QSqlDatabase open(const QString& connection);
-
-    QTemporaryDir m_folder;
-    const QString m_program = QStringLiteral("program");
-    const QString m_other = QStringLiteral("other");
+    TwoConnections m_connections;
 };
 
 namespace {
@@ -48,40 +39,21 @@ QStringList names(SqlStatementCache::Run& run)
 
 } // namespace
 
-QSqlDatabase tst_SqlStatementCache::open(const QString& connection)
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-    db.setDatabaseName(m_folder.filePath(QStringLiteral("cache.sqlite")));
-    // The other connection does not wait for a lock: a read left open shows at once.
-    if (connection == m_other)
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-    db.open();
-    return db;
-}
-
 void tst_SqlStatementCache::init()
 {
-    QVERIFY(m_folder.isValid());
-    QFile::remove(m_folder.filePath(QStringLiteral("cache.sqlite")));
-    QSqlDatabase db = open(m_program);
-    QVERIFY2(db.isOpen(), qPrintable(db.lastError().text()));
-    QSqlQuery query(db);
-    QVERIFY(query.exec(QStringLiteral("CREATE TABLE colours (id INTEGER PRIMARY KEY, name TEXT)")));
-    QVERIFY(query.exec(QStringLiteral("INSERT INTO colours (id, name) VALUES (1, 'Cyan'), (2, 'Magenta'), (3, 'Yellow')")));
-    QVERIFY(open(m_other).isOpen());
+    QVERIFY(m_connections.open({QStringLiteral("CREATE TABLE colours (id INTEGER PRIMARY KEY, name TEXT)"),
+                                QStringLiteral("INSERT INTO colours (id, name) VALUES (1, 'Cyan'), (2, 'Magenta'), "
+                                               "(3, 'Yellow')")}));
 }
 
 void tst_SqlStatementCache::cleanup()
 {
-    for (const QString& connection : {m_program, m_other}) {
-        QSqlDatabase::database(connection, false).close();
-        QSqlDatabase::removeDatabase(connection);
-    }
+    m_connections.close();
 }
 
 void tst_SqlStatementCache::runsAgainWithNewValues()
 {
-    SqlStatementCache cache(QSqlDatabase::database(m_program));
+    SqlStatementCache cache(m_connections.programDb());
     SqliteStatement* first = nullptr;
     {
         SqlStatementCache::Run run = cache.run(ByNumber, {1});
@@ -97,7 +69,7 @@ void tst_SqlStatementCache::runsAgainWithNewValues()
 
 void tst_SqlStatementCache::runInsideARunOfTheSameText()
 {
-    SqlStatementCache cache(QSqlDatabase::database(m_program));
+    SqlStatementCache cache(m_connections.programDb());
     SqlStatementCache::Run outer = cache.run(All, {});
     QVERIFY(outer && outer->next());
     QCOMPARE(outer->intValue(0), 1);
@@ -123,7 +95,7 @@ void tst_SqlStatementCache::endedRunLeavesNoReadOpen_data()
 void tst_SqlStatementCache::endedRunLeavesNoReadOpen()
 {
     QFETCH(int, rowsRead);
-    SqlStatementCache cache(QSqlDatabase::database(m_program));
+    SqlStatementCache cache(m_connections.programDb());
     {
         SqlStatementCache::Run run = cache.run(All, {});
         QVERIFY(run);
@@ -131,14 +103,14 @@ void tst_SqlStatementCache::endedRunLeavesNoReadOpen()
             QVERIFY(run->next());
     }
     // A writer on another connection is not kept out by a read left open.
-    QSqlQuery write(QSqlDatabase::database(m_other));
+    QSqlQuery write(m_connections.otherDb());
     QVERIFY2(write.exec(QStringLiteral("INSERT INTO colours (id, name) VALUES (4, 'Black')")),
              qPrintable(write.lastError().text()));
 }
 
 void tst_SqlStatementCache::clearedCacheLetsTheConnectionClose()
 {
-    QSqlDatabase db = QSqlDatabase::database(m_program);
+    QSqlDatabase db = m_connections.programDb();
     SqlStatementCache cache(db);
     {
         SqlStatementCache::Run run = cache.run(ByNumber, {2});
