@@ -39,6 +39,7 @@ DataAccessor* DataAccessor::Instance()
 
 DataAccessor::DataAccessor()
     : _db(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE")))
+    , _statements(_db)
     , _profileValuesModel(new UserProfileSingleValuesModel(this, _db))
     , _profileFunctionSettingsModel(new MySqlTableModel(this, _db))
     , _profileColorSettingsModel(new MySqlTableModel(this, _db))
@@ -63,6 +64,7 @@ void DataAccessor::setDatabasePath(const QString& path)
     _profileFunctionSettingsModel->clear();
     _profileColorSettingsModel->clear();
     _userProfiles.clear();
+    _statements.clear();
     _db.close();
     _fkOn = false;
     _databasePath = path;
@@ -80,6 +82,7 @@ QString DataAccessor::scriptFolder() const
 
 void DataAccessor::initDb()
 {
+    _statements.clear();
     _db.close();
     _fkOn = false;
     qCDebug(lcDatabase).noquote() << "Application Directory is:" << QCoreApplication::applicationDirPath();

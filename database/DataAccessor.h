@@ -10,6 +10,7 @@
 
 #include "GeneralListItem.h"
 #include "MeasurementEnums.h"
+#include "SqlStatementCache.h"
 
 #include <optional>
 
@@ -378,6 +379,8 @@ private:
     static DataAccessor* _pInstance;
 
     QSqlDatabase _db;
+    // Statements prepared on `_db`, dropped whenever it closes or its schema changes.
+    SqlStatementCache _statements;
     UserProfileSingleValuesModel* _profileValuesModel;
     MySqlTableModel* _profileFunctionSettingsModel;
     MySqlTableModel* _profileColorSettingsModel;

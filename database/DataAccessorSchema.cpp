@@ -326,5 +326,7 @@ bool DataAccessor::runScript(const QString& scriptName, QString* error)
         *error = tr("the database is not open");
         return false;
     }
+    // The script changes the schema the kept statements were planned for.
+    _statements.clear();
     return runStatements(_db, statements, QStringLiteral("ombrel_script"), error);
 }

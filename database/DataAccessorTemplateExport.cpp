@@ -16,19 +16,19 @@
 #include "DataSourceListValues.h"
 #include "DatabaseLog.h"
 #include "Patch.h"
+#include "SqlReadSnapshot.h"
+#include "SqlStatementCache.h"
 #include "SqlTruth.h"
+#include "SqliteStatement.h"
 #include "TransferFile.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QLocale>
 #include <QMetaEnum>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
-
-#include <map>
 
 namespace {
 
@@ -42,30 +42,6 @@ const QString ReflColumns = [] {
         columns << QStringLiteral("r.reflValue%1").arg(wavelength);
     return columns.join(QStringLiteral(", "));
 }();
-
-// The statement run with its values bound in order; false (logged) when it fails.
-bool run(QSqlQuery& query, const QString& statement, const QVariantList& values)
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(statement)) {
-        qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
-        return false;
-    }
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec()) {
-        qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-// One value: the first column of the first row, invalid when there is none.
-QVariant firstValue(const QString& statement, const QVariantList& values)
-{
-    QSqlQuery query;
-    return run(query, statement, values) && query.next() ? query.value(0) : QVariant();
-}
 
 bool isDensityStatus(int status)
 {
@@ -127,8 +103,10 @@ struct PatchRow
 class TemplateExportWriter
 {
 public:
-    TemplateExportWriter(const QString& name, const QString& nameInFile, QIODevice& device)
-        : m_name(name)
+    TemplateExportWriter(const QString& name, const QString& nameInFile, QIODevice& device,
+                         SqlStatementCache& statements)
+        : m_statements(statements)
+        , m_name(name)
         , m_nameInFile(nameInFile.isEmpty() ? name : nameInFile)
         , m_out(&device)
     {
@@ -140,9 +118,11 @@ public:
     bool write()
     {
         readConfiguration();
-        const bool readOnly = SqlTruth::of(firstValue(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? "
-                                                                     "ORDER BY id LIMIT 1"),
-                                                      {m_name}));
+        bool readOnly = false;
+        if (SqlStatementCache::Run query =
+                run(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"),
+                    {m_name}))
+            readOnly = query->next() && query->boolValue(0);
         const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
         m_out << "[JobTemplate]\nName=" << escaped << "\nReadonly=" << (readOnly ? 1 : 0)
@@ -153,22 +133,20 @@ public:
 
         const QString patchJoins = QStringLiteral("FROM patch_types p JOIN job_templates_colors c ON p.color_id = c.id "
                                                   "JOIN job_templates t ON c.job_id = t.id WHERE t.name = ?");
-        const int patchCount = firstValue(QStringLiteral("SELECT count(*) ") + patchJoins, {m_name}).toInt();
+        const int patchCount = firstNumber(QStringLiteral("SELECT count(*) ") + patchJoins, {m_name});
         if (patchCount == 0)
             return finish(false);
-        const int templateType = firstValue(QStringLiteral("SELECT templateType FROM job_templates WHERE name = ? "
-                                                           "ORDER BY id LIMIT 1"),
-                                            {m_name})
-                                     .toInt();
+        const int templateType =
+            firstNumber(QStringLiteral("SELECT templateType FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"),
+                        {m_name});
         // A type without a key gives an empty value.
         const char* toolType = QMetaEnum::fromType<DataSourceListValues::ProcessToolTypes>().valueToKey(templateType);
         m_out << "Size=" << patchCount << "\nProcessToolType=" << (toolType ? toolType : "") << '\n';
         writePercentages("Tint=", QStringLiteral("percentage"), patchJoins, Tint);
         writePercentages("GrayBalance=", QStringLiteral("percentageNominal"), patchJoins, Graybalance);
         m_out << "NumInks="
-              << firstValue(QStringLiteral("SELECT count(*) ") + patchJoins + QStringLiteral(" AND p.patchType = 2"),
-                            {m_name})
-                     .toInt()
+              << firstNumber(QStringLiteral("SELECT count(*) ") + patchJoins + QStringLiteral(" AND p.patchType = 2"),
+                             {m_name})
               << "\n\n";
         writeInks(patchJoins);
         m_m3Trapping = templateType == DataSourceListValues::PSO && hasM3Trapping();
@@ -178,29 +156,28 @@ public:
     const QString& problem() const { return m_problem; }
 
 private:
-    // A statement run for each patch: prepared once in an export, run with
-    // the patch's values bound in order; null (logged) when it fails. The
-    // query stays valid while other statements run.
-    QSqlQuery* runForPatch(const QString& statement, const QVariantList& values)
+    // The statement with its values bound in order (a statement that does
+    // not prepare or run is logged by it).
+    SqlStatementCache::Run run(const QString& statement, const QVariantList& values)
     {
-        auto prepared = m_patchStatements.find(statement);
-        if (prepared == m_patchStatements.end()) {
-            QSqlQuery query;
-            query.setForwardOnly(true);
-            if (!query.prepare(statement)) {
-                qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
-                return nullptr;
-            }
-            prepared = m_patchStatements.emplace(statement, query).first;
-        }
-        QSqlQuery& query = prepared->second;
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, values.at(i));
-        if (!query.exec()) {
-            qCDebug(lcDatabase).noquote() << "Job template export:" << query.lastError().text();
-            return nullptr;
-        }
-        return &query;
+        return m_statements.run(statement, values);
+    }
+
+    // The first column of the first row as a number; 0 when there is none.
+    int firstNumber(const QString& statement, const QVariantList& values)
+    {
+        SqlStatementCache::Run query = run(statement, values);
+        return query && query->next() ? query->intValue(0) : 0;
+    }
+
+    // A column as text the way a stored value reads as a string: a real in
+    // the shortest form that reads back the same, an integer in digits, a
+    // NULL empty.
+    static QString text(const SqliteStatement& query, int column)
+    {
+        if (query.isReal(column))
+            return QString::number(query.doubleValue(column), 'g', QLocale::FloatingPointShortest);
+        return query.textValue(column);
     }
 
     bool finish(bool result)
@@ -223,19 +200,18 @@ private:
 
     void readConfiguration()
     {
-        QSqlQuery query;
-        if (run(query,
-                QStringLiteral("SELECT cfg.illumObs, cfg.densStatus, cfg.densWhiteBase, cfg.colorMeasCond, "
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT cfg.illumObs, cfg.densStatus, cfg.densWhiteBase, cfg.colorMeasCond, "
                                "cfg.densMeasCond FROM job_templates_configuration cfg JOIN job_templates t "
                                "ON cfg.job_template_id = t.id WHERE t.name = ? ORDER BY t.id, cfg.rowid LIMIT 1"),
-                {m_name})
-            && query.next()) {
+                {m_name});
+        if (query && query->next()) {
             m_config.present = true;
-            m_config.illumObs = query.value(0).toString();
-            m_config.densStatus = query.value(1).toInt();
-            m_config.densWhiteBase = query.value(2).toInt();
-            m_config.colorMeasCond = query.value(3).toInt();
-            m_config.densMeasCond = query.value(4).toInt();
+            m_config.illumObs = text(query.statement(), 0);
+            m_config.densStatus = query->intValue(1);
+            m_config.densWhiteBase = query->intValue(2);
+            m_config.colorMeasCond = query->intValue(3);
+            m_config.densMeasCond = query->intValue(4);
         }
     }
 
@@ -243,15 +219,15 @@ private:
     // their first patch, at least three (padded with 0), each followed by a blank.
     void writePercentages(const char* key, const QString& column, const QString& patchJoins, int patchType)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT p.%1 ").arg(column) + patchJoins
-                     + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column),
-                 {m_name, patchType}))
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT p.%1 ").arg(column) + patchJoins
+                    + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column),
+                {m_name, patchType});
+        if (!query)
             return;
         QList<int> values;
-        while (query.next())
-            values << query.value(0).toInt();
+        while (query->next())
+            values << query->intValue(0);
         if (values.isEmpty())
             return;
         while (values.size() < 3)
@@ -267,21 +243,21 @@ private:
     // stored), or its patch's spectral wavelength.
     void writeInks(const QString& patchJoins)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
-                                "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.color_id = p.color_id "
-                                "ORDER BY d.filter = ? DESC, d.rowid LIMIT 1) ")
-                     + patchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id"),
-                 {densityCondition(), m_name}))
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
+                               "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.color_id = p.color_id "
+                               "ORDER BY d.filter = ? DESC, d.rowid LIMIT 1) ")
+                    + patchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id"),
+                {densityCondition(), m_name});
+        if (!query)
             return;
-        while (query.next()) {
-            m_out << "[Ink]\nInkName=" << Utilities::wcs2ucn(query.value(0).toString())
-                  << "\nInkGuid=" << query.value(1).toString() << '\n';
-            const int singleWaveLength = query.value(4).toInt();
-            switch (query.value(2).toInt()) {
+        while (query->next()) {
+            m_out << "[Ink]\nInkName=" << Utilities::wcs2ucn(text(query.statement(), 0))
+                  << "\nInkGuid=" << text(query.statement(), 1) << '\n';
+            const int singleWaveLength = query->intValue(4);
+            switch (query->intValue(2)) {
             case Spot:
-                m_out << "ColorResponse=" << (singleWaveLength > 0 ? singleWaveLength : query.value(3).toInt())
+                m_out << "ColorResponse=" << (singleWaveLength > 0 ? singleWaveLength : query->intValue(3))
                       << "\n\n";
                 break;
             case ProcessCyan: m_out << "ColorResponse=C\n\n"; break;
@@ -297,15 +273,15 @@ private:
     // spectral or L*a*b* data for both M0 and M3.
     bool hasM3Trapping()
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c "
-                                "ON t.id = c.job_id WHERE t.name = ?"),
-                 {m_name}))
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c "
+                               "ON t.id = c.job_id WHERE t.name = ?"),
+                {m_name});
+        if (!query)
             return false;
         const QStringList kinds{QStringLiteral("SPECTRAL"), QStringLiteral("LAB")};
-        while (query.next()) {
-            if (kinds.contains(query.value(0).toString()) && kinds.contains(query.value(1).toString()))
+        while (query->next()) {
+            if (kinds.contains(text(query.statement(), 0)) && kinds.contains(text(query.statement(), 1)))
                 return true;
         }
         return false;
@@ -313,28 +289,28 @@ private:
 
     bool writePatches(const QString& patchJoins)
     {
-        QSqlQuery query;
-        if (!run(query,
-                 QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
-                                "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
-                                "p.SpectralWavelength, c.IsKolvane ")
-                     + patchJoins + QStringLiteral(" ORDER BY c.id, p.id"),
-                 {m_name}))
+        SqlStatementCache::Run query =
+            run(QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
+                               "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
+                               "p.SpectralWavelength, c.IsKolvane ")
+                    + patchJoins + QStringLiteral(" ORDER BY c.id, p.id"),
+                {m_name});
+        if (!query)
             return true;
-        while (query.next()) {
+        while (query->next()) {
             PatchRow row;
-            row.name = query.value(0).toString();
-            row.guid = query.value(1).toString();
-            row.type = query.value(2).toInt();
-            row.colorType = query.value(3).toInt();
+            row.name = text(query.statement(), 0);
+            row.guid = text(query.statement(), 1);
+            row.type = query->intValue(2);
+            row.colorType = query->intValue(3);
             for (int i = 0; i < 3; ++i)
-                row.inks[i] = Utilities::wcs2ucn(query.value(4 + i).toString());
-            row.percentage = query.value(7).toInt();
-            row.percentageNominal = query.value(8).toInt();
-            row.targetDotArea = query.value(9).toDouble();
-            row.colorId = query.value(10).toInt();
-            row.spectralWaveLength = query.value(11).toInt();
-            row.cloud = SqlTruth::of(query.value(12));
+                row.inks[i] = Utilities::wcs2ucn(text(query.statement(), 4 + i));
+            row.percentage = query->intValue(7);
+            row.percentageNominal = query->intValue(8);
+            row.targetDotArea = query->doubleValue(9);
+            row.colorId = query->intValue(10);
+            row.spectralWaveLength = query->intValue(11);
+            row.cloud = query->boolValue(12);
             writePatchKeys(row);
             if (row.type >= Paper && row.type <= Graybalance) {
                 m_colorSpaces = 0;
@@ -382,11 +358,11 @@ private:
 
     // The calibration standard stands once before the first section that
     // needs it (solids and paper: before every spectrum instead).
-    void calibrationStandard(const QVariant& standard)
+    void calibrationStandard(const QString& standard)
     {
         if (!m_calStdPending)
             return;
-        m_out << "CalStd=" << standard.toString() << '\n';
+        m_out << "CalStd=" << standard << '\n';
         m_calStdPending = false;
     }
 
@@ -401,20 +377,20 @@ private:
     void writeMeasurements(const PatchRow& row)
     {
         m_calStdPending = true;
-        if (QSqlQuery* found = runForPatch(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
-                                               + measurementFrom(QStringLiteral("job_templates_reflectances"),
-                                                                 QStringLiteral("r"))
-                                               + QStringLiteral("ORDER BY r.rowid"),
-                                           {row.colorId, m_name})) {
-            QSqlQuery& query = *found;
+        if (SqlStatementCache::Run found =
+                run(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
+                        + measurementFrom(QStringLiteral("job_templates_reflectances"), QStringLiteral("r"))
+                        + QStringLiteral("ORDER BY r.rowid"),
+                    {row.colorId, m_name})) {
+            SqliteStatement& query = found.statement();
             while (query.next()) {
                 if (row.type == Paper || row.type == Solid) {
-                    m_out << "CalStd=" << query.value(1).toString() << '\n';
+                    m_out << "CalStd=" << text(query, 1) << '\n';
                     m_calStdPending = false;
                 }
-                m_out << "Refl=" << query.value(0).toString() << ' ';
+                m_out << "Refl=" << text(query, 0) << ' ';
                 for (int i = 0; i < 31; ++i)
-                    m_out << query.value(2 + i).toDouble() * 100.0 << ' ';
+                    m_out << query.doubleValue(2 + i) * 100.0 << ' ';
                 m_out << '\n';
             }
         }
@@ -435,31 +411,31 @@ private:
 
     void writeColorimetric(const PatchRow& row, const QString& table, const QString& values, const char* type)
     {
-        QSqlQuery* found =
-            runForPatch(QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
+        SqlStatementCache::Run found =
+            run(QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
                             + values + measurementFrom(table, QStringLiteral("l")) + QStringLiteral("ORDER BY l.id"),
                         {row.colorId, m_name});
         if (!found)
             return;
-        QSqlQuery& query = *found;
+        SqliteStatement& query = found.statement();
         while (query.next()) {
-            calibrationStandard(query.value(3));
+            calibrationStandard(text(query, 3));
             colorSpace(type);
-            m_out << "IllumFilter=" << query.value(0).toString() << "\nIllumObs=" << query.value(1).toString() << '/'
-                  << query.value(2).toString() << "\nData=" << query.value(4).toDouble() << ' '
-                  << query.value(5).toDouble() << ' ' << query.value(6).toDouble() << '\n';
+            m_out << "IllumFilter=" << text(query, 0) << "\nIllumObs=" << text(query, 1) << '/'
+                  << text(query, 2) << "\nData=" << query.doubleValue(4) << ' '
+                  << query.doubleValue(5) << ' ' << query.doubleValue(6) << '\n';
         }
     }
 
     void writeDensity(const PatchRow& row)
     {
-        QSqlQuery* found = runForPatch(QStringLiteral("SELECT densityValue, status FROM job_templates_density "
+        SqlStatementCache::Run found = run(QStringLiteral("SELECT densityValue, status FROM job_templates_density "
                                                       "WHERE color_id = ? ORDER BY filter = ? DESC, rowid LIMIT 1"),
                                        {row.colorId, densityCondition()});
         if (!found || !found->next())
             return;
-        const QSqlQuery& query = *found;
-        const double value = query.value(0).toDouble();
+        const SqliteStatement& query = found.statement();
+        const double value = query.doubleValue(0);
         const int slot = row.colorType - ProcessCyan;
         if (row.colorType != Spot && (slot < 0 || slot > 3))
             return;
@@ -477,7 +453,7 @@ private:
             else
                 m_out << 0;
         }
-        m_out << "\nDensityStatus=" << densityStatusName(query.value(1).toInt()) << '\n';
+        m_out << "\nDensityStatus=" << densityStatusName(query.intValue(1)) << '\n';
     }
 
     // Tone values above 0; the tone-value increases too when the last tone
@@ -486,88 +462,88 @@ private:
     {
         const QString order = QStringLiteral("ORDER BY v.FilterCategory = ? DESC, v.rowid");
         bool increases = true;
-        if (QSqlQuery* query =
-                runForPatch(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValue, v.toneFormula, "
+        if (SqlStatementCache::Run query =
+                run(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValue, v.toneFormula, "
                                            "s.illum, s.observer, s.calibrationStandard")
                                 + measurementFrom(QStringLiteral("job_templates_tonevalues"), QStringLiteral("v"))
                                 + order,
                             {row.colorId, m_name, densityConditionName()})) {
             while (query->next()) {
-                const double value = query->value(2).toDouble();
+                const double value = query->doubleValue(2);
                 increases = value == 0.0;
                 if (value > 0.0)
-                    writeTone(*query, "TV");
+                    writeTone(query.statement(), "TV");
             }
         }
         if (!increases)
             return;
-        if (QSqlQuery* query =
-                runForPatch(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValueIncrease, "
+        if (SqlStatementCache::Run query =
+                run(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValueIncrease, "
                                            "v.toneFormula, s.illum, s.observer, s.calibrationStandard")
                                 + measurementFrom(QStringLiteral("job_templates_tonevalueincreases"),
                                                   QStringLiteral("v"))
                                 + order,
                             {row.colorId, m_name, densityConditionName()})) {
             while (query->next())
-                writeTone(*query, "TVI");
+                writeTone(query.statement(), "TVI");
         }
     }
 
-    void writeTone(const QSqlQuery& query, const char* type)
+    void writeTone(const SqliteStatement& query, const char* type)
     {
-        calibrationStandard(query.value(6));
+        calibrationStandard(text(query, 6));
         colorSpace(type);
-        m_out << "IllumFilter=" << query.value(0).toString() << "\nIllumObs=" << query.value(4).toString() << '/'
-              << query.value(5).toString() << '\n';
-        const int status = query.value(1).toInt();
+        m_out << "IllumFilter=" << text(query, 0) << "\nIllumObs=" << text(query, 4) << '/'
+              << text(query, 5) << '\n';
+        const int status = query.intValue(1);
         if (isDensityStatus(status))
             m_out << "DensityStatus=" << densityStatusName(status) << '\n';
-        m_out << "Data=" << query.value(2).toDouble() << ' ' << double(toneFormulaIndex(query.value(3).toString()))
+        m_out << "Data=" << query.doubleValue(2) << ' ' << double(toneFormulaIndex(text(query, 3)))
               << " 0.00 \n";
     }
 
     void writeTolerances(const PatchRow& row)
     {
-        QSqlQuery* found =
-            runForPatch(QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
+        SqlStatementCache::Run found =
+            run(QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
                                        "FROM job_templates_tolerances WHERE %1 AND ToleranceColorType = ? "
                                        "AND color_id = ? ORDER BY rowid")
                             .arg(SqlTruth::isTrue(QStringLiteral("TemplateTolerance"))),
                         {Ombrel::ColorTypeName(static_cast<Ombrel::EColorType>(row.colorType)), row.colorId});
         if (!found)
             return;
-        QSqlQuery& query = *found;
+        SqliteStatement& query = found.statement();
         while (query.next()) {
-            const QString type = query.value(0).toString();
-            const double v[4] = {query.value(2).toDouble(), query.value(3).toDouble(), query.value(4).toDouble(),
-                                 query.value(5).toDouble()};
+            const QString type = text(query, 0);
+            const double v[4] = {query.doubleValue(2), query.doubleValue(3), query.doubleValue(4),
+                                 query.doubleValue(5)};
             const bool ownType = (row.type >= Paper && row.type <= Tint && type == QLatin1String("dLAB"))
                 || (row.type == Tint
                     && (type == QLatin1String("dTV") || type == QLatin1String("dTVI") || type == QLatin1String("Spread")));
             if (ownType) {
-                toleranceHead(type, m_config.densMeasCond, query.value(1));
+                toleranceHead(type, m_config.densMeasCond, text(query, 1));
                 writePatchTypeTolerance(row, type, v);
             } else if (type == QLatin1String("dLAB") || type == QLatin1String("dTV") || type == QLatin1String("dTVI")
                        || type == QLatin1String("SPREAD")) {
                 continue;
             } else if (type == QLatin1String("dDensity")) {
-                toleranceHead(type, m_config.densMeasCond, query.value(1));
+                toleranceHead(type, m_config.densMeasCond, text(query, 1));
                 writeDensityTolerance(row, v);
             } else {
                 static const QStringList densityTypes{QStringLiteral("Spread"), QStringLiteral("dTV"),
                                                       QStringLiteral("dTVI"), QStringLiteral("dDensity"),
                                                       QStringLiteral("dTrapping")};
                 toleranceHead(type, densityTypes.contains(type) ? m_config.densMeasCond : m_config.colorMeasCond,
-                              query.value(1));
+                              text(query, 1));
                 writeGeneralTolerance(type, v);
             }
         }
     }
 
-    void toleranceHead(const QString& type, int condition, const QVariant& illumObs)
+    void toleranceHead(const QString& type, int condition, const QString& illumObs)
     {
         m_out << "\n[Tolerance]\nType=" << type << "\nIllumFilter=" << filterName(condition)
-              << "\nIllumObs=" << illumObs.toString() << '\n';
+              << "\nIllumObs=" << illumObs << '\n';
     }
 
     void limits(const char* key, const double* v, int count, bool negate)
@@ -634,6 +610,7 @@ private:
         m_out << "DensityStatus=" << densityStatusName(m_config.densStatus) << '\n';
     }
 
+    SqlStatementCache& m_statements;
     QString m_name;
     QString m_nameInFile;
     QTextStream m_out;
@@ -642,7 +619,6 @@ private:
     bool m_calStdPending = false;
     int m_colorSpaces = 0;
     QString m_problem;
-    std::map<QString, QSqlQuery> m_patchStatements;
 };
 
 } // namespace
@@ -650,7 +626,9 @@ private:
 bool DataAccessor::writeJobTemplateExport(const QString& name, QIODevice& device, QString* problem,
                                           const QString& nameInFile)
 {
-    TemplateExportWriter writer(name, nameInFile, device);
+    // Every statement of the export reads one state of the file, locked once.
+    const SqlReadSnapshot snapshot(_db);
+    TemplateExportWriter writer(name, nameInFile, device, _statements);
     const bool written = writer.write();
     if (problem)
         *problem = writer.problem();

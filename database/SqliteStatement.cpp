@@ -214,6 +214,11 @@ bool SqliteStatement::isNull(int column) const
     return sqlite3_column_type(_stmt, column) == SQLITE_NULL;
 }
 
+bool SqliteStatement::isReal(int column) const
+{
+    return sqlite3_column_type(_stmt, column) == SQLITE_FLOAT;
+}
+
 double SqliteStatement::doubleValue(int column) const
 {
     return sqlite3_column_double(_stmt, column);

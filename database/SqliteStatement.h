@@ -69,6 +69,8 @@ public:
 
     // --- the current row's columns, counted from 0 ---------------------------
     bool isNull(int column) const;
+    // Whether the column holds a real (a floating-point number).
+    bool isReal(int column) const;
     double doubleValue(int column) const;
     int intValue(int column) const;
     qint64 int64Value(int column) const;

@@ -280,8 +280,8 @@ public:
     bool AcceptsToolType(Tool::EToolType type) override;
     // Transmits the announced transfer files; `name` is shown in the progress label.
     virtual bool _commitColorLibraryExport(QString& name);
-    // Announces the transfer file "<temporary folder>/<fileName>.qjb" to the instrument.
-    virtual bool _storeColorLibraryExport(const QString& fileName);
+    // Announces the transfer file at `path` (TransferFile::path) to the instrument.
+    virtual bool _storeColorLibraryExport(const QString& path);
     // Hands the job-template transfer file `fileName` (see TransferFile) to the
     // instrument and transmits it: "StartLibraries", "AddLibrary;<path>",
     // "Start TransmitLibraries" and the progress polls, on the sync screen.

@@ -505,12 +505,10 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
     return true;
 }
 
-bool InstrumentSource::_storeColorLibraryExport(const QString& fileName)
+bool InstrumentSource::_storeColorLibraryExport(const QString& path)
 {
-    QString error;
-    const QString path = TransferFile::path(fileName, &error);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) {
-        m_lastTransferError = error.isEmpty() ? tr("The transfer file %1 was not written.").arg(fileName) : error;
+    if (!QFileInfo(path).isFile()) {
+        m_lastTransferError = tr("The transfer file %1 was not written.").arg(QFileInfo(path).completeBaseName());
         return false;
     }
     // The path follows the command word without a blank, escaped like every
@@ -659,10 +657,12 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
 {
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
-    // What the file announces is what the instrument is to show afterwards.
+    // The file is found once: what it announces is what the instrument is to
+    // show afterwards, and its path is what the instrument is handed.
+    const QString path = TransferFile::path(fileName);
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::JobTemplate;
-    if (!TransferFile::announcedTemplate(fileName, &sent.name, &sent.patchCount, &sent.readOnly,
+    if (!TransferFile::announcedTemplate(path, &sent.name, &sent.patchCount, &sent.readOnly,
                                          &sent.patchTolerances)) {
         m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
         return false;
@@ -678,7 +678,7 @@ bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QStri
         return false;
     }
     QString label = name;
-    const bool transmitted = _storeColorLibraryExport(fileName) && _commitColorLibraryExport(label);
+    const bool transmitted = _storeColorLibraryExport(path) && _commitColorLibraryExport(label);
     if (!transmitted) {
         m_lastTransferCancelled = !m_transferRunning;
         // No transfer stays open: "Abort" closes it, and stops a transmission

@@ -65,14 +65,14 @@ void TransferFile::remove(const QString& name)
         QFile::remove(filePath);
 }
 
-bool TransferFile::announcedTemplate(const QString& name, QString* templateName, int* patchCount, bool* readOnly,
+bool TransferFile::announcedTemplate(const QString& filePath, QString* templateName, int* patchCount, bool* readOnly,
                                      QVector<int>* tolerances)
 {
     if (readOnly)
         *readOnly = false;
     if (tolerances)
         tolerances->clear();
-    QFile file(path(name));
+    QFile file(filePath);
     if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
     QTextStream in(&file);

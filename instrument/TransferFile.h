@@ -28,12 +28,12 @@ public:
     static bool create(QFile& file, const QString& name, QString* error = nullptr);
     // Removes the transfer file of that name, if any.
     static void remove(const QString& name);
-    // The job template the transfer file of that name announces in its
-    // "[JobTemplate]" section: its name (escapes decoded) and its number of
-    // patches ("Size"), its read-only mark ("ReadOnly" 1; none: writable),
-    // and the number of "[Tolerance]" sections of each "[Patch]", in order.
-    // False when the file cannot be read or announces none.
-    static bool announcedTemplate(const QString& name, QString* templateName, int* patchCount,
+    // The job template the transfer file at `filePath` (as path() gives it)
+    // announces in its "[JobTemplate]" section: its name (escapes decoded) and
+    // its number of patches ("Size"), its read-only mark ("ReadOnly" 1; none:
+    // writable), and the number of "[Tolerance]" sections of each "[Patch]",
+    // in order. False when the file cannot be read or announces none.
+    static bool announcedTemplate(const QString& filePath, QString* templateName, int* patchCount,
                                   bool* readOnly = nullptr, QVector<int>* tolerances = nullptr);
 
     // Removes every transfer file of the folder: at the start of the program,
