@@ -98,6 +98,9 @@ bool mayBeDone(const ReplyReader::Answer& answer)
 // arrived.
 bool taken(const QString& command, const ReplyReader::Answer& answer)
 {
+    // The instrument's "SUCCESS" takes every write: nothing more to tell.
+    if (answer.confirms())
+        return true;
     const bool byAnswerAlone = command.startsWith(QLatin1String("STANDARD "))
                                    ? StandardRecordReadBack::confirmedByAnswerAlone(command)
                                    : command == QLatin1String("LIBRARY SET SIZE");

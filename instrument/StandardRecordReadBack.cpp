@@ -42,10 +42,12 @@ bool isLine(const QString& command, QLatin1String line)
 // How a read line is compared with its reply.
 enum class Compare { Name, Guid, Word, Numbers };
 
-// The query that reads a line back at `position`, and what the reply is compared with.
+// The query that reads a line back at `position` as it goes out (zero-
+// terminated Latin-1, a character beyond it as "?", as the channel narrows
+// every line), and what the reply is compared with.
 struct Query
 {
-    QString command;
+    QVarLengthArray<char, 80> command;
     Compare compare = Compare::Word;
     QStringRef sent; // the word, or the numbers, as the line sent them
 };
@@ -94,45 +96,59 @@ std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& lin
         return std::nullopt;
     // "STANDARD GET <what> <position>", then each of `after` after a blank.
     const auto get = [position](const QStringRef& what, std::initializer_list<QStringRef> after = {}) {
-        QString query;
-        query.reserve(48);
-        query += QLatin1String("STANDARD GET ");
-        query += what;
-        query += QLatin1Char(' ');
-        query += QString::number(position);
+        Query query;
+        QVarLengthArray<char, 80>& line = query.command;
+        const auto append = [&line](const QStringRef& word) {
+            for (const QChar c : word)
+                line.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+        };
+        static const char prefix[] = "STANDARD GET ";
+        line.append(prefix, int(sizeof prefix) - 1);
+        append(what);
+        line.append(' ');
+        char digits[16];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, position);
+        line.append(digits, int(written.ptr - digits));
         for (const QStringRef& word : after) {
-            query += QLatin1Char(' ');
-            query += word;
+            line.append(' ');
+            append(word);
         }
+        line.append('\0');
+        return query;
+    };
+    // The query, compared as `compare` with `sent`.
+    const auto asking = [](Query query, Compare compare, const QStringRef& sent) {
+        query.compare = compare;
+        query.sent = sent;
         return query;
     };
     const int set = int(qstrlen("STANDARD SET "));
     if (command == QLatin1String("STANDARD SET NAME"))
-        return Query{get(command.midRef(set)), Compare::Name, QStringRef()};
+        return asking(get(command.midRef(set)), Compare::Name, QStringRef());
     if (command == QLatin1String("STANDARD SET GUID"))
-        return Query{get(command.midRef(set)), Compare::Guid, QStringRef()};
+        return asking(get(command.midRef(set)), Compare::Guid, QStringRef());
     const Words words = wordsOf(command);
     if (words.size() < 4)
         return std::nullopt;
     const QStringRef& what = words.at(2);
     if ((what == QLatin1String("FILETYPE") || what == QLatin1String("DENSITYBASE")) && words.size() == 4)
-        return Query{get(what), Compare::Word, words.at(3)};
+        return asking(get(what), Compare::Word, words.at(3));
     if (what == QLatin1String("REFL") && words.size() > 4)
-        return Query{get(what, {words.at(3)}), Compare::Numbers, restFrom(command, words, 4)};
+        return asking(get(what, {words.at(3)}), Compare::Numbers, restFrom(command, words, 4));
     // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
     const bool colorSpace = what == QLatin1String("COLORSPACE");
     if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
         return std::nullopt;
     const QStringRef& field = words.at(3);
-    const QString query = get(what, {field, words.at(4)});
+    const Query query = get(what, {field, words.at(4)});
     const bool numbers = colorSpace ? field == QLatin1String("DATA")
                                     : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
     if (numbers)
-        return Query{query, Compare::Numbers, restFrom(command, words, 5)};
+        return asking(query, Compare::Numbers, restFrom(command, words, 5));
     const bool word = isOneOf(field, {QLatin1String("TYPE"), QLatin1String("ILLUMOBS"), QLatin1String("ILLUMFILTER"),
                                       QLatin1String("DENSITYSTATUS")});
     if (word && words.size() == 6)
-        return Query{query, Compare::Word, words.at(5)};
+        return asking(query, Compare::Word, words.at(5));
     return std::nullopt;
 }
 
@@ -187,8 +203,9 @@ Result compareNumbers(const QString& reply, const QStringRef& sentText)
     return Result::Same;
 }
 
-// One line of the record against what the instrument holds at `position`.
-Result compareLine(int position, const ColorRecordWriter::Command& line)
+// One line of the record against what the instrument holds at `position`;
+// `reply` holds the reply's text, its storage kept from line to line.
+Result compareLine(int position, const ColorRecordWriter::Command& line, QString& reply)
 {
     const std::optional<Query> query = queryOf(position, line);
     if (!query) {
@@ -196,26 +213,25 @@ Result compareLine(int position, const ColorRecordWriter::Command& line)
         // one of those listed; any other line is not confirmed.
         return StandardRecordReadBack::coverage(line.command) == Coverage::Unknown ? Result::Differs : Result::Same;
     }
-    const ReplyReader::Answer answer = ReplyReader::ask(query->command);
-    if (!answer.answered())
+    if (ReplyReader::ask(query->command.constData(), reply) != ReplyReader::Answer::Kind::Answered)
         return Result::Untold;
     switch (query->compare) {
     case Compare::Name: {
-        const std::optional<QString> name = answer.name();
+        const std::optional<QString> name = ReplyReader::name(reply);
         if (!name)
             return Result::Untold;
         return *name == line.argument ? Result::Same : Result::Differs;
     }
     case Compare::Guid: {
-        const std::optional<QString> guid = answer.guid();
+        const std::optional<QString> guid = ReplyReader::guid(reply);
         if (!guid)
             return Result::Untold;
         return guid->compare(line.argument.trimmed(), Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     }
     case Compare::Word:
-        return answer.text().trimmed().compare(query->sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
+        return reply.trimmed().compare(query->sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     case Compare::Numbers:
-        return compareNumbers(answer.text(), query->sent);
+        return compareNumbers(reply, query->sent);
     }
     return Result::Differs;
 }
@@ -244,8 +260,9 @@ StandardRecordReadBack::Result StandardRecordReadBack::compare(int position,
                                                                const QVector<ColorRecordWriter::Command>& record,
                                                                QString* what)
 {
+    QString reply;
     for (const ColorRecordWriter::Command& line : record) {
-        const Result result = compareLine(position, line);
+        const Result result = compareLine(position, line, reply);
         if (result != Result::Same) {
             if (what)
                 *what = line.command;
