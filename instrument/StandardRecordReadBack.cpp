@@ -88,68 +88,68 @@ bool isOneOf(const QStringRef& word, std::initializer_list<QLatin1String> known)
     return false;
 }
 
-// The query of a line the instrument can be asked for; nothing for any other line.
-std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& line)
+// Whether a line is one the instrument can be asked for; with `query`, the
+// query that reads it back at `position` and what its reply is compared with.
+bool queryOf(int position, const ColorRecordWriter::Command& line, Query* query)
 {
     const QString& command = line.command;
     if (!command.startsWith(QLatin1String("STANDARD SET ")))
-        return std::nullopt;
-    // "STANDARD GET <what> <position>", then each of `after` after a blank.
-    const auto get = [position](const QStringRef& what, std::initializer_list<QStringRef> after = {}) {
-        Query query;
-        QVarLengthArray<char, 80>& line = query.command;
-        const auto append = [&line](const QStringRef& word) {
+        return false;
+    // "STANDARD GET <what> <position>", then each of `after` after a blank,
+    // compared as `compare` with `sent`.
+    const auto ask = [position, query](const QStringRef& what, std::initializer_list<QStringRef> after,
+                                       Compare compare, const QStringRef& sent) {
+        if (!query)
+            return true;
+        QVarLengthArray<char, 80>& text = query->command;
+        const auto append = [&text](const QStringRef& word) {
             for (const QChar c : word)
-                line.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+                text.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
         };
         static const char prefix[] = "STANDARD GET ";
-        line.append(prefix, int(sizeof prefix) - 1);
+        text.clear();
+        text.append(prefix, int(sizeof prefix) - 1);
         append(what);
-        line.append(' ');
+        text.append(' ');
         char digits[16];
         const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, position);
-        line.append(digits, int(written.ptr - digits));
+        text.append(digits, int(written.ptr - digits));
         for (const QStringRef& word : after) {
-            line.append(' ');
+            text.append(' ');
             append(word);
         }
-        line.append('\0');
-        return query;
-    };
-    // The query, compared as `compare` with `sent`.
-    const auto asking = [](Query query, Compare compare, const QStringRef& sent) {
-        query.compare = compare;
-        query.sent = sent;
-        return query;
+        text.append('\0');
+        query->compare = compare;
+        query->sent = sent;
+        return true;
     };
     const int set = int(qstrlen("STANDARD SET "));
     if (command == QLatin1String("STANDARD SET NAME"))
-        return asking(get(command.midRef(set)), Compare::Name, QStringRef());
+        return ask(command.midRef(set), {}, Compare::Name, QStringRef());
     if (command == QLatin1String("STANDARD SET GUID"))
-        return asking(get(command.midRef(set)), Compare::Guid, QStringRef());
+        return ask(command.midRef(set), {}, Compare::Guid, QStringRef());
     const Words words = wordsOf(command);
     if (words.size() < 4)
-        return std::nullopt;
+        return false;
     const QStringRef& what = words.at(2);
     if ((what == QLatin1String("FILETYPE") || what == QLatin1String("DENSITYBASE")) && words.size() == 4)
-        return asking(get(what), Compare::Word, words.at(3));
+        return ask(what, {}, Compare::Word, words.at(3));
     if (what == QLatin1String("REFL") && words.size() > 4)
-        return asking(get(what, {words.at(3)}), Compare::Numbers, restFrom(command, words, 4));
+        return ask(what, {words.at(3)}, Compare::Numbers, restFrom(command, words, 4));
     // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
     const bool colorSpace = what == QLatin1String("COLORSPACE");
     if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
-        return std::nullopt;
+        return false;
     const QStringRef& field = words.at(3);
-    const Query query = get(what, {field, words.at(4)});
     const bool numbers = colorSpace ? field == QLatin1String("DATA")
                                     : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
     if (numbers)
-        return asking(query, Compare::Numbers, restFrom(command, words, 5));
+        return ask(what, {field, words.at(4)}, Compare::Numbers, restFrom(command, words, 5));
     const bool word = isOneOf(field, {QLatin1String("TYPE"), QLatin1String("ILLUMOBS"), QLatin1String("ILLUMFILTER"),
                                       QLatin1String("DENSITYSTATUS")});
     if (word && words.size() == 6)
-        return asking(query, Compare::Word, words.at(5));
-    return std::nullopt;
+        return ask(what, {field, words.at(4)}, Compare::Word, words.at(5));
+    return false;
 }
 
 // The numbers of a line as the writer sent them (its own text: six
@@ -207,15 +207,15 @@ Result compareNumbers(const QString& reply, const QStringRef& sentText)
 // `reply` holds the reply's text, its storage kept from line to line.
 Result compareLine(int position, const ColorRecordWriter::Command& line, QString& reply)
 {
-    const std::optional<Query> query = queryOf(position, line);
-    if (!query) {
+    Query query;
+    if (!queryOf(position, line, &query)) {
         // A line no command reads: confirmed by what stands for it, when it is
         // one of those listed; any other line is not confirmed.
         return StandardRecordReadBack::coverage(line.command) == Coverage::Unknown ? Result::Differs : Result::Same;
     }
-    if (ReplyReader::ask(query->command.constData(), reply) != ReplyReader::Answer::Kind::Answered)
+    if (ReplyReader::ask(query.command.constData(), reply) != ReplyReader::Answer::Kind::Answered)
         return Result::Untold;
-    switch (query->compare) {
+    switch (query.compare) {
     case Compare::Name: {
         const std::optional<QString> name = ReplyReader::name(reply);
         if (!name)
@@ -229,9 +229,9 @@ Result compareLine(int position, const ColorRecordWriter::Command& line, QString
         return guid->compare(line.argument.trimmed(), Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     }
     case Compare::Word:
-        return reply.trimmed().compare(query->sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
+        return reply.trimmed().compare(query.sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     case Compare::Numbers:
-        return compareNumbers(reply, query->sent);
+        return compareNumbers(reply, query.sent);
     }
     return Result::Differs;
 }
@@ -244,7 +244,7 @@ StandardRecordReadBack::Coverage StandardRecordReadBack::coverage(const QString&
         if (isLine(command, unread.line))
             return unread.coverage;
     }
-    return queryOf(1, ColorRecordWriter::Command{command, QString()}) ? Coverage::Read : Coverage::Unknown;
+    return queryOf(1, ColorRecordWriter::Command{command, QString()}, nullptr) ? Coverage::Read : Coverage::Unknown;
 }
 
 bool StandardRecordReadBack::confirmedByAnswerAlone(const QString& command)
