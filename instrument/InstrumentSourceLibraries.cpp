@@ -554,8 +554,10 @@ bool InstrumentSource::writeJobTemplateExport(QString&)
 bool InstrumentSource::_SubmitRecordToInstrument(const QVector<ColorRecordWriter::Command>& record,
                                                  const QString& colorName, QString* error)
 {
+    QString reply; // one storage for the answers to every line
     for (const ColorRecordWriter::Command& command : record) {
-        if (!taken(command.command, ReplyReader::ask(command.command, command.argument))) {
+        const ReplyReader::Answer::Kind answered = ReplyReader::ask(command.command, command.argument, reply);
+        if (!taken(command.command, ReplyReader::Answer(answered, reply))) {
             if (error)
                 *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, colorName);
             return false;
