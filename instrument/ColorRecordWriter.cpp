@@ -8,8 +8,10 @@
 #include "Tolerance.h"
 
 #include <QCoreApplication>
+#include <QStringView>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace {
 
@@ -73,11 +75,32 @@ public:
         m_commands.append(Command{command, argument});
     }
 
-    // A blank and the number, as FormatNumber writes it.
-    static void appendNumber(QString& line, double value)
+    // The line of `words` with one blank between two, made in one allocation.
+    void addWords(std::initializer_list<QStringView> words)
     {
-        line += QLatin1Char(' ');
-        line += ColorRecordWriter::FormatNumber(value);
+        int size = int(words.size()) - 1;
+        for (const QStringView& word : words)
+            size += int(word.size());
+        QString line;
+        line.reserve(size);
+        for (const QStringView& word : words) {
+            if (!line.isEmpty())
+                line += QLatin1Char(' ');
+            line.append(word.data(), int(word.size()));
+        }
+        add(line);
+    }
+
+    // The negative of a number FormatNumber wrote, as it writes the
+    // negative: the same digits, the sign turned ("0" stays "0").
+    static void appendNegated(QString& line, const QString& number)
+    {
+        if (number.startsWith(QLatin1Char('-')))
+            line.append(number.constData() + 1, number.size() - 1);
+        else if (number == QLatin1String("0"))
+            line += number;
+        else
+            line += QLatin1Char('-') + number;
     }
 
     bool addColorData(Ombrel::EFilter filter, Ombrel::EColorSpace space, const ColorData* data, QString* error)
@@ -113,45 +136,47 @@ public:
             return false;
 
         const QString n = QString::number(++m_tolerance);
-        QVector<double> limits{values[0], values[1], values[2], values[3]};
-        if (type == Tolerance::ToleranceDDensity && values[4] > 0.0)
-            limits[0] = values[4]; // the spot limit takes the first place
+        // The four limits, each written once: the low limits are their
+        // negatives, and the coefficients are the values of limits 2 to 4.
+        const bool spotLimit = type == Tolerance::ToleranceDDensity && values[4] > 0.0;
+        QString limits[4];
+        limits[0] = ColorRecordWriter::FormatNumber(spotLimit ? values[4] : values[0]); // the spot limit goes first
+        for (int i = 1; i < 4; ++i)
+            limits[i] = ColorRecordWriter::FormatNumber(values[i]);
         QString high = QStringLiteral("STANDARD SET TOLERANCE HIGH ") + n;
         QString low = QStringLiteral("STANDARD SET TOLERANCE LOW ") + n;
-        for (const double limit : limits) {
-            appendNumber(high, limit);
-            appendNumber(low, -limit);
+        for (const QString& limit : limits) {
+            high += QLatin1Char(' ');
+            high += limit;
+            low += QLatin1Char(' ');
+            appendNegated(low, limit);
         }
-        add(QStringLiteral("STANDARD SET TOLERANCE TYPE %1 %2").arg(n, typeWord));
+        addWords({u"STANDARD SET TOLERANCE TYPE", n, typeWord});
         add(high);
         add(low);
         const QString status = densityStatusWord(tolerance.DensityStatus);
         if (!status.isEmpty())
-            add(QStringLiteral("STANDARD SET TOLERANCE DENSITYSTATUS %1 %2").arg(n, status));
+            addWords({u"STANDARD SET TOLERANCE DENSITYSTATUS", n, status});
         switch (type) {
         case Tolerance::ToleranceDE94:
         case Tolerance::ToleranceDE00:
-            add(QStringLiteral("STANDARD SET TOLERANCE COEF %1 %2 %3 %4 0 0")
-                    .arg(n, ColorRecordWriter::FormatNumber(values[1]), ColorRecordWriter::FormatNumber(values[2]),
-                         ColorRecordWriter::FormatNumber(values[3])));
+            addWords({u"STANDARD SET TOLERANCE COEF", n, limits[1], limits[2], limits[3], u"0 0"});
             break;
         case Tolerance::ToleranceDEcmc:
-            add(QStringLiteral("STANDARD SET TOLERANCE COEF %1 %2 %3 0 0 0")
-                    .arg(n, ColorRecordWriter::FormatNumber(values[1]), ColorRecordWriter::FormatNumber(values[2])));
+            addWords({u"STANDARD SET TOLERANCE COEF", n, limits[1], limits[2], u"0 0 0"});
             break;
         case Tolerance::ToleranceDDensity:
-            add(QStringLiteral("STANDARD SET TOLERANCE COEF %1 %2 0 0 0 0")
-                    .arg(n, ColorRecordWriter::FormatNumber(values[5])));
+            addWords({u"STANDARD SET TOLERANCE COEF", n, ColorRecordWriter::FormatNumber(values[5]), u"0 0 0 0"});
             break;
         default:
             break;
         }
         const QString filter = ColorRecordWriter::FixedFilterWord(tolerance.FilterCategory);
         if (!filter.isEmpty())
-            add(QStringLiteral("STANDARD SET TOLERANCE ILLUMFILTER %1 %2").arg(n, filter));
+            addWords({u"STANDARD SET TOLERANCE ILLUMFILTER", n, filter});
         if (!tolerance.IllumObs.isEmpty())
-            add(QStringLiteral("STANDARD SET TOLERANCE ILLUMOBS %1 %2").arg(n, illumObs));
-        add(QStringLiteral("STANDARD SET TOLERANCE ENABLE %1").arg(n));
+            addWords({u"STANDARD SET TOLERANCE ILLUMOBS", n, illumObs});
+        addWords({u"STANDARD SET TOLERANCE ENABLE", n});
         add(QStringLiteral("STANDARD SET CALSTD VOKZ"));
         return true;
     }
@@ -208,15 +233,13 @@ private:
         if (!illumObsText.isEmpty() && !illumObsWord(illumObsText, &illumObs, error))
             return false;
         const QString s = QString::number(m_slot++);
-        add(QStringLiteral("STANDARD SET COLORSPACE ENABLE %1").arg(s));
-        add(QStringLiteral("STANDARD SET COLORSPACE TYPE %1 %2").arg(s, lab ? QStringLiteral("LAB")
-                                                                          : QStringLiteral("LCH")));
+        addWords({u"STANDARD SET COLORSPACE ENABLE", s});
+        addWords({u"STANDARD SET COLORSPACE TYPE", s, lab ? u"LAB" : u"LCH"});
         if (!illumObs.isEmpty())
-            add(QStringLiteral("STANDARD SET COLORSPACE ILLUMOBS %1 %2").arg(s, illumObs));
+            addWords({u"STANDARD SET COLORSPACE ILLUMOBS", s, illumObs});
         addSlotFilter(s, filter);
-        add(QStringLiteral("STANDARD SET COLORSPACE DATA %1 %2 %3 %4 0.0")
-                .arg(s, ColorRecordWriter::FormatNumber(values[0]), ColorRecordWriter::FormatNumber(values[1]),
-                     ColorRecordWriter::FormatNumber(values[2])));
+        addWords({u"STANDARD SET COLORSPACE DATA", s, ColorRecordWriter::FormatNumber(values[0]),
+                  ColorRecordWriter::FormatNumber(values[1]), ColorRecordWriter::FormatNumber(values[2]), u"0.0"});
         return true;
     }
 
@@ -229,12 +252,12 @@ private:
             return false;
         }
         const QString s = QString::number(m_slot++);
-        add(QStringLiteral("STANDARD SET COLORSPACE ENABLE %1").arg(s));
-        add(QStringLiteral("STANDARD SET COLORSPACE TYPE %1 DENSITY").arg(s));
+        addWords({u"STANDARD SET COLORSPACE ENABLE", s});
+        addWords({u"STANDARD SET COLORSPACE TYPE", s, u"DENSITY"});
         addSlotFilter(s, filter);
         const QString whiteBase = whiteBaseWord(data->whiteBase());
         if (!whiteBase.isEmpty())
-            add(QStringLiteral("STANDARD SET DENSITYBASE %1").arg(whiteBase));
+            addWords({u"STANDARD SET DENSITYBASE", whiteBase});
 
         const int color = data->densityColor();
         if (color < ColorDataDensity::DensityColorSpot || color > ColorDataDensity::DensityColorBlack)
@@ -242,8 +265,8 @@ private:
         const QString status = color == ColorDataDensity::DensityColorSpot ? QStringLiteral("SPECTRAL")
                                                                             : densityStatusWord(data->densityStatus());
         if (!status.isEmpty())
-            add(QStringLiteral("STANDARD SET COLORSPACE DENSITYSTATUS %1 %2").arg(s, status));
-        QStringList fields{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+            addWords({u"STANDARD SET COLORSPACE DENSITYSTATUS", s, status});
+        QString fields[4] = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
         const QString value = ColorRecordWriter::FormatNumber(data->densityValue());
         if (color == ColorDataDensity::DensityColorSpot) {
             fields[0] = value;
@@ -251,14 +274,14 @@ private:
         } else {
             fields[color - ColorDataDensity::DensityColorCyan] = value;
         }
-        add(QStringLiteral("STANDARD SET COLORSPACE DATA %1 %2").arg(s, fields.join(QLatin1Char(' '))));
+        addWords({u"STANDARD SET COLORSPACE DATA", s, fields[0], fields[1], fields[2], fields[3]});
         return true;
     }
 
     void addSlotFilter(const QString& slot, Ombrel::EFilter filter)
     {
         if (!ColorRecordWriter::FixedFilterWord(filter).isEmpty())
-            add(QStringLiteral("STANDARD SET COLORSPACE ILLUMFILTER %1 %2").arg(slot, Ombrel::FilterName(filter)));
+            addWords({u"STANDARD SET COLORSPACE ILLUMFILTER", slot, Ombrel::FilterName(filter)});
     }
 
     QVector<Command>& m_commands;

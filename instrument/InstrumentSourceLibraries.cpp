@@ -98,6 +98,9 @@ bool mayBeDone(const ReplyReader::Answer& answer)
 // arrived.
 bool taken(const QString& command, const ReplyReader::Answer& answer)
 {
+    // The instrument's "SUCCESS" takes every write: nothing more to tell.
+    if (answer.confirms())
+        return true;
     const bool byAnswerAlone = command.startsWith(QLatin1String("STANDARD "))
                                    ? StandardRecordReadBack::confirmedByAnswerAlone(command)
                                    : command == QLatin1String("LIBRARY SET SIZE");
@@ -549,8 +552,10 @@ bool InstrumentSource::writeJobTemplateExport(QString&)
 bool InstrumentSource::_SubmitRecordToInstrument(const QVector<ColorRecordWriter::Command>& record,
                                                  const QString& colorName, QString* error)
 {
+    QString reply; // one storage for the answers to every line
     for (const ColorRecordWriter::Command& command : record) {
-        if (!taken(command.command, ReplyReader::ask(command.command, command.argument))) {
+        const ReplyReader::Answer::Kind answered = ReplyReader::ask(command.command, command.argument, reply);
+        if (!taken(command.command, ReplyReader::Answer(answered, reply))) {
             if (error)
                 *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, colorName);
             return false;

@@ -127,14 +127,19 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, lo
 ReplyReader::Answer::Kind ReplyReader::ask(const char* command, QString& text)
 {
     const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
+    return textInto(reply.bytes, reply.size, reply.answered, text);
+}
+
+ReplyReader::Answer::Kind ReplyReader::textInto(const char* bytes, int size, bool answered, QString& text)
+{
     int begin = 0;
     int end = 0;
-    if (reply.answered && plainAsciiValue(reply.bytes, reply.size, &begin, &end)) {
+    if (answered && plainAsciiValue(bytes, size, &begin, &end)) {
         // Into the text's own storage when it holds the value: no allocation.
-        text = QLatin1String(reply.bytes + begin, end - begin);
+        text = QLatin1String(bytes + begin, end - begin);
         return Answer::Kind::Answered;
     }
-    const Answer answer = plainBytesAnswer(reply.bytes, reply.size, reply.answered);
+    const Answer answer = plainBytesAnswer(bytes, size, answered);
     text = answer.text();
     return answer.kind();
 }
@@ -151,6 +156,12 @@ QString commandLine(const QString& command, const QString& argument)
 ReplyReader::Answer ReplyReader::ask(const QString& command, const QString& argument)
 {
     return ask(commandLine(command, argument));
+}
+
+ReplyReader::Answer::Kind ReplyReader::ask(const QString& command, const QString& argument, QString& text)
+{
+    const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), true);
+    return textInto(reply.bytes, reply.size, reply.answered, text);
 }
 
 ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QString& argument)

@@ -103,6 +103,8 @@ public:
     // it was not answered), whose storage serves again for the next reply: a
     // read of many values builds no text per command.
     static Answer::Kind ask(const char* command, QString& text);
+    // As ask(command, argument), with the answer's text into `text` as above.
+    static Answer::Kind ask(const QString& command, const QString& argument, QString& text);
     // Sends the plain command, a blank and `argument` escaped with
     // Utilities::wcs2ucn (the argument is data: no character of it can end or
     // change the command).
@@ -174,6 +176,8 @@ public:
     static std::optional<std::pair<qint64, QString>> selection(const QString& reply, qint64 maxIndex);
 
 private:
+    // A plain reply's bytes sorted, its text into `text` (the storage of `text` kept when it holds it).
+    static Answer::Kind textInto(const char* bytes, int size, bool answered, QString& text);
     // A plain reply's bytes sorted, with the driver's error text and code of a failure.
     static Answer textAnswer(const char* bytes, int size, bool answered, const QString& failure, int code);
     // A plain reply's bytes sorted as plainAnswer() sorts them read as UTF-8.

@@ -42,10 +42,12 @@ bool isLine(const QString& command, QLatin1String line)
 // How a read line is compared with its reply.
 enum class Compare { Name, Guid, Word, Numbers };
 
-// The query that reads a line back at `position`, and what the reply is compared with.
+// The query that reads a line back at `position` as it goes out (zero-
+// terminated Latin-1, a character beyond it as "?", as the channel narrows
+// every line), and what the reply is compared with.
 struct Query
 {
-    QString command;
+    QVarLengthArray<char, 80> command;
     Compare compare = Compare::Word;
     QStringRef sent; // the word, or the numbers, as the line sent them
 };
@@ -86,54 +88,68 @@ bool isOneOf(const QStringRef& word, std::initializer_list<QLatin1String> known)
     return false;
 }
 
-// The query of a line the instrument can be asked for; nothing for any other line.
-std::optional<Query> queryOf(int position, const ColorRecordWriter::Command& line)
+// Whether a line is one the instrument can be asked for; with `query`, the
+// query that reads it back at `position` and what its reply is compared with.
+bool queryOf(int position, const ColorRecordWriter::Command& line, Query* query)
 {
     const QString& command = line.command;
     if (!command.startsWith(QLatin1String("STANDARD SET ")))
-        return std::nullopt;
-    // "STANDARD GET <what> <position>", then each of `after` after a blank.
-    const auto get = [position](const QStringRef& what, std::initializer_list<QStringRef> after = {}) {
-        QString query;
-        query.reserve(48);
-        query += QLatin1String("STANDARD GET ");
-        query += what;
-        query += QLatin1Char(' ');
-        query += QString::number(position);
+        return false;
+    // "STANDARD GET <what> <position>", then each of `after` after a blank,
+    // compared as `compare` with `sent`.
+    const auto ask = [position, query](const QStringRef& what, std::initializer_list<QStringRef> after,
+                                       Compare compare, const QStringRef& sent) {
+        if (!query)
+            return true;
+        QVarLengthArray<char, 80>& text = query->command;
+        const auto append = [&text](const QStringRef& word) {
+            for (const QChar c : word)
+                text.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
+        };
+        static const char prefix[] = "STANDARD GET ";
+        text.clear();
+        text.append(prefix, int(sizeof prefix) - 1);
+        append(what);
+        text.append(' ');
+        char digits[16];
+        const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, position);
+        text.append(digits, int(written.ptr - digits));
         for (const QStringRef& word : after) {
-            query += QLatin1Char(' ');
-            query += word;
+            text.append(' ');
+            append(word);
         }
-        return query;
+        text.append('\0');
+        query->compare = compare;
+        query->sent = sent;
+        return true;
     };
     const int set = int(qstrlen("STANDARD SET "));
     if (command == QLatin1String("STANDARD SET NAME"))
-        return Query{get(command.midRef(set)), Compare::Name, QStringRef()};
+        return ask(command.midRef(set), {}, Compare::Name, QStringRef());
     if (command == QLatin1String("STANDARD SET GUID"))
-        return Query{get(command.midRef(set)), Compare::Guid, QStringRef()};
+        return ask(command.midRef(set), {}, Compare::Guid, QStringRef());
     const Words words = wordsOf(command);
     if (words.size() < 4)
-        return std::nullopt;
+        return false;
     const QStringRef& what = words.at(2);
     if ((what == QLatin1String("FILETYPE") || what == QLatin1String("DENSITYBASE")) && words.size() == 4)
-        return Query{get(what), Compare::Word, words.at(3)};
+        return ask(what, {}, Compare::Word, words.at(3));
     if (what == QLatin1String("REFL") && words.size() > 4)
-        return Query{get(what, {words.at(3)}), Compare::Numbers, restFrom(command, words, 4)};
+        return ask(what, {words.at(3)}, Compare::Numbers, restFrom(command, words, 4));
     // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
     const bool colorSpace = what == QLatin1String("COLORSPACE");
     if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
-        return std::nullopt;
+        return false;
     const QStringRef& field = words.at(3);
-    const QString query = get(what, {field, words.at(4)});
     const bool numbers = colorSpace ? field == QLatin1String("DATA")
                                     : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
     if (numbers)
-        return Query{query, Compare::Numbers, restFrom(command, words, 5)};
+        return ask(what, {field, words.at(4)}, Compare::Numbers, restFrom(command, words, 5));
     const bool word = isOneOf(field, {QLatin1String("TYPE"), QLatin1String("ILLUMOBS"), QLatin1String("ILLUMFILTER"),
                                       QLatin1String("DENSITYSTATUS")});
     if (word && words.size() == 6)
-        return Query{query, Compare::Word, words.at(5)};
-    return std::nullopt;
+        return ask(what, {field, words.at(4)}, Compare::Word, words.at(5));
+    return false;
 }
 
 // The numbers of a line as the writer sent them (its own text: six
@@ -187,35 +203,35 @@ Result compareNumbers(const QString& reply, const QStringRef& sentText)
     return Result::Same;
 }
 
-// One line of the record against what the instrument holds at `position`.
-Result compareLine(int position, const ColorRecordWriter::Command& line)
+// One line of the record against what the instrument holds at `position`;
+// `reply` holds the reply's text, its storage kept from line to line.
+Result compareLine(int position, const ColorRecordWriter::Command& line, QString& reply)
 {
-    const std::optional<Query> query = queryOf(position, line);
-    if (!query) {
+    Query query;
+    if (!queryOf(position, line, &query)) {
         // A line no command reads: confirmed by what stands for it, when it is
         // one of those listed; any other line is not confirmed.
         return StandardRecordReadBack::coverage(line.command) == Coverage::Unknown ? Result::Differs : Result::Same;
     }
-    const ReplyReader::Answer answer = ReplyReader::ask(query->command);
-    if (!answer.answered())
+    if (ReplyReader::ask(query.command.constData(), reply) != ReplyReader::Answer::Kind::Answered)
         return Result::Untold;
-    switch (query->compare) {
+    switch (query.compare) {
     case Compare::Name: {
-        const std::optional<QString> name = answer.name();
+        const std::optional<QString> name = ReplyReader::name(reply);
         if (!name)
             return Result::Untold;
         return *name == line.argument ? Result::Same : Result::Differs;
     }
     case Compare::Guid: {
-        const std::optional<QString> guid = answer.guid();
+        const std::optional<QString> guid = ReplyReader::guid(reply);
         if (!guid)
             return Result::Untold;
         return guid->compare(line.argument.trimmed(), Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     }
     case Compare::Word:
-        return answer.text().trimmed().compare(query->sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
+        return reply.trimmed().compare(query.sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     case Compare::Numbers:
-        return compareNumbers(answer.text(), query->sent);
+        return compareNumbers(reply, query.sent);
     }
     return Result::Differs;
 }
@@ -228,7 +244,7 @@ StandardRecordReadBack::Coverage StandardRecordReadBack::coverage(const QString&
         if (isLine(command, unread.line))
             return unread.coverage;
     }
-    return queryOf(1, ColorRecordWriter::Command{command, QString()}) ? Coverage::Read : Coverage::Unknown;
+    return queryOf(1, ColorRecordWriter::Command{command, QString()}, nullptr) ? Coverage::Read : Coverage::Unknown;
 }
 
 bool StandardRecordReadBack::confirmedByAnswerAlone(const QString& command)
@@ -244,8 +260,9 @@ StandardRecordReadBack::Result StandardRecordReadBack::compare(int position,
                                                                const QVector<ColorRecordWriter::Command>& record,
                                                                QString* what)
 {
+    QString reply;
     for (const ColorRecordWriter::Command& line : record) {
-        const Result result = compareLine(position, line);
+        const Result result = compareLine(position, line, reply);
         if (result != Result::Same) {
             if (what)
                 *what = line.command;
