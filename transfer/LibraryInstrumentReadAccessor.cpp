@@ -78,22 +78,46 @@ LibraryInstrumentReadAccessor::~LibraryInstrumentReadAccessor()
 
 void LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
 {
-    if (!color)
-        return;
-    auto place = [&](const auto& table, Ombrel::EColorSpace space) {
-        const auto byFilter = table.value(key);
-        for (auto it = byFilter.cbegin(); it != byFilter.cend(); ++it)
-            color->setColorData(it.value(), it.key(), space);
+    placeColorData({{key, color}});
+}
+
+void LibraryInstrumentReadAccessor::placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+{
+    // A table's entry for a key, or null; the keys come ascending, so the
+    // walk of each table only goes forward.
+    auto cursor = [](const auto& table) {
+        return [it = table.cbegin(), end = table.cend()](int key) mutable {
+            while (it != end && it.key() < key)
+                ++it;
+            return it != end && it.key() == key ? &it.value() : nullptr;
+        };
     };
-    place(_reflectanceData, Ombrel::ColorSpaceSpectral);
-    place(_labData, Ombrel::ColorSpaceLab);
-    place(_lchData, Ombrel::ColorSpaceLch);
-    place(_densityData, Ombrel::ColorSpaceDensity);
-    place(_toneValueData, Ombrel::ColorSpaceToneValue);
-    place(_toneValueIncreaseData, Ombrel::ColorSpaceToneValueIncrease);
-    const auto tolerances = _tolerances.constFind(key);
-    if (tolerances != _tolerances.cend())
-        color->addTolerances(tolerances.value());
+    auto reflectance = cursor(_reflectanceData);
+    auto lab = cursor(_labData);
+    auto lch = cursor(_lchData);
+    auto density = cursor(_densityData);
+    auto toneValue = cursor(_toneValueData);
+    auto toneValueIncrease = cursor(_toneValueIncreaseData);
+    auto tolerances = cursor(_tolerances);
+    for (auto c = colors.cbegin(); c != colors.cend(); ++c) {
+        Ombrel::ColorLibraryColor* color = c.value();
+        if (!color)
+            continue;
+        auto place = [&](auto& table, Ombrel::EColorSpace space) {
+            if (const auto* byFilter = table(c.key())) {
+                for (auto it = byFilter->cbegin(); it != byFilter->cend(); ++it)
+                    color->setColorData(it.value(), it.key(), space);
+            }
+        };
+        place(reflectance, Ombrel::ColorSpaceSpectral);
+        place(lab, Ombrel::ColorSpaceLab);
+        place(lch, Ombrel::ColorSpaceLch);
+        place(density, Ombrel::ColorSpaceDensity);
+        place(toneValue, Ombrel::ColorSpaceToneValue);
+        place(toneValueIncrease, Ombrel::ColorSpaceToneValueIncrease);
+        if (const QVector<Tolerance>* held = tolerances(c.key()))
+            color->addTolerances(*held);
+    }
 }
 
 void LibraryInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
@@ -264,15 +288,23 @@ bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const
 {
     // The index a colour has on the instrument does not change during a read:
     // each colour is selected once and every later step takes its index.
-    const auto known = m_indexes.constFind(color.position);
-    if (known != m_indexes.cend()) {
-        *index = known.value();
+    if (color.position > 0 && color.position < m_indexes.size() && m_indexes.at(color.position) != 0) {
+        *index = m_indexes.at(color.position);
         return true;
     }
     if (!selectColorOnInstrument(family, color, index))
         return false;
-    m_indexes.insert(color.position, *index);
+    if (color.position >= m_indexes.size())
+        m_indexes.resize(color.position + 1);
+    m_indexes[color.position] = *index;
     return true;
+}
+
+void LibraryInstrumentReadAccessor::reserveColors(int count)
+{
+    // Listing positions and indexes run from 1 to the count.
+    m_indexes.fill(0, count + 1);
+    m_slotTypes.resize(count + 1);
 }
 
 bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& family, const QueryColor& color,
@@ -422,6 +454,8 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
         if (!selectColor(family, color, &index))
             return false;
         // The slots' types, asked once per colour and kept for every later step.
+        if (index >= m_slotTypes.size())
+            m_slotTypes.resize(index + 1);
         QVector<QString>& types = m_slotTypes[index];
         const bool known = !types.isEmpty();
         if (!known)

@@ -133,6 +133,10 @@ protected:
     // the query steps and the colour specifications; false at the first step
     // that fails.
     bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library);
+    // Hands each colour of `colors` its data and tolerances from the tables,
+    // keys ascending, as _PostProcessSingleColorGet() does for one: each
+    // table is walked once beside the colours, not searched for each.
+    void placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors);
     // Hands each distinct specification of the tables to the collection:
     // spectral, L*a*b*, L*C*h, density, tone value, tone-value increase, each
     // by colour key and measurement condition.
@@ -213,6 +217,9 @@ protected:
     // read: true with its index once the instrument reports that position as
     // selected; any other report, or none, fails the read.
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
+    // Makes room for what is kept of `count` colours at once, once their
+    // number is known: the read then grows no table colour by colour.
+    void reserveColors(int count);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
     // The instrument's specification of a measurement condition under an
@@ -238,10 +245,11 @@ private:
     QString m_error;
     // The reply being read: its storage serves every reply of the read.
     QString m_reply;
-    // Listing position -> the index the instrument gave the colour (0: absent).
-    QHash<int, int> m_indexes;
-    // Colour index -> the type word of each colour-space slot (1-based).
-    QHash<int, QVector<QString>> m_slotTypes;
+    // By listing position: the index the instrument gave the colour (0: not yet selected).
+    QVector<int> m_indexes;
+    // By colour index: the type word of each colour-space slot (1-based);
+    // empty until asked.
+    QVector<QVector<QString>> m_slotTypes;
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
