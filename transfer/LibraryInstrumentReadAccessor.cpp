@@ -18,6 +18,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -188,9 +189,11 @@ LibraryInstrumentReadAccessor::Line::Line(const QString& text) : Line()
 
 LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(QLatin1String word)
 {
-    m_bytes.removeLast();
-    m_bytes.append(word.data(), word.size());
-    m_bytes.append('\0');
+    // In place of the zero: the word, then a zero again.
+    const int at = int(m_bytes.size()) - 1;
+    m_bytes.resize(at + word.size() + 1);
+    std::memcpy(m_bytes.data() + at, word.data(), size_t(word.size()));
+    m_bytes[at + word.size()] = '\0';
     return *this;
 }
 
@@ -529,7 +532,9 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         return true;
     };
     auto done = [&](int key) {
-        (space == Ombrel::ColorSpaceLab ? _labData : _lchData).insert(key, sets);
+        // A colour without such data has no entry: most colours hold no L*C*h.
+        if (!sets.isEmpty())
+            (space == Ombrel::ColorSpaceLab ? _labData : _lchData).insert(key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, space, read, done);
