@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -156,7 +157,14 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
     // Colours of one read mostly share their specification objects: one that
     // was just handed over is not looked up again.
     const Ombrel::ColorSpecification* last = nullptr;
-    auto collect = [&](const auto& table) {
+    auto collect = [&](const auto& table, const SpecificationsMet& met) {
+        // What the query steps noted is what a walk of the table would meet
+        // first, in its order: the table is not walked again.
+        if (!met.overflow && met.entries == table.size()) {
+            for (const QSharedPointer<Ombrel::ColorSpecification>& specification : met.order)
+                specifications.AddSpecification(specification);
+            return;
+        }
         for (const auto& byFilter : table) {
             for (const auto& data : byFilter) {
                 const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
@@ -167,12 +175,34 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
             }
         }
     };
-    collect(_reflectanceData);
-    collect(_labData);
-    collect(_lchData);
-    collect(_densityData);
-    collect(_toneValueData);
-    collect(_toneValueIncreaseData);
+    collect(_reflectanceData, m_reflectanceMet);
+    collect(_labData, m_labMet);
+    collect(_lchData, m_lchMet);
+    collect(_densityData, m_densityMet);
+    collect(_toneValueData, m_toneValueMet);
+    collect(_toneValueIncreaseData, m_toneValueIncreaseMet);
+}
+
+template<class Table, class Sets>
+void LibraryInstrumentReadAccessor::keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets)
+{
+    table.insert(key, sets);
+    ++met.entries;
+    // The sets are by measurement condition, ascending, as the walk of the table meets them.
+    for (const auto& data : sets) {
+        const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
+        if (!specification || met.overflow)
+            continue;
+        const auto same = [&](const QSharedPointer<Ombrel::ColorSpecification>& noted) {
+            return noted.data() == specification.data();
+        };
+        if (std::any_of(met.order.cbegin(), met.order.cend(), same))
+            continue;
+        if (met.order.size() == SpecificationsMet::Kept)
+            met.overflow = true;
+        else
+            met.order.append(specification);
+    }
 }
 
 // --- the channel ---
@@ -407,7 +437,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                     break;
                 }
             }
-            _reflectanceData.insert(it.key(), spectra);
+            keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
             continue;
         }
 
@@ -440,7 +470,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
             data.setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
             spectra.insert(filter, data);
         }
-        _reflectanceData.insert(it.key(), spectra);
+        keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
     }
     return true;
 }
@@ -534,7 +564,8 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
     auto done = [&](int key) {
         // A colour without such data has no entry: most colours hold no L*C*h.
         if (!sets.isEmpty())
-            (space == Ombrel::ColorSpaceLab ? _labData : _lchData).insert(key, sets);
+            keepSets(space == Ombrel::ColorSpaceLab ? _labData : _lchData,
+                     space == Ombrel::ColorSpaceLab ? m_labMet : m_lchMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, space, read, done);
@@ -588,7 +619,7 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         return true;
     };
     auto done = [&](int key) {
-        _densityData.insert(key, sets);
+        keepSets(_densityData, m_densityMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, Ombrel::ColorSpaceDensity, read, done);
@@ -628,7 +659,8 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
     };
     auto done = [&](int key) {
         if (!sets.isEmpty())
-            (space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData).insert(key, sets);
+            keepSets(space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData,
+                     space == Ombrel::ColorSpaceToneValue ? m_toneValueMet : m_toneValueIncreaseMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, space, read, done);

@@ -239,6 +239,21 @@ protected:
     QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueIncreaseData;
 
 private:
+    // The specifications of one table in the order _PopulateColorSpecifications()
+    // meets them, noted as the query steps fill the table, keys ascending: each
+    // distinct one once, and the number of entries the steps made. They stand
+    // for the table only while it holds just those entries and they are few.
+    struct SpecificationsMet
+    {
+        static constexpr int Kept = 64;
+        int entries = 0;
+        bool overflow = false;
+        QVector<QSharedPointer<Ombrel::ColorSpecification>> order;
+    };
+    // Enters the colour's sets under `key` and notes their specifications.
+    template<class Table, class Sets>
+    void keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets);
+
     // Selects the colour and asks for its index, whatever was asked before.
     bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
 
@@ -250,6 +265,7 @@ private:
     // By colour index: the type word of each colour-space slot (1-based);
     // empty until asked.
     QVector<QVector<QString>> m_slotTypes;
+    SpecificationsMet m_reflectanceMet, m_labMet, m_lchMet, m_densityMet, m_toneValueMet, m_toneValueIncreaseMet;
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
