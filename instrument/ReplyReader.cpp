@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -132,13 +133,9 @@ ReplyReader::Answer::Kind ReplyReader::ask(const char* command, QString& text)
 
 ReplyReader::Answer::Kind ReplyReader::textInto(const char* bytes, int size, bool answered, QString& text)
 {
-    int begin = 0;
-    int end = 0;
-    if (answered && plainAsciiValue(bytes, size, &begin, &end)) {
-        // Into the text's own storage when it holds the value: no allocation.
-        text = QLatin1String(bytes + begin, end - begin);
+    // Into the text's own storage when it holds the value: no allocation.
+    if (answered && widenPlainAscii(bytes, size, text))
         return Answer::Kind::Answered;
-    }
     const Answer answer = plainBytesAnswer(bytes, size, answered);
     text = answer.text();
     return answer.kind();
@@ -261,6 +258,45 @@ bool ReplyReader::plainAsciiValue(const char* bytes, int size, int* begin, int* 
     return true;
 }
 
+bool ReplyReader::widenPlainAscii(const char* bytes, int size, QString& text)
+{
+    // The check of plainAsciiValue() and the widening in one walk, eight
+    // bytes at a time, into the text's own storage when it holds the value:
+    // no allocation. A group that holds a byte outside printable ASCII is
+    // looked at byte by byte for the channel's tabs and line ends.
+    int begin = 0;
+    int end = size;
+    while (begin < end && isChannelPadding(uchar(bytes[begin])))
+        ++begin;
+    while (end > begin && isChannelPadding(uchar(bytes[end - 1])))
+        --end;
+    const int length = end - begin;
+    text.resize(length);
+    ushort* out = reinterpret_cast<ushort*>(text.data());
+    const uchar* in = reinterpret_cast<const uchar*>(bytes) + begin;
+    const auto printable = [](uchar c) { return (c >= 0x20 && c < 0x7F) || c == '\t' || c == '\r' || c == '\n'; };
+    constexpr quint64 ones = 0x0101010101010101ULL;
+    constexpr quint64 highs = 0x8080808080808080ULL;
+    int i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 group;
+        std::memcpy(&group, in + i, sizeof group);
+        // A byte below 0x20, and a byte above 0x7E (exact for any bytes).
+        const quint64 below = (group - ones * 0x20) & ~group & highs;
+        const quint64 above = ((group + ones) | group) & highs;
+        if ((below | above) != 0 && !std::all_of(in + i, in + i + 8, printable))
+            return false;
+        for (int k = 0; k < 8; ++k)
+            out[i + k] = in[i + k];
+    }
+    for (; i < length; ++i) {
+        if (!printable(in[i]))
+            return false;
+        out[i] = in[i];
+    }
+    return true;
+}
+
 ReplyReader::Answer ReplyReader::plainBytesAnswer(const char* bytes, int size, bool answered)
 {
     if (!answered)
@@ -316,6 +352,12 @@ namespace {
 
 // The longest text a decimal number of a reply may be.
 constexpr int MaximumDecimalLength = 64;
+
+// The powers of ten that are exact doubles, and the whole numbers that are:
+// a quotient or product of two of them is correctly rounded.
+constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr quint64 exactWholeNumbers = quint64(1) << 53;
 
 // The value of a text that is a decimal number whole, without blanks around
 // it: [+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]{1,3})?, at most
@@ -378,10 +420,6 @@ std::optional<double> decimalValue(QStringView text)
     if (i != n)
         return std::nullopt;
 
-    static constexpr double powersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    constexpr quint64 exactWholeNumbers = quint64(1) << 53;
     const int scale = exponent - fractionDigits;
     if (digits <= 19 && mantissa <= exactWholeNumbers && scale >= -22 && scale <= 22) {
         const double whole = double(mantissa);
@@ -535,9 +573,54 @@ std::optional<QVector<Value>> fieldsOf(QStringView reply, int maximum, Read read
 
 std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
 {
-    return fieldsOf<double>(reply, MaximumNumbers, [](QStringView field) {
-        return decimalWithin(field, std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    });
+    // Read in one walk, straight into the vector: a field in the form nearly
+    // every read-out gives, digits with at most one point and at most 19 of
+    // them that make a whole number of at most 2^53 under a power of ten up
+    // to 10^22, is read as it is passed, as decimalValue() reads it; any
+    // other field is read whole by decimalValue(). The fields are counted
+    // first, one more than the blanks.
+    const ushort* p = reply.utf16();
+    const ushort* const end = p + reply.size();
+    const qsizetype count = std::count(p, end, ushort(' ')) + 1;
+    if (count > MaximumNumbers)
+        return std::nullopt;
+    QVector<double> values(int(count), 0.0);
+    double* out = values.data();
+    while (true) {
+        const ushort* const field = p;
+        const bool negative = p != end && *p == '-';
+        if (p != end && (negative || *p == '+'))
+            ++p;
+        quint64 mantissa = 0;
+        int digits = 0;
+        for (; p != end && isAsciiDigit(*p); ++p, ++digits)
+            mantissa = mantissa * 10 + (*p - '0');
+        int fractionDigits = 0;
+        if (p != end && *p == '.') {
+            for (++p; p != end && isAsciiDigit(*p); ++p, ++fractionDigits)
+                mantissa = mantissa * 10 + (*p - '0');
+            digits += fractionDigits;
+        }
+        if ((p == end || *p == ' ') && digits > 0 && digits <= 19 && mantissa <= exactWholeNumbers
+            && fractionDigits <= 22) {
+            const double whole = double(mantissa);
+            const double value = whole / powersOfTen[fractionDigits];
+            *out++ = negative ? -value : value;
+        } else {
+            while (p != end && *p != ' ')
+                ++p;
+            const std::optional<double> value =
+                decimalWithin(QStringView(field, p - field), std::numeric_limits<double>::lowest(),
+                              std::numeric_limits<double>::max());
+            if (!value)
+                return std::nullopt;
+            *out++ = *value;
+        }
+        if (p == end)
+            break;
+        ++p; // the blank between two fields
+    }
+    return values;
 }
 
 std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint64 low, qint64 high)

@@ -185,6 +185,9 @@ private:
     // Whether an answered plain reply is printable ASCII and the channel's
     // blanks and line ends only, with the bounds of its value inside them.
     static bool plainAsciiValue(const char* bytes, int size, int* begin, int* end);
+    // As plainAsciiValue(), with the value widened into `text`; when false,
+    // `text` holds nothing of use.
+    static bool widenPlainAscii(const char* bytes, int size, QString& text);
     // No frame came back: refused, lost when the driver says the exchange failed on the way.
     static Answer noFrame();
 };

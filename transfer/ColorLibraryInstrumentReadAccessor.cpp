@@ -41,7 +41,9 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         return false;
     if (!answered)
         return fail(name, countLine, tr("the instrument did not report its colours."));
-    int key = firstColorKey(QStringLiteral("colors"));
+    reserveColors(count);
+    // The keys only keep the colours of this read in the instrument's order.
+    int key = 1;
     for (int position = 1; position <= count; ++position, ++key) {
         // Selected by position; the selection is confirmed (the instrument
         // names that position), or the name and GUID below would be another
@@ -120,11 +122,9 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetColorSpecifications(
 bool ColorLibraryInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&)
 {
     QMap<int, Ombrel::ColorLibraryColor*> colors;
-    for (auto it = _standards.cbegin(); it != _standards.cend(); ++it) {
-        auto* color = new Ombrel::ColorLibraryColor(it.value());
-        _PostProcessSingleColorGet(color, it.key());
-        colors.insert(it.key(), color);
-    }
+    for (auto it = _standards.cbegin(); it != _standards.cend(); ++it)
+        colors.insert(colors.cend(), it.key(), new Ombrel::ColorLibraryColor(it.value()));
+    placeColorData(colors);
     _PostProcessColorMap(library, colors);
     return true;
 }

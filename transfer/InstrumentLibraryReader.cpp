@@ -18,9 +18,10 @@ void moveColors(Library& from, Library& to)
 {
     for (const QSharedPointer<Ombrel::ColorSpecification>& spec : from.colorSpecifications().specifications())
         to.colorSpecifications().AddSpecification(spec);
+    // All colours taken at once: `from` owns none of them afterwards.
     const QList<Ombrel::ColorLibraryColor*> colors = from.colors();
+    from.SetColors({}, false);
     for (Ombrel::ColorLibraryColor* color : colors) {
-        from.TakeColor(color);
         if constexpr (std::is_same_v<Library, Ombrel::JobTemplate>) {
             auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color);
             if (!patch || !to.AddColor(patch))

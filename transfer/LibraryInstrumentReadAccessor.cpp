@@ -15,9 +15,11 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -78,22 +80,46 @@ LibraryInstrumentReadAccessor::~LibraryInstrumentReadAccessor()
 
 void LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
 {
-    if (!color)
-        return;
-    auto place = [&](const auto& table, Ombrel::EColorSpace space) {
-        const auto byFilter = table.value(key);
-        for (auto it = byFilter.cbegin(); it != byFilter.cend(); ++it)
-            color->setColorData(it.value(), it.key(), space);
+    placeColorData({{key, color}});
+}
+
+void LibraryInstrumentReadAccessor::placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+{
+    // A table's entry for a key, or null; the keys come ascending, so the
+    // walk of each table only goes forward.
+    auto cursor = [](const auto& table) {
+        return [it = table.cbegin(), end = table.cend()](int key) mutable {
+            while (it != end && it.key() < key)
+                ++it;
+            return it != end && it.key() == key ? &it.value() : nullptr;
+        };
     };
-    place(_reflectanceData, Ombrel::ColorSpaceSpectral);
-    place(_labData, Ombrel::ColorSpaceLab);
-    place(_lchData, Ombrel::ColorSpaceLch);
-    place(_densityData, Ombrel::ColorSpaceDensity);
-    place(_toneValueData, Ombrel::ColorSpaceToneValue);
-    place(_toneValueIncreaseData, Ombrel::ColorSpaceToneValueIncrease);
-    const auto tolerances = _tolerances.constFind(key);
-    if (tolerances != _tolerances.cend())
-        color->addTolerances(tolerances.value());
+    auto reflectance = cursor(_reflectanceData);
+    auto lab = cursor(_labData);
+    auto lch = cursor(_lchData);
+    auto density = cursor(_densityData);
+    auto toneValue = cursor(_toneValueData);
+    auto toneValueIncrease = cursor(_toneValueIncreaseData);
+    auto tolerances = cursor(_tolerances);
+    for (auto c = colors.cbegin(); c != colors.cend(); ++c) {
+        Ombrel::ColorLibraryColor* color = c.value();
+        if (!color)
+            continue;
+        auto place = [&](auto& table, Ombrel::EColorSpace space) {
+            if (const auto* byFilter = table(c.key())) {
+                for (auto it = byFilter->cbegin(); it != byFilter->cend(); ++it)
+                    color->setColorData(it.value(), it.key(), space);
+            }
+        };
+        place(reflectance, Ombrel::ColorSpaceSpectral);
+        place(lab, Ombrel::ColorSpaceLab);
+        place(lch, Ombrel::ColorSpaceLch);
+        place(density, Ombrel::ColorSpaceDensity);
+        place(toneValue, Ombrel::ColorSpaceToneValue);
+        place(toneValueIncrease, Ombrel::ColorSpaceToneValueIncrease);
+        if (const QVector<Tolerance>* held = tolerances(c.key()))
+            color->addTolerances(*held);
+    }
 }
 
 void LibraryInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
@@ -131,7 +157,14 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
     // Colours of one read mostly share their specification objects: one that
     // was just handed over is not looked up again.
     const Ombrel::ColorSpecification* last = nullptr;
-    auto collect = [&](const auto& table) {
+    auto collect = [&](const auto& table, const SpecificationsMet& met) {
+        // What the query steps noted is what a walk of the table would meet
+        // first, in its order: the table is not walked again.
+        if (!met.overflow && met.entries == table.size()) {
+            for (const QSharedPointer<Ombrel::ColorSpecification>& specification : met.order)
+                specifications.AddSpecification(specification);
+            return;
+        }
         for (const auto& byFilter : table) {
             for (const auto& data : byFilter) {
                 const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
@@ -142,12 +175,34 @@ void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSp
             }
         }
     };
-    collect(_reflectanceData);
-    collect(_labData);
-    collect(_lchData);
-    collect(_densityData);
-    collect(_toneValueData);
-    collect(_toneValueIncreaseData);
+    collect(_reflectanceData, m_reflectanceMet);
+    collect(_labData, m_labMet);
+    collect(_lchData, m_lchMet);
+    collect(_densityData, m_densityMet);
+    collect(_toneValueData, m_toneValueMet);
+    collect(_toneValueIncreaseData, m_toneValueIncreaseMet);
+}
+
+template<class Table, class Sets>
+void LibraryInstrumentReadAccessor::keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets)
+{
+    table.insert(key, sets);
+    ++met.entries;
+    // The sets are by measurement condition, ascending, as the walk of the table meets them.
+    for (const auto& data : sets) {
+        const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
+        if (!specification || met.overflow)
+            continue;
+        const auto same = [&](const QSharedPointer<Ombrel::ColorSpecification>& noted) {
+            return noted.data() == specification.data();
+        };
+        if (std::any_of(met.order.cbegin(), met.order.cend(), same))
+            continue;
+        if (met.order.size() == SpecificationsMet::Kept)
+            met.overflow = true;
+        else
+            met.order.append(specification);
+    }
 }
 
 // --- the channel ---
@@ -164,9 +219,11 @@ LibraryInstrumentReadAccessor::Line::Line(const QString& text) : Line()
 
 LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(QLatin1String word)
 {
-    m_bytes.removeLast();
-    m_bytes.append(word.data(), word.size());
-    m_bytes.append('\0');
+    // In place of the zero: the word, then a zero again.
+    const int at = int(m_bytes.size()) - 1;
+    m_bytes.resize(at + word.size() + 1);
+    std::memcpy(m_bytes.data() + at, word.data(), size_t(word.size()));
+    m_bytes[at + word.size()] = '\0';
     return *this;
 }
 
@@ -264,15 +321,23 @@ bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const
 {
     // The index a colour has on the instrument does not change during a read:
     // each colour is selected once and every later step takes its index.
-    const auto known = m_indexes.constFind(color.position);
-    if (known != m_indexes.cend()) {
-        *index = known.value();
+    if (color.position > 0 && color.position < m_indexes.size() && m_indexes.at(color.position) != 0) {
+        *index = m_indexes.at(color.position);
         return true;
     }
     if (!selectColorOnInstrument(family, color, index))
         return false;
-    m_indexes.insert(color.position, *index);
+    if (color.position >= m_indexes.size())
+        m_indexes.resize(color.position + 1);
+    m_indexes[color.position] = *index;
     return true;
+}
+
+void LibraryInstrumentReadAccessor::reserveColors(int count)
+{
+    // Listing positions and indexes run from 1 to the count.
+    m_indexes.fill(0, count + 1);
+    m_slotTypes.resize(count + 1);
 }
 
 bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& family, const QueryColor& color,
@@ -372,7 +437,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                     break;
                 }
             }
-            _reflectanceData.insert(it.key(), spectra);
+            keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
             continue;
         }
 
@@ -405,7 +470,7 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
             data.setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
             spectra.insert(filter, data);
         }
-        _reflectanceData.insert(it.key(), spectra);
+        keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
     }
     return true;
 }
@@ -422,6 +487,8 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
         if (!selectColor(family, color, &index))
             return false;
         // The slots' types, asked once per colour and kept for every later step.
+        if (index >= m_slotTypes.size())
+            m_slotTypes.resize(index + 1);
         QVector<QString>& types = m_slotTypes[index];
         const bool known = !types.isEmpty();
         if (!known)
@@ -495,7 +562,10 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         return true;
     };
     auto done = [&](int key) {
-        (space == Ombrel::ColorSpaceLab ? _labData : _lchData).insert(key, sets);
+        // A colour without such data has no entry: most colours hold no L*C*h.
+        if (!sets.isEmpty())
+            keepSets(space == Ombrel::ColorSpaceLab ? _labData : _lchData,
+                     space == Ombrel::ColorSpaceLab ? m_labMet : m_lchMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, space, read, done);
@@ -549,7 +619,7 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         return true;
     };
     auto done = [&](int key) {
-        _densityData.insert(key, sets);
+        keepSets(_densityData, m_densityMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, Ombrel::ColorSpaceDensity, read, done);
@@ -589,7 +659,8 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
     };
     auto done = [&](int key) {
         if (!sets.isEmpty())
-            (space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData).insert(key, sets);
+            keepSets(space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData,
+                     space == Ombrel::ColorSpaceToneValue ? m_toneValueMet : m_toneValueIncreaseMet, key, sets);
         sets.clear();
     };
     return walkSlots(family, colors, space, read, done);

@@ -133,6 +133,10 @@ protected:
     // the query steps and the colour specifications; false at the first step
     // that fails.
     bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library);
+    // Hands each colour of `colors` its data and tolerances from the tables,
+    // keys ascending, as _PostProcessSingleColorGet() does for one: each
+    // table is walked once beside the colours, not searched for each.
+    void placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors);
     // Hands each distinct specification of the tables to the collection:
     // spectral, L*a*b*, L*C*h, density, tone value, tone-value increase, each
     // by colour key and measurement condition.
@@ -213,6 +217,9 @@ protected:
     // read: true with its index once the instrument reports that position as
     // selected; any other report, or none, fails the read.
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
+    // Makes room for what is kept of `count` colours at once, once their
+    // number is known: the read then grows no table colour by colour.
+    void reserveColors(int count);
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
     // The instrument's specification of a measurement condition under an
@@ -232,16 +239,33 @@ protected:
     QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueIncreaseData;
 
 private:
+    // The specifications of one table in the order _PopulateColorSpecifications()
+    // meets them, noted as the query steps fill the table, keys ascending: each
+    // distinct one once, and the number of entries the steps made. They stand
+    // for the table only while it holds just those entries and they are few.
+    struct SpecificationsMet
+    {
+        static constexpr int Kept = 64;
+        int entries = 0;
+        bool overflow = false;
+        QVector<QSharedPointer<Ombrel::ColorSpecification>> order;
+    };
+    // Enters the colour's sets under `key` and notes their specifications.
+    template<class Table, class Sets>
+    void keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets);
+
     // Selects the colour and asks for its index, whatever was asked before.
     bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
 
     QString m_error;
     // The reply being read: its storage serves every reply of the read.
     QString m_reply;
-    // Listing position -> the index the instrument gave the colour (0: absent).
-    QHash<int, int> m_indexes;
-    // Colour index -> the type word of each colour-space slot (1-based).
-    QHash<int, QVector<QString>> m_slotTypes;
+    // By listing position: the index the instrument gave the colour (0: not yet selected).
+    QVector<int> m_indexes;
+    // By colour index: the type word of each colour-space slot (1-based);
+    // empty until asked.
+    QVector<QVector<QString>> m_slotTypes;
+    SpecificationsMet m_reflectanceMet, m_labMet, m_lchMet, m_densityMet, m_toneValueMet, m_toneValueIncreaseMet;
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };
