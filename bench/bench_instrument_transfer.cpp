@@ -6,8 +6,12 @@
 // recorded at the driver's entry points during one run of each (the
 // simulator's own command log keeps only the last 20,000 lines), then the
 // copy and the replay of its commands alternate, and their medians are
-// compared: what is left above 1 is the program's own work. Aims: at most
-// 1.3 for every copy, at most 1.2 for the read.
+// compared: what is left above 1 is the program's own work. Both go through
+// the driver's entry points untouched; a third run in each round times each
+// command for the share of own work, outside the ratio. The replay finds
+// what the run made for the instrument (the template's transfer file) as
+// the run left it to the instrument. Aims: at most 1.3 for every copy, at
+// most 1.2 for the read.
 //
 // Prints the commands per colour (per tool for the profile) beside those
 // of the same run before copies were read back (commit fe2361c; command
@@ -162,6 +166,9 @@ struct Scenario
     int commandsBefore;  // the commands of the same run before copies were read back (fe2361c)
     std::function<void()> prepare; // before each run and each replay, not timed
     std::function<bool()> run;
+    // Before each replay, not timed: what the run made outside the
+    // instrument for its commands (a transfer file the run removes again).
+    std::function<void()> beforeReplay = [] {};
     std::function<bool()> setUp = [] { return true; }; // once before, and
     std::function<void()> tearDown = [] {};            // once after: the instrument keeps only what is measured
 };
@@ -187,6 +194,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStandardPaths::setTestModeEnabled(true);
+    // A desktop session has a runtime folder, where the transfer files go;
+    // without one Qt looks for a substitute at every look-up and warns.
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QTemporaryDir dir;
     if (!BenchDatabase::prepare(dir))
         return 1;
@@ -292,6 +304,12 @@ int main(int argc, char** argv)
     scenarios.at(3).setUp = writeLibrary(overwritten);
     scenarios.at(3).tearDown = removeLibrary(overwritten);
     scenarios.at(4).tearDown = [&] { ask(QStringLiteral("JOBTEMPLATE CLEAR"), TemplateName); };
+    // The replayed "AddLibrary" reads the transfer file the run wrote and removed.
+    scenarios.at(4).beforeReplay = [&] {
+        QString name = TemplateName;
+        if (!local.writeJobTemplateExport(name))
+            std::fprintf(stderr, "transfer file for the replay not written\n");
+    };
     scenarios.at(5).tearDown = [&] { ask(QStringLiteral("UserProfile Clear"), ProfileName); };
     scenarios.at(6).setUp = writeLibrary(readFrom);
     scenarios.at(6).tearDown = removeLibrary(readFrom);
@@ -325,15 +343,23 @@ int main(int argc, char** argv)
         std::vector<qint64> replays;
         std::vector<double> ownShares;
         for (int round = 0; round < kRounds; ++round) {
+            // The run for the ratio goes through the driver's entry points as
+            // the replay does: no clock read around each command.
+            scenario.prepare();
+            timer.start();
+            ran = scenario.run();
+            runs.push_back(timer.nsecsElapsed());
+            // A second run, timed command by command, for the share of own work.
             scenario.prepare();
             qint64 inDriver = 0;
-            runs.push_back(timed(scenario.run, &ran, &inDriver));
+            const qint64 timedRun = ran ? timed(scenario.run, &ran, &inDriver) : 0;
             if (!ran) {
                 std::fprintf(stderr, "%s failed in round %d\n", scenario.name, round);
                 return 1;
             }
-            ownShares.push_back(inDriver > 0 ? double(runs.back() - inDriver) / inDriver : -1.0);
+            ownShares.push_back(inDriver > 0 ? double(timedRun - inDriver) / inDriver : -1.0);
             scenario.prepare();
+            scenario.beforeReplay();
             timer.start();
             replay(commands);
             replays.push_back(timer.nsecsElapsed());
