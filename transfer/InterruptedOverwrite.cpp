@@ -1,8 +1,17 @@
 #include "InterruptedOverwrite.h"
 
-#include <QSettings>
-#include <QVariantList>
-#include <QVariantMap>
+#include "DataAccessor.h"
+#include "TransferLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -10,51 +19,85 @@ const QString KindField = QStringLiteral("kind");
 const QString NameField = QStringLiteral("name");
 const QString KeptField = QStringLiteral("kept");
 
-bool sameItem(const QVariant& record, InterruptedOverwrite::Kind kind, const QString& name)
+// A record file is a few names long; anything far larger is not one.
+constexpr qint64 MaxFileSize = 1 << 20;
+
+QJsonArray readRecords()
 {
-    const QVariantMap fields = record.toMap();
-    return fields.value(KindField).toInt() == int(kind) && fields.value(NameField).toString() == name;
+    QFile file(InterruptedOverwrite::filePath());
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
+        return QJsonArray();
+    return QJsonDocument::fromJson(file.readAll()).array();
+}
+
+QJsonArray withoutItem(QJsonArray records, InterruptedOverwrite::Kind kind, const QString& name)
+{
+    for (int i = records.size() - 1; i >= 0; --i) {
+        const QJsonObject fields = records.at(i).toObject();
+        if (fields.value(KindField).toInt(-1) == int(kind) && fields.value(NameField).toString() == name)
+            records.removeAt(i);
+    }
+    return records;
+}
+
+// The folder's entry of a file just renamed into it reaches the disk.
+bool syncFolder(const QString& filePath)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+// Replaces the file by `records` whole (written, synced, renamed into place,
+// the folder synced), or removes it when there are none: a removal need not
+// reach the disk at once.
+void writeRecords(const QJsonArray& records)
+{
+    const QString path = InterruptedOverwrite::filePath();
+    if (records.isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    QSaveFile file(path);
+    const QByteArray text = QJsonDocument(records).toJson(QJsonDocument::Compact);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() || !syncFolder(path))
+        qCWarning(lcTransfer).noquote() << "The record of a running overwrite could not be written";
 }
 
 } // namespace
 
+QString InterruptedOverwrite::filePath()
+{
+    return DataAccessor::Instance()->databasePath() + QStringLiteral(".overwrites");
+}
+
 void InterruptedOverwrite::begin(Kind kind, const QString& name, const QString& kept)
 {
-    QSettings settings;
-    QVariantList records = settings.value(QLatin1String(Key)).toList();
-    for (int i = records.size() - 1; i >= 0; --i) {
-        if (sameItem(records.at(i), kind, name))
-            records.removeAt(i);
-    }
-    records.append(QVariantMap{{KindField, int(kind)}, {NameField, name}, {KeptField, kept}});
-    settings.setValue(QLatin1String(Key), records);
-    settings.sync();
+    QJsonArray records = withoutItem(readRecords(), kind, name);
+    records.append(QJsonObject{{KindField, int(kind)}, {NameField, name}, {KeptField, kept}});
+    writeRecords(records);
 }
 
 void InterruptedOverwrite::finish(Kind kind, const QString& name)
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(Key)))
+    if (!QFileInfo::exists(filePath()))
         return;
-    QVariantList records = settings.value(QLatin1String(Key)).toList();
-    for (int i = records.size() - 1; i >= 0; --i) {
-        if (sameItem(records.at(i), kind, name))
-            records.removeAt(i);
-    }
-    if (records.isEmpty())
-        settings.remove(QLatin1String(Key));
-    else
-        settings.setValue(QLatin1String(Key), records);
-    settings.sync();
+    const QJsonArray records = readRecords();
+    const QJsonArray left = withoutItem(records, kind, name);
+    if (left.size() != records.size() || left.isEmpty())
+        writeRecords(left);
 }
 
 QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
 {
-    QSettings settings;
     QList<Item> items;
-    for (const QVariant& record : settings.value(QLatin1String(Key)).toList()) {
-        const QVariantMap fields = record.toMap();
-        const int kind = fields.value(KindField).toInt();
+    for (const QJsonValue& record : readRecords()) {
+        const QJsonObject fields = record.toObject();
+        const int kind = fields.value(KindField).toInt(-1);
         Item item;
         item.kind = Kind(kind);
         item.name = fields.value(NameField).toString();
@@ -65,9 +108,6 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
             continue;
         items.append(item);
     }
-    if (settings.contains(QLatin1String(Key))) {
-        settings.remove(QLatin1String(Key));
-        settings.sync();
-    }
+    QFile::remove(filePath());
     return items;
 }
