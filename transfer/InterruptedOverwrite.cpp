@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QSettings>
+#include <QVariantList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -18,6 +20,10 @@ namespace {
 const QString KindField = QStringLiteral("kind");
 const QString NameField = QStringLiteral("name");
 const QString KeptField = QStringLiteral("kept");
+
+// Where an earlier version of the program kept the records: read once more,
+// so that an overwrite it left unfinished is still told of after an update.
+const QString SettingsKey = QStringLiteral("InterruptedOverwrite/Items");
 
 // A record file is a few names long; anything far larger is not one.
 constexpr qint64 MaxFileSize = 1 << 20;
@@ -94,8 +100,16 @@ void InterruptedOverwrite::finish(Kind kind, const QString& name)
 
 QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
 {
+    // The settings' records were made before any in the file.
+    QSettings settings;
+    QJsonArray records;
+    for (const QVariant& record : settings.value(SettingsKey).toList())
+        records.append(QJsonObject::fromVariantMap(record.toMap()));
+    for (const QJsonValue& record : readRecords())
+        records.append(record);
+
     QList<Item> items;
-    for (const QJsonValue& record : readRecords()) {
+    for (const QJsonValue& record : records) {
         const QJsonObject fields = record.toObject();
         const int kind = fields.value(KindField).toInt(-1);
         Item item;
@@ -109,5 +123,9 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
         items.append(item);
     }
     QFile::remove(filePath());
+    if (settings.contains(SettingsKey)) {
+        settings.remove(SettingsKey);
+        settings.sync();
+    }
     return items;
 }
