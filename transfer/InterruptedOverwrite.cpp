@@ -1,6 +1,12 @@
 #include "InterruptedOverwrite.h"
 
+#include "ColorLibrary.h"
+#include "ColorLibraryArchive.h"
+#include "ColorLibraryColor.h"
+#include "DBSource.h"
 #include "DataAccessor.h"
+#include "InstrumentOverwrite.h"
+#include "NameLimit.h"
 #include "TransferLog.h"
 
 #include <QFile>
@@ -20,13 +26,15 @@ namespace {
 const QString KindField = QStringLiteral("kind");
 const QString NameField = QStringLiteral("name");
 const QString KeptField = QStringLiteral("kept");
+const QString LibraryField = QStringLiteral("library");
 
 // Where an earlier version of the program kept the records: read once more,
 // so that an overwrite it left unfinished is still told of after an update.
 const QString SettingsKey = QStringLiteral("InterruptedOverwrite/Items");
 
-// A record file is a few names long; anything far larger is not one.
-constexpr qint64 MaxFileSize = 1 << 20;
+// A record file is a few names long, and a staged library or two; anything
+// far larger is not one.
+constexpr qint64 MaxFileSize = qint64(1) << 30;
 
 QJsonArray readRecords()
 {
@@ -61,17 +69,36 @@ bool syncFolder(const QString& filePath)
 // Replaces the file by `records` whole (written, synced, renamed into place,
 // the folder synced), or removes it when there are none: a removal need not
 // reach the disk at once.
-void writeRecords(const QJsonArray& records)
+bool writeRecords(const QJsonArray& records)
 {
     const QString path = InterruptedOverwrite::filePath();
     if (records.isEmpty()) {
         QFile::remove(path);
-        return;
+        return true;
     }
     QSaveFile file(path);
     const QByteArray text = QJsonDocument(records).toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() || !syncFolder(path))
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() || !syncFolder(path)) {
         qCWarning(lcTransfer).noquote() << "The record of a running overwrite could not be written";
+        return false;
+    }
+    return true;
+}
+
+QJsonObject fieldsOf(const InterruptedOverwrite::Item& item)
+{
+    QJsonObject fields{{KindField, int(item.kind)}, {NameField, item.name}, {KeptField, item.kept}};
+    if (!item.library.isEmpty())
+        fields.insert(LibraryField, QString::fromLatin1(item.library.toBase64()));
+    return fields;
+}
+
+QStringList colorNames(const Ombrel::ColorLibrary& library)
+{
+    QStringList names;
+    for (const Ombrel::ColorLibraryColor* color : library.colors())
+        names << color->name();
+    return names;
 }
 
 } // namespace
@@ -81,11 +108,11 @@ QString InterruptedOverwrite::filePath()
     return DataAccessor::Instance()->databasePath() + QStringLiteral(".overwrites");
 }
 
-void InterruptedOverwrite::begin(Kind kind, const QString& name, const QString& kept)
+bool InterruptedOverwrite::begin(Kind kind, const QString& name, const QString& kept, const QByteArray& library)
 {
     QJsonArray records = withoutItem(readRecords(), kind, name);
-    records.append(QJsonObject{{KindField, int(kind)}, {NameField, name}, {KeptField, kept}});
-    writeRecords(records);
+    records.append(fieldsOf(Item{kind, name, kept, library}));
+    return writeRecords(records);
 }
 
 void InterruptedOverwrite::finish(Kind kind, const QString& name)
@@ -109,6 +136,8 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
         records.append(record);
 
     QList<Item> items;
+    QJsonArray left;
+    DBSource local;
     for (const QJsonValue& record : records) {
         const QJsonObject fields = record.toObject();
         const int kind = fields.value(KindField).toInt(-1);
@@ -116,16 +145,44 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
         item.kind = Kind(kind);
         item.name = fields.value(NameField).toString();
         item.kept = fields.value(KeptField).toString();
+        item.library = QByteArray::fromBase64(fields.value(LibraryField).toString().toLatin1());
         // A record this program could not have written is left out.
         if (kind < int(Kind::ColorLibrary) || kind > int(Kind::UserProfile) || item.name.isEmpty()
             || item.kept.isEmpty())
             continue;
+        if (item.kind == Kind::ColorLibrary && !item.library.isEmpty() && !keepLibrary(local, item)) {
+            item.onlyStaged = true;
+            left.append(fieldsOf(item));
+        }
         items.append(item);
     }
-    QFile::remove(filePath());
+    // The records of libraries now in the database go once those copies are committed.
+    writeRecords(left);
     if (settings.contains(SettingsKey)) {
         settings.remove(SettingsKey);
         settings.sync();
     }
     return items;
+}
+
+bool InterruptedOverwrite::keepLibrary(DBSource& local, Item& item)
+{
+    Ombrel::ColorLibrary staged;
+    if (!Ombrel::ColorLibraryArchive::read(item.library, staged)) {
+        qCWarning(lcTransfer).noquote() << "A staged library could not be read";
+        return false;
+    }
+    if (local.doesColorLibraryExist(item.kept)) {
+        // Put there before the program ended, with its record still on disk.
+        Ombrel::ColorLibrary there;
+        if (local.DidGetColorLibrary(there, item.kept) && colorNames(there) == colorNames(staged))
+            return true;
+        item.kept = InstrumentOverwrite::freeName(item.name,
+                                                  [&local](const QString& n) { return local.doesColorLibraryExist(n); },
+                                                  Ombrel::MaxNameLength);
+    }
+    if (local.replaceColorLibrary(staged, item.kept))
+        return true;
+    qCWarning(lcTransfer).noquote() << "A staged library could not be stored in the local database";
+    return false;
 }
