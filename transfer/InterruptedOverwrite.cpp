@@ -9,11 +9,9 @@
 #include "NameLimit.h"
 #include "TransferLog.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSaveFile>
 #include <QSettings>
 #include <QVariantList>
@@ -23,32 +21,52 @@
 
 namespace {
 
-const QString KindField = QStringLiteral("kind");
-const QString NameField = QStringLiteral("name");
-const QString KeptField = QStringLiteral("kept");
-const QString LibraryField = QStringLiteral("library");
+using Item = InterruptedOverwrite::Item;
+using Kind = InterruptedOverwrite::Kind;
 
 // Where an earlier version of the program kept the records: read once more,
 // so that an overwrite it left unfinished is still told of after an update.
 const QString SettingsKey = QStringLiteral("InterruptedOverwrite/Items");
 
-// A record file is a few names long, and a staged library or two; anything
-// far larger is not one.
-constexpr qint64 MaxFileSize = qint64(1) << 30;
+// The record file: this mark and format number, the number of records, and
+// each record's kind, names and staged library (QDataStream, Qt 5.15).
+constexpr quint32 FileMark = 0x4F4F5652; // "OOVR"
+constexpr quint32 FileFormat = 1;
 
-QJsonArray readRecords()
+// A record that this program could have written.
+bool isValid(const Item& item)
 {
-    QFile file(InterruptedOverwrite::filePath());
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileSize)
-        return QJsonArray();
-    return QJsonDocument::fromJson(file.readAll()).array();
+    return int(item.kind) >= int(Kind::ColorLibrary) && int(item.kind) <= int(Kind::UserProfile)
+           && !item.name.isEmpty() && !item.kept.isEmpty();
 }
 
-QJsonArray withoutItem(QJsonArray records, InterruptedOverwrite::Kind kind, const QString& name)
+QList<Item> readRecords()
+{
+    QList<Item> records;
+    QFile file(InterruptedOverwrite::filePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return records;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_5_15);
+    quint32 mark = 0, format = 0, count = 0;
+    in >> mark >> format >> count;
+    if (mark != FileMark || format != FileFormat)
+        return records;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        Item item;
+        qint32 kind = -1;
+        in >> kind >> item.name >> item.kept >> item.library;
+        item.kind = Kind(kind);
+        if (in.status() == QDataStream::Ok)
+            records.append(item);
+    }
+    return records;
+}
+
+QList<Item> withoutItem(QList<Item> records, Kind kind, const QString& name)
 {
     for (int i = records.size() - 1; i >= 0; --i) {
-        const QJsonObject fields = records.at(i).toObject();
-        if (fields.value(KindField).toInt(-1) == int(kind) && fields.value(NameField).toString() == name)
+        if (records.at(i).kind == kind && records.at(i).name == name)
             records.removeAt(i);
     }
     return records;
@@ -69,7 +87,7 @@ bool syncFolder(const QString& filePath)
 // Replaces the file by `records` whole (written, synced, renamed into place,
 // the folder synced), or removes it when there are none: a removal need not
 // reach the disk at once.
-bool writeRecords(const QJsonArray& records)
+bool writeRecords(const QList<Item>& records)
 {
     const QString path = InterruptedOverwrite::filePath();
     if (records.isEmpty()) {
@@ -77,20 +95,18 @@ bool writeRecords(const QJsonArray& records)
         return true;
     }
     QSaveFile file(path);
-    const QByteArray text = QJsonDocument(records).toJson(QJsonDocument::Compact);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit() || !syncFolder(path)) {
-        qCWarning(lcTransfer).noquote() << "The record of a running overwrite could not be written";
-        return false;
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QDataStream out(&file);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << FileMark << FileFormat << quint32(records.size());
+        for (const Item& item : records)
+            out << qint32(item.kind) << item.name << item.kept << item.library;
+        written = out.status() == QDataStream::Ok && file.commit() && syncFolder(path);
     }
-    return true;
-}
-
-QJsonObject fieldsOf(const InterruptedOverwrite::Item& item)
-{
-    QJsonObject fields{{KindField, int(item.kind)}, {NameField, item.name}, {KeptField, item.kept}};
-    if (!item.library.isEmpty())
-        fields.insert(LibraryField, QString::fromLatin1(item.library.toBase64()));
-    return fields;
+    if (!written)
+        qCWarning(lcTransfer).noquote() << "The record of a running overwrite could not be written";
+    return written;
 }
 
 QStringList colorNames(const Ombrel::ColorLibrary& library)
@@ -110,8 +126,8 @@ QString InterruptedOverwrite::filePath()
 
 bool InterruptedOverwrite::begin(Kind kind, const QString& name, const QString& kept, const QByteArray& library)
 {
-    QJsonArray records = withoutItem(readRecords(), kind, name);
-    records.append(fieldsOf(Item{kind, name, kept, library}));
+    QList<Item> records = withoutItem(readRecords(), kind, name);
+    records.append(Item{kind, name, kept, library});
     return writeRecords(records);
 }
 
@@ -119,8 +135,8 @@ void InterruptedOverwrite::finish(Kind kind, const QString& name)
 {
     if (!QFileInfo::exists(filePath()))
         return;
-    const QJsonArray records = readRecords();
-    const QJsonArray left = withoutItem(records, kind, name);
+    const QList<Item> records = readRecords();
+    const QList<Item> left = withoutItem(records, kind, name);
     if (left.size() != records.size() || left.isEmpty())
         writeRecords(left);
 }
@@ -129,30 +145,27 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
 {
     // The settings' records were made before any in the file.
     QSettings settings;
-    QJsonArray records;
-    for (const QVariant& record : settings.value(SettingsKey).toList())
-        records.append(QJsonObject::fromVariantMap(record.toMap()));
-    for (const QJsonValue& record : readRecords())
-        records.append(record);
+    QList<Item> records;
+    for (const QVariant& record : settings.value(SettingsKey).toList()) {
+        const QVariantMap fields = record.toMap();
+        Item item;
+        item.kind = Kind(fields.value(QStringLiteral("kind"), -1).toInt());
+        item.name = fields.value(QStringLiteral("name")).toString();
+        item.kept = fields.value(QStringLiteral("kept")).toString();
+        records.append(item);
+    }
+    records += readRecords();
 
     QList<Item> items;
-    QJsonArray left;
+    QList<Item> left;
     DBSource local;
-    for (const QJsonValue& record : records) {
-        const QJsonObject fields = record.toObject();
-        const int kind = fields.value(KindField).toInt(-1);
-        Item item;
-        item.kind = Kind(kind);
-        item.name = fields.value(NameField).toString();
-        item.kept = fields.value(KeptField).toString();
-        item.library = QByteArray::fromBase64(fields.value(LibraryField).toString().toLatin1());
+    for (Item item : qAsConst(records)) {
         // A record this program could not have written is left out.
-        if (kind < int(Kind::ColorLibrary) || kind > int(Kind::UserProfile) || item.name.isEmpty()
-            || item.kept.isEmpty())
+        if (!isValid(item))
             continue;
         if (item.kind == Kind::ColorLibrary && !item.library.isEmpty() && !keepLibrary(local, item)) {
             item.onlyStaged = true;
-            left.append(fieldsOf(item));
+            left.append(item);
         }
         items.append(item);
     }
