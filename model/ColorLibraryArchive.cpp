@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QVector>
 
+#include <array>
+
 #include <memory>
 
 namespace Ombrel {
@@ -20,6 +22,43 @@ namespace {
 
 constexpr quint32 Magic = 0x4F434C41; // "OCLA"
 constexpr quint32 FormatVersion = 1;
+
+// Lists of numbers go as their count and their bytes in the machine's own
+// order, in one piece: the archive is read back by this program on this
+// machine, and a library holds them by the ten thousand.
+void writeDoubles(QDataStream& out, const double* values, int count)
+{
+    out << qint32(count);
+    out.writeRawData(reinterpret_cast<const char*>(values), int(count * sizeof(double)));
+}
+
+bool readDoubles(QDataStream& in, double* values, int count)
+{
+    qint32 stored = -1;
+    in >> stored;
+    const int size = int(count * sizeof(double));
+    return stored == count && in.readRawData(reinterpret_cast<char*>(values), size) == size;
+}
+
+void writeDoubles(QDataStream& out, const QVector<double>& values)
+{
+    writeDoubles(out, values.constData(), values.size());
+}
+
+void readDoubles(QDataStream& in, QVector<double>& values)
+{
+    qint32 count = -1;
+    in >> count;
+    // A colour's list is a spectrum at the most: anything far larger is not one.
+    if (count < 0 || count > 4096) {
+        in.setStatus(QDataStream::ReadCorruptData);
+        return;
+    }
+    values.resize(count);
+    const int size = int(count * sizeof(double));
+    if (in.readRawData(reinterpret_cast<char*>(values.data()), size) != size)
+        in.setStatus(QDataStream::ReadPastEnd);
+}
 
 // The dynamic type of a colour-data object.
 enum DataType : qint32 { TypeDoubles = 1, TypeLabLch = 2, TypeToneValue = 3, TypeDensity = 4 };
@@ -65,10 +104,12 @@ void writeTolerance(QDataStream& out, const Tolerance& tolerance)
     out << tolerance.TemplateTolerance << tolerance.IllumObs << qint32(tolerance.FilterCategory)
         << qint32(tolerance.WhiteBase) << qint32(tolerance.DensityStatus) << qint32(tolerance.SpectralWavelength)
         << qint32(tolerance.GetToleranceType()) << qint32(tolerance.GetToleranceColorType());
+    std::array<double, Tolerance::ValueCount + Tolerance::CoefficientCount> numbers;
     for (int i = 0; i < Tolerance::ValueCount; ++i)
-        out << tolerance.GetValue(i);
+        numbers[i] = tolerance.GetValue(i);
     for (int i = 0; i < Tolerance::CoefficientCount; ++i)
-        out << tolerance.GetCoefficient(i);
+        numbers[Tolerance::ValueCount + i] = tolerance.GetCoefficient(i);
+    writeDoubles(out, numbers.data(), int(numbers.size()));
 }
 
 Tolerance readTolerance(QDataStream& in)
@@ -83,33 +124,35 @@ Tolerance readTolerance(QDataStream& in)
     tolerance.SpectralWavelength = wavelength;
     tolerance.SetToleranceType(Tolerance::EToleranceType(type));
     tolerance.SetToleranceColorType(EColorType(colorType));
-    for (int i = 0; i < Tolerance::ValueCount; ++i) {
-        double value = 0;
-        in >> value;
-        tolerance.SetValue(i, value);
-    }
-    for (int i = 0; i < Tolerance::CoefficientCount; ++i) {
-        double value = 0;
-        in >> value;
-        tolerance.SetCoefficient(i, value);
-    }
+    std::array<double, Tolerance::ValueCount + Tolerance::CoefficientCount> numbers{};
+    if (!readDoubles(in, numbers.data(), int(numbers.size())))
+        in.setStatus(QDataStream::ReadCorruptData);
+    for (int i = 0; i < Tolerance::ValueCount; ++i)
+        tolerance.SetValue(i, numbers[i]);
+    for (int i = 0; i < Tolerance::CoefficientCount; ++i)
+        tolerance.SetCoefficient(i, numbers[Tolerance::ValueCount + i]);
     return tolerance;
 }
 
 void writeData(QDataStream& out, const ColorLibraryColor::ColorData& data)
 {
     using Color = ColorLibraryColor;
-    if (const auto* tone = dynamic_cast<const Color::ColorDataToneValue*>(&data))
-        out << qint32(TypeToneValue) << tone->values() << qint32(tone->densityStatus()) << tone->toneFormula();
-    else if (const auto* labLch = dynamic_cast<const Color::ColorDataLabLch*>(&data))
-        out << qint32(TypeLabLch) << labLch->values();
-    else if (const auto* doubles = dynamic_cast<const Color::ColorDataDoubles*>(&data))
-        out << qint32(TypeDoubles) << doubles->values();
-    else if (const auto* density = dynamic_cast<const Color::ColorDataDensity*>(&data))
+    if (const auto* tone = dynamic_cast<const Color::ColorDataToneValue*>(&data)) {
+        out << qint32(TypeToneValue);
+        writeDoubles(out, tone->values());
+        out << qint32(tone->densityStatus()) << tone->toneFormula();
+    } else if (const auto* labLch = dynamic_cast<const Color::ColorDataLabLch*>(&data)) {
+        out << qint32(TypeLabLch);
+        writeDoubles(out, labLch->values());
+    } else if (const auto* doubles = dynamic_cast<const Color::ColorDataDoubles*>(&data)) {
+        out << qint32(TypeDoubles);
+        writeDoubles(out, doubles->values());
+    } else if (const auto* density = dynamic_cast<const Color::ColorDataDensity*>(&data)) {
         out << qint32(TypeDensity) << qint32(density->whiteBase()) << qint32(density->densityColor())
             << qint32(density->singleWaveLength()) << qint32(density->densityStatus()) << density->densityValue();
-    else
+    } else {
         out << qint32(0);
+    }
 }
 
 std::unique_ptr<ColorLibraryColor::ColorData> readData(QDataStream& in)
@@ -122,19 +165,20 @@ std::unique_ptr<ColorLibraryColor::ColorData> readData(QDataStream& in)
         auto tone = std::make_unique<Color::ColorDataToneValue>();
         qint32 status = 0;
         QString formula;
-        in >> tone->values() >> status >> formula;
+        readDoubles(in, tone->values());
+        in >> status >> formula;
         tone->setDensityStatus(EDensitySts(status));
         tone->setToneFormula(formula);
         return tone;
     }
     case TypeLabLch: {
         auto labLch = std::make_unique<Color::ColorDataLabLch>();
-        in >> labLch->values();
+        readDoubles(in, labLch->values());
         return labLch;
     }
     case TypeDoubles: {
         auto doubles = std::make_unique<Color::ColorDataDoubles>();
-        in >> doubles->values();
+        readDoubles(in, doubles->values());
         return doubles;
     }
     case TypeDensity: {
