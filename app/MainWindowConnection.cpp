@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QSettings>
 #include <QUrl>
 
@@ -198,6 +199,11 @@ QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& i
 {
     switch (item.kind) {
     case InterruptedOverwrite::Kind::ColorLibrary:
+        if (item.onlyStaged)
+            return tr("The copy of the library %1 to the instrument was interrupted when the program ended. The "
+                      "previous library %1 could not be stored in the local database; it is kept in the file \"%2\", "
+                      "and the next start of the program puts it in the local database.")
+                .arg(item.name, QDir::toNativeSeparators(InterruptedOverwrite::filePath()));
         if (!m_local.doesColorLibraryExist(item.kept))
             return QString();
         return tr("The copy of the library %1 to the instrument was interrupted when the program ended. The previous "

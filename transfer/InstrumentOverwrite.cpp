@@ -1,6 +1,7 @@
 #include "InstrumentOverwrite.h"
 
 #include "ColorLibrary.h"
+#include "ColorLibraryArchive.h"
 #include "ColorLibraryColor.h"
 #include "DataAccessor.h"
 #include "DBSource.h"
@@ -14,6 +15,7 @@
 #include "UserProfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 
@@ -34,9 +36,10 @@ public:
 };
 
 // The record of a running overwrite (InterruptedOverwrite): made before the
-// old item is written to the local database, so that a copy kept there is
-// always named should the program end, and gone when the overwrite returns,
-// whichever way.
+// old item is written to the local database (or, for a library, with the old
+// library in it), so that a copy kept there is always named should the
+// program end, and gone when the overwrite returns, whichever way, unless it
+// is the only copy of an old library.
 class OverwriteRecord
 {
 public:
@@ -53,11 +56,13 @@ public:
     OverwriteRecord(const OverwriteRecord&) = delete;
     OverwriteRecord& operator=(const OverwriteRecord&) = delete;
 
-    void begin(const QString& kept)
+    bool begin(const QString& kept, const QByteArray& library = QByteArray())
     {
-        InterruptedOverwrite::begin(m_kind, m_name, kept);
         m_begun = true;
+        return InterruptedOverwrite::begin(m_kind, m_name, kept, library);
     }
+    // The record stays for the next start.
+    void keep() { m_begun = false; }
 
 private:
     InterruptedOverwrite::Kind m_kind;
@@ -129,33 +134,40 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                .trimmed());
     old.setName(name);
 
-    // The old library is kept in the local database before it is deleted, so
-    // that it is not only in memory should the program end while the new one
-    // is written. It is removed again once the instrument holds a library of
-    // the name (the new one, or the old one written back).
+    // The old library is staged in the overwrite's record, on disk, before it
+    // is deleted, so that it is not only in memory should the program end
+    // while the new one is written. The local database gets a copy only when
+    // the instrument ends up with no library of the name (keepOldColorLibrary),
+    // or at the next start when the overwrite never returned.
     const QString staged = freeName(name, [this](const QString& n) { return m_local.doesColorLibraryExist(n); },
                                     Ombrel::MaxNameLength);
+    InterruptedOverwrite::Item kept{InterruptedOverwrite::Kind::ColorLibrary, name, staged,
+                                    Ombrel::ColorLibraryArchive::write(old)};
     OverwriteRecord record(InterruptedOverwrite::Kind::ColorLibrary, name);
-    record.begin(staged);
-    if (!m_local.replaceColorLibrary(old, staged))
+    if (!record.begin(staged, kept.library))
         return notReplaced(tr("The library %1 on the instrument could not be kept in the local database, so it was "
                               "not replaced.")
                                .arg(name));
-    old.setName(name);
-    auto dropStaged = [&] { dropStagedColorLibrary(staged); };
+    // The instrument holds a library of the name again, or the old one is in
+    // the local database: the record goes, unless it is the old library's
+    // one copy.
+    const auto keepOld = [&](const QString& reason) {
+        const Outcome outcome = keepOldColorLibrary(old, kept, reason);
+        if (kept.onlyStaged)
+            record.keep();
+        return outcome;
+    };
 
     GeneralListItem item;
     item.name = name;
     item.type = GeneralListItem::E_ColorLibrary;
     if (!m_instrument.deleteColorLibrary(item)) {
         if (InstrumentSource::isConnected() && m_instrument.doesColorLibraryExist(name)) {
-            dropStaged();
             return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
                                    .arg(name));
         }
         // Whether it went is unknown: it is kept here either way.
-        return keepOldColorLibrary(
-            old, name, staged,
+        return keepOld(
             InstrumentSource::isConnected()
                 ? tr("The instrument did not show whether the library %1 was removed.").arg(name)
                 : tr("The instrument was disconnected while the library %1 was replaced.").arg(name));
@@ -164,42 +176,42 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     QString newName = name;
     incoming.setName(name);
     if (m_instrument.writeColorLibrary(incoming, built, newName)) {
-        dropStaged();
         joinMessage(m_instrument.lastTransferNotice());
         return Outcome::Replaced;
     }
     m_cancelled = m_instrument.lastTransferCancelled();
     const QString reason = m_cancelled ? tr("The copy of %1 was cancelled.").arg(name)
                                        : m_instrument.lastTransferError();
-    return keepOldColorLibrary(old, name, staged, reason);
+    return keepOld(reason);
 }
 
-InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name,
-                                                                      const QString& staged, const QString& reason)
+InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::ColorLibrary& old,
+                                                                      InterruptedOverwrite::Item& kept,
+                                                                      const QString& reason)
 {
+    const QString& name = kept.name;
     joinMessage(reason);
     if (InstrumentSource::isConnected()) {
         QString oldName = name;
         if (m_instrument.DidSetColorLibrary(old, oldName)) {
-            dropStagedColorLibrary(staged);
             joinMessage(tr("The previous library %1 was written back to the instrument.").arg(name));
             return Outcome::NotReplaced;
         }
     }
-    m_storedName = staged;
+    if (!InterruptedOverwrite::keepLibrary(m_local, kept)) {
+        // Its record, beside the local database, is its one copy now.
+        kept.onlyStaged = true;
+        joinMessage(tr("The previous library %1 could not be written back to the instrument, nor stored in the local "
+                       "database; it is kept in the file %2, and the next start of the program puts it in the local "
+                       "database.")
+                        .arg(name, QDir::toNativeSeparators(InterruptedOverwrite::filePath())));
+        return Outcome::StoredLocally;
+    }
+    m_storedName = kept.kept;
     joinMessage(tr("The previous library %1 could not be written back to the instrument; it is kept in the local "
                    "database as %2.")
-                    .arg(name, staged));
+                    .arg(name, kept.kept));
     return Outcome::StoredLocally;
-}
-
-void InstrumentOverwrite::dropStagedColorLibrary(const QString& staged)
-{
-    GeneralListItem kept;
-    kept.name = staged;
-    kept.type = GeneralListItem::E_ColorLibrary;
-    if (!m_local.deleteColorLibrary(kept))
-        qCWarning(lcTransfer).noquote() << "A kept copy of a replaced library was not removed";
 }
 
 // --- Job templates ---

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InterruptedOverwrite.h"
+
 #include <QString>
 
 #include <functional>
@@ -23,7 +25,8 @@ class ColorLibrary;
 //   replaced;
 // - the new item, and an old one written back, count as written only once
 //   the instrument's read-back shows them as they were sent
-//   (InstrumentReadBack): the local copy of the old item goes only then;
+//   (InstrumentReadBack): the local copy of the old item (for a library, the
+//   copy staged in the overwrite's record) goes only then;
 // - when the new item fails, the old one is written back while the instrument
 //   answers; when that is impossible it is stored in the local database under
 //   a free name ("<name> (instrument)", then "-2", "-3", ...).
@@ -36,7 +39,8 @@ public:
     enum class Outcome {
         Replaced,      // the new item is on the instrument
         NotReplaced,   // the old item is on the instrument: untouched, or written back
-        StoredLocally, // the old item is in the local database under storedName()
+        StoredLocally, // the old item is in the local database under storedName(); an old library the
+                       // database refused stays in the overwrite's record (storedName() empty)
         Lost,          // the old item could be neither written back nor stored
     };
 
@@ -72,12 +76,11 @@ public:
 private:
     void begin();
     Outcome notReplaced(const QString& reason);
-    // Keeps the old library after the new one failed: written back (and its
-    // copy `staged` in the local database removed), or left there.
-    Outcome keepOldColorLibrary(Ombrel::ColorLibrary& old, const QString& name, const QString& staged,
-                                const QString& reason);
-    // Removes the local copy of an old library once the instrument holds one of its name.
-    void dropStagedColorLibrary(const QString& staged);
+    // Keeps the old library after the new one failed: written back, or its
+    // staged copy `kept` put in the local database (InterruptedOverwrite::
+    // keepLibrary); when neither can be done, `kept` is marked onlyStaged:
+    // its record is the one copy left.
+    Outcome keepOldColorLibrary(Ombrel::ColorLibrary& old, InterruptedOverwrite::Item& kept, const QString& reason);
     void joinMessage(const QString& text);
 
     InstrumentSource& m_instrument;

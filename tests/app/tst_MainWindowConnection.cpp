@@ -708,24 +708,28 @@ void tst_MainWindowConnection::interruptedOverwriteNamed_data()
     QTest::addColumn<QString>("kind");   // "library", "profile"
     QTest::addColumn<bool>("keptThere"); // the old item's copy is in the local database
     QTest::addColumn<bool>("halfProfile"); // a half-written profile is removed at the same connection
+    QTest::addColumn<bool>("inSettings"); // recorded where an earlier version kept its records
     QTest::addColumn<QString>("box");    // empty: none
 
     const QString profileText = QStringLiteral(
         "The copy of the user profile Press Room to the instrument was interrupted when the program ended. The "
         "previous user profile Press Room is kept in the local database as \"Press Room (instrument)\".");
-    QTest::newRow("library") << "library" << true << false
-                             << QStringLiteral("Interrupted Copy | The copy of the library Inks to the instrument was "
-                                               "interrupted when the program ended. The previous library Inks is "
-                                               "kept in the local database as \"Inks (instrument)\".");
-    QTest::newRow("profile") << "profile" << true << false << QStringLiteral("Interrupted Copy | ") + profileText;
+    const QString libraryBox = QStringLiteral("Interrupted Copy | The copy of the library Inks to the instrument was "
+                                              "interrupted when the program ended. The previous library Inks is "
+                                              "kept in the local database as \"Inks (instrument)\".");
+    QTest::newRow("library") << "library" << true << false << false << libraryBox;
+    QTest::newRow("library, recorded by an earlier version") << "library" << true << false << true << libraryBox;
+    QTest::newRow("profile") << "profile" << true << false << false << QStringLiteral("Interrupted Copy | ") + profileText;
+    QTest::newRow("profile, recorded by an earlier version")
+        << "profile" << true << false << true << QStringLiteral("Interrupted Copy | ") + profileText;
     QTest::newRow("profile, half of it removed")
-        << "profile" << true << true
+        << "profile" << true << true << false
         << QStringLiteral("Unfinished User Profile Removed | The connection to the instrument was lost while the user "
                           "profile Press Room was written to it. The unfinished user profile Press Room was removed "
                           "from the instrument.\n")
                + profileText;
     // The overwrite had ended (its copy went): nothing to say.
-    QTest::newRow("copy no longer kept") << "profile" << false << false << QString();
+    QTest::newRow("copy no longer kept") << "profile" << false << false << false << QString();
 }
 
 // An overwrite that the program's end interrupted is named at the next
@@ -735,6 +739,7 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
     QFETCH(QString, kind);
     QFETCH(bool, keptThere);
     QFETCH(bool, halfProfile);
+    QFETCH(bool, inSettings);
     QFETCH(QString, box);
     const bool library = kind == QLatin1String("library");
     const QString name = library ? QStringLiteral("Inks") : QStringLiteral("Press Room");
@@ -756,9 +761,15 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
         QString stored = kept;
         QVERIFY(local.DidSetUserProfile(old, stored));
     }
-    InterruptedOverwrite::begin(library ? InterruptedOverwrite::Kind::ColorLibrary
-                                        : InterruptedOverwrite::Kind::UserProfile,
-                                name, kept);
+    const InterruptedOverwrite::Kind recordKind = library ? InterruptedOverwrite::Kind::ColorLibrary
+                                                          : InterruptedOverwrite::Kind::UserProfile;
+    const QString settingsKey = QStringLiteral("InterruptedOverwrite/Items");
+    if (inSettings)
+        QSettings().setValue(settingsKey, QVariantList{QVariantMap{{QStringLiteral("kind"), int(recordKind)},
+                                                                   {QStringLiteral("name"), name},
+                                                                   {QStringLiteral("kept"), kept}}});
+    else
+        InterruptedOverwrite::begin(recordKind, name, kept);
     if (halfProfile) {
         // Its tools so far are there, and a third was still to come.
         QVERIFY(SimulatedInstrument::connect());
@@ -780,6 +791,7 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
     InstrumentSource(nullptr).GetUserProfileNames(names);
     QCOMPARE(names.contains(QStringLiteral("Press Room")), !halfProfile);
     // Said once: the next connection is silent.
+    QVERIFY(!QSettings().contains(settingsKey));
     QVERIFY(InterruptedOverwrite::take().isEmpty());
 
     if (keptThere && library)

@@ -1,8 +1,11 @@
+#include "ColorLibraryArchive.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
 #include "InstrumentSource.h"
+#include "InterruptedOverwrite.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
+#include "LocalDatabaseItems.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"
@@ -31,6 +34,7 @@ private slots:
     void cleanupTestCase();
 
     void colorLibrary();
+    void stagedLibraryIsStoredAsRead();
     void jobTemplate();
     void cloudPatchTakesItsSpectrumFromTheCachedPalette();
     void instrumentTemplateComesBackAsItWas_data();
@@ -288,6 +292,53 @@ void tst_DatabaseInstrumentRoundTrip::colorLibrary()
         expected << QStringLiteral("+ ") + line;
     const QStringList changes = differences(describeAll(stored.colors()), describeAll(read.colors()));
     compareLines(changes, expected);
+}
+
+// The old library of an overwrite, staged as bytes and put in the local
+// database later, is stored as the library read from the instrument would
+// have been stored at once: every row of it alike.
+void tst_DatabaseInstrumentRoundTrip::stagedLibraryIsStoredAsRead()
+{
+    // Two conditions under two illuminants, read-only, tolerances of every
+    // kind, recipes, names beyond ASCII.
+    Ombrel::ColorLibrary original;
+    fillLibrary(original, 4);
+    original.setReadOnly(true);
+    auto m2 = original.colorSpecifications().at(1);
+    m2->setIllum(QStringLiteral("D65"));
+    m2->setObserver(10);
+    for (int i = 0; i < original.colorCount(); ++i) {
+        ColorLibraryColor* color = original.colors().at(i);
+        color->tolerances() = libraryTolerances();
+        color->setName(QString::fromUtf8("Grün Łódź ") + QString::number(i + 1));
+    }
+    QString name = QString::fromUtf8("Farben é");
+    QVERIFY(m_source.DidSetColorLibrary(original, name));
+    Ombrel::ColorLibrary stored;
+    QVERIFY(m_source.DidGetColorLibrary(stored, name));
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    QVERIFY2(instrument.DidSetColorLibrary(stored, name), qPrintable(instrument.lastTransferError()));
+    Ombrel::ColorLibrary fromInstrument;
+    QVERIFY2(instrument.DidGetColorLibrary(fromInstrument, name), qPrintable(instrument.lastTransferError()));
+    QVERIFY(fromInstrument.isReadOnly());
+    QCOMPARE(fromInstrument.colorCount(), 4);
+
+    const QString direct = QStringLiteral("Direct");
+    const QString staged = QStringLiteral("Staged");
+    InterruptedOverwrite::Item item{InterruptedOverwrite::Kind::ColorLibrary, name, staged,
+                                    Ombrel::ColorLibraryArchive::write(fromInstrument)};
+    QVERIFY(m_source.replaceColorLibrary(fromInstrument, direct));
+    QVERIFY(InterruptedOverwrite::keepLibrary(m_source, item));
+    QCOMPARE(item.kept, staged);
+
+    const LocalDatabaseItems::Items items = LocalDatabaseItems::read();
+    const QString directRows = items.value(QStringLiteral("color_libraries/") + direct);
+    QString stagedRows = items.value(QStringLiteral("color_libraries/") + staged);
+    QVERIFY(!directRows.isEmpty());
+    QVERIFY(directRows.contains(QString::fromUtf8("Grün Łódź 4")));
+    stagedRows.replace(staged, direct);
+    compareLines(stagedRows.split(QLatin1Char('\n')), directRows.split(QLatin1Char('\n')));
 }
 
 void tst_DatabaseInstrumentRoundTrip::jobTemplate()

@@ -26,6 +26,7 @@ private slots:
     void colorsWithoutDataAreLeftOutAndNamed();
     void libraryWithoutAnyColorDataIsRefusedWhole();
     void storeAnsweredButNotCarriedOutKeepsTheOldLibrary();
+    void oldLibraryStaysStagedWhenTheDatabaseRefusesIt();
     void oldLibraryReadWithAnotherSlotsWordIsNotWrittenBack();
     void readBackTellsWhatTheInstrumentHolds_data();
     void readBackTellsWhatTheInstrumentHolds();
@@ -410,6 +411,46 @@ void tst_InstrumentOverwrite::storeAnsweredButNotCarriedOutKeepsTheOldLibrary()
     QVERIFY2(f.m_instrument->lastTransferError().contains(QLatin1String("holds 0 of the 2 colours")),
              qPrintable(f.m_instrument->lastTransferError()));
     QCOMPARE(instrumentColors(library.name()), QStringLiteral("-"));
+}
+
+// The new library fails, the old one cannot go back, and the local database
+// refuses it too: the overwrite's record, which holds it, stays, the box says
+// where it is, and the next start puts it in the local database.
+void tst_InstrumentOverwrite::oldLibraryStaysStagedWhenTheDatabaseRefusesIt()
+{
+    const QString libraryName = T::itemName(T::Action::Overwrite, T::Item::Library);
+    QVERIFY(f.restart());
+    InterruptedOverwrite::take();
+    QSqlQuery refuse;
+    QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_libraries BEFORE INSERT ON main.color_libraries "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    f.m_sim.AnswerCommands("^STANDARD STORE", T::Garbage);
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    Ombrel::ColorLibrary incoming;
+    T::newLibrary(incoming);
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(incoming, libraryName);
+    f.m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER temp.refuse_libraries")));
+
+    QCOMPARE(outcome, InstrumentOverwrite::Outcome::StoredLocally);
+    QCOMPARE(overwrite.storedName(), QString());
+    const QString kept = QStringLiteral("Inks (instrument)");
+    QCOMPARE(localColors(kept), QStringLiteral("-"));
+    const QString told = QStringLiteral("The previous library Inks could not be written back to the instrument, nor "
+                                        "stored in the local database; it is kept in the file %1, and the next "
+                                        "start of the program puts it in the local database.")
+                             .arg(QDir::toNativeSeparators(InterruptedOverwrite::filePath()));
+    QVERIFY2(overwrite.message().endsWith(told), qPrintable(overwrite.message()));
+    QVERIFY(QFileInfo::exists(InterruptedOverwrite::filePath()));
+
+    const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
+    QCOMPARE(interrupted.size(), 1);
+    QCOMPARE(interrupted.first().name, libraryName);
+    QCOMPARE(interrupted.first().kept, kept);
+    QVERIFY(!interrupted.first().onlyStaged);
+    QCOMPARE(localColors(kept), QStringLiteral("Old 1,Old 2"));
+    QVERIFY(!QFileInfo::exists(InterruptedOverwrite::filePath()));
+    QVERIFY(removeLocal(kept));
 }
 
 QTEST_MAIN(tst_InstrumentOverwrite)

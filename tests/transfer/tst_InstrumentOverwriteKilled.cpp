@@ -35,9 +35,10 @@ using LocalContent::TestDatabase;
 // An overwrite on the instrument whose program is killed right after the
 // instrument's old item went (the clear was answered) and before the new one
 // is written: no code of the program runs any more, so the old item is safe
-// only when it was already in the local database. The overwrite runs in a
-// child process that kills itself at that command (or right after the local
-// database committed the old item's copy).
+// only when it was already on disk: in the local database, or for a library
+// staged in the overwrite's record, which the next start puts in the local
+// database. The overwrite runs in a child process that kills itself at that
+// command (or right after the local database committed the old item's copy).
 class tst_InstrumentOverwriteKilled : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,7 @@ private slots:
     void nextConnectionAfterTheKill();
     void localCopyIsNamedAfterTheKill_data();
     void localCopyIsNamedAfterTheKill();
+    void stagedLibraryIsKeptOnceAfterAKillInItsStore();
     void operatorsProfilesAreKeptAfterTheKill_data();
     void operatorsProfilesAreKeptAfterTheKill();
 
@@ -67,6 +69,10 @@ private:
     bool runKilledAfterLocalCopy(const QString& kind, const QString& kept);
     // Runs the overwrite of `kind` in a child process, after `arm` set up its kill there.
     bool runInChild(const QString& kind, const std::function<void()>& arm);
+    void runOverwrite(const QString& kind);
+    // Runs `act` in a child process that is killed as soon as the local
+    // database has committed the item `kept` of `kind`.
+    bool runKilledAfterLocalCopy(const QString& kind, const QString& kept, const std::function<void()>& act);
     QString localFingerprint(const QString& kind, const QString& name);
     QString instrumentFingerprint(const QString& kind, const QString& name);
     void dropLocal(const QString& kind, const QString& name);
@@ -292,6 +298,10 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
 
     QVERIFY2(runKilled(kind, killAfter, false), "the overwrite ended before the command");
 
+    // The next start: a library staged in its record goes to the local database.
+    const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
+    QCOMPARE(interrupted.size(), 1);
+    QCOMPARE(interrupted.first().kept, kept);
     QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
     if (kind == QLatin1String("library")) {
         GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
@@ -315,10 +325,20 @@ bool tst_InstrumentOverwriteKilled::runKilled(const QString& kind, const QString
 
 bool tst_InstrumentOverwriteKilled::runKilledAfterLocalCopy(const QString& kind, const QString& kept)
 {
+    return runKilledAfterLocalCopy(kind, kept, [this, kind] { runOverwrite(kind); });
+}
+
+bool tst_InstrumentOverwriteKilled::runKilledAfterLocalCopy(const QString& kind, const QString& kept,
+                                                            const std::function<void()>& act)
+{
     const QString table = kind == QLatin1String("library")    ? QStringLiteral("color_libraries")
                           : kind == QLatin1String("template") ? QStringLiteral("job_templates")
                                                               : QStringLiteral("user_profiles_users");
-    return runInChild(kind, [table, kept] {
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::simulator = &m_sim;
         sqlite3* connection = databaseHandle();
         if (!connection
             || sqlite3_create_function_v2(connection, "kill_after_commit", 0, SQLITE_UTF8, nullptr, armKill, nullptr,
@@ -334,7 +354,11 @@ bool tst_InstrumentOverwriteKilled::runKilledAfterLocalCopy(const QString& kind,
                                        .toUtf8();
         if (sqlite3_exec(connection, trigger.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
             ::_exit(5);
-    });
+        act();
+        ::_exit(3);
+    }
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 bool tst_InstrumentOverwriteKilled::runInChild(const QString& kind, const std::function<void()>& arm)
@@ -345,23 +369,28 @@ bool tst_InstrumentOverwriteKilled::runInChild(const QString& kind, const std::f
     if (child == 0) {
         ::simulator = &m_sim;
         arm();
-        InstrumentOverwrite overwrite(*m_instrument, m_local);
-        if (kind == QLatin1String("library")) {
-            Ombrel::ColorLibrary incoming;
-            library(incoming, QStringLiteral("New "), 3);
-            overwrite.replaceColorLibrary(incoming, LibraryName);
-        } else if (kind == QLatin1String("template")) {
-            overwrite.replaceJobTemplate(TemplateName, m_local);
-        } else {
-            UserProfile incoming;
-            m_instrument->DidGetUserProfile(incoming, ProfileName);
-            incoming.tools.first().setLabel(QStringLiteral("New tool"));
-            overwrite.replaceUserProfile(incoming, ProfileName);
-        }
+        runOverwrite(kind);
         ::_exit(3);
     }
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+void tst_InstrumentOverwriteKilled::runOverwrite(const QString& kind)
+{
+    InstrumentOverwrite overwrite(*m_instrument, m_local);
+    if (kind == QLatin1String("library")) {
+        Ombrel::ColorLibrary incoming;
+        library(incoming, QStringLiteral("New "), 3);
+        overwrite.replaceColorLibrary(incoming, LibraryName);
+    } else if (kind == QLatin1String("template")) {
+        overwrite.replaceJobTemplate(TemplateName, m_local);
+    } else {
+        UserProfile incoming;
+        m_instrument->DidGetUserProfile(incoming, ProfileName);
+        incoming.tools.first().setLabel(QStringLiteral("New tool"));
+        overwrite.replaceUserProfile(incoming, ProfileName);
+    }
 }
 
 void tst_InstrumentOverwriteKilled::nextConnectionAfterTheKill_data()
@@ -460,8 +489,9 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill_data()
     QTest::newRow("profile") << "profile";
 }
 
-// Killed the moment the local database has committed the old item's copy:
-// the next start names the interrupted overwrite and that copy, and the
+// Killed the moment the old item's copy is on disk (committed in the local
+// database, or for a library staged in its record: before the clear goes
+// out): the next start names the interrupted overwrite and that copy, and the
 // instrument still holds its old item.
 void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
 {
@@ -479,18 +509,54 @@ void tst_InstrumentOverwriteKilled::localCopyIsNamedAfterTheKill()
     InterruptedOverwrite::take();
     QVERIFY(m_sim.SaveState(nullptr));
 
-    QVERIFY2(runKilledAfterLocalCopy(kind, kept), "the overwrite ended without the copy");
+    if (kind == QLatin1String("library"))
+        QVERIFY2(runKilled(kind, QStringLiteral("^Library Clear "), true), "the overwrite ended before the clear");
+    else
+        QVERIFY2(runKilledAfterLocalCopy(kind, kept), "the overwrite ended without the copy");
 
     CommandChannel::disconnect();
     QVERIFY(m_sim.LoadState(nullptr));
     QVERIFY(SimulatedInstrument::connect());
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_instrument).removed, QString());
     QCOMPARE(instrumentFingerprint(kind, name), old);
-    QCOMPARE(localFingerprint(kind, kept), old);
     const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
     QCOMPARE(interrupted.size(), 1);
     QCOMPARE(interrupted.first().name, name);
     QCOMPARE(interrupted.first().kept, kept);
+    QCOMPARE(localFingerprint(kind, kept), old);
+    dropLocal(kind, kept);
+}
+
+// Killed the moment the next start has committed the staged library's copy in
+// the local database, before its record went: the start after that finds the
+// copy there and names it, and makes no second one.
+void tst_InstrumentOverwriteKilled::stagedLibraryIsKeptOnceAfterAKillInItsStore()
+{
+    const QString kind = QStringLiteral("library");
+    const QString kept = keptName(kind);
+    dropLocal(kind, kept);
+    QVERIFY(restart());
+    InterruptedOverwrite::take();
+    QVERIFY2(runKilled(kind, QStringLiteral("^Library Clear "), false), "the overwrite ended before the clear");
+
+    QVERIFY2(runKilledAfterLocalCopy(kind, kept, [] { InterruptedOverwrite::take(); }),
+             "the next start did not store the staged library");
+
+    const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
+    QCOMPARE(interrupted.size(), 1);
+    QCOMPARE(interrupted.first().name, LibraryName);
+    QCOMPARE(interrupted.first().kept, kept);
+    QVERIFY(!interrupted.first().onlyStaged);
+    QCOMPARE(localFingerprint(kind, kept), m_oldLibrary);
+    QVector<GeneralListItem> libraries;
+    m_local.getColorLibraryItems(libraries);
+    QStringList copies;
+    for (const GeneralListItem& library : libraries) {
+        if (library.name.startsWith(LibraryName))
+            copies << library.name;
+    }
+    QCOMPARE(copies, QStringList{kept});
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
     dropLocal(kind, kept);
 }
 
