@@ -228,9 +228,10 @@ bool MainWindow::DidInitialize()
     }
     // A run ended during a transfer to the instrument left its transfer
     // files behind. Nothing at this start needs them: an interrupted
-    // overwrite kept its old item in the local database, which the next
-    // connection names.
+    // overwrite kept its old item in the local database (a library it staged
+    // goes there now), which the next connection names.
     TransferFile::removeAll();
+    InterruptedOverwrite::keepStagedLibraries();
 
     // The pages are made when first shown, dragged onto or asked for: the
     // window comes up without them.

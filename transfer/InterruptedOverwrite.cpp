@@ -178,6 +178,24 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
     return items;
 }
 
+void InterruptedOverwrite::keepStagedLibraries()
+{
+    if (!QFileInfo::exists(filePath()))
+        return;
+    QList<Item> records = readRecords();
+    bool kept = false;
+    DBSource local;
+    for (Item& item : records) {
+        if (item.kind == Kind::ColorLibrary && !item.library.isEmpty() && isValid(item) && keepLibrary(local, item)) {
+            item.library.clear();
+            kept = true;
+        }
+    }
+    // Once the copies are committed; a kill in between finds them there.
+    if (kept)
+        writeRecords(records);
+}
+
 bool InterruptedOverwrite::keepLibrary(DBSource& local, Item& item)
 {
     Ombrel::ColorLibrary staged;

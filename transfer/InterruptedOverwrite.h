@@ -23,7 +23,8 @@ class DBSource;
 // A colour library's record carries the old library itself (staged): the
 // local database gets a copy only when one is needed, when the old library
 // could not go back to the instrument (keepLibrary), or at the next start for
-// an overwrite that never returned (take). The record, and with it the staged
+// an overwrite that never returned (keepStagedLibraries, and take() for one
+// that start could not store). The record, and with it the staged
 // library, goes only once that copy is committed.
 class InterruptedOverwrite
 {
@@ -52,6 +53,11 @@ public:
     // staged library is put in the local database first (keepLibrary); one
     // that cannot be stays recorded, marked onlyStaged.
     static QList<Item> take();
+    // At the start of the program, before any connection: the libraries that
+    // overwrites which never returned staged go into the local database, so
+    // that they are there from the start; their records stay, without the
+    // staged library, for the next connection to tell of.
+    static void keepStagedLibraries();
     // Puts the staged library of `item` in the local database as item.kept,
     // unless it is there already (put there before the program ended); a
     // different library that took the name since makes it the next free name,

@@ -298,11 +298,17 @@ void tst_InstrumentOverwriteKilled::oldItemIsInTheDatabaseBeforeTheClear()
 
     QVERIFY2(runKilled(kind, killAfter, false), "the overwrite ended before the command");
 
-    // The next start: a library staged in its record goes to the local database.
+    // The next start, before any connection: a library staged in its record
+    // goes to the local database.
+    InterruptedOverwrite::keepStagedLibraries();
+    QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
+    // The next connection names it, once.
     const QList<InterruptedOverwrite::Item> interrupted = InterruptedOverwrite::take();
     QCOMPARE(interrupted.size(), 1);
     QCOMPARE(interrupted.first().kept, kept);
+    QVERIFY(interrupted.first().library.isEmpty());
     QCOMPARE(localFingerprint(kind, kept), kind == QLatin1String("library") ? m_oldLibrary : m_oldProfile);
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
     if (kind == QLatin1String("library")) {
         GeneralListItem item{kept, QString(), GeneralListItem::E_ColorLibrary, false};
         QVERIFY(m_local.deleteColorLibrary(item));
