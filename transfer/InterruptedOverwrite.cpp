@@ -19,6 +19,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace {
 
 using Item = InterruptedOverwrite::Item;
@@ -84,14 +86,25 @@ bool syncFolder(const QString& filePath)
     return synced;
 }
 
+bool carryLibrary(const QList<Item>& records)
+{
+    return std::any_of(records.cbegin(), records.cend(), [](const Item& item) { return !item.library.isEmpty(); });
+}
+
 // Replaces the file by `records` whole (written, synced, renamed into place,
-// the folder synced), or removes it when there are none: a removal need not
-// reach the disk at once.
-bool writeRecords(const QList<Item>& records)
+// the folder synced), or removes it when there are none. A removal reaches
+// the disk at once only when the file carried a staged library
+// (`dropsLibrary`): back after a power cut, such a record would put an old
+// library in the local database that is no longer needed and tell of an
+// interrupted overwrite. Any other record that comes back names a copy that
+// is gone by then, and the next connection passes over it.
+bool writeRecords(const QList<Item>& records, bool dropsLibrary = false)
 {
     const QString path = InterruptedOverwrite::filePath();
     if (records.isEmpty()) {
         QFile::remove(path);
+        if (dropsLibrary && !syncFolder(path))
+            qCWarning(lcTransfer).noquote() << "The removal of an overwrite's record did not reach the disk";
         return true;
     }
     QSaveFile file(path);
@@ -138,7 +151,7 @@ void InterruptedOverwrite::finish(Kind kind, const QString& name)
     const QList<Item> records = readRecords();
     const QList<Item> left = withoutItem(records, kind, name);
     if (left.size() != records.size() || left.isEmpty())
-        writeRecords(left);
+        writeRecords(left, carryLibrary(records));
 }
 
 QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
@@ -170,7 +183,7 @@ QList<InterruptedOverwrite::Item> InterruptedOverwrite::take()
         items.append(item);
     }
     // The records of libraries now in the database go once those copies are committed.
-    writeRecords(left);
+    writeRecords(left, carryLibrary(records));
     if (settings.contains(SettingsKey)) {
         settings.remove(SettingsKey);
         settings.sync();

@@ -16,9 +16,10 @@ class DBSource;
 //
 // The records are kept in a small file beside the local database, since they
 // name copies in it. A record is on disk before begin() returns; finish()
-// and take() only remove the file once it holds no record, without waiting
-// for the disk: a record that comes back after a power cut names a copy that
-// is gone by then, and the next connection passes over it.
+// and take() remove the file once it holds no record, waiting for the disk
+// only when it carried a staged library: any other record that comes back
+// after a power cut names a copy that is gone by then, and the next
+// connection passes over it.
 //
 // A colour library's record carries the old library itself (staged): the
 // local database gets a copy only when one is needed, when the old library
