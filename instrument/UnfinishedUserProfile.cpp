@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QtEndian>
 
 namespace {
 
@@ -48,6 +49,7 @@ struct ProfileRecord
     // earlier version kept it.
     bool inFile = false;
     bool fileWhole = false;
+    int fileSize = 0;
     bool inSettings = false;
 
     bool exists() const { return name || listedBefore; }
@@ -55,10 +57,12 @@ struct ProfileRecord
 
 // The record's file holds pieces, each the whole record as it stood: its
 // length, the record (QDataStream, Qt 5.15, after this mark and format
-// number) and its MD5 digest. The first piece is written when a record
-// begins (the file replaced whole); a change appends one. The last whole
-// piece is the record: a piece cut short, or a gap left in its place by a
-// power cut during an append, ends the reading.
+// number) and its MD5 digest; a finished record leaves a piece without a
+// profile. A change appends a piece (one wait for the disk, none for the
+// folder), and the file is written anew (replaced whole) when there is none
+// yet, when it grew long, or when its end is not a whole piece. The last
+// whole piece is the record: only the last append can have been cut short
+// by a power cut, or left a gap of zeros in its place.
 constexpr quint32 RecordMark = 0x4F555052; // "OUPR"
 constexpr quint32 RecordFormat = 1;
 constexpr int DigestSize = 16;
@@ -123,10 +127,9 @@ std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
 }
 
 // The record an earlier version left in the settings, if any.
-ProfileRecord recordFromSettings()
+ProfileRecord recordFromSettings(const QSettings& settings)
 {
     ProfileRecord record;
-    const QSettings settings;
     if (!settings.contains(QLatin1String(UnfinishedUserProfile::NameKey))
         && !settings.contains(QLatin1String(UnfinishedUserProfile::ListedBeforeKey)))
         return record;
@@ -159,94 +162,125 @@ ProfileRecord recordFromSettings()
     return record;
 }
 
-// The keys of an earlier version's record go (once the file holds what they said).
-void removeRecordFromSettings()
+QString settingsGroup()
 {
-    QSettings settings;
-    settings.remove(QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0));
+    return QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0);
+}
+
+// The keys of an earlier version's record go, once the file holds what they
+// said (or that the record is finished).
+void removeRecordFromSettings(QSettings& settings)
+{
+    if (!settings.childGroups().contains(settingsGroup()))
+        return;
+    settings.remove(settingsGroup());
     settings.sync();
 }
 
-ProfileRecord loadRecord()
+// The record's file, beside the settings file and named after it.
+QString recordPath(const QSettings& settings)
 {
-    QFile file(UnfinishedUserProfile::filePath());
+    const QFileInfo file(settings.fileName());
+    return file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".unfinished-profile");
+}
+
+ProfileRecord loadRecord(const QString& path, const QSettings& settings)
+{
+    QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
-        std::optional<ProfileRecord> last;
-        int at = 0;
-        while (bytes.size() - at >= int(sizeof(quint32)) + DigestSize) {
-            QDataStream in(bytes.mid(at, int(sizeof(quint32))));
-            quint32 size = 0;
-            in >> size;
-            const int end = at + int(sizeof(quint32)) + int(size);
-            if (size > MaxPieceSize || bytes.size() - end < DigestSize)
+        // Where the pieces begin, as far as their lengths fit in the file.
+        QVector<int> starts;
+        constexpr int LengthSize = int(sizeof(quint32));
+        for (int at = 0; bytes.size() - at >= LengthSize + DigestSize;) {
+            const quint32 size = qFromBigEndian<quint32>(bytes.constData() + at);
+            if (size > MaxPieceSize || bytes.size() - at - LengthSize - DigestSize < int(size))
                 break;
-            const QByteArray payload = bytes.mid(at + int(sizeof(quint32)), int(size));
-            if (QCryptographicHash::hash(payload, QCryptographicHash::Md5) != bytes.mid(end, DigestSize))
-                break;
+            starts.append(at);
+            at += LengthSize + int(size) + DigestSize;
+        }
+        // Only the last append can have been cut short, or left a gap: the
+        // last whole piece is the record.
+        for (int k = starts.size() - 1; k >= 0; --k) {
+            const int at = starts.at(k);
+            const int size = int(qFromBigEndian<quint32>(bytes.constData() + at));
+            const QByteArray payload = QByteArray::fromRawData(bytes.constData() + at + LengthSize, size);
+            if (QCryptographicHash::hash(payload, QCryptographicHash::Md5)
+                != QByteArray::fromRawData(bytes.constData() + at + LengthSize + size, DigestSize))
+                continue;
             std::optional<ProfileRecord> record = recordFromPiece(payload);
             if (!record)
-                break;
-            last = record;
-            at = end + DigestSize;
-        }
-        if (last) {
-            last->inFile = true;
-            last->fileWhole = at == bytes.size();
-            return *last;
+                continue;
+            // Finished there: a record left in the settings is still read.
+            if (!record->exists())
+                record = recordFromSettings(settings);
+            record->inFile = true;
+            record->fileWhole = at + LengthSize + size + DigestSize == bytes.size();
+            record->fileSize = bytes.size();
+            return *record;
         }
     }
-    return recordFromSettings();
+    return recordFromSettings(settings);
 }
 
-// A new record in place of the one there (the file replaced whole), on disk
-// when this returns.
+// The file grows by a piece per change, and is written anew once it is this long.
+constexpr int RewriteSize = 64 * 1024;
+
+// Puts `record` in place of `there`, the record as it was read; on disk when
+// this returns if `wait`. Added to the file while it ends in a whole piece,
+// otherwise the file is replaced whole; an earlier version's record in the
+// settings goes once the file holds what takes its place.
+void writeRecord(const QString& path, QSettings& settings, const ProfileRecord& there, const ProfileRecord& record,
+                 bool wait = true)
+{
+    bool written = false;
+    if (there.inFile && there.fileWhole && there.fileSize < RewriteSize) {
+        written = DurableFile::append(path, recordPiece(record), wait);
+    } else {
+        written = DurableFile::replace(path, recordPiece(record));
+        // The settings' folder is made with the settings' first write.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!written && !QFileInfo::exists(folder)) {
+            written = QDir().mkpath(folder) && DurableFile::syncFolderOf(folder)
+                      && DurableFile::replace(path, recordPiece(record));
+        }
+    }
+    if (written)
+        removeRecordFromSettings(settings);
+    else
+        qCWarning(lcInstrument).noquote() << "The record of an unfinished user profile could not be written";
+}
+
+// The record as it was read, changed and written in its place.
+struct RecordChange
+{
+    QSettings settings;
+    const QString path = recordPath(settings);
+    const ProfileRecord there = loadRecord(path, settings);
+    ProfileRecord record = there;
+
+    void write(bool wait = true) { writeRecord(path, settings, there, record, wait); }
+};
+
 void beginRecord(const ProfileRecord& record)
 {
-    const QString path = UnfinishedUserProfile::filePath();
-    bool written = DurableFile::replace(path, recordPiece(record));
-    // The settings' folder is made with the settings' first write.
-    if (!written && !QFileInfo::exists(QFileInfo(path).absolutePath())) {
-        written = QDir().mkpath(QFileInfo(path).absolutePath())
-                  && DurableFile::syncFolderOf(QFileInfo(path).absolutePath())
-                  && DurableFile::replace(path, recordPiece(record));
-    }
-    if (!written)
-        qCWarning(lcInstrument).noquote() << "The record of an unfinished user profile could not be written";
-    // An earlier version's record is replaced as well.
-    const QSettings settings;
-    if (written && settings.childGroups().contains(
-                       QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0)))
-        removeRecordFromSettings();
-}
-
-// The record changed: appended to its file, on disk when this returns if
-// `wait`. One read from the settings moves into the file.
-void updateRecord(const ProfileRecord& record, bool wait = true)
-{
-    if (!record.inFile || !record.fileWhole) {
-        beginRecord(record);
-        return;
-    }
-    if (!DurableFile::append(UnfinishedUserProfile::filePath(), recordPiece(record), wait))
-        qCWarning(lcInstrument).noquote() << "The record of an unfinished user profile could not be written";
+    RecordChange change;
+    change.record = record;
+    change.record.serial = serialNumber();
+    change.write();
 }
 
 } // namespace
 
 QString UnfinishedUserProfile::filePath()
 {
-    // Beside the settings, named after them.
-    const QFileInfo settings(QSettings().fileName());
-    return settings.absolutePath() + QLatin1Char('/') + settings.completeBaseName()
-           + QStringLiteral(".unfinished-profile");
+    return recordPath(QSettings());
 }
 
 void UnfinishedUserProfile::begin(const QString& name)
 {
     ProfileRecord record;
     record.name = name;
-    record.serial = serialNumber();
     beginRecord(record);
 }
 
@@ -255,7 +289,6 @@ void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>&
 {
     ProfileRecord record;
     record.name = name;
-    record.serial = serialNumber();
     record.cleared = cleared;
     record.stores = stores;
     if (listedBeforeCreation) {
@@ -280,16 +313,17 @@ UnfinishedUserProfile::Menu UnfinishedUserProfile::menuAfter(const QVector<ToolS
 
 void UnfinishedUserProfile::markCleared()
 {
-    ProfileRecord record = loadRecord();
-    if (!record.name)
+    RecordChange change;
+    if (!change.record.name)
         return;
-    record.cleared = true;
-    updateRecord(record);
+    change.record.cleared = true;
+    change.write();
 }
 
 void UnfinishedUserProfile::markTools(bool all)
 {
-    ProfileRecord record = loadRecord();
+    RecordChange change;
+    ProfileRecord& record = change.record;
     if (!record.name)
         return;
     record.tools = all ? QStringLiteral("all") : QStringLiteral("last");
@@ -302,12 +336,13 @@ void UnfinishedUserProfile::markTools(bool all)
     // store was sent, whether it took is told by the profile's menu), and
     // "last" is on disk already. Only this run's sentence of what the next
     // connection does (outlook()) tells them apart.
-    updateRecord(record, !all);
+    change.write(!all);
 }
 
 void UnfinishedUserProfile::beginCreation(const QString& name, const QStringList& listedBefore)
 {
-    ProfileRecord record = loadRecord();
+    RecordChange change;
+    ProfileRecord& record = change.record;
     // Recorded already, with the write it is part of (begin()): nothing to write again.
     if (record.creating == name && record.made.isEmpty() && record.listedBefore
         && *record.listedBefore == listedBefore)
@@ -318,21 +353,22 @@ void UnfinishedUserProfile::beginCreation(const QString& name, const QStringList
     record.creating = name;
     record.made.clear();
     record.listedBefore = listedBefore;
-    updateRecord(record);
+    change.write();
 }
 
 void UnfinishedUserProfile::recordMade(const QString& made)
 {
-    ProfileRecord record = loadRecord();
-    if (!record.listedBefore || made.isEmpty())
+    RecordChange change;
+    if (!change.record.listedBefore || made.isEmpty())
         return;
-    record.made = made;
-    updateRecord(record);
+    change.record.made = made;
+    change.write();
 }
 
 void UnfinishedUserProfile::endCreation()
 {
-    ProfileRecord record = loadRecord();
+    RecordChange change;
+    ProfileRecord& record = change.record;
     if (!record.listedBefore)
         return;
     if (!record.name) {
@@ -342,29 +378,33 @@ void UnfinishedUserProfile::endCreation()
     record.listedBefore.reset();
     record.creating.clear();
     record.made.clear();
-    updateRecord(record);
+    change.write();
 }
 
 void UnfinishedUserProfile::finish()
 {
-    // Waited for: back after a power cut, the record of a profile completed
-    // since could remove it, should the operator have taken its last tool
-    // out in the meantime.
-    if (!DurableFile::remove(filePath(), true))
-        qCWarning(lcInstrument).noquote() << "The record of an unfinished user profile could not be removed";
-    const QSettings settings;
-    if (settings.childGroups().contains(QString::fromLatin1(NameKey).section(QLatin1Char('/'), 0, 0)))
-        removeRecordFromSettings();
+    // The file stays, its last piece telling that no record is there. Waited
+    // for: back after a power cut, the record of a profile completed since
+    // could remove it, should the operator have taken its last tool out in
+    // the meantime.
+    RecordChange change;
+    if (change.there.exists() && change.there.inFile && !change.there.inSettings) {
+        change.record = ProfileRecord();
+        change.write();
+    }
+    removeRecordFromSettings(change.settings);
 }
 
 QString UnfinishedUserProfile::pending()
 {
-    return loadRecord().name.value_or(QString());
+    QSettings settings;
+    return loadRecord(recordPath(settings), settings).name.value_or(QString());
 }
 
 UnfinishedUserProfile::Outlook UnfinishedUserProfile::outlook()
 {
-    const ProfileRecord record = loadRecord();
+    QSettings settings;
+    const ProfileRecord record = loadRecord(recordPath(settings), settings);
     if (record.listedBefore)
         return record.made.isEmpty() ? Outlook::NotKnown : Outlook::Removed;
     if (!record.name || !record.cleared)
@@ -410,7 +450,8 @@ QString UnfinishedUserProfile::madeProfile(const QStringList& listedBefore, cons
 
 UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(InstrumentSource& instrument)
 {
-    const ProfileRecord record = loadRecord();
+    QSettings settings;
+    const ProfileRecord record = loadRecord(recordPath(settings), settings);
     Cleanup cleanup;
     const QString name = record.name.value_or(QString());
     const bool creating = bool(record.listedBefore);

@@ -984,7 +984,8 @@ inline void TransferSweep::setUnfinishedRecord(const QByteArray& record)
 
 inline bool TransferSweep::unfinishedRecordGone()
 {
-    return unfinishedRecord().isEmpty();
+    return UnfinishedUserProfile::pending().isEmpty()
+           && UnfinishedUserProfile::outlook() == UnfinishedUserProfile::Outlook::Nothing;
 }
 
 inline bool TransferSweep::interruptedCopy(int count, QByteArray* instrument, QByteArray* record)
@@ -1001,7 +1002,7 @@ inline bool TransferSweep::interruptedCopy(int count, QByteArray* instrument, QB
         return false;
     *instrument = QByteArray(m_sim.StateJson());
     *record = unfinishedRecord();
-    return !record->isEmpty();
+    return !unfinishedRecordGone();
 }
 
 inline bool TransferSweep::transferOpen()
