@@ -1,13 +1,22 @@
 #include "UnfinishedUserProfile.h"
 #include "CommandChannel.h"
 
+#include "DurableFile.h"
 #include "InstrumentLog.h"
 #include "InstrumentSource.h"
 #include "ToolMenu.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QtEndian>
 
 namespace {
+
+using ToolStore = UnfinishedUserProfile::ToolStore;
 
 QString serialNumber()
 {
@@ -24,65 +33,269 @@ QStringList newNames(const QStringList& listedBefore, const QStringList& listedN
     return added;
 }
 
-// A tool store as the record keeps it: slot, type word and label between tabs
-// (a label holds no control character).
-QString storeText(const UnfinishedUserProfile::ToolStore& store)
+// The record as it stands.
+struct ProfileRecord
 {
-    return QStringLiteral("%1\t%2\t%3").arg(store.slot).arg(store.typeWord, store.label);
-}
+    std::optional<QString> name;          // the profile being written
+    QString serial;                       // of the instrument it is written to
+    bool cleared = false;                 // no profile it replaces is left under the name
+    std::optional<QVector<ToolStore>> stores; // its tools in the order they are stored, when known
+    QString tools;                        // "last" (the last store is being sent), "all", or empty
+    std::optional<QStringList> listedBefore; // a creation: the names the instrument held before it
+    QString creating;                     // the name the creation's profile is to get
+    QString made;                         // the profile "Set New" made, once listed
+    // Where it was read from: the file (and whether that ends in a whole
+    // piece, so that more can be appended), or the settings, where an
+    // earlier version kept it.
+    bool inFile = false;
+    bool fileWhole = false;
+    int fileSize = 0;
+    bool inSettings = false;
 
-std::optional<QVector<UnfinishedUserProfile::ToolStore>> recordedStores(const QSettings& settings)
+    bool exists() const { return name || listedBefore; }
+};
+
+// The record's file holds pieces, each the whole record as it stood: its
+// length, the record (QDataStream, Qt 5.15, after this mark and format
+// number) and its MD5 digest; a finished record leaves a piece without a
+// profile. A change appends a piece (one wait for the disk, none for the
+// folder), and the file is written anew (replaced whole) when there is none
+// yet, when it grew long, or when its end is not a whole piece. The last
+// whole piece is the record: only the last append can have been cut short
+// by a power cut, or left a gap of zeros in its place.
+constexpr quint32 RecordMark = 0x4F555052; // "OUPR"
+constexpr quint32 RecordFormat = 1;
+constexpr int DigestSize = 16;
+constexpr quint32 MaxPieceSize = 1 << 20;
+
+QByteArray recordPiece(const ProfileRecord& record)
 {
-    if (!settings.contains(QLatin1String(UnfinishedUserProfile::StoresKey)))
-        return std::nullopt;
-    QVector<UnfinishedUserProfile::ToolStore> stores;
-    for (const QString& text : settings.value(QLatin1String(UnfinishedUserProfile::StoresKey)).toStringList()) {
-        const QStringList fields = text.split(QLatin1Char('\t'));
-        bool ok = false;
-        const int slot = fields.value(0).toInt(&ok);
-        if (fields.size() != 3 || !ok)
-            return std::nullopt;
-        stores.append(UnfinishedUserProfile::ToolStore{slot, fields.at(1), fields.at(2)});
+    QByteArray payload;
+    {
+        QDataStream out(&payload, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_5_15);
+        out << RecordMark << RecordFormat << bool(record.name) << record.name.value_or(QString()) << record.serial
+            << record.cleared << bool(record.stores);
+        const QVector<ToolStore> stores = record.stores.value_or(QVector<ToolStore>());
+        out << quint32(stores.size());
+        for (const ToolStore& store : stores)
+            out << qint32(store.slot) << store.typeWord << store.label;
+        out << record.tools << bool(record.listedBefore) << record.listedBefore.value_or(QStringList())
+            << record.creating << record.made;
     }
-    return stores;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << quint32(payload.size());
+    bytes += payload;
+    bytes += QCryptographicHash::hash(payload, QCryptographicHash::Md5);
+    return bytes;
 }
 
-void beginRecord(QSettings& settings, const QString& name)
+std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
 {
-    settings.setValue(QLatin1String(UnfinishedUserProfile::NameKey), name);
-    settings.setValue(QLatin1String(UnfinishedUserProfile::SerialKey), serialNumber());
-    for (const char* key : {UnfinishedUserProfile::ClearedKey, UnfinishedUserProfile::ToolsKey,
-                            UnfinishedUserProfile::ListedBeforeKey, UnfinishedUserProfile::CreatingKey,
-                            UnfinishedUserProfile::MadeKey, UnfinishedUserProfile::StoresKey})
-        settings.remove(QLatin1String(key));
+    QDataStream in(payload);
+    in.setVersion(QDataStream::Qt_5_15);
+    quint32 mark = 0, format = 0, count = 0;
+    bool named = false, storesKnown = false, creation = false;
+    ProfileRecord record;
+    QString name;
+    in >> mark >> format;
+    if (mark != RecordMark || format != RecordFormat)
+        return std::nullopt;
+    in >> named >> name >> record.serial >> record.cleared >> storesKnown >> count;
+    if (in.status() != QDataStream::Ok || count > MaxPieceSize)
+        return std::nullopt;
+    QVector<ToolStore> stores;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        qint32 slot = 0;
+        ToolStore store;
+        in >> slot >> store.typeWord >> store.label;
+        store.slot = slot;
+        stores.append(store);
+    }
+    QStringList listed;
+    in >> record.tools >> creation >> listed >> record.creating >> record.made;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    if (named)
+        record.name = name;
+    if (storesKnown)
+        record.stores = stores;
+    if (creation)
+        record.listedBefore = listed;
+    return record;
+}
+
+// The record an earlier version left in the settings, if any.
+ProfileRecord recordFromSettings(const QSettings& settings)
+{
+    ProfileRecord record;
+    if (!settings.contains(QLatin1String(UnfinishedUserProfile::NameKey))
+        && !settings.contains(QLatin1String(UnfinishedUserProfile::ListedBeforeKey)))
+        return record;
+    record.inSettings = true;
+    if (settings.contains(QLatin1String(UnfinishedUserProfile::NameKey)))
+        record.name = settings.value(QLatin1String(UnfinishedUserProfile::NameKey)).toString();
+    record.serial = settings.value(QLatin1String(UnfinishedUserProfile::SerialKey)).toString();
+    record.cleared = settings.value(QLatin1String(UnfinishedUserProfile::ClearedKey), false).toBool();
+    if (settings.contains(QLatin1String(UnfinishedUserProfile::StoresKey))) {
+        // A tool store: slot, type word and label between tabs.
+        QVector<ToolStore> stores;
+        bool readable = true;
+        for (const QString& text : settings.value(QLatin1String(UnfinishedUserProfile::StoresKey)).toStringList()) {
+            const QStringList fields = text.split(QLatin1Char('\t'));
+            bool ok = false;
+            const int slot = fields.value(0).toInt(&ok);
+            readable = readable && fields.size() == 3 && ok;
+            if (readable)
+                stores.append(ToolStore{slot, fields.at(1), fields.at(2)});
+        }
+        if (readable)
+            record.stores = stores;
+    }
+    if (settings.contains(QLatin1String(UnfinishedUserProfile::ToolsKey)))
+        record.tools = settings.value(QLatin1String(UnfinishedUserProfile::ToolsKey)).toString();
+    if (settings.contains(QLatin1String(UnfinishedUserProfile::ListedBeforeKey)))
+        record.listedBefore = settings.value(QLatin1String(UnfinishedUserProfile::ListedBeforeKey)).toStringList();
+    record.creating = settings.value(QLatin1String(UnfinishedUserProfile::CreatingKey)).toString();
+    record.made = settings.value(QLatin1String(UnfinishedUserProfile::MadeKey)).toString();
+    return record;
+}
+
+QString settingsGroup()
+{
+    return QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0);
+}
+
+// The keys of an earlier version's record go, once the file holds what they
+// said (or that the record is finished).
+void removeRecordFromSettings(QSettings& settings)
+{
+    if (!settings.childGroups().contains(settingsGroup()))
+        return;
+    settings.remove(settingsGroup());
+    settings.sync();
+}
+
+// The record's file, beside the settings file and named after it.
+QString recordPath(const QSettings& settings)
+{
+    const QFileInfo file(settings.fileName());
+    return file.absolutePath() + QLatin1Char('/') + file.completeBaseName() + QStringLiteral(".unfinished-profile");
+}
+
+ProfileRecord loadRecord(const QString& path, const QSettings& settings)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        // Where the pieces begin, as far as their lengths fit in the file.
+        QVector<int> starts;
+        constexpr int LengthSize = int(sizeof(quint32));
+        for (int at = 0; bytes.size() - at >= LengthSize + DigestSize;) {
+            const quint32 size = qFromBigEndian<quint32>(bytes.constData() + at);
+            if (size > MaxPieceSize || bytes.size() - at - LengthSize - DigestSize < int(size))
+                break;
+            starts.append(at);
+            at += LengthSize + int(size) + DigestSize;
+        }
+        // Only the last append can have been cut short, or left a gap: the
+        // last whole piece is the record.
+        for (int k = starts.size() - 1; k >= 0; --k) {
+            const int at = starts.at(k);
+            const int size = int(qFromBigEndian<quint32>(bytes.constData() + at));
+            const QByteArray payload = QByteArray::fromRawData(bytes.constData() + at + LengthSize, size);
+            if (QCryptographicHash::hash(payload, QCryptographicHash::Md5)
+                != QByteArray::fromRawData(bytes.constData() + at + LengthSize + size, DigestSize))
+                continue;
+            std::optional<ProfileRecord> record = recordFromPiece(payload);
+            if (!record)
+                continue;
+            // Finished there: a record left in the settings is still read.
+            if (!record->exists())
+                record = recordFromSettings(settings);
+            record->inFile = true;
+            record->fileWhole = at + LengthSize + size + DigestSize == bytes.size();
+            record->fileSize = bytes.size();
+            return *record;
+        }
+    }
+    return recordFromSettings(settings);
+}
+
+// The file grows by a piece per change, and is written anew once it is this long.
+constexpr int RewriteSize = 64 * 1024;
+
+// Puts `record` in place of `there`, the record as it was read; on disk when
+// this returns if `wait`. Added to the file while it ends in a whole piece,
+// otherwise the file is replaced whole; an earlier version's record in the
+// settings goes once the file holds what takes its place.
+void writeRecord(const QString& path, QSettings& settings, const ProfileRecord& there, const ProfileRecord& record,
+                 bool wait = true)
+{
+    bool written = false;
+    if (there.inFile && there.fileWhole && there.fileSize < RewriteSize) {
+        written = DurableFile::append(path, recordPiece(record), wait);
+    } else {
+        written = DurableFile::replace(path, recordPiece(record));
+        // The settings' folder is made with the settings' first write.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!written && !QFileInfo::exists(folder)) {
+            written = QDir().mkpath(folder) && DurableFile::syncFolderOf(folder)
+                      && DurableFile::replace(path, recordPiece(record));
+        }
+    }
+    if (written)
+        removeRecordFromSettings(settings);
+    else
+        qCWarning(lcInstrument).noquote() << "The record of an unfinished user profile could not be written";
+}
+
+// The record as it was read, changed and written in its place.
+struct RecordChange
+{
+    QSettings settings;
+    const QString path = recordPath(settings);
+    const ProfileRecord there = loadRecord(path, settings);
+    ProfileRecord record = there;
+
+    void write(bool wait = true) { writeRecord(path, settings, there, record, wait); }
+};
+
+void beginRecord(const ProfileRecord& record)
+{
+    RecordChange change;
+    change.record = record;
+    change.record.serial = serialNumber();
+    change.write();
 }
 
 } // namespace
 
+QString UnfinishedUserProfile::filePath()
+{
+    return recordPath(QSettings());
+}
+
 void UnfinishedUserProfile::begin(const QString& name)
 {
-    QSettings settings;
-    beginRecord(settings, name);
-    settings.sync();
+    ProfileRecord record;
+    record.name = name;
+    beginRecord(record);
 }
 
 void UnfinishedUserProfile::begin(const QString& name, const QVector<ToolStore>& stores, bool cleared,
                                   const std::optional<QStringList>& listedBeforeCreation)
 {
-    QSettings settings;
-    beginRecord(settings, name);
-    if (cleared)
-        settings.setValue(QLatin1String(ClearedKey), true);
-    QStringList texts;
-    for (const ToolStore& store : stores)
-        texts << storeText(store);
-    // An empty list is kept as one: the record is there while the key is.
-    settings.setValue(QLatin1String(StoresKey), QVariant(texts));
+    ProfileRecord record;
+    record.name = name;
+    record.cleared = cleared;
+    record.stores = stores;
     if (listedBeforeCreation) {
-        settings.setValue(QLatin1String(CreatingKey), name);
-        settings.setValue(QLatin1String(ListedBeforeKey), QVariant(*listedBeforeCreation));
+        record.creating = name;
+        record.listedBefore = *listedBeforeCreation;
     }
-    settings.sync();
+    beginRecord(record);
 }
 
 UnfinishedUserProfile::Menu UnfinishedUserProfile::menuAfter(const QVector<ToolStore>& stores, int count)
@@ -100,95 +313,107 @@ UnfinishedUserProfile::Menu UnfinishedUserProfile::menuAfter(const QVector<ToolS
 
 void UnfinishedUserProfile::markCleared()
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(NameKey)))
+    RecordChange change;
+    if (!change.record.name)
         return;
-    settings.setValue(QLatin1String(ClearedKey), true);
-    settings.sync();
+    change.record.cleared = true;
+    change.write();
 }
 
 void UnfinishedUserProfile::markTools(bool all)
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(NameKey)))
+    RecordChange change;
+    ProfileRecord& record = change.record;
+    if (!record.name)
         return;
-    settings.setValue(QLatin1String(ToolsKey), all ? QStringLiteral("all") : QStringLiteral("last"));
+    record.tools = all ? QStringLiteral("all") : QStringLiteral("last");
     // A creation still recorded ends here: the profile carries its name.
-    for (const char* key : {ListedBeforeKey, CreatingKey, MadeKey})
-        settings.remove(QLatin1String(key));
-    settings.sync();
+    record.listedBefore.reset();
+    record.creating.clear();
+    record.made.clear();
+    // The mark that all were stored is not waited for: after a kill or a
+    // power cut the next connection reads "last" and "all" alike (the last
+    // store was sent, whether it took is told by the profile's menu), and
+    // "last" is on disk already. Only this run's sentence of what the next
+    // connection does (outlook()) tells them apart.
+    change.write(!all);
 }
 
 void UnfinishedUserProfile::beginCreation(const QString& name, const QStringList& listedBefore)
 {
-    QSettings settings;
+    RecordChange change;
+    ProfileRecord& record = change.record;
     // Recorded already, with the write it is part of (begin()): nothing to write again.
-    if (settings.value(QLatin1String(CreatingKey)).toString() == name && !settings.contains(QLatin1String(MadeKey))
-        && settings.contains(QLatin1String(ListedBeforeKey))
-        && settings.value(QLatin1String(ListedBeforeKey)).toStringList() == listedBefore)
+    if (record.creating == name && record.made.isEmpty() && record.listedBefore
+        && *record.listedBefore == listedBefore)
         return;
     // A creation of its own (no profile write around it) is known by its serial number too.
-    if (!settings.contains(QLatin1String(NameKey)))
-        settings.setValue(QLatin1String(SerialKey), serialNumber());
-    settings.setValue(QLatin1String(CreatingKey), name);
-    settings.remove(QLatin1String(MadeKey));
-    // An empty list is kept as one: the record is there while the key is.
-    settings.setValue(QLatin1String(ListedBeforeKey), QVariant(listedBefore));
-    settings.sync();
+    if (!record.name)
+        record.serial = serialNumber();
+    record.creating = name;
+    record.made.clear();
+    record.listedBefore = listedBefore;
+    change.write();
 }
 
 void UnfinishedUserProfile::recordMade(const QString& made)
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(ListedBeforeKey)) || made.isEmpty())
+    RecordChange change;
+    if (!change.record.listedBefore || made.isEmpty())
         return;
-    settings.setValue(QLatin1String(MadeKey), made);
-    settings.sync();
+    change.record.made = made;
+    change.write();
 }
 
 void UnfinishedUserProfile::endCreation()
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(ListedBeforeKey)))
+    RecordChange change;
+    ProfileRecord& record = change.record;
+    if (!record.listedBefore)
         return;
-    if (!settings.contains(QLatin1String(NameKey))) {
+    if (!record.name) {
         finish();
         return;
     }
-    for (const char* key : {ListedBeforeKey, CreatingKey, MadeKey})
-        settings.remove(QLatin1String(key));
-    settings.sync();
+    record.listedBefore.reset();
+    record.creating.clear();
+    record.made.clear();
+    change.write();
 }
 
 void UnfinishedUserProfile::finish()
 {
-    QSettings settings;
-    if (!settings.contains(QLatin1String(NameKey)) && !settings.contains(QLatin1String(ListedBeforeKey)))
-        return;
-    for (const char* key : {NameKey, SerialKey, ClearedKey, StoresKey, ToolsKey, ListedBeforeKey, CreatingKey,
-                            MadeKey})
-        settings.remove(QLatin1String(key));
-    settings.sync();
+    // The file stays, its last piece telling that no record is there. Waited
+    // for: back after a power cut, the record of a profile completed since
+    // could remove it, should the operator have taken its last tool out in
+    // the meantime.
+    RecordChange change;
+    if (change.there.exists() && change.there.inFile && !change.there.inSettings) {
+        change.record = ProfileRecord();
+        change.write();
+    }
+    removeRecordFromSettings(change.settings);
 }
 
 QString UnfinishedUserProfile::pending()
 {
-    return QSettings().value(QLatin1String(NameKey)).toString();
+    QSettings settings;
+    return loadRecord(recordPath(settings), settings).name.value_or(QString());
 }
 
 UnfinishedUserProfile::Outlook UnfinishedUserProfile::outlook()
 {
-    const QSettings settings;
-    if (settings.contains(QLatin1String(ListedBeforeKey)))
-        return settings.contains(QLatin1String(MadeKey)) ? Outlook::Removed : Outlook::NotKnown;
-    if (!settings.contains(QLatin1String(NameKey)) || !settings.value(QLatin1String(ClearedKey), false).toBool())
+    QSettings settings;
+    const ProfileRecord record = loadRecord(recordPath(settings), settings);
+    if (record.listedBefore)
+        return record.made.isEmpty() ? Outlook::NotKnown : Outlook::Removed;
+    if (!record.name || !record.cleared)
         return Outlook::Nothing;
-    if (!settings.contains(QLatin1String(StoresKey)))
+    if (!record.stores)
         return Outlook::Removed;
-    const QString tools = settings.value(QLatin1String(ToolsKey)).toString();
-    return tools == QLatin1String("all")    ? Outlook::Kept
-           : tools == QLatin1String("last") ? Outlook::KeptIfWhole
-                                            : Outlook::Removed;
+    return record.tools == QLatin1String("all")    ? Outlook::Kept
+           : record.tools == QLatin1String("last") ? Outlook::KeptIfWhole
+                                                   : Outlook::Removed;
 }
 
 QString UnfinishedUserProfile::nextConnectionText(const QString& name)
@@ -225,14 +450,15 @@ QString UnfinishedUserProfile::madeProfile(const QStringList& listedBefore, cons
 
 UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(InstrumentSource& instrument)
 {
-    const QSettings settings;
+    QSettings settings;
+    const ProfileRecord record = loadRecord(recordPath(settings), settings);
     Cleanup cleanup;
-    const QString name = pending();
-    const bool creating = settings.contains(QLatin1String(ListedBeforeKey));
-    cleanup.written = name.isEmpty() ? settings.value(QLatin1String(CreatingKey)).toString() : name;
+    const QString name = record.name.value_or(QString());
+    const bool creating = bool(record.listedBefore);
+    cleanup.written = name.isEmpty() ? record.creating : name;
     if ((name.isEmpty() && !creating) || !InstrumentSource::isConnected())
         return Cleanup();
-    const QString serial = settings.value(QLatin1String(SerialKey)).toString();
+    const QString& serial = record.serial;
     // Another instrument: its profile of that name is its own.
     if (!serial.isEmpty() && serial != serialNumber())
         return Cleanup();
@@ -249,14 +475,14 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
     // tool (a profile just made holds none), then the menu after some of its
     // first stores. Once the last store was marked as sent, only the last
     // two menus are left: with or without that store.
-    const std::optional<QVector<ToolStore>> stores = recordedStores(settings);
+    const std::optional<QVector<ToolStore>>& stores = record.stores;
     const int storeCount = stores ? stores->size() : 0;
-    const bool lastSent = settings.contains(QLatin1String(ToolsKey)) || storeCount == 0;
+    const bool lastSent = !record.tools.isEmpty() || storeCount == 0;
     QString unfinished;
     bool beforeTools = false;
     if (creating) {
-        const QStringList before = settings.value(QLatin1String(ListedBeforeKey)).toStringList();
-        const QString made = settings.value(QLatin1String(MadeKey)).toString();
+        const QStringList& before = *record.listedBefore;
+        const QString& made = record.made;
         // The profile "Set New" made never had its name confirmed: it is
         // under the instrument's own name for it, or, when "Set Name" took
         // effect unheard, under the name of the profile being written.
@@ -285,7 +511,7 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
             finish();
             return Cleanup();
         }
-        if (!settings.value(QLatin1String(ClearedKey), false).toBool()) {
+        if (!record.cleared) {
             // The write ended before the profile it replaced was cleared: the
             // profile there is that one, whole.
             qCInfo(lcInstrument).noquote() << "A user profile whose replacement never began was kept";

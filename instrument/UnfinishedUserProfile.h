@@ -11,9 +11,9 @@
 
 class InstrumentSource;
 
-// The user profile being written to the instrument, remembered in the
-// settings from before its first command until it is complete (or removed
-// again), so that a profile left half-written (the instrument unplugged, the
+// The user profile being written to the instrument, remembered in a small
+// file beside the settings from before its first command until it is
+// complete (or removed again), so that a profile left half-written (the instrument unplugged, the
 // program ended) is known at the next connection and can be removed then:
 // removing it needs the instrument to answer. The instrument's serial number
 // is kept beside the name, so that only the same instrument is cleared.
@@ -26,7 +26,7 @@ class InstrumentSource;
 //
 // The record says once, before the first command, what the write is made of:
 // the tools in the order they are stored (slot, type word, label). How far
-// the write got is not recorded store by store (a sync of the record per
+// the write got is not recorded store by store (a wait for the disk per
 // tool): the next connection tells it from what the instrument holds, the
 // menu after the first k stores for some k. The record is marked once more
 // just before the last store is sent (and once all are): a profile found
@@ -57,6 +57,8 @@ class UnfinishedUserProfile
     Q_DECLARE_TR_FUNCTIONS(UnfinishedUserProfile)
 
 public:
+    // The settings keys of the record an earlier version kept there: such a
+    // record is read as the file's, and goes when the file takes its place.
     static constexpr const char* NameKey = "UnfinishedUserProfile/Name";
     static constexpr const char* SerialKey = "UnfinishedUserProfile/Serial";
     static constexpr const char* ClearedKey = "UnfinishedUserProfile/Cleared";
@@ -153,4 +155,7 @@ public:
     // the instrument answered, and stays while the instrument's list or the
     // profile's menu does not read or the profile cannot be removed.
     static Cleanup removeFromInstrument(InstrumentSource& instrument);
+
+    // The file of the record: beside the settings file.
+    static QString filePath();
 };

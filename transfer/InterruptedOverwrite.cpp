@@ -5,6 +5,7 @@
 #include "ColorLibraryColor.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
+#include "DurableFile.h"
 #include "InstrumentOverwrite.h"
 #include "NameLimit.h"
 #include "TransferLog.h"
@@ -12,12 +13,8 @@
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QVariantList>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 
@@ -74,18 +71,6 @@ QList<Item> withoutItem(QList<Item> records, Kind kind, const QString& name)
     return records;
 }
 
-// The folder's entry of a file just renamed into it reaches the disk.
-bool syncFolder(const QString& filePath)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
-
 bool carryLibrary(const QList<Item>& records)
 {
     return std::any_of(records.cbegin(), records.cend(), [](const Item& item) { return !item.library.isEmpty(); });
@@ -102,21 +87,18 @@ bool writeRecords(const QList<Item>& records, bool dropsLibrary = false)
 {
     const QString path = InterruptedOverwrite::filePath();
     if (records.isEmpty()) {
-        QFile::remove(path);
-        if (dropsLibrary && !syncFolder(path))
+        if (!DurableFile::remove(path, dropsLibrary))
             qCWarning(lcTransfer).noquote() << "The removal of an overwrite's record did not reach the disk";
         return true;
     }
-    QSaveFile file(path);
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
+    const bool written = DurableFile::replace(path, [&records](QIODevice& file) {
         QDataStream out(&file);
         out.setVersion(QDataStream::Qt_5_15);
         out << FileMark << FileFormat << quint32(records.size());
         for (const Item& item : records)
             out << qint32(item.kind) << item.name << item.kept << item.library;
-        written = out.status() == QDataStream::Ok && file.commit() && syncFolder(path);
-    }
+        return out.status() == QDataStream::Ok;
+    });
     if (!written)
         qCWarning(lcTransfer).noquote() << "The record of a running overwrite could not be written";
     return written;

@@ -354,13 +354,13 @@ private:
         return SimulatedInstrument::connect();
     }
     bool transferOpen();
-    // The settings of a user profile left half-written.
-    static QVariantMap unfinishedRecord();
-    static void setUnfinishedRecord(const QVariantMap& record);
+    // The record of a user profile left half-written: its file as it stands.
+    static QByteArray unfinishedRecord();
+    static void setUnfinishedRecord(const QByteArray& record);
     static bool unfinishedRecordGone();
     // Interrupted copies of "Fresh Room" for the clean-up paths: the
     // instrument's state and the record, after `count` commands.
-    bool interruptedCopy(int count, QByteArray* instrument, QVariantMap* record);
+    bool interruptedCopy(int count, QByteArray* instrument, QByteArray* record);
     void prepareInterruptedCopies();
     void report(const Path& path, Fault fault, const QString& command, const QStringList& problems);
 
@@ -383,7 +383,7 @@ private:
     // from the instrument: what a kept copy must equal.
     QMap<Item, QString> m_oldAsRead;
     // The clean-up paths' starting points: instrument state and record.
-    QMap<QString, QPair<QByteArray, QVariantMap>> m_interrupted;
+    QMap<QString, QPair<QByteArray, QByteArray>> m_interrupted;
     QString m_reportFile;
 };
 
@@ -968,32 +968,27 @@ inline int64_t recordingExecuteBinary(const char* frame, int64_t length, int64_t
 
 // --- The unfinished profile's record ------------------------------------------------
 
-inline QVariantMap TransferSweep::unfinishedRecord()
+inline QByteArray TransferSweep::unfinishedRecord()
 {
-    // Every key the record keeps in its settings group.
-    QSettings settings;
-    settings.beginGroup(QString::fromLatin1(UnfinishedUserProfile::NameKey).section(QLatin1Char('/'), 0, 0));
-    QVariantMap record;
-    for (const QString& key : settings.childKeys())
-        record.insert(settings.group() + QLatin1Char('/') + key, settings.value(key));
-    return record;
+    // The record's file as it stands.
+    QFile file(UnfinishedUserProfile::filePath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void TransferSweep::setUnfinishedRecord(const QVariantMap& record)
+inline void TransferSweep::setUnfinishedRecord(const QByteArray& record)
 {
     UnfinishedUserProfile::finish();
-    QSettings settings;
-    for (auto it = record.begin(); it != record.end(); ++it)
-        settings.setValue(it.key(), it.value());
-    settings.sync();
+    QFile file(UnfinishedUserProfile::filePath());
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(record) == record.size());
 }
 
 inline bool TransferSweep::unfinishedRecordGone()
 {
-    return unfinishedRecord().isEmpty();
+    return UnfinishedUserProfile::pending().isEmpty()
+           && UnfinishedUserProfile::outlook() == UnfinishedUserProfile::Outlook::Nothing;
 }
 
-inline bool TransferSweep::interruptedCopy(int count, QByteArray* instrument, QVariantMap* record)
+inline bool TransferSweep::interruptedCopy(int count, QByteArray* instrument, QByteArray* record)
 {
     if (!restart())
         return false;
@@ -1007,7 +1002,7 @@ inline bool TransferSweep::interruptedCopy(int count, QByteArray* instrument, QV
         return false;
     *instrument = QByteArray(m_sim.StateJson());
     *record = unfinishedRecord();
-    return !record->isEmpty();
+    return !unfinishedRecordGone();
 }
 
 inline bool TransferSweep::transferOpen()
@@ -1397,11 +1392,12 @@ inline void TransferSweep::prepareInterruptedCopies()
         if (!m_names.contains(QLatin1String(cut.path)))
             continue;
         QByteArray instrument;
-        QVariantMap record;
+        QByteArray record;
         QVERIFY2(interruptedCopy(cut.count, &instrument, &record), cut.path);
         setUnfinishedRecord(record);
         QVERIFY2(UnfinishedUserProfile::outlook() == cut.outlook,
-                 qPrintable(QLatin1String(cut.path) + QLatin1String(": ") + record.keys().join(QLatin1Char(','))));
+                 qPrintable(QLatin1String(cut.path) + QLatin1String(": outlook ")
+                            + QString::number(int(UnfinishedUserProfile::outlook()))));
         m_interrupted.insert(QLatin1String(cut.path), {instrument, record});
     }
     UnfinishedUserProfile::finish();
