@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -124,10 +126,10 @@ public:
         const QString typeWord = Tolerance::ToleranceType(type);
         if (typeWord.isEmpty())
             return true; // a kind the instrument does not know: no slot
-        QVector<double> values;
-        for (int i = 1; i <= 6; ++i)
-            values.append(tolerance.GetValue(i));
-        if (!allFinite(values)) {
+        double values[6];
+        for (int i = 0; i < 6; ++i)
+            values[i] = tolerance.GetValue(i + 1);
+        if (!std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); })) {
             *error = translate("A tolerance of the colour holds a value that is not a number.");
             return false;
         }
