@@ -10,7 +10,9 @@
 #include <QCoreApplication>
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <initializer_list>
 
 namespace {
@@ -124,10 +126,10 @@ public:
         const QString typeWord = Tolerance::ToleranceType(type);
         if (typeWord.isEmpty())
             return true; // a kind the instrument does not know: no slot
-        QVector<double> values;
-        for (int i = 1; i <= 6; ++i)
-            values.append(tolerance.GetValue(i));
-        if (!allFinite(values)) {
+        double values[6];
+        for (int i = 0; i < 6; ++i)
+            values[i] = tolerance.GetValue(i + 1);
+        if (!std::all_of(std::begin(values), std::end(values), [](double v) { return std::isfinite(v); })) {
             *error = translate("A tolerance of the colour holds a value that is not a number.");
             return false;
         }
@@ -143,8 +145,20 @@ public:
         limits[0] = ColorRecordWriter::FormatNumber(spotLimit ? values[4] : values[0]); // the spot limit goes first
         for (int i = 1; i < 4; ++i)
             limits[i] = ColorRecordWriter::FormatNumber(values[i]);
-        QString high = QStringLiteral("STANDARD SET TOLERANCE HIGH ") + n;
-        QString low = QStringLiteral("STANDARD SET TOLERANCE LOW ") + n;
+        // Each line made in one allocation: a blank and at most a sign more per limit.
+        int limitsSize = 0;
+        for (const QString& limit : limits)
+            limitsSize += limit.size() + 2;
+        const QLatin1String highWords("STANDARD SET TOLERANCE HIGH ");
+        const QLatin1String lowWords("STANDARD SET TOLERANCE LOW ");
+        QString high;
+        high.reserve(highWords.size() + n.size() + limitsSize);
+        high += highWords;
+        high += n;
+        QString low;
+        low.reserve(lowWords.size() + n.size() + limitsSize);
+        low += lowWords;
+        low += n;
         for (const QString& limit : limits) {
             high += QLatin1Char(' ');
             high += limit;
@@ -224,7 +238,7 @@ private:
                          .arg(Ombrel::FilterName(filter));
             return false;
         }
-        if (!allFinite(values.mid(0, 3))) {
+        if (!std::isfinite(values[0]) || !std::isfinite(values[1]) || !std::isfinite(values[2])) {
             *error = translate("A colour value of %1 is not a number.").arg(Ombrel::FilterName(filter));
             return false;
         }
@@ -312,6 +326,9 @@ bool ColorRecordWriter::DidBuildRecord(unsigned long position, const Ombrel::Col
                                        QVector<Command>& commands, QString* error)
 {
     commands.clear();
+    // Room for the lines of a colour with spectra, a few colour-space slots
+    // and tolerances, taken once.
+    commands.reserve(48);
     QString reason = SlotProblem(color);
     if (!reason.isEmpty()) {
         if (error)

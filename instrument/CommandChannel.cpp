@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 void CommandChannel::forgetSerial()
@@ -120,13 +121,28 @@ QString CommandChannel::lastErrorText()
 
 CommandChannel::TextReply CommandChannel::execute(const QString& line, bool log)
 {
-    // Narrowed on the stack: a command line is short, and goes out for every value read.
+    // Narrowed on the stack: a command line is short, and goes out for every
+    // value written. Four units at a time while they are all Latin-1 (nearly
+    // every line is ASCII throughout), the rest one by one.
     const int size = line.size();
-    QVarLengthArray<char, 128> bytes(size + 1);
-    const QChar* units = line.constData();
+    QVarLengthArray<char, 320> bytes(size + 1);
+    const ushort* units = line.utf16();
     char* narrowed = bytes.data();
-    for (int i = 0; i < size; ++i)
-        narrowed[i] = units[i].unicode() < 0x100 ? char(units[i].unicode()) : '?';
+    int i = 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    for (; i + 4 <= size; i += 4) {
+        quint64 group;
+        std::memcpy(&group, units + i, sizeof group);
+        if (group & Q_UINT64_C(0xFF00FF00FF00FF00))
+            break;
+        // The low bytes of the four units, packed side by side.
+        group = (group | (group >> 8)) & Q_UINT64_C(0x0000FFFF0000FFFF);
+        const quint32 packed = quint32(group | (group >> 16));
+        std::memcpy(narrowed + i, &packed, sizeof packed);
+    }
+#endif
+    for (; i < size; ++i)
+        narrowed[i] = units[i] < 0x100 ? char(units[i]) : '?';
     narrowed[size] = '\0';
     return execute(bytes.constData(), log);
 }

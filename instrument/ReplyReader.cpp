@@ -157,7 +157,10 @@ ReplyReader::Answer ReplyReader::ask(const QString& command, const QString& argu
 
 ReplyReader::Answer::Kind ReplyReader::ask(const QString& command, const QString& argument, QString& text)
 {
-    const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), true);
+    // Most lines of a record carry no argument: they go out as they are.
+    const CommandChannel::TextReply reply = argument.isEmpty()
+        ? CommandChannel::execute(command, true)
+        : CommandChannel::execute(commandLine(command, argument), true);
     return textInto(reply.bytes, reply.size, reply.answered, text);
 }
 

@@ -1,5 +1,6 @@
 #include "ReplyText.h"
 
+#include <QStringView>
 #include <QUuid>
 
 bool ReplyText::isAcceptableName(const QString& name, int maxLength)
@@ -42,5 +43,6 @@ bool ReplyText::isUuid(const QString& text)
 
 bool ReplyText::isSuccess(const QString& reply)
 {
-    return reply.trimmed() == QLatin1String("SUCCESS");
+    // Read in place: every line a copy writes is answered, and asked about, so.
+    return QStringView(reply).trimmed() == QLatin1String("SUCCESS");
 }

@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <system_error>
 
@@ -49,112 +50,141 @@ struct Query
 {
     QVarLengthArray<char, 80> command;
     Compare compare = Compare::Word;
-    QStringRef sent; // the word, or the numbers, as the line sent them
+    QStringView sent; // the word, or the numbers, as the line sent them
 };
 
-// The first words of a record line, split at single blanks: no line is told
-// by more than its first six, and a seventh says that it has more.
-constexpr int WordsTelling = 7;
-using Words = QVarLengthArray<QStringRef, WordsTelling>;
+// A word of a record line: where it starts and how long it is.
+struct Word
+{
+    int begin = 0;
+    int size = 0;
+};
 
-Words wordsOf(const QString& command)
+// The first words of a record line, split at blanks (a run of blanks is one
+// break): no line is told by more than its first six, and a seventh says
+// that it has more.
+constexpr int WordsTelling = 7;
+struct Words
+{
+    Word at[WordsTelling];
+    int count = 0;
+};
+
+Words wordsOf(const QChar* units, int size)
 {
     Words words;
-    const QChar* const units = command.constData();
-    const int size = command.size();
     int start = 0;
-    for (int i = 0; i <= size && words.size() < WordsTelling; ++i) {
+    for (int i = 0; i <= size && words.count < WordsTelling; ++i) {
         if (i == size || units[i] == QLatin1Char(' ')) {
             if (i > start)
-                words.append(QStringRef(&command, start, i - start));
+                words.at[words.count++] = Word{start, i - start};
             start = i + 1;
         }
     }
     return words;
 }
 
-// The rest of the line from word `first` on.
-QStringRef restFrom(const QString& command, const Words& words, int first)
+// Whether `word` of the line `units` is `text`, letter for letter.
+bool is(const QChar* units, const Word& word, QLatin1String text)
 {
-    return command.midRef(words.at(first).position());
-}
-
-bool isOneOf(const QStringRef& word, std::initializer_list<QLatin1String> known)
-{
-    for (const QLatin1String& k : known) {
-        if (word == k)
-            return true;
+    if (word.size != text.size())
+        return false;
+    const char* const latin = text.data();
+    for (int i = 0; i < word.size; ++i) {
+        if (units[word.begin + i].unicode() != uchar(latin[i]))
+            return false;
     }
-    return false;
+    return true;
 }
 
 // Whether a line is one the instrument can be asked for; with `query`, the
 // query that reads it back at `position` and what its reply is compared with.
 bool queryOf(int position, const ColorRecordWriter::Command& line, Query* query)
 {
+    static const QLatin1String set("STANDARD SET ");
     const QString& command = line.command;
-    if (!command.startsWith(QLatin1String("STANDARD SET ")))
+    const QChar* const units = command.constData();
+    const int size = command.size();
+    if (size < set.size() || !is(units, Word{0, set.size()}, set))
         return false;
     // "STANDARD GET <what> <position>", then each of `after` after a blank,
-    // compared as `compare` with `sent`.
-    const auto ask = [position, query](const QStringRef& what, std::initializer_list<QStringRef> after,
-                                       Compare compare, const QStringRef& sent) {
+    // compared as `compare` with `sent`: the query's text made in one pass.
+    const auto ask = [position, query, units](const Word& what, std::initializer_list<Word> after,
+                                              Compare compare, QStringView sent) {
         if (!query)
             return true;
-        QVarLengthArray<char, 80>& text = query->command;
-        const auto append = [&text](const QStringRef& word) {
-            for (const QChar c : word)
-                text.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
-        };
         static const char prefix[] = "STANDARD GET ";
-        text.clear();
-        text.append(prefix, int(sizeof prefix) - 1);
-        append(what);
-        text.append(' ');
+        constexpr int prefixSize = int(sizeof prefix) - 1;
         char digits[16];
         const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, position);
-        text.append(digits, int(written.ptr - digits));
-        for (const QStringRef& word : after) {
-            text.append(' ');
+        const int digitCount = int(written.ptr - digits);
+        int length = prefixSize + what.size + 1 + digitCount;
+        for (const Word& word : after)
+            length += 1 + word.size;
+        QVarLengthArray<char, 80>& text = query->command;
+        text.resize(length + 1);
+        char* out = text.data();
+        const auto append = [&out, units](const Word& word) {
+            for (int i = 0; i < word.size; ++i) {
+                const ushort c = units[word.begin + i].unicode();
+                *out++ = c < 0x100 ? char(c) : '?';
+            }
+        };
+        std::memcpy(out, prefix, prefixSize);
+        out += prefixSize;
+        append(what);
+        *out++ = ' ';
+        std::memcpy(out, digits, size_t(digitCount));
+        out += digitCount;
+        for (const Word& word : after) {
+            *out++ = ' ';
             append(word);
         }
-        text.append('\0');
+        *out = '\0';
         query->compare = compare;
         query->sent = sent;
         return true;
     };
-    const int set = int(qstrlen("STANDARD SET "));
-    if (command == QLatin1String("STANDARD SET NAME"))
-        return ask(command.midRef(set), {}, Compare::Name, QStringRef());
-    if (command == QLatin1String("STANDARD SET GUID"))
-        return ask(command.midRef(set), {}, Compare::Guid, QStringRef());
-    const Words words = wordsOf(command);
-    if (words.size() < 4)
+    const Word rest{set.size(), size - set.size()};
+    if (is(units, rest, QLatin1String("NAME")))
+        return ask(rest, {}, Compare::Name, QStringView());
+    if (is(units, rest, QLatin1String("GUID")))
+        return ask(rest, {}, Compare::Guid, QStringView());
+    const Words words = wordsOf(units, size);
+    if (words.count < 4)
         return false;
-    const QStringRef& what = words.at(2);
-    if ((what == QLatin1String("FILETYPE") || what == QLatin1String("DENSITYBASE")) && words.size() == 4)
-        return ask(what, {}, Compare::Word, words.at(3));
-    if (what == QLatin1String("REFL") && words.size() > 4)
-        return ask(what, {words.at(3)}, Compare::Numbers, restFrom(command, words, 4));
+    const auto wordText = [units](const Word& word) { return QStringView(units + word.begin, word.size); };
+    // The rest of the line from word `first` on.
+    const auto restFrom = [units, size, &words](int first) {
+        const int begin = words.at[first].begin;
+        return QStringView(units + begin, size - begin);
+    };
+    const Word& what = words.at[2];
+    if ((is(units, what, QLatin1String("FILETYPE")) || is(units, what, QLatin1String("DENSITYBASE")))
+        && words.count == 4)
+        return ask(what, {}, Compare::Word, wordText(words.at[3]));
+    if (is(units, what, QLatin1String("REFL")) && words.count > 4)
+        return ask(what, {words.at[3]}, Compare::Numbers, restFrom(4));
     // "STANDARD SET COLORSPACE|TOLERANCE <field> <slot> <values...>"
-    const bool colorSpace = what == QLatin1String("COLORSPACE");
-    if ((!colorSpace && what != QLatin1String("TOLERANCE")) || words.size() < 6)
+    const bool colorSpace = is(units, what, QLatin1String("COLORSPACE"));
+    if ((!colorSpace && !is(units, what, QLatin1String("TOLERANCE"))) || words.count < 6)
         return false;
-    const QStringRef& field = words.at(3);
-    const bool numbers = colorSpace ? field == QLatin1String("DATA")
-                                    : isOneOf(field, {QLatin1String("HIGH"), QLatin1String("LOW"), QLatin1String("COEF")});
+    const Word& field = words.at[3];
+    const bool numbers = colorSpace ? is(units, field, QLatin1String("DATA"))
+                                    : is(units, field, QLatin1String("HIGH")) || is(units, field, QLatin1String("LOW"))
+                                        || is(units, field, QLatin1String("COEF"));
     if (numbers)
-        return ask(what, {field, words.at(4)}, Compare::Numbers, restFrom(command, words, 5));
-    const bool word = isOneOf(field, {QLatin1String("TYPE"), QLatin1String("ILLUMOBS"), QLatin1String("ILLUMFILTER"),
-                                      QLatin1String("DENSITYSTATUS")});
-    if (word && words.size() == 6)
-        return ask(what, {field, words.at(4)}, Compare::Word, words.at(5));
+        return ask(what, {field, words.at[4]}, Compare::Numbers, restFrom(5));
+    const bool word = is(units, field, QLatin1String("TYPE")) || is(units, field, QLatin1String("ILLUMOBS"))
+        || is(units, field, QLatin1String("ILLUMFILTER")) || is(units, field, QLatin1String("DENSITYSTATUS"));
+    if (word && words.count == 6)
+        return ask(what, {field, words.at[4]}, Compare::Word, wordText(words.at[5]));
     return false;
 }
 
 // The numbers of a line as the writer sent them (its own text: six
 // significant digits, one blank between two); nothing when one is no number.
-std::optional<QVarLengthArray<double, 32>> sentNumbers(const QStringRef& text)
+std::optional<QVarLengthArray<double, 32>> sentNumbers(QStringView text)
 {
     // The writer's text is ASCII: it is narrowed once and each field
     // converted exactly where it stands.
@@ -184,9 +214,63 @@ std::optional<QVarLengthArray<double, 32>> sentNumbers(const QStringRef& text)
     return values;
 }
 
-// Numbers go out with six significant digits and come back with more.
-Result compareNumbers(const QString& reply, const QStringRef& sentText)
+// The longest number of the writer's own form: six significant digits, a
+// sign, a point and a two-digit exponent take 13 characters.
+constexpr int LongestPlainNumber = 16;
+
+// Whether `text` is numbers in the writer's own form only, one blank between
+// two: -?[0-9]+(\.[0-9]+)?(e[+-][0-9]{2})?, each at most LongestPlainNumber
+// characters, at most ReplyReader::MaximumNumbers of them. Each is a finite
+// number to every reader of decimal text, and one text is one value to all.
+bool isPlainNumberList(QStringView text)
 {
+    const QChar* p = text.data();
+    const QChar* const end = p + text.size();
+    const auto digitsAt = [&p, end] {
+        const QChar* const first = p;
+        while (p != end && p->unicode() >= '0' && p->unicode() <= '9')
+            ++p;
+        return p != first;
+    };
+    int count = 0;
+    while (true) {
+        const QChar* const field = p;
+        if (p != end && *p == QLatin1Char('-'))
+            ++p;
+        if (!digitsAt())
+            return false;
+        if (p != end && *p == QLatin1Char('.')) {
+            ++p;
+            if (!digitsAt())
+                return false;
+        }
+        if (p != end && *p == QLatin1Char('e')) {
+            ++p;
+            if (p == end || (*p != QLatin1Char('+') && *p != QLatin1Char('-')))
+                return false;
+            ++p;
+            const QChar* const exponent = p;
+            if (!digitsAt() || p - exponent != 2)
+                return false;
+        }
+        if (p - field > LongestPlainNumber || ++count > ReplyReader::MaximumNumbers)
+            return false;
+        if (p == end)
+            return true;
+        if (*p != QLatin1Char(' '))
+            return false;
+        ++p;
+    }
+}
+
+// Numbers go out with six significant digits and come back with more.
+Result compareNumbers(const QString& reply, QStringView sentText)
+{
+    // A reply that repeats the line's numbers as they were sent holds them:
+    // the same text in the writer's own form reads as the same values, and
+    // is compared as text, once, without being read.
+    if (QStringView(reply) == sentText && isPlainNumberList(sentText))
+        return Result::Same;
     const std::optional<QVarLengthArray<double, 32>> sent = sentNumbers(sentText);
     if (!sent)
         return Result::Differs;
@@ -229,7 +313,8 @@ Result compareLine(int position, const ColorRecordWriter::Command& line, QString
         return guid->compare(line.argument.trimmed(), Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
     }
     case Compare::Word:
-        return reply.trimmed().compare(query.sent, Qt::CaseInsensitive) == 0 ? Result::Same : Result::Differs;
+        return QStringView(reply).trimmed().compare(query.sent, Qt::CaseInsensitive) == 0 ? Result::Same
+                                                                                          : Result::Differs;
     case Compare::Numbers:
         return compareNumbers(reply, query.sent);
     }

@@ -59,6 +59,8 @@ private slots:
     void scanPackets();
     void unframedAnswers_data();
     void unframedAnswers();
+    void linesGoOutAsLatin1_data();
+    void linesGoOutAsLatin1();
 
 private:
     OmbrelSimControl m_sim;
@@ -679,6 +681,37 @@ void tst_ReplyReader::unframedAnswers()
     QCOMPARE(answer.lost(), outcome == 2);
     QCOMPARE(answer.unreadable(), outcome == 3);
     QCOMPARE(answer.text(), text);
+}
+
+void tst_ReplyReader::linesGoOutAsLatin1_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("received");
+    const QString longLine = QStringLiteral("STANDARD SET REFL M0 1.5 2.25 3 4 5 6 7");
+    QTest::newRow("ASCII, a length not of whole groups") << longLine << longLine;
+    QTest::newRow("shorter than a group") << "ABC" << "ABC";
+    QTest::newRow("Latin-1 letters") << QString::fromUtf8("STANDARD SET NAME Caf\xc3\xa9 cr\xc3\xa8me")
+                                     << QString::fromUtf8("STANDARD SET NAME Caf\xc3\xa9 cr\xc3\xa8me");
+    QTest::newRow("beyond Latin-1 at the start") << QString::fromUtf8("\xe2\x82\xac" "ABCDEFGH") << "?ABCDEFGH";
+    QTest::newRow("beyond Latin-1 inside a group")
+        << QString::fromUtf8("ABCDE\xe2\x82\xac" "GHIJKLMNOP") << "ABCDE?GHIJKLMNOP";
+    QTest::newRow("beyond Latin-1 in the last units")
+        << QString::fromUtf8("ABCDEFGHI\xe2\x82\xac") << "ABCDEFGHI?";
+    QTest::newRow("two of them, and Latin-1 after")
+        << QString::fromUtf8("A\xe2\x82\xac" "BCDEFG\xe2\x80\x94" "HIJ\xc3\xbc" "KLMN")
+        << QString::fromUtf8("A?BCDEFG?HIJ\xc3\xbc" "KLMN");
+}
+
+// A line goes out as Latin-1, a character beyond it as "?", wherever it stands.
+void tst_ReplyReader::linesGoOutAsLatin1()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, received);
+    m_sim.ClearCommandLog();
+    QString text;
+    ReplyReader::ask(line, QString(), text);
+    ReplyReader::ask(line);
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList({received, received}));
 }
 
 QTEST_GUILESS_MAIN(tst_ReplyReader)

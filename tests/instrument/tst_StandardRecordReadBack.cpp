@@ -20,6 +20,7 @@ using Command = ColorRecordWriter::Command;
 using Result = StandardRecordReadBack::Result;
 
 Q_DECLARE_METATYPE(Command)
+Q_DECLARE_METATYPE(Result)
 
 // The read-back of a standard's record against the simulated instrument:
 // every value it can be asked for is read once, at the standard's position;
@@ -40,6 +41,8 @@ private slots:
     void eachValueReadIsCompared();
     void lineNotKnownIsNotConfirmed_data();
     void lineNotKnownIsNotConfirmed();
+    void numbersRepeatedAsSentAreReadAsNumbers_data();
+    void numbersRepeatedAsSentAreReadAsNumbers();
 
 private:
     // Stores `record` as the second standard of a new, selected library.
@@ -255,6 +258,40 @@ void tst_StandardRecordReadBack::lineNotKnownIsNotConfirmed()
     QString what;
     QCOMPARE(StandardRecordReadBack::compare(2, record, &what), Result::Differs);
     QCOMPARE(what, line);
+}
+
+void tst_StandardRecordReadBack::numbersRepeatedAsSentAreReadAsNumbers_data()
+{
+    QTest::addColumn<QString>("numbers");
+    QTest::addColumn<Result>("result");
+    QTest::newRow("the writer's own form") << "60.5 -10 1.2e-05 0" << Result::Same;
+    QTest::newRow("an exponent of three digits") << "60 10 -20 1e+300" << Result::Same;
+    QTest::newRow("a number out of range") << "60 10 -20 1e999" << Result::Differs;
+    QTest::newRow("a plus sign") << "+60 10 -20 0" << Result::Differs;
+    QTest::newRow("two blanks") << "60 10  -20 0" << Result::Differs;
+    QTest::newRow("a blank at the end") << "60 10 -20 0 " << Result::Differs;
+    QTest::newRow("no digit after the point") << "60. 10 -20 0" << Result::Same;
+    QTest::newRow("a word") << "60 10 -20 nan" << Result::Differs;
+    QTest::newRow("a hexadecimal number") << "60 10 -20 0x1p3" << Result::Differs;
+}
+
+// A reply that repeats a line's numbers character for character holds them
+// only when they are numbers: the text is read, not only matched.
+void tst_StandardRecordReadBack::numbersRepeatedAsSentAreReadAsNumbers()
+{
+    QFETCH(QString, numbers);
+    QFETCH(Result, result);
+    QVector<Command> record = recordOf(plainColor());
+    store(record);
+    const auto data = std::find_if(record.begin(), record.end(), [](const Command& line) {
+        return line.command.startsWith(QLatin1String("STANDARD SET COLORSPACE DATA 1 "));
+    });
+    QVERIFY(data != record.end());
+    data->command = QStringLiteral("STANDARD SET COLORSPACE DATA 1 ") + numbers;
+    SimulatedInstrument::answer(m_sim, "^STANDARD GET COLORSPACE 2 DATA 1$", numbers);
+    QString what;
+    QCOMPARE(StandardRecordReadBack::compare(2, record, &what), result);
+    QCOMPARE(what, result == Result::Same ? QString() : data->command);
 }
 
 QTEST_GUILESS_MAIN(tst_StandardRecordReadBack)
