@@ -574,56 +574,131 @@ std::optional<QVector<Value>> fieldsOf(QStringView reply, int maximum, Read read
 
 } // namespace
 
-std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
+namespace {
+
+// A field that readNumbers() does not read as it passes it, read whole by
+// decimalValue(): the text's own characters, or the bytes of a plain ASCII
+// reply widened one to one (a field longer than any decimal number is none).
+std::optional<double> wholeField(const ushort* field, qsizetype length)
 {
-    // Read in one walk, straight into the vector: a field in the form nearly
-    // every read-out gives, digits with at most one point and at most 19 of
-    // them that make a whole number of at most 2^53 under a power of ten up
-    // to 10^22, is read as it is passed, as decimalValue() reads it; any
-    // other field is read whole by decimalValue(). The fields are counted
-    // first, one more than the blanks.
-    const ushort* p = reply.utf16();
-    const ushort* const end = p + reply.size();
-    const qsizetype count = std::count(p, end, ushort(' ')) + 1;
-    if (count > MaximumNumbers)
+    return decimalWithin(QStringView(field, length), std::numeric_limits<double>::lowest(),
+                         std::numeric_limits<double>::max());
+}
+
+std::optional<double> wholeField(const char* field, qsizetype length)
+{
+    if (length > MaximumDecimalLength)
         return std::nullopt;
-    QVector<double> values(int(count), 0.0);
+    ushort wide[MaximumDecimalLength];
+    for (qsizetype k = 0; k < length; ++k)
+        wide[k] = uchar(field[k]);
+    return wholeField(wide, length);
+}
+
+// The read-out from `p` to `end` into `values`, which it replaces (the
+// vector's storage kept when it is its own): false when it does
+// not read whole as ReplyReader::numbers() describes. The same walk for a
+// reply's text and for the bytes of a plain ASCII reply, so both give the
+// same doubles: a field in the form nearly every read-out gives, digits
+// with at most one point and at most 19 of them that make a whole number of
+// at most 2^53 under a power of ten up to 10^22, is read as it is passed,
+// as decimalValue() reads it; any other field is read whole by
+// decimalValue().
+template <class Char>
+bool readNumbers(const Char* p, const Char* const end, QVector<double>& values)
+{
+    // Written in place, the vector grown (within its storage, mostly) only
+    // when a read-out holds more numbers than the last one.
+    int count = 0;
+    int room = values.size();
     double* out = values.data();
+    const auto put = [&](double value) {
+        if (count == room) {
+            room = std::min(int(ReplyReader::MaximumNumbers), std::max(64, 2 * room));
+            values.resize(room);
+            out = values.data();
+        }
+        out[count++] = value;
+    };
+    const auto digit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
     while (true) {
-        const ushort* const field = p;
-        const bool negative = p != end && *p == '-';
-        if (p != end && (negative || *p == '+'))
+        if (count == ReplyReader::MaximumNumbers)
+            return false;
+        const Char* const field = p;
+        const bool negative = p != end && *p == Char('-');
+        if (p != end && (negative || *p == Char('+')))
             ++p;
         quint64 mantissa = 0;
         int digits = 0;
-        for (; p != end && isAsciiDigit(*p); ++p, ++digits)
-            mantissa = mantissa * 10 + (*p - '0');
+        for (; p != end && digit(*p); ++p, ++digits)
+            mantissa = mantissa * 10 + quint64(*p - Char('0'));
         int fractionDigits = 0;
-        if (p != end && *p == '.') {
-            for (++p; p != end && isAsciiDigit(*p); ++p, ++fractionDigits)
-                mantissa = mantissa * 10 + (*p - '0');
+        if (p != end && *p == Char('.')) {
+            for (++p; p != end && digit(*p); ++p, ++fractionDigits)
+                mantissa = mantissa * 10 + quint64(*p - Char('0'));
             digits += fractionDigits;
         }
-        if ((p == end || *p == ' ') && digits > 0 && digits <= 19 && mantissa <= exactWholeNumbers
+        if ((p == end || *p == Char(' ')) && digits > 0 && digits <= 19 && mantissa <= exactWholeNumbers
             && fractionDigits <= 22) {
             const double whole = double(mantissa);
             const double value = whole / powersOfTen[fractionDigits];
-            *out++ = negative ? -value : value;
+            put(negative ? -value : value);
         } else {
-            while (p != end && *p != ' ')
+            while (p != end && *p != Char(' '))
                 ++p;
-            const std::optional<double> value =
-                decimalWithin(QStringView(field, p - field), std::numeric_limits<double>::lowest(),
-                              std::numeric_limits<double>::max());
+            const std::optional<double> value = wholeField(field, p - field);
             if (!value)
-                return std::nullopt;
-            *out++ = *value;
+                return false;
+            put(*value);
         }
         if (p == end)
             break;
         ++p; // the blank between two fields
     }
+    values.resize(count);
+    return true;
+}
+
+} // namespace
+
+std::optional<QVector<double>> ReplyReader::numbers(const QString& reply)
+{
+    const ushort* p = reply.utf16();
+    QVector<double> values;
+    if (!readNumbers(p, p + reply.size(), values))
+        return std::nullopt;
     return values;
+}
+
+ReplyReader::Answer::Kind ReplyReader::askNumbers(const char* command, QVector<double>& values, QString& text,
+                                                  NumbersRead* read, int fewest)
+{
+    const CommandChannel::TextReply reply = CommandChannel::execute(command, true);
+    // A read-out of plain ASCII, nearly every one, is read from the reply's
+    // bytes inside the channel's blanks and line ends: every byte a number
+    // takes is printable ASCII, so such bytes read as numbers are the text
+    // the reply would be, read the same. Any other reply is made text first.
+    if (reply.answered) {
+        const char* begin = reply.bytes;
+        const char* end = begin + reply.size;
+        while (begin != end && isChannelPadding(uchar(*begin)))
+            ++begin;
+        while (end != begin && isChannelPadding(uchar(end[-1])))
+            --end;
+        if (begin != end && readNumbers(begin, end, values) && values.size() >= fewest) {
+            *read = NumbersRead::Numbers;
+            return Answer::Kind::Answered;
+        }
+    }
+    const Answer::Kind kind = textInto(reply.bytes, reply.size, reply.answered, text);
+    if (kind != Answer::Kind::Answered)
+        return kind;
+    if (text.isEmpty())
+        *read = NumbersRead::Empty;
+    else
+        *read = readNumbers(text.utf16(), text.utf16() + text.size(), values) ? NumbersRead::Numbers
+                                                                               : NumbersRead::NotNumbers;
+    return kind;
 }
 
 std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint64 low, qint64 high)

@@ -103,6 +103,16 @@ public:
     // it was not answered), whose storage serves again for the next reply: a
     // read of many values builds no text per command.
     static Answer::Kind ask(const char* command, QString& text);
+    // What askNumbers() made of an answer.
+    enum class NumbersRead { Empty, Numbers, NotNumbers };
+    // As ask(), for a read-out: an answer's numbers, as numbers() reads
+    // them, go into `values` (its storage kept from reply to reply), most
+    // often read from the reply's bytes without any text; an empty answer,
+    // one that is not such a list and one of fewer than `fewest` numbers
+    // (which the caller refuses, naming the reply) go into `text` as ask()
+    // gives them.
+    static Answer::Kind askNumbers(const char* command, QVector<double>& values, QString& text,
+                                   NumbersRead* read, int fewest = 1);
     // As ask(command, argument), with the answer's text into `text` as above.
     static Answer::Kind ask(const QString& command, const QString& argument, QString& text);
     // Sends the plain command, a blank and `argument` escaped with

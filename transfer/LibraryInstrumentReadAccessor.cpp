@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QStringBuilder>
 #include <QStringView>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
@@ -217,29 +216,22 @@ LibraryInstrumentReadAccessor::Line::Line(const QString& text) : Line()
     *this << text;
 }
 
-LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(QLatin1String word)
+char* LibraryInstrumentReadAccessor::Line::extendLong(int more)
 {
-    // In place of the zero: the word, then a zero again.
-    const int at = int(m_bytes.size()) - 1;
-    m_bytes.resize(at + word.size() + 1);
-    std::memcpy(m_bytes.data() + at, word.data(), size_t(word.size()));
-    m_bytes[at + word.size()] = '\0';
-    return *this;
+    if (m_long.isNull())
+        m_long = QByteArray(m_inline, m_length);
+    // The array keeps a zero after its bytes.
+    m_long.resize(m_length + more);
+    char* const at = m_long.data() + m_length;
+    m_length += more;
+    return at;
 }
 
 LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(const QString& word)
 {
-    m_bytes.removeLast();
+    char* out = extend(word.size());
     for (const QChar c : word)
-        m_bytes.append(c.unicode() < 0x100 ? char(c.unicode()) : '?');
-    m_bytes.append('\0');
-    return *this;
-}
-
-LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operator<<(char c)
-{
-    m_bytes.last() = c;
-    m_bytes.append('\0');
+        *out++ = c.unicode() < 0x100 ? char(c.unicode()) : '?';
     return *this;
 }
 
@@ -253,8 +245,12 @@ LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operat
 bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
 {
     const ReplyReader::Answer::Kind kind = ReplyReader::ask(line.bytes(), reply);
-    if (kind == ReplyReader::Answer::Kind::Answered)
-        return true;
+    return kind == ReplyReader::Answer::Kind::Answered || failUnanswered(kind, line, subject);
+}
+
+bool LibraryInstrumentReadAccessor::failUnanswered(ReplyReader::Answer::Kind kind, const Line& line,
+                                                   const Subject& subject)
+{
     if (!ReplyReader::isConnected())
         return fail(subject, line.text(), tr("the instrument is no longer connected."));
     if (kind == ReplyReader::Answer::Kind::Unreadable)
@@ -269,6 +265,21 @@ bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const Subject& s
     if (!read)
         return fail(subject, line.text(), tr("\"%1\" is not a list of numbers.").arg(reply.left(40)));
     *values = *read;
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest)
+{
+    ReplyReader::NumbersRead read = ReplyReader::NumbersRead::Empty;
+    const ReplyReader::Answer::Kind kind =
+        ReplyReader::askNumbers(line.bytes(), m_numbers, m_reply, &read, fewest);
+    if (kind != ReplyReader::Answer::Kind::Answered)
+        return failUnanswered(kind, line, subject);
+    *empty = read == ReplyReader::NumbersRead::Empty;
+    if (*empty)
+        m_numbers.clear();
+    if (read == ReplyReader::NumbersRead::NotNumbers)
+        return fail(subject, line.text(), tr("\"%1\" is not a list of numbers.").arg(m_reply.left(40)));
     return true;
 }
 
@@ -448,24 +459,20 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
         for (const Ombrel::EFilter filter : conditions) {
             Line line = prefix;
             line << Ombrel::FilterName(filter);
-            const QString& reply = m_reply;
-            if (!ask(line, subject, m_reply))
+            bool empty = false;
+            if (!askNumbers(line, subject, &empty))
                 return false;
-            if (reply.isEmpty())
+            if (empty)
                 continue;
-            QVector<double> values;
-            if (!numbersOf(line, subject, reply, &values))
-                return false;
-            if (values.size() != ReflectanceCount)
+            const QVector<double>& percents = m_numbers;
+            if (percents.size() != ReflectanceCount)
                 return fail(subject, line.text(),
-                            tr("a spectrum of %1 values; %2 are needed.").arg(values.size()).arg(ReflectanceCount));
-            bool any = false;
-            for (double& value : values) {
-                any = any || value != 0.0;
-                value /= 100.0;
-            }
-            if (!any)
+                            tr("a spectrum of %1 values; %2 are needed.").arg(percents.size()).arg(ReflectanceCount));
+            if (std::all_of(percents.cbegin(), percents.cend(), [](double value) { return value == 0.0; }))
                 continue; // all zeros: no data under this condition
+            QVector<double> values(ReflectanceCount);
+            std::transform(percents.cbegin(), percents.cend(), values.begin(),
+                           [](double value) { return value / 100.0; });
             ColorDataDoubles data(values);
             data.setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
             spectra.insert(filter, data);
@@ -540,19 +547,15 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
     QMap<Ombrel::EFilter, ColorDataLabLch> sets;
     auto read = [&](const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
-        const QString& reply = m_reply;
-        if (!ask(dataLine, subject, m_reply))
+        bool empty = false;
+        if (!askNumbers(dataLine, subject, &empty, 3))
             return false;
-        if (reply.isEmpty())
+        if (empty)
             return true;
         // L*, a*, b* (or L*, C*, h) by position; further numbers are not part of the value.
-        QVector<double> values;
-        if (!numbersOf(dataLine, subject, reply, &values))
-            return false;
-        if (values.size() < 3)
-            return fail(subject, dataLine.text(), tr("\"%1\" does not hold three values.").arg(reply.left(40)));
-        values.resize(3);
-        ColorDataLabLch data(values);
+        if (m_numbers.size() < 3)
+            return fail(subject, dataLine.text(), tr("\"%1\" does not hold three values.").arg(m_reply.left(40)));
+        ColorDataLabLch data(QVector<double>(m_numbers.cbegin(), m_numbers.cbegin() + 3));
         Ombrel::EFilter filter = Ombrel::FilterM0;
         QSharedPointer<Ombrel::ColorSpecification> specification;
         if (!readConditions(subject, query, &filter, &specification))
@@ -576,7 +579,6 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
     QMap<Ombrel::EFilter, ColorDataDensity> sets;
     auto read = [&](const Subject& subject, int index, const SlotQuery& query) {
         ColorDataDensity data;
-        const QString& reply = m_reply;
         // The white base in the instrument's own words, never translated ones.
         Line baseLine;
         baseLine << family.word << " GET DENSITYBASE " << index;
@@ -588,11 +590,10 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
             return false;
         data.setDensityStatus(Ombrel::DensityStatusFromName(word));
         const Line dataLine = query("DATA");
-        if (!ask(dataLine, subject, m_reply))
+        bool empty = false;
+        if (!askNumbers(dataLine, subject, &empty))
             return false;
-        QVector<double> values;
-        if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &values))
-            return false;
+        const QVector<double>& values = m_numbers;
         if (data.densityStatus() == Ombrel::DensityStatusSpectral) {
             // The density, then the wavelength of a spot colour's spectral density.
             data.setDensityValue(values.value(0));
@@ -633,15 +634,12 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
     QMap<Ombrel::EFilter, ColorDataToneValue> sets;
     auto read = [&](const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
-        const QString& reply = m_reply;
-        if (!ask(dataLine, subject, m_reply))
+        bool empty = false;
+        if (!askNumbers(dataLine, subject, &empty))
             return false;
-        QVector<double> parts;
-        if (!reply.isEmpty() && !numbersOf(dataLine, subject, reply, &parts))
-            return false;
-        const double value = parts.value(0);
+        const double value = m_numbers.value(0);
         ColorDataToneValue data;
-        data.values().fill(0.0, std::max(1, int(parts.size())));
+        data.values().fill(0.0, std::max(1, int(m_numbers.size())));
         QString status;
         if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &status))
             return false;
@@ -698,18 +696,16 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &word))
                 return false;
             tolerance.IllumObs = word;
-            const QString& reply = m_reply;
             const Line highLine = query("HIGH");
-            if (!ask(highLine, subject, m_reply))
+            bool empty = false;
+            if (!askNumbers(highLine, subject, &empty))
                 return false;
-            if (reply.isEmpty())
+            if (empty)
                 continue;
             if (family.toleranceTakesColorType)
                 tolerance.SetToleranceColorType(color.colorType);
 
-            QVector<double> limits;
-            if (!numbersOf(highLine, subject, reply, &limits))
-                return false;
+            const QVector<double>& limits = m_numbers;
             const bool positiveToFirst = kind == Tolerance::ToleranceDSpectralDensity
                 || (kind == Tolerance::ToleranceDDensity && family.densityLimitsPositiveOnly);
             if (positiveToFirst) {
@@ -735,7 +731,7 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
             default: break;
             }
             QVector<double> parts;
-            if (coefficients > 0 && !numbersOf(coefficientLine, subject, reply, &parts))
+            if (coefficients > 0 && !numbersOf(coefficientLine, subject, m_reply, &parts))
                 return false;
             for (int k = 0; k < coefficients; ++k)
                 tolerance.SetCoefficient(k + 1, parts.value(k));

@@ -9,6 +9,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorSpaceSlots.h"
 #include "MeasurementEnums.h"
+#include "ReplyReader.h"
 #include "Tolerance.h"
 
 #include <QHash>
@@ -16,9 +17,10 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
-#include <QVarLengthArray>
+#include <QByteArray>
 #include <QVector>
 
+#include <cstring>
 #include <functional>
 
 class DBSource;
@@ -75,21 +77,61 @@ public:
     class Line
     {
     public:
-        Line() { m_bytes.append('\0'); }
+        Line() { m_inline[0] = '\0'; }
+        Line(const Line& other) : m_length(other.m_length), m_long(other.m_long)
+        {
+            if (m_long.isNull())
+                std::memcpy(m_inline, other.m_inline, size_t(m_length) + 1);
+        }
+        Line& operator=(const Line& other)
+        {
+            m_length = other.m_length;
+            m_long = other.m_long;
+            if (m_long.isNull())
+                std::memcpy(m_inline, other.m_inline, size_t(m_length) + 1);
+            return *this;
+        }
         // A line given as text; a character beyond Latin-1 goes as "?".
         explicit Line(const QString& text);
-        Line& operator<<(QLatin1String word);
+        Line& operator<<(QLatin1String word)
+        {
+            std::memcpy(extend(word.size()), word.data(), size_t(word.size()));
+            return *this;
+        }
         Line& operator<<(const char* word) { return *this << QLatin1String(word); }
         Line& operator<<(const QString& word);
-        Line& operator<<(char c);
+        Line& operator<<(char c)
+        {
+            *extend(1) = c;
+            return *this;
+        }
         Line& operator<<(int number);
         // Zero-terminated.
-        const char* bytes() const { return m_bytes.constData(); }
-        QString text() const { return QString::fromLatin1(m_bytes.constData(), int(m_bytes.size()) - 1); }
+        const char* bytes() const { return m_long.isNull() ? m_inline : m_long.constData(); }
+        QString text() const { return QString::fromLatin1(bytes(), m_length); }
 
     private:
-        // The line's bytes and a zero.
-        QVarLengthArray<char, 96> m_bytes;
+        // Room for `more` bytes after the line, a zero after them: where
+        // they go. A command line fits in the line itself; a longer one is
+        // moved into m_long.
+        char* extend(int more)
+        {
+            if (m_long.isNull() && m_length + more < InlineSize) {
+                char* const at = m_inline + m_length;
+                m_length += more;
+                m_inline[m_length] = '\0';
+                return at;
+            }
+            return extendLong(more);
+        }
+        char* extendLong(int more);
+
+        static constexpr int InlineSize = 112;
+        // The line's bytes and a zero, while they fit.
+        char m_inline[InlineSize];
+        int m_length = 0;
+        // The line's bytes once it no longer fits in m_inline (null before).
+        QByteArray m_long;
     };
 
 protected:
@@ -198,6 +240,13 @@ protected:
     // The reply as numbers, each finite and one blank apart; false (the read
     // fails) when it does not read whole as such.
     bool numbersOf(const Line& line, const Subject& subject, const QString& reply, QVector<double>* values);
+    // Sends the line and reads its answer as numbers, as ask() and
+    // numbersOf() do, into m_numbers: true with the numbers, or with
+    // `*empty` set for an empty answer (it had nothing to say); false (the
+    // read fails) as ask() and numbersOf() fail. An answer of fewer than
+    // `fewest` numbers is also kept as text in m_reply, for the message
+    // that refuses it.
+    bool askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest = 1);
     // Records why the read fails; always false.
     bool fail(const Subject& subject, const QString& line, const QString& why);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
@@ -257,9 +306,14 @@ private:
     // Selects the colour and asks for its index, whatever was asked before.
     bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
 
+    // Records why an exchange that was not answered fails the read; always false.
+    bool failUnanswered(ReplyReader::Answer::Kind kind, const Line& line, const Subject& subject);
+
     QString m_error;
     // The reply being read: its storage serves every reply of the read.
     QString m_reply;
+    // The numbers of the read-out being read, as askNumbers() reads them.
+    QVector<double> m_numbers;
     // By listing position: the index the instrument gave the colour (0: not yet selected).
     QVector<int> m_indexes;
     // By colour index: the type word of each colour-space slot (1-based);

@@ -6,6 +6,7 @@
 #include "SpectroTestAccess.h"
 #include "Utilities.h"
 
+#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -53,6 +54,8 @@ private slots:
     void askSortsTheOutcome();
     void byteLinesSortAsTextLines_data();
     void byteLinesSortAsTextLines();
+    void readOutsFromBytesAsFromText_data();
+    void readOutsFromBytesAsFromText();
     void binaryFrames_data();
     void binaryFrames();
     void scanPackets_data();
@@ -543,6 +546,86 @@ void tst_ReplyReader::askSortsTheOutcome()
     // A garbled or lost answer hides a command the instrument carried out.
     if (fault == QLatin1String("garble") || fault == QLatin1String("lose"))
         QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
+}
+
+void tst_ReplyReader::readOutsFromBytesAsFromText_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("fewest");
+    QTest::newRow("a spectrum") << QByteArray("5.01 7.72 10.43 13.14 15.85 18.56 21.27 23.98 26.69 29.4 32.11") << 1;
+    QTest::newRow("signs and exponents") << QByteArray("-20.5 +31.25 1e2 -.25e-2 5. .5 -0 00012.50") << 1;
+    QTest::newRow("beyond the quick reading")
+        << QByteArray("9007199254740993 87.65432109876543210 1e23 1e-23 12345678901234567890 "
+                      "0.0000000000000000000001 2.2250738585072011e-308 1.7976931348623157e308")
+        << 1;
+    QTest::newRow("padded") << QByteArray(" \t12.5 13\r\n") << 1;
+    QTest::newRow("empty") << QByteArray("") << 1;
+    QTest::newRow("only blanks") << QByteArray("  \r\n") << 1;
+    QTest::newRow("two blanks") << QByteArray("12.5  13") << 1;
+    QTest::newRow("tab inside") << QByteArray("12.5\t13") << 1;
+    QTest::newRow("a word") << QByteArray("12.5 abc") << 1;
+    QTest::newRow("nan") << QByteArray("12.5 nan") << 1;
+    QTest::newRow("overflow") << QByteArray("1e400 2") << 1;
+    QTest::newRow("subnormal") << QByteArray("4.9e-324 1e-320") << 1;
+    QTest::newRow("a field longer than a number") << QByteArray("1." + QByteArray(70, '0')) << 1;
+    QTest::newRow("Latin-1 byte") << QByteArray("12.5 1\xb5") << 1;
+    QTest::newRow("UTF-8 digit") << QByteArray("12.5 \xef\xbc\x91") << 1;
+    QTest::newRow("control byte") << QByteArray("1 2\x01") << 1;
+    QTest::newRow("fewer than asked") << QByteArray("50 -20.5") << 3;
+    QTest::newRow("as many as asked") << QByteArray("50 -20.5 31.25") << 3;
+    QTest::newRow("most numbers") << QByteArray("1 ").repeated(ReplyReader::MaximumNumbers - 1) + "1" << 1;
+    QTest::newRow("too many") << QByteArray("1 ").repeated(ReplyReader::MaximumNumbers) + "1" << 1;
+    QTest::newRow("refused") << QByteArray() << 1;
+    // Numbers as the instrument writes them, and in other forms, many at once.
+    QRandomGenerator random(17);
+    for (int precision : {6, 10, 17}) {
+        for (char format : {'g', 'f', 'e'}) {
+            QByteArray many;
+            for (int i = 0; i < 400; ++i) {
+                const double magnitude = std::pow(10.0, random.bounded(-12, 12));
+                const double value = (random.generateDouble() - 0.5) * magnitude;
+                many += (i ? " " : "") + QByteArray::number(value, format, precision);
+            }
+            QTest::newRow(qPrintable(QStringLiteral("random %1 %2").arg(format).arg(precision))) << many << 1;
+        }
+    }
+}
+
+void tst_ReplyReader::readOutsFromBytesAsFromText()
+{
+    // A read-out read from the reply's bytes gives what the reply's text
+    // gives, bit for bit, and refuses what the text refuses.
+    QFETCH(QByteArray, reply);
+    QFETCH(int, fewest);
+    if (reply.isNull())
+        m_sim.FailCommands("^standard get count", 11);
+    else
+        m_sim.AnswerCommands("^standard get count", reply.constData());
+    const ReplyReader::Answer asText = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT"));
+    // What an earlier, longer read-out left is no part of this one.
+    QVector<double> values(40, 99.0);
+    QString text = QStringLiteral("a reply read before");
+    ReplyReader::NumbersRead read = ReplyReader::NumbersRead::Empty;
+    const ReplyReader::Answer::Kind kind = ReplyReader::askNumbers("STANDARD GET COUNT", values, text, &read, fewest);
+    m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(int(kind), int(asText.kind()));
+    if (!asText.answered())
+        return;
+    const std::optional<QVector<double>> expected = asText.numbers();
+    if (asText.text().isEmpty()) {
+        QCOMPARE(int(read), int(ReplyReader::NumbersRead::Empty));
+        QCOMPARE(text, QString());
+        return;
+    }
+    QCOMPARE(int(read), int(expected ? ReplyReader::NumbersRead::Numbers : ReplyReader::NumbersRead::NotNumbers));
+    if (!expected || expected->size() < fewest)
+        QCOMPARE(text, asText.text()); // for the message that names the reply
+    if (!expected)
+        return;
+    QCOMPARE(values.size(), expected->size());
+    QVERIFY(std::memcmp(values.constData(), expected->constData(), sizeof(double) * size_t(values.size())) == 0);
 }
 
 void tst_ReplyReader::byteLinesSortAsTextLines_data()

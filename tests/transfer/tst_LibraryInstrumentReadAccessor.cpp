@@ -22,6 +22,8 @@ private slots:
     void firstFailingStepEndsThePreparation();
     void colourIsAssembledFromTheTables();
     void specificationsFollowTheTables();
+    void commandLinesOfAnyLength_data();
+    void commandLinesOfAnyLength();
 };
 
 namespace {
@@ -201,6 +203,49 @@ void tst_LibraryInstrumentReadAccessor::specificationsFollowTheTables()
     QCOMPARE(specs.size(), 2);
     QCOMPARE(specs.at(0), held); // equal to B: B adds nothing
     QCOMPARE(specs.at(1), a);
+}
+
+void tst_LibraryInstrumentReadAccessor::commandLinesOfAnyLength_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("a command") << QStringLiteral("STANDARD") << 12;
+    QTest::newRow("a negative number") << QStringLiteral("PATCH") << -2147483647 - 1;
+    QTest::newRow("beyond Latin-1") << QStringLiteral("\u0141ab\u00e9") << 7;
+    // Either side of the length a line holds in itself, and far beyond it.
+    for (int length : {60, 84, 86, 87, 88, 89, 300})
+        QTest::newRow(qPrintable(QStringLiteral("name of %1").arg(length)))
+            << QString(length, QLatin1Char('n')) << 1234567;
+}
+
+void tst_LibraryInstrumentReadAccessor::commandLinesOfAnyLength()
+{
+    using Line = LibraryInstrumentReadAccessor::Line;
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QString latin1 = name;
+    for (QChar& c : latin1) {
+        if (c.unicode() > 0xFF)
+            c = QLatin1Char('?');
+    }
+    const QString prefix = latin1 + QStringLiteral(" GET COLORSPACE ") + QString::number(number) + QLatin1Char(' ');
+    Line line;
+    line << name << " GET COLORSPACE " << number << ' ';
+    QCOMPARE(line.text(), prefix);
+    QCOMPARE(QString::fromLatin1(line.bytes()), prefix);
+    // A copy goes on without changing the line it came from, both ways.
+    Line longer = line;
+    longer << "DATA" << ' ' << 8;
+    Line assigned;
+    assigned << "X";
+    assigned = longer;
+    assigned << QLatin1String(" more");
+    QCOMPARE(line.text(), prefix);
+    QCOMPARE(QString::fromLatin1(line.bytes()), prefix);
+    QCOMPARE(longer.text(), prefix + QStringLiteral("DATA 8"));
+    QCOMPARE(QString::fromLatin1(longer.bytes()), prefix + QStringLiteral("DATA 8"));
+    QCOMPARE(QString::fromLatin1(assigned.bytes()), prefix + QStringLiteral("DATA 8 more"));
+    QCOMPARE(Line(latin1 + QStringLiteral(" GET")).text(), latin1 + QStringLiteral(" GET"));
 }
 
 QTEST_MAIN(tst_LibraryInstrumentReadAccessor)
