@@ -186,13 +186,13 @@ public:
 private:
     // The statement with its values bound in order (a statement that does
     // not prepare or run is logged by it).
-    SqlStatementCache::Run run(const QString& statement, const QVariantList& values)
+    SqlStatementCache::Run run(const QString& statement, std::initializer_list<QVariant> values)
     {
         return m_statements.run(statement, values);
     }
 
     // The first column of the first row as a number; 0 when there is none.
-    int firstNumber(const QString& statement, const QVariantList& values)
+    int firstNumber(const QString& statement, std::initializer_list<QVariant> values)
     {
         SqlStatementCache::Run query = run(statement, values);
         return query && query->next() ? query->intValue(0) : 0;
