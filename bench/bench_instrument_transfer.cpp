@@ -13,6 +13,15 @@
 // the run left it to the instrument. Aims: at most 1.3 for every copy, at
 // most 1.2 for the read.
 //
+// The simulator keeps the last 20,000 commands in memory for tests; left to
+// grow through the rounds, its lines take fresh heap pages run after run,
+// and the page faults land mostly in the state save of whichever run first
+// needs new heap: the program's (measured: about 40 faults in the save's
+// serialisation of a 10-colour copy against about 15 in its replay; none in
+// either once the log is emptied). The log is emptied before every run and
+// replay, outside the timing, so that both find the heap as the last round
+// left it.
+//
 // Prints the commands per colour (per tool for the profile) beside those
 // of the same run before copies were read back (commit fe2361c; command
 // counts do not vary from run to run, times do: those of that commit are
@@ -314,6 +323,13 @@ int main(int argc, char** argv)
     scenarios.at(6).setUp = writeLibrary(readFrom);
     scenarios.at(6).tearDown = removeLibrary(readFrom);
 
+    // Before each run and each replay, not timed: the scenario's own
+    // preparation on an empty command log of the simulator.
+    auto prepare = [&sim](const Scenario& scenario) {
+        sim.ClearCommandLog();
+        scenario.prepare();
+    };
+
     constexpr int kRounds = 9;
     QElapsedTimer timer;
     g_clock.start();
@@ -330,7 +346,7 @@ int main(int argc, char** argv)
             allRan = false;
             continue;
         }
-        scenario.prepare();
+        prepare(scenario);
         bool ran = false;
         const std::vector<Recorded> commands = record(scenario.run, &ran);
         if (!ran) {
@@ -345,12 +361,12 @@ int main(int argc, char** argv)
         for (int round = 0; round < kRounds; ++round) {
             // The run for the ratio goes through the driver's entry points as
             // the replay does: no clock read around each command.
-            scenario.prepare();
+            prepare(scenario);
             timer.start();
             ran = scenario.run();
             runs.push_back(timer.nsecsElapsed());
             // A second run, timed command by command, for the share of own work.
-            scenario.prepare();
+            prepare(scenario);
             qint64 inDriver = 0;
             const qint64 timedRun = ran ? timed(scenario.run, &ran, &inDriver) : 0;
             if (!ran) {
@@ -358,7 +374,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             ownShares.push_back(inDriver > 0 ? double(timedRun - inDriver) / inDriver : -1.0);
-            scenario.prepare();
+            prepare(scenario);
             scenario.beforeReplay();
             timer.start();
             replay(commands);

@@ -43,6 +43,34 @@ const QString ReflColumns = [] {
     return columns.join(QStringLiteral(", "));
 }();
 
+// The patches of the template named by the bound value, with their colours.
+const QString PatchJoins = QStringLiteral("FROM patch_types p JOIN job_templates_colors c ON p.color_id = c.id "
+                                          "JOIN job_templates t ON c.job_id = t.id WHERE t.name = ?");
+
+// A measurement table joined to its colour specification of the template:
+// the colour and the template name are bound in that order.
+QString measurementFrom(const QString& table, const QString& alias)
+{
+    return QStringLiteral(" FROM %1 %2 JOIN job_templates_colorspecification s ON %2.color_spec_id = s.id "
+                          "JOIN job_templates t ON t.id = s.parent_id WHERE %2.color_id = ? AND t.name = ? ")
+        .arg(table, alias);
+}
+
+// The rowid of the first density row of a colour in storage order, rows of
+// the given density condition first, then rows with a condition (none of
+// them first without a condition given): the row that
+// "ORDER BY filter = <condition> DESC, rowid LIMIT 1" gives, found through
+// the colour's index without a sort. `color` and `condition` are
+// expressions: a column or a numbered parameter.
+QString firstDensityRowid(const QString& color, const QString& condition)
+{
+    return QStringLiteral("COALESCE((SELECT rowid FROM job_templates_density WHERE color_id = %1 AND filter = %2 "
+                          "ORDER BY rowid LIMIT 1), (SELECT rowid FROM job_templates_density WHERE color_id = %1 "
+                          "AND filter IS NOT NULL AND %2 IS NOT NULL ORDER BY rowid LIMIT 1), "
+                          "(SELECT rowid FROM job_templates_density WHERE color_id = %1 ORDER BY rowid LIMIT 1))")
+        .arg(color, condition);
+}
+
 bool isDensityStatus(int status)
 {
     return status >= 1 && status <= 7;
@@ -119,9 +147,9 @@ public:
     {
         readConfiguration();
         bool readOnly = false;
-        if (SqlStatementCache::Run query =
-                run(QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"),
-                    {m_name}))
+        static const QString readOnlyStatement =
+            QStringLiteral("SELECT IsReadOnly FROM job_templates WHERE name = ? ORDER BY id LIMIT 1");
+        if (SqlStatementCache::Run query = run(readOnlyStatement, {m_name}))
             readOnly = query->next() && query->boolValue(0);
         const QString escaped = Utilities::wcs2ucn(m_nameInFile);
         m_out << "[Header]\ncomment=" << escaped << "\n\n";
@@ -131,26 +159,26 @@ public:
               << "\nCOLORMEASCONDITION=" << m_config.colorMeasCond
               << "\nDENSITYMEASCONDITION=" << m_config.densMeasCond << '\n';
 
-        const QString patchJoins = QStringLiteral("FROM patch_types p JOIN job_templates_colors c ON p.color_id = c.id "
-                                                  "JOIN job_templates t ON c.job_id = t.id WHERE t.name = ?");
-        const int patchCount = firstNumber(QStringLiteral("SELECT count(*) ") + patchJoins, {m_name});
+        static const QString patchCountStatement = QStringLiteral("SELECT count(*) ") + PatchJoins;
+        const int patchCount = firstNumber(patchCountStatement, {m_name});
         if (patchCount == 0)
             return finish(false);
-        const int templateType =
-            firstNumber(QStringLiteral("SELECT templateType FROM job_templates WHERE name = ? ORDER BY id LIMIT 1"),
-                        {m_name});
+        static const QString templateTypeStatement =
+            QStringLiteral("SELECT templateType FROM job_templates WHERE name = ? ORDER BY id LIMIT 1");
+        const int templateType = firstNumber(templateTypeStatement, {m_name});
         // A type without a key gives an empty value.
         const char* toolType = QMetaEnum::fromType<DataSourceListValues::ProcessToolTypes>().valueToKey(templateType);
         m_out << "Size=" << patchCount << "\nProcessToolType=" << (toolType ? toolType : "") << '\n';
-        writePercentages("Tint=", QStringLiteral("percentage"), patchJoins, Tint);
-        writePercentages("GrayBalance=", QStringLiteral("percentageNominal"), patchJoins, Graybalance);
-        m_out << "NumInks="
-              << firstNumber(QStringLiteral("SELECT count(*) ") + patchJoins + QStringLiteral(" AND p.patchType = 2"),
-                             {m_name})
-              << "\n\n";
-        writeInks(patchJoins);
+        static const QString tintStatement = percentagesStatement(QStringLiteral("percentage"));
+        static const QString grayBalanceStatement = percentagesStatement(QStringLiteral("percentageNominal"));
+        writePercentages("Tint=", tintStatement, Tint);
+        writePercentages("GrayBalance=", grayBalanceStatement, Graybalance);
+        static const QString inkCountStatement =
+            QStringLiteral("SELECT count(*) ") + PatchJoins + QStringLiteral(" AND p.patchType = 2");
+        m_out << "NumInks=" << firstNumber(inkCountStatement, {m_name}) << "\n\n";
+        writeInks();
         m_m3Trapping = templateType == DataSourceListValues::PSO && hasM3Trapping();
-        return finish(writePatches(patchJoins));
+        return finish(writePatches());
     }
 
     const QString& problem() const { return m_problem; }
@@ -158,13 +186,13 @@ public:
 private:
     // The statement with its values bound in order (a statement that does
     // not prepare or run is logged by it).
-    SqlStatementCache::Run run(const QString& statement, const QVariantList& values)
+    SqlStatementCache::Run run(const QString& statement, std::initializer_list<QVariant> values)
     {
         return m_statements.run(statement, values);
     }
 
     // The first column of the first row as a number; 0 when there is none.
-    int firstNumber(const QString& statement, const QVariantList& values)
+    int firstNumber(const QString& statement, std::initializer_list<QVariant> values)
     {
         SqlStatementCache::Run query = run(statement, values);
         return query && query->next() ? query->intValue(0) : 0;
@@ -200,11 +228,11 @@ private:
 
     void readConfiguration()
     {
-        SqlStatementCache::Run query =
-            run(QStringLiteral("SELECT cfg.illumObs, cfg.densStatus, cfg.densWhiteBase, cfg.colorMeasCond, "
-                               "cfg.densMeasCond FROM job_templates_configuration cfg JOIN job_templates t "
-                               "ON cfg.job_template_id = t.id WHERE t.name = ? ORDER BY t.id, cfg.rowid LIMIT 1"),
-                {m_name});
+        static const QString statement =
+            QStringLiteral("SELECT cfg.illumObs, cfg.densStatus, cfg.densWhiteBase, cfg.colorMeasCond, "
+                           "cfg.densMeasCond FROM job_templates_configuration cfg JOIN job_templates t "
+                           "ON cfg.job_template_id = t.id WHERE t.name = ? ORDER BY t.id, cfg.rowid LIMIT 1");
+        SqlStatementCache::Run query = run(statement, {m_name});
         if (query && query->next()) {
             m_config.present = true;
             m_config.illumObs = text(query.statement(), 0);
@@ -215,14 +243,19 @@ private:
         }
     }
 
+    // The distinct values of a percentage column of the patches of one type,
+    // in order of their first patch.
+    static QString percentagesStatement(const QString& column)
+    {
+        return QStringLiteral("SELECT p.%1 ").arg(column) + PatchJoins
+            + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column);
+    }
+
     // "Tint=" or "GrayBalance=" with the distinct percentages in order of
     // their first patch, at least three (padded with 0), each followed by a blank.
-    void writePercentages(const char* key, const QString& column, const QString& patchJoins, int patchType)
+    void writePercentages(const char* key, const QString& statement, int patchType)
     {
-        SqlStatementCache::Run query =
-            run(QStringLiteral("SELECT p.%1 ").arg(column) + patchJoins
-                    + QStringLiteral(" AND p.patchType = ? GROUP BY p.%1 ORDER BY min(c.id)").arg(column),
-                {m_name, patchType});
+        SqlStatementCache::Run query = run(statement, {m_name, patchType});
         if (!query)
             return;
         QList<int> values;
@@ -241,14 +274,14 @@ private:
     // One "[Ink]" per solid; a spot colour's response is the wavelength of its
     // density row (that of the template's density condition, else the first
     // stored), or its patch's spectral wavelength.
-    void writeInks(const QString& patchJoins)
+    void writeInks()
     {
-        SqlStatementCache::Run query =
-            run(QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
-                               "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.color_id = p.color_id "
-                               "ORDER BY d.filter = ? DESC, d.rowid LIMIT 1) ")
-                    + patchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id"),
-                {densityCondition(), m_name});
+        static const QString statement =
+            QStringLiteral("SELECT c.name, c.guid, p.patchColorType, p.SpectralWavelength, "
+                           "(SELECT d.singleWaveLength FROM job_templates_density d WHERE d.rowid = %1) ")
+                .arg(firstDensityRowid(QStringLiteral("p.color_id"), QStringLiteral("?1")))
+            + PatchJoins + QStringLiteral(" AND p.patchType = 2 ORDER BY c.id, p.id");
+        SqlStatementCache::Run query = run(statement, {densityCondition(), m_name});
         if (!query)
             return;
         while (query->next()) {
@@ -273,10 +306,9 @@ private:
     // spectral or L*a*b* data for both M0 and M3.
     bool hasM3Trapping()
     {
-        SqlStatementCache::Run query =
-            run(QStringLiteral("SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c "
-                               "ON t.id = c.job_id WHERE t.name = ?"),
-                {m_name});
+        static const QString statement = QStringLiteral(
+            "SELECT c.m0type, c.m3type FROM job_templates t JOIN job_templates_colors c ON t.id = c.job_id WHERE t.name = ?");
+        SqlStatementCache::Run query = run(statement, {m_name});
         if (!query)
             return false;
         const QStringList kinds{QStringLiteral("SPECTRAL"), QStringLiteral("LAB")};
@@ -287,14 +319,14 @@ private:
         return false;
     }
 
-    bool writePatches(const QString& patchJoins)
+    bool writePatches()
     {
-        SqlStatementCache::Run query =
-            run(QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
-                               "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
-                               "p.SpectralWavelength, c.IsKolvane ")
-                    + patchJoins + QStringLiteral(" ORDER BY c.id, p.id"),
-                {m_name});
+        static const QString statement =
+            QStringLiteral("SELECT c.name, c.guid, p.patchType, p.patchColorType, p.inkOne, p.inkTwo, p.inkThree, "
+                           "p.percentage, p.percentageNominal, p.targetDotArea, p.color_id, "
+                           "p.SpectralWavelength, c.IsKolvane ")
+            + PatchJoins + QStringLiteral(" ORDER BY c.id, p.id");
+        SqlStatementCache::Run query = run(statement, {m_name});
         if (!query)
             return true;
         while (query->next()) {
@@ -366,22 +398,14 @@ private:
         m_calStdPending = false;
     }
 
-    // A measurement table joined to its colour specification of this template.
-    QString measurementFrom(const QString& table, const QString& alias) const
-    {
-        return QStringLiteral(" FROM %1 %2 JOIN job_templates_colorspecification s ON %2.color_spec_id = s.id "
-                              "JOIN job_templates t ON t.id = s.parent_id WHERE %2.color_id = ? AND t.name = ? ")
-            .arg(table, alias);
-    }
-
     void writeMeasurements(const PatchRow& row)
     {
         m_calStdPending = true;
-        if (SqlStatementCache::Run found =
-                run(QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
-                        + measurementFrom(QStringLiteral("job_templates_reflectances"), QStringLiteral("r"))
-                        + QStringLiteral("ORDER BY r.rowid"),
-                    {row.colorId, m_name})) {
+        static const QString reflectances =
+            QStringLiteral("SELECT r.FilterCategory, s.calibrationStandard, ") + ReflColumns
+            + measurementFrom(QStringLiteral("job_templates_reflectances"), QStringLiteral("r"))
+            + QStringLiteral("ORDER BY r.rowid");
+        if (SqlStatementCache::Run found = run(reflectances, {row.colorId, m_name})) {
             SqliteStatement& query = found.statement();
             while (query.next()) {
                 if (row.type == Paper || row.type == Solid) {
@@ -394,8 +418,12 @@ private:
                 m_out << '\n';
             }
         }
-        writeColorimetric(row, QStringLiteral("job_templates_lab"), QStringLiteral("aValue, l.bValue"), "Lab");
-        writeColorimetric(row, QStringLiteral("job_templates_lch"), QStringLiteral("cValue, l.hValue"), "LCH");
+        static const QString lab =
+            colorimetricStatement(QStringLiteral("job_templates_lab"), QStringLiteral("aValue, l.bValue"));
+        static const QString lch =
+            colorimetricStatement(QStringLiteral("job_templates_lch"), QStringLiteral("cValue, l.hValue"));
+        writeColorimetric(row, lab, "Lab");
+        writeColorimetric(row, lch, "LCH");
         writeDensity(row);
         if (row.type == Tint)
             writeToneValues(row);
@@ -409,12 +437,17 @@ private:
         }
     }
 
-    void writeColorimetric(const PatchRow& row, const QString& table, const QString& values, const char* type)
+    // The rows of a colorimetric table (L*a*b* or L*C*h) of a colour, with the
+    // names of its two value columns after the lightness.
+    static QString colorimetricStatement(const QString& table, const QString& values)
     {
-        SqlStatementCache::Run found =
-            run(QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
-                            + values + measurementFrom(table, QStringLiteral("l")) + QStringLiteral("ORDER BY l.id"),
-                        {row.colorId, m_name});
+        return QStringLiteral("SELECT l.FilterCategory, s.illum, s.observer, s.calibrationStandard, l.lValue, l.")
+            + values + measurementFrom(table, QStringLiteral("l")) + QStringLiteral("ORDER BY l.id");
+    }
+
+    void writeColorimetric(const PatchRow& row, const QString& statement, const char* type)
+    {
+        SqlStatementCache::Run found = run(statement, {row.colorId, m_name});
         if (!found)
             return;
         SqliteStatement& query = found.statement();
@@ -429,9 +462,10 @@ private:
 
     void writeDensity(const PatchRow& row)
     {
-        SqlStatementCache::Run found = run(QStringLiteral("SELECT densityValue, status FROM job_templates_density "
-                                                      "WHERE color_id = ? ORDER BY filter = ? DESC, rowid LIMIT 1"),
-                                       {row.colorId, densityCondition()});
+        static const QString statement =
+            QStringLiteral("SELECT densityValue, status FROM job_templates_density WHERE rowid = ")
+            + firstDensityRowid(QStringLiteral("?1"), QStringLiteral("?2"));
+        SqlStatementCache::Run found = run(statement, {row.colorId, densityCondition()});
         if (!found || !found->next())
             return;
         const SqliteStatement& query = found.statement();
@@ -460,14 +494,12 @@ private:
     // value read is 0 or there is none.
     void writeToneValues(const PatchRow& row)
     {
-        const QString order = QStringLiteral("ORDER BY v.FilterCategory = ? DESC, v.rowid");
+        static const QString toneValues =
+            toneStatement(QStringLiteral("toneValue"), QStringLiteral("job_templates_tonevalues"));
+        static const QString toneValueIncreases =
+            toneStatement(QStringLiteral("toneValueIncrease"), QStringLiteral("job_templates_tonevalueincreases"));
         bool increases = true;
-        if (SqlStatementCache::Run query =
-                run(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValue, v.toneFormula, "
-                                           "s.illum, s.observer, s.calibrationStandard")
-                                + measurementFrom(QStringLiteral("job_templates_tonevalues"), QStringLiteral("v"))
-                                + order,
-                            {row.colorId, m_name, densityConditionName()})) {
+        if (SqlStatementCache::Run query = run(toneValues, {row.colorId, m_name, densityConditionName()})) {
             while (query->next()) {
                 const double value = query->doubleValue(2);
                 increases = value == 0.0;
@@ -477,16 +509,20 @@ private:
         }
         if (!increases)
             return;
-        if (SqlStatementCache::Run query =
-                run(QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.toneValueIncrease, "
-                                           "v.toneFormula, s.illum, s.observer, s.calibrationStandard")
-                                + measurementFrom(QStringLiteral("job_templates_tonevalueincreases"),
-                                                  QStringLiteral("v"))
-                                + order,
-                            {row.colorId, m_name, densityConditionName()})) {
+        if (SqlStatementCache::Run query = run(toneValueIncreases, {row.colorId, m_name, densityConditionName()})) {
             while (query->next())
                 writeTone(query.statement(), "TVI");
         }
+    }
+
+    // The rows of a tone table of a colour, those of the density condition
+    // first; `value` is the table's value column.
+    static QString toneStatement(const QString& value, const QString& table)
+    {
+        return QStringLiteral("SELECT v.FilterCategory, v.densityStatus, v.%1, v.toneFormula, s.illum, s.observer, "
+                              "s.calibrationStandard")
+                   .arg(value)
+            + measurementFrom(table, QStringLiteral("v")) + QStringLiteral("ORDER BY v.FilterCategory = ? DESC, v.rowid");
     }
 
     void writeTone(const SqliteStatement& query, const char* type)
@@ -504,12 +540,13 @@ private:
 
     void writeTolerances(const PatchRow& row)
     {
+        static const QString statement =
+            QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
+                           "FROM job_templates_tolerances WHERE %1 AND ToleranceColorType = ? "
+                           "AND color_id = ? ORDER BY rowid")
+                .arg(SqlTruth::isTrue(QStringLiteral("TemplateTolerance")));
         SqlStatementCache::Run found =
-            run(QStringLiteral("SELECT ToleranceType, IllumObs, value1, value2, value3, value4 "
-                                       "FROM job_templates_tolerances WHERE %1 AND ToleranceColorType = ? "
-                                       "AND color_id = ? ORDER BY rowid")
-                            .arg(SqlTruth::isTrue(QStringLiteral("TemplateTolerance"))),
-                        {Ombrel::ColorTypeName(static_cast<Ombrel::EColorType>(row.colorType)), row.colorId});
+            run(statement, {Ombrel::ColorTypeName(static_cast<Ombrel::EColorType>(row.colorType)), row.colorId});
         if (!found)
             return;
         SqliteStatement& query = found.statement();

@@ -36,7 +36,7 @@ SqlStatementCache::Run::~Run()
     m_entry->running = false;
 }
 
-SqlStatementCache::Run SqlStatementCache::run(const QString& statement, const QVariantList& values)
+SqlStatementCache::Run SqlStatementCache::run(const QString& statement, std::initializer_list<QVariant> values)
 {
     Run run;
     std::shared_ptr<Entry>& kept = m_entries[statement];
@@ -55,8 +55,9 @@ SqlStatementCache::Run SqlStatementCache::run(const QString& statement, const QV
     }
     run.m_entry->running = true;
     run.m_statement = &run.m_entry->statement;
-    for (int i = 0; i < values.size(); ++i)
-        run.m_statement->bind(i, values.at(i));
+    int index = 0;
+    for (const QVariant& value : values)
+        run.m_statement->bind(index++, value);
     return run;
 }
 

@@ -2,8 +2,9 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QVariantList>
+#include <QVariant>
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 
@@ -56,8 +57,9 @@ public:
         std::shared_ptr<Entry> m_entry; // the kept statement, or one prepared for this run only
     };
 
-    // `statement` with `values` bound to its parameters in order.
-    Run run(const QString& statement, const QVariantList& values);
+    // `statement` with `values` bound to its parameters in order (given in
+    // place: no list is made for them).
+    Run run(const QString& statement, std::initializer_list<QVariant> values);
 
     // Drops every prepared statement; one still running is dropped when its
     // run ends.

@@ -296,6 +296,8 @@ public slots:
     void cancel() override;
 
 private:
+    // transmitTemplateFile() for the transfer file `fileName` found at `path`.
+    bool transmitTemplateAt(const QString& path, const QString& fileName, const QString& name);
     // Backup and restore share everything but their command and label.
     bool _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
     // Polls "GetProgress" until the running job ends; `offset` and `scale` map

@@ -21,6 +21,7 @@
 #include <QAbstractItemModel>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QProgressDialog>
@@ -644,27 +645,38 @@ bool InstrumentSource::copyJobLibraryFromDataSource(QString& name, DataSourceInt
         m_lastTransferError = tr("There is no job template to copy.");
         return false;
     }
+    // The file is found once for the whole copy: its path is what the
+    // instrument is handed and what is removed at the end.
+    const QString fileName = QLatin1String(TransferFile::TemplateTransferName);
     // The transfer file is of no use once the instrument has taken it, or failed to.
     struct RemoveTransferFile
     {
-        ~RemoveTransferFile() { TransferFile::remove(QLatin1String(TransferFile::TemplateTransferName)); }
-    } removeTransferFile;
+        const QString path;
+        ~RemoveTransferFile()
+        {
+            if (!path.isEmpty())
+                QFile::remove(path);
+        }
+    } removeTransferFile{TransferFile::path(fileName)};
     // Prepared before the instrument is asked for anything: a template that
     // cannot be written out never opens a transfer.
     if (!source->writeJobTemplateExport(name)) {
         m_lastTransferError = tr("The job template %1 could not be prepared for the transfer.").arg(name);
         return false;
     }
-    return transmitTemplateFile(QLatin1String(TransferFile::TemplateTransferName), name);
+    return transmitTemplateAt(removeTransferFile.path, fileName, name);
 }
 
 bool InstrumentSource::transmitTemplateFile(const QString& fileName, const QString& name)
 {
+    return transmitTemplateAt(TransferFile::path(fileName), fileName, name);
+}
+
+bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fileName, const QString& name)
+{
     m_lastTransferCancelled = false;
     m_lastTransferError.clear();
-    // The file is found once: what it announces is what the instrument is to
-    // show afterwards, and its path is what the instrument is handed.
-    const QString path = TransferFile::path(fileName);
+    // What the file announces is what the instrument is to show afterwards.
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::JobTemplate;
     if (!TransferFile::announcedTemplate(path, &sent.name, &sent.patchCount, &sent.readOnly,

@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTextStream>
+#include <QStringView>
 
 namespace {
 
@@ -73,15 +73,26 @@ bool TransferFile::announcedTemplate(const QString& filePath, QString* templateN
     if (tolerances)
         tolerances->clear();
     QFile file(filePath);
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
         return false;
-    QTextStream in(&file);
-    in.setCodec("UTF-8");
+    // Read whole and decoded once: a text file, its line ends with or without
+    // a carriage return, a byte-order mark at its start skipped.
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    bytes.replace('\r', QByteArray());
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    const QString text = QString::fromUtf8(bytes);
     bool inTemplate = false;
     bool sized = false;
     templateName->clear();
-    QString line;
-    while (in.readLineInto(&line)) {
+    for (int start = 0; start < text.size();) {
+        int end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        const QStringView line = QStringView(text).mid(start, end - start);
+        start = end + 1;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
             inTemplate = line.compare(QLatin1String("[JobTemplate]"), Qt::CaseInsensitive) == 0;
             if (tolerances && line.compare(QLatin1String("[Patch]"), Qt::CaseInsensitive) == 0)
@@ -91,13 +102,13 @@ bool TransferFile::announcedTemplate(const QString& filePath, QString* templateN
                 ++tolerances->last();
             continue;
         }
-        const int equals = line.indexOf(QLatin1Char('='));
+        const int equals = int(line.indexOf(QLatin1Char('=')));
         if (!inTemplate || equals <= 0)
             continue;
-        const QString key = line.left(equals);
-        const QString value = line.mid(equals + 1);
+        const QStringView key = line.left(equals);
+        const QStringView value = line.mid(equals + 1);
         if (key.compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0) {
-            *templateName = Utilities::ucn2wcs(value);
+            *templateName = Utilities::ucn2wcs(value.toString());
         } else if (key.compare(QLatin1String("Size"), Qt::CaseInsensitive) == 0) {
             *patchCount = value.trimmed().toInt(&sized);
             sized = sized && *patchCount >= 0;

@@ -44,6 +44,9 @@ QString PrivateFolder::make(const QString& base, const QString& name, QString* e
         return QString();
     }
     const QString path = base + QLatin1Char('/') + name;
+    // Found as it must be: nothing to make (a look-up costs one stat).
+    if (isPrivate(path))
+        return path;
     const QByteArray encoded = QFile::encodeName(path);
     if (!QDir().mkpath(base) || (::mkdir(encoded.constData(), 0700) != 0 && errno != EEXIST)) {
         setError(error, translate("The folder %1 could not be made.").arg(QDir::toNativeSeparators(path)));
