@@ -5,6 +5,8 @@
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 
+#include <memory>
+
 const LibraryInstrumentReadAccessor::QueryFamily ColorLibraryInstrumentReadAccessor::Family{
     QStringLiteral("STANDARD"), false, false};
 
@@ -44,6 +46,8 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
     reserveColors(count);
     // The keys only keep the colours of this read in the instrument's order.
     int key = 1;
+    // One reply's storage serves every colour's.
+    QString reply;
     for (int position = 1; position <= count; ++position, ++key) {
         // Selected by position; the selection is confirmed (the instrument
         // names that position), or the name and GUID below would be another
@@ -51,8 +55,7 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         int index = 0;
         if (!selectColor(Family, QueryColor{position, QString(), Ombrel::ColorTypeNone, false}, &index))
             return false;
-        QString reply;
-        Ombrel::ColorLibraryColor standard;
+        auto standard = std::make_unique<Ombrel::ColorLibraryColor>();
         const QString nameLine = QStringLiteral("STANDARD GET NAME");
         // A colour whose name the instrument did not tell, or told in a form
         // no name has, is not read: it would be kept without its name.
@@ -61,16 +64,16 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         const std::optional<QString> standardName = ReplyReader::name(reply);
         if (!standardName)
             return fail(name, nameLine, nameRefusal());
-        standard.setName(*standardName);
+        standard->setName(*standardName);
         const QString guidLine = QStringLiteral("STANDARD GET GUID");
         if (!ask(guidLine, name, reply))
             return false;
         const std::optional<QString> guid = ReplyReader::guid(reply);
         if (!guid)
             return fail(name, guidLine, tr("\"%1\" is not a GUID.").arg(reply.left(40)));
-        standard.setGuid(*guid);
-        _standards.insert(key, standard);
-        m_queryColors.insert(key, QueryColor{position, standard.name(), Ombrel::ColorTypeNone, false});
+        standard->setGuid(*guid);
+        const QueryColor query{position, standard->name(), Ombrel::ColorTypeNone, false};
+        addColor(key, query, standard.release());
     }
     return true;
 }
@@ -89,27 +92,27 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorL
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetReflectanceData(const QString&)
 {
-    return queryReflectance(Family, m_queryColors, Ombrel::FilterNone);
+    return queryReflectance(Family, Ombrel::FilterNone);
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetLabLCHData(const QString&, Ombrel::EColorSpace space)
 {
-    return queryLabLch(Family, m_queryColors, space);
+    return queryLabLch(Family, space);
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetDensityData(const QString&)
 {
-    return queryDensity(Family, m_queryColors);
+    return queryDensity(Family);
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetTVTVIData(const QString&, Ombrel::EColorSpace space)
 {
-    return queryToneValues(Family, m_queryColors, space);
+    return queryToneValues(Family, space);
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetTolerances(const QString&)
 {
-    return queryTolerances(Family, m_queryColors);
+    return queryTolerances(Family);
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetColorSpecifications(
@@ -121,17 +124,19 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetColorSpecifications(
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&)
 {
-    QMap<int, Ombrel::ColorLibraryColor*> colors;
-    for (auto it = _standards.cbegin(); it != _standards.cend(); ++it)
-        colors.insert(colors.cend(), it.key(), new Ombrel::ColorLibraryColor(it.value()));
-    placeColorData(colors);
-    _PostProcessColorMap(library, colors);
+    _PostProcessColorMap(library, takeColors());
     return true;
 }
 
 void ColorLibraryInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
                                                               const QMap<int, Ombrel::ColorLibraryColor*>& colors)
 {
+    if (library.colorCount() == 0) {
+        // A fresh library, as a read is given: its list takes every colour
+        // at once, each listed once.
+        library.SetColors(colors.values(), false);
+        return;
+    }
     for (Ombrel::ColorLibraryColor* color : colors) {
         if (!library.AddColor(color))
             delete color;

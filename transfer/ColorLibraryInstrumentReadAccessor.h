@@ -38,11 +38,7 @@ private:
     bool _DidGetColors(Ombrel::ColorLibrary& library, const QString& name) override;
     Ombrel::ColorLibraryColor* _CreateColor() override;
 
-    // Lists the selected library's standards into _standards.
+    // Lists the selected library's standards, each a colour with its name
+    // and GUID, for the query steps to read into.
     bool _DidGetStandards(const QString& name);
-
-    // Colour key -> the standard's name and GUID.
-    QMap<int, Ombrel::ColorLibraryColor> _standards;
-    // Colour key -> how the query steps address the standard.
-    QMap<int, QueryColor> m_queryColors;
 };

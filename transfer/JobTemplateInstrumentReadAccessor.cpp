@@ -322,7 +322,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
             break;
         }
         _patchTypes.insert(key, patch);
-        m_queryColors.insert(key, QueryColor{i, patch.name, patch.patchColorType, patch.isKolvane});
+        Ombrel::ColorLibraryColor* color = _CreateColor();
+        // A patch without GUID gets a new one on every read.
+        color->setGuid(patch.guid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : patch.guid);
+        color->setName(patch.name);
+        color->setCloudColor(patch.isKolvane);
+        addColor(key, QueryColor{i, patch.name, patch.patchColorType, patch.isKolvane}, color);
     }
     return true;
 }
@@ -341,17 +346,17 @@ bool JobTemplateInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLi
 
 bool JobTemplateInstrumentReadAccessor::_DidGetReflectanceData(const QString&)
 {
-    return queryReflectance(Family, m_queryColors, _jobTemplateConfig.ColorMeasCond());
+    return queryReflectance(Family, _jobTemplateConfig.ColorMeasCond());
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetLabLCHData(const QString&, Ombrel::EColorSpace space)
 {
-    return queryLabLch(Family, m_queryColors, space);
+    return queryLabLch(Family, space);
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetDensityData(const QString&)
 {
-    if (!queryDensity(Family, m_queryColors))
+    if (!queryDensity(Family))
         return false;
     // A spot patch holds two wavelengths on the instrument: its ink's response
     // and the one its density (and its density tolerance) was measured at. The
@@ -359,19 +364,25 @@ bool JobTemplateInstrumentReadAccessor::_DidGetDensityData(const QString&)
     // ink's response on the density rows, the measured one on the patch.
     for (auto it = _patchTypes.begin(); it != _patchTypes.end(); ++it) {
         Ombrel::Patch& patch = it.value();
-        auto sets = _densityData.find(it.key());
-        if (patch.patchColorType != Ombrel::ColorTypeSpot || sets == _densityData.end())
+        Ombrel::ColorLibraryColor* color = colorAt(it.key());
+        if (patch.patchColorType != Ombrel::ColorTypeSpot || !color)
             continue;
         const int inkResponse = patch.spectralWavelength;
         int measuredAt = 0;
-        for (ColorDataDensity& data : *sets) {
-            const int wavelength = data.singleWaveLength();
-            if (data.densityColor() != ColorDataDensity::DensityColorSpot || wavelength < 400 || wavelength > 700)
-                continue;
-            if (measuredAt == 0)
-                measuredAt = wavelength;
-            data.setSingleWaveLength(inkResponse);
-        }
+        // By measurement condition, ascending.
+        color->forEachColorData(
+            [&](Ombrel::EFilter, Ombrel::EColorSpace space, Ombrel::ColorLibraryColor::ColorData* held) {
+                auto* data = space == Ombrel::ColorSpaceDensity ? dynamic_cast<ColorDataDensity*>(held) : nullptr;
+                if (!data)
+                    return;
+                const int wavelength = data->singleWaveLength();
+                if (data->densityColor() != ColorDataDensity::DensityColorSpot || wavelength < 400
+                    || wavelength > 700)
+                    return;
+                if (measuredAt == 0)
+                    measuredAt = wavelength;
+                data->setSingleWaveLength(inkResponse);
+            });
         if (measuredAt != 0)
             patch.spectralWavelength = measuredAt;
     }
@@ -380,12 +391,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetDensityData(const QString&)
 
 bool JobTemplateInstrumentReadAccessor::_DidGetTVTVIData(const QString&, Ombrel::EColorSpace space)
 {
-    return queryToneValues(Family, m_queryColors, space);
+    return queryToneValues(Family, space);
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetTolerances(const QString&)
 {
-    return queryTolerances(Family, m_queryColors);
+    return queryTolerances(Family);
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetColorSpecifications(
@@ -397,26 +408,14 @@ bool JobTemplateInstrumentReadAccessor::_DidGetColorSpecifications(
 
 bool JobTemplateInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary& library, const QString&)
 {
-    QMap<int, Ombrel::ColorLibraryColor*> colors;
-    for (auto it = _patchTypes.cbegin(); it != _patchTypes.cend(); ++it) {
-        Ombrel::ColorLibraryColor* color = _CreateColor();
-        const Ombrel::Patch& patch = it.value();
-        // A patch without GUID gets a new one on every read.
-        color->setGuid(patch.guid.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : patch.guid);
-        color->setName(patch.name);
-        color->setCloudColor(patch.isKolvane);
-        _PostProcessSingleColorGet(color, it.key());
-        colors.insert(it.key(), color);
+    const QMap<int, Ombrel::ColorLibraryColor*> colors = takeColors();
+    // The patches as the steps left them (a spot patch's measured wavelength).
+    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
+        if (auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(it.value()))
+            patch->setPatch(_patchTypes.value(it.key()));
     }
     _PostProcessColorMap(library, colors);
     return true;
-}
-
-void JobTemplateInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
-{
-    LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(color, key);
-    if (auto* patch = dynamic_cast<Ombrel::JobTemplateColor*>(color))
-        patch->setPatch(_patchTypes.value(key));
 }
 
 void JobTemplateInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,

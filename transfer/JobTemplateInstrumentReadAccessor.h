@@ -34,7 +34,6 @@ private:
 
     bool _DidSelectLibrary(const QString& name) override;
     bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name) override;
-    void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key) override;
     void _PostProcessColorMap(Ombrel::ColorLibrary& library,
                               const QMap<int, Ombrel::ColorLibraryColor*>& colors) override;
     bool _DidGetTolerances(const QString& name) override;
@@ -49,12 +48,11 @@ private:
 
     bool _DidGetJobTemplateType(Ombrel::JobTemplate& jobTemplate);
     bool _DidGetJobTemplateConfiguration(Ombrel::JobTemplateConfig& config, const QString& name);
-    // Lists the inks and the patches of the selected template into _patchTypes.
+    // Lists the inks and the patches of the selected template into _patchTypes,
+    // each with the colour the query steps read into.
     bool _DidGetPatchTypes(const QString& name);
 
     // Colour key -> the patch as the instrument describes it.
     QMap<int, Ombrel::Patch> _patchTypes;
     Ombrel::JobTemplateConfig _jobTemplateConfig;
-    // Colour key -> how the query steps address the patch.
-    QMap<int, QueryColor> m_queryColors;
 };

@@ -13,12 +13,14 @@
 #include <QCoreApplication>
 #include <QStringBuilder>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -36,10 +38,11 @@ LibraryInstrumentReadAccessor::Line commandPrefix(const QString& family, const c
 }
 
 // Illuminant and observer of a word of RecordVocabulary::illuminantObservers() ("D65/10").
-void illumObs(const QString& word, QString* illum, int* observer)
+// The illuminant is a view of the word.
+void illumObs(const QString& word, QStringView* illum, int* observer)
 {
     const int slash = word.indexOf(QLatin1Char('/'));
-    *illum = word.left(slash);
+    *illum = slash < 0 ? QStringView(word) : QStringView(word).left(slash);
     *observer = slash < 0 ? 0 : word.midRef(slash + 1).toInt();
 }
 
@@ -74,51 +77,44 @@ LibraryInstrumentReadAccessor::LibraryInstrumentReadAccessor(InstrumentSource& i
 
 LibraryInstrumentReadAccessor::~LibraryInstrumentReadAccessor()
 {
+    // The colours of a read that did not get as far as handing them over.
+    for (const Listed& listed : m_colors)
+        delete listed.query.color;
     delete _dbSource;
 }
 
-void LibraryInstrumentReadAccessor::_PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key)
+void LibraryInstrumentReadAccessor::addColor(int key, const QueryColor& query, Ombrel::ColorLibraryColor* color)
 {
-    placeColorData({{key, color}});
+    // Keys come ascending: a colour goes after those listed before it.
+    auto listed = m_colors.end();
+    if (!m_colors.empty() && m_colors.back().key >= key)
+        listed = std::lower_bound(m_colors.begin(), m_colors.end(), key,
+                                  [](const Listed& l, int k) { return l.key < k; });
+    if (listed != m_colors.end() && listed->key == key) {
+        // A key listed again: the colour made for it before goes.
+        if (listed->query.color != color)
+            delete listed->query.color;
+        listed->query = query;
+    } else {
+        listed = m_colors.insert(listed, Listed{key, query});
+    }
+    listed->query.color = color;
 }
 
-void LibraryInstrumentReadAccessor::placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors)
+QMap<int, Ombrel::ColorLibraryColor*> LibraryInstrumentReadAccessor::takeColors()
 {
-    // A table's entry for a key, or null; the keys come ascending, so the
-    // walk of each table only goes forward.
-    auto cursor = [](const auto& table) {
-        return [it = table.cbegin(), end = table.cend()](int key) mutable {
-            while (it != end && it.key() < key)
-                ++it;
-            return it != end && it.key() == key ? &it.value() : nullptr;
-        };
-    };
-    auto reflectance = cursor(_reflectanceData);
-    auto lab = cursor(_labData);
-    auto lch = cursor(_lchData);
-    auto density = cursor(_densityData);
-    auto toneValue = cursor(_toneValueData);
-    auto toneValueIncrease = cursor(_toneValueIncreaseData);
-    auto tolerances = cursor(_tolerances);
-    for (auto c = colors.cbegin(); c != colors.cend(); ++c) {
-        Ombrel::ColorLibraryColor* color = c.value();
-        if (!color)
-            continue;
-        auto place = [&](auto& table, Ombrel::EColorSpace space) {
-            if (const auto* byFilter = table(c.key())) {
-                for (auto it = byFilter->cbegin(); it != byFilter->cend(); ++it)
-                    color->setColorData(it.value(), it.key(), space);
-            }
-        };
-        place(reflectance, Ombrel::ColorSpaceSpectral);
-        place(lab, Ombrel::ColorSpaceLab);
-        place(lch, Ombrel::ColorSpaceLch);
-        place(density, Ombrel::ColorSpaceDensity);
-        place(toneValue, Ombrel::ColorSpaceToneValue);
-        place(toneValueIncrease, Ombrel::ColorSpaceToneValueIncrease);
-        if (const QVector<Tolerance>* held = tolerances(c.key()))
-            color->addTolerances(*held);
-    }
+    QMap<int, Ombrel::ColorLibraryColor*> colors;
+    for (const Listed& listed : m_colors)
+        colors.insert(colors.cend(), listed.key, listed.query.color);
+    m_colors.clear();
+    return colors;
+}
+
+Ombrel::ColorLibraryColor* LibraryInstrumentReadAccessor::colorAt(int key) const
+{
+    const auto listed = std::lower_bound(m_colors.cbegin(), m_colors.cend(), key,
+                                         [](const Listed& l, int k) { return l.key < k; });
+    return listed != m_colors.cend() && listed->key == key ? listed->query.color : nullptr;
 }
 
 void LibraryInstrumentReadAccessor::_PostProcessColorMap(Ombrel::ColorLibrary& library,
@@ -153,54 +149,39 @@ bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& 
 
 void LibraryInstrumentReadAccessor::_PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications)
 {
-    // Colours of one read mostly share their specification objects: one that
-    // was just handed over is not looked up again.
-    const Ombrel::ColorSpecification* last = nullptr;
-    auto collect = [&](const auto& table, const SpecificationsMet& met) {
-        // What the query steps noted is what a walk of the table would meet
-        // first, in its order: the table is not walked again.
-        if (!met.overflow && met.entries == table.size()) {
-            for (const QSharedPointer<Ombrel::ColorSpecification>& specification : met.order)
-                specifications.AddSpecification(specification);
-            return;
-        }
-        for (const auto& byFilter : table) {
-            for (const auto& data : byFilter) {
-                const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
-                if (specification && specification.data() != last) {
-                    specifications.AddSpecification(specification);
-                    last = specification.data();
-                }
-            }
-        }
+    // The order is that of every colour's spectra, then every colour's
+    // L*a*b*, and so on, each colour's by measurement condition: one walk
+    // of the colours notes each space's specifications as they come, each
+    // object once. Colours of one read share a handful of objects; past a
+    // few dozen the collection's own look-up keeps each once.
+    static constexpr Ombrel::EColorSpace spaces[] = {
+        Ombrel::ColorSpaceSpectral, Ombrel::ColorSpaceLab,        Ombrel::ColorSpaceLch,
+        Ombrel::ColorSpaceDensity,  Ombrel::ColorSpaceToneValue, Ombrel::ColorSpaceToneValueIncrease};
+    constexpr int Remembered = 64;
+    // Each space's specifications, as the colours' data hold them.
+    QVarLengthArray<const QSharedPointer<Ombrel::ColorSpecification>*, 16> met[std::size(spaces)];
+    auto placeOf = [](Ombrel::EColorSpace space) {
+        return int(std::find(std::begin(spaces), std::end(spaces), space) - std::begin(spaces));
     };
-    collect(_reflectanceData, m_reflectanceMet);
-    collect(_labData, m_labMet);
-    collect(_lchData, m_lchMet);
-    collect(_densityData, m_densityMet);
-    collect(_toneValueData, m_toneValueMet);
-    collect(_toneValueIncreaseData, m_toneValueIncreaseMet);
-}
-
-template<class Table, class Sets>
-void LibraryInstrumentReadAccessor::keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets)
-{
-    table.insert(key, sets);
-    ++met.entries;
-    // The sets are by measurement condition, ascending, as the walk of the table meets them.
-    for (const auto& data : sets) {
-        const QSharedPointer<Ombrel::ColorSpecification>& specification = data.specification();
-        if (!specification || met.overflow)
-            continue;
-        const auto same = [&](const QSharedPointer<Ombrel::ColorSpecification>& noted) {
-            return noted.data() == specification.data();
-        };
-        if (std::any_of(met.order.cbegin(), met.order.cend(), same))
-            continue;
-        if (met.order.size() == SpecificationsMet::Kept)
-            met.overflow = true;
-        else
-            met.order.append(specification);
+    for (const Listed& listed : m_colors) {
+        listed.query.color->forEachColorData(
+            [&](Ombrel::EFilter, Ombrel::EColorSpace space, const Ombrel::ColorLibraryColor::ColorData* data) {
+                const QSharedPointer<Ombrel::ColorSpecification>& specification = data->specification();
+                const int place = placeOf(space);
+                if (!specification || place == int(std::size(spaces)))
+                    return;
+                auto& noted = met[place];
+                const auto same = [&](const QSharedPointer<Ombrel::ColorSpecification>* held) {
+                    return held->data() == specification.data();
+                };
+                if (noted.size() < Remembered && std::any_of(noted.cbegin(), noted.cend(), same))
+                    return;
+                noted.append(&specification);
+            });
+    }
+    for (const auto& noted : met) {
+        for (const QSharedPointer<Ombrel::ColorSpecification>* specification : noted)
+            specifications.AddSpecification(*specification);
     }
 }
 
@@ -348,7 +329,8 @@ void LibraryInstrumentReadAccessor::reserveColors(int count)
 {
     // Listing positions and indexes run from 1 to the count.
     m_indexes.fill(0, count + 1);
-    m_slotTypes.resize(count + 1);
+    m_slotTypes.resize((count + 1) * (SlotCount + 1));
+    m_colors.reserve(size_t(count));
 }
 
 bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& family, const QueryColor& color,
@@ -386,18 +368,19 @@ int LibraryInstrumentReadAccessor::firstColorKey(const QString& table)
 }
 
 QSharedPointer<Ombrel::ColorSpecification> LibraryInstrumentReadAccessor::specificationFor(Ombrel::EFilter filter,
-                                                                                           const QString& illum,
+                                                                                           QStringView illum,
                                                                                            int observer)
 {
     for (const QSharedPointer<Ombrel::ColorSpecification>& made : qAsConst(m_specifications)) {
-        if (made->filter() == filter && made->observer() == observer && made->illum() == illum)
+        if (made->filter() == filter && made->observer() == observer && QStringView(made->illum()) == illum)
             return made;
     }
     // A read meets a handful of conditions. Past a few dozen (an instrument
     // naming a new illuminant for each colour) each gets one of its own, so
     // the look-up stays short.
     constexpr int Kept = 32;
-    QSharedPointer<Ombrel::ColorSpecification> made = Ombrel::DefaultColorSpecification(filter, illum, observer);
+    QSharedPointer<Ombrel::ColorSpecification> made =
+        Ombrel::DefaultColorSpecification(filter, illum.toString(), observer);
     if (m_specifications.size() < Kept)
         m_specifications.append(made);
     return made;
@@ -423,15 +406,13 @@ LibraryInstrumentReadAccessor::Line LibraryInstrumentReadAccessor::SlotQuery::op
 
 // --- query steps ---
 
-bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, const QMap<int, QueryColor>& colors,
-                                                     Ombrel::EFilter cloudFilter)
+bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, Ombrel::EFilter cloudFilter)
 {
     static const Ombrel::EFilter conditions[] = {Ombrel::FilterM0, Ombrel::FilterM1, Ombrel::FilterM2,
                                                  Ombrel::FilterM3};
-    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
-        const QueryColor& color = it.value();
+    for (const Listed& listed : m_colors) {
+        const QueryColor& color = listed.query;
         const Subject subject(color.name, color.position);
-        QMap<Ombrel::EFilter, ColorDataDoubles> spectra;
         if (color.cloud) {
             // A cloud colour's spectrum comes from the cloud libraries kept locally.
             QList<QString> libraries;
@@ -444,11 +425,10 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                 const auto* data = dynamic_cast<const ColorDataDoubles*>(
                     found.colorData(cloudFilter, Ombrel::ColorSpaceSpectral));
                 if (data) {
-                    spectra.insert(cloudFilter, *data);
+                    color.color->setColorData(*data, cloudFilter, Ombrel::ColorSpaceSpectral);
                     break;
                 }
             }
-            keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
             continue;
         }
 
@@ -470,42 +450,42 @@ bool LibraryInstrumentReadAccessor::queryReflectance(const QueryFamily& family, 
                             tr("a spectrum of %1 values; %2 are needed.").arg(percents.size()).arg(ReflectanceCount));
             if (std::all_of(percents.cbegin(), percents.cend(), [](double value) { return value == 0.0; }))
                 continue; // all zeros: no data under this condition
-            QVector<double> values(ReflectanceCount);
+            auto data = std::make_unique<ColorDataDoubles>();
+            QVector<double>& values = data->values();
+            values.resize(ReflectanceCount);
             std::transform(percents.cbegin(), percents.cend(), values.begin(),
                            [](double value) { return value / 100.0; });
-            ColorDataDoubles data(values);
-            data.setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
-            spectra.insert(filter, data);
+            data->setSpecification(specificationFor(filter, QStringLiteral("D50"), 2));
+            color.color->setColorData(std::move(data), filter, Ombrel::ColorSpaceSpectral);
         }
-        keepSets(_reflectanceData, m_reflectanceMet, it.key(), spectra);
     }
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors,
-                                              Ombrel::EColorSpace space, const SlotReader& read,
-                                              const std::function<void(int key)>& done)
+bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, Ombrel::EColorSpace space,
+                                              const SlotReader& read)
 {
     const QString word = RecordVocabulary::colorSpaceWord(space);
-    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
-        const QueryColor& color = it.value();
+    for (const Listed& listed : m_colors) {
+        const QueryColor& color = listed.query;
         const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
             return false;
         // The slots' types, asked once per colour and kept for every later step.
-        if (index >= m_slotTypes.size())
-            m_slotTypes.resize(index + 1);
-        QVector<QString>& types = m_slotTypes[index];
-        const bool known = !types.isEmpty();
+        // The row's first entry says whether the types were asked.
+        if ((index + 1) * (SlotCount + 1) > m_slotTypes.size())
+            m_slotTypes.resize((index + 1) * (SlotCount + 1));
+        QString* const types = m_slotTypes.data() + index * (SlotCount + 1);
+        const bool known = !types[0].isNull();
         if (!known)
-            types.resize(SlotCount + 1);
+            types[0] = QStringLiteral("asked");
         SlotQuery query{commandPrefix(family.word, "GET COLORSPACE", index), 0};
         for (int slot = 1; slot <= SlotCount; ++slot) {
             query.slot = slot;
             if (!known && !askWord(query("TYPE"), subject, RecordVocabulary::colorSpaceTypes(), &types[slot]))
                 return false;
-            if (types.at(slot) != word)
+            if (types[slot] != word)
                 continue;
             const QString& reply = m_reply;
             if (!ask(query("VALID"), subject, m_reply))
@@ -513,10 +493,9 @@ bool LibraryInstrumentReadAccessor::walkSlots(const QueryFamily& family, const Q
             const std::optional<bool> valid = ReplyReader::flag(reply);
             if (!valid)
                 return fail(subject, query("VALID").text(), tr("\"%1\" is not a flag.").arg(reply.left(20)));
-            if (*valid && !read(subject, index, query))
+            if (*valid && !read(color, subject, index, query))
                 return false;
         }
-        done(it.key());
     }
     return true;
 }
@@ -532,20 +511,18 @@ bool LibraryInstrumentReadAccessor::readConditions(const Subject& subject, const
     QString illumObserver;
     if (!askWord(query("ILLUMOBS"), subject, RecordVocabulary::illuminantObservers(), &illumObserver))
         return false;
-    QString illum;
+    QStringView illum;
     int observer = 0;
     illumObs(illumObserver, &illum, &observer);
     *specification = specificationFor(*filter, illum, observer);
     return true;
 }
 
-bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const QMap<int, QueryColor>& colors,
-                                                Ombrel::EColorSpace space)
+bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, Ombrel::EColorSpace space)
 {
     if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
         return true;
-    QMap<Ombrel::EFilter, ColorDataLabLch> sets;
-    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
+    auto read = [&](const QueryColor& color, const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
         bool empty = false;
         if (!askNumbers(dataLine, subject, &empty, 3))
@@ -555,30 +532,24 @@ bool LibraryInstrumentReadAccessor::queryLabLch(const QueryFamily& family, const
         // L*, a*, b* (or L*, C*, h) by position; further numbers are not part of the value.
         if (m_numbers.size() < 3)
             return fail(subject, dataLine.text(), tr("\"%1\" does not hold three values.").arg(m_reply.left(40)));
-        ColorDataLabLch data(QVector<double>(m_numbers.cbegin(), m_numbers.cbegin() + 3));
+        auto data = std::make_unique<ColorDataLabLch>(QVector<double>(m_numbers.cbegin(), m_numbers.cbegin() + 3));
         Ombrel::EFilter filter = Ombrel::FilterM0;
         QSharedPointer<Ombrel::ColorSpecification> specification;
         if (!readConditions(subject, query, &filter, &specification))
             return false;
-        data.setSpecification(specification);
-        sets.insert(filter, data);
+        data->setSpecification(specification);
+        // A later slot of the same condition replaces an earlier one.
+        color.color->setColorData(std::move(data), filter, space);
         return true;
     };
-    auto done = [&](int key) {
-        // A colour without such data has no entry: most colours hold no L*C*h.
-        if (!sets.isEmpty())
-            keepSets(space == Ombrel::ColorSpaceLab ? _labData : _lchData,
-                     space == Ombrel::ColorSpaceLab ? m_labMet : m_lchMet, key, sets);
-        sets.clear();
-    };
-    return walkSlots(family, colors, space, read, done);
+    return walkSlots(family, space, read);
 }
 
-bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors)
+bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family)
 {
-    QMap<Ombrel::EFilter, ColorDataDensity> sets;
-    auto read = [&](const Subject& subject, int index, const SlotQuery& query) {
-        ColorDataDensity data;
+    auto read = [&](const QueryColor& color, const Subject& subject, int index, const SlotQuery& query) {
+        auto made = std::make_unique<ColorDataDensity>();
+        ColorDataDensity& data = *made;
         // The white base in the instrument's own words, never translated ones.
         Line baseLine;
         baseLine << family.word << " GET DENSITYBASE " << index;
@@ -616,29 +587,24 @@ bool LibraryInstrumentReadAccessor::queryDensity(const QueryFamily& family, cons
         if (!readConditions(subject, query, &filter, &specification))
             return false;
         data.setSpecification(specification);
-        sets.insert(filter, data);
+        color.color->setColorData(std::move(made), filter, Ombrel::ColorSpaceDensity);
         return true;
     };
-    auto done = [&](int key) {
-        keepSets(_densityData, m_densityMet, key, sets);
-        sets.clear();
-    };
-    return walkSlots(family, colors, Ombrel::ColorSpaceDensity, read, done);
+    return walkSlots(family, Ombrel::ColorSpaceDensity, read);
 }
 
-bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors,
-                                                    Ombrel::EColorSpace space)
+bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, Ombrel::EColorSpace space)
 {
     if (space != Ombrel::ColorSpaceToneValue && space != Ombrel::ColorSpaceToneValueIncrease)
         return true;
-    QMap<Ombrel::EFilter, ColorDataToneValue> sets;
-    auto read = [&](const Subject& subject, int, const SlotQuery& query) {
+    auto read = [&](const QueryColor& color, const Subject& subject, int, const SlotQuery& query) {
         const Line dataLine = query("DATA");
         bool empty = false;
         if (!askNumbers(dataLine, subject, &empty))
             return false;
         const double value = m_numbers.value(0);
-        ColorDataToneValue data;
+        auto made = std::make_unique<ColorDataToneValue>();
+        ColorDataToneValue& data = *made;
         data.values().fill(0.0, std::max(1, int(m_numbers.size())));
         QString status;
         if (!askWord(query("DENSITYSTATUS"), subject, RecordVocabulary::densityStatuses(), &status))
@@ -652,22 +618,16 @@ bool LibraryInstrumentReadAccessor::queryToneValues(const QueryFamily& family, c
         if (!readConditions(subject, query, &filter, &specification))
             return false;
         data.setSpecification(specification);
-        sets.insert(filter, data);
+        color.color->setColorData(std::move(made), filter, space);
         return true;
     };
-    auto done = [&](int key) {
-        if (!sets.isEmpty())
-            keepSets(space == Ombrel::ColorSpaceToneValue ? _toneValueData : _toneValueIncreaseData,
-                     space == Ombrel::ColorSpaceToneValue ? m_toneValueMet : m_toneValueIncreaseMet, key, sets);
-        sets.clear();
-    };
-    return walkSlots(family, colors, space, read, done);
+    return walkSlots(family, space, read);
 }
 
-bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors)
+bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family)
 {
-    for (auto it = colors.cbegin(); it != colors.cend(); ++it) {
-        const QueryColor& color = it.value();
+    for (const Listed& listed : m_colors) {
+        const QueryColor& color = listed.query;
         const Subject subject(color.name, color.position);
         int index = 0;
         if (!selectColor(family, color, &index))
@@ -737,7 +697,7 @@ bool LibraryInstrumentReadAccessor::queryTolerances(const QueryFamily& family, c
                 tolerance.SetCoefficient(k + 1, parts.value(k));
             if (kind == Tolerance::ToleranceDDensity && !family.densityLimitsPositiveOnly)
                 placeSpotDensityLimit(tolerance);
-            _tolerances[it.key()].append(tolerance);
+            color.color->addTolerance(tolerance);
         }
     }
     return true;

@@ -17,11 +17,13 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QByteArray>
 #include <QVector>
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 class DBSource;
 class InstrumentSource;
@@ -33,10 +35,11 @@ class ColorSpecificationCollection;
 } // namespace Ombrel
 
 // Reads one colour library or job template stored on the instrument into the
-// core model, one query per value. The subclass selects and lists the library;
-// this class runs the query steps in a fixed order, keeps what they report in
-// per-colour tables (colour key -> measurement condition -> data) and assembles
-// each colour from them.
+// core model, one query per value. The subclass selects and lists the library,
+// making each colour as it lists it (addColor()); this class runs the query
+// steps in a fixed order, each of which puts what it reads straight into the
+// colour's own data objects, and hands the colours over at the end
+// (takeColors()).
 //
 // The instrument's replies are outside input, read through ReplyReader. A
 // reply that is not of the form its command promises (a count or index that
@@ -146,6 +149,8 @@ protected:
         QString name;              // for messages only
         Ombrel::EColorType colorType = Ombrel::ColorTypeNone;
         bool cloud = false;        // a job template's cloud patch
+        // The colour the steps read into; the accessor owns it until takeColors().
+        Ombrel::ColorLibraryColor* color = nullptr;
     };
     // What differs between the standard and the patch queries.
     struct QueryFamily
@@ -158,7 +163,6 @@ protected:
     // --- steps ---
     virtual bool _DidSelectLibrary(const QString& name) = 0;
     virtual bool _DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString& name) = 0;
-    virtual void _PostProcessSingleColorGet(Ombrel::ColorLibraryColor* color, int key);
     virtual void _PostProcessColorMap(Ombrel::ColorLibrary& library,
                                       const QMap<int, Ombrel::ColorLibraryColor*>& colors);
     virtual bool _DidGetTolerances(const QString& name) = 0;
@@ -175,23 +179,28 @@ protected:
     // the query steps and the colour specifications; false at the first step
     // that fails.
     bool _DidPrepareGetLibrary(Ombrel::ColorLibrary& library);
-    // Hands each colour of `colors` its data and tolerances from the tables,
-    // keys ascending, as _PostProcessSingleColorGet() does for one: each
-    // table is walked once beside the colours, not searched for each.
-    void placeColorData(const QMap<int, Ombrel::ColorLibraryColor*>& colors);
-    // Hands each distinct specification of the tables to the collection:
-    // spectral, L*a*b*, L*C*h, density, tone value, tone-value increase, each
-    // by colour key and measurement condition.
+    // Hands each distinct specification of the colours' data to the
+    // collection: spectral, L*a*b*, L*C*h, density, tone value, tone-value
+    // increase, each by colour key and measurement condition.
     void _PopulateColorSpecifications(Ombrel::ColorSpecificationCollection& specifications);
 
-    // --- the query steps, once for both families ---
+    // The colour listed under `key` (keys ascending, as listed), addressed
+    // by `query`; the accessor owns `color` (not null) from here on and deletes it
+    // unless takeColors() hands it over.
+    void addColor(int key, const QueryColor& query, Ombrel::ColorLibraryColor* color);
+    // The colour listed under `key`, or null.
+    Ombrel::ColorLibraryColor* colorAt(int key) const;
+    // Hands every colour over with its data, keys ascending; the accessor
+    // keeps none.
+    QMap<int, Ombrel::ColorLibraryColor*> takeColors();
+
+    // --- the query steps, once for both families, over the colours listed ---
     // `cloudFilter`: the condition a cloud colour's spectrum is taken for.
-    bool queryReflectance(const QueryFamily& family, const QMap<int, QueryColor>& colors,
-                          Ombrel::EFilter cloudFilter);
-    bool queryLabLch(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
-    bool queryDensity(const QueryFamily& family, const QMap<int, QueryColor>& colors);
-    bool queryToneValues(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space);
-    bool queryTolerances(const QueryFamily& family, const QMap<int, QueryColor>& colors);
+    bool queryReflectance(const QueryFamily& family, Ombrel::EFilter cloudFilter);
+    bool queryLabLch(const QueryFamily& family, Ombrel::EColorSpace space);
+    bool queryDensity(const QueryFamily& family);
+    bool queryToneValues(const QueryFamily& family, Ombrel::EColorSpace space);
+    bool queryTolerances(const QueryFamily& family);
 
     // What a failed read names in its message: a colour's name, or its
     // position when it has none, or a text given whole. Made into text only
@@ -215,13 +224,12 @@ protected:
         int slot = 0;
         Line operator()(const char* what) const;
     };
-    // Reads one slot of the colour `index`; false ends the read.
-    using SlotReader = std::function<bool(const Subject& subject, int index, const SlotQuery& query)>;
+    // Reads one slot of `color`, at `index` on the instrument, into it; false ends the read.
+    using SlotReader =
+        std::function<bool(const QueryColor& color, const Subject& subject, int index, const SlotQuery& query)>;
     // For each colour the instrument selects, calls `read` for every slot whose
-    // type is the word of `space` and whose data is valid, then `done` with the
-    // colour's key.
-    bool walkSlots(const QueryFamily& family, const QMap<int, QueryColor>& colors, Ombrel::EColorSpace space,
-                   const SlotReader& read, const std::function<void(int key)>& done);
+    // type is the word of `space` and whose data is valid.
+    bool walkSlots(const QueryFamily& family, Ombrel::EColorSpace space, const SlotReader& read);
     // The slot's measurement condition and the specification of its illuminant/observer.
     bool readConditions(const Subject& subject, const SlotQuery& query, Ombrel::EFilter* filter,
                         QSharedPointer<Ombrel::ColorSpecification>* specification);
@@ -274,34 +282,13 @@ protected:
     // The instrument's specification of a measurement condition under an
     // illuminant and observer. Specifications do not change once made: one
     // object serves every colour data of the read that has the same three.
-    QSharedPointer<Ombrel::ColorSpecification> specificationFor(Ombrel::EFilter filter, const QString& illum,
+    QSharedPointer<Ombrel::ColorSpecification> specificationFor(Ombrel::EFilter filter, QStringView illum,
                                                                 int observer);
 
     DBSource* _dbSource = nullptr;
     InstrumentSource* _instrumentSource = nullptr;
-    QMap<int, QVector<Tolerance>> _tolerances;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataDoubles>> _reflectanceData;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataLabLch>> _labData;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataLabLch>> _lchData;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataDensity>> _densityData;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueData;
-    QMap<int, QMap<Ombrel::EFilter, Ombrel::ColorLibraryColor::ColorDataToneValue>> _toneValueIncreaseData;
 
 private:
-    // The specifications of one table in the order _PopulateColorSpecifications()
-    // meets them, noted as the query steps fill the table, keys ascending: each
-    // distinct one once, and the number of entries the steps made. They stand
-    // for the table only while it holds just those entries and they are few.
-    struct SpecificationsMet
-    {
-        static constexpr int Kept = 64;
-        int entries = 0;
-        bool overflow = false;
-        QVector<QSharedPointer<Ombrel::ColorSpecification>> order;
-    };
-    // Enters the colour's sets under `key` and notes their specifications.
-    template<class Table, class Sets>
-    void keepSets(Table& table, SpecificationsMet& met, int key, const Sets& sets);
 
     // Selects the colour and asks for its index, whatever was asked before.
     bool selectColorOnInstrument(const QueryFamily& family, const QueryColor& color, int* index);
@@ -316,10 +303,18 @@ private:
     QVector<double> m_numbers;
     // By listing position: the index the instrument gave the colour (0: not yet selected).
     QVector<int> m_indexes;
-    // By colour index: the type word of each colour-space slot (1-based);
-    // empty until asked.
-    QVector<QVector<QString>> m_slotTypes;
-    SpecificationsMet m_reflectanceMet, m_labMet, m_lchMet, m_densityMet, m_toneValueMet, m_toneValueIncreaseMet;
+    // By colour index, a row of SlotCount + 1: the type word of each
+    // colour-space slot (1-based); the row's first entry is null until the
+    // types are asked.
+    QVector<QString> m_slotTypes;
+    // How the query steps address each colour, and the colour they read
+    // into; keys ascending.
+    struct Listed
+    {
+        int key;
+        QueryColor query;
+    };
+    std::vector<Listed> m_colors;
     // The first specifications made in this read, for specificationFor.
     QVector<QSharedPointer<Ombrel::ColorSpecification>> m_specifications;
 };

@@ -9,8 +9,8 @@
 using Ombrel::ColorLibraryColor;
 
 // The read framework without an instrument: the order of the steps, the stop at
-// the first failing one, how a colour is put together from the tables, and the
-// order in which the specifications reach the library.
+// the first failing one, how the colours read are handed over, and the order in
+// which the specifications reach the library.
 class tst_LibraryInstrumentReadAccessor : public QObject
 {
     Q_OBJECT
@@ -20,8 +20,8 @@ private slots:
     void stepsRunInOrder();
     void firstFailingStepEndsThePreparation_data();
     void firstFailingStepEndsThePreparation();
-    void colourIsAssembledFromTheTables();
-    void specificationsFollowTheTables();
+    void coloursAreHandedOverByKey();
+    void specificationsFollowTheColours();
     void commandLinesOfAnyLength_data();
     void commandLinesOfAnyLength();
 };
@@ -29,7 +29,7 @@ private slots:
 namespace {
 
 // Records the steps it is asked for; the step named `failAt` answers false.
-// The tables are filled by the test.
+// The colours are listed by the test.
 class RecordingAccessor : public LibraryInstrumentReadAccessor
 {
 public:
@@ -71,11 +71,18 @@ public:
     ColorLibraryColor* _CreateColor() override { return new ColorLibraryColor; }
 
     using LibraryInstrumentReadAccessor::_DidPrepareGetLibrary;
-    using LibraryInstrumentReadAccessor::_PostProcessSingleColorGet;
-    using LibraryInstrumentReadAccessor::_labData;
-    using LibraryInstrumentReadAccessor::_reflectanceData;
-    using LibraryInstrumentReadAccessor::_tolerances;
-    using LibraryInstrumentReadAccessor::_toneValueIncreaseData;
+    using LibraryInstrumentReadAccessor::takeColors;
+
+    // Lists a colour under `key` that holds `data` under `filter`.
+    ColorLibraryColor* list(int key, const ColorLibraryColor::ColorData& data, Ombrel::EFilter filter,
+                            Ombrel::EColorSpace space)
+    {
+        auto* color = new ColorLibraryColor;
+        color->setName(QStringLiteral("Colour %1").arg(key));
+        color->setColorData(data, filter, space);
+        addColor(key, QueryColor{key, color->name(), Ombrel::ColorTypeNone, false}, color);
+        return color;
+    }
 };
 
 const QStringList AllSteps{QStringLiteral("readonly"),     QStringLiteral("reflectance"),
@@ -96,13 +103,6 @@ ColorLibraryColor::ColorDataLabLch labData(double l, const QSharedPointer<Ombrel
     ColorLibraryColor::ColorDataLabLch data(QVector<double>{l, 0, 0});
     data.setSpecification(spec);
     return data;
-}
-
-Tolerance toleranceOf(Tolerance::EToleranceType kind)
-{
-    Tolerance t;
-    t.SetToleranceType(kind);
-    return t;
 }
 
 } // namespace
@@ -144,65 +144,57 @@ void tst_LibraryInstrumentReadAccessor::firstFailingStepEndsThePreparation()
     QCOMPARE(accessor.steps, AllSteps.mid(0, failing + 1));
 }
 
-void tst_LibraryInstrumentReadAccessor::colourIsAssembledFromTheTables()
+void tst_LibraryInstrumentReadAccessor::coloursAreHandedOverByKey()
 {
-    InstrumentSource source(nullptr);
-    RecordingAccessor accessor(source);
     const auto m0 = Ombrel::DefaultColorSpecification(Ombrel::FilterM0);
-    const auto m2 = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
-    accessor._reflectanceData[5].insert(Ombrel::FilterM0, spectral(0.2, m0));
-    accessor._reflectanceData[5].insert(Ombrel::FilterM2, spectral(0.4, m2));
-    accessor._labData[5].insert(Ombrel::FilterM1, labData(61, m0));
-    ColorLibraryColor::ColorDataToneValue tvi;
-    tvi.setValues({12.5});
-    accessor._toneValueIncreaseData[5].insert(Ombrel::FilterM0, tvi);
-    accessor._tolerances[5] = {toleranceOf(Tolerance::ToleranceDE00)};
-    accessor._tolerances[6] = {toleranceOf(Tolerance::ToleranceDE)};
-
-    ColorLibraryColor color;
-    color.setColorData(labData(40, m0), Ombrel::FilterM1, Ombrel::ColorSpaceLab);
-    color.addTolerance(toleranceOf(Tolerance::ToleranceDLab));
-    accessor._PostProcessSingleColorGet(&color, 5);
-
-    QVERIFY(color.HasReflectanceData(Ombrel::FilterM0));
-    QVERIFY(!color.HasReflectanceData(Ombrel::FilterM1));
-    QVERIFY(color.HasReflectanceData(Ombrel::FilterM2));
-    QVERIFY(!color.HasReflectanceData(Ombrel::FilterM3));
+    QMap<int, ColorLibraryColor*> colors;
+    ColorLibraryColor* five = nullptr;
+    ColorLibraryColor* two = nullptr;
+    {
+        InstrumentSource source(nullptr);
+        RecordingAccessor accessor(source);
+        five = accessor.list(5, spectral(0.2, m0), Ombrel::FilterM0, Ombrel::ColorSpaceSpectral);
+        two = accessor.list(2, labData(61, m0), Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+        QVERIFY(accessor._DidPrepareGetLibrary(*std::make_unique<Ombrel::ColorLibrary>()));
+        colors = accessor.takeColors();
+        QVERIFY(accessor.takeColors().isEmpty()); // handed over once
+    }
+    // The colours outlive the accessor, with the data the steps put into them.
+    QCOMPARE(colors.keys(), (QList<int>{2, 5}));
+    QCOMPARE(colors.value(2), two);
+    QCOMPARE(colors.value(5), five);
+    QVERIFY(five->HasReflectanceData(Ombrel::FilterM0));
     const auto* lab = dynamic_cast<const ColorLibraryColor::ColorDataDoubles*>(
-        color.colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab));
-    QCOMPARE(lab->values().first(), 61.0); // the table's set replaces the one held
-    QVERIFY(color.colorData(Ombrel::FilterM0, Ombrel::ColorSpaceToneValueIncrease));
-    QCOMPARE(color.tolerances().size(), 2); // appended to those held
-    QCOMPARE(color.tolerances().at(0).GetToleranceType(), Tolerance::ToleranceDLab);
-    QCOMPARE(color.tolerances().at(1).GetToleranceType(), Tolerance::ToleranceDE00);
-
-    // A key with tolerances only gets just them.
-    ColorLibraryColor other;
-    accessor._PostProcessSingleColorGet(&other, 6);
-    QVERIFY(other.colorDataMap().isEmpty());
-    QCOMPARE(other.tolerances().size(), 1);
+        two->colorData(Ombrel::FilterM1, Ombrel::ColorSpaceLab));
+    QVERIFY(lab);
+    QCOMPARE(lab->values().first(), 61.0);
+    qDeleteAll(colors);
 }
 
-void tst_LibraryInstrumentReadAccessor::specificationsFollowTheTables()
+void tst_LibraryInstrumentReadAccessor::specificationsFollowTheColours()
 {
     InstrumentSource source(nullptr);
     RecordingAccessor accessor(source);
     const auto a = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
     const auto b = Ombrel::DefaultColorSpecification(Ombrel::FilterM0, QStringLiteral("D65"), 10);
     const auto equalToA = Ombrel::DefaultColorSpecification(Ombrel::FilterM1);
-    // Key 3 comes first, but the whole spectral table is walked before L*a*b*.
-    accessor._reflectanceData[7].insert(Ombrel::FilterM1, spectral(0.3, a));
-    accessor._reflectanceData[9].insert(Ombrel::FilterM1, spectral(0.5, equalToA));
-    accessor._labData[3].insert(Ombrel::FilterM0, labData(50, b));
+    // Key 3 comes first, but every colour's spectra are taken before L*a*b*.
+    accessor.list(7, spectral(0.3, a), Ombrel::FilterM1, Ombrel::ColorSpaceSpectral);
+    accessor.list(9, spectral(0.5, equalToA), Ombrel::FilterM1, Ombrel::ColorSpaceSpectral);
+    ColorLibraryColor* three = accessor.list(3, labData(50, b), Ombrel::FilterM0, Ombrel::ColorSpaceLab);
+    // A spectrum of key 3 comes before those of keys 7 and 9.
+    const auto c = Ombrel::DefaultColorSpecification(Ombrel::FilterM2);
+    three->setColorData(spectral(0.1, c), Ombrel::FilterM2, Ombrel::ColorSpaceSpectral);
 
     Ombrel::ColorLibrary library;
     const auto held = Ombrel::DefaultColorSpecification(Ombrel::FilterM0, QStringLiteral("D65"), 10);
     library.colorSpecifications().AddSpecification(held);
     QVERIFY(accessor._DidPrepareGetLibrary(library));
     const Ombrel::ColorSpecificationCollection& specs = library.colorSpecifications();
-    QCOMPARE(specs.size(), 2);
+    QCOMPARE(specs.size(), 3);
     QCOMPARE(specs.at(0), held); // equal to B: B adds nothing
-    QCOMPARE(specs.at(1), a);
+    QCOMPARE(specs.at(1), c);
+    QCOMPARE(specs.at(2), a);
 }
 
 void tst_LibraryInstrumentReadAccessor::commandLinesOfAnyLength_data()
