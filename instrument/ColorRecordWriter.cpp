@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QStringView>
 
+#include <double-conversion/double-conversion.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <iterator>
 #include <initializer_list>
@@ -414,7 +417,61 @@ bool ColorRecordWriter::ArrivesWithoutColorData(const Ombrel::ColorLibraryColor&
 QString ColorRecordWriter::FormatNumber(double value)
 {
     // Adding zero turns -0 into 0.
-    return QString::number(value + 0.0, 'g', 6);
+    value += 0.0;
+    if (!std::isfinite(value))
+        return QString::number(value, 'g', 6);
+    // The digits come from the same conversion library Qt's own
+    // QString::number(value, 'g', 6) uses (it rounds the exact binary value,
+    // ties included, as Qt does); the text is laid out as Qt lays it out:
+    // trailing zeros dropped, the exponent form below 1e-4 and from 1e6 on,
+    // its exponent signed and of at least two digits. Without QLocale's
+    // general path a record's many numbers cost about half as much.
+    using Converter = double_conversion::DoubleToStringConverter;
+    char digits[8];
+    bool negative = false;
+    int length = 0;
+    int point = 0;
+    Converter::DoubleToAscii(value, Converter::PRECISION, 6, digits, int(sizeof digits), &negative, &length, &point);
+    if (value == 0.0)
+        return QStringLiteral("0");
+    while (length > 1 && digits[length - 1] == '0')
+        --length;
+    char text[16];
+    int n = 0;
+    if (negative)
+        text[n++] = '-';
+    const int exponent = point - 1;
+    if (exponent < -4 || exponent >= 6) {
+        text[n++] = digits[0];
+        if (length > 1) {
+            text[n++] = '.';
+            for (int i = 1; i < length; ++i)
+                text[n++] = digits[i];
+        }
+        text[n++] = 'e';
+        text[n++] = exponent < 0 ? '-' : '+';
+        const int magnitude = std::abs(exponent);
+        if (magnitude >= 100)
+            text[n++] = char('0' + magnitude / 100);
+        text[n++] = char('0' + magnitude / 10 % 10);
+        text[n++] = char('0' + magnitude % 10);
+    } else if (point <= 0) {
+        text[n++] = '0';
+        text[n++] = '.';
+        for (int i = 0; i < -point; ++i)
+            text[n++] = '0';
+        for (int i = 0; i < length; ++i)
+            text[n++] = digits[i];
+    } else {
+        for (int i = 0; i < point; ++i)
+            text[n++] = i < length ? digits[i] : '0';
+        if (length > point) {
+            text[n++] = '.';
+            for (int i = point; i < length; ++i)
+                text[n++] = digits[i];
+        }
+    }
+    return QString::fromLatin1(text, n);
 }
 
 QString ColorRecordWriter::FormatReflectance(double fraction)

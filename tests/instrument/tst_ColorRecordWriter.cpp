@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cstring>
+
 using Ombrel::ColorLibraryColor;
 using Command = ColorRecordWriter::Command;
 
@@ -28,6 +30,8 @@ private slots:
     void workedExampleOnTheInstrument();
     void numberFormats_data();
     void numberFormats();
+    void numbersAsQtWritesThem_data();
+    void numbersAsQtWritesThem();
     void spectralOnly();
     void colorDataCarried_data();
     void colorDataCarried();
@@ -241,6 +245,52 @@ void tst_ColorRecordWriter::numberFormats()
                             : kind == QLatin1String("reflectance") ? ColorRecordWriter::FormatReflectance(value)
                                                                    : ColorRecordWriter::FormatRecipeAmount(value);
     QCOMPARE(formatted, text);
+}
+
+// The writer lays numbers out itself; a record must carry exactly what
+// QString::number(value, 'g', 6) gives, so that lines are the same whichever
+// way they are made: rounding ties, carries into a new digit, the edges of
+// the exponent form and values from the whole range of doubles.
+void tst_ColorRecordWriter::numbersAsQtWritesThem_data()
+{
+    QTest::addColumn<QVector<double>>("values");
+
+    QTest::newRow("ties of the seventh digit") << QVector<double>{3.140625, 12.34375, 0.15625, 1234565.0, 1234575.0,
+                                                                  8.0000005e-1, 100.0009765625, 2.0000005};
+    QTest::newRow("carries") << QVector<double>{999999.5, 999999.4, 99.99995, 9.9999950e-5, 0.000999999, 9999995.0};
+    QTest::newRow("exponent edges") << QVector<double>{1e-4, 9.9999e-5, 1e-5, 1e6, 999999.0, 123456.0, 1e100, 1e-100,
+                                                       1.7976931348623157e308, 5e-324, 2.2250738585072014e-308};
+    QTest::newRow("signs and specials") << QVector<double>{-0.0, 0.0, -1.5, -1e-7, -1e7, qInf(), -qInf(), qQNaN()};
+
+    QVector<double> reflectances;
+    QVector<double> anyDouble;
+    quint64 state = 0x9E3779B97F4A7C15ULL;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 100000; ++i) {
+        reflectances << double(next() % 100000001) / 1000000.0 << double(next() >> 11) / double(1ULL << 53) * 100.0;
+        const quint64 bits = next();
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        anyDouble << value;
+    }
+    QTest::newRow("percentages") << reflectances;
+    QTest::newRow("any bit pattern") << anyDouble;
+}
+
+void tst_ColorRecordWriter::numbersAsQtWritesThem()
+{
+    QFETCH(QVector<double>, values);
+    for (const double value : values) {
+        const QString expected = QString::number(value + 0.0, 'g', 6);
+        if (ColorRecordWriter::FormatNumber(value) != expected)
+            QFAIL(qPrintable(QStringLiteral("%1: %2, not %3")
+                                 .arg(QString::number(value, 'g', 17), ColorRecordWriter::FormatNumber(value), expected)));
+    }
 }
 
 void tst_ColorRecordWriter::spectralOnly()
