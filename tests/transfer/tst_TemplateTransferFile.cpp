@@ -31,6 +31,7 @@ private slots:
     void measurementSections_data();
     void measurementSections();
     void solidWithTwoDensityRowsIsWrittenOnce();
+    void patchesOfOneColourEachCarryItsRows();
     void refusedExports_data();
     void refusedExports();
     void writeErrorIsAFailure();
@@ -293,6 +294,34 @@ void tst_TemplateTransferFile::solidWithTwoDensityRowsIsWrittenOnce()
     // The row of the template's density condition.
     QVERIFY(text.contains(QStringLiteral("ColorResponse=490\n")));
     QVERIFY(text.contains(QStringLiteral("Data=1.45 480 0 0\n")));
+}
+
+// Two patches of one colour, between two other colours: each patch gets the
+// colour's spectra, L*a*b* values and tolerances, the others only their own.
+void tst_TemplateTransferFile::patchesOfOneColourEachCarryItsRows()
+{
+    int t = 0;
+    const int spec = bareTemplate(&t);
+    const int before = TemplateRows::addPatch(t, QStringLiteral("A"), QStringLiteral("{a}"), Patch{2, 5});
+    const int shared = TemplateRows::addPatch(t, QStringLiteral("B"), QStringLiteral("{b}"), Patch{2, 5});
+    Patch tint{3, 5};
+    tint.percentage = 50;
+    TemplateRows::insert(QStringLiteral("patch_types"),
+                         {QStringLiteral("color_id"), QStringLiteral("patchType"), QStringLiteral("patchColorType"),
+                          QStringLiteral("percentage")},
+                         {shared, tint.patchType, tint.colorType, tint.percentage});
+    const int after = TemplateRows::addPatch(t, QStringLiteral("C"), QStringLiteral("{c}"), Patch{2, 5});
+    TemplateRows::addLab(after, spec, QStringLiteral("M2"), 70, 0, 0);
+    TemplateRows::addReflectance(shared, spec, QStringLiteral("M1"), 0.5, 0.001);
+    TemplateRows::addLab(shared, spec, QStringLiteral("M1"), 50, 1, 2);
+    TemplateRows::addLab(before, spec, QStringLiteral("M0"), 90, 0, 0);
+    TemplateRows::addTolerance(shared, 1, QStringLiteral("dE00"), QStringLiteral("Process Color Cyan"),
+                               QStringLiteral("D50/2"), {2, 1, 1, 1});
+    const QString text = exported();
+    QCOMPARE(shape(text), QStringLiteral("CalStd Lab CalStd Refl Lab Refl CalStd Lab CalStd Lab"));
+    QCOMPARE(text.count(QStringLiteral("Refl=M1 50 50.1 ")), 2);
+    QCOMPARE(text.count(QStringLiteral("Data=50 1 2\n")), 2);
+    QCOMPARE(text.count(QStringLiteral("[Tolerance]\nType=dE00\n")), 2);
 }
 
 void tst_TemplateTransferFile::refusedExports_data()
