@@ -41,6 +41,8 @@ private slots:
     void instrumentTemplateComesBackAsItWas();
 
 private:
+    void throughTheInstrument(Ombrel::ColorLibrary& original, const QString& name, Ombrel::ColorLibrary& stored,
+                              Ombrel::ColorLibrary& fromInstrument);
     OmbrelSimControl m_sim;
     std::unique_ptr<TestDatabase> m_database;
     DBSource m_source;
@@ -230,6 +232,24 @@ void tst_DatabaseInstrumentRoundTrip::cleanupTestCase()
     spectro.FreeDLL();
 }
 
+// `original` stored in the local database as `name` and read from there
+// into `stored`, which is copied to the instrument and read back from it
+// into `fromInstrument`.
+void tst_DatabaseInstrumentRoundTrip::throughTheInstrument(Ombrel::ColorLibrary& original, const QString& name,
+                                                           Ombrel::ColorLibrary& stored,
+                                                           Ombrel::ColorLibrary& fromInstrument)
+{
+    QString given = name;
+    QVERIFY(m_source.DidSetColorLibrary(original, given));
+    QCOMPARE(given, name);
+    QVERIFY(m_source.DidGetColorLibrary(stored, name));
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    QVERIFY2(instrument.DidSetColorLibrary(stored, given), qPrintable(instrument.lastTransferError()));
+    QCOMPARE(given, name);
+    QVERIFY2(instrument.DidGetColorLibrary(fromInstrument, name), qPrintable(instrument.lastTransferError()));
+}
+
 void tst_DatabaseInstrumentRoundTrip::colorLibrary()
 {
     // A neutral grey (50, 0, 0) and a dark colour (0, -1, -1), read-only, with
@@ -240,16 +260,11 @@ void tst_DatabaseInstrumentRoundTrip::colorLibrary()
     for (ColorLibraryColor* color : original.colors())
         color->tolerances() = libraryTolerances();
     QString name = QStringLiteral("Inks");
-    QVERIFY(m_source.DidSetColorLibrary(original, name));
-
     Ombrel::ColorLibrary stored;
-    QVERIFY(m_source.DidGetColorLibrary(stored, name));
-    InstrumentSource instrument(nullptr);
-    instrument.setLibraryProvider(&m_provider);
-    QVERIFY2(instrument.DidSetColorLibrary(stored, name), qPrintable(instrument.lastTransferError()));
-
     Ombrel::ColorLibrary fromInstrument;
-    QVERIFY2(instrument.DidGetColorLibrary(fromInstrument, name), qPrintable(instrument.lastTransferError()));
+    throughTheInstrument(original, name, stored, fromInstrument);
+    if (QTest::currentTestFailed())
+        return;
     QString back = name;
     QVERIFY(m_source.DidSetColorLibrary(fromInstrument, back));
     QVERIFY(back != name); // "Inks" is taken: the copy gets a name of its own
@@ -313,14 +328,11 @@ void tst_DatabaseInstrumentRoundTrip::stagedLibraryIsStoredAsRead()
         color->setName(QString::fromUtf8("Grün Łódź ") + QString::number(i + 1));
     }
     QString name = QString::fromUtf8("Farben é");
-    QVERIFY(m_source.DidSetColorLibrary(original, name));
     Ombrel::ColorLibrary stored;
-    QVERIFY(m_source.DidGetColorLibrary(stored, name));
-    InstrumentSource instrument(nullptr);
-    instrument.setLibraryProvider(&m_provider);
-    QVERIFY2(instrument.DidSetColorLibrary(stored, name), qPrintable(instrument.lastTransferError()));
     Ombrel::ColorLibrary fromInstrument;
-    QVERIFY2(instrument.DidGetColorLibrary(fromInstrument, name), qPrintable(instrument.lastTransferError()));
+    throughTheInstrument(original, name, stored, fromInstrument);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(fromInstrument.isReadOnly());
     QCOMPARE(fromInstrument.colorCount(), 4);
 

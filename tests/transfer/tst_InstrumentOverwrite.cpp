@@ -52,6 +52,17 @@ private:
     {
         return f.m_local.deleteColorLibrary(GeneralListItem{name, QString(), GeneralListItem::E_ColorLibrary, false});
     }
+    // Overwrites the library `name` with T::newLibrary() while the instrument
+    // answers every store of a colour with garbage and stores nothing.
+    InstrumentOverwrite::Outcome overwriteWithStoresGarbled(InstrumentOverwrite& overwrite,
+                                                            Ombrel::ColorLibrary& incoming, const QString& name)
+    {
+        f.m_sim.AnswerCommands("^STANDARD STORE", T::Garbage);
+        T::newLibrary(incoming);
+        const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(incoming, name);
+        f.m_sim.AnswerCommands(nullptr, nullptr);
+        return outcome;
+    }
 
     // Runs one path on the instrument as restart() left it: whether it was
     // told done, and what both sides hold afterwards (the instrument's
@@ -383,12 +394,9 @@ void tst_InstrumentOverwrite::storeAnsweredButNotCarriedOutKeepsTheOldLibrary()
 {
     const QString libraryName = T::itemName(T::Action::Overwrite, T::Item::Library);
     QVERIFY(f.restart());
-    f.m_sim.AnswerCommands("^STANDARD STORE", T::Garbage);
     InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
     Ombrel::ColorLibrary incoming;
-    T::newLibrary(incoming);
-    const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(incoming, libraryName);
-    f.m_sim.AnswerCommands(nullptr, nullptr);
+    const InstrumentOverwrite::Outcome outcome = overwriteWithStoresGarbled(overwrite, incoming, libraryName);
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::StoredLocally);
     QVERIFY2(overwrite.storedName().startsWith(QLatin1String("Inks (instrument)")), qPrintable(overwrite.storedName()));
     QCOMPARE(localColors(overwrite.storedName()), QStringLiteral("Old 1,Old 2"));
@@ -424,12 +432,9 @@ void tst_InstrumentOverwrite::oldLibraryStaysStagedWhenTheDatabaseRefusesIt()
     QSqlQuery refuse;
     QVERIFY(refuse.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_libraries BEFORE INSERT ON main.color_libraries "
                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    f.m_sim.AnswerCommands("^STANDARD STORE", T::Garbage);
     InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
     Ombrel::ColorLibrary incoming;
-    T::newLibrary(incoming);
-    const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(incoming, libraryName);
-    f.m_sim.AnswerCommands(nullptr, nullptr);
+    const InstrumentOverwrite::Outcome outcome = overwriteWithStoresGarbled(overwrite, incoming, libraryName);
     QVERIFY(refuse.exec(QStringLiteral("DROP TRIGGER temp.refuse_libraries")));
 
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::StoredLocally);
