@@ -316,7 +316,7 @@ bool LibraryInstrumentReadAccessor::confirmCount(const QueryFamily& family, int 
     const ReplyReader::Answer answer = ReplyReader::ask(select.text());
     if (answer.answered())
         return fail(subject, select.text(),
-                    tr("the instrument holds more than the %1 colours it reported.").arg(count));
+                    tr("the instrument holds a colour at position %1, past the count it reported.").arg(count + 1));
     if (!ReplyReader::isConnected() || !answer.refusedInWords())
         return failUnanswered(answer.kind(), select, subject);
     return true;

@@ -39,6 +39,8 @@ private slots:
     void smallerCountOfTheOldLibraryIsNotWrittenBack_data();
     void smallerCountOfTheOldLibraryIsNotWrittenBack();
     void everyJoinedSentenceEnds();
+    void absenceTakesMoreThanTheList_data();
+    void absenceTakesMoreThanTheList();
 
 private:
     using T = TransferSweep;
@@ -249,6 +251,10 @@ private:
             QVERIFY2(localItem(kind, overwrite.storedName()) == old,
                      qPrintable(overwrite.storedName() + QLatin1String(": ") + told));
             QVERIFY2(told.contains(overwrite.storedName()), qPrintable(told));
+            // The next row starts without it.
+            QVERIFY(kind == QLatin1String("library")    ? removeLocal(overwrite.storedName())
+                    : kind == QLatin1String("template") ? f.m_local.deleteJobTemplate(overwrite.storedName())
+                                                        : f.m_local.deleteUserProfile(overwrite.storedName()));
             break;
         case InstrumentOverwrite::Outcome::Lost:
             QFAIL(qPrintable(QLatin1String("lost: ") + told));
@@ -702,6 +708,69 @@ void tst_InstrumentOverwrite::everyJoinedSentenceEnds()
     static const QRegularExpression unended(QStringLiteral("[^.!?] The previous "));
     QVERIFY2(!unended.match(told).hasMatch(), qPrintable(told));
     QVERIFY2(told.endsWith(QLatin1Char('.')), qPrintable(told));
+}
+
+// A list that leaves an item out may be one of another moment, and a copy
+// under a name taken as free clears that name when it fails: an item is
+// absent only when the instrument also refuses, in its own words, to select
+// it; a selection it neither refuses nor names leaves it not known.
+void tst_InstrumentOverwrite::absenceTakesMoreThanTheList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftOut");  // every list leaves `name` out
+    QTest::addColumn<QString>("fault"); // a command whose reply is lost (not carried out)
+    QTest::addColumn<int>("presence");  // DataSourceInterface::Presence
+
+    const int listed = int(DataSourceInterface::Presence::Listed);
+    const int notListed = int(DataSourceInterface::Presence::NotListed);
+    const int notKnown = int(DataSourceInterface::Presence::NotKnown);
+    const QString library = T::itemName(T::Action::Overwrite, T::Item::Library);
+    const QString jobTemplate = T::itemName(T::Action::Overwrite, T::Item::Template);
+    QTest::newRow("library left out of the list") << "library" << library << true << QString() << listed;
+    QTest::newRow("library left out, its selection not named") << "library" << library << true
+                                                               << "^LIBRARY GET NAME$" << notKnown;
+    QTest::newRow("no such library, the refusal lost") << "library" << "Nowhere" << false << "^LIBRARY SELECT "
+                                                       << notKnown;
+    QTest::newRow("no such library") << "library" << "Nowhere" << false << QString() << notListed;
+    QTest::newRow("template left out of the list") << "template" << jobTemplate << true << QString() << listed;
+    QTest::newRow("template left out, its selection not named") << "template" << jobTemplate << true
+                                                                << "^JOBTEMPLATE GET NAME$" << notKnown;
+    QTest::newRow("no such template, the refusal lost") << "template" << "Nowhere" << false
+                                                        << "^JOBTEMPLATE SELECT " << notKnown;
+    QTest::newRow("no such template") << "template" << "Nowhere" << false << QString() << notListed;
+}
+
+void tst_InstrumentOverwrite::absenceTakesMoreThanTheList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, leftOut);
+    QFETCH(QString, fault);
+    QFETCH(int, presence);
+    QVERIFY(f.restart());
+    const QString command = InstrumentList::command(listKind(kind));
+    int rules = 0;
+    if (leftOut) {
+        const ReplyReader::Answer list = ReplyReader::ask(command);
+        QVERIFY(list.answered());
+        QStringList names = list.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(names.removeAll(Utilities::wcs2ucn(name)), 1);
+        QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, 0, 1,
+                                   names.join(QLatin1Char(' ')).toUtf8().constData()));
+        ++rules;
+    }
+    if (!fault.isEmpty()) {
+        QVERIFY(f.m_sim.FaultReply(fault.toUtf8().constData(), 1, 1, 0, ""));
+        ++rules;
+    }
+    const DataSourceInterface::Presence told = kind == QLatin1String("library")
+                                                   ? f.m_instrument->colorLibraryPresence(name)
+                                                   : f.m_instrument->jobTemplatePresence(name);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QCOMPARE(applied, rules);
+    QCOMPARE(int(told), presence);
 }
 
 QTEST_MAIN(tst_InstrumentOverwrite)
