@@ -559,30 +559,36 @@ void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("occurrence"); // of the list command: 0 every one
-    QTest::addColumn<bool>("omitted");   // the list leaves the old item out (else: as before the clear)
+    // The old profile's line of the list: "as before" (the list as before the
+    // clear), else the line that stands in its place ("" none).
+    QTest::addColumn<QString>("inPlace");
     QTest::addColumn<QString>("unplug"); // the instrument is unplugged before this command's first occurrence
 
     for (const char* kind : {"library", "template", "profile"}) {
         QTest::newRow(qPrintable(QStringLiteral("%1, every list as before the clear").arg(QLatin1String(kind))))
-            << QString::fromLatin1(kind) << 0 << false << QString();
+            << QString::fromLatin1(kind) << 0 << "as before" << QString();
     }
     // The read that tells whether the clear was carried out.
-    QTest::newRow("library, the list after the clear as before it") << "library" << 1 << false << QString();
-    QTest::newRow("template, the list after the clear as before it") << "template" << 1 << false << QString();
-    QTest::newRow("profile, the list after the clear as before it") << "profile" << 2 << false << QString();
+    QTest::newRow("library, the list after the clear as before it") << "library" << 1 << "as before" << QString();
+    QTest::newRow("template, the list after the clear as before it") << "template" << 1 << "as before" << QString();
+    QTest::newRow("profile, the list after the clear as before it") << "profile" << 2 << "as before" << QString();
     // A profile's first list without it: the write would take the name for a new one.
-    QTest::newRow("profile, the first list without it") << "profile" << 1 << true << QString();
+    QTest::newRow("profile, the first list without it") << "profile" << 1 << "" << QString();
     QTest::newRow("profile, the first list without it, unplugged after the new one is made")
-        << "profile" << 1 << true << "^UserProfile Set Name ";
-    QTest::newRow("profile, every list without it") << "profile" << 0 << true << QString();
+        << "profile" << 1 << "" << "^UserProfile Set Name ";
+    QTest::newRow("profile, every list without it") << "profile" << 0 << "" << QString();
+    // A lone surrogate is no character: the list does not read, or hides nothing.
+    QTest::newRow("profile, the first list with a lone surrogate in its place") << "profile" << 1 << "\\uD800"
+                                                                                << QString();
 }
 
 void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing()
 {
     QFETCH(QString, kind);
     QFETCH(int, occurrence);
-    QFETCH(bool, omitted);
+    QFETCH(QString, inPlace);
     QFETCH(QString, unplug);
+    const bool omitted = inPlace != QLatin1String("as before");
     const InstrumentList::Kind list = listKind(kind);
     const QString command = InstrumentList::command(list);
     QVERIFY(f.restart());
@@ -608,10 +614,20 @@ void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing()
     if (omitted) {
         const QString escaped = Utilities::wcs2ucn(T::itemName(T::Action::Overwrite, T::Item::Profile));
         QStringList lines = stale.split(QLatin1Char('\n'));
-        const int removed = lines.removeAll(escaped) + lines.removeAll(escaped + QLatin1Char('\r'));
-        QCOMPARE(removed, 1);
+        int replaced = 0;
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i) == escaped || lines.at(i) == escaped + QLatin1Char('\r')) {
+                ++replaced;
+                if (inPlace.isEmpty())
+                    lines.removeAt(i);
+                else
+                    lines[i] = inPlace;
+            }
+        }
+        QCOMPARE(replaced, 1);
         stale = lines.join(QLatin1Char('\n'));
-        QVERIFY(!InstrumentList::names(list, stale)->contains(T::itemName(T::Action::Overwrite, T::Item::Profile)));
+        const std::optional<QStringList> read = InstrumentList::names(list, stale);
+        QVERIFY(!read || !read->contains(T::itemName(T::Action::Overwrite, T::Item::Profile)));
     }
     f.m_sim.ClearCommandLog();
     QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, occurrence, 1,
