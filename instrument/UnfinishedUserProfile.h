@@ -86,6 +86,10 @@ public:
         QStringList kept;   // profiles new on the instrument since the creation began, kept as none is known to be the program's
         QString changed;    // the profile under the name holds what the program did not write: kept
         bool notRead = false; // the instrument's list or menu did not read: nothing removed, the record stays
+        // The record was left by an earlier run of the program (or an
+        // earlier version): the program ended while the profile was
+        // written. Otherwise this run lost the connection then.
+        bool programEnded = false;
     };
 
     // One tool store of the write: the slot, the type word ("NONE" empties
