@@ -631,8 +631,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // Made, perhaps, and not identified; or not seen removed again.
     if (isConnected() && m_profileRecordStays)
         reason = (m_profileMadeUnlisted
-                      ? tr("The user profile %1 could not be written to the instrument: the instrument may have made a "
-                           "new user profile for it, which its list of user profiles did not show.")
+                      ? tr("The user profile %1 could not be written to the instrument: after \"UserProfile Set "
+                           "New\", its list of user profiles did not show a new one.")
                             .arg(name)
                       : tr("The user profile %1 could not be written to the instrument, and what the instrument "
                            "holds of it could not be told (no readable answer to \"%2\").")

@@ -16,7 +16,10 @@ class InstrumentSource;
 // complete (or removed again), so that a profile left half-written (the instrument unplugged, the
 // program ended) is known at the next connection and can be removed then:
 // removing it needs the instrument to answer. The instrument's serial number
-// is kept beside the name, so that only the same instrument is cleared.
+// is kept beside the name, so that only the same instrument is cleared, and
+// the id of the process that wrote it, so that the next connection tells a
+// write that the program's end cut short from one this run's lost
+// connection did.
 //
 // When the write replaces a profile of the same name, that profile is whole
 // until the instrument has cleared it: the record says a profile found under
