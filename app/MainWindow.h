@@ -184,13 +184,15 @@ private:
     void checkForFirmwareUpdate(QSettings& settings);
     void markCloudColorLibraries();
     // Removes a user profile left half-written on the instrument by a lost
-    // connection (UnfinishedUserProfile), and names each overwrite that the
+    // connection or the program's end (UnfinishedUserProfile), and names each overwrite that the
     // program's end interrupted (InterruptedOverwrite) with the local name of
     // its old content, in one box.
     void removeUnfinishedUserProfile();
     // What the box says of an interrupted overwrite; empty when its old
     // content is no longer in the local database (the overwrite had ended).
-    QString interruptedOverwriteText(const InterruptedOverwrite::Item& item);
+    // `endToldAlready`: the box says already that the program ended while
+    // the item was written; the text then tells only where its old one is kept.
+    QString interruptedOverwriteText(const InterruptedOverwrite::Item& item, bool endToldAlready = false);
     void quitApplication();
     // The start-up refresh of the cloud lists, once the window is up; not
     // again when an accepted Preferences has already started a new picker.

@@ -157,34 +157,50 @@ void MainWindow::removeUnfinishedUserProfile()
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(m_instrument);
     const QString& removed = cleanup.removed;
     const QString written = cleanup.written.isEmpty() ? removed : cleanup.written;
+    // What ended the write: the program (a record of an earlier run) or the
+    // connection of this run.
+    const QString lead = cleanup.programEnded
+                             ? tr("The program ended while the user profile %1 was written to the instrument.")
+                                   .arg(written)
+                             : tr("The connection to the instrument was lost while the user profile %1 was written "
+                                  "to it.")
+                                   .arg(written);
     QStringList lines;
     // The profile removed is the one written, or the one the instrument had
     // made for it before it was named.
     if (!removed.isEmpty())
-        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. "
-                    "The unfinished user profile %2 was removed from the instrument.")
-                     .arg(written, removed);
+        lines << lead + QLatin1Char(' ')
+                     + tr("The unfinished user profile %1 was removed from the instrument.").arg(removed);
     // Which profile the instrument made for it is not known: the profiles
     // that may be that one stayed, and are named.
     if (!cleanup.kept.isEmpty())
-        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. The "
-                    "instrument may have made a user profile for it, but which one cannot be told, so none was "
-                    "removed. New on the instrument since then, and kept: %2.")
-                     .arg(written, cleanup.kept.join(QStringLiteral(", ")));
+        lines << lead + QLatin1Char(' ')
+                     + tr("The instrument may have made a user profile for it, but which one cannot be told, so "
+                          "none was removed. New on the instrument since then, and kept: %1.")
+                           .arg(cleanup.kept.join(QStringLiteral(", ")));
     // A profile under the name that holds what was not written to it was
     // made or changed by someone else since: it stays.
     if (!cleanup.changed.isEmpty())
-        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. The "
-                    "user profile %2 on the instrument now holds what was not written to it, so it was kept.")
-                     .arg(written, cleanup.changed);
+        lines << lead + QLatin1Char(' ')
+                     + tr("The user profile %1 on the instrument now holds what was not written to it, so it was "
+                          "kept.")
+                           .arg(cleanup.changed);
     if (cleanup.notRead)
-        lines << tr("The connection to the instrument was lost while the user profile %1 was written to it. What "
-                    "the instrument holds of it could not be read, so nothing was removed; it is looked at again "
-                    "at the next connection.")
-                     .arg(written);
+        lines << lead + QLatin1Char(' ')
+                     + tr("What the instrument holds of it could not be read, so nothing was removed; it is looked "
+                          "at again at the next connection.");
+    // The line that told of the profile already says that the program ended:
+    // an overwrite of the same profile adds where its old one is kept.
+    const int profileLine = !lines.isEmpty() && cleanup.programEnded ? lines.size() - 1 : -1;
     for (const InterruptedOverwrite::Item& item : InterruptedOverwrite::take()) {
-        const QString text = interruptedOverwriteText(item);
-        if (!text.isEmpty())
+        const bool sameProfile = profileLine >= 0 && item.kind == InterruptedOverwrite::Kind::UserProfile
+                                 && item.name == written;
+        const QString text = interruptedOverwriteText(item, sameProfile);
+        if (text.isEmpty())
+            continue;
+        if (sameProfile)
+            lines[profileLine] += QLatin1Char(' ') + text;
+        else
             lines << text;
     }
     if (lines.isEmpty())
@@ -195,7 +211,7 @@ void MainWindow::removeUnfinishedUserProfile()
                         Ombrel::NoticeList::join(lines, "Interrupted copy:"));
 }
 
-QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& item)
+QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& item, bool endToldAlready)
 {
     switch (item.kind) {
     case InterruptedOverwrite::Kind::ColorLibrary:
@@ -220,6 +236,9 @@ QString MainWindow::interruptedOverwriteText(const InterruptedOverwrite::Item& i
         m_local.GetUserProfileNames(names);
         if (!names.contains(item.kept))
             return QString();
+        if (endToldAlready)
+            return tr("The previous user profile %1 is kept in the local database as \"%2\".")
+                .arg(item.name, item.kept);
         return tr("The copy of the user profile %1 to the instrument was interrupted when the program ended. The "
                   "previous user profile %1 is kept in the local database as \"%2\".")
             .arg(item.name, item.kept);

@@ -132,6 +132,11 @@ public:
     // `maxLength`, the name limit of the table's kind of item (NameLimit.h),
     // so that the item can go to the instrument.
     void checkDuplicates(QString& name, const QString& table, int maxLength);
+    // Whether `name` is longer than `maxLength` UTF-16 units, the instrument's
+    // limit for its kind of item (NameLimit.h): such a name is refused where
+    // it would enter the database, and said so in a warning, since the
+    // instrument would take the item and then list it unreadably.
+    static bool refusesOverlongName(const QString& name, int maxLength, const char* what);
     // Deletes the colour of row `colorId` when it belongs to the named library;
     // deleting nothing is success. By row: other colours of its name stay.
     bool deleteColor(QString library, int colorId);
@@ -175,6 +180,7 @@ public:
     // --- Jobs ---
     void GetJobNames(QStringList& names);
     // Stores the job under the name made unique; the argument receives it.
+    // A name longer than a job's limit is refused (false, nothing stored).
     bool addJob(QString& name);
     bool renameJob(QList<QString> names);
     bool deleteJob(const QString& name);
@@ -222,7 +228,8 @@ public:
     QMap<QString, int>& getUserProfileMap() { return _userProfiles; }
     // Inserts a profile row under the name made unique (checkDuplicates); the
     // argument receives the stored name. The new id is the table's sequence
-    // number. False when the insert failed.
+    // number. False when the insert failed, or the name is longer than a
+    // profile's limit.
     bool addUserProfile(QString& name);
     // Writes the profile's single values (login password enciphered) and its
     // default function and colour settings rows for the profile `userId`, whole
@@ -240,7 +247,7 @@ public:
     // profile untouched, when there is no such profile.
     bool readUserProfileSingleValues(UserProfile& profile, const QString& name, int* userId);
     // Old name, then new name; refused (false) when another profile has the
-    // new name, compared exactly.
+    // new name, compared exactly, or it is longer than a profile's limit.
     bool renameUserProfile(QList<QString> names);
     // Deletes the profile with its tools and settings rows, whole or not at all.
     bool deleteUserProfile(const QString& name);

@@ -101,6 +101,15 @@ bool DataAccessor::deleteNamedRows(const QString& table, const QString& name, co
     return unit.release();
 }
 
+bool DataAccessor::refusesOverlongName(const QString& name, int maxLength, const char* what)
+{
+    if (name.size() <= maxLength)
+        return false;
+    qCWarning(lcDatabase, "DataAccessor: %s refused: the name is longer than the %d characters the instrument keeps.",
+              what, maxLength);
+    return true;
+}
+
 void DataAccessor::checkDuplicates(QString& name, const QString& table, int maxLength)
 {
     if (!nameExists(table, name))

@@ -56,6 +56,8 @@ void DataAccessor::GetJobNames(QStringList& names)
 
 bool DataAccessor::addJob(QString& name)
 {
+    if (refusesOverlongName(name, Ombrel::MaxJobNameLength, "a job"))
+        return false;
     ensureOpen();
     checkDuplicates(name, Jobs, Ombrel::MaxJobNameLength);
     QSqlQuery query(_db);
@@ -66,6 +68,8 @@ bool DataAccessor::addJob(QString& name)
 
 bool DataAccessor::renameJob(QList<QString> names)
 {
+    if (names.size() >= 2 && refusesOverlongName(names.at(1), Ombrel::MaxJobNameLength, "a job rename"))
+        return false;
     return renameUniqueName(Jobs, names);
 }
 

@@ -55,6 +55,8 @@ void DataAccessor::GetUserProfileNames(QStringList& names)
 
 bool DataAccessor::addUserProfile(QString& name)
 {
+    if (refusesOverlongName(name, Ombrel::MaxUserProfileNameLength, "a user profile"))
+        return false;
     ensureOpen();
     checkDuplicates(name, UserProfiles, Ombrel::MaxUserProfileNameLength);
     return insertIntoTable(UserProfiles, {{QStringLiteral("name"), name}}) != 0;
@@ -150,6 +152,8 @@ bool DataAccessor::readUserProfileSingleValues(UserProfile& profile, const QStri
 
 bool DataAccessor::renameUserProfile(QList<QString> names)
 {
+    if (names.size() >= 2 && refusesOverlongName(names.at(1), Ombrel::MaxUserProfileNameLength, "a user profile rename"))
+        return false;
     ensureOpen();
     return renameUniqueName(UserProfiles, names);
 }

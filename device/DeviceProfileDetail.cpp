@@ -25,6 +25,7 @@
 #include "Prompt.h"
 #include "RegionalSettings.h"
 #include "ReplyReader.h"
+#include "ReplyText.h"
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
@@ -212,8 +213,11 @@ void DeviceProfileDetail::setViewData()
         return;
 
     ui->serialNoValueLabel->setText(CommandChannel::serialNumber());
-    const std::optional<QString> model = ReplyReader::ask(QStringLiteral("PARAM GET Model")).name();
-    ui->modelValueLabel->setText(model ? EditionRules::shownModelName(*model) : notRead());
+    // The model is the instrument's own text, blanks and all, not an escaped
+    // name: shown when it reads as text a name could be.
+    const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
+    const bool modelReads = model.answered() && ReplyText::isAcceptableName(model.text());
+    ui->modelValueLabel->setText(modelReads ? EditionRules::shownModelName(model.text()) : notRead());
     const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));
     ui->firmwareValueLabel->setText(InstrumentVersion::isDottedNumber(firmware) ? firmware : notRead());
 

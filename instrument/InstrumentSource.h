@@ -395,6 +395,10 @@ private:
     // (UnfinishedUserProfile): a profile the instrument may have made could
     // not be identified, or what was written could not be removed.
     bool m_profileRecordStays = false;
+    // "UserProfile Set New" was not refused and the instrument's list read
+    // without a new name: a profile may have been made all the same (the list
+    // may be one of another moment).
+    bool m_profileMadeUnlisted = false;
     // The values the last profile write sent that the instrument can be asked
     // for: the profile's (get line -> value), and each tool's by slot.
     QMap<QString, QString> m_profileValuesSent;

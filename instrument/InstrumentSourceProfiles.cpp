@@ -219,6 +219,23 @@ std::optional<QString> madeByList(const QStringList& before)
     return UnfinishedUserProfile::madeProfile(before, *now);
 }
 
+// Whether the instrument keeps `name` for a user profile as it is. A longer
+// one it would store and from then on list so that no list of its profiles
+// reads (InstrumentList): it never goes out.
+bool keepsProfileName(const QString& name)
+{
+    return !name.isEmpty() && ReplyText::isAcceptableName(name, Ombrel::MaxUserProfileNameLength);
+}
+
+QString profileNameRefusal(const QString& name)
+{
+    return QCoreApplication::translate("InstrumentSource",
+                                       "The user profile name \"%1\" is longer than %2 characters or holds a "
+                                       "character the instrument does not take, so nothing of the user profile was "
+                                       "written to the instrument.")
+        .arg(name.left(Ombrel::MaxUserProfileNameLength + 10), QString::number(Ombrel::MaxUserProfileNameLength));
+}
+
 quint16 capacityFromSummary(const QString& word)
 {
     const ReplyReader::Answer reply = ReplyReader::ask(QStringLiteral("File Summarize"));
@@ -255,6 +272,10 @@ QMap<QString, int>* InstrumentSource::UserProfileMap()
 bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profile)
 {
     const QString name = userId.toString().isEmpty() ? profile.getName() : userId.toString();
+    if (!keepsProfileName(name)) {
+        m_lastTransferError = profileNameRefusal(name);
+        return false;
+    }
     // The profile the instrument makes is told by the one name it did not
     // hold before: without the list nothing is made.
     const std::optional<QStringList> listedBefore = readUserProfileNames();
@@ -262,6 +283,7 @@ bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profi
         return false;
     QString failed;
     m_profileRecordStays = false;
+    m_profileMadeUnlisted = false;
     return _CreateUserProfile(userId, name, profile, &failed, *listedBefore);
 }
 
@@ -313,21 +335,24 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // Neither an acceptance nor an answer that did not read tells that a
     // profile was made: the instrument's list does, as the one new name, and
     // the profile is selected by that name, so that nothing below renames or
-    // overwrites a profile that was there before.
-    const std::optional<QString> listedNew =
-        made.refused() ? std::optional<QString>(QString()) : madeByList(before);
-    if (!listedNew) {
+    // overwrites a profile that was there before. Only the instrument's own
+    // refusal tells that none was made: a list without a new name may be
+    // one of another moment (as it stood before "Set New").
+    const bool refused = made.refusedInWords();
+    const std::optional<QString> listedNew = refused ? std::optional<QString>(QString()) : madeByList(before);
+    if (!listedNew || (listedNew->isEmpty() && !refused)) {
         // A profile may have been made, and which one cannot be told: the
         // record of the creation stays, and the next connection names the
-        // profiles new on the instrument.
+        // profiles new on the instrument (and removes none).
         qCDebug(lcInstrument).noquote() << "UserProfile Set New: the profile made is not known";
         *failed = InstrumentList::command(InstrumentList::Kind::UserProfile);
+        m_profileMadeUnlisted = listedNew.has_value();
         m_profileRecordStays = isConnected();
         return false;
     }
     if (listedNew->isEmpty() || !selectForWrite(*listedNew)) {
-        qCDebug(lcInstrument).noquote() << "UserProfile Set New refused";
-        *failed = QStringLiteral("UserProfile Set New");
+        qCDebug(lcInstrument).noquote() << "UserProfile Set New refused, or its profile not selected";
+        *failed = listedNew->isEmpty() ? QStringLiteral("UserProfile Set New") : SelectProfile + profileArgument(*listedNew);
         // A reply that is no confirmation may still have made one.
         _RemoveUnnamedUserProfile(before);
         return false;
@@ -541,6 +566,12 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     m_profileLeftBehind.clear();
     m_profileNotTaken.clear();
     m_profileRecordStays = false;
+    m_profileMadeUnlisted = false;
+    if (!keepsProfileName(name)) {
+        m_lastTransferError = profileNameRefusal(name);
+        emit progressReset();
+        return false;
+    }
 
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
@@ -633,9 +664,13 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                      .arg(name);
     // Made, perhaps, and not identified; or not seen removed again.
     if (isConnected() && m_profileRecordStays)
-        reason = tr("The user profile %1 could not be written to the instrument, and what the instrument holds of "
-                    "it could not be told (no readable answer to \"%2\").")
-                     .arg(name, failed)
+        reason = (m_profileMadeUnlisted
+                      ? tr("The user profile %1 could not be written to the instrument: after \"UserProfile Set "
+                           "New\", its list of user profiles did not show a new one.")
+                            .arg(name)
+                      : tr("The user profile %1 could not be written to the instrument, and what the instrument "
+                           "holds of it could not be told (no readable answer to \"%2\").")
+                            .arg(name, failed))
                  + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     // Stored, and not shown as it was sent.
     if (isConnected() && !m_profileNotTaken.isEmpty())
@@ -685,6 +720,7 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     }
     UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas, beforeCreation);
     m_profileRecordStays = false;
+    m_profileMadeUnlisted = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
     // While the instrument answers, what was made of the profile was removed,

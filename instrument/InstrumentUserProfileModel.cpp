@@ -159,7 +159,7 @@ const QStringList& InstrumentUserProfileModel::LevelWords()
 
 bool InstrumentUserProfileModel::isSendablePassword(const QString& password)
 {
-    if (password == NoPassword)
+    if (password == NoPassword || password.size() > MaxPasswordLength)
         return false;
     for (const QChar c : password) {
         if (c.unicode() < 33 || c.unicode() > 126)
@@ -190,7 +190,9 @@ QVariant InstrumentUserProfileModel::_readPassword(const QString& reply)
     // zeros is a password like any other.
     if (reply.isEmpty() || reply == NoPassword)
         return QVariant();
-    return reply;
+    // Any other answer is the password only when the instrument could hold
+    // it as one (readsAsValue()).
+    return isSendablePassword(reply) ? QVariant(reply) : QVariant();
 }
 
 int InstrumentUserProfileModel::_readLevel(const QString& reply)
@@ -204,7 +206,9 @@ bool InstrumentUserProfileModel::readsAsValue(int column, const QString& reply)
     const QString text = reply.trimmed();
     switch (column) {
     case PasswordColumn:
-        return true;
+        // No password, or one the instrument keeps: not any text at all (a
+        // long reply of another command is no password).
+        return text.isEmpty() || text == NoPassword || isSendablePassword(text);
     case SecurityLevelColumn:
     case BeeperVolumeColumn:
         return LevelWords().contains(text.toUpper())

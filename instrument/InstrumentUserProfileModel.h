@@ -75,8 +75,11 @@ public:
     // 0 "OFF", 1 "LOW", 2 "HIGH": the security level and the beeper volume.
     static const QStringList& LevelWords();
 
-    // Whether a password can travel on the command line: printable ASCII
-    // without blanks, and not the instrument's word for "no password".
+    // The longest login password the instrument keeps.
+    static constexpr int MaxPasswordLength = 32;
+    // Whether a password can travel on the command line and be kept there:
+    // printable ASCII without blanks, at most MaxPasswordLength characters,
+    // and not the instrument's word for "no password".
     static bool isSendablePassword(const QString& password);
 
 private:

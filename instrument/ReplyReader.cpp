@@ -486,6 +486,15 @@ bool ReplyReader::isReadableText(const QString& reply)
             continue;
         if (*u < 0x20 || *u == 0x7F || (*u >= 0x80 && *u < 0xA0) || *u == 0xFFFD || *u == 0xFFFE || *u == 0xFFFF)
             return false;
+        // A surrogate is a character only as the first half of a pair
+        // followed by its second half.
+        if (QChar::isLowSurrogate(*u))
+            return false;
+        if (QChar::isHighSurrogate(*u)) {
+            if (u + 1 == end || !QChar::isLowSurrogate(u[1]))
+                return false;
+            ++u;
+        }
     }
     return true;
 }
@@ -495,10 +504,15 @@ std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
     // A reply far over the limit is refused before it is decoded: an escape
     // is six characters, so no acceptable name is longer than six times it.
     // Blanks and line ends around it are the reply's, not the name's: the
-    // instrument escapes every blank of a name.
+    // instrument escapes every blank of a name, so one inside it is a
+    // character changed or added on the way.
     const QString text = reply.trimmed();
     if (text.size() > 6 * maxLength || !isReadableText(text) || !ReplyText::hasOnlyWholeEscapes(text))
         return std::nullopt;
+    for (const QChar c : text) {
+        if (c.isSpace())
+            return std::nullopt;
+    }
     const QString decoded = Utilities::ucn2wcs(text);
     if (!isReadableText(decoded) || !ReplyText::isAcceptableName(decoded, maxLength))
         return std::nullopt;
@@ -507,21 +521,16 @@ std::optional<QString> ReplyReader::name(const QString& reply, int maxLength)
 
 namespace {
 
-// Whether two texts of one length are the same but for letter case, as
-// QString::compare() with Qt::CaseInsensitive finds them. The words of the
-// instrument are ASCII, whose letters fold without Unicode's tables; a text
-// with any other character is left to compare().
+// Whether two texts of one length are the same but for the case of ASCII
+// letters. The words of the instrument are ASCII: a character outside it is
+// only ever itself, whatever Unicode folds it to ("\u017F" is no "s").
 bool sameButCase(QStringView a, QStringView b)
 {
     const auto lower = [](ushort c) { return c >= 'A' && c <= 'Z' ? ushort(c + ('a' - 'A')) : c; };
     for (qsizetype i = 0; i < a.size(); ++i) {
         const ushort x = a[i].unicode();
         const ushort y = b[i].unicode();
-        if (x == y)
-            continue;
-        if (x >= 0x80 || y >= 0x80)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        if (lower(x) != lower(y))
+        if (x != y && lower(x) != lower(y))
             return false;
     }
     return true;
@@ -532,7 +541,8 @@ bool sameButCase(QStringView a, QStringView b)
 std::optional<QString> ReplyReader::word(const QString& reply, const QStringList& words)
 {
     const QStringView text = channelValue(reply);
-    // Case folding keeps a text's length: a word of another length is not it.
+    // ASCII letters keep their length in either case: a word of another
+    // length is not it.
     for (const QString& known : words) {
         if (known.size() == text.size() && sameButCase(known, text))
             return known;

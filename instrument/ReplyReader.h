@@ -150,16 +150,20 @@ public:
     static std::optional<bool> flag(const QString& reply);
     // Whether the text could be something the instrument said: no control
     // character other than tab, line feed and carriage return, and nothing that
-    // did not decode (U+FFFD) or is not a character at all.
+    // did not decode (U+FFFD) or is not a character at all (U+FFFE, U+FFFF, a
+    // surrogate that is not half of a pair).
     static bool isReadableText(const QString& reply);
     // A name reply with its escapes decoded; nothing when it is longer than
     // `maxLength` (the limit of the item's kind, NameLimit.h), holds a
-    // control character, or a backslash that starts no whole escape
+    // control character, a blank inside it (the instrument escapes every
+    // blank of a name), an escape of half a surrogate pair (no character),
+    // or a backslash that starts no whole escape
     // (ReplyText::hasOnlyWholeEscapes). The one rule of escapes for every
     // name the instrument tells: item names, list entries, tool labels.
     static std::optional<QString> name(const QString& reply, int maxLength = ReplyText::MaxNameLength);
-    // One of `words`, compared without regard to letter case, as the list
-    // spells it; nothing for any other text. A word is a value only when it
+    // One of `words`, compared without regard to the case of ASCII letters
+    // (the instrument's words are ASCII; no other character is folded), as
+    // the list spells it; nothing for any other text. A word is a value only when it
     // is one of its slot's words: a word of another slot, a stale or cut
     // short reply, "SUCCESS" are none.
     static std::optional<QString> word(const QString& reply, const QStringList& words);

@@ -7,9 +7,18 @@ bool ReplyText::isAcceptableName(const QString& name, int maxLength)
 {
     if (name.size() > maxLength)
         return false;
-    for (const QChar c : name) {
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
         if (c.category() == QChar::Other_Control)
             return false;
+        // Half of a surrogate pair is no character.
+        if (c.isLowSurrogate())
+            return false;
+        if (c.isHighSurrogate()) {
+            if (i + 1 == name.size() || !name.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        }
     }
     return true;
 }

@@ -13,7 +13,7 @@ namespace ReplyText {
 constexpr int MaxNameLength = Ombrel::MaxNameLength;
 
 // A name (its escapes decoded) of at most `maxLength` units without any
-// control character.
+// control character or half of a surrogate pair.
 bool isAcceptableName(const QString& name, int maxLength = MaxNameLength);
 // Whether every backslash of a name as the instrument sends it starts a
 // whole escape ("\u" and four hex digits). The instrument escapes every

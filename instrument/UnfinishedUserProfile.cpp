@@ -44,6 +44,7 @@ struct ProfileRecord
     std::optional<QStringList> listedBefore; // a creation: the names the instrument held before it
     QString creating;                     // the name the creation's profile is to get
     QString made;                         // the profile "Set New" made, once listed
+    qint64 writer = 0;                    // the process that wrote it; 0: not known (an earlier version's)
     // Where it was read from: the file (and whether that ends in a whole
     // piece, so that more can be appended), or the settings, where an
     // earlier version kept it.
@@ -57,14 +58,16 @@ struct ProfileRecord
 
 // The record's file holds pieces, each the whole record as it stood: its
 // length, the record (QDataStream, Qt 5.15, after this mark and format
-// number) and its MD5 digest; a finished record leaves a piece without a
+// number; format 2 ends with the id of the process that wrote it, format 1,
+// an earlier version's, without it) and its MD5 digest; a finished record leaves a piece without a
 // profile. A change appends a piece (one wait for the disk, none for the
 // folder), and the file is written anew (replaced whole) when there is none
 // yet, when it grew long, or when its end is not a whole piece. The last
 // whole piece is the record: only the last append can have been cut short
 // by a power cut, or left a gap of zeros in its place.
 constexpr quint32 RecordMark = 0x4F555052; // "OUPR"
-constexpr quint32 RecordFormat = 1;
+constexpr quint32 RecordFormat = 2;
+constexpr quint32 FormatWithoutWriter = 1;
 constexpr int DigestSize = 16;
 constexpr quint32 MaxPieceSize = 1 << 20;
 
@@ -81,7 +84,7 @@ QByteArray recordPiece(const ProfileRecord& record)
         for (const ToolStore& store : stores)
             out << qint32(store.slot) << store.typeWord << store.label;
         out << record.tools << bool(record.listedBefore) << record.listedBefore.value_or(QStringList())
-            << record.creating << record.made;
+            << record.creating << record.made << record.writer;
     }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -100,7 +103,7 @@ std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
     ProfileRecord record;
     QString name;
     in >> mark >> format;
-    if (mark != RecordMark || format != RecordFormat)
+    if (mark != RecordMark || (format != RecordFormat && format != FormatWithoutWriter))
         return std::nullopt;
     in >> named >> name >> record.serial >> record.cleared >> storesKnown >> count;
     if (in.status() != QDataStream::Ok || count > MaxPieceSize)
@@ -115,6 +118,8 @@ std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
     }
     QStringList listed;
     in >> record.tools >> creation >> listed >> record.creating >> record.made;
+    if (format == RecordFormat)
+        in >> record.writer;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     if (named)
@@ -230,9 +235,13 @@ constexpr int RewriteSize = 64 * 1024;
 // this returns if `wait`. Added to the file while it ends in a whole piece,
 // otherwise the file is replaced whole; an earlier version's record in the
 // settings goes once the file holds what takes its place.
-void writeRecord(const QString& path, QSettings& settings, const ProfileRecord& there, const ProfileRecord& record,
+void writeRecord(const QString& path, QSettings& settings, const ProfileRecord& there, const ProfileRecord& changed,
                  bool wait = true)
 {
+    // Written by this run of the program: should the record still be there
+    // at a later run's connection, the program ended while it stood.
+    ProfileRecord record = changed;
+    record.writer = QCoreApplication::applicationPid();
     bool written = false;
     if (there.inFile && there.fileWhole && there.fileSize < RewriteSize) {
         written = DurableFile::append(path, recordPiece(record), wait);
@@ -453,6 +462,7 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
     QSettings settings;
     const ProfileRecord record = loadRecord(recordPath(settings), settings);
     Cleanup cleanup;
+    cleanup.programEnded = record.writer != QCoreApplication::applicationPid();
     const QString name = record.name.value_or(QString());
     const bool creating = bool(record.listedBefore);
     cleanup.written = name.isEmpty() ? record.creating : name;

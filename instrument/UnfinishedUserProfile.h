@@ -16,7 +16,10 @@ class InstrumentSource;
 // complete (or removed again), so that a profile left half-written (the instrument unplugged, the
 // program ended) is known at the next connection and can be removed then:
 // removing it needs the instrument to answer. The instrument's serial number
-// is kept beside the name, so that only the same instrument is cleared.
+// is kept beside the name, so that only the same instrument is cleared, and
+// the id of the process that wrote it, so that the next connection tells a
+// write that the program's end cut short from one this run's lost
+// connection did.
 //
 // When the write replaces a profile of the same name, that profile is whole
 // until the instrument has cleared it: the record says a profile found under
@@ -86,6 +89,10 @@ public:
         QStringList kept;   // profiles new on the instrument since the creation began, kept as none is known to be the program's
         QString changed;    // the profile under the name holds what the program did not write: kept
         bool notRead = false; // the instrument's list or menu did not read: nothing removed, the record stays
+        // The record was left by an earlier run of the program (or an
+        // earlier version): the program ended while the profile was
+        // written. Otherwise this run lost the connection then.
+        bool programEnded = false;
     };
 
     // One tool store of the write: the slot, the type word ("NONE" empties

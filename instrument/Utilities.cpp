@@ -49,6 +49,22 @@ int escapedUnit(const At& at, int i)
     return value;
 }
 
+// Appends one code point as its UTF-16 units. Every code point is kept as it
+// is, U+FEFF too: QString::fromUcs4() takes a leading U+FEFF for a byte-order
+// mark and drops it. A number beyond Unicode is no character: U+FFFD, which
+// no reader takes.
+void appendCodePoint(QString& text, uint codePoint)
+{
+    if (codePoint > QChar::LastValidCodePoint) {
+        text += QChar(QChar::ReplacementCharacter);
+    } else if (QChar::requiresSurrogates(codePoint)) {
+        text += QChar(QChar::highSurrogate(codePoint));
+        text += QChar(QChar::lowSurrogate(codePoint));
+    } else {
+        text += QChar(static_cast<ushort>(codePoint));
+    }
+}
+
 } // namespace
 
 Utilities* Utilities::m_pInstance = nullptr;
@@ -121,8 +137,7 @@ QString Utilities::ucn2wcs(const wchar_t* text)
             continue;
         }
         // A character that came unescaped is kept whole, whatever its plane.
-        const uint unit = static_cast<uint>(*p);
-        result += QString::fromUcs4(&unit, 1);
+        appendCodePoint(result, static_cast<uint>(*p));
         ++p;
     }
     return result;
@@ -159,7 +174,11 @@ QString Utilities::ucn2wcs(const QString& token)
 QString Utilities::stdWToQString(const std::wstring& text)
 {
     static_assert(sizeof(wchar_t) == sizeof(uint), "wide characters are 32-bit units");
-    return QString::fromUcs4(reinterpret_cast<const uint*>(text.data()), static_cast<int>(text.size()));
+    QString result;
+    result.reserve(static_cast<int>(text.size()));
+    for (const wchar_t c : text)
+        appendCodePoint(result, static_cast<uint>(c));
+    return result;
 }
 
 float Utilities::calcAvg(const QVector<float>& values)

@@ -4,9 +4,11 @@
 #include "DataGroupView.h"
 #include "ColorLibrary.h"
 #include "InstrumentSource.h"
+#include "InstrumentOverwrite.h"
 #include "InterruptedOverwrite.h"
 #include "KolvaneCache.h"
 #include "MainWindow.h"
+#include "NameLimit.h"
 #include "PaletteCacheFile.h"
 #include "Preferences.h"
 #include "ReplyReader.h"
@@ -28,6 +30,8 @@
 #include <QtTest>
 
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,6 +87,33 @@ QStringList titles(const ScriptedPromptAnswerer& answerer)
 
 // The main window's instrument poll and the checks of a new connection,
 // against the simulated instrument loaded as the driver.
+namespace {
+
+// Runs `write` in a child process that then ends, as a run of the program
+// that ended while it wrote: what it leaves on disk is an earlier run's.
+bool writtenByAnEndedRun(const std::function<void()>& write)
+{
+    const pid_t child = fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        write();
+        _exit(0);
+    }
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The local name an overwrite keeps the old profile under: within the
+// limit of a profile's name, as the overwrite makes it.
+QString keptProfileName(const QString& name)
+{
+    return InstrumentOverwrite::freeName(name, [](const QString&) { return false; },
+                                         Ombrel::MaxUserProfileNameLength);
+}
+
+} // namespace
+
 class tst_MainWindowConnection : public QObject
 {
     Q_OBJECT
@@ -697,9 +728,9 @@ void tst_MainWindowConnection::profileThatMayBeTheOperatorsIsKeptAndNamed()
     QVERIFY(names.contains(QStringLiteral("Mine")));
     QCOMPARE(answerer.prompts().filter(QStringLiteral("Mine")),
              QStringList{QStringLiteral(
-                 "Interrupted Copy | The connection to the instrument was lost while the user profile Half was "
-                 "written to it. The instrument may have made a user profile for it, but which one cannot be told, "
-                 "so none was removed. New on the instrument since then, and kept: Mine.")});
+                 "Interrupted Copy | The program ended while the user profile Half was written to the instrument. "
+                 "The instrument may have made a user profile for it, but which one cannot be told, so none was "
+                 "removed. New on the instrument since then, and kept: Mine.")});
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
 }
 
@@ -713,7 +744,7 @@ void tst_MainWindowConnection::interruptedOverwriteNamed_data()
 
     const QString profileText = QStringLiteral(
         "The copy of the user profile Press Room to the instrument was interrupted when the program ended. The "
-        "previous user profile Press Room is kept in the local database as \"Press Room (instrument)\".");
+        "previous user profile Press Room is kept in the local database as \"%1\".").arg(keptProfileName("Press Room"));
     const QString libraryBox = QStringLiteral("Interrupted Copy | The copy of the library Inks to the instrument was "
                                               "interrupted when the program ended. The previous library Inks is "
                                               "kept in the local database as \"Inks (instrument)\".");
@@ -722,12 +753,13 @@ void tst_MainWindowConnection::interruptedOverwriteNamed_data()
     QTest::newRow("profile") << "profile" << true << false << false << QStringLiteral("Interrupted Copy | ") + profileText;
     QTest::newRow("profile, recorded by an earlier version")
         << "profile" << true << false << true << QStringLiteral("Interrupted Copy | ") + profileText;
+    // Both records were left by the run that ended: the box says so once.
     QTest::newRow("profile, half of it removed")
         << "profile" << true << true << false
-        << QStringLiteral("Unfinished User Profile Removed | The connection to the instrument was lost while the user "
-                          "profile Press Room was written to it. The unfinished user profile Press Room was removed "
-                          "from the instrument.\n")
-               + profileText;
+        << QStringLiteral("Unfinished User Profile Removed | The program ended while the user profile Press Room was "
+                          "written to the instrument. The unfinished user profile Press Room was removed from the "
+                          "instrument. The previous user profile Press Room is kept in the local database as "
+                          "\"%1\".").arg(keptProfileName("Press Room"));
     // The overwrite had ended (its copy went): nothing to say.
     QTest::newRow("copy no longer kept") << "profile" << false << false << false << QString();
 }
@@ -743,7 +775,7 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
     QFETCH(QString, box);
     const bool library = kind == QLatin1String("library");
     const QString name = library ? QStringLiteral("Inks") : QStringLiteral("Press Room");
-    const QString kept = name + QStringLiteral(" (instrument)");
+    const QString kept = library ? name + QStringLiteral(" (instrument)") : keptProfileName(name);
 
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
@@ -780,8 +812,10 @@ void tst_MainWindowConnection::interruptedOverwriteNamed()
             stores.append({it.key(), it.value().typeWord, it.value().label});
         stores.append({20, QStringLiteral("BASIC"), QStringLiteral("Third")});
         CommandChannel::disconnect();
-        UnfinishedUserProfile::begin(name, stores);
-        UnfinishedUserProfile::markCleared();
+        QVERIFY(writtenByAnEndedRun([&] {
+            UnfinishedUserProfile::begin(name, stores);
+            UnfinishedUserProfile::markCleared();
+        }));
     }
 
     window->checkForInstrument();

@@ -6,6 +6,7 @@
 #include "KolvaneCache.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
+#include "NameLimit.h"
 #include "Preferences.h"
 #include "SimpleCryptDevice.h"
 #include "UserProfile.h"
@@ -51,6 +52,7 @@ private slots:
     void addJobMakesTheNameUniqueAndLeavesTheCallersText();
     void uniqueNameFitsTheLimitOfItsKind_data();
     void uniqueNameFitsTheLimitOfItsKind();
+    void overlongJobNameIsRefused();
     void jobsAndTemplatesListWithoutCaseThenExactly();
     void copyFromASourceThatCannotReadWritesNothing();
     void cloudColourByName_data();
@@ -150,12 +152,14 @@ void tst_DBSource::renamesRefuseWhatWouldLoseOrMergeNames_data()
         const char* kind;
         const char* table;
         Rename rename;
+        int limit; // the instrument's name limit of the kind, when it is short
     } kinds[] = {
-        {"library", "color_libraries", [](DataSourceInterface* s, QList<QString> n) { return s->renameColorLibrary(n); }},
-        {"template", "job_templates", [](DataSourceInterface* s, QList<QString> n) { return s->renameJobTemplate(n); }},
-        {"job", "jobs", [](DataSourceInterface* s, QList<QString> n) { return s->renameJob(n); }},
+        {"library", "color_libraries", [](DataSourceInterface* s, QList<QString> n) { return s->renameColorLibrary(n); }, 0},
+        {"template", "job_templates", [](DataSourceInterface* s, QList<QString> n) { return s->renameJobTemplate(n); }, 0},
+        {"job", "jobs", [](DataSourceInterface* s, QList<QString> n) { return s->renameJob(n); }, Ombrel::MaxJobNameLength},
         {"profile", "user_profiles_users",
-         [](DataSourceInterface* s, QList<QString> n) { return s->renameUserProfile(n); }},
+         [](DataSourceInterface* s, QList<QString> n) { return s->renameUserProfile(n); },
+         Ombrel::MaxUserProfileNameLength},
     };
     const QStringList before{QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("Other")};
     for (const auto& kind : kinds) {
@@ -173,6 +177,13 @@ void tst_DBSource::renamesRefuseWhatWouldLoseOrMergeNames_data()
             {QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("OTHER")});
         row("apostrophe", {QStringLiteral("Other"), QStringLiteral("O'Neil")}, true,
             {QStringLiteral("Mix"), QStringLiteral("mix"), QStringLiteral("O'Neil")});
+        if (kind.limit > 0) {
+            // Over the instrument's limit: the instrument would list it unreadably.
+            const QString longest(kind.limit, QLatin1Char('n'));
+            row("at the instrument's limit", {QStringLiteral("Other"), longest}, true,
+                {QStringLiteral("Mix"), QStringLiteral("mix"), longest});
+            row("over the instrument's limit", {QStringLiteral("Other"), longest + QLatin1Char('n')}, false, before);
+        }
     }
 }
 
@@ -311,6 +322,14 @@ void tst_DBSource::uniqueNameFitsTheLimitOfItsKind()
     QVERIFY(add(_source, name));
     QVERIFY(add(_source, name));
     QCOMPARE(names(_source), (QStringList{QString(limit - 2, QLatin1Char('n')) + QStringLiteral("-2"), name}));
+}
+
+// A job named longer than the instrument keeps never enters the database:
+// the instrument would take it and list it unreadably. (Profiles: tst_UserProfiles.)
+void tst_DBSource::overlongJobNameIsRefused()
+{
+    QVERIFY(!_source->addJob(QString(Ombrel::MaxJobNameLength + 1, QLatin1Char('j'))));
+    QCOMPARE(DatabaseFixture::rows(QStringLiteral("SELECT name FROM jobs")), QStringList());
 }
 
 void tst_DBSource::jobsAndTemplatesListWithoutCaseThenExactly()

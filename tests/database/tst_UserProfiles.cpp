@@ -3,6 +3,7 @@
 #include "LocalContent.h"
 #include "LogCapture.h"
 #include "MySqlTableModel.h"
+#include "NameLimit.h"
 #include "ProfilePasswordCipher.h"
 #include "SettingsContent.h"
 #include "SettingsRowColumns.h"
@@ -117,6 +118,8 @@ private slots:
     void storedProfileReadsBackWhole();
     void takenNameIsMadeUniqueAndHandedBack_data();
     void takenNameIsMadeUniqueAndHandedBack();
+    void namesOverTheInstrumentsLimitAreRefused_data();
+    void namesOverTheInstrumentsLimitAreRefused();
     void failedStoreLeavesNoTrace_data();
     void failedStoreLeavesNoTrace();
     void unknownProfileReadsNothing();
@@ -253,6 +256,52 @@ void tst_UserProfiles::takenNameIsMadeUniqueAndHandedBack()
                      QStringLiteral("SELECT count(*) FROM %1 WHERE user_profile_user_id = %2").arg(table).arg(id))
                      .toInt(),
                  1);
+}
+
+void tst_UserProfiles::namesOverTheInstrumentsLimitAreRefused_data()
+{
+    QTest::addColumn<Store>("store");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("stored");
+    const Store whole([](DBSource& source, UserProfile& profile, QString& name) {
+        return source.DidSetUserProfile(profile, name);
+    });
+    const Store created([](DBSource& source, UserProfile& profile, QString& name) {
+        profile.setName(name);
+        QVariant id;
+        return source.DidCreateUserProfile(id, profile);
+    });
+    const Store renamed([](DBSource& source, UserProfile& profile, QString& name) {
+        QString first = QStringLiteral("Short");
+        return source.DidSetUserProfile(profile, first) && source.renameUserProfile({first, name});
+    });
+    const QString longest(Ombrel::MaxUserProfileNameLength, QLatin1Char('n'));
+    const QString over = longest + QLatin1Char('n');
+    // A character beyond the first plane counts as two.
+    const QString overByAPair = longest.left(Ombrel::MaxUserProfileNameLength - 1) + QString::fromUcs4(U"\U0001F600");
+    const std::pair<const char*, Store> ways[] = {{"store", whole}, {"create", created}, {"rename", renamed}};
+    for (const auto& way : ways) {
+        QTest::addRow("%s, at the limit", way.first) << way.second << longest << true;
+        QTest::addRow("%s, one over", way.first) << way.second << over << false;
+        QTest::addRow("%s, over by a surrogate pair", way.first) << way.second << overByAPair << false;
+    }
+}
+
+// The instrument takes a longer profile name and then lists its profiles so
+// that no list reads: such a name never enters the database, whichever way.
+void tst_UserProfiles::namesOverTheInstrumentsLimitAreRefused()
+{
+    QFETCH(Store, store);
+    QFETCH(QString, name);
+    QFETCH(bool, stored);
+    UserProfile profile = makeProfile();
+    QString given = name;
+    QCOMPARE(store(_source, profile, given), stored);
+    QCOMPARE(profileId(name) > 0, stored);
+    QStringList names;
+    _source.GetUserProfileNames(names);
+    for (const QString& listed : names)
+        QVERIFY2(listed.size() <= Ombrel::MaxUserProfileNameLength, qPrintable(listed));
 }
 
 void tst_UserProfiles::failedStoreLeavesNoTrace_data()

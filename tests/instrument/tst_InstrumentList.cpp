@@ -60,6 +60,15 @@ void tst_InstrumentList::names_data()
     QTest::newRow("no profiles") << Kind::UserProfile << "SUCCESS" << true << QStringList();
     QTest::newRow("profiles without the status") << Kind::UserProfile << "Default\nPress" << false << QStringList();
     QTest::newRow("profiles answered with a word") << Kind::UserProfile << "SUCCESS\nERROR" << false << QStringList();
+    // Half of a surrogate pair is no character: a name holding one is none,
+    // and a profile could hide behind it.
+    QTest::newRow("profile with an escaped lone first half") << Kind::UserProfile
+                                                             << "Default\nPress\\uD800\nSUCCESS" << false << QStringList();
+    QTest::newRow("library with an escaped lone second half") << Kind::ColorLibrary << "Brand \\uDC00Inks" << false
+                                                              << QStringList();
+    QTest::newRow("profile with a raw blank") << Kind::UserProfile << "Default\nCy an\nSUCCESS" << false << QStringList();
+    QTest::newRow("escaped surrogate pair") << Kind::UserProfile << "Hue\\uD83D\\uDE00\nSUCCESS" << true
+                                            << QStringList{QString::fromUcs4(U"Hue\U0001F600")};
 }
 
 void tst_InstrumentList::names()

@@ -1,5 +1,7 @@
 #include "CommandChannel.h"
+#include "InstrumentList.h"
 #include "InstrumentSource.h"
+#include "NameLimit.h"
 #include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "UnfinishedUserProfile.h"
@@ -68,6 +70,10 @@ private slots:
     void cleanupRemovesOnlyWhatWasWritten();
     void madeProfileNotIdentifiedIsNamedNextTime_data();
     void madeProfileNotIdentifiedIsNamedNextTime();
+    void madeProfileUnseenInTheListsIsNamedNextTime_data();
+    void madeProfileUnseenInTheListsIsNamedNextTime();
+    void overlongNameIsNeverSent_data();
+    void overlongNameIsNeverSent();
     void profileThatDoesNotReadWholeIsNotReplaced_data();
     void profileThatDoesNotReadWholeIsNotReplaced();
     void readBackComparesEverySettingSent_data();
@@ -167,6 +173,8 @@ void tst_InstrumentProfiles::init()
     m_source.reset(new InstrumentSource(nullptr));
     m_source->ReadFeatures();
     m_sim.ClearCommandLog();
+    // No record of an earlier test's write is looked at.
+    UnfinishedUserProfile::finish();
 }
 
 void tst_InstrumentProfiles::cleanupTestCase()
@@ -949,9 +957,6 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::addColumn<QString>("reply"); // null: refused; else answered instead of the instrument
     QTest::addColumn<QString>("named"); // what the error text names
 
-    // The instrument accepts the new profile and makes none: the current
-    // profile is neither renamed nor written over.
-    QTest::newRow("new profile, accepted and not made") << "^UserProfile Set New$" << "MADE" << "UserProfile Set New";
     QTest::newRow("naming") << "^UserProfile Set Name" << QString() << "UserProfile Set Name";
     // A reply that is not the instrument's confirmation leaves the new
     // profile under the name the instrument gave it ("User 3").
@@ -1328,6 +1333,117 @@ void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime()
     QCOMPARE(cleanup.kept, QStringList{"User 2"});
     QCOMPARE(profileNames(), (QStringList{"Default", "User 2"}));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
+}
+
+void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime_data()
+{
+    QTest::addColumn<QString>("setNew"); // "answered": as the instrument does, "lost": carried out, its answer lost, "not carried out": answered, nothing made
+    QTest::addColumn<bool>("staleLists"); // every list after the first read as it stood before the copy
+    QTest::addColumn<QStringList>("named"); // named at the next connection
+
+    QTest::newRow("lists as before") << "answered" << true << QStringList{"User 3"};
+    QTest::newRow("answer lost, lists as before") << "lost" << true << QStringList{"User 3"};
+    // The lists are true and show no new profile: none was made, and the
+    // program cannot tell this from a list of another moment.
+    QTest::newRow("answered, nothing made") << "not carried out" << false << QStringList();
+}
+
+// A copy under a new name whose "UserProfile Set New" was not refused, and
+// whose lists then show no new profile: whether the instrument made one is
+// not known. The copy never says the instrument did not accept it, the
+// record of the creation stays, and the next connection names what is new
+// there and removes nothing (only a profile "Set New" was seen to make is
+// ever removed).
+void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime()
+{
+    QFETCH(QString, setNew);
+    QFETCH(bool, staleLists);
+    QFETCH(QStringList, named);
+    const UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    const ReplyReader::Answer listed = ReplyReader::ask(QStringLiteral("UserProfile List"));
+    QVERIFY(listed.answered());
+    m_sim.ClearReplyFaults();
+    // The first list (before the copy) is true either way.
+    if (staleLists)
+        QVERIFY(m_sim.FaultReply("^UserProfile List$", 8, 0, 0, listed.text().toUtf8().constData()));
+    if (setNew == QLatin1String("lost"))
+        QVERIFY(m_sim.FaultReply("^UserProfile Set New$", 1, 0, 1, nullptr));
+    else if (setNew == QLatin1String("not carried out"))
+        QVERIFY(m_sim.FaultReply("^UserProfile Set New$", 8, 0, 0, "SUCCESS"));
+
+    UserProfile copy = profile;
+    QString name = QStringLiteral("Copy");
+    QVERIFY(!m_source->DidSetUserProfile(copy, name));
+    // Each fault changed a reply.
+    QVERIFY(m_sim.ReplyFaultsApplied() > (staleLists ? 1 : 0));
+    m_sim.ClearReplyFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(!text.contains(QLatin1String("not accepted")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("no user profile is removed, and those new on it are named")), qPrintable(text));
+    QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::NotKnown);
+    // Nothing was named or written on a profile that was not seen made.
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^(UserProfile Set Name|Tool Store)"))).isEmpty());
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + named));
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.removed, QString());
+    QCOMPARE(cleanup.kept, named);
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + named));
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    compareProfiles(readProfile(QStringLiteral("Press Room")), profile);
+}
+
+void tst_InstrumentProfiles::overlongNameIsNeverSent_data()
+{
+    QTest::addColumn<bool>("create"); // a new profile made on the page; else a copy
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("sent");
+    const QString longest(Ombrel::MaxUserProfileNameLength, QLatin1Char('n'));
+    for (const bool create : {false, true}) {
+        const char* way = create ? "create" : "copy";
+        QTest::addRow("%s, at the limit", way) << create << longest << true;
+        QTest::addRow("%s, one over", way) << create << longest + QLatin1Char('n') << false;
+        QTest::addRow("%s, over by a surrogate pair", way)
+            << create << longest.left(Ombrel::MaxUserProfileNameLength - 1) + QString::fromUcs4(U"\U0001F600") << false;
+    }
+}
+
+// The instrument takes a profile name over its limit, and from then on no
+// list of its profiles reads, so nothing could be cleaned up: such a name is
+// refused before anything is sent.
+void tst_InstrumentProfiles::overlongNameIsNeverSent()
+{
+    QFETCH(bool, create);
+    QFETCH(QString, name);
+    QFETCH(bool, sent);
+    if (!sent) {
+        // As the instrument does: it stores the name, and its list no longer reads.
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set New"), ReplyReader::Channel::Binary, 5000).answered());
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Set Name"), name).answered());
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile List")).answered());
+        QVERIFY(!InstrumentList::read(InstrumentList::Kind::UserProfile));
+        m_sim.Reset();
+        QVERIFY(SimulatedInstrument::connect());
+    }
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    m_sim.ClearCommandLog();
+    bool written = false;
+    if (create) {
+        QVariant id(name);
+        written = m_source->DidCreateUserProfile(id, profile);
+    } else {
+        QString target = name;
+        written = m_source->DidSetUserProfile(profile, target);
+    }
+    QCOMPARE(written, sent);
+    QCOMPARE(profileNames().contains(name), sent);
+    if (!sent) {
+        QCOMPARE(log(), QStringList{"UserProfile List"}); // the one list above
+        const QString text = m_source->lastTransferError();
+        QVERIFY2(text.contains(QLatin1String("longer than 20 characters")), qPrintable(text));
+        QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+        QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    }
 }
 
 void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced_data()

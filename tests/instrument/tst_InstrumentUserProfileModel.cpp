@@ -30,6 +30,8 @@ private slots:
     void cellsOutsideTheSettingsSendNothing();
     void withoutInstrumentNothingIsSent();
     void passwordNeverReachesTheLog();
+    void passwordReplyHeldToItsSlot_data();
+    void passwordReplyHeldToItsSlot();
     void conversionTables();
 
 private:
@@ -351,6 +353,48 @@ void tst_InstrumentUserProfileModel::passwordNeverReachesTheLog()
     QVERIFY(SimulatedInstrument::commands(m_sim).contains(QStringLiteral("USERPROFILE Set PASSWORD ")
                                                           + QString(secret.size(), QLatin1Char('*'))));
     QVERIFY(!QString::fromUtf8(m_sim.CommandLog()).contains(secret));
+}
+
+void tst_InstrumentUserProfileModel::passwordReplyHeldToItsSlot_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("reads");
+    QTest::addColumn<QString>("password"); // as read, when it reads
+
+    const int longest = InstrumentUserProfileModel::MaxPasswordLength;
+    QTest::newRow("PIN") << "4711" << true << "4711";
+    QTest::newRow("no password") << "EMPTY" << true << "";
+    QTest::newRow("padded at the ends") << " 4711\r\n" << true << "4711";
+    QTest::newRow("printable ASCII") << "p@ss;w0rd|[x]" << true << "p@ss;w0rd|[x]";
+    QTest::newRow("as long as the instrument keeps") << QString(longest, QLatin1Char('7')) << true
+                                                     << QString(longest, QLatin1Char('7'));
+    // A reply of another moment or command, or one that grew on the way, is
+    // no password.
+    QTest::newRow("one longer") << QString(longest + 1, QLatin1Char('7')) << false << "";
+    QTest::newRow("64 KB") << QString(64 * 1024, QLatin1Char('7')) << false << "";
+    QTest::newRow("blank inside") << "47 11" << false << "";
+    QTest::newRow("not ASCII") << QStringLiteral("47\u00E911") << false << "";
+}
+
+// A whole profile read takes the password reply only when the instrument
+// could hold it as a password; otherwise the read fails at that command and
+// the profile keeps what it held.
+void tst_InstrumentUserProfileModel::passwordReplyHeldToItsSlot()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, reads);
+    QFETCH(QString, password);
+    const QString command = QStringLiteral("USERPROFILE Get PASSWORD");
+    SimulatedInstrument::answer(m_sim, QByteArray("^") + command.toUtf8() + '$', reply);
+
+    UserProfile profile;
+    profile.setLoginPw(QStringLiteral("before"));
+    QString failed;
+    QCOMPARE(m_model.GetUserProfileModel(profile, &failed), reads);
+    QCOMPARE(failed, reads ? QString() : command);
+    QCOMPARE(profile.getLoginPw(), reads ? password : QStringLiteral("before"));
+    QCOMPARE(cell(InstrumentUserProfileModel::PasswordColumn),
+             reads && !password.isEmpty() ? QVariant(password) : QVariant());
 }
 
 void tst_InstrumentUserProfileModel::conversionTables()

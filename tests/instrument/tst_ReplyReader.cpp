@@ -286,6 +286,11 @@ void tst_ReplyReader::texts_data()
     QTest::newRow("control byte") << QString::fromLatin1("log\x01") << false;
     QTest::newRow("delete") << "\x7f#?" << false;
     QTest::newRow("C1 control") << QString(QChar(0x85)) << false;
+    QTest::newRow("character beyond the first plane") << QString::fromUcs4(U"Hue \U0001F600") << true;
+    // Half of a surrogate pair is no character.
+    QTest::newRow("lone first half") << QStringLiteral("Hue ") + QChar(0xD800) << false;
+    QTest::newRow("lone second half") << QString(QChar(0xDC00)) + QStringLiteral(" Hue") << false;
+    QTest::newRow("halves in the wrong order") << QString(QChar(0xDE00)) + QChar(0xD83D) << false;
 }
 
 void tst_ReplyReader::texts()
@@ -315,6 +320,19 @@ void tst_ReplyReader::names_data()
     QTest::newRow("21 of 20") << QString(21, QLatin1Char('n')) << 20 << false << QString();
     QTest::newRow("escapes count decoded") << QStringLiteral("\\u0020").repeated(20) << 20 << true
                                            << QString(20, QLatin1Char(' '));
+    // The instrument escapes every blank of a name: one that came raw is a
+    // character changed or added on the way.
+    QTest::newRow("raw blank inside") << "Cy an" << 255 << false << QString();
+    QTest::newRow("raw tab inside") << "Cy\tan" << 255 << false << QString();
+    QTest::newRow("raw no-break space inside") << QStringLiteral("Cy\u00A0an") << 255 << false << QString();
+    QTest::newRow("padding at the ends") << " Cyan\r\n" << 255 << true << "Cyan";
+    // An escape of half a surrogate pair is no character; a whole pair is one.
+    QTest::newRow("escaped lone first half") << "Hue\\uD800" << 255 << false << QString();
+    QTest::newRow("escaped lone second half") << "\\uDC00Hue" << 255 << false << QString();
+    QTest::newRow("escaped halves in the wrong order") << "\\uDE00\\uD83D" << 255 << false << QString();
+    QTest::newRow("escaped pair") << "Hue\\uD83D\\uDE00" << 255 << true << QString::fromUcs4(U"Hue\U0001F600");
+    QTest::newRow("raw U+FEFF beside a character beyond the first plane")
+        << QString::fromUcs4(U"Red\uFEFFA\U0001F600") << 255 << true << QString::fromUcs4(U"Red\uFEFFA\U0001F600");
 }
 
 void tst_ReplyReader::names()
@@ -358,6 +376,11 @@ void tst_ReplyReader::words_data()
     QTest::newRow("colour-space type of another slot") << "dLab" << RecordVocabulary::colorSpaceTypes() << "";
     QTest::newRow("tolerance type") << "DE00" << RecordVocabulary::toleranceTypes() << "dE00";
     QTest::newRow("unused tolerance") << "none" << RecordVocabulary::toleranceTypes() << "NONE";
+    // The instrument's words are ASCII: only ASCII letters match in either
+    // case; a character that Unicode folds to a letter is no letter of them.
+    QTest::newRow("long s for s") << QStringLiteral("\u017Fpectral") << RecordVocabulary::densityStatuses() << "";
+    QTest::newRow("Kelvin sign for k") << QStringLiteral("Ma\u212Aer") << QStringList{"Maker"} << "";
+    QTest::newRow("dotless i for I") << QStringLiteral("M\u0131NUSPAPER") << RecordVocabulary::whiteBases() << "";
 }
 
 void tst_ReplyReader::words()
@@ -385,6 +408,7 @@ void tst_ReplyReader::selections_data()
     QTest::newRow("no index") << "x Cyan" << 0 << "";
     QTest::newRow("confirmation") << "SUCCESS" << 0 << "";
     QTest::newRow("name that does not read") << "3 Red\\u00G1" << 0 << "";
+    QTest::newRow("name with a raw blank") << "3 Cy an" << 0 << "";
 }
 
 void tst_ReplyReader::selections()

@@ -122,6 +122,15 @@ void tst_Utilities::unescaping_data()
     // A character that came unescaped is itself, not its low byte: "Łib" is not "Aib".
     QTest::newRow("unescaped character kept whole") << QStringLiteral("\u0141ib") << QStringLiteral("\u0141ib");
     QTest::newRow("unescaped character beyond the first plane") << QString::fromUcs4(U"\U0001F600") << QString::fromUcs4(U"\U0001F600");
+    // U+FEFF is a character of the name wherever it stands, beside a
+    // character beyond the first plane too (no byte-order mark in a name).
+    const QString smiley = QString::fromUcs4(U"\U0001F600");
+    QTest::newRow("raw U+FEFF beside a character beyond the first plane")
+        << QStringLiteral("Red\uFEFFA") + smiley << QStringLiteral("Red\uFEFFA") + smiley;
+    QTest::newRow("raw U+FEFF first, before a character beyond the first plane")
+        << QStringLiteral("\uFEFF") + smiley << QStringLiteral("\uFEFF") + smiley;
+    QTest::newRow("escaped U+FEFF beside a character beyond the first plane")
+        << "Red\\uFEFFA" + smiley << QStringLiteral("Red\uFEFFA") + smiley;
 }
 
 void tst_Utilities::unescaping()
@@ -191,6 +200,8 @@ void tst_Utilities::wideStringsAreCodePoints()
     const QString beyond = Utilities::stdWToQString(std::wstring(1, static_cast<wchar_t>(0x1F600)));
     QCOMPARE(beyond.size(), 2);
     QCOMPARE(beyond.toUcs4().value(0), 0x1F600u);
+    // A leading U+FEFF is a character of the text, not a byte-order mark.
+    QCOMPARE(Utilities::stdWToQString(std::wstring(L"\uFEFFRed")), QStringLiteral("\uFEFFRed"));
 }
 
 void tst_Utilities::average_data()

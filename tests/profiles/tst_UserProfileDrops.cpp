@@ -18,6 +18,7 @@
 #include <QJsonObject>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 using ProfilePagesFixture::Sides;
@@ -504,9 +505,16 @@ void tst_UserProfileDrops::badStoredNameIsRefusedBeforeAnythingIsWritten()
     QVERIFY(m_sides.instrument.DidGetUserProfile(profile, QStringLiteral("Default")));
     profile.setName(name);
     profile.tools.first().setLabel(QStringLiteral("Local"));
-    QString stored = name;
+    // The database takes no name over the instrument's limit any more: one
+    // that an older database holds is put in place by hand.
+    QString stored = QStringLiteral("Placeholder");
     QVERIFY(m_sides.local.DidSetUserProfile(profile, stored));
-    QCOMPARE(stored, name);
+    QSqlQuery rename;
+    QVERIFY(rename.prepare(QStringLiteral("UPDATE user_profiles_users SET name = ? WHERE name = ?")));
+    rename.addBindValue(name);
+    rename.addBindValue(stored);
+    QVERIFY(rename.exec());
+    QCOMPARE(rename.numRowsAffected(), 1);
     if (taken) {
         // The instrument's own, left there by another writer: its "Press
         // Room" under that name. (The instrument's list of such a name does
