@@ -534,6 +534,39 @@ void UnconfirmedRepliesSweep::checkRow()
         for (const QString& denial : run.denials)
             QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
     }
+    checkNoHeldResultDenied(run, outcome, cleanRun, shown);
+}
+
+const QVector<UnconfirmedRepliesSweep::ResultDenial>& UnconfirmedRepliesSweep::resultDenials()
+{
+    static const QVector<ResultDenial> table{
+        // The record's date is stamped when the backup job completes, with
+        // the file written: there is a backup.
+        {QStringLiteral("backup"), QStringLiteral("backupRecord/date"), {QStringLiteral("was not backed up")}},
+        {QStringLiteral("backup"), QStringLiteral("backupRecord/version"), {QStringLiteral("did not record")}},
+        {QStringLiteral("restore"), QStringLiteral("device/samples"),
+         {QStringLiteral("was not restored"), QStringLiteral("did not start the operation")}},
+    };
+    return table;
+}
+
+void UnconfirmedRepliesSweep::checkNoHeldResultDenied(const Path& path, const Outcome& outcome,
+                                                      const Outcome& cleanRun, const QString& shown) const
+{
+    const QString all = shownBy(outcome);
+    for (const ResultDenial& row : resultDenials()) {
+        if (row.path != path.name)
+            continue;
+        // A row whose result the clean run leaves as it was could never fail.
+        const QJsonValue held = cleanRun.after.value(row.result);
+        QVERIFY2(held != cleanRun.before.value(row.result),
+                 qPrintable(row.result + QLatin1String(": the clean run does not change it")));
+        if (outcome.after.value(row.result) != held || outcome.before.value(row.result) == held)
+            continue;
+        for (const QString& denial : row.denials)
+            QVERIFY2(!all.contains(denial),
+                     qPrintable(QLatin1String("The instrument holds ") + row.result + QLatin1Char('\n') + shown));
+    }
 }
 
 bool UnconfirmedRepliesSweep::holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const
