@@ -64,7 +64,8 @@ QString stopped(const ReplyReader::Answer& abort)
     if (abort.refusedInWords())
         return abort.failure().isEmpty()
                    ? InstrumentSource::tr("it refused the stop: the operation may still be running.")
-                   : InstrumentSource::tr("it refused the stop (%1): the operation may still be running.").arg(abort.failure());
+                   : InstrumentSource::tr("it refused the stop (%1): the operation may still be running.")
+                         .arg(abort.failure());
     if (abort.lost())
         return InstrumentSource::tr("its answer to the stop was lost: the operation may still be running.");
     return InstrumentSource::tr("its answer to the stop did not read: the operation may still be running.");
@@ -308,7 +309,6 @@ InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCom
     }
     return JobEnd::MayBeDone;
 }
-
 
 bool InstrumentSource::_pollProgress(QString* errorText, double offset, double scale, bool* mayStillRun)
 {
