@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QPushButton>
 #include <QSettings>
@@ -55,7 +56,9 @@ void shot_DeviceSettings::withModals(const std::function<void()>& operation,
     watch.setInterval(50);
     QObject::connect(&watch, &QTimer::timeout, [&]() {
         QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == handled || !modal->isVisible() || steps.isEmpty())
+        // The progress dialog of a running job asks nothing: no step is its.
+        if (!modal || modal == handled || !modal->isVisible() || steps.isEmpty()
+            || qobject_cast<QProgressDialog*>(modal))
             return;
         handled = modal;
         steps.takeFirst()(modal);
