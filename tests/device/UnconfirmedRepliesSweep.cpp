@@ -461,6 +461,8 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         }
     }
 
+    addStopRows(p, row, sequence);
+
     // Harmless variations on every reply but the bitmap's bytes.
     const QString everyReply = QStringLiteral("^(?!Screen bitmap$)");
     for (Fault fault : {Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank})
@@ -482,6 +484,10 @@ void UnconfirmedRepliesSweep::checkRow()
     if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES"))
         qInfo().noquote() << outcome.level << all;
     QVERIFY2(outcome.applied > 0, qPrintable(QLatin1String("The fault hit no command.\n") + shown));
+    // Each rule of the row hit a command: a second fault that hit nothing tests nothing.
+    QVERIFY2(outcome.applied >= injections.size(),
+             qPrintable(QStringLiteral("%1 rules hit %2 commands.\n").arg(injections.size()).arg(outcome.applied)
+                        + shown));
     QVERIFY2(!outcome.looped, qPrintable(shown));
     const Outcome& cleanRun = m_clean.at(path);
     const Stored& clean = cleanRun.after;
@@ -535,6 +541,40 @@ void UnconfirmedRepliesSweep::checkRow()
             QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
     }
     checkNoHeldResultDenied(run, outcome, cleanRun, shown);
+}
+
+void UnconfirmedRepliesSweep::addStopRows(int p, int* row, const QStringList& sequence)
+{
+    const Path& path = m_paths.at(p);
+    const bool backup = path.name == QLatin1String("backup");
+    if (!backup && path.name != QLatin1String("restore"))
+        return;
+    const QString start = backup ? QStringLiteral("(?-i)^start backup;") : QStringLiteral("(?-i)^start restore;");
+    const int polls = sequence.count(QStringLiteral("GetProgress"));
+    QVERIFY2(polls > 0, qPrintable(path.name));
+    const QString poll = QStringLiteral("(?-i)^GetProgress$");
+    const QString stop = QStringLiteral("(?-i)^Abort$");
+    struct Unconfirmed
+    {
+        QString name;
+        SweepInjection fault;
+        // The run must not tell success.
+        bool lost;
+    };
+    const QVector<Unconfirmed> unconfirmed{
+        {QStringLiteral("start, carried out, reply garbled"), {start, Fault::CarriedOutGarbled, 1}, true},
+        {QStringLiteral("start, carried out, reply lost"), {start, Fault::CarriedOutLost, 1}, true},
+        {QStringLiteral("last progress poll, carried out, reply lost"), {poll, Fault::CarriedOutLost, polls}, true},
+    };
+    for (const Unconfirmed& first : unconfirmed) {
+        for (Fault second : {Fault::CarriedOutLost, Fault::CarriedOutGarbled, Fault::Refused, Fault::Unplugged}) {
+            if ((*row)++ % m_shares != m_share)
+                continue;
+            QTest::newRow(qPrintable(path.name + QLatin1String(": ") + first.name + QLatin1String(", then Abort ")
+                                     + faultName(second)))
+                << p << SweepInjections{first.fault, {stop, second, 1}} << first.lost << false;
+        }
+    }
 }
 
 const QVector<UnconfirmedRepliesSweep::ResultDenial>& UnconfirmedRepliesSweep::resultDenials()

@@ -224,6 +224,10 @@ private:
         QStringList denials;
     };
     static const QVector<ResultDenial>& resultDenials();
+    // The rows of the backup's and the restore's "Abort", which only a run
+    // whose start or last progress poll went unconfirmed sends: each such
+    // fault, then the stop's reply faulted. `sequence`: the clean run's.
+    void addStopRows(int p, int* row, const QStringList& sequence);
     // Fails when `shown` denies a result of resultDenials() that the run left.
     void checkNoHeldResultDenied(const Path& path, const Outcome& outcome, const Outcome& cleanRun,
                                  const QString& shown) const;

@@ -82,6 +82,15 @@ private:
     {
         return SimulatedContent::state(f.sim).value(name).toObject();
     }
+    // A backup at `path` of the instrument holding the library "Fan Deck".
+    void backUpFanDeck(const QString& path)
+    {
+        QVERIFY(SimulatedContent::setList(
+            f.sim, QStringLiteral("libraries"),
+            {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+        QString errorText;
+        QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    }
     // Reply faults of a row, each "pattern|kind|occurrence|carried out"
     // (the simulator's kinds); true when each one took.
     bool fault(const QStringList& faults)
@@ -419,11 +428,10 @@ void tst_DeviceBackup::restoreEndUnconfirmed_data()
 void tst_DeviceBackup::restoreEndUnconfirmed()
 {
     QFETCH(int, kind);
-    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
-                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
     const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
-    QString errorText;
-    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
     // Four polls of 25 %: the fourth answers the end of the job.
     f.sim.SetProgressStep(25);
@@ -541,11 +549,10 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt()
     QFETCH(QString, told);
     QFETCH(bool, restored);
 
-    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
-                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
     const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
-    QString errorText;
-    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
     QVERIFY(fault(faults));
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")});
@@ -604,11 +611,10 @@ void tst_DeviceBackup::restore()
     QFETCH(QStringList, boxes);
     QFETCH(bool, restored);
 
-    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
-                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
     const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
-    QString errorText;
-    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
     if (file == QLatin1String("truncated")) {
         QFile backup(path);
         QVERIFY(backup.open(QIODevice::ReadWrite));
