@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QScreen>
@@ -83,11 +84,23 @@ std::function<void(QWidget*)> shot_DeviceSettings::saveScreen(const char* fileNa
 {
     return [fileName, press](QWidget* modal) {
         QTest::qWait(300);
-        const QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-        QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + QLatin1String(fileName)));
+        QImage image = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        if (image.isNull()) {
+            // No screen to grab (offscreen): each window that shows, drawn
+            // where it stands, the box last.
+            image = QImage(QGuiApplication::primaryScreen()->geometry().size(), QImage::Format_RGB32);
+            image.fill(Qt::black);
+            QPainter painter(&image);
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && window != modal)
+                    painter.drawPixmap(window->geometry().topLeft(), window->grab());
+            }
+            painter.drawPixmap(modal->geometry().topLeft(), modal->grab());
+        }
+        const bool saved = image.save(QStringLiteral(OMBREL_SCREENSHOT_DIR "/") + QLatin1String(fileName));
         if (auto* box = qobject_cast<QMessageBox*>(modal))
             box->button(press)->click();
+        QVERIFY(saved);
     };
 }
 
