@@ -2,12 +2,12 @@
 #include "CommandChannel.h"
 
 #include "AccessLevelGuard.h"
-#include "ConfirmedCommand.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
 #include "InstrumentVersion.h"
 #include "Prompt.h"
+#include "ReplyReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +73,18 @@ bool InstrumentBackup::perform(const QString& versionReply)
     rememberFolder(path);
 
     QString errorText;
-    if (!m_source || !m_source->BackupInstrument(path, &errorText)) {
+    InstrumentSource::JobEnd end = InstrumentSource::JobEnd::NotStarted;
+    if (!m_source || !m_source->BackupInstrument(path, &errorText, &end)) {
+        if (end == InstrumentSource::JobEnd::MayBeDone) {
+            Prompt::warning(m_parent, QWidget::tr("Backup not confirmed"),
+                            QWidget::tr("The instrument did not confirm the end of the backup, but the new backup "
+                                        "file at %1 reads back whole: it may be a complete backup. The firmware "
+                                        "version was not recorded with it, so the instrument will ask for a backup "
+                                        "again.")
+                                    .arg(QDir::toNativeSeparators(path))
+                                + QLatin1Char('\n') + errorText);
+            return false;
+        }
         Prompt::warning(m_parent, QWidget::tr("Backup failed"),
                         QWidget::tr("The instrument was not backed up.") + QLatin1Char('\n') + errorText);
         return false;
@@ -81,29 +92,37 @@ bool InstrumentBackup::perform(const QString& versionReply)
 
     const std::optional<InstrumentVersion> version = InstrumentVersion::parse(versionReply);
     QString level;
-    const bool recorded = version && recordVersion(version->number(), &level);
+    const Record record = version ? recordVersion(version->number(), &level) : Record::NotSent;
     // The level is checked where the operation ends: a box that says
     // "complete" also says when the instrument may have stayed at the
     // factory level.
     if (!level.isEmpty())
         level.prepend(QLatin1Char('\n'));
+    const QString shownPath = QDir::toNativeSeparators(path);
     if (!version) {
         Prompt::warning(m_parent, QWidget::tr("Backup complete"),
                         QWidget::tr("The instrument was backed up to %1, but its firmware version could not be read, "
                                     "so the instrument did not record it with the backup: it will ask for a backup "
                                     "again.")
-                            .arg(QDir::toNativeSeparators(path)));
+                            .arg(shownPath));
         return false;
     }
-    if (!recorded) {
-        Prompt::warning(m_parent, QWidget::tr("Backup complete"),
-                        QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
-                                    "firmware version of the backup: it will ask for a backup again.")
-                                .arg(QDir::toNativeSeparators(path))
-                            + level);
+    if (record != Record::Recorded) {
+        // Only what the instrument said is told: a record it may have made is
+        // not denied.
+        const QString text =
+            record == Record::Unconfirmed
+                ? QWidget::tr("The instrument was backed up to %1, but the instrument did not confirm that it "
+                              "recorded the firmware version of the backup: it may ask for a backup again.")
+                : record == Record::Refused
+                ? QWidget::tr("The instrument was backed up to %1, but the instrument refused to record the "
+                              "firmware version of the backup: it will ask for a backup again.")
+                : QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
+                              "firmware version of the backup: it will ask for a backup again.");
+        Prompt::warning(m_parent, QWidget::tr("Backup complete"), text.arg(shownPath) + level);
         return false;
     }
-    const QString done = QWidget::tr("The instrument was backed up to %1.").arg(QDir::toNativeSeparators(path));
+    const QString done = QWidget::tr("The instrument was backed up to %1.").arg(shownPath);
     if (level.isEmpty())
         Prompt::information(m_parent, QWidget::tr("Backup complete"), done);
     else
@@ -111,19 +130,28 @@ bool InstrumentBackup::perform(const QString& versionReply)
     return true;
 }
 
-bool InstrumentBackup::recordVersion(const QString& version, QString* levelReport)
+InstrumentBackup::Record InstrumentBackup::recordVersion(const QString& version, QString* levelReport)
 {
     // The reply goes back to the instrument as an argument: only a plain version does.
     if (!isRecordableVersion(version)) {
         qCWarning(lcDevice) << "The firmware version is not recorded with the backup: not a version number";
-        return false;
+        return Record::NotSent;
     }
     AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
-    // Recorded only when the instrument confirmed it.
-    const bool recorded =
-        factory && ConfirmedCommand::plain(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version));
+    Record record = Record::NotSent;
+    if (factory) {
+        // Recorded only when the instrument confirmed it; a reply lost or
+        // unread leaves it unconfirmed, not undone.
+        const ReplyReader::Answer answer =
+            ReplyReader::ask(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version));
+        record = answer.confirms()         ? Record::Recorded
+                 : answer.refusedInWords() ? Record::Refused
+                                           : Record::Unconfirmed;
+        if (record != Record::Recorded)
+            qCWarning(lcDevice) << "The instrument did not confirm the firmware version of the backup";
+    }
     *levelReport = factory.takeLevelReport();
-    return recorded;
+    return record;
 }
 
 bool InstrumentBackup::restore()
@@ -142,17 +170,13 @@ bool InstrumentBackup::restore()
         return false;
 
     QString errorText;
-    // The source resets its progress once the instrument has started the
-    // restore: from then on the instrument replaces its content, and a
-    // failure after it (the last progress reply lost, garbled, stale or cut
-    // short) does not mean that nothing was replaced.
-    bool started = false;
-    QMetaObject::Connection start;
-    if (m_source)
-        start = QObject::connect(m_source, &DataSourceInterface::progressReset, [&started] { started = true; });
-    const bool restored = m_source && m_source->RestoreInstrument(path, &errorText);
-    QObject::disconnect(start);
-    if (!restored && started) {
+    // Once the instrument may have started the restore, it may have replaced
+    // its content: a failure after it (the last progress reply lost,
+    // garbled, stale or cut short; the start's answer unread) does not mean
+    // that nothing was replaced.
+    InstrumentSource::JobEnd end = InstrumentSource::JobEnd::NotStarted;
+    const bool restored = m_source && m_source->RestoreInstrument(path, &errorText, &end);
+    if (!restored && end == InstrumentSource::JobEnd::MayBeDone) {
         Prompt::warning(m_parent, QWidget::tr("Restore not confirmed"),
                         QWidget::tr("The instrument did not confirm the end of the restore: it may have been "
                                     "restored from %1, in part or in whole. Check the instrument's content.")

@@ -19,10 +19,14 @@ public:
     // Runs one backup for the firmware of `versionReply` (a "Version Get"
     // reply, read by InstrumentVersion); true when the file was written and
     // the version recorded (its box also says when the instrument stayed at
-    // the factory level, or that the version could not be read). A cancelled
-    // file dialog returns false without a box.
+    // the factory level, or that the version could not be read). A backup
+    // whose end was not confirmed and whose file reads back whole is told as
+    // one that may be complete. A cancelled file dialog returns false without
+    // a box.
     bool perform(const QString& versionReply);
     // Asks, then restores from a chosen file; true when the instrument took it.
+    // A restore the instrument may have started and not confirmed is told as
+    // one that may have been done, in part or in whole.
     bool restore();
 
     // "Ombrel-Backup_<serial>_<local time, ISO, ':' as '_'>.bkq"; characters of
@@ -34,11 +38,20 @@ public:
     static const QString DirectoryKey;
 
 private:
-    // Records the version at the factory level; false when the instrument
-    // did not confirm it. `levelReport` receives what the box must add when
-    // the instrument did not confirm its return to the user level
-    // (AccessLevelGuard::takeLevelReport).
-    bool recordVersion(const QString& version, QString* levelReport);
+    // What became of the record of the version.
+    enum class Record {
+        Recorded,
+        // Not sent: no plain version, or no factory level.
+        NotSent,
+        // The instrument refused it.
+        Refused,
+        // Sent, and neither confirmed nor refused: it may be recorded.
+        Unconfirmed,
+    };
+    // Records the version at the factory level. `levelReport` receives what
+    // the box must add when the instrument did not confirm its return to the
+    // user level (AccessLevelGuard::takeLevelReport).
+    Record recordVersion(const QString& version, QString* levelReport);
     QString chosenFolder() const;
 
     QWidget* m_parent;

@@ -78,3 +78,14 @@ QString BackupFile::problemAfter(const BackupFile& before) const
         return translate("the backup file cannot be read back whole.");
     return QString();
 }
+
+bool BackupFile::removeWrittenSince(const BackupFile& before) const
+{
+    if (!m_exists || !m_regular || sameFileUnchanged(before))
+        return false;
+    // Only the file this look saw: one that took its place since stays.
+    const BackupFile now(m_path);
+    if (!now.m_exists || !now.m_regular || now.m_device != m_device || now.m_inode != m_inode)
+        return false;
+    return ::unlink(QFile::encodeName(m_path).constData()) == 0;
+}

@@ -17,6 +17,11 @@ public:
     // `before`; otherwise what is wrong, for a person to read.
     QString problemAfter(const BackupFile& before) const;
 
+    // Removes the file this look saw when it is a regular file written since
+    // `before` (a new file, or the one before changed): what a job left at
+    // the path that is no backup. True when it was removed.
+    bool removeWrittenSince(const BackupFile& before) const;
+
 private:
     bool sameFileUnchanged(const BackupFile& other) const;
     // Reads the whole file in pieces; false when it cannot be read to the size it shows.

@@ -56,6 +56,21 @@ bool appendReflectances(const QString& command,
     return true;
 }
 
+// What the instrument's answer to "Abort" says, as the end of a sentence.
+QString stopped(const ReplyReader::Answer& abort)
+{
+    if (abort.confirms())
+        return InstrumentSource::tr("it confirmed the stop.");
+    if (abort.refusedInWords())
+        return abort.failure().isEmpty()
+                   ? InstrumentSource::tr("it refused the stop: the operation may still be running.")
+                   : InstrumentSource::tr("it refused the stop (%1): the operation may still be running.")
+                         .arg(abort.failure());
+    if (abort.lost())
+        return InstrumentSource::tr("its answer to the stop was lost: the operation may still be running.");
+    return InstrumentSource::tr("its answer to the stop did not read: the operation may still be running.");
+}
+
 } // namespace
 
 // The tables are complete before main; nothing changes them afterwards.
@@ -207,28 +222,47 @@ void InstrumentSource::cancel()
     m_transferRunning = false;
 }
 
-bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText)
+bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText, JobEnd* end)
 {
     const BackupFile before(path);
-    if (!_runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, errorText))
-        return false;
-    // The instrument's word is not enough: the backup is there only when its
-    // file was written by this job and reads back whole.
-    const QString problem = BackupFile(path).problemAfter(before);
-    if (problem.isEmpty())
-        return true;
+    QString reason;
+    JobEnd outcome = _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, &reason);
+    if (outcome != JobEnd::NotStarted) {
+        // The instrument's word is not enough, and its silence is not a
+        // failure: the backup is there only when its file was written by
+        // this job and reads back whole, and then it is there, confirmed or not.
+        const BackupFile after(path);
+        const QString problem = after.problemAfter(before);
+        if (problem.isEmpty()) {
+            if (outcome == JobEnd::Done)
+                reason.clear();
+        } else {
+            reason = outcome == JobEnd::Done ? tr("The instrument reported the backup as complete, but %1").arg(problem)
+                                             : reason + QLatin1Char('\n') + tr("The file shows no backup: %1").arg(problem);
+            // A part of a backup is no backup: it does not stay where the user
+            // looks for one.
+            if (after.removeWrittenSince(before))
+                reason += QLatin1Char(' ') + tr("The part that was written was removed.");
+            outcome = JobEnd::NotDone;
+        }
+    }
+    if (end)
+        *end = outcome;
     if (errorText)
-        *errorText = tr("The instrument reported the backup as complete, but %1").arg(problem);
-    return false;
+        *errorText = reason;
+    return outcome == JobEnd::Done;
 }
 
-bool InstrumentSource::RestoreInstrument(const QString& path, QString* errorText)
+bool InstrumentSource::RestoreInstrument(const QString& path, QString* errorText, JobEnd* end)
 {
-    return _runBackupJob(QStringLiteral("start restore;"), tr("Restore instrument ..."), path, errorText);
+    const JobEnd outcome = _runBackupJob(QStringLiteral("start restore;"), tr("Restore instrument ..."), path, errorText);
+    if (end)
+        *end = outcome;
+    return outcome == JobEnd::Done;
 }
 
-bool InstrumentSource::_runBackupJob(const QString& startCommand, const QString& label, const QString& path,
-                                     QString* errorText)
+InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCommand, const QString& label,
+                                                         const QString& path, QString* errorText)
 {
     // The path follows the command word without a blank, escaped like every
     // other argument, so that no character of it can end or change the command.
@@ -239,30 +273,48 @@ bool InstrumentSource::_runBackupJob(const QString& startCommand, const QString&
         if (errorText)
             *errorText = driverError.isEmpty() ? tr("The instrument did not start the operation.")
                                                : tr("The instrument did not start the operation: %1").arg(driverError);
-        return false;
+        return JobEnd::NotStarted;
     }
     if (!reply.answered() || reply.text().trimmed() != JobStarted) {
-        // Not the instrument's word for a started job: whatever it did is
-        // stopped, and nothing is polled that could pass for progress.
-        ReplyReader::ask(QStringLiteral("Abort"));
+        // Not the instrument's word for a started job, nor a refusal: it may
+        // have started. Whatever it does is stopped, and nothing is polled
+        // that could pass for progress.
+        const QString stop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
         if (errorText)
-            *errorText = reply.lost() ? tr("The instrument's answer to the start of the operation was lost: it may "
-                                           "have started, and was told to stop.")
-                                      : tr("The instrument gave an unexpected answer and did not start the "
-                                           "operation.");
-        return false;
+            *errorText = (reply.lost() ? tr("The instrument's answer to the start of the operation was lost: it may "
+                                            "have started. It was told to stop, and %1")
+                                       : tr("The instrument gave an unexpected answer to the start of the operation: "
+                                            "it may have started. It was told to stop, and %1"))
+                             .arg(stop);
+        return JobEnd::MayBeDone;
     }
     emit progressReset();
+    // From here the progress dialog may be up: it closes on every way out,
+    // before the caller tells how the job ended.
+    const std::unique_ptr<InstrumentSource, void (*)(InstrumentSource*)> closeProgress(
+        this, [](InstrumentSource* source) { emit source->progressReset(); });
     emit setProgressDialogLabelText(label);
     QCoreApplication::processEvents();
-    return _pollProgress(errorText);
+    // The instrument replaces or writes from its start on: a poll that fails
+    // does not mean that nothing was done.
+    bool mayStillRun = false;
+    if (_pollProgress(errorText, 0.0, 1.0, &mayStillRun))
+        return JobEnd::Done;
+    if (mayStillRun) {
+        // Not left running behind the program's back: what the job did is
+        // final before it is looked at.
+        const QString stop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
+        if (errorText)
+            *errorText += QLatin1Char(' ') + tr("It was told to stop, and %1").arg(stop);
+    }
+    return JobEnd::MayBeDone;
 }
 
-bool InstrumentSource::_pollProgress(QString* errorText, double offset, double scale)
+bool InstrumentSource::_pollProgress(QString* errorText, double offset, double scale, bool* mayStillRun)
 {
     const ProgressPoll poll(m_progressPollIntervalMs, m_progressStallLimitMs);
     return poll.run([this, offset, scale](double percent) { emit progressChanged(int(percent * scale + offset)); },
-                    errorText);
+                    errorText, mayStillRun);
 }
 
 QString InstrumentSource::SourceName() const

@@ -93,8 +93,23 @@ public:
     // 0..100) and the driver reports no error, and, for a backup, when the file
     // was written by the job and reads back whole; otherwise false with the
     // reason in `errorText` (when given). Events are processed while the job runs.
-    bool BackupInstrument(const QString& path, QString* errorText = nullptr);
-    bool RestoreInstrument(const QString& path, QString* errorText = nullptr);
+    // `end` (when given) receives how the instrument was left. A start the
+    // instrument did not confirm is followed by "Abort", whose answer the
+    // reason tells. After a backup job that may have run, the file is looked
+    // at as after a success: a new file that reads back whole may be the
+    // backup (MayBeDone); any other new file there is removed, so that no
+    // part of a backup stays at `path`.
+    enum class JobEnd {
+        Done,
+        // The instrument refused the start: it did nothing.
+        NotStarted,
+        // It may have started, but there is no backup.
+        NotDone,
+        // It may have done it, in part or in whole.
+        MayBeDone,
+    };
+    bool BackupInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
+    bool RestoreInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
 
     // How long a long job may go without progress before it is given up
     // (ProgressPoll::DefaultStallLimitMs unless changed), and the wait between
@@ -298,11 +313,14 @@ public slots:
 private:
     // transmitTemplateFile() for the transfer file `fileName` found at `path`.
     bool transmitTemplateAt(const QString& path, const QString& fileName, const QString& name);
-    // Backup and restore share everything but their command and label.
-    bool _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
+    // Backup and restore share everything but their command and label. Every
+    // way out of a job that was started closes the progress dialog
+    // (progressReset) before the caller says how it ended.
+    JobEnd _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
     // Polls "GetProgress" until the running job ends; `offset` and `scale` map
     // the instrument's percent to the progress shown.
-    bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0);
+    // `mayStillRun` as ProgressPoll::run gives it.
+    bool _pollProgress(QString* errorText, double offset = 0.0, double scale = 1.0, bool* mayStillRun = nullptr);
 
     // Colour libraries.
     // Writes the record of the colour `colorName` (ColorRecordWriter) into the

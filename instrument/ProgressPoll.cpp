@@ -56,21 +56,47 @@ void ProgressPoll::wait(int milliseconds)
     } while (!deadline.hasExpired());
 }
 
-bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) const
+bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bool* mayStillRun) const
 {
+    if (mayStillRun)
+        *mayStillRun = false;
     QElapsedTimer sinceAdvance;
     sinceAdvance.start();
     double best = -1.0;
+    // Whether the last reply read as a progress figure.
+    bool lastRead = true;
 
     for (;;) {
         wait(m_intervalMs);
         // Polled many times a second: a failure is told once, below, not logged each time.
         const ReplyReader::Answer answer = ReplyReader::askQuietly(QStringLiteral("GetProgress"));
+        if (answer.lost()) {
+            // The poll went out and nothing came back: the job may have gone
+            // on to its end, or may still be running.
+            setError(errorText, translate("The instrument's answer to a progress poll was lost: the end of the "
+                                          "operation is not confirmed."));
+            if (mayStillRun)
+                *mayStillRun = true;
+            return false;
+        }
         if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
             const QString driverText = answer.failure();
+            if (!lastRead) {
+                // The reply before did not read: the job may have reached its
+                // end there, and the instrument no longer runs it.
+                setError(errorText,
+                         driverText.isEmpty()
+                             ? translate("A progress reply did not read, and the instrument no longer reports the "
+                                         "operation: its end is not confirmed.")
+                             : translate("A progress reply did not read, and the instrument no longer reports the "
+                                         "operation (%1): its end is not confirmed.")
+                                   .arg(driverText));
+                return false;
+            }
             setError(errorText, driverText.isEmpty()
                                     ? translate("The instrument stopped answering before the operation was complete.")
-                                    : translate("The instrument ended the operation before it was complete: %1")
+                                    : translate("The instrument reported the operation as ended before it was "
+                                                "complete: %1")
                                           .arg(driverText));
             return false;
         }
@@ -80,14 +106,17 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText) co
         const std::optional<double> figure =
             answer.number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
         double percent = figure.value_or(0.0);
+        lastRead = figure.has_value();
         if (!figure && !isNonFinite(reply)) {
             // not a progress figure: counts as none, the stall limit decides
         } else if (!figure || percent < 0.0 || percent > 100.0) {
             // "inf", "nan", -5 or 150 is no percent of a job: the poll has failed,
             // whatever the instrument's error code says.
-            setError(errorText, translate("The instrument reported an impossible progress (%1); the operation is "
-                                          "taken as failed.")
+            setError(errorText, translate("The instrument reported an impossible progress (%1): the end of the "
+                                          "operation is not confirmed.")
                                     .arg(reply.trimmed().left(32)));
+            if (mayStillRun)
+                *mayStillRun = true;
             return false;
         }
         if (onProgress)

@@ -12,8 +12,11 @@
 // refused poll: the job was aborted or went wrong), when it reports a number
 // that is no percent (not finite, below 0 or above 100), or when the progress
 // has not moved for the stall limit; a stalled job is aborted ("Abort") before
-// the poll gives up. A reply that is not a number at all counts as no progress. Events are processed between polls, so the user interface
-// stays responsive and a Cancel can arrive.
+// the poll gives up. A reply that is not a number at all counts as no
+// progress. A poll whose reply was lost, and a refused poll after a reply
+// that did not read, end the poll too, and their text says that the end is
+// not confirmed: the job may have reached it. Events are processed between
+// polls, so the user interface stays responsive and a Cancel can arrive.
 class ProgressPoll
 {
 public:
@@ -27,8 +30,10 @@ public:
     explicit ProgressPoll(int intervalMs = DefaultIntervalMs, int stallLimitMs = DefaultStallLimitMs);
 
     // Polls until the job ends; true on success. On failure `errorText` (when
-    // given) receives the reason, for a person to read.
-    bool run(const ProgressHandler& onProgress, QString* errorText = nullptr) const;
+    // given) receives the reason, for a person to read, and `mayStillRun`
+    // (when given) whether the instrument may still be running the job (a
+    // poll's reply lost, an impossible progress): nothing told it to stop.
+    bool run(const ProgressHandler& onProgress, QString* errorText = nullptr, bool* mayStillRun = nullptr) const;
 
     // Waits, processing events when an application object exists.
     static void wait(int milliseconds);

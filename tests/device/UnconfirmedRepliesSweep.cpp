@@ -461,6 +461,8 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         }
     }
 
+    addStopRows(p, row, sequence);
+
     // Harmless variations on every reply but the bitmap's bytes.
     const QString everyReply = QStringLiteral("^(?!Screen bitmap$)");
     for (Fault fault : {Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank})
@@ -482,6 +484,10 @@ void UnconfirmedRepliesSweep::checkRow()
     if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES"))
         qInfo().noquote() << outcome.level << all;
     QVERIFY2(outcome.applied > 0, qPrintable(QLatin1String("The fault hit no command.\n") + shown));
+    // Each rule of the row hit a command: a second fault that hit nothing tests nothing.
+    QVERIFY2(outcome.applied >= injections.size(),
+             qPrintable(QStringLiteral("%1 rules hit %2 commands.\n").arg(injections.size()).arg(outcome.applied)
+                        + shown));
     QVERIFY2(!outcome.looped, qPrintable(shown));
     const Outcome& cleanRun = m_clean.at(path);
     const Stored& clean = cleanRun.after;
@@ -533,6 +539,73 @@ void UnconfirmedRepliesSweep::checkRow()
     if (holdsChange(run, outcome, clean)) {
         for (const QString& denial : run.denials)
             QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
+    }
+    checkNoHeldResultDenied(run, outcome, cleanRun, shown);
+}
+
+void UnconfirmedRepliesSweep::addStopRows(int p, int* row, const QStringList& sequence)
+{
+    const Path& path = m_paths.at(p);
+    const bool backup = path.name == QLatin1String("backup");
+    if (!backup && path.name != QLatin1String("restore"))
+        return;
+    const QString start = backup ? QStringLiteral("(?-i)^start backup;") : QStringLiteral("(?-i)^start restore;");
+    const int polls = sequence.count(QStringLiteral("GetProgress"));
+    QVERIFY2(polls > 0, qPrintable(path.name));
+    const QString poll = QStringLiteral("(?-i)^GetProgress$");
+    const QString stop = QStringLiteral("(?-i)^Abort$");
+    struct Unconfirmed
+    {
+        QString name;
+        SweepInjection fault;
+        // The run must not tell success.
+        bool lost;
+    };
+    const QVector<Unconfirmed> unconfirmed{
+        {QStringLiteral("start, carried out, reply garbled"), {start, Fault::CarriedOutGarbled, 1}, true},
+        {QStringLiteral("start, carried out, reply lost"), {start, Fault::CarriedOutLost, 1}, true},
+        {QStringLiteral("last progress poll, carried out, reply lost"), {poll, Fault::CarriedOutLost, polls}, true},
+    };
+    for (const Unconfirmed& first : unconfirmed) {
+        for (Fault second : {Fault::CarriedOutLost, Fault::CarriedOutGarbled, Fault::Refused, Fault::Unplugged}) {
+            if ((*row)++ % m_shares != m_share)
+                continue;
+            QTest::newRow(qPrintable(path.name + QLatin1String(": ") + first.name + QLatin1String(", then Abort ")
+                                     + faultName(second)))
+                << p << SweepInjections{first.fault, {stop, second, 1}} << first.lost << false;
+        }
+    }
+}
+
+const QVector<UnconfirmedRepliesSweep::ResultDenial>& UnconfirmedRepliesSweep::resultDenials()
+{
+    static const QVector<ResultDenial> table{
+        // The record's date is stamped when the backup job completes, with
+        // the file written: there is a backup.
+        {QStringLiteral("backup"), QStringLiteral("backupRecord/date"), {QStringLiteral("was not backed up")}},
+        {QStringLiteral("backup"), QStringLiteral("backupRecord/version"), {QStringLiteral("did not record")}},
+        {QStringLiteral("restore"), QStringLiteral("device/samples"),
+         {QStringLiteral("was not restored"), QStringLiteral("did not start the operation")}},
+    };
+    return table;
+}
+
+void UnconfirmedRepliesSweep::checkNoHeldResultDenied(const Path& path, const Outcome& outcome,
+                                                      const Outcome& cleanRun, const QString& shown) const
+{
+    const QString all = shownBy(outcome);
+    for (const ResultDenial& row : resultDenials()) {
+        if (row.path != path.name)
+            continue;
+        // A row whose result the clean run leaves as it was could never fail.
+        const QJsonValue held = cleanRun.after.value(row.result);
+        QVERIFY2(held != cleanRun.before.value(row.result),
+                 qPrintable(row.result + QLatin1String(": the clean run does not change it")));
+        if (outcome.after.value(row.result) != held || outcome.before.value(row.result) == held)
+            continue;
+        for (const QString& denial : row.denials)
+            QVERIFY2(!all.contains(denial),
+                     qPrintable(QLatin1String("The instrument holds ") + row.result + QLatin1Char('\n') + shown));
     }
 }
 

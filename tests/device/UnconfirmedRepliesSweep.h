@@ -214,6 +214,23 @@ private:
     Stored stored() const;
     // Whether the instrument holds the path's change after a run.
     bool holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const;
+    // A stored result of a path, and what denies it: never said while the
+    // instrument holds the result (the clean run's value, not the one from
+    // before), whatever else the run left.
+    struct ResultDenial
+    {
+        QString path;
+        QString result;
+        QStringList denials;
+    };
+    static const QVector<ResultDenial>& resultDenials();
+    // The rows of the backup's and the restore's "Abort", which only a run
+    // whose start or last progress poll went unconfirmed sends: each such
+    // fault, then the stop's reply faulted. `sequence`: the clean run's.
+    void addStopRows(int p, int* row, const QStringList& sequence);
+    // Fails when `shown` denies a result of resultDenials() that the run left.
+    void checkNoHeldResultDenied(const Path& path, const Outcome& outcome, const Outcome& cleanRun,
+                                 const QString& shown) const;
 
     QVector<Path> m_paths;
     int m_share = 0;

@@ -46,6 +46,11 @@ private slots:
     void restoreCancelledChangesNothing();
     void restoreEndUnconfirmed_data();
     void restoreEndUnconfirmed();
+    void backupToldAsTheInstrumentLeftIt_data();
+    void backupToldAsTheInstrumentLeftIt();
+    void restoreToldAsTheInstrumentLeftIt_data();
+    void restoreToldAsTheInstrumentLeftIt();
+    void partOfABackupIsNotLeft();
     void backupSealsThePasswords();
     void clearTextBackupStillRestores();
     void reminder_data();
@@ -76,6 +81,28 @@ private:
     QJsonObject section(const QString& name) const
     {
         return SimulatedContent::state(f.sim).value(name).toObject();
+    }
+    // A backup at `path` of the instrument holding the library "Fan Deck".
+    void backUpFanDeck(const QString& path)
+    {
+        QVERIFY(SimulatedContent::setList(
+            f.sim, QStringLiteral("libraries"),
+            {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+        QString errorText;
+        QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    }
+    // Reply faults of a row, each "pattern|kind|occurrence|carried out"
+    // (the simulator's kinds); true when each one took.
+    bool fault(const QStringList& faults)
+    {
+        for (const QString& spec : faults) {
+            const QStringList part = spec.split(QLatin1Char('|'));
+            if (part.size() != 4
+                || !f.sim.FaultReply(part.at(0).toUtf8().constData(), part.at(1).toInt(), part.at(2).toInt(),
+                                     part.at(3).toInt(), nullptr))
+                return false;
+        }
+        return true;
     }
     void answer(const QStringList& lines)
     {
@@ -401,11 +428,10 @@ void tst_DeviceBackup::restoreEndUnconfirmed_data()
 void tst_DeviceBackup::restoreEndUnconfirmed()
 {
     QFETCH(int, kind);
-    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
-                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
     const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
-    QString errorText;
-    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
     // Four polls of 25 %: the fourth answers the end of the job.
     f.sim.SetProgressStep(25);
@@ -423,6 +449,161 @@ void tst_DeviceBackup::restoreEndUnconfirmed()
              qPrintable(told));
 }
 
+// The box after a backup whose replies did not all come back as they were:
+// its title and each of its sentences say what the instrument and the file
+// hold, and what is not confirmed is told as not confirmed, never as not done.
+void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("title");    // of the last box
+    QTest::addColumn<QString>("told");     // a sentence it holds
+    QTest::addColumn<bool>("backedUp");    // a whole backup at the path
+    QTest::addColumn<bool>("recorded");    // the instrument holds the firmware version of the backup
+
+    // Two polls of 50 %: the second answers the end of the job.
+    QTest::newRow("last progress reply lost")
+        << QStringList{"^GetProgress$|1|2|1"} << "Backup not confirmed" << "it may be a complete backup" << true
+        << false;
+    QTest::newRow("last progress reply garbled")
+        << QStringList{"^GetProgress$|0|2|1"} << "Backup not confirmed" << "it may be a complete backup" << true
+        << false;
+    QTest::newRow("start carried out, reply lost")
+        << QStringList{"^start backup;|1|1|1"} << "Backup failed" << "It was told to stop, and it confirmed the stop."
+        << false << false;
+    QTest::newRow("start carried out, reply garbled, the stop's reply lost")
+        << QStringList{"^start backup;|0|1|1", "^Abort$|1|1|1"} << "Backup failed"
+        << "its answer to the stop was lost" << false << false;
+    QTest::newRow("version record carried out, reply lost")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1"} << "Backup complete"
+        << "did not confirm that it recorded the firmware version" << true << true;
+    QTest::newRow("version record carried out, reply garbled")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|0|1|1"} << "Backup complete"
+        << "did not confirm that it recorded the firmware version" << true << true;
+    QTest::newRow("version record refused")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << "Backup complete"
+        << "refused to record the firmware version" << true << false;
+}
+
+void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, title);
+    QFETCH(QString, told);
+    QFETCH(bool, backedUp);
+    QFETCH(bool, recorded);
+
+    const QString path = m_folder->path() + QStringLiteral("/b.bkq");
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
+    QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
+    QVERIFY(fault(faults));
+    f.page->PerformBackup(reply);
+    QCOMPARE(f.sim.ReplyFaultsApplied(), faults.size());
+    SimulatedInstrument::clearFaults(f.sim);
+
+    const QString box = m_answerer->prompts().last();
+    QCOMPARE(titles().last(), title);
+    QVERIFY2(box.contains(told), qPrintable(box));
+    QCOMPARE(QFile::exists(path), backedUp);
+    QCOMPARE(backupRecord(QStringLiteral("version")), recorded ? QStringLiteral("4.2.7105") : QString());
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // Nothing said denies what is there.
+    if (backedUp)
+        QVERIFY2(!box.contains(QLatin1String("was not backed up")), qPrintable(box));
+    if (recorded)
+        QVERIFY2(!box.contains(QLatin1String("did not record")), qPrintable(box));
+    QVERIFY2(!box.contains(QLatin1String("did not start")), qPrintable(box));
+}
+
+void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("title"); // of the last box
+    QTest::addColumn<QString>("told");  // a sentence it holds
+    QTest::addColumn<bool>("restored"); // the instrument holds the backup's content
+
+    // Two polls of 50 %: the second answers the end of the job.
+    QTest::newRow("last progress reply lost")
+        << QStringList{"^GetProgress$|1|2|1"} << "Restore not confirmed"
+        << "The instrument's answer to a progress poll was lost" << true;
+    QTest::newRow("last progress reply garbled")
+        << QStringList{"^GetProgress$|0|2|1"} << "Restore not confirmed" << "A progress reply did not read" << true;
+    QTest::newRow("start carried out, reply lost")
+        << QStringList{"^start restore;|1|1|1"} << "Restore not confirmed"
+        << "It was told to stop, and it confirmed the stop." << false;
+    QTest::newRow("start carried out, reply garbled")
+        << QStringList{"^start restore;|0|1|1"} << "Restore not confirmed"
+        << "It was told to stop, and it confirmed the stop." << false;
+    QTest::newRow("start carried out, reply garbled, the stop's reply garbled")
+        << QStringList{"^start restore;|0|1|1", "^Abort$|0|1|1"} << "Restore not confirmed"
+        << "its answer to the stop did not read" << false;
+    QTest::newRow("start refused") << QStringList{"^start restore;|7|1|0"} << "Restore failed"
+                                   << "The instrument did not start the operation" << false;
+}
+
+// One box, one statement: a restore that may have happened is never told as
+// not done, and one that did not start never as one that may have.
+void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(QString, title);
+    QFETCH(QString, told);
+    QFETCH(bool, restored);
+
+    const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
+    QVERIFY(fault(faults));
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")});
+    f.child<QPushButton>("restoreButton")->click();
+    QCOMPARE(f.sim.ReplyFaultsApplied(), faults.size());
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")),
+             restored ? QStringList{"Fan Deck"} : QStringList());
+    const QString box = m_answerer->prompts().last();
+    QCOMPARE(titles().last(), title);
+    QVERIFY2(box.contains(told), qPrintable(box));
+    const QStringList contradictions =
+        title == QLatin1String("Restore failed")
+            ? QStringList{"may have"}
+            : QStringList{"was not restored", "did not start", "ended the operation before it was complete"};
+    for (const QString& contradiction : contradictions)
+        QVERIFY2(!box.contains(contradiction), qPrintable(box));
+}
+
+// The instrument's last progress reply lost, and what its job left at the
+// chosen path is no whole backup (an empty file): nothing is left there, the
+// box says there is no backup, and an earlier file elsewhere is untouched.
+void tst_DeviceBackup::partOfABackupIsNotLeft()
+{
+    const QString path = m_folder->path() + QStringLiteral("/part.bkq");
+    static QString cutAt;
+    cutAt = path;
+    static OmbrelExecuteFn realExecute = nullptr;
+    realExecute = SpectroTestAccess::Execute(spectro);
+    // The file the instrument writes ends up empty at the poll that ends its job.
+    SpectroTestAccess::Execute(spectro) = [](const char* line) {
+        const char* reply = realExecute(line);
+        if (line && qstrcmp(line, "GetProgress") == 0 && QFile::exists(cutAt))
+            QFile::resize(cutAt, 0);
+        return reply;
+    };
+    answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
+    QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
+    QVERIFY(fault({QStringLiteral("^GetProgress$|1|2|1")}));
+    f.page->PerformBackup(reply);
+    SpectroTestAccess::Execute(spectro) = realExecute;
+    QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    const QString box = m_answerer->prompts().last();
+    QCOMPARE(titles().last(), QStringLiteral("Backup failed"));
+    QVERIFY2(box.contains(QLatin1String("The part that was written was removed.")), qPrintable(box));
+    QVERIFY(!QFile::exists(path));
+}
+
 void tst_DeviceBackup::restore()
 {
     QFETCH(QString, file);
@@ -430,11 +611,10 @@ void tst_DeviceBackup::restore()
     QFETCH(QStringList, boxes);
     QFETCH(bool, restored);
 
-    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
-                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
     const QString path = m_folder->path() + QStringLiteral("/whole.bkq");
-    QString errorText;
-    QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
+    backUpFanDeck(path);
+    if (QTest::currentTestFailed())
+        return;
     if (file == QLatin1String("truncated")) {
         QFile backup(path);
         QVERIFY(backup.open(QIODevice::ReadWrite));

@@ -152,7 +152,8 @@ void tst_InstrumentBackup::progressIsReportedAsTheJobAdvances()
     QSignalSpy progress(&source, &InstrumentSource::progressChanged);
 
     QVERIFY(source.BackupInstrument(m_folder.filePath(QStringLiteral("progress.bkq"))));
-    QCOMPARE(resets.count(), 1);
+    // Once as the job starts, once as it ends (the dialog closes).
+    QCOMPARE(resets.count(), 2);
     QCOMPARE(labels.count(), 1);
     QCOMPARE(labels.at(0).at(0).toString(), QStringLiteral("Backup instrument ..."));
     QList<int> reported;
