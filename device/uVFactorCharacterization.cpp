@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 
-
 const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] = {
     {Ombrel::FilterM0, Ombrel::GainLow},
     {Ombrel::FilterM0, Ombrel::GainHigh},

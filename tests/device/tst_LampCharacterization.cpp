@@ -81,6 +81,15 @@ private:
         run.atLabel(QStringLiteral("Cool Down..."), 3,
                     [this] { SimulatedInstrument::answer(f.sim, "FILTERPOSITION", QStringLiteral("1")); });
     }
+    // A whole run through the flow, the operator turning the switch for M1.
+    bool runFlow()
+    {
+        QWidget page;
+        LampCharacterization lamp;
+        LampRunRecorder run(lamp, f.sim);
+        turnFilterSwitchForM1(run);
+        return LampCharacterizationFlow(&page, lamp).run();
+    }
     void answer(const QStringList& lines)
     {
         m_answerer = std::make_unique<ScriptedPromptAnswerer>(lines);
@@ -1049,11 +1058,7 @@ void tst_LampCharacterization::slippingChannel()
     QFETCH(bool, succeeds);
     QVERIFY(ReplyFaultRow::apply(f.sim));
     answer({"Apply"});
-    QWidget page;
-    LampCharacterization lamp;
-    LampRunRecorder run(lamp, f.sim);
-    turnFilterSwitchForM1(run);
-    QCOMPARE(LampCharacterizationFlow(&page, lamp).run(), succeeds);
+    QCOMPARE(runFlow(), succeeds);
     QVERIFY(f.sim.ReplyFaultsApplied() > 0);
     SimulatedInstrument::clearFaults(f.sim);
 
@@ -1096,11 +1101,7 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
     QFETCH(QByteArray, reply);
     QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
     answer({"Apply"});
-    QWidget page;
-    LampCharacterization lamp;
-    LampRunRecorder run(lamp, f.sim);
-    turnFilterSwitchForM1(run);
-    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    QVERIFY(!runFlow());
     QVERIFY(f.sim.ReplyFaultsApplied() > 0);
     SimulatedInstrument::clearFaults(f.sim);
 

@@ -89,6 +89,20 @@ private:
         return m_answerer->prompts().isEmpty() ? QString()
                                                : m_answerer->prompts().last().section(QStringLiteral(" | "), 1);
     }
+    // The four scan ratios as a run finds them: 12345 to 12348.
+    static QJsonObject ratiosBefore()
+    {
+        QJsonObject ratios;
+        for (const char* name : {"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"})
+            ratios.insert(QLatin1String(name), 12345 + ratios.size());
+        return ratios;
+    }
+    QJsonObject ratios() const { return scanHead().value(QStringLiteral("parameters")).toObject(); }
+    // Whether no ratio is noted to go back at the next connection.
+    static bool nothingNoted()
+    {
+        return UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty();
+    }
     // Whether the log ends with the closing steps.
     bool closed() const
     {
@@ -656,11 +670,7 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
     QFETCH(int, occurrence);
     QFETCH(QByteArray, reply);
 
-    const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
-    QJsonObject before;
-    for (int i = 0; i < names.size(); ++i)
-        before.insert(names.at(i), 12345 + i);
-    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("parameters"), before}}}}));
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("parameters"), ratiosBefore()}}}}));
     QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
     VirtualDeviceClock clock;
     answer({});
@@ -669,10 +679,10 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
     SimulatedInstrument::clearFaults(f.sim);
 
     QCOMPARE(lastText(), Failure);
-    const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
-    for (const QString& name : names)
-        QCOMPARE(after.value(name).toInt(), before.value(name).toInt());
-    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty());
+    const QJsonObject before = ratiosBefore();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QCOMPARE(ratios().value(it.key()), it.value());
+    QVERIFY(nothingNoted());
     QCOMPARE(record(), 0);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
@@ -697,11 +707,7 @@ void tst_UvFactorCharacterization::ratioReadCutShortIsNeverNoted()
     QFETCH(int, occurrence);
     QFETCH(bool, unplug);
 
-    const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
-    QJsonObject before;
-    for (int i = 0; i < names.size(); ++i)
-        before.insert(names.at(i), 12345 + i);
-    QJsonObject head{{QStringLiteral("parameters"), before}};
+    QJsonObject head{{QStringLiteral("parameters"), ratiosBefore()}};
     if (!unplug)
         head.insert(QStringLiteral("uvScanStuck"), true);
     QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
@@ -727,9 +733,8 @@ void tst_UvFactorCharacterization::ratioReadCutShortIsNeverNoted()
     f.page->restoreInterruptedSettings();
     said += m_answerer->prompts();
 
-    const QJsonObject after = scanHead().value(QStringLiteral("parameters")).toObject();
-    QCOMPARE(after.value(QStringLiteral("uvscanratiolo")).toInt(), 12345);
-    QVERIFY(UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty());
+    QCOMPARE(ratios().value(QStringLiteral("uvscanratiolo")).toInt(), 12345);
+    QVERIFY(nothingNoted());
     const QString all = said.join(QLatin1Char('\n'));
     QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("\\b12\\b"))), qPrintable(all));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
