@@ -5,6 +5,7 @@
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "HeadPosition.h"
+#include "MeasurementRange.h"
 #include "InstrumentSource.h"
 #include "Prompt.h"
 
@@ -277,12 +278,35 @@ ReplyReader::Answer CharacterisationProcedure::askBinary(const QString& command)
 
 std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString& command, int count)
 {
-    std::optional<QVector<double>> values = askService(command).numbers();
+    std::optional<QVector<double>> values = measured(askService(command));
     if (!values || values->size() < count) {
         qCWarning(lcDevice).noquote() << "No read-out of" << count << "values for" << command.section(' ', 0, 3);
         return std::nullopt;
     }
     return values;
+}
+
+std::optional<QVector<double>> CharacterisationProcedure::measured(const ReplyReader::Answer& answer)
+{
+    std::optional<QVector<double>> values = answer.numbers();
+    if (values && !MeasurementRange::isReadOut(*values)) {
+        qCWarning(lcDevice) << "A read-out holds a value no measurement gives";
+        return std::nullopt;
+    }
+    return values;
+}
+
+std::optional<double> CharacterisationProcedure::readUvFactor(const QString& command)
+{
+    // "nan", "inf", an overflowing "1e400", a negative or a huge number, or a
+    // garbled answer is no factor: nothing can be matched or computed with it.
+    const std::optional<double> factor =
+        askService(command).number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
+    if (!factor || !MeasurementRange::isUvFactor(*factor)) {
+        qCWarning(lcDevice).noquote() << "No UV factor for" << command;
+        return std::nullopt;
+    }
+    return factor;
 }
 
 void CharacterisationProcedure::binaryCommand(const QString& command)

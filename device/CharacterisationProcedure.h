@@ -159,9 +159,18 @@ protected:
     // A command's bytes sent as an unenciphered binary frame, its "WORD 0xNN
     // value" answer read: a scan packet whose fetch must be known.
     static ReplyReader::Answer askBinary(const QString& command);
-    // A read-out in the service frame: at least `count` numbers, or nothing
-    // (refused, unreadable, short).
+    // Every number the procedures compute from or write back is read
+    // through these three, and held to what a measurement can be
+    // (MeasurementRange): a number outside it is no reading.
+    // A read-out in the service frame: at least `count` numbers, each a
+    // read-out value, or nothing (refused, unreadable, short, out of range).
     static std::optional<QVector<double>> readOut(const QString& command, int count);
+    // The numbers of an answer when each is a read-out value; nothing when
+    // it is no list of numbers or one of them is out of range.
+    static std::optional<QVector<double>> measured(const ReplyReader::Answer& answer);
+    // A UV factor in the service frame ("Meas get uvfactor"): nothing when
+    // refused, unreadable or no UV factor.
+    static std::optional<double> readUvFactor(const QString& command);
     // A command's bytes sent as they are; the reply is not looked at (a
     // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);

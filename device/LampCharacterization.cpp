@@ -432,7 +432,7 @@ QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
     // and two channels never read the same to the last digit: an answer that
     // repeats the read-out before it, value for value, is that read-out's
     // reply again (a channel that slips), not this channel's.
-    const std::optional<QVector<double>> numbers = answer.numbers();
+    const std::optional<QVector<double>> numbers = measured(answer);
     if (numbers && !_lastReadOut.isEmpty() && *numbers == _lastReadOut) {
         qCWarning(lcDevice).noquote() << "Lamp characterisation: the read-out for" << rMeasCmd
                                       << "repeats the one before it";

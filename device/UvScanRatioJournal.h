@@ -6,9 +6,10 @@
 // The UV scan ratios a UV-factor characterisation changed on an instrument
 // and has not set back yet, and whether a characterisation left the scan
 // working settings changed (see noteScanConditions). A sequence notes the ratio it finds in place
-// before it writes its preset, and drops the note once it matched or the
-// instrument confirmed the old value. A ratio that could not go back (the
-// instrument went away during the search, or did not confirm the write)
+// (two reads that agree, UvScanRatioValue) before it writes its preset, and
+// drops the note once it matched or the instrument confirmed the old value or
+// holds it read back. A ratio that could not go back (the instrument went
+// away during the search, or neither confirmed the write nor showed it)
 // stays noted in the program's settings under the instrument's serial
 // number, so that the next connection of that instrument, in this run of the
 // program or a later one, writes it back.

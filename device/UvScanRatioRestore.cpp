@@ -7,6 +7,7 @@
 #include "Prompt.h"
 #include "Utilities.h"
 #include "UvScanRatioJournal.h"
+#include "UvScanRatioValue.h"
 #include "uVFactorCharacterization.h"
 
 #include <QStringList>
@@ -67,6 +68,7 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
 
     QStringList restored;
     QStringList left;
+    QStringList unconfirmed;
     QString level;
     {
         // Written as the characterisation wrote them: at the factory level,
@@ -76,20 +78,31 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
                                  CharacterisationProcedure::ReplyWaitMs);
         factory.setLowerChannel(AccessLevelGuard::Channel::Plain);
         for (const UvScanRatioJournal::Ratio& ratio : ratios) {
-            // Only the instrument's confirmation sets a ratio back; until
-            // then its note stays for the next connection.
-            const bool written =
-                factory
-                && ConfirmedCommand::plain(QStringLiteral("Param Set %1 %2").arg(ratio.parameter).arg(ratio.value));
-            if (written) {
+            // Only the instrument's confirmation, or the value read back,
+            // sets a ratio back; until then its note stays for the next
+            // connection. "Could not" only when nothing was written or the
+            // instrument refused the write and holds another value: a write
+            // it may have carried out is said to be unconfirmed.
+            const UvScanRatioValue::WriteBack written = factory
+                                                            ? UvScanRatioValue::writeBack(ratio.parameter, ratio.value)
+                                                            : UvScanRatioValue::WriteBack::NotDone;
+            if (written == UvScanRatioValue::WriteBack::Done) {
                 UvScanRatioJournal::drop(serial, ratio.parameter);
                 restored << tr("The UV scan ratio %1 was set back to %2.").arg(ratio.parameter).arg(ratio.value);
-            } else {
-                qCWarning(lcDevice) << "UV scan ratio" << ratio.parameter << "still not set back to" << ratio.value;
+                continue;
+            }
+            qCWarning(lcDevice) << "UV scan ratio" << ratio.parameter << "still not known to be set back to"
+                                << ratio.value;
+            if (written == UvScanRatioValue::WriteBack::NotDone) {
                 left << tr("The UV scan ratio %1 could not be set back to %2; this is tried again at the next "
                            "connection.")
                             .arg(ratio.parameter)
                             .arg(ratio.value);
+            } else {
+                unconfirmed << tr("The instrument did not confirm that the UV scan ratio %1 was set back to %2, so "
+                                  "it may not have been; this is tried again at the next connection.")
+                                   .arg(ratio.parameter)
+                                   .arg(ratio.value);
             }
         }
         if (scanConditions) {
@@ -117,14 +130,16 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
                  "settings back.\n%1")
             : tr("A UV Factor Characterization on this instrument was interrupted during a scan ratio "
                  "search.\n%1");
-    QString text = intro.arg((restored + left).join(QLatin1Char('\n')));
+    QString text = intro.arg((restored + unconfirmed + left).join(QLatin1Char('\n')));
     if (!level.isEmpty())
         text += QStringLiteral("\n\n") + level;
     const QString restoredTitle = ratios.isEmpty() ? tr("Scan Settings Restored") : tr("UV Scan Ratios Restored");
-    if (left.isEmpty() && level.isEmpty())
+    if (left.isEmpty() && unconfirmed.isEmpty() && level.isEmpty())
         Prompt::information(parent, restoredTitle, text, QMessageBox::Ok);
-    else if (left.isEmpty())
+    else if (left.isEmpty() && unconfirmed.isEmpty())
         Prompt::warning(parent, restoredTitle, text, QMessageBox::Ok);
+    else if (left.isEmpty())
+        Prompt::warning(parent, tr("UV Scan Ratios Not Confirmed"), text, QMessageBox::Ok);
     else
         Prompt::warning(parent, ratios.isEmpty() ? tr("Scan Settings Not Restored") : tr("UV Scan Ratios Not Restored"),
                         text, QMessageBox::Ok);

@@ -63,7 +63,7 @@ float m1Part2Calibration::UvFluFactor(float difference)
 
 QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool* ok)
 {
-    const std::optional<QVector<double>> read = askService(command).numbers();
+    const std::optional<QVector<double>> read = measured(askService(command));
     if (ok)
         *ok = read.has_value();
     QVector<float> values;
@@ -86,12 +86,7 @@ bool m1Part2Calibration::holdsFactor(const QString& name, const QString& written
 
 std::optional<double> m1Part2Calibration::readUvFactor()
 {
-    const std::optional<double> factor = askService(QStringLiteral("Meas get uvfactor"))
-                                             .number(std::numeric_limits<double>::lowest(),
-                                                     std::numeric_limits<double>::max());
-    if (!factor)
-        qCWarning(lcDevice) << "M1 calibration: the UV factor could not be read";
-    return factor;
+    return CharacterisationProcedure::readUvFactor(QStringLiteral("Meas get uvfactor"));
 }
 
 QString m1Part2Calibration::startLabel() const

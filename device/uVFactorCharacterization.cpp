@@ -3,11 +3,10 @@
 #include "DeviceLog.h"
 #include "ScanRatioSearch.h"
 #include "UvScanRatioJournal.h"
+#include "UvScanRatioValue.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
-
-#include <limits>
 
 const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] = {
     {Ombrel::FilterM0, Ombrel::GainLow},
@@ -132,14 +131,11 @@ bool uVFactorCharacterization::ConfiguVMsmt(Ombrel::EFilter rFilter, Ombrel::EGa
 
 bool uVFactorCharacterization::readUvFactor(const QString& command, double* factor)
 {
-    // "nan", "inf", an overflowing "1e400" or a garbled answer is no factor:
-    // nothing can match it.
-    const std::optional<double> value =
-        askService(command).number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    if (!value) {
-        qCWarning(lcDevice) << "The UV factor could not be read";
+    // Only a UV factor: nothing can match anything else, and a ratio found
+    // with it would be none.
+    const std::optional<double> value = CharacterisationProcedure::readUvFactor(command);
+    if (!value)
         return false;
-    }
     *factor = *value;
     return true;
 }
@@ -178,13 +174,14 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
     // the search. It is noted before the preset goes out, so that a ratio
     // the instrument cannot take back now (it went away) goes back at its
     // next connection. A ratio still noted from an interrupted run is the
-    // one to go back, not the search value the instrument holds.
+    // one to go back, not the search value the instrument holds. What goes
+    // back is read twice, and the two reads must agree: a read cut short
+    // reads as a ratio too.
     const QString parameter = ScanRatioParameter(rFilter, rGain);
-    const std::optional<qint64> found = ask(QStringLiteral("Param Get %1").arg(parameter))
-                                            .integer(ScanRatioSearch::Lowest, ScanRatioSearch::Highest);
-    if (!found || !UvScanRatioJournal::isRatioValue(*found))
+    const std::optional<int> found = UvScanRatioValue::read(parameter);
+    if (!found)
         return false;
-    const int before = UvScanRatioJournal::note(m_serial, parameter, static_cast<int>(*found));
+    const int before = UvScanRatioJournal::note(m_serial, parameter, *found);
     if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio))) {
         writeRatioBack(parameter, before);
         return false;
@@ -199,9 +196,10 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
 
 void uVFactorCharacterization::writeRatioBack(const QString& parameter, int value)
 {
-    // The note goes only once the instrument confirmed the old value.
-    if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value))) {
-        qCWarning(lcDevice) << "UV scan ratio" << parameter << "could not be set back to" << value;
+    // The note goes only once the instrument confirmed the old value, or
+    // holds it when read back.
+    if (UvScanRatioValue::writeBack(parameter, value) != UvScanRatioValue::WriteBack::Done) {
+        qCWarning(lcDevice) << "UV scan ratio" << parameter << "not known to be set back to" << value;
         return;
     }
     UvScanRatioJournal::drop(m_serial, parameter);

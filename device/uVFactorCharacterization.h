@@ -51,8 +51,8 @@ private:
     // The scan, its factor and the ratio search of a sequence whose spot
     // factor is `spot`; true when the ratio matched.
     bool scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain);
-    // The answer to a "Meas get uvfactor" command as a finite number; false
-    // when refused or not one.
+    // The answer to a "Meas get uvfactor" command as a UV factor
+    // (MeasurementRange); false when refused or not one.
     bool readUvFactor(const QString& command, double* factor);
     // A UV read-out (spot or scan), which sets the factor read next; false
     // when its answer is not a read-out.

@@ -2155,6 +2155,10 @@ max reached</source>
         <source>It could not be marked read-only again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The previous library %1 could not be written back to the instrument, nor stored in the local database; it is kept in the file %2, and the next start of the program puts it in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>
@@ -3463,6 +3467,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The instrument&apos;s firmware version could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the library %1 to the instrument was interrupted when the program ended. The previous library %1 could not be stored in the local database; it is kept in the file &quot;%2&quot;, and the next start of the program puts it in the local database.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5150,6 +5158,14 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>Scan Settings Not Restored</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm that the UV scan ratio %1 was set back to %2, so it may not have been; this is tried again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>UV Scan Ratios Not Confirmed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

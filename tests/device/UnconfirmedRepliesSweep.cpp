@@ -68,6 +68,8 @@ ReplyFault replyFault(Fault fault)
         return {5, true, nullptr};
     case Fault::LeadingBlank:
         return {6, true, nullptr};
+    case Fault::NoMeasurement:
+        return {8, true, nullptr};
     }
     return {0, false, nullptr};
 }
@@ -103,6 +105,8 @@ QString faultName(Fault fault)
         return QStringLiteral("CR LF");
     case Fault::LeadingBlank:
         return QStringLiteral("leading blank");
+    case Fault::NoMeasurement:
+        return QStringLiteral("no measurement");
     }
     return QString();
 }
@@ -439,6 +443,12 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         }
     }
 
+    const AddRow addRow = [&](const QString& name, const SweepInjections& injections, bool lost) {
+        add(name, injections, lost);
+    };
+    addMeasurementRows(sequence, patterns, at, addRow);
+    addWrittenBackRows(path, sequence, patterns, at, addRow);
+
     // A raise faulted, then the return to the user level that follows it.
     QStringList raises;
     int returnsBefore = 0;
@@ -541,6 +551,63 @@ void UnconfirmedRepliesSweep::checkRow()
             QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
     }
     checkNoHeldResultDenied(run, outcome, cleanRun, shown);
+
+    // The next connection says a ratio was set back only to the value the
+    // instrument then holds.
+    static const QRegularExpression setBack(QStringLiteral("The UV scan ratio (\\S+) was set back to (\\d+)\\."));
+    const QString next = outcome.nextStart.join(QLatin1Char('\n'));
+    for (auto it = setBack.globalMatch(next); it.hasNext();) {
+        const QRegularExpressionMatch said = it.next();
+        const QJsonValue held = outcome.after.value(QStringLiteral("scanHead/parameters/") + said.captured(1));
+        QVERIFY2(held.toInt(-1) == said.captured(2).toInt(), qPrintable(next + QLatin1Char('\n') + shown));
+    }
+}
+
+namespace {
+
+// The numbers a measured read answers in its form (a read-out's count of
+// values, a factor alone) but that no measurement gives, each `value`;
+// empty for a command that reads no measurement.
+QByteArray unmeasured(const QString& command, const QByteArray& value)
+{
+    const QString line = unframed(command).toUpper();
+    int count = 0;
+    if (line.startsWith(QLatin1String("MEAS GET UVFACTOR")))
+        count = 1;
+    else if (line.startsWith(QLatin1String("CALUV GET ")) || line.startsWith(QLatin1String("CALWHITE GET ")))
+        count = m1Part2Calibration::CalibrationValues;
+    else if (line.startsWith(QLatin1String("CALPLAQUE GET ")))
+        count = m1Part2Calibration::SpotValues;
+    else if (line.startsWith(QLatin1String("MEAS EXTRACT UV ")) || line.startsWith(QLatin1String("MEAS EXTRACT SCANUV ")))
+        count = 31;
+    QByteArray reply;
+    for (int i = 0; i < count; ++i)
+        reply += (i ? " " : "") + value;
+    return reply;
+}
+
+} // namespace
+
+void UnconfirmedRepliesSweep::addMeasurementRows(const QStringList& sequence, const QStringList& patterns,
+                                                 const QMap<QString, QVector<int>>& at, const AddRow& add)
+{
+    for (const QString& pattern : patterns) {
+        const QVector<int>& where = at.value(pattern);
+        const QString command = sequence.at(where.first());
+        // A negative read-out or factor, and one a detector never gives.
+        for (const QByteArray& value : {QByteArray("-88.125"), QByteArray("1e308")}) {
+            const QByteArray reply = unmeasured(command, value);
+            if (reply.isEmpty())
+                break;
+            const QString name = nameOf(command) + QLatin1String(", ") + faultName(Fault::NoMeasurement) + QLatin1Char(' ')
+                                 + QString::fromLatin1(value);
+            add(name, SweepInjections{{pattern, Fault::NoMeasurement, 0, reply}}, true);
+            // The middle one of a factor read many times: one reading of a mean.
+            if (where.size() >= 3)
+                add(name + QStringLiteral(" (occurrence %1 of %2)").arg(where.size() / 2 + 1).arg(where.size()),
+                    SweepInjections{{pattern, Fault::NoMeasurement, int(where.size()) / 2 + 1, reply}}, true);
+        }
+    }
 }
 
 void UnconfirmedRepliesSweep::addStopRows(int p, int* row, const QStringList& sequence)
@@ -609,13 +676,39 @@ void UnconfirmedRepliesSweep::checkNoHeldResultDenied(const Path& path, const Ou
     }
 }
 
+void UnconfirmedRepliesSweep::addWrittenBackRows(const Path& path, const QStringList& sequence,
+                                                 const QStringList& patterns, const QMap<QString, QVector<int>>& at,
+                                                 const AddRow& add)
+{
+    for (const QString& pattern : patterns) {
+        const QString command = unframed(sequence.at(at.value(pattern).first()));
+        bool read = false;
+        for (const QString& start : path.writtenBack)
+            read = read || command.startsWith(start, Qt::CaseInsensitive);
+        if (!read)
+            continue;
+        // The value goes back with the command that sets it; its first write
+        // after the read is the preset, the second the search's first step.
+        const QString write = patternOf(QStringLiteral("Param Set %1 1").arg(command.section(QLatin1Char(' '), -1)));
+        if (at.value(write).size() < 2)
+            continue;
+        for (const int cut : {1, 0}) {
+            for (const Fault then : {Fault::Refused, Fault::Unplugged}) {
+                add(nameOf(command) + QLatin1String(cut ? ", cut short once" : ", cut short every time")
+                        + QLatin1String(", then its second write ") + faultName(then),
+                    SweepInjections{{pattern, Fault::CutShort, cut}, {write, then, 2}}, true);
+            }
+        }
+    }
+}
+
 bool UnconfirmedRepliesSweep::holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const
 {
     for (auto it = clean.begin(); it != clean.end(); ++it) {
         bool part = false;
         for (const QString& name : path.change)
             part = part || it.key() == name || it.key().startsWith(name + QLatin1Char('/'));
-        if (part && outcome.after.value(it.key()) == it.value() && outcome.before.value(it.key()) != it.value())
+        if (part && outcome.atEnd.value(it.key()) == it.value() && outcome.before.value(it.key()) != it.value())
             return true;
     }
     return false;
@@ -642,18 +735,19 @@ UnconfirmedRepliesSweep::Stored UnconfirmedRepliesSweep::stored() const
 // The instrument plugged in and connected again, as at the program's next
 // connection, which sets back the UV scan ratios and the scan working
 // settings a run noted.
-void UnconfirmedRepliesSweep::reconnect()
+QStringList UnconfirmedRepliesSweep::reconnect()
 {
     f.sim.SetAttached(1);
     if (!InstrumentSource::isConnected())
         SimulatedInstrument::connect();
     const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     if (UvScanRatioJournal::pending(serial).isEmpty() && !UvScanRatioJournal::scanConditionsPending(serial))
-        return;
+        return QStringList();
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
     f.page->restoreInterruptedSettings();
     Prompt::setAnswerer(nullptr);
+    return answerer.prompts();
 }
 
 // One run of a path, with its faults (or none).
@@ -678,8 +772,9 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     for (const SweepInjection& injection : injections) {
         const ReplyFault fault = replyFault(injection.fault);
         // A rule the simulator does not take hits nothing: the row fails.
+        const char* text = injection.text.isEmpty() ? fault.text : injection.text.constData();
         if (!f.sim.FaultReply(injection.pattern.toUtf8().constData(), fault.kind, injection.occurrence,
-                              fault.carriedOut ? 1 : 0, fault.text))
+                              fault.carriedOut ? 1 : 0, text))
             qWarning("The simulator took no fault for %s", qPrintable(injection.pattern));
     }
 
@@ -736,7 +831,8 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     outcome.level = f.accessLevel();
     outcome.applied = f.sim.ReplyFaultsApplied();
     clearFaults();
-    reconnect();
+    outcome.atEnd = stored();
+    outcome.nextStart = reconnect();
     outcome.after = stored();
     return outcome;
 }
@@ -820,6 +916,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     // A characterisation that wrote its completion record did not fail.
     const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
     uv.denials = notCompleted;
+    uv.writtenBack = QStringList{QStringLiteral("Param Get uvscanratio")};
 
     Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
     lamp.prepare = [](T& t) { QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 2}}}})); };
@@ -849,6 +946,10 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
                                                  "instrument was interrupted during a scan ratio search.\nThe UV scan "
                                                  "ratio uvscanratiohi was set back to 12346."));
     ratios.toldInLastPrompt = true;
+    // A write-back whose reply does not confirm it is read back.
+    ratios.confirmedByReadBack = QStringList{QStringLiteral("Param Set uvscanratiohi")};
+    ratios.change = QStringList{QStringLiteral("scanHead/parameters/uvscanratiohi")};
+    ratios.denials = QStringList{QStringLiteral("could not be set back")};
 
     Path& backup = add(QStringLiteral("backup"), click("backupButton"));
     backup.answers = QStringList{QStringLiteral("Ok|") + backupFile};

@@ -39,6 +39,15 @@
 // Two faults in one run: the raise of the access level carried out with its
 // reply lost, garbled, stale or read as a refusal, and then the return to
 // the user level that follows it refused or lost.
+// Numbers no measurement gives: every read-out and UV factor a path reads
+// answered, in its own form, with negative values or with 1e308, on every
+// occurrence and, for a command read three times or more, on the middle one
+// alone: the run tells no success.
+// Values a path writes back later (the UV scan ratios): their read cut short
+// once or on every occurrence, and then the value's second write (the first
+// step of the search) refused or the instrument unplugged there; the next
+// connection is the program's own restore, and what it says it set back the
+// instrument holds.
 // Harmless variations, each on every reply of the path at once (a trailing
 // blank, CR LF, a leading blank; not on the screen bitmap, whose bytes are
 // the picture): the run must tell, return and leave exactly what the clean
@@ -65,8 +74,9 @@
 //   run's results tells no success. A UV scan ratio the run noted to put
 //   back counts as put back at the next connection, as the program does then;
 // - says nothing that denies what the instrument holds: no "did not grant
-//   access" while the level stays raised, no "was not restored" or "process
-//   failed" while the instrument holds the path's change.
+//   access" while the level stays raised, no "was not restored", "process
+//   failed" or "could not be set back" while the instrument holds the path's
+//   change as the run ends.
 
 #include "DevicePageFixture.h"
 #include "RecordingLauncher.h"
@@ -99,6 +109,9 @@ enum class SweepFault {
     TrailingBlank,
     LineEnd,
     LeadingBlank,
+    // Carried out, its reply the injection's text: numbers that read as a
+    // reply of the command's form but that no measurement gives.
+    NoMeasurement,
 };
 
 // One fault of a row: the commands it hits (a regular expression of the
@@ -109,6 +122,8 @@ struct SweepInjection
     QString pattern;
     SweepFault fault = SweepFault::Garbled;
     int occurrence = 0;
+    // The reply of a NoMeasurement fault.
+    QByteArray text;
 };
 using SweepInjections = QVector<SweepInjection>;
 Q_DECLARE_METATYPE(SweepInjections)
@@ -144,6 +159,11 @@ public:
         // next connection when the run lost it).
         Stored before;
         Stored after;
+        // What the instrument holds as the run ends, before the next connection.
+        Stored atEnd;
+        // What the next connection says (the UV scan ratios and the scan
+        // working settings a run left to set back).
+        QStringList nextStart;
     };
     struct Path
     {
@@ -180,8 +200,13 @@ public:
         // one of them has the clean run's value, not the one from before.
         QStringList change;
         // What the path says when it failed that denies the change: never
-        // said while the instrument holds it.
+        // said while the instrument holds it as the run ends.
         QStringList denials;
+        // The reads of values the path writes back later (the start of the
+        // command): each is cut short once and on every occurrence, followed
+        // by a refusal of, or an unplug at, the first write of the value
+        // after the one that follows the read.
+        QStringList writtenBack;
     };
 
     // Sweeps the paths of `group`, share `share` (from 0) of `shares`: every
@@ -208,9 +233,19 @@ private:
 
     Outcome runPath(const Path& path, const SweepInjections& injections);
     void addPathRows(int p, int* row);
+    using AddRow = std::function<void(const QString& name, const SweepInjections& injections, bool lost)>;
+    // Rows whose read-outs and factors are numbers no measurement gives:
+    // negative, or huge and finite, on every occurrence and on the middle one.
+    static void addMeasurementRows(const QStringList& sequence, const QStringList& patterns,
+                                   const QMap<QString, QVector<int>>& at, const AddRow& add);
+    // Rows whose read of a value written back later is cut short, and a
+    // write after it fails or the instrument goes away there.
+    static void addWrittenBackRows(const Path& path, const QStringList& sequence, const QStringList& patterns,
+                                   const QMap<QString, QVector<int>>& at, const AddRow& add);
     void collect();
     void clearFaults();
-    void reconnect();
+    // The next connection; what it says.
+    QStringList reconnect();
     Stored stored() const;
     // Whether the instrument holds the path's change after a run.
     bool holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const;

@@ -65,6 +65,8 @@ private slots:
     void questionReadsItsStep();
     void slippingChannel_data();
     void slippingChannel();
+    void readOutNoMeasurementGivesFailsTheRun_data();
+    void readOutNoMeasurementGivesFailsTheRun();
     void closingStepAfterTheRecordIsSaidAfterTheCompletion_data();
     void closingStepAfterTheRecordIsSaidAfterTheCompletion();
 
@@ -78,6 +80,15 @@ private:
     {
         run.atLabel(QStringLiteral("Cool Down..."), 3,
                     [this] { SimulatedInstrument::answer(f.sim, "FILTERPOSITION", QStringLiteral("1")); });
+    }
+    // A whole run through the flow, the operator turning the switch for M1.
+    bool runFlow()
+    {
+        QWidget page;
+        LampCharacterization lamp;
+        LampRunRecorder run(lamp, f.sim);
+        turnFilterSwitchForM1(run);
+        return LampCharacterizationFlow(&page, lamp).run();
     }
     void answer(const QStringList& lines)
     {
@@ -1047,11 +1058,7 @@ void tst_LampCharacterization::slippingChannel()
     QFETCH(bool, succeeds);
     QVERIFY(ReplyFaultRow::apply(f.sim));
     answer({"Apply"});
-    QWidget page;
-    LampCharacterization lamp;
-    LampRunRecorder run(lamp, f.sim);
-    turnFilterSwitchForM1(run);
-    QCOMPARE(LampCharacterizationFlow(&page, lamp).run(), succeeds);
+    QCOMPARE(runFlow(), succeeds);
     QVERIFY(f.sim.ReplyFaultsApplied() > 0);
     SimulatedInstrument::clearFaults(f.sim);
 
@@ -1061,6 +1068,47 @@ void tst_LampCharacterization::slippingChannel()
                       : QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
     QCOMPARE(tablesStored(), succeeds);
     QCOMPARE(recordedCompletion(), succeeds ? QStringLiteral("1") : QStringLiteral("0"));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A read-out that reads as one but holds values no measurement gives (below
+// 0, beyond the detector's range), at once or in the middle of a series, is
+// no reading: the run fails, and stores neither tables nor its record.
+void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("reply");
+
+    QByteArray negative;
+    QByteArray beyond;
+    for (int i = 0; i < LampCompensation::SpectrumLength; ++i) {
+        negative += (i ? " -" : "-") + QByteArray::number(86.0 + i / 10.0, 'f', 3);
+        beyond += (i ? " " : "") + QByteArray::number(70000 + i);
+    }
+    // The read-outs of each channel number 370 in a run.
+    QTest::newRow("M1 read-out negative in the middle of the run") << QByteArray("^Meas extract scanuv M1 r0$") << 186
+                                                                   << negative;
+    QTest::newRow("M3 read-out negative in the middle of the run") << QByteArray("^Meas extract scanuv M3 r0$") << 186
+                                                                   << negative;
+    QTest::newRow("M2 reference beyond the detector") << QByteArray("^Meas extract scanuv M2 r0$") << 1 << beyond;
+}
+
+void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, reply);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
+    answer({"Apply"});
+    QVERIFY(!runFlow());
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(m_answerer->prompts().last(),
+             QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+    QVERIFY(!tablesStored());
+    QCOMPARE(recordedCompletion(), QStringLiteral("0"));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

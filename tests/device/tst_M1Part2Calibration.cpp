@@ -27,6 +27,8 @@ private slots:
     void uvFluFactor();
     void failures_data();
     void failures();
+    void numbersNoMeasurementGives_data();
+    void numbersNoMeasurementGives();
     void developerLevel_data();
     void developerLevel();
     void slippingChannel_data();
@@ -60,6 +62,15 @@ QJsonArray reading(int count, double fifth, double last = 1.0)
     QJsonArray values;
     for (int i = 0; i < count; ++i)
         values.append(i == 4 ? fifth : i == 31 ? last : 1.0);
+    return values;
+}
+
+// `count` values around the simulator's white, each negative.
+QByteArray negatives(int count)
+{
+    QByteArray values;
+    for (int i = 0; i < count; ++i)
+        values += (i ? " -" : "-") + QByteArray::number(85.0 + i, 'f', 3);
     return values;
 }
 
@@ -218,6 +229,60 @@ void tst_M1Part2Calibration::failures()
     f.sim.FailCommands(nullptr, 0);
     f.sim.AnswerCommands(nullptr, nullptr);
     QCOMPARE(factors().keys(), written);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A reply that reads as numbers but holds none a measurement gives (a
+// negative read-out, a factor of 1e308) is no reading: the run fails and
+// writes neither UVCR nor CRUVFLU. The instrument answers each command here
+// (carried out, its reply replaced) at the occurrence given (0: every one).
+void tst_M1Part2Calibration::numbersNoMeasurementGives_data()
+{
+    QTest::addColumn<QJsonObject>("head"); // the read-outs the instrument holds
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("reply");
+
+    const QJsonObject held;
+    QJsonArray plaque;
+    for (const double value : {-812.5, -830.0, -845.25, -851.0, -856.5})
+        plaque.append(value);
+    QTest::newRow("caluv every value negative") << QJsonObject{{"calUv", reading(32, -1000.0, -400.0)}}
+                                                << QByteArray() << 0 << QByteArray();
+    QTest::newRow("calwhite every value negative") << QJsonObject{{"calWhite", reading(32, -1000.0, -250.0)}}
+                                                   << QByteArray() << 0 << QByteArray();
+    QTest::newRow("calplaque every value negative") << QJsonObject{{"calPlaque", plaque}} << QByteArray() << 0
+                                                    << QByteArray();
+    QTest::newRow("caluv beyond the detector") << QJsonObject{{"calUv", reading(32, 1e6, 4e5)}} << QByteArray() << 0
+                                               << QByteArray();
+    QTest::newRow("spot read-out every value negative") << held << QByteArray("^Meas extract uv UVX$") << 0
+                                                        << negatives(31);
+    QTest::newRow("scan read-out 1e308") << held << QByteArray("^meas extract scanuv uvx r0$") << 0
+                                         << QByteArray("1e308 ").repeated(30) + "1e308";
+    QTest::newRow("the middle UV factor negative") << held << QByteArray("^Meas get uvfactor$") << 6
+                                                   << QByteArray("-1.2400");
+    QTest::newRow("every UV factor 1e308") << held << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("1e308");
+    QTest::newRow("the spot's UV factor 101") << held << QByteArray("^Meas get uvfactor$") << 1 << QByteArray("101");
+}
+
+void tst_M1Part2Calibration::numbersNoMeasurementGives()
+{
+    QFETCH(QJsonObject, head);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, reply);
+    if (!head.isEmpty())
+        QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
+    if (!pattern.isEmpty())
+        QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
+    VirtualDeviceClock clock;
+    const bool succeeded = perform();
+    const int applied = f.sim.ReplyFaultsApplied();
+    SimulatedInstrument::clearFaults(f.sim);
+    QVERIFY(pattern.isEmpty() || applied > 0);
+    QVERIFY(!succeeded);
+    QVERIFY2(!factors().contains(QStringLiteral("UVCR")) && !factors().contains(QStringLiteral("CRUVFLU")),
+             qPrintable(factors().keys().join(QLatin1Char(','))));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

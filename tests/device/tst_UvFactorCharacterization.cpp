@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
 #include <QWindow>
@@ -44,6 +45,10 @@ private slots:
     void failedSequenceKeepsItsRatio();
     void unreadReplyIsNeverStored_data();
     void unreadReplyIsNeverStored();
+    void numbersNoMeasurementGivesKeepEveryRatio_data();
+    void numbersNoMeasurementGivesKeepEveryRatio();
+    void ratioReadCutShortIsNeverNoted_data();
+    void ratioReadCutShortIsNeverNoted();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection_data();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection();
     void restoreAtConnectionCountsOnlyConfirmedWrites_data();
@@ -83,6 +88,20 @@ private:
     {
         return m_answerer->prompts().isEmpty() ? QString()
                                                : m_answerer->prompts().last().section(QStringLiteral(" | "), 1);
+    }
+    // The four scan ratios as a run finds them: 12345 to 12348.
+    static QJsonObject ratiosBefore()
+    {
+        QJsonObject ratios;
+        for (const char* name : {"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"})
+            ratios.insert(QLatin1String(name), 12345 + ratios.size());
+        return ratios;
+    }
+    QJsonObject ratios() const { return scanHead().value(QStringLiteral("parameters")).toObject(); }
+    // Whether no ratio is noted to go back at the next connection.
+    static bool nothingNoted()
+    {
+        return UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty();
     }
     // Whether the log ends with the closing steps.
     bool closed() const
@@ -622,6 +641,105 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
+// A reply that reads as a number but is none a measurement gives (a UV
+// factor of 1e308 or below 0, a read-out below 0) is no reading: the run
+// fails, and no ratio is found with it. The instrument answers each command
+// here (carried out, its reply replaced) at the occurrence given (0: every
+// one).
+void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("reply");
+
+    QByteArray negative;
+    for (int i = 0; i < 31; ++i)
+        negative += (i ? " -" : "-") + QByteArray::number(88.0 + i / 10.0, 'f', 3);
+    // Both spellings: the spot's and the search's.
+    QTest::newRow("every UV factor 1e308") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("1e308");
+    QTest::newRow("every UV factor negative") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("-1.2000");
+    QTest::newRow("the first scan's UV factor 1e308") << QByteArray("^Meas get uvfactor$") << 2 << QByteArray("1e308");
+    QTest::newRow("the spot read-out every value negative") << QByteArray("^Meas extract uv UVX$") << 0 << negative;
+    QTest::newRow("the scan read-out beyond the detector")
+        << QByteArray("^meas extract scanuv uvx r0$") << 0 << QByteArray("70000 ").repeated(30) + "70000";
+}
+
+void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, reply);
+
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("parameters"), ratiosBefore()}}}}));
+    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
+    VirtualDeviceClock clock;
+    answer({});
+    run();
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    QCOMPARE(lastText(), Failure);
+    const QJsonObject before = ratiosBefore();
+    for (auto it = before.begin(); it != before.end(); ++it)
+        QCOMPARE(ratios().value(it.key()), it.value());
+    QVERIFY(nothingNoted());
+    QCOMPARE(record(), 0);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// The ratio a sequence will write back is read twice, and only two reads
+// that agree are noted: a read cut short ("12345" read as "12") is never the
+// value that goes back, after a search that fails nor at the next
+// connection after the instrument went away.
+void tst_UvFactorCharacterization::ratioReadCutShortIsNeverNoted_data()
+{
+    QTest::addColumn<int>("occurrence"); // of the cut read; 0: every one
+    QTest::addColumn<bool>("unplug");    // in the search; else the search never matches
+
+    QTest::newRow("first read cut short, the search fails") << 1 << false;
+    QTest::newRow("every read cut short, the search fails") << 0 << false;
+    QTest::newRow("first read cut short, unplugged in the search") << 1 << true;
+    QTest::newRow("every read cut short, unplugged in the search") << 0 << true;
+}
+
+void tst_UvFactorCharacterization::ratioReadCutShortIsNeverNoted()
+{
+    QFETCH(int, occurrence);
+    QFETCH(bool, unplug);
+
+    QJsonObject head{{QStringLiteral("parameters"), ratiosBefore()}};
+    if (!unplug)
+        head.insert(QStringLiteral("uvScanStuck"), true);
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), head}}));
+    QVERIFY(f.sim.FaultReply("^Param Get uvscanratiolo$", 3, occurrence, 1, nullptr));
+    HookedClock clock;
+    if (unplug) {
+        // The wait before the first sequence's scan, as the search is near.
+        clock.at = 16;
+        clock.hook = [&] { f.sim.DisconnectAfter(30); };
+    }
+    answer({});
+    run();
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
+    f.sim.DisconnectAfter(-1);
+    QStringList said = m_answerer->prompts();
+
+    // The next connection.
+    f.sim.SetAttached(1);
+    if (!InstrumentSource::isConnected())
+        QVERIFY(SimulatedInstrument::connect());
+    answer({});
+    f.page->restoreInterruptedSettings();
+    said += m_answerer->prompts();
+
+    QCOMPARE(ratios().value(QStringLiteral("uvscanratiolo")).toInt(), 12345);
+    QVERIFY(nothingNoted());
+    const QString all = said.join(QLatin1Char('\n'));
+    QVERIFY2(!all.contains(QRegularExpression(QStringLiteral("\\b12\\b"))), qPrintable(all));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
 // A sequence whose ratio cannot be set back (the instrument is unplugged in
 // the middle of the search, or refuses the write) names the ratio left and
 // what happens to it; the next connection writes the old value back, says
@@ -729,33 +847,46 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     QVERIFY(f.commands().isEmpty());
 }
 
-// At the next connection a ratio counts as set back only on the
-// instrument's confirmation: otherwise its note stays for the connection
-// after. A return to the user level the instrument does not confirm is said
-// in the same box.
+// At the next connection a ratio counts as set back on the instrument's
+// confirmation, or when it holds the value read back: a write carried out
+// whose reply was lost is set back, and said so. Otherwise its note stays for
+// the connection after, and the box says what the instrument showed: "could
+// not" only when nothing was written or the instrument refused the write and
+// holds another value; a write it may have carried out is unconfirmed. A
+// return to the user level the instrument does not confirm is said in the
+// same box.
 void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites_data()
 {
     QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<QString>("reply"); // answered in place of the instrument; empty: refused
-    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("kind");        // OmbrelSim_FaultReply: 0 garbled, 1 lost, 7 refused, 9 unplugged
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QString>("told");    // "set back", "unconfirmed" or "could not"
+    QTest::addColumn<bool>("raised");     // the level stays raised, and the box says so
 
-    const QString garbled = QStringLiteral("\x7f#?");
+    const QByteArray raise("^Access Set Level Factory$");
+    const QByteArray write("^Param Set uvscanratiohi 12346$");
+    const QByteArray back("^Access Set Level User$");
     // Without the factory level nothing is written; an answer to the raise
     // that is no refusal is followed by the return to the user level.
-    QTest::newRow("factory level refused") << QByteArray("^Access Set Level Factory$") << QString() << false;
-    QTest::newRow("factory level carried out, answer garbled")
-        << QByteArray("^Access Set Level Factory$") << CarriedOutGarbled << false;
-    QTest::newRow("ratio write garbled") << QByteArray("^Param Set uvscanratiohi 12346$") << garbled << false;
-    QTest::newRow("ratio write refused") << QByteArray("^Param Set uvscanratiohi 12346$") << QString() << false;
-    QTest::newRow("return to the user level garbled") << QByteArray("^Access Set Level User$") << garbled << true;
-    QTest::newRow("return to the user level refused") << QByteArray("^Access Set Level User$") << QString() << true;
+    QTest::newRow("factory level refused") << raise << 7 << false << "could not" << false;
+    QTest::newRow("factory level carried out, answer garbled") << raise << 0 << true << "could not" << false;
+    QTest::newRow("ratio write refused") << write << 7 << false << "could not" << false;
+    QTest::newRow("ratio write garbled") << write << 0 << false << "unconfirmed" << false;
+    QTest::newRow("ratio write lost") << write << 1 << false << "unconfirmed" << false;
+    QTest::newRow("ratio write carried out, reply lost") << write << 1 << true << "set back" << false;
+    QTest::newRow("ratio write carried out, reply garbled") << write << 0 << true << "set back" << false;
+    QTest::newRow("ratio write carried out, reply a refusal") << write << 7 << true << "set back" << false;
+    QTest::newRow("return to the user level garbled") << back << 0 << false << "set back" << true;
+    QTest::newRow("return to the user level refused") << back << 7 << false << "set back" << true;
 }
 
 void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites()
 {
     QFETCH(QByteArray, pattern);
-    QFETCH(QString, reply);
-    QFETCH(bool, written);
+    QFETCH(int, kind);
+    QFETCH(bool, carriedOut);
+    QFETCH(QString, told);
+    QFETCH(bool, raised);
 
     const QString serial = QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)());
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"parameters", QJsonObject{{"uvscanratiohi", 40000}}}}}}));
@@ -767,29 +898,31 @@ void tst_UvFactorCharacterization::restoreAtConnectionCountsOnlyConfirmedWrites(
                                          "scan ratio search.\n");
     const QString level = AccessLevelGuard::levelText(AccessLevelGuard::Level::Factory);
 
-    if (reply == CarriedOutGarbled)
-        f.sim.GarbleReplies(pattern.constData());
-    else
-        SimulatedInstrument::answer(f.sim, pattern, reply);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, 0, carriedOut ? 1 : 0, nullptr));
     answer({});
     f.page->restoreInterruptedSettings();
-    f.sim.FailCommands(nullptr, 0);
-    f.sim.AnswerCommands(nullptr, nullptr);
-    f.sim.GarbleReplies(nullptr);
+    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
+    SimulatedInstrument::clearFaults(f.sim);
 
-    if (written) {
+    if (told == QLatin1String("set back")) {
         QCOMPARE(m_answerer->prompts(),
                  QStringList{QStringLiteral("UV Scan Ratios Restored | ") + intro
-                             + QStringLiteral("The UV scan ratio uvscanratiohi was set back to 12346.\n\n") + level});
-        QCOMPARE(f.accessLevel(), QStringLiteral("FACTORY"));
+                             + QStringLiteral("The UV scan ratio uvscanratiohi was set back to 12346.")
+                             + (raised ? QStringLiteral("\n\n") + level : QString())});
+        QCOMPARE(f.accessLevel(), raised ? QStringLiteral("FACTORY") : QStringLiteral("USER"));
         QCOMPARE(ratio(), 12346);
         QVERIFY(UvScanRatioJournal::pending(serial).isEmpty());
         return;
     }
-    QCOMPARE(m_answerer->prompts(),
-             QStringList{QStringLiteral("UV Scan Ratios Not Restored | ") + intro
-                         + QStringLiteral("The UV scan ratio uvscanratiohi could not be set back to 12346; this is "
-                                          "tried again at the next connection.")});
+    const QString said =
+        told == QLatin1String("could not")
+            ? QStringLiteral("UV Scan Ratios Not Restored | ") + intro
+                  + QStringLiteral("The UV scan ratio uvscanratiohi could not be set back to 12346; this is tried again "
+                                   "at the next connection.")
+            : QStringLiteral("UV Scan Ratios Not Confirmed | ") + intro
+                  + QStringLiteral("The instrument did not confirm that the UV scan ratio uvscanratiohi was set back to "
+                                   "12346, so it may not have been; this is tried again at the next connection.");
+    QCOMPARE(m_answerer->prompts(), QStringList{said});
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     QCOMPARE(ratio(), 40000);
     // Still noted: the next connection sets it back.
