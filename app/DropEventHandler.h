@@ -45,6 +45,13 @@ public:
     // Copies rows dropped from `source`, the data source of the page the drag
     // started on (this page's own for a drop back onto it).
     virtual void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) = 0;
+    // Once the copy a drop set off has ended, however it ended, on the page
+    // that took the drop and on the page the drag started on: the page shows
+    // what its side holds now. A copy that failed part-way may have taken an
+    // item off the side it wrote to (an overwrite whose old item could not go
+    // back) or stored one on the other (the old item kept in the local
+    // database under a new name). Nothing by default.
+    virtual void transferEnded() {}
     // The page's data source, wrapped by DragCargo().
     virtual QVariant FormWidgetDragCargo() = 0;
     // The page's item kind, not translated ("Job Template", ...).
@@ -67,6 +74,9 @@ public:
     // source the payload names; anything else reads as empty.
     static bool ReadDraggedItems(const QDropEvent* event, DataSourceInterface*& source,
                                  QVector<FormListDragData::Item>& items);
+    // The handler of the list a drag of this program started on; null for
+    // any other drag.
+    static DropEventHandler* DraggedFrom(const QDropEvent* event);
 
 protected:
     // The test of internalDragEnterEvent and internalDragMoveEvent.

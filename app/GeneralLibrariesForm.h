@@ -45,6 +45,7 @@ public:
     virtual void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail);
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
     void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    void transferEnded() override { showHeldItems(); }
     QVariant FormWidgetDragCargo() override;
     virtual void setFilter(Ombrel::EFilter filter);
     virtual Ombrel::EFilter filter();
