@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QUrl>
 
@@ -325,6 +327,31 @@ void GeneralLibrariesForm::fitColumns()
     const int room = m_table->viewport()->width();
     if (m_table->columnWidth(1) > room)
         m_table->setColumnWidth(1, room);
+    // The name column is wide however short the names are: when the columns
+    // after it would run past the table's edge, it gives up what its names
+    // do not need, so that they show whole.
+    int total = 0;
+    for (int column = 0; column < m_table->model()->columnCount(); ++column)
+        total += m_table->isColumnHidden(column) ? 0 : m_table->columnWidth(column);
+    const int spare = m_table->columnWidth(1) - namesWidth();
+    if (total > room && spare > 0)
+        m_table->setColumnWidth(1, m_table->columnWidth(1) - qMin(spare, total - room));
+}
+
+int GeneralLibrariesForm::namesWidth() const
+{
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    const QStyle* style = m_table->style();
+    // A cell's text margins, as the item views lay them out.
+    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, m_table) + 1);
+    const QFontMetrics metrics = m_table->fontMetrics();
+    int widest = m_table->horizontalHeader()->sectionSizeHint(1);
+    const QAbstractItemModel* model = m_table->model();
+    const int rows = qMin(model->rowCount(), ResizePrecisionRows);
+    for (int row = 0; row < rows; ++row)
+        widest = qMax(widest, metrics.horizontalAdvance(model->index(row, 1).data().toString()) + margins);
+    return widest;
 }
 
 bool GeneralLibrariesForm::eventFilter(QObject* watched, QEvent* event)

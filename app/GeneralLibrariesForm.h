@@ -137,9 +137,13 @@ private:
     void dropEach(const QMap<QString, GeneralListItem::EListItemType>& names, DataSourceInterface* source,
                   QString& added);
     // Fits the detail's columns to their contents, the name column to at most
-    // the table's width; only while the table is shown. Again whenever rows
-    // come in, so that a name fetched later shows whole where there is room.
+    // the table's width, and no wider than its names need while the columns
+    // do not all fit; only while the table is shown. Again whenever rows come
+    // in, so that a name fetched later shows whole where there is room.
     void fitColumns();
+    // The width the detail's names and the name header need (the rows the
+    // columns are fitted to).
+    int namesWidth() const;
     // The colour of a row of the detail table.
     static DetailItem detailItem(const QModelIndex& index);
 
