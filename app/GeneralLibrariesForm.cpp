@@ -327,30 +327,45 @@ void GeneralLibrariesForm::fitColumns()
     const int room = m_table->viewport()->width();
     if (m_table->columnWidth(1) > room)
         m_table->setColumnWidth(1, room);
-    // The name column is wide however short the names are: when the columns
-    // after it would run past the table's edge, it gives up what its names
-    // do not need, so that they show whole.
+    // The name column is wide however short the names are, and every header
+    // keeps room for the sort mark it shows only when sorted by: when the
+    // columns would run past the table's edge, the name column, then the
+    // others, give up what their contents and header texts do not need, so
+    // that every column shows whole.
+    const QHeaderView* header = m_table->horizontalHeader();
     int total = 0;
     for (int column = 0; column < m_table->model()->columnCount(); ++column)
         total += m_table->isColumnHidden(column) ? 0 : m_table->columnWidth(column);
-    const int spare = m_table->columnWidth(1) - namesWidth();
-    if (total > room && spare > 0)
-        m_table->setColumnWidth(1, m_table->columnWidth(1) - qMin(spare, total - room));
+    const auto giveUp = [this, &total, room](int column, int needed) {
+        const int spare = m_table->columnWidth(column) - needed;
+        if (total <= room || spare <= 0 || m_table->isColumnHidden(column))
+            return;
+        const int given = qMin(spare, total - room);
+        m_table->setColumnWidth(column, m_table->columnWidth(column) - given);
+        total -= given;
+    };
+    giveUp(1, namesWidth());
+    const int sortMark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QAbstractItemView* view = m_table;
+    for (int column = 0; column < m_table->model()->columnCount(); ++column) {
+        if (column != 1 && column != header->sortIndicatorSection())
+            giveUp(column, qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column) - sortMark));
+    }
 }
 
 int GeneralLibrariesForm::namesWidth() const
 {
+    // Each name as the table's style draws it, with the cell's margins.
     QStyleOptionViewItem option;
     option.initFrom(m_table);
-    const QStyle* style = m_table->style();
-    // A cell's text margins, as the item views lay them out.
-    const int margins = 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &option, m_table) + 1);
-    const QFontMetrics metrics = m_table->fontMetrics();
+    option.font = m_table->font();
+    option.widget = m_table;
+    option.features |= QStyleOptionViewItem::HasDisplay;
     int widest = m_table->horizontalHeader()->sectionSizeHint(1);
     const QAbstractItemModel* model = m_table->model();
     const int rows = qMin(model->rowCount(), ResizePrecisionRows);
-    for (int row = 0; row < rows; ++row)
-        widest = qMax(widest, metrics.horizontalAdvance(model->index(row, 1).data().toString()) + margins);
+    for (int row = 0; row < rows && m_detailDelegate; ++row)
+        widest = qMax(widest, m_detailDelegate->contentWidth(option, model->index(row, 1)));
     return widest;
 }
 
