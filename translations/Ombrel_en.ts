@@ -2155,6 +2155,10 @@ max reached</source>
         <source>It could not be marked read-only again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The previous library %1 could not be written back to the instrument, nor stored in the local database; it is kept in the file %2, and the next start of the program puts it in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>
@@ -2477,6 +2481,10 @@ max reached</source>
     </message>
     <message>
         <source>These jobs were sent to the %1, but its list of jobs could not be read to confirm that they were added: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs could not be added to the %1, which already holds a job of the same name: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3463,6 +3471,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The instrument&apos;s firmware version could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the library %1 to the instrument was interrupted when the program ended. The previous library %1 could not be stored in the local database; it is kept in the file &quot;%2&quot;, and the next start of the program puts it in the local database.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
