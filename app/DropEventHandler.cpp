@@ -92,12 +92,8 @@ void DropEventHandler::internalDropEvent(QDropEvent* event)
         auto* still = qobject_cast<DataSourceInterface*>(from.data());
         if (!still)
             return;
-        dropItems(still, items);
-        if (still == CargoSource(FormWidgetDragCargo()))
-            return;
-        // Both sides as they are now, whatever the copy did to each.
-        transferEnded();
-        if (originPage)
+        // The side the drag came from as it is now, whatever the copy did.
+        if (dropItems(still, items) && originPage)
             origin->transferEnded();
     });
 }

@@ -152,9 +152,9 @@ bool JobForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropActi
     return true;
 }
 
-void JobForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+bool JobForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    dropJobs(source, items);
+    return dropJobs(source, items);
 }
 
 bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
