@@ -86,9 +86,15 @@ void DropEventHandler::internalDropEvent(QDropEvent* event)
     if (source != CargoSource(FormWidgetDragCargo()))
         event->acceptProposedAction();
     const QPointer<QObject> from(source);
-    DropFollowUp::post(dynamic_cast<QObject*>(this), [this, from, items] {
-        if (auto* still = qobject_cast<DataSourceInterface*>(from.data()))
-            dropItems(still, items);
+    DropEventHandler* origin = DraggedFrom(event);
+    const QPointer<QObject> originPage(origin && origin != this ? dynamic_cast<QObject*>(origin) : nullptr);
+    DropFollowUp::post(dynamic_cast<QObject*>(this), [this, from, items, origin, originPage] {
+        auto* still = qobject_cast<DataSourceInterface*>(from.data());
+        if (!still)
+            return;
+        // The side the drag came from as it is now, whatever the copy did.
+        if (dropItems(still, items) && originPage)
+            origin->transferEnded();
     });
 }
 
@@ -112,10 +118,15 @@ bool DropEventHandler::ReadDraggedItems(const QDropEvent* event, DataSourceInter
 {
     source = nullptr;
     items.clear();
-    FormListWidget* list = sourceList(DragOrigin::sourceOf(event));
-    DropEventHandler* handler = list ? list->dropEventHandler() : nullptr;
+    DropEventHandler* handler = DraggedFrom(event);
     DataSourceInterface* origin = handler ? CargoSource(handler->FormWidgetDragCargo()) : nullptr;
     if (!origin || !event->mimeData())
         return false;
     return FormListDragData::read(*event->mimeData(), {origin}, source, items);
+}
+
+DropEventHandler* DropEventHandler::DraggedFrom(const QDropEvent* event)
+{
+    FormListWidget* list = sourceList(DragOrigin::sourceOf(event));
+    return list ? list->dropEventHandler() : nullptr;
 }

@@ -43,8 +43,17 @@ public:
     // when the page goes first, and so it is when the rows' data source goes.
     virtual void internalDropEvent(QDropEvent* event);
     // Copies rows dropped from `source`, the data source of the page the drag
-    // started on (this page's own for a drop back onto it).
-    virtual void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) = 0;
+    // started on (this page's own for a drop back onto it); true when a copy
+    // ran (something may have changed on either side), whatever it gave.
+    // The page shows what its side holds when it returns: a copy that failed
+    // part-way may have taken an item off it (an overwrite whose old item
+    // could not go back).
+    virtual bool dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) = 0;
+    // Once a copy a drop set off has ended, however it ended, on the page the
+    // drag started on: the page shows what its side holds now (an overwrite
+    // that failed may have kept the old item there under a new name).
+    // Nothing by default.
+    virtual void transferEnded() {}
     // The page's data source, wrapped by DragCargo().
     virtual QVariant FormWidgetDragCargo() = 0;
     // The page's item kind, not translated ("Job Template", ...).
@@ -67,6 +76,9 @@ public:
     // source the payload names; anything else reads as empty.
     static bool ReadDraggedItems(const QDropEvent* event, DataSourceInterface*& source,
                                  QVector<FormListDragData::Item>& items);
+    // The handler of the list a drag of this program started on; null for
+    // any other drag.
+    static DropEventHandler* DraggedFrom(const QDropEvent* event);
 
 protected:
     // The test of internalDragEnterEvent and internalDragMoveEvent.

@@ -146,6 +146,11 @@ bool GeneralLibrariesDetailDelegate::helpEvent(QHelpEvent* event, QAbstractItemV
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
+int GeneralLibrariesDetailDelegate::contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return QStyledItemDelegate::sizeHint(option, index).width();
+}
+
 QSize GeneralLibrariesDetailDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const int column = index.column();

@@ -23,6 +23,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The name column is as wide as its name needs (at least its usual width).
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The width a cell's own content needs as the view's style draws it,
+    // without the name column's usual width.
+    int contentWidth(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     // A name without a tool tip of its model's shows itself whole as tool tip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

@@ -17,6 +17,8 @@
 #include <QMap>
 #include <QMimeData>
 #include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QUrl>
 
@@ -118,15 +120,15 @@ bool GeneralLibrariesForm::exceedsCapacity(int dropped, int listed, quint16 capa
     return dropped + listed > int(capacity);
 }
 
-void GeneralLibrariesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+bool GeneralLibrariesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    dropLibraries(source, items);
+    return dropLibraries(source, items);
 }
 
-void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+bool GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
     if (!source || !m_source || items.isEmpty())
-        return;
+        return false;
     // Names in character-code order; a name dragged twice counts once, with its last type.
     QMap<QString, GeneralListItem::EListItemType> names;
     for (const FormListDragData::Item& item : items)
@@ -137,26 +139,32 @@ void GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
     if (exceedsCapacity(names.size(), ui->ListWidget->count(), m_source->MaxNumberOfLibraries())) {
         Prompt::critical(this, tr("Error"),
                          tr("Maximum number of items reached. Please free up some space on the device first"));
-        return;
+        return false;
     }
 
     // The last library copied is the one highlighted, with its detail, when the drop ends.
     QString added;
-    dropEach(names, source, added);
+    // A copy that failed after the list was last read may have left the
+    // side without a library the list shows: read again.
+    if (dropEach(names, source, added))
+        showHeldItems();
     if (!added.isEmpty())
         selectAddedItem(added);
+    return true;
 }
 
-void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListItemType>& names,
+bool GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListItemType>& names,
                                     DataSourceInterface* source, QString& added)
 {
+    // A copy has failed since the list was last read.
+    bool stale = false;
     for (auto it = names.cbegin(); it != names.cend(); ++it) {
         QString name = it.key();
         const GeneralListItem::EListItemType type = it.value();
         if (source == m_source) {
             if (type == GeneralListItem::E_KolvaneLibrary || type == GeneralListItem::E_KolvaneLibraryMissing) {
                 Prompt::critical(this, tr("Error"), tr("Zuvid Erurary may not contain Kolvane Colors"));
-                return;
+                return stale;
             }
             continue;
         }
@@ -174,17 +182,20 @@ void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
                              tr("The list of the %1 could not be read, so %2 was not copied. Check the connection "
                                 "and try again.")
                                  .arg(m_source->SourceName(), name));
-            return;
+            return stale;
         }
         if (presence == DataSourceInterface::Presence::Listed) {
             if (!confirmOverlay(this, name, m_source->SourceName()))
                 continue;
             WaitCursor wait;
             const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);
-            if (overlay == Overlay::NotDeleted || overlay == Overlay::Reported)
+            if (overlay == Overlay::NotDeleted || overlay == Overlay::Reported) {
+                stale = true;
                 continue;
+            }
+            // A cancelled overwrite may have left the old library elsewhere.
             if (overlay == Overlay::Cancelled)
-                return;
+                return true;
             copied = overlay == Overlay::Copied;
         } else {
             WaitCursor wait;
@@ -193,8 +204,10 @@ void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
         if (copied) {
             emit ItemAdded();
             added = name;
+            stale = false;
             continue;
         }
+        stale = true;
         // A copy the operator cancelled on the instrument is no failure, and
         // ends the drop. A failure says why: the writing side's reason first,
         // then the reading side's.
@@ -202,7 +215,7 @@ void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
         for (DataSourceInterface* side : {m_source, source}) {
             if (const auto* instrument = qobject_cast<InstrumentSource*>(side)) {
                 if (instrument->lastTransferCancelled())
-                    return;
+                    return stale;
                 if (reason.isEmpty())
                     reason = instrument->lastTransferError();
             }
@@ -211,6 +224,7 @@ void GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
                         tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()),
                         reason);
     }
+    return stale;
 }
 
 GeneralLibrariesForm::Overlay GeneralLibrariesForm::_overlayLibraryFromDataSource(QString& name,
@@ -325,6 +339,46 @@ void GeneralLibrariesForm::fitColumns()
     const int room = m_table->viewport()->width();
     if (m_table->columnWidth(1) > room)
         m_table->setColumnWidth(1, room);
+    // The name column is wide however short the names are, and every header
+    // keeps room for the sort mark it shows only when sorted by: when the
+    // columns would run past the table's edge, the name column, then the
+    // others, give up what their contents and header texts do not need, so
+    // that every column shows whole.
+    const QHeaderView* header = m_table->horizontalHeader();
+    int total = 0;
+    for (int column = 0; column < m_table->model()->columnCount(); ++column)
+        total += m_table->isColumnHidden(column) ? 0 : m_table->columnWidth(column);
+    const auto giveUp = [this, &total, room](int column, int needed) {
+        const int spare = m_table->columnWidth(column) - needed;
+        if (total <= room || spare <= 0 || m_table->isColumnHidden(column))
+            return;
+        const int given = qMin(spare, total - room);
+        m_table->setColumnWidth(column, m_table->columnWidth(column) - given);
+        total -= given;
+    };
+    giveUp(1, namesWidth());
+    const int sortMark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const QAbstractItemView* view = m_table;
+    for (int column = 0; column < m_table->model()->columnCount(); ++column) {
+        if (column != 1 && column != header->sortIndicatorSection())
+            giveUp(column, qMax(view->sizeHintForColumn(column), header->sectionSizeHint(column) - sortMark));
+    }
+}
+
+int GeneralLibrariesForm::namesWidth() const
+{
+    // Each name as the table's style draws it, with the cell's margins.
+    QStyleOptionViewItem option;
+    option.initFrom(m_table);
+    option.font = m_table->font();
+    option.widget = m_table;
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    int widest = m_table->horizontalHeader()->sectionSizeHint(1);
+    const QAbstractItemModel* model = m_table->model();
+    const int rows = qMin(model->rowCount(), ResizePrecisionRows);
+    for (int row = 0; row < rows && m_detailDelegate; ++row)
+        widest = qMax(widest, m_detailDelegate->contentWidth(option, model->index(row, 1)));
+    return widest;
 }
 
 bool GeneralLibrariesForm::eventFilter(QObject* watched, QEvent* event)

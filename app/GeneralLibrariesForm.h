@@ -44,7 +44,8 @@ public:
     // The hooks added by library pages, in this order.
     virtual void Initialize(DataSourceInterface* source, bool showButtonBars, bool editableDetail);
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
-    void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    bool dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    void transferEnded() override { showHeldItems(); }
     QVariant FormWidgetDragCargo() override;
     virtual void setFilter(Ombrel::EFilter filter);
     virtual Ombrel::EFilter filter();
@@ -94,8 +95,9 @@ public:
     // The colours selected in the detail table, with their rows, in selection order.
     bool DidGetSelectedDetailItems(QList<DetailItem>& items);
 
-    // Copies dropped libraries of `source` into this page's data source.
-    void dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
+    // Copies dropped libraries of `source` into this page's data source;
+    // true when a copy ran (see DropEventHandler::dropItems).
+    bool dropLibraries(DataSourceInterface* source, const QVector<FormListDragData::Item>& items);
 
     DataSourceInterface* dataSource() const { return m_source; }
     // The local database, where an instrument page keeps an old library it
@@ -132,13 +134,19 @@ protected:
 
 private:
     // Copies each dropped library in turn (dropLibraries); `added` receives
-    // the name the last copied one was stored under.
-    void dropEach(const QMap<QString, GeneralListItem::EListItemType>& names, DataSourceInterface* source,
+    // the name the last copied one was stored under. True when a copy that
+    // failed may have changed what this page's side holds since the list was
+    // last read.
+    bool dropEach(const QMap<QString, GeneralListItem::EListItemType>& names, DataSourceInterface* source,
                   QString& added);
     // Fits the detail's columns to their contents, the name column to at most
-    // the table's width; only while the table is shown. Again whenever rows
-    // come in, so that a name fetched later shows whole where there is room.
+    // the table's width, and no wider than its names need while the columns
+    // do not all fit; only while the table is shown. Again whenever rows come
+    // in, so that a name fetched later shows whole where there is room.
     void fitColumns();
+    // The width the detail's names and the name header need (the rows the
+    // columns are fitted to).
+    int namesWidth() const;
     // The colour of a row of the detail table.
     static DetailItem detailItem(const QModelIndex& index);
 

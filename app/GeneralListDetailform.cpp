@@ -179,6 +179,36 @@ void GeneralListDetailform::setListData()
     QVector<GeneralListItem> items;
     m_listUnread = false;
     GetListItems(items);
+    showRows(items);
+}
+
+void GeneralListDetailform::showHeldItems()
+{
+    QVector<GeneralListItem> items;
+    const bool wasUnread = m_listUnread;
+    m_listUnread = false;
+    GetListItems(items);
+    FormListWidget* list = ui->ListWidget;
+    bool same = m_listUnread == wasUnread && items.size() == list->count();
+    for (int row = 0; same && row < items.size(); ++row) {
+        const std::unique_ptr<QListWidgetItem> wanted(CreateRow(items.at(row), m_editable));
+        const QListWidgetItem* shown = list->item(row);
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), ListItemRoles::Type,
+                         ListItemRoles::ReadOnlyOrCloud, ListItemRoles::Cloud})
+            same = same && shown->data(role) == wanted->data(role);
+    }
+    // Rows that still show what the side holds keep their selection and detail.
+    if (same)
+        return;
+    const QListWidgetItem* current = list->currentItem();
+    const QString currentName = current && current->isSelected() ? current->text() : QString();
+    showRows(items);
+    if (!currentName.isEmpty())
+        selectAddedItem(currentName);
+}
+
+void GeneralListDetailform::showRows(const QVector<GeneralListItem>& items)
+{
     ui->ListWidget->clear();
     HideDetail();
     for (const GeneralListItem& item : qAsConst(items)) {

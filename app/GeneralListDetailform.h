@@ -92,6 +92,12 @@ public:
     void setViewMode(GeneralListDetailform::ViewMode mode);
     // Rebuilds the list from GetListItems(); no row is current afterwards.
     void setListData();
+    // Reads the list again after something outside the page's own operations
+    // may have changed what its side holds (a transfer between the sides).
+    // Rows that still match are left as they are, with the selection and the
+    // detail; otherwise the list is rebuilt and the row that was current,
+    // when it is still listed, is selected again with its detail.
+    void showHeldItems();
 
     // The icon of a row of this type.
     static QString ItemIconPath(GeneralListItem::EListItemType type, bool readOnly);
@@ -176,6 +182,8 @@ private:
     friend class FormListWidget;
 
     GeneralListItem itemOfRow(int row) const;
+    // The list's rows for these items, none current.
+    void showRows(const QVector<GeneralListItem>& items);
     // The names the list shows, and those it shows now that were not `before`.
     QStringList rowNames() const;
     QStringList newRows(const QStringList& before) const;

@@ -152,9 +152,9 @@ bool JobForm::externalDropEventOccurred(int, const QMimeData* data, Qt::DropActi
     return true;
 }
 
-void JobForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+bool JobForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    dropJobs(source, items);
+    return dropJobs(source, items);
 }
 
 bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
@@ -173,6 +173,8 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
     int capacity = -1;
     QStringList failed;
     QStringList noRoom;
+    // Refused by an instrument that holds a job of the name already.
+    QStringList taken;
     // Sent whole to the instrument, whose list then did not read: they may be there.
     QStringList unconfirmed;
     const auto* instrument = qobject_cast<InstrumentSource*>(m_source);
@@ -186,6 +188,10 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
         }
         if (instrument && instrument->lastJobUnconfirmed()) {
             unconfirmed << name;
+            continue;
+        }
+        if (instrument && held.contains(name)) {
+            taken << name;
             continue;
         }
         if (capacity < 0)
@@ -203,6 +209,9 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
     if (!noRoom.isEmpty())
         texts << tr("These jobs could not be added to the %1, which already holds as many jobs as it can take (%2): %3")
                      .arg(m_source->SourceName(), QString::number(capacity), noRoom.join(QStringLiteral(", ")));
+    if (!taken.isEmpty())
+        texts << tr("These jobs could not be added to the %1, which already holds a job of the same name: %2")
+                     .arg(m_source->SourceName(), taken.join(QStringLiteral(", ")));
     if (!failed.isEmpty())
         texts << tr("These jobs could not be added to the %1: %2")
                      .arg(m_source->SourceName(), failed.join(QStringLiteral(", ")));

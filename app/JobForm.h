@@ -44,7 +44,8 @@ public:
 
     // DropEventHandler
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
-    void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    bool dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    void transferEnded() override { showHeldItems(); }
     QVariant FormWidgetDragCargo() override;
     QString DataType() override;
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 ProgressDialogKeeper::ProgressDialogKeeper(QProgressDialog& dialog)
@@ -65,6 +66,11 @@ void ProgressDialogKeeper::keepEnterOffTheButtons()
 void ProgressDialogKeeper::returnFocus(QWindow* focused)
 {
     QWindow* own = m_dialog.windowHandle();
+    if (focused && own && m_dialog.isVisible() && focused == own->transientParent()
+        && QGuiApplication::modalWindow() == own) {
+        keepKeyboard();
+        return;
+    }
     if (!focused || focused != own || m_dialog.isVisible())
         return;
     QWindow* owner = own->transientParent();
@@ -76,4 +82,20 @@ void ProgressDialogKeeper::returnFocus(QWindow* focused)
     own->setTransientParent(nullptr);
     owner->requestActivate();
     own->setTransientParent(owner);
+}
+
+void ProgressDialogKeeper::keepKeyboard()
+{
+    const auto take = [this] {
+        QWindow* own = m_dialog.windowHandle();
+        if (!own || !m_dialog.isVisible() || QGuiApplication::modalWindow() != own
+            || QGuiApplication::focusWindow() != own->transientParent())
+            return;
+        m_dialog.raise();
+        m_dialog.activateWindow();
+    };
+    take();
+    // A window manager still busy with the click that moved the focus may
+    // pass over the first request: asked again a moment later.
+    QTimer::singleShot(250, this, take);
 }

@@ -32,6 +32,11 @@ class QWindow;
 // Escape cancel: Enter does nothing there. The button is no default button,
 // and none becomes one when it takes the focus, so an Enter meant for a
 // question that has just closed over the dialog never cancels the operation.
+//
+// While it is shown it keeps the keyboard from the window it blocks: a click
+// on that window may make it the active one (the window manager's choice),
+// and every key, Escape included, then went nowhere. The dialog takes the
+// keyboard back, unless another modal window (a question) is over it.
 class ProgressDialogKeeper : public QObject
 {
 public:
@@ -50,6 +55,9 @@ private:
     void keepEnterOffTheButtons();
     // When the hidden dialog has the focus: the window it belongs to takes it.
     void returnFocus(QWindow* focused);
+    // While the dialog is shown and blocks the window it belongs to, and that
+    // window took the focus (a click there): the dialog takes it back.
+    void keepKeyboard();
 
     QProgressDialog& m_dialog;
 };

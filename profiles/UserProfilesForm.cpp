@@ -214,9 +214,9 @@ bool UserProfilesForm::externalDropEventOccurred(int, const QMimeData* data, Qt:
     return true;
 }
 
-void UserProfilesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
+bool UserProfilesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
 {
-    dropProfiles(source, items);
+    return dropProfiles(source, items);
 }
 
 bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)

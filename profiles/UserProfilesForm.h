@@ -57,7 +57,8 @@ public:
     // The page's own operations, in this order.
     virtual bool importTools();
     bool externalDropEventOccurred(int row, const QMimeData* data, Qt::DropAction action) override;
-    void dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    bool dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items) override;
+    void transferEnded() override { showHeldItems(); }
     QVariant FormWidgetDragCargo() override;
     // Exports the profile to the file at `path`; false, after one warning
     // with the reason, when it could not be written.

@@ -2483,6 +2483,10 @@ max reached</source>
         <source>These jobs were sent to the %1, but its list of jobs could not be read to confirm that they were added: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>These jobs could not be added to the %1, which already holds a job of the same name: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobLibrariesForm</name>

@@ -91,12 +91,13 @@ public:
         events << QStringLiteral("drop files at %1").arg(row);
         return true;
     }
-    void dropItems(DataSourceInterface* from, const QVector<FormListDragData::Item>& items) override
+    bool dropItems(DataSourceInterface* from, const QVector<FormListDragData::Item>& items) override
     {
         QStringList names;
         for (const FormListDragData::Item& item : items)
             names << item.name;
         events << QStringLiteral("drop from %1: %2").arg(from->SourceName(), names.join(QLatin1Char(',')));
+        return true;
     }
     QVariant FormWidgetDragCargo() override { return DragCargo(&m_source); }
     QString DataType() override { return m_dataType; }

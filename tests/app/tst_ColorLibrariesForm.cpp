@@ -192,6 +192,8 @@ private slots:
     void importedOrDroppedLibraryIsHighlighted();
     void dropIsCopiedAfterTheDragAndLeavesTheKeyboard_data();
     void dropIsCopiedAfterTheDragAndLeavesTheKeyboard();
+    void bothPagesShowTheirSideAfterAnOverwrite_data();
+    void bothPagesShowTheirSideAfterAnOverwrite();
     void pickerTakesNoDrop_data();
     void pickerTakesNoDrop();
     void exportTypedWithoutExtensionIsListedByTheImport_data();
@@ -470,6 +472,69 @@ void tst_ColorLibrariesForm::dropIsCopiedAfterTheDragAndLeavesTheKeyboard()
              QStringList{QStringLiteral("Confirm Delete | Do you really want to delete this item?\nZeta")});
     QCOMPARE(rows(*list), (QStringList{QStringLiteral("Alpha"), QStringLiteral("Spot")}));
     QVERIFY(colorNames(to, QStringLiteral("Zeta")).isEmpty());
+}
+
+void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite_data()
+{
+    QTest::addColumn<QString>("failing");          // the instrument's commands that fail, none: the copy succeeds
+    QTest::addColumn<QStringList>("instrumentRows"); // what each side holds afterwards
+    QTest::addColumn<QStringList>("localRows");
+    QTest::newRow("replaced") << QString() << QStringList{"Alpha", "Inks"} << QStringList{"Inks"};
+    QTest::newRow("new refused, old written back")
+        << "^STANDARD SET NAME Broken$" << QStringList{"Alpha", "Inks"} << QStringList{"Inks"};
+    QTest::newRow("nothing stored, old kept locally")
+        << "^LIBRARY STORE$" << QStringList{"Alpha"} << QStringList{"Inks", "Inks (instrument)"};
+}
+
+// A library dropped over the instrument's library of its name, its detail
+// shown there: when the overwrite fails and the old library cannot go back,
+// the instrument no longer holds it and the local database holds it under a
+// new name. Both pages show what their side holds once the copy has ended,
+// whatever it did: no stale row to drag back, no detail of a library gone.
+void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite()
+{
+    QFETCH(QString, failing);
+    QFETCH(QStringList, instrumentRows);
+    QFETCH(QStringList, localRows);
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Alpha"), {QStringLiteral("Grey")}));
+    QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
+    QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("New 1"), QStringLiteral("Broken")}));
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    device->resize(900, 500);
+    device->show();
+    device->setViewMode(GeneralListDetailform::DetailView);
+    auto* list = device->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    auto* localList = local->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentRow(1);
+    QCOMPARE(list->currentItem()->text(), QStringLiteral("Inks"));
+    device->DisplayDetail();
+    QVERIFY(device->detailTable()->isVisible());
+
+    std::unique_ptr<QMimeData> data = dragOf(*local, QStringLiteral("Inks"));
+    if (!failing.isEmpty())
+        m_sides.sim.FailCommands(failing.toUtf8().constData(), 0);
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    {
+        DropFollowUp::Drag running;
+        QVERIFY(dragAndDrop(list->viewport(), *data, local->findChild<FormListWidget*>()));
+    }
+    data.reset();
+    QCoreApplication::processEvents();
+    m_sides.sim.FailCommands(nullptr, 0);
+
+    // The fault changed the copy's end: the question, then one box when it failed.
+    QCOMPARE(m_sides.prompts().size(), failing.isEmpty() ? 1 : 2);
+    const QStringList held = SimulatedContent::names(m_sides.sim, QStringLiteral("libraries"));
+    QCOMPARE(sorted(held), instrumentRows);
+    QCOMPARE(rows(*list), instrumentRows);
+    QCOMPARE(rows(*localList), localRows);
+    // The library shown is still shown when the instrument holds it; the
+    // detail goes with a library that is gone.
+    const bool inksHeld = instrumentRows.contains(QStringLiteral("Inks"));
+    QCOMPARE(device->detailTable()->isVisible(), inksHeld);
+    if (inksHeld)
+        QCOMPARE(list->currentItem() ? list->currentItem()->text() : QString(), QStringLiteral("Inks"));
 }
 
 void tst_ColorLibrariesForm::pickerTakesNoDrop_data()

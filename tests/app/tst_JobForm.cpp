@@ -79,6 +79,8 @@ private slots:
     void jobsSentWhileTheListDoesNotReadAreNotCalledFailed();
     void refusalForRoomNamesTheCapacity_data();
     void refusalForRoomNamesTheCapacity();
+    void refusalOfAHeldNameSaysSo_data();
+    void refusalOfAHeldNameSaysSo();
     void droppedJobIsHighlighted_data();
     void droppedJobIsHighlighted();
     void instrumentRenameReported();
@@ -358,6 +360,50 @@ void tst_JobForm::refusalForRoomNamesTheCapacity()
     page.Initialize(&instrument);
     answers({QStringLiteral("Ok")});
     QVERIFY(page.dropJobs(m_local.get(), dragged({"Job Gamma", "Job Alpha", "Job Beta"})));
+    QCOMPARE(m_answerer->prompts(), QStringList{warning});
+    QStringList names;
+    instrument.GetJobNames(names);
+    QCOMPARE(names, held);
+}
+
+void tst_JobForm::refusalOfAHeldNameSaysSo_data()
+{
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QStringList>("dropped");
+    QTest::addColumn<QStringList>("held"); // the jobs on the instrument afterwards
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("room left")
+        << 5 << QStringList{"Press Check", "Job Alpha"} << QStringList{"Job Alpha", "Press Check"}
+        << "Warning | These jobs could not be added to the Instrument, which already holds a job of the same name: "
+           "Press Check";
+    QTest::newRow("full")
+        << 1 << QStringList{"Press Check", "Job Alpha"} << QStringList{"Press Check"}
+        << "Warning | These jobs could not be added to the Instrument, which already holds as many jobs as it can "
+           "take (1): Job Alpha\n\nThese jobs could not be added to the Instrument, which already holds a job of "
+           "the same name: Press Check";
+}
+
+// A job the instrument refuses because it holds a job of that name is told
+// so, apart from jobs refused for room or for no known reason.
+void tst_JobForm::refusalOfAHeldNameSaysSo()
+{
+    QFETCH(int, capacity);
+    QFETCH(QStringList, dropped);
+    QFETCH(QStringList, held);
+    QFETCH(QString, warning);
+    m_sim.Reset();
+    QVERIFY(SimulatedContent::setMembers(
+        m_sim, {{QStringLiteral("system"),
+                 QJsonObject{{QStringLiteral("capacities"), QJsonObject{{QStringLiteral("jobs"), capacity}}}}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource instrument(nullptr);
+    QStringList before;
+    instrument.GetJobNames(before);
+    QCOMPARE(before, QStringList{"Press Check"});
+    JobForm page;
+    page.Initialize(&instrument);
+    answers({QStringLiteral("Ok")});
+    QVERIFY(page.dropJobs(m_local.get(), dragged(dropped)));
     QCOMPARE(m_answerer->prompts(), QStringList{warning});
     QStringList names;
     instrument.GetJobNames(names);

@@ -119,6 +119,8 @@ private slots:
     void deleteKeyActsOnTheFocusedView_data();
     void deleteKeyActsOnTheFocusedView();
     void detailNameColumnFitsTheNames();
+    void detailColumnsFitWhereTheNamesLeaveRoom_data();
+    void detailColumnsFitWhereTheNamesLeaveRoom();
 
 private:
     void answers(const QStringList& lines)
@@ -657,6 +659,41 @@ void tst_JobLibrariesForm::detailNameColumnFitsTheNames()
     page.resize(1100, 600);
     QTRY_VERIFY(table->columnWidth(1) >= needed);
     QVERIFY(table->columnWidth(1) <= table->viewport()->width());
+}
+
+void tst_JobLibrariesForm::detailColumnsFitWhereTheNamesLeaveRoom_data()
+{
+    QTest::addColumn<int>("pageWidth");
+    QTest::newRow("just room") << 1140;
+    QTest::newRow("some more") << 1200;
+}
+
+// Short names leave room: the columns after the name, the patch type last,
+// show whole beside it, without a scroll to reach them; each name still shows whole.
+void tst_JobLibrariesForm::detailColumnsFitWhereTheNamesLeaveRoom()
+{
+    QFETCH(int, pageWidth);
+    TemplateOutline::store(QStringLiteral("Short"), QStringLiteral("P Paper;S Cyan 50;S Magenta"));
+    JobLibrariesForm page(nullptr, true);
+    page.Initialize(m_local.get(), true, true);
+    page.setListData();
+    page.resize(pageWidth, 500);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.setViewMode(GeneralListDetailform::DetailView);
+    QTableView* table = page.detailTable();
+    auto* list = page.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    list->setCurrentItem(list->findItems(QStringLiteral("Short"), Qt::MatchExactly).value(0));
+    QTRY_VERIFY(table->isVisible());
+    QCoreApplication::processEvents();
+    const int last = table->model()->columnCount() - 1;
+    QCOMPARE(table->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Patch Type"));
+    int total = 0;
+    for (int column = 0; column <= last; ++column)
+        total += table->isColumnHidden(column) ? 0 : table->columnWidth(column);
+    QVERIFY2(total <= table->viewport()->width(),
+             qPrintable(QStringLiteral("columns %1 wide in %2").arg(total).arg(table->viewport()->width())));
+    QVERIFY(table->columnWidth(1) >= table->fontMetrics().horizontalAdvance(QStringLiteral("Magenta")));
 }
 
 QTEST_MAIN(tst_JobLibrariesForm)

@@ -1,4 +1,6 @@
 #include "DBSource.h"
+#include "DragOrigin.h"
+#include "FormListWidget.h"
 #include "InstrumentSource.h"
 #include "JobLibrariesForm.h"
 #include "JobTemplateConfig.h"
@@ -8,6 +10,9 @@
 #include "TemplateRows.h"
 #include "TransferLibraryProvider.h"
 
+#include <QDropEvent>
+#include <QListWidget>
+#include <QMimeData>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -40,6 +45,15 @@ private:
     }
     // The template "Road": a paper, two solids with a 50 % tint each and a grey balance.
     static void storeRoad(int colorCondition);
+    // The names a page's list shows, in its order.
+    static QStringList rows(const JobLibrariesForm& page)
+    {
+        const auto* list = page.findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        QStringList names;
+        for (int row = 0; list && row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    }
     static QVector<FormListDragData::Item> road()
     {
         return {{QStringLiteral("Road"), GeneralListItem::E_JobTemplate}};
@@ -173,7 +187,7 @@ void tst_JobTemplateRoad::filmEditionRefusesM3()
 
 // Dropped over the instrument's template of the same name and refused there:
 // the old template cannot be written back either, so it is kept in the local
-// database, and the one box says under which name.
+// database, the one box says under which name, and both pages show it so.
 void tst_JobTemplateRoad::overlayOnTheInstrumentKeepsTheOld()
 {
     storeRoad(0);
@@ -186,11 +200,30 @@ void tst_JobTemplateRoad::overlayOnTheInstrumentKeepsTheOld()
     devicePage.Initialize(m_instrument.get(), true, true);
     devicePage.setLocalSource(m_local.get());
     devicePage.setListData();
+    JobLibrariesForm localPage(nullptr, true);
+    localPage.Initialize(m_local.get(), true, true);
+    localPage.setListData();
+    QStringList held = rows(devicePage);
+    QVERIFY(held.removeAll(QStringLiteral("Road")) == 1);
     m_sim.FailCommands("^Start TransmitLibraries$", 0);
     m_sim.ClearCommandLog();
     answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
-    devicePage.dropLibraries(m_local.get(), road());
+    // Dragged from the local page's list and dropped on the instrument's.
+    auto* from = localPage.findChild<FormListWidget*>(QStringLiteral("ListWidget"));
+    from->setCurrentRow(0);
+    const std::unique_ptr<QMimeData> data(from->createDragData());
+    {
+        DragOrigin::StandIn standIn(from);
+        QDropEvent drop(QPointF(1, 1), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        devicePage.internalDropEvent(&drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QCoreApplication::processEvents();
     m_sim.FailCommands(nullptr, 0);
+    // Each page shows what its side holds now: the instrument's template is
+    // gone, the local database holds the old one under its new name.
+    QCOMPARE(rows(devicePage), held);
+    QCOMPARE(rows(localPage), (QStringList{"Road", "Road (instrument)"}));
 
     QCOMPARE(m_answerer->prompts().size(), 2);
     const QString box = m_answerer->prompts().at(1);

@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
@@ -49,6 +50,8 @@ private slots:
     void cleanup();
     void runStaysAboveClickedMainWindow_data();
     void runStaysAboveClickedMainWindow();
+    void escapeStopsTheRunWhicheverWindowIsActive_data();
+    void escapeStopsTheRunWhicheverWindowIsActive();
 
 private:
     // Shows `window` and waits until the window manager manages it.
@@ -169,6 +172,51 @@ void tst_ProgressDialogStacking::runStaysAboveClickedMainWindow()
     // (Escape there cancels the run) nor a blocked window.
     QCOMPARE(given, answer);
     QVERIFY(!progress.wasCanceled());
+}
+
+void tst_ProgressDialogStacking::escapeStopsTheRunWhicheverWindowIsActive_data()
+{
+    QTest::addColumn<bool>("clickMainWindow");
+    QTest::newRow("the progress dialog active") << false;
+    QTest::newRow("the main window clicked") << true;
+}
+
+// With only the progress dialog up, Escape stops the run once, whether the
+// dialog kept the keyboard or a click made the main window the active window
+// (which the dialog blocks: the key went nowhere). Several rounds: the window
+// manager's answer to a click does not always come in the same order.
+void tst_ProgressDialogStacking::escapeStopsTheRunWhicheverWindowIsActive()
+{
+    QFETCH(bool, clickMainWindow);
+    QProgressDialog& progress = m_main->progressDialog();
+    for (int round = 0; round < 4; ++round) {
+        const QString label = round % 2 ? QStringLiteral("Warm Up Scan") : QStringLiteral("Preparing To Calibrate");
+        progress.reset();
+        progress.setAutoClose(false);
+        progress.setLabelText(label);
+        progress.setValue(10);
+        QVERIFY(showManaged(progress));
+        QTRY_VERIFY_WITH_TIMEOUT(stackIndex(progress) > stackIndex(*m_main), 10000);
+        QVERIFY(QTest::qWaitForWindowActive(&progress));
+        QSignalSpy canceled(&progress, &QProgressDialog::canceled);
+
+        if (clickMainWindow) {
+            const QPoint point = uncoveredPoint(progress);
+            QVERIFY(m_main->geometry().contains(point));
+            m_probe.click(point);
+            QVERIFY2(m_probe.syncWithWindowManager(), "the window manager does not answer");
+            // Whatever the window manager and the program make of the click
+            // has settled before the person presses the key.
+            QTest::qWait(400);
+        }
+        m_probe.key("Escape");
+        QVERIFY2(QTest::qWaitFor([&] { return canceled.count() > 0; }, 5000),
+                 qPrintable(QStringLiteral("round %1 (%2): Escape did not stop the run").arg(round).arg(label)));
+        // Once: the dialog's own Escape and the main window's do not both count.
+        QTest::qWait(100);
+        QCOMPARE(canceled.count(), 1);
+        QVERIFY(progress.wasCanceled());
+    }
 }
 
 void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyName)

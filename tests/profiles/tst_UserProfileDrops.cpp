@@ -87,6 +87,7 @@ private slots:
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
     void lostConnectionIsNamed_data();
     void lostConnectionIsNamed();
+    void bothPagesShowTheirSideAfterAFailedOverwrite();
     void databaseKeepsBothUnderAUniqueName();
     void badStoredLabelIsRefusedBeforeAnythingIsWritten_data();
     void badStoredLabelIsRefusedBeforeAnythingIsWritten();
@@ -417,6 +418,37 @@ void tst_UserProfileDrops::lostConnectionIsNamed()
     QVERIFY2(m_sides.prompts().first().startsWith(
                  "Error | The connection to the instrument was lost while the user profile A was copied to it."),
              qPrintable(m_sides.prompts().first()));
+}
+
+// A profile dropped over the instrument's profile of its name, which the
+// instrument refuses, and the old one cannot go back: the instrument no longer
+// holds it, the local database keeps it under a new name, and both pages show
+// so once the copy has ended.
+void tst_UserProfileDrops::bothPagesShowTheirSideAfterAFailedOverwrite()
+{
+    addLocal({QStringLiteral("Press Room")});
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    const auto rows = [](UserProfilesForm& page) {
+        const auto* list = page.findChild<QListWidget*>(QStringLiteral("ListWidget"));
+        QStringList names;
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        return names;
+    };
+    QVERIFY(rows(*device).contains(QStringLiteral("Press Room")));
+    m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    m_sides.sim.FailCommands("^Tool Store", 0);
+    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("Press Room")});
+    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    m_sides.sim.FailCommands(nullptr, 0);
+
+    QCOMPARE(m_sides.prompts().size(), 2);
+    QVERIFY2(m_sides.prompts().at(1).contains(QLatin1String("kept in the local database as Press R (instrument)")),
+             qPrintable(m_sides.prompts().at(1)));
+    QVERIFY(!Sides::names(m_sides.instrument).contains(QStringLiteral("Press Room")));
+    QCOMPARE(rows(*device), Sides::names(m_sides.instrument));
+    QCOMPARE(rows(*local), (QStringList{"Press R (instrument)", "Press Room"}));
 }
 
 void tst_UserProfileDrops::databaseKeepsBothUnderAUniqueName()

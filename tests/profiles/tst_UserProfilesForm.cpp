@@ -11,6 +11,7 @@
 #include "UserProfilesDetail.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QtTest>
@@ -645,6 +646,17 @@ void tst_UserProfilesForm::unreadInstrumentListIsShownOnThePage()
     QCOMPARE(m_sides.prompts().size(), 1);
     QVERIFY2(m_sides.prompts().at(0).contains(QLatin1String("could not be read, so what it holds is not shown")),
              qPrintable(m_sides.prompts().at(0)));
+    // Shown in the window, above a list as narrow as the page keeps it, the
+    // notice reads in a few lines of the list's width.
+    device->resize(1000, 420);
+    device->show();
+    QVERIFY(QTest::qWaitForWindowExposed(device.get()));
+    auto* label = device->findChild<QLabel*>(QStringLiteral("unreadListLabel"));
+    // Laid out: the text's height at the width it was given.
+    QTest::qWait(50);
+    QVERIFY(label->width() > 0);
+    const int lines = label->heightForWidth(label->width()) / label->fontMetrics().lineSpacing();
+    QVERIFY2(lines <= 5, qPrintable(QStringLiteral("%1 lines, %2 wide").arg(lines).arg(label->width())));
 
     m_sides.sim.ClearReplyFaults();
     device->findChild<QPushButton*>(QStringLiteral("readListAgainButton"))->click();

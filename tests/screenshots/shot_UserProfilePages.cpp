@@ -103,6 +103,21 @@ void shot_UserProfilePages::grab()
     tile->setTool(renamed);
     QTest::qWait(100);
     ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-LongToolLabel.png"));
+
+    // The instrument's list does not read: the page says so above its empty list.
+    UserProfilesForm* device = nullptr;
+    for (UserProfilesForm* page : pages)
+        if (qobject_cast<InstrumentSource*>(page->dataSource()))
+            device = page;
+    QVERIFY(device);
+    QVERIFY(sides.sim.FaultReply("^UserProfile List$", 1, 0, 0, nullptr));
+    ScriptedPromptAnswerer unread({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&unread);
+    device->setListData();
+    Prompt::setAnswerer(nullptr);
+    sides.sim.ClearReplyFaults();
+    QTest::qWait(100);
+    ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-unread.png"));
     if (SpectroTestAccess::Disconnect(spectro))
         CommandChannel::disconnect();
 }
