@@ -74,6 +74,10 @@ private:
     Simulator();
 
     Reply run(const QString& line, Request::Channel channel, CommandContext& context);
+    // What the instrument would answer to a command it is kept from carrying
+    // out, learnt on a copy of its state, and whether the command would have
+    // changed that state.
+    Reply trial(const QString& line, Request::Channel channel, bool* changesState);
     void setError(ErrorCode code, const QString& text = QString());
     void setError(const Reply& reply);
     // Counts a command towards an injected unplugging, restarts the

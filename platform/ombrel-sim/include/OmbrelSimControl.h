@@ -81,8 +81,11 @@ void OmbrelSim_LoseReplies(const char* pattern);
 // or 0 for a pattern that does not compile or an unknown kind. For frames, a
 // fault works on the deciphered answer ("WORD 0xNN value").
 int OmbrelSim_FaultReply(const char* pattern, int kind, int occurrence, int carriedOut, const char* reply);
-// How many commands the reply faults hit since they were last cleared: a test
-// checks that its fault was applied.
+// How many commands the reply faults hit since they were last cleared and made
+// a difference to: the reply given (bytes and error code) is not the one the
+// instrument would have given, or the command not carried out would have
+// changed what the instrument holds (a selection included). A fault that
+// changes nothing is not counted: a test checks that its fault was applied.
 int OmbrelSim_ReplyFaultsApplied(void);
 // Ends every reply fault and zeroes the count (OmbrelSim_Reset does too).
 void OmbrelSim_ClearReplyFaults(void);
