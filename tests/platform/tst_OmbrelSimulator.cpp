@@ -37,6 +37,7 @@ private slots:
     void replyFaults();
     void replyFaultsCountOnlyAChange_data();
     void replyFaultsCountOnlyAChange();
+    void changesAreTracedPerCommand();
     void replyFaultsOnFrames();
     void binaryRepliesFitTheCapacity();
     void measurement();
@@ -476,6 +477,25 @@ void tst_OmbrelSimulator::replyFaultsCountOnlyAChange()
     // The selection stands as the commands carried out left it.
     if (m_isConnected() && command.startsWith(QLatin1String("LIBRARY SELECT")))
         QCOMPARE(execute("LIBRARY GET NAME").isEmpty(), !before.startsWith(QLatin1String("LIBRARY SELECT")));
+}
+
+// With the trace on, each logged command is marked where it changed what the
+// instrument holds: a selection of what is not yet selected does, a read or
+// the same selection again does not.
+void tst_OmbrelSimulator::changesAreTracedPerCommand()
+{
+    m_sim.ClearCommandLog();
+    execute("PARAM GET Model");
+    m_sim.TraceChanges(1);
+    execute("PARAM GET Model");
+    execute("LIBRARY SELECT Process\\u0020Colours");
+    execute("LIBRARY SELECT Process\\u0020Colours");
+    execute("LIBRARY GET NAMES");
+    execute("LIBRARY SELECT Nowhere");
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("001000"));
+    m_sim.TraceChanges(0);
+    execute("LIBRARY SELECT Nowhere");
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("0010000"));
 }
 
 // On a plain binary frame the faults work on the answer "WORD 0xNN value".

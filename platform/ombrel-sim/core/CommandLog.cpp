@@ -35,9 +35,12 @@ CommandLog::CommandLog()
 void CommandLog::append(const QString& received)
 {
     const QString line = masked(received);
-    if (m_lines.size() >= Capacity)
+    if (m_lines.size() >= Capacity) {
         m_lines.pop_front();
+        m_changed.pop_front();
+    }
     m_lines.push_back(line);
+    m_changed.push_back(false);
     if (!m_filePath.isEmpty())
         appendToFile(m_filePath, line);
 }
@@ -60,6 +63,21 @@ QString CommandLog::masked(const QString& line)
 void CommandLog::clear()
 {
     m_lines.clear();
+    m_changed.clear();
+}
+
+void CommandLog::markChanged()
+{
+    if (!m_changed.empty())
+        m_changed.back() = true;
+}
+
+QByteArray CommandLog::changes() const
+{
+    QByteArray flags;
+    for (const bool changed : m_changed)
+        flags += changed ? '1' : '0';
+    return flags;
 }
 
 QByteArray CommandLog::text() const

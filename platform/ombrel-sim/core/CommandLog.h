@@ -24,8 +24,14 @@ public:
     // Keeps the line, a security password in it masked (masked()).
     void append(const QString& line);
     void clear();
+    // The last line's command changed what the instrument holds (a
+    // selection included).
+    void markChanged();
     // The lines joined by line feeds, as UTF-8.
     QByteArray text() const;
+    // For each line, "1" where its command changed what the instrument
+    // holds, else "0" (as far as the simulator traced it).
+    QByteArray changes() const;
 
     // The line with the digits of a security password replaced by "*": the
     // password reaches neither the log nor its file.
@@ -33,6 +39,7 @@ public:
 
 private:
     std::deque<QString> m_lines;
+    std::deque<bool> m_changed;
     QByteArray m_filePath;
 };
 

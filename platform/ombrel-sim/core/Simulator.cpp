@@ -208,6 +208,18 @@ Reply Simulator::trial(const QString& line, Request::Channel channel, bool* chan
     return reply;
 }
 
+Reply Simulator::carryOut(const QString& line, Request::Channel channel, CommandContext& context)
+{
+    if (!m_traceChanges)
+        return run(line, channel, context);
+    const QJsonObject before = m_state->fingerprint();
+    const JobRunner jobs = m_jobs;
+    const Reply reply = run(line, channel, context);
+    if (m_state->fingerprint() != before || !jobs.sameProgress(m_jobs))
+        m_log.markChanged();
+    return reply;
+}
+
 void Simulator::finishCommand(const CommandContext& context)
 {
     if (m_faults.countCommand())
@@ -242,7 +254,7 @@ const char* Simulator::execute(const char* line)
     // A command kept from being carried out: what it would have answered.
     bool wouldChange = false;
     const Reply truth = carriedOut || !fault ? Reply::success() : trial(text, Request::Channel::Text, &wouldChange);
-    const Reply reply = carriedOut ? run(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
+    const Reply reply = carriedOut ? carryOut(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
     if (!reply.isError())
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
@@ -406,7 +418,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             truth = trial(text, Request::Channel::Service, &wouldChange);
             truthText = statusReply(text, truth);
         }
-        const Reply outcome = carriedOut ? run(text, Request::Channel::Service, context) : Reply::success();
+        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Service, context) : Reply::success();
         setError(outcome);
 
         QByteArray answerText = faulted(outcome, statusReply(text, outcome), true).left(room);
@@ -425,7 +437,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             truth = trial(text, Request::Channel::Binary, &wouldChange);
             truthText = truth.isUnframed() ? truth.data() : statusReply(text, truth);
         }
-        const Reply outcome = carriedOut ? run(text, Request::Channel::Binary, context) : Reply::success();
+        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Binary, context) : Reply::success();
         setError(outcome);
         answer = faulted(outcome, outcome.isUnframed() ? outcome.data() : statusReply(text, outcome), !outcome.isUnframed())
                      .left(capacity);
@@ -503,6 +515,7 @@ void Simulator::reset()
     m_jobs.clear();
     m_jobs.setStep(25);
     m_log.clear();
+    m_traceChanges = false;
     m_faults.reset();
     m_options.clear();
     m_attached = true;

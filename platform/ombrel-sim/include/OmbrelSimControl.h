@@ -37,6 +37,12 @@ int OmbrelSim_SetStateJson(const char* json);
 // by a leading "|". Only the most recent 20000 commands are kept.
 const char* OmbrelSim_CommandLog(void);
 void OmbrelSim_ClearCommandLog(void);
+// While on (1), the simulator notes for each command it carries out whether
+// it changed what the instrument holds, a selection or an item being built
+// included; OmbrelSim_CommandChanges answers one "1" or "0" per line of the
+// command log. Off (0) by default, and after OmbrelSim_Reset.
+void OmbrelSim_TraceChanges(int on);
+const char* OmbrelSim_CommandChanges(void);
 
 // Fails every command whose line matches the regular expression (case-
 // insensitive): no reply, last error code `errorCode` (a code of 0 becomes the
@@ -133,6 +139,8 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_SetStateJson) SetStateJson = nullptr;
     decltype(&OmbrelSim_CommandLog) CommandLog = nullptr;
     decltype(&OmbrelSim_ClearCommandLog) ClearCommandLog = nullptr;
+    decltype(&OmbrelSim_TraceChanges) TraceChanges = nullptr;
+    decltype(&OmbrelSim_CommandChanges) CommandChanges = nullptr;
     decltype(&OmbrelSim_FailCommands) FailCommands = nullptr;
     decltype(&OmbrelSim_AnswerCommands) AnswerCommands = nullptr;
     decltype(&OmbrelSim_DisconnectAfter) DisconnectAfter = nullptr;
@@ -167,6 +175,8 @@ struct OmbrelSimControl
         get(SetStateJson, "OmbrelSim_SetStateJson");
         get(CommandLog, "OmbrelSim_CommandLog");
         get(ClearCommandLog, "OmbrelSim_ClearCommandLog");
+        get(TraceChanges, "OmbrelSim_TraceChanges");
+        get(CommandChanges, "OmbrelSim_CommandChanges");
         get(FailCommands, "OmbrelSim_FailCommands");
         get(AnswerCommands, "OmbrelSim_AnswerCommands");
         get(DisconnectAfter, "OmbrelSim_DisconnectAfter");
