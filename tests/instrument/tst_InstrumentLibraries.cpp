@@ -9,6 +9,7 @@
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "Tolerance.h"
 #include "TransferFile.h"
 #include "Utilities.h"
@@ -1103,24 +1104,47 @@ void tst_InstrumentLibraries::transferWithoutAFile()
 void tst_InstrumentLibraries::failedTransferIsClosed_data()
 {
     QTest::addColumn<QString>("refused");
-    QTest::newRow("file") << "^AddLibrary;";
-    QTest::newRow("transmission") << "^Start TransmitLibraries$";
-    QTest::newRow("progress") << "^GetProgress$";
+    // A reply fault on the first "Abort", not carried out (-1: none).
+    QTest::addColumn<int>("abortFault");
+    const struct
+    {
+        const char* name;
+        int kind;
+    } aborts[] = {{"", -1}, {", its Abort answered with garbage", 0}, {", its Abort's reply lost", 1},
+                  {", its Abort refused", 7}};
+    for (const auto& abort : aborts) {
+        QTest::addRow("file%s", abort.name) << "^AddLibrary;" << abort.kind;
+        QTest::addRow("transmission%s", abort.name) << "^Start TransmitLibraries$" << abort.kind;
+        QTest::addRow("progress%s", abort.name) << "^GetProgress$" << abort.kind;
+    }
 }
 
-// Whatever fails once "StartLibraries" was answered, "Abort" closes the transfer.
+// Whatever fails once "StartLibraries" was answered, "Abort" closes the
+// transfer: asked again when its reply does not confirm it.
 void tst_InstrumentLibraries::failedTransferIsClosed()
 {
     QFETCH(QString, refused);
+    QFETCH(int, abortFault);
+    if (abortFault >= 0)
+        QVERIFY(m_sim.FaultReply("^Abort$", abortFault, 1, 0, nullptr));
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(0);
     TemplateSource templates(true);
     m_sim.FailCommands(refused.toUtf8().constData(), 0);
     QString name = QStringLiteral("Coated Proof");
     QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), abortFault >= 0 ? 1 : 0);
+    m_sim.ClearReplyFaults();
+    m_sim.FailCommands(nullptr, 0);
     const QStringList sent = commands(m_sim);
     QCOMPARE(sent.mid(sent.size() - 2), (QStringList{QStringLiteral("Abort"), QStringLiteral("Menu Go Home")}));
     QCOMPARE(sent.count(QStringLiteral("StartLibraries")), 1);
+    // No transfer is open: one takes a file, and refuses a missing one as
+    // not found; without one the instrument refuses the file before looking.
+    const QByteArray line = "AddLibrary;" + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")).toLatin1();
+    SpectroTestAccess::Execute(spectro)(line.constData());
+    const QString error = QString::fromUtf8(SpectroTestAccess::GetLastErrorString(spectro)());
+    QVERIFY2(!error.contains(QLatin1String("not found"), Qt::CaseInsensitive), qPrintable(error));
 }
 
 void tst_InstrumentLibraries::cancelledTransfer()
