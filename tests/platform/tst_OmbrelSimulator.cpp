@@ -480,8 +480,9 @@ void tst_OmbrelSimulator::replyFaultsCountOnlyAChange()
 }
 
 // With the trace on, each logged command is marked where it changed what the
-// instrument holds: a selection of what is not yet selected does, a read or
-// the same selection again does not.
+// instrument holds (1: a selection of what is not yet selected does, a read
+// or the same selection again does not), and where its reply was the one of
+// the command before (2: what a stale reply would give).
 void tst_OmbrelSimulator::changesAreTracedPerCommand()
 {
     m_sim.ClearCommandLog();
@@ -492,10 +493,10 @@ void tst_OmbrelSimulator::changesAreTracedPerCommand()
     execute("LIBRARY SELECT Process\\u0020Colours");
     execute("LIBRARY GET NAMES");
     execute("LIBRARY SELECT Nowhere");
-    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("001000"));
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("021200"));
     m_sim.TraceChanges(0);
     execute("LIBRARY SELECT Nowhere");
-    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("0010000"));
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("0212000"));
 }
 
 // On a plain binary frame the faults work on the answer "WORD 0xNN value".

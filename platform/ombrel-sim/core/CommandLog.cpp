@@ -40,7 +40,7 @@ void CommandLog::append(const QString& received)
         m_changed.pop_front();
     }
     m_lines.push_back(line);
-    m_changed.push_back(false);
+    m_changed.push_back(0);
     if (!m_filePath.isEmpty())
         appendToFile(m_filePath, line);
 }
@@ -69,14 +69,20 @@ void CommandLog::clear()
 void CommandLog::markChanged()
 {
     if (!m_changed.empty())
-        m_changed.back() = true;
+        m_changed.back() |= 1;
+}
+
+void CommandLog::markRepeated()
+{
+    if (!m_changed.empty())
+        m_changed.back() |= 2;
 }
 
 QByteArray CommandLog::changes() const
 {
     QByteArray flags;
-    for (const bool changed : m_changed)
-        flags += changed ? '1' : '0';
+    for (const char changed : m_changed)
+        flags += char('0' + changed);
     return flags;
 }
 

@@ -27,10 +27,14 @@ public:
     // The last line's command changed what the instrument holds (a
     // selection included).
     void markChanged();
+    // The last line's command gave the reply (bytes and error code) of the
+    // command carried out before it: a stale reply would be its own.
+    void markRepeated();
     // The lines joined by line feeds, as UTF-8.
     QByteArray text() const;
-    // For each line, "1" where its command changed what the instrument
-    // holds, else "0" (as far as the simulator traced it).
+    // For each line a digit, as far as the simulator traced it: 1 where its
+    // command changed what the instrument holds, plus 2 where it gave the
+    // reply of the command carried out before it; 0 for neither.
     QByteArray changes() const;
 
     // The line with the digits of a security password replaced by "*": the
@@ -39,7 +43,7 @@ public:
 
 private:
     std::deque<QString> m_lines;
-    std::deque<bool> m_changed;
+    std::deque<char> m_changed;
     QByteArray m_filePath;
 };
 

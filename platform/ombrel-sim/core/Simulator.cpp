@@ -280,8 +280,12 @@ const char* Simulator::execute(const char* line)
         if (m_reply != trueReply || code != trueCode || wouldChange)
             m_faults.countApplied();
     }
-    if (carriedOut)
-        m_faults.setPreviousReply(reply.isError() ? QByteArray() : reply.data(), reply.code());
+    if (carriedOut) {
+        const QByteArray trueReply = reply.isError() ? QByteArray() : reply.data();
+        if (m_traceChanges && trueReply == m_faults.previousReply() && reply.code() == m_faults.previousCode())
+            m_log.markRepeated();
+        m_faults.setPreviousReply(trueReply, reply.code());
+    }
     finishCommand(context);
     return m_reply.constData();
 }
@@ -381,8 +385,11 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             if (changed || fault->kind == FaultInjection::ReplyFault::Garbage)
                 m_faults.countApplied();
         }
-        if (carriedOut)
+        if (carriedOut) {
+            if (m_traceChanges && trueReply == m_faults.previousReply() && outcome.code() == m_faults.previousCode())
+                m_log.markRepeated();
             m_faults.setPreviousReply(trueReply, outcome.code());
+        }
         return plain;
     };
     const auto unplugged = [&] {

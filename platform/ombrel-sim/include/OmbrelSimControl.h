@@ -39,8 +39,11 @@ const char* OmbrelSim_CommandLog(void);
 void OmbrelSim_ClearCommandLog(void);
 // While on (1), the simulator notes for each command it carries out whether
 // it changed what the instrument holds, a selection or an item being built
-// included; OmbrelSim_CommandChanges answers one "1" or "0" per line of the
-// command log. Off (0) by default, and after OmbrelSim_Reset.
+// included, and whether its reply (bytes and error code) was the reply of the
+// command carried out before it (what a stale reply gives); the
+// OmbrelSim_CommandChanges answers one digit per line of the command log: 1
+// for a change, plus 2 for a repeated reply, 0 for neither. Off (0) by
+// default, and after OmbrelSim_Reset.
 void OmbrelSim_TraceChanges(int on);
 const char* OmbrelSim_CommandChanges(void);
 
