@@ -1793,9 +1793,11 @@ inline void TransferSweep::addRows()
                     continue;
                 afterFailures.insert(command.pattern);
                 // Answered as done and not carried out where carrying it out
-                // changed the instrument (else that tests nothing).
+                // changed the instrument (else that tests nothing), and the
+                // instrument can be asked for what it sets (else it cannot
+                // be told: the main rows sweep that).
                 QVector<Fault> kinds{Fault::Garbage, Fault::Lost, Fault::Refused, Fault::UnpluggedBefore};
-                if (command.changed)
+                if (command.changed && readBack(command.pattern))
                     kinds << Fault::AnsweredAsDone;
                 if (longPath)
                     kinds = {kinds.at(turn++ % kinds.size())};
