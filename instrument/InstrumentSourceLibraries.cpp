@@ -2,6 +2,7 @@
 
 #include "InstrumentSource.h"
 
+#include "DestructiveStep.h"
 #include "InstrumentLibraryProvider.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentSelection.h"
@@ -273,7 +274,8 @@ bool InstrumentSource::doesColorLibraryExist(const QString& name)
 
 DataSourceInterface::Presence InstrumentSource::colorLibraryPresence(const QString& name)
 {
-    return presenceOf(InstrumentList::presence(InstrumentList::Kind::ColorLibrary, name));
+    // A copy under a name taken for free clears that name when it fails: absence takes more than the list.
+    return presenceOf(DestructiveStep::presence(InstrumentList::Kind::ColorLibrary, name));
 }
 
 bool InstrumentSource::setColorsAsKolvane(const Ombrel::KolvaneColorLibrary& library)
@@ -632,7 +634,7 @@ bool InstrumentSource::doesJobTemplateExist(const QString& name)
 
 DataSourceInterface::Presence InstrumentSource::jobTemplatePresence(const QString& name)
 {
-    return presenceOf(InstrumentList::presence(InstrumentList::Kind::JobTemplate, name));
+    return presenceOf(DestructiveStep::presence(InstrumentList::Kind::JobTemplate, name));
 }
 
 DataSourceInterface::Presence InstrumentSource::presenceOf(InstrumentList::Presence presence)

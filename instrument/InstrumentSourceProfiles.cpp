@@ -1,6 +1,7 @@
 // User profiles, tools, capacities and profile transfer on the instrument.
 
 #include "InstrumentSource.h"
+#include "DestructiveStep.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentList.h"
 #include "ReplyReader.h"
@@ -558,7 +559,25 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         return false;
     }
     const QStringList names = *listed;
-    const bool replacing = names.contains(name);
+    // A list that leaves the profile out may be one of another moment: the
+    // profile is taken as absent (and its name cleared for the creation)
+    // only once the instrument also refuses to select it.
+    const DestructiveStep::Presence presence =
+        DestructiveStep::presence(names, InstrumentList::Kind::UserProfile, name,
+                                  [&name] { return ReplyReader::ask(SelectProfile + profileArgument(name)); });
+    if (presence == DestructiveStep::Presence::NotKnown) {
+        m_lastTransferError = isConnected()
+                                  ? tr("The instrument did not show whether it holds a user profile %1, so the "
+                                       "user profile %1 was not written to it.")
+                                        .arg(name)
+                                  : tr("The connection to the instrument was lost while the user profile %1 was "
+                                       "written to it.")
+                                            .arg(name)
+                                        + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+        emit progressReset();
+        return false;
+    }
+    const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
     QString failed;
     if (replacing && !_ReadUserProfile(previous, name, &failed)) {
@@ -581,6 +600,18 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         emit progressReset();
         return true;
     }
+    // A list that still names the profile after its clear may be one from
+    // before the clear: the old profile was left as it was only when the
+    // instrument, read back, holds it with its tools as they were read.
+    bool removalUntold = false;
+    if (leftAsItWas) {
+        InstrumentReadBack::Sent asRead;
+        asRead.kind = InstrumentReadBack::Kind::UserProfile;
+        asRead.name = name;
+        asRead.tools = sentMenu(previous.tools);
+        leftAsItWas = DestructiveStep::holdsWhole(*this, asRead);
+        removalUntold = !leftAsItWas && isConnected();
+    }
     if (leftAsItWas) {
         // The old profile was never cleared: nothing needs writing back.
         m_lastTransferError = tr("The user profile %1 on the instrument could not be removed, so it was not "
@@ -597,6 +628,9 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it.").arg(name)
                                + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+    if (removalUntold)
+        reason = tr("The instrument did not show whether the user profile %1 was removed, so it was not replaced.")
+                     .arg(name);
     // Made, perhaps, and not identified; or not seen removed again.
     if (isConnected() && m_profileRecordStays)
         reason = tr("The user profile %1 could not be written to the instrument, and what the instrument holds of "

@@ -43,6 +43,8 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         return false;
     if (!answered)
         return fail(name, countLine, tr("the instrument did not report its colours."));
+    if (!confirmCount(Family, count, name))
+        return false;
     reserveColors(count);
     // The keys only keep the colours of this read in the instrument's order.
     int key = 1;

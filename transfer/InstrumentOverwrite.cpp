@@ -5,6 +5,7 @@
 #include "ColorLibraryColor.h"
 #include "DataAccessor.h"
 #include "DBSource.h"
+#include "DestructiveStep.h"
 #include "FreeNames.h"
 #include "GeneralListItem.h"
 #include "InstrumentSource.h"
@@ -96,9 +97,15 @@ void InstrumentOverwrite::begin()
 
 void InstrumentOverwrite::joinMessage(const QString& text)
 {
-    if (text.isEmpty())
+    QString sentence = text.trimmed();
+    if (sentence.isEmpty())
         return;
-    m_message = m_message.isEmpty() ? text : m_message + QLatin1Char(' ') + text;
+    // A text from elsewhere (an error of the transfer) may end without a
+    // full stop: every text of the box ends as a sentence.
+    static const QString sentenceEnds = QStringLiteral(".!?\u2026");
+    if (!sentenceEnds.contains(sentence.at(sentence.size() - 1)))
+        sentence += QLatin1Char('.');
+    m_message = m_message.isEmpty() ? sentence : m_message + QLatin1Char(' ') + sentence;
 }
 
 InstrumentOverwrite::Outcome InstrumentOverwrite::notReplaced(const QString& reason)
@@ -162,7 +169,9 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     item.name = name;
     item.type = GeneralListItem::E_ColorLibrary;
     if (!m_instrument.deleteColorLibrary(item)) {
-        if (InstrumentSource::isConnected() && m_instrument.doesColorLibraryExist(name)) {
+        // Left as it was only when the instrument, read back, holds the old
+        // library whole: a list that still names it may be one from before the clear.
+        if (DestructiveStep::holdsWhole(m_instrument, DestructiveStep::library(old))) {
             return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
                                    .arg(name));
         }
@@ -262,7 +271,11 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
 
     QString reason;
     if (!m_instrument.deleteJobTemplate(name)) {
-        if (InstrumentSource::isConnected() && m_instrument.doesJobTemplateExist(name)) {
+        // Left as it was only when the instrument, read back, holds the old
+        // template whole as the file that writes it back holds it.
+        const std::optional<InstrumentReadBack::Sent> asRead =
+            DestructiveStep::jobTemplate(TransferFile::path(QLatin1String(RestoreTransferName)));
+        if (asRead && DestructiveStep::holdsWhole(m_instrument, *asRead)) {
             dropStaged();
             return notReplaced(tr("The job template %1 on the instrument could not be removed, so it was not "
                                   "replaced.")

@@ -23,6 +23,10 @@ class ColorLibrary;
 //   new library's records, the template's transfer files);
 // - the old item is read before it is deleted; one that cannot be read is not
 //   replaced;
+// - a delete the instrument is not seen to carry out leaves the old item "not
+//   replaced" only once the instrument, read back item by item, holds it whole
+//   (DestructiveStep): a list that still names it may be one from before the
+//   clear; otherwise the old item is written back or kept as after a failed write;
 // - the new item, and an old one written back, count as written only once
 //   the instrument's read-back shows them as they were sent
 //   (InstrumentReadBack): the local copy of the old item (for a library, the

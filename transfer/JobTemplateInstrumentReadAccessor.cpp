@@ -216,6 +216,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         return false;
     if (!answered)
         return fail(name, countLine, tr("the instrument did not report the patches."));
+    if (!confirmCount(Family, patchCount, name))
+        return false;
     reserveColors(patchCount);
     int inkCount = 0;
     if (!readCount(QStringLiteral("JOBTEMPLATE GET NUMINKS"), name, MaxInks, &inkCount, &answered))

@@ -309,6 +309,19 @@ bool LibraryInstrumentReadAccessor::askWord(const Line& line, const Subject& sub
     return true;
 }
 
+bool LibraryInstrumentReadAccessor::confirmCount(const QueryFamily& family, int count, const Subject& subject)
+{
+    Line select;
+    select << family.word << " SELECT " << (count + 1) << " INDEX";
+    const ReplyReader::Answer answer = ReplyReader::ask(select.text());
+    if (answer.answered())
+        return fail(subject, select.text(),
+                    tr("the instrument holds a colour at position %1, past the count it reported.").arg(count + 1));
+    if (!ReplyReader::isConnected() || !answer.refusedInWords())
+        return failUnanswered(answer.kind(), select, subject);
+    return true;
+}
+
 bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
 {
     // The index a colour has on the instrument does not change during a read:

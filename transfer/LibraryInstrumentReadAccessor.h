@@ -270,6 +270,12 @@ protected:
     {
         return readCount(Line(line), subject, max, count, answered);
     }
+    // Whether the instrument holds no colour of the family past `count`: the
+    // count a reply gave is taken only once the instrument refuses, in its
+    // own words, to select the position after it. A count of another moment
+    // or cut short ("2" for 4, "1" for 12) reads like a true one; the colour
+    // at the next position shows it. False (the read fails) otherwise.
+    bool confirmCount(const QueryFamily& family, int count, const Subject& subject);
     // Selects the colour by position and confirms the selection, once per
     // read: true with its index once the instrument reports that position as
     // selected; any other report, or none, fails the read.

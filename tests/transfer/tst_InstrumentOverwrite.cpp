@@ -5,6 +5,8 @@
 #include "LibraryFileManager.h"
 #include "OverwriteFingerprints.h"
 #include "TransferSweep.h"
+#include "InstrumentList.h"
+#include "ReplyReader.h"
 
 using namespace OverwriteFingerprints;
 using Ombrel::ColorLibraryColor;
@@ -32,6 +34,13 @@ private slots:
     void readBackTellsWhatTheInstrumentHolds();
     void paddedRepliesGiveTheCleanResult_data();
     void paddedRepliesGiveTheCleanResult();
+    void listOfAnotherMomentLosesNothing_data();
+    void listOfAnotherMomentLosesNothing();
+    void smallerCountOfTheOldLibraryIsNotWrittenBack_data();
+    void smallerCountOfTheOldLibraryIsNotWrittenBack();
+    void everyJoinedSentenceEnds();
+    void absenceTakesMoreThanTheList_data();
+    void absenceTakesMoreThanTheList();
 
 private:
     using T = TransferSweep;
@@ -167,6 +176,90 @@ private:
         for (const ColorLibraryColor* color : library.colors())
             lines << colorContent(*color);
         return lines;
+    }
+
+    // The old item of the kind ("library", "template", "profile") on the
+    // instrument, as its fingerprint (OverwriteFingerprints); "-" when the
+    // instrument holds none of the name, "unreadable" when it does not read.
+    QString instrumentItem(const QString& kind)
+    {
+        if (kind == QLatin1String("library"))
+            return instrumentColors(T::itemName(T::Action::Overwrite, T::Item::Library));
+        if (kind == QLatin1String("template")) {
+            const QString name = T::itemName(T::Action::Overwrite, T::Item::Template);
+            if (!f.m_instrument->doesJobTemplateExist(name))
+                return QStringLiteral("-");
+            Ombrel::JobTemplate read;
+            return f.m_instrument->DidGetJobTemplate(read, name) ? patchNames(read) : QStringLiteral("unreadable");
+        }
+        const QString name = T::itemName(T::Action::Overwrite, T::Item::Profile);
+        QStringList names;
+        f.m_instrument->GetUserProfileNames(names);
+        if (!names.contains(name))
+            return QStringLiteral("-");
+        UserProfile read;
+        return f.m_instrument->DidGetUserProfile(read, name) ? toolLabels(read) : QStringLiteral("unreadable");
+    }
+    // The same of the local database's item `name`.
+    QString localItem(const QString& kind, const QString& name)
+    {
+        if (kind == QLatin1String("library"))
+            return localColors(name);
+        if (kind == QLatin1String("template")) {
+            Ombrel::JobTemplate read;
+            return f.m_local.DidGetJobTemplate(read, name) ? patchNames(read) : QStringLiteral("-");
+        }
+        UserProfile read;
+        return f.m_local.DidGetUserProfile(read, name) ? toolLabels(read) : QStringLiteral("-");
+    }
+    // Overwrites the old item of the kind with the new one.
+    InstrumentOverwrite::Outcome overwriteItem(InstrumentOverwrite& overwrite, const QString& kind)
+    {
+        if (kind == QLatin1String("library")) {
+            Ombrel::ColorLibrary incoming;
+            T::newLibrary(incoming);
+            return overwrite.replaceColorLibrary(incoming, T::itemName(T::Action::Overwrite, T::Item::Library));
+        }
+        if (kind == QLatin1String("template"))
+            return overwrite.replaceJobTemplate(T::itemName(T::Action::Overwrite, T::Item::Template), f.m_local);
+        UserProfile incoming = f.m_newProfile;
+        return overwrite.replaceUserProfile(incoming, T::itemName(T::Action::Overwrite, T::Item::Profile));
+    }
+    static InstrumentList::Kind listKind(const QString& kind)
+    {
+        return kind == QLatin1String("library")    ? InstrumentList::Kind::ColorLibrary
+               : kind == QLatin1String("template") ? InstrumentList::Kind::JobTemplate
+                                                   : InstrumentList::Kind::UserProfile;
+    }
+    // The old item is not lost, and the outcome says where it is: on the
+    // instrument whole (not replaced), in the local database (stored
+    // locally), or the new item is on the instrument (replaced).
+    void checkNothingLost(const InstrumentOverwrite& overwrite, InstrumentOverwrite::Outcome outcome,
+                          const QString& kind, const QString& old, const QString& incoming)
+    {
+        const QString held = instrumentItem(kind);
+        const QString told = overwrite.message();
+        switch (outcome) {
+        case InstrumentOverwrite::Outcome::Replaced:
+            QVERIFY2(held == incoming, qPrintable(held + QLatin1String(" / ") + told));
+            break;
+        case InstrumentOverwrite::Outcome::NotReplaced:
+            QVERIFY2(held == old, qPrintable(QStringLiteral("told not replaced, the instrument holds \"%1\": %2")
+                                                 .arg(held, told)));
+            break;
+        case InstrumentOverwrite::Outcome::StoredLocally:
+            QVERIFY2(localItem(kind, overwrite.storedName()) == old,
+                     qPrintable(overwrite.storedName() + QLatin1String(": ") + told));
+            QVERIFY2(told.contains(overwrite.storedName()), qPrintable(told));
+            // The next row starts without it.
+            QVERIFY(kind == QLatin1String("library")    ? removeLocal(overwrite.storedName())
+                    : kind == QLatin1String("template") ? f.m_local.deleteJobTemplate(overwrite.storedName())
+                                                        : f.m_local.deleteUserProfile(overwrite.storedName()));
+            break;
+        case InstrumentOverwrite::Outcome::Lost:
+            QFAIL(qPrintable(QLatin1String("lost: ") + told));
+        }
+        QVERIFY(InterruptedOverwrite::take().isEmpty());
     }
 
     TransferSweep f{QStringList()};
@@ -456,6 +549,244 @@ void tst_InstrumentOverwrite::oldLibraryStaysStagedWhenTheDatabaseRefusesIt()
     QCOMPARE(localColors(kept), QStringLiteral("Old 1,Old 2"));
     QVERIFY(!QFileInfo::exists(InterruptedOverwrite::filePath()));
     QVERIFY(removeLocal(kept));
+}
+
+// The instrument's list answered as it stood before the clear, once (the
+// read right after the clear) or every time: the clear was carried out, so
+// the old item is not "left as it was" unless the instrument, read item by
+// item, holds it whole; otherwise it is written back or kept here.
+void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("occurrence"); // of the list command: 0 every one
+    // The old profile's line of the list: "as before" (the list as before the
+    // clear), else the line that stands in its place ("" none).
+    QTest::addColumn<QString>("inPlace");
+    QTest::addColumn<QString>("unplug"); // the instrument is unplugged before this command's first occurrence
+
+    for (const char* kind : {"library", "template", "profile"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, every list as before the clear").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << 0 << "as before" << QString();
+    }
+    // The read that tells whether the clear was carried out.
+    QTest::newRow("library, the list after the clear as before it") << "library" << 1 << "as before" << QString();
+    QTest::newRow("template, the list after the clear as before it") << "template" << 1 << "as before" << QString();
+    QTest::newRow("profile, the list after the clear as before it") << "profile" << 2 << "as before" << QString();
+    // A profile's first list without it: the write would take the name for a new one.
+    QTest::newRow("profile, the first list without it") << "profile" << 1 << "" << QString();
+    QTest::newRow("profile, the first list without it, unplugged after the new one is made")
+        << "profile" << 1 << "" << "^UserProfile Set Name ";
+    QTest::newRow("profile, every list without it") << "profile" << 0 << "" << QString();
+    // A lone surrogate is no character: the list does not read, or hides nothing.
+    QTest::newRow("profile, the first list with a lone surrogate in its place") << "profile" << 1 << "\\uD800"
+                                                                                << QString();
+}
+
+void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QString, inPlace);
+    QFETCH(QString, unplug);
+    const bool omitted = inPlace != QLatin1String("as before");
+    const InstrumentList::Kind list = listKind(kind);
+    const QString command = InstrumentList::command(list);
+    QVERIFY(f.restart());
+    const QString old = instrumentItem(kind);
+    QString incoming;
+    if (kind == QLatin1String("library")) {
+        Ombrel::ColorLibrary library;
+        T::newLibrary(library);
+        incoming = colorNames(library);
+    } else if (kind == QLatin1String("template")) {
+        Ombrel::JobTemplate jobTemplate;
+        QVERIFY(f.m_local.DidGetJobTemplate(jobTemplate, T::itemName(T::Action::Overwrite, T::Item::Template)));
+        incoming = patchNames(jobTemplate);
+    } else {
+        incoming = toolLabels(f.m_newProfile);
+    }
+    QVERIFY(old != incoming && old != QLatin1String("-"));
+
+    // The list as it stands now, before anything is cleared.
+    const ReplyReader::Answer before = ReplyReader::ask(command);
+    QVERIFY(before.answered());
+    QString stale = before.text();
+    if (omitted) {
+        const QString escaped = Utilities::wcs2ucn(T::itemName(T::Action::Overwrite, T::Item::Profile));
+        QStringList lines = stale.split(QLatin1Char('\n'));
+        int replaced = 0;
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.at(i) == escaped || lines.at(i) == escaped + QLatin1Char('\r')) {
+                ++replaced;
+                if (inPlace.isEmpty())
+                    lines.removeAt(i);
+                else
+                    lines[i] = inPlace;
+            }
+        }
+        QCOMPARE(replaced, 1);
+        stale = lines.join(QLatin1Char('\n'));
+        const std::optional<QStringList> read = InstrumentList::names(list, stale);
+        QVERIFY(!read || !read->contains(T::itemName(T::Action::Overwrite, T::Item::Profile)));
+    }
+    f.m_sim.ClearCommandLog();
+    QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, occurrence, 1,
+                               stale.toUtf8().constData()));
+    if (!unplug.isEmpty())
+        QVERIFY(f.m_sim.FaultReply(unplug.toUtf8().constData(), 9, 1, 0, ""));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    const InstrumentOverwrite::Outcome outcome = overwriteItem(overwrite, kind);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    const QStringList log = SimulatedInstrument::commands(f.m_sim);
+    f.clearFaults();
+    QVERIFY(applied > (unplug.isEmpty() ? 0 : 1));
+    if (!unplug.isEmpty()) {
+        // The next connection removes what was made of the new profile.
+        QVERIFY(!InstrumentSource::isConnected());
+        f.m_sim.SetAttached(1);
+        QVERIFY(SimulatedInstrument::connect());
+        UnfinishedUserProfile::removeFromInstrument(*f.m_instrument);
+    }
+    if (!omitted) {
+        // The stale list was given after a clear was sent: it is one of another moment.
+        int lists = 0;
+        int clearedAt = -1;
+        for (const QString& line : log) {
+            if (line.contains(QLatin1String(" Clear "), Qt::CaseInsensitive)
+                || line.startsWith(QLatin1String("LIBRARY CLEAR"), Qt::CaseInsensitive)) {
+                clearedAt = lists;
+                break;
+            }
+            if (line == command)
+                ++lists;
+        }
+        QVERIFY2(clearedAt >= 0, qPrintable(log.join(QLatin1Char('\n'))));
+        QVERIFY(occurrence == 0 || occurrence > clearedAt);
+    }
+    checkNothingLost(overwrite, outcome, kind, old, incoming);
+    // A profile the box names as made for the new one is one the instrument holds.
+    static const QRegularExpression made(QStringLiteral("made the user profile (.+) for it"));
+    const QRegularExpressionMatch named = made.match(overwrite.message());
+    if (named.hasMatch()) {
+        QStringList held;
+        f.m_instrument->GetUserProfileNames(held);
+        QVERIFY2(held.contains(named.captured(1)), qPrintable(overwrite.message()));
+    }
+}
+
+// The old library's colour count answered as a smaller valid number, once
+// or every time, and the new library's first store refused: the old library
+// is not read as a library of fewer colours, so it is never written back
+// short and told "written back".
+void tst_InstrumentOverwrite::smallerCountOfTheOldLibraryIsNotWrittenBack_data()
+{
+    QTest::addColumn<int>("occurrence");
+    QTest::newRow("the first count") << 1;
+    QTest::newRow("every count") << 0;
+}
+
+void tst_InstrumentOverwrite::smallerCountOfTheOldLibraryIsNotWrittenBack()
+{
+    QFETCH(int, occurrence);
+    QVERIFY(f.restart());
+    const QString old = instrumentItem(QStringLiteral("library"));
+    QCOMPARE(old, QStringLiteral("Old 1,Old 2"));
+    Ombrel::ColorLibrary library;
+    T::newLibrary(library);
+    QVERIFY(f.m_sim.FaultReply("^STANDARD GET COUNT$", 8, occurrence, 1, "1"));
+    QVERIFY(f.m_sim.FaultReply("^STANDARD STORE 1$", 7, 1, 0, ""));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    const InstrumentOverwrite::Outcome outcome = overwriteItem(overwrite, QStringLiteral("library"));
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QVERIFY(applied > 0);
+    QVERIFY(outcome != InstrumentOverwrite::Outcome::Replaced);
+    checkNothingLost(overwrite, outcome, QStringLiteral("library"), old, colorNames(library));
+    // Every colour of the old library is on the instrument, or in the local database.
+    if (overwrite.message().contains(QLatin1String("was written back")))
+        QCOMPARE(instrumentItem(QStringLiteral("library")), old);
+}
+
+// A text of the transfer without its own full stop ("Communication failure")
+// is joined to the next sentence of the box as a sentence.
+void tst_InstrumentOverwrite::everyJoinedSentenceEnds()
+{
+    QVERIFY(f.restart());
+    QVERIFY(f.m_sim.FaultReply("^Start TransmitLibraries$", 1, 1, 0, ""));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    const InstrumentOverwrite::Outcome outcome = overwriteItem(overwrite, QStringLiteral("template"));
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QCOMPARE(applied, 1);
+    QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
+    const QString told = overwrite.message();
+    QVERIFY2(told.contains(QLatin1String("The previous job template Job was written back")), qPrintable(told));
+    static const QRegularExpression unended(QStringLiteral("[^.!?] The previous "));
+    QVERIFY2(!unended.match(told).hasMatch(), qPrintable(told));
+    QVERIFY2(told.endsWith(QLatin1Char('.')), qPrintable(told));
+}
+
+// A list that leaves an item out may be one of another moment, and a copy
+// under a name taken as free clears that name when it fails: an item is
+// absent only when the instrument also refuses, in its own words, to select
+// it; a selection it neither refuses nor names leaves it not known.
+void tst_InstrumentOverwrite::absenceTakesMoreThanTheList_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("leftOut");  // every list leaves `name` out
+    QTest::addColumn<QString>("fault"); // a command whose reply is lost (not carried out)
+    QTest::addColumn<int>("presence");  // DataSourceInterface::Presence
+
+    const int listed = int(DataSourceInterface::Presence::Listed);
+    const int notListed = int(DataSourceInterface::Presence::NotListed);
+    const int notKnown = int(DataSourceInterface::Presence::NotKnown);
+    const QString library = T::itemName(T::Action::Overwrite, T::Item::Library);
+    const QString jobTemplate = T::itemName(T::Action::Overwrite, T::Item::Template);
+    QTest::newRow("library left out of the list") << "library" << library << true << QString() << listed;
+    QTest::newRow("library left out, its selection not named") << "library" << library << true
+                                                               << "^LIBRARY GET NAME$" << notKnown;
+    QTest::newRow("no such library, the refusal lost") << "library" << "Nowhere" << false << "^LIBRARY SELECT "
+                                                       << notKnown;
+    QTest::newRow("no such library") << "library" << "Nowhere" << false << QString() << notListed;
+    QTest::newRow("template left out of the list") << "template" << jobTemplate << true << QString() << listed;
+    QTest::newRow("template left out, its selection not named") << "template" << jobTemplate << true
+                                                                << "^JOBTEMPLATE GET NAME$" << notKnown;
+    QTest::newRow("no such template, the refusal lost") << "template" << "Nowhere" << false
+                                                        << "^JOBTEMPLATE SELECT " << notKnown;
+    QTest::newRow("no such template") << "template" << "Nowhere" << false << QString() << notListed;
+}
+
+void tst_InstrumentOverwrite::absenceTakesMoreThanTheList()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(bool, leftOut);
+    QFETCH(QString, fault);
+    QFETCH(int, presence);
+    QVERIFY(f.restart());
+    const QString command = InstrumentList::command(listKind(kind));
+    int rules = 0;
+    if (leftOut) {
+        const ReplyReader::Answer list = ReplyReader::ask(command);
+        QVERIFY(list.answered());
+        QStringList names = list.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(names.removeAll(Utilities::wcs2ucn(name)), 1);
+        QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, 0, 1,
+                                   names.join(QLatin1Char(' ')).toUtf8().constData()));
+        ++rules;
+    }
+    if (!fault.isEmpty()) {
+        QVERIFY(f.m_sim.FaultReply(fault.toUtf8().constData(), 1, 1, 0, ""));
+        ++rules;
+    }
+    const DataSourceInterface::Presence told = kind == QLatin1String("library")
+                                                   ? f.m_instrument->colorLibraryPresence(name)
+                                                   : f.m_instrument->jobTemplatePresence(name);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QCOMPARE(applied, rules);
+    QCOMPARE(int(told), presence);
 }
 
 QTEST_MAIN(tst_InstrumentOverwrite)
