@@ -120,6 +120,15 @@ QString clearArgument(const QString& name)
     return escaped;
 }
 
+// Closes a template transfer that may be open: "Abort", asked once more when
+// its reply does not confirm it (an "Abort" with nothing open is no error),
+// so that one reply lost or garbled leaves no transfer open.
+void closeTransfer()
+{
+    if (!ReplyReader::ask(QStringLiteral("Abort")).confirms() && InstrumentSource::isConnected())
+        ReplyReader::ask(QStringLiteral("Abort"));
+}
+
 // Selects standard n of the selected library and confirms the selection:
 // true only once the instrument names n as the standard selected.
 bool selectStandard(int n)
@@ -693,7 +702,7 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         m_lastTransferError = tr("The instrument did not start the transfer.");
         // A start whose reply was lost may have opened a transfer: none stays open.
         if (!started.refusedInWords() && isConnected())
-            ReplyReader::ask(QStringLiteral("Abort"));
+            closeTransfer();
         return false;
     }
     QString label = name;
@@ -703,7 +712,7 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         // No transfer stays open: "Abort" closes it, and stops a transmission
         // that did not end (a cancel has sent it already).
         if (!m_lastTransferCancelled && isConnected())
-            ReplyReader::ask(QStringLiteral("Abort"));
+            closeTransfer();
         return false;
     }
     // A transmission that ran to its end is done only once the instrument

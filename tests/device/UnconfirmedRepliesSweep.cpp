@@ -337,6 +337,7 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     const Outcome clean = runPath(path, SweepInjections());
     m_clean.append(clean);
     const QStringList sequence = m_log;
+    const QByteArray traced = m_changes;
     // Each command's previous one: the preparation's last before the first.
     QStringList before = sequence;
     before.prepend(m_lastPrepared);
@@ -403,6 +404,17 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         const QString name = nameOf(command);
         const bool changes = changesState(command);
         const auto one = [&](Fault fault, int occurrence) { return SweepInjections{{pattern, fault, occurrence}}; };
+        // A stale reply makes a difference (the simulator counts it) only
+        // where it is not the command's own reply, or where the command not
+        // carried out would have changed the instrument.
+        const auto staleDiffers = [&](int occurrence, bool carriedOut) {
+            for (int k = 0; k < where.size(); ++k) {
+                const int flags = where.at(k) < traced.size() ? traced.at(where.at(k)) - '0' : 0;
+                if ((occurrence == 0 || occurrence == k + 1) && (!(flags & 2) || (!carriedOut && (flags & 1))))
+                    return true;
+            }
+            return false;
+        };
 
         // On every occurrence.
         // A read carried out or not is the same read, but for the progress
@@ -412,14 +424,16 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), claimed(command));
         if (changes) {
             add(name + QLatin1String(", ") + faultName(Fault::Lost), one(Fault::Lost, 0), claimed(command));
-            if (!staleLooksTrue(before, where.first()) || listed(path.readBackAlways, command))
+            if ((!staleLooksTrue(before, where.first()) || listed(path.readBackAlways, command))
+                && staleDiffers(0, false))
                 add(name + QLatin1String(", ") + faultName(Fault::Stale), one(Fault::Stale, 0), claimed(command));
             for (Fault fault : {Fault::CarriedOutGarbled, Fault::CarriedOutLost, Fault::CarriedOutRefused})
                 add(name + QLatin1String(", ") + faultName(fault), one(fault, 0), unconfirmedWhenCarriedOut(command));
         } else {
             add(name + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, 0), false);
         }
-        add(name + QLatin1String(", ") + faultName(Fault::CarriedOutStale), one(Fault::CarriedOutStale, 0), false);
+        if (staleDiffers(0, true))
+            add(name + QLatin1String(", ") + faultName(Fault::CarriedOutStale), one(Fault::CarriedOutStale, 0), false);
         add(name + QLatin1String(", ") + faultName(Fault::CutShort), one(Fault::CutShort, 0), false);
         add(name + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, 1),
             lostFrom(where.first()));
@@ -435,8 +449,9 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
             add(name + which + QLatin1String(", ") + faultName(Fault::CarriedOutLost), one(Fault::CarriedOutLost, n),
                 unconfirmedWhenCarriedOut(command));
             const Fault stale = changes ? Fault::Stale : Fault::CarriedOutStale;
-            if (stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1))
-                || listed(path.readBackAlways, command))
+            if ((stale == Fault::CarriedOutStale || !staleLooksTrue(before, where.at(n - 1))
+                 || listed(path.readBackAlways, command))
+                && staleDiffers(n, stale == Fault::CarriedOutStale))
                 add(name + which + QLatin1String(", ") + faultName(stale), one(stale, n), claimed(command));
             add(name + which + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, n),
                 lostFrom(where.at(n - 1)));
@@ -717,6 +732,7 @@ bool UnconfirmedRepliesSweep::holdsChange(const Path& path, const Outcome& outco
 void UnconfirmedRepliesSweep::collect()
 {
     m_log += f.commands();
+    m_changes += QByteArray(f.sim.CommandChanges());
     f.sim.ClearCommandLog();
 }
 
@@ -765,7 +781,12 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     m_lastPrepared = prepared.isEmpty() ? QString() : prepared.last();
     f.sim.ClearCommandLog();
     m_log.clear();
+    m_changes.clear();
     m_promptAt.clear();
+    // The run without faults traces which commands change the instrument and
+    // which repeat the reply before them: a fault that would change nothing
+    // is not swept.
+    f.sim.TraceChanges(injections.isEmpty() ? 1 : 0);
     Outcome outcome;
     outcome.before = stored();
     f.sim.ClearReplyFaults();

@@ -274,6 +274,10 @@ private:
     QVector<Outcome> m_clean;
     RecordingLauncher m_launcher;
     QStringList m_log;
+    // The simulator's trace of the run without faults, a digit per line of
+    // m_log (OmbrelSim_CommandChanges): 1 a change of what the instrument
+    // holds, plus 2 a reply that was the one of the command before.
+    QByteArray m_changes;
     // The last command of the run's preparation: a stale reply to the
     // run's first command is its reply.
     QString m_lastPrepared;

@@ -9,15 +9,20 @@
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
+#include "SpectroTestAccess.h"
 #include "Tolerance.h"
 #include "TransferFile.h"
 #include "Utilities.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 #include <sys/stat.h>
 
@@ -48,6 +53,8 @@ private slots:
     void unconfirmedSelectionWritesNoColour_data();
     void unconfirmedSelectionWritesNoColour();
     void unfinalisedLibraryIsNoCopy();
+    void numbersComeBackAsSent_data();
+    void numbersComeBackAsSent();
     void everyValueOfTheRecordIsReadBack_data();
     void everyValueOfTheRecordIsReadBack();
     void deleteAllIsConfirmedByTheList_data();
@@ -58,6 +65,7 @@ private slots:
     void cloudMarksFollowTheColours();
     void cloudMarkingNotCarriedOutIsNotDone_data();
     void cloudMarkingNotCarriedOutIsNotDone();
+    void cloudMarksNeverGoToTheLibrarySelectedBefore();
     void cloudMarkingRefusesAnotherLibrary_data();
     void cloudMarkingRefusesAnotherLibrary();
     void jobNames();
@@ -546,6 +554,50 @@ void tst_InstrumentLibraries::unfinalisedLibraryIsNoCopy()
 // value of a record that the instrument answered but did not store (the
 // command matched is answered "SUCCESS" and not carried out) fails the copy,
 // which is then not left under the name; a clean copy is done.
+// Each number of a record reaches the instrument as the value it is: small
+// values below 0.1 (whose text begins with zeros after the point), values
+// in the exponent form, negative ones, and six significant digits: what the
+// instrument holds, once it has taken the record, is compared.
+void tst_InstrumentLibraries::numbersComeBackAsSent_data()
+{
+    QTest::addColumn<double>("value");
+    for (double value : {0.0567, -0.0567, 0.00123, -0.000101, 0.1, 0.5, 12.3456, -99.9999, 1.5e-5, 0.0})
+        QTest::addRow("%s", qPrintable(QString::number(value, 'g', 17))) << value;
+}
+
+void tst_InstrumentLibraries::numbersComeBackAsSent()
+{
+    QFETCH(double, value);
+    // Six significant digits go out: the value within half of the sixth.
+    const auto near = [](double got, double sent) { return std::abs(got - sent) <= 5e-6 * std::abs(sent) + 1e-12; };
+    Ombrel::ColorLibrary library;
+    library.setName(QStringLiteral("Numbers"));
+    auto* color = new ColorLibraryColor;
+    color->setName(QStringLiteral("Pale"));
+    ColorLibraryColor::ColorDataLabLch lab(QVector<double>{50 + value, value, -value});
+    lab.setSpecification(Ombrel::DefaultColorSpecification(Ombrel::FilterM1, QStringLiteral("D50"), 2));
+    color->setColorData(lab, Ombrel::FilterM1, Ombrel::ColorSpaceLab);
+    library.AddColor(color);
+    InstrumentSource source(nullptr);
+    QString name = library.name();
+    QVERIFY2(source.DidSetColorLibrary(library, name), qPrintable(source.lastTransferError()));
+
+    const QJsonArray libraries = SimulatedContent::list(m_sim, QStringLiteral("libraries"));
+    QJsonArray held;
+    for (const QJsonValue& entry : libraries) {
+        if (entry.toObject().value(QStringLiteral("name")).toString() == name) {
+            const QJsonArray spaces = entry.toObject().value(QStringLiteral("standards")).toArray().at(0).toObject()
+                                          .value(QStringLiteral("colorSpaces")).toArray();
+            held = spaces.at(0).toObject().value(QStringLiteral("data")).toArray();
+        }
+    }
+    QVERIFY2(held.size() >= 3, "the instrument holds no L*a*b* values");
+    const double sent[] = {50 + value, value, -value};
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(near(held.at(i).toDouble(), sent[i]),
+                 qPrintable(QStringLiteral("%1 held for %2").arg(held.at(i).toDouble(), 0, 'g', 17).arg(sent[i], 0, 'g', 17)));
+}
+
 void tst_InstrumentLibraries::everyValueOfTheRecordIsReadBack_data()
 {
     QTest::addColumn<QString>("command"); // empty: no fault
@@ -756,12 +808,20 @@ void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<bool>("allMarked"); // what the instrument holds afterwards
+    // A second fault: the selection of the standard the read-back reads the
+    // mark of, answered as done and not carried out (the standard before
+    // it, marked, stays selected); empty: none.
+    QTest::addColumn<QString>("readBackSelection");
 
-    QTest::newRow("file type of the second colour") << "^STANDARD SET FILETYPE VIRENTA$" << 8 << 2 << false;
-    QTest::newRow("store of the third colour") << "^STANDARD STORE 3$" << 8 << 1 << false;
-    QTest::newRow("a selection while matching") << "^STANDARD SELECT 2 INDEX$" << 8 << 1 << false;
-    QTest::newRow("finalise refused") << "^STANDARD SET FINALIZE$" << 7 << 0 << true;
-    QTest::newRow("finalise lost") << "^STANDARD SET FINALIZE$" << 1 << 0 << true;
+    QTest::newRow("file type of the second colour") << "^STANDARD SET FILETYPE VIRENTA$" << 8 << 2 << false << QString();
+    QTest::newRow("store of the third colour") << "^STANDARD STORE 3$" << 8 << 1 << false << QString();
+    // The read-back reads each colour's mark only once the instrument names
+    // that colour as the one selected.
+    QTest::newRow("store of the second colour, its read-back's selection not carried out")
+        << "^STANDARD STORE 2$" << 8 << 1 << false << "^STANDARD SELECT 2 INDEX$";
+    QTest::newRow("a selection while matching") << "^STANDARD SELECT 2 INDEX$" << 8 << 1 << false << QString();
+    QTest::newRow("finalise refused") << "^STANDARD SET FINALIZE$" << 7 << 0 << true << QString();
+    QTest::newRow("finalise lost") << "^STANDARD SET FINALIZE$" << 1 << 0 << true << QString();
 }
 
 void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone()
@@ -770,6 +830,7 @@ void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone()
     QFETCH(int, kind);
     QFETCH(int, occurrence);
     QFETCH(bool, allMarked);
+    QFETCH(QString, readBackSelection);
 
     const QStringList names{QStringLiteral("Cyan"), QString::fromUtf8("\u0141\u00F3d\u017A \u00E9 \u4E2D"),
                             QStringLiteral("Paper")};
@@ -782,11 +843,14 @@ void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone()
         cloud.AddColor(labColor(colorName, 50));
 
     QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, occurrence, 0, kind == 8 ? "SUCCESS" : ""));
+    // The second selection of the standard: the first is the matching's.
+    if (!readBackSelection.isEmpty())
+        QVERIFY(m_sim.FaultReply(readBackSelection.toUtf8().constData(), 8, 2, 0, "SUCCESS"));
     InstrumentSource source(nullptr);
     const bool done = source.setColorsAsKolvane(cloud);
     const int applied = m_sim.ReplyFaultsApplied();
     m_sim.ClearReplyFaults();
-    QVERIFY(applied > 0);
+    QCOMPARE(applied, readBackSelection.isEmpty() ? qMax(applied, 1) : 2);
     QVERIFY2(!done, "told marked");
     QVERIFY(!source.lastTransferError().isEmpty());
     QVERIFY(!source.lastTransferCancelled());
@@ -795,6 +859,36 @@ void tst_InstrumentLibraries::cloudMarkingNotCarriedOutIsNotDone()
                                           .at(0).toObject().value(QStringLiteral("standards")).toArray())
         marked += standard.toObject().value(QStringLiteral("cloud")).toBool() ? 1 : 0;
     QCOMPARE(marked == names.size(), allMarked);
+}
+
+// The selection of the library to mark answered as done and not carried
+// out: the library selected before, holding colours of the same names, is
+// what the marks would go into. Nothing is marked, in either library.
+void tst_InstrumentLibraries::cloudMarksNeverGoToTheLibrarySelectedBefore()
+{
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B")};
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Other"), names),
+                                       SimulatedContent::library(QStringLiteral("Brand"), names)}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    QVERIFY(InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, QStringLiteral("Other")));
+    Ombrel::KolvaneColorLibrary cloud;
+    cloud.setName(QStringLiteral("Brand"));
+    for (const QString& colorName : names)
+        cloud.AddColor(labColor(colorName, 50));
+
+    QVERIFY(m_sim.FaultReply("^LIBRARY SELECT Brand$", 8, 1, 0, "SUCCESS"));
+    const bool done = source.setColorsAsKolvane(cloud);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY2(!done, "told marked");
+    QVERIFY(!source.lastTransferError().isEmpty());
+    for (const QJsonValue& library : SimulatedContent::list(m_sim, QStringLiteral("libraries"))) {
+        for (const QJsonValue& standard : library.toObject().value(QStringLiteral("standards")).toArray())
+            QVERIFY2(!standard.toObject().value(QStringLiteral("cloud")).toBool(),
+                     qPrintable(library.toObject().value(QStringLiteral("name")).toString()));
+    }
 }
 
 void tst_InstrumentLibraries::cloudMarkingRefusesAnotherLibrary_data()
@@ -1010,24 +1104,47 @@ void tst_InstrumentLibraries::transferWithoutAFile()
 void tst_InstrumentLibraries::failedTransferIsClosed_data()
 {
     QTest::addColumn<QString>("refused");
-    QTest::newRow("file") << "^AddLibrary;";
-    QTest::newRow("transmission") << "^Start TransmitLibraries$";
-    QTest::newRow("progress") << "^GetProgress$";
+    // A reply fault on the first "Abort", not carried out (-1: none).
+    QTest::addColumn<int>("abortFault");
+    const struct
+    {
+        const char* name;
+        int kind;
+    } aborts[] = {{"", -1}, {", its Abort answered with garbage", 0}, {", its Abort's reply lost", 1},
+                  {", its Abort refused", 7}};
+    for (const auto& abort : aborts) {
+        QTest::addRow("file%s", abort.name) << "^AddLibrary;" << abort.kind;
+        QTest::addRow("transmission%s", abort.name) << "^Start TransmitLibraries$" << abort.kind;
+        QTest::addRow("progress%s", abort.name) << "^GetProgress$" << abort.kind;
+    }
 }
 
-// Whatever fails once "StartLibraries" was answered, "Abort" closes the transfer.
+// Whatever fails once "StartLibraries" was answered, "Abort" closes the
+// transfer: asked again when its reply does not confirm it.
 void tst_InstrumentLibraries::failedTransferIsClosed()
 {
     QFETCH(QString, refused);
+    QFETCH(int, abortFault);
+    if (abortFault >= 0)
+        QVERIFY(m_sim.FaultReply("^Abort$", abortFault, 1, 0, nullptr));
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(0);
     TemplateSource templates(true);
     m_sim.FailCommands(refused.toUtf8().constData(), 0);
     QString name = QStringLiteral("Coated Proof");
     QVERIFY(!source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), abortFault >= 0 ? 1 : 0);
+    m_sim.ClearReplyFaults();
+    m_sim.FailCommands(nullptr, 0);
     const QStringList sent = commands(m_sim);
     QCOMPARE(sent.mid(sent.size() - 2), (QStringList{QStringLiteral("Abort"), QStringLiteral("Menu Go Home")}));
     QCOMPARE(sent.count(QStringLiteral("StartLibraries")), 1);
+    // No transfer is open: one takes a file, and refuses a missing one as
+    // not found; without one the instrument refuses the file before looking.
+    const QByteArray line = "AddLibrary;" + Utilities::wcs2ucn(QStringLiteral("/nonexistent/x.qjb")).toLatin1();
+    SpectroTestAccess::Execute(spectro)(line.constData());
+    const QString error = QString::fromUtf8(SpectroTestAccess::GetLastErrorString(spectro)());
+    QVERIFY2(!error.contains(QLatin1String("not found"), Qt::CaseInsensitive), qPrintable(error));
 }
 
 void tst_InstrumentLibraries::cancelledTransfer()

@@ -68,6 +68,9 @@ void tst_UnfinishedUserProfile::cutChangeLeavesTheRecordAsItStood_data()
     QTest::addColumn<Outlook>("before");
     QTest::addColumn<Outlook>("after");
     QTest::addColumn<double>("kept"); // the share of the change's bytes on the disk; below 0: zeros in their place
+    // The change's piece whole in length but damaged: a byte of its content
+    // flipped, or its last bytes (the end of its content and its digest) zeroed.
+    QTest::addColumn<QString>("damage");
 
     const QString name = QStringLiteral("Half");
     const Step made = [] { UnfinishedUserProfile::recordMade(QStringLiteral("Profile 7")); };
@@ -104,8 +107,11 @@ void tst_UnfinishedUserProfile::cutChangeLeavesTheRecordAsItStood_data()
         for (double kept : {0.01, 0.5, 0.99, -1.0}) {
             QTest::addRow("%s, %s", change.name,
                           kept < 0 ? "zeros in its place" : qPrintable(QStringLiteral("%1% written").arg(kept * 100)))
-                << change.setUp << change.change << change.before << change.after << kept;
+                << change.setUp << change.change << change.before << change.after << kept << QString();
         }
+        for (const char* damage : {"a byte of its content flipped", "its last bytes zeroed"})
+            QTest::addRow("%s, %s", change.name, damage)
+                << change.setUp << change.change << change.before << change.after << 1.0 << QString::fromLatin1(damage);
     }
 }
 
@@ -119,6 +125,7 @@ void tst_UnfinishedUserProfile::cutChangeLeavesTheRecordAsItStood()
     QFETCH(Outlook, before);
     QFETCH(Outlook, after);
     QFETCH(double, kept);
+    QFETCH(QString, damage);
     const auto content = [] {
         QFile file(UnfinishedUserProfile::filePath());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -133,10 +140,15 @@ void tst_UnfinishedUserProfile::cutChangeLeavesTheRecordAsItStood()
     QVERIFY(whole.size() > stood.size() && whole.startsWith(stood));
 
     const int added = whole.size() - stood.size();
+    QByteArray piece = kept < 0 ? QByteArray(added, '\0') : whole.mid(stood.size(), int(added * kept));
+    // The piece: its length (4 bytes), its content, its MD5 digest (16 bytes).
+    if (damage.startsWith(QLatin1String("a byte")))
+        piece[piece.size() - 16 - 2] = char(piece.at(piece.size() - 16 - 2) ^ 0x01);
+    else if (!damage.isEmpty())
+        piece.replace(piece.size() - 16 - 4, 16 + 4, QByteArray(16 + 4, '\0'));
     QFile file(UnfinishedUserProfile::filePath());
     QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.write(stood + (kept < 0 ? QByteArray(added, '\0') : whole.mid(stood.size(), int(added * kept))))
-            > 0);
+    QVERIFY(file.write(stood + piece) > 0);
     file.close();
     QCOMPARE(UnfinishedUserProfile::outlook(), before);
     QCOMPARE(UnfinishedUserProfile::pending(), QStringLiteral("Half"));

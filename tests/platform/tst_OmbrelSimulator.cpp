@@ -35,6 +35,9 @@ private slots:
     void lostReplies();
     void replyFaults_data();
     void replyFaults();
+    void replyFaultsCountOnlyAChange_data();
+    void replyFaultsCountOnlyAChange();
+    void changesAreTracedPerCommand();
     void replyFaultsOnFrames();
     void binaryRepliesFitTheCapacity();
     void measurement();
@@ -359,18 +362,26 @@ void tst_OmbrelSimulator::replyFaults_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("stored");
-    QTest::newRow("lost, carried out") << 1 << 0 << true << QByteArray() << QByteArray() << 9 << true;
-    QTest::newRow("lost, not carried out") << 1 << 0 << false << QByteArray() << QByteArray() << 9 << false;
-    QTest::newRow("stale, carried out") << 2 << 0 << true << QByteArray() << QByteArray("SUCCESS") << 0 << true;
-    QTest::newRow("stale, not carried out") << 2 << 0 << false << QByteArray() << QByteArray("SUCCESS") << 0 << false;
-    QTest::newRow("cut short") << 3 << 0 << false << QByteArray() << QByteArray("SUC") << 0 << true;
-    QTest::newRow("trailing blank") << 4 << 0 << false << QByteArray() << QByteArray("SUCCESS ") << 0 << true;
-    QTest::newRow("line end") << 5 << 0 << false << QByteArray() << QByteArray("SUCCESS\r\n") << 0 << true;
-    QTest::newRow("leading blank") << 6 << 0 << false << QByteArray() << QByteArray(" SUCCESS") << 0 << true;
-    QTest::newRow("refusal, carried out") << 7 << 0 << true << QByteArray("10") << QByteArray() << 10 << true;
-    QTest::newRow("refusal, not carried out") << 7 << 0 << false << QByteArray() << QByteArray() << 5 << false;
-    QTest::newRow("answer, not carried out") << 8 << 0 << false << QByteArray("0") << QByteArray("0") << 0 << false;
-    QTest::newRow("second occurrence only") << 8 << 2 << false << QByteArray("0") << QByteArray("SUCCESS") << 0 << true;
+    // Whether the fault counts as applied: it changed the reply, or kept the
+    // store from changing what the instrument holds.
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("lost, carried out") << 1 << 0 << true << QByteArray() << QByteArray() << 9 << true << true;
+    QTest::newRow("lost, not carried out") << 1 << 0 << false << QByteArray() << QByteArray() << 9 << false << true;
+    // The reply before was "SUCCESS" too: nothing changed.
+    QTest::newRow("stale, carried out") << 2 << 0 << true << QByteArray() << QByteArray("SUCCESS") << 0 << true
+                                        << false;
+    QTest::newRow("stale, not carried out") << 2 << 0 << false << QByteArray() << QByteArray("SUCCESS") << 0 << false
+                                            << true;
+    QTest::newRow("cut short") << 3 << 0 << false << QByteArray() << QByteArray("SUC") << 0 << true << true;
+    QTest::newRow("trailing blank") << 4 << 0 << false << QByteArray() << QByteArray("SUCCESS ") << 0 << true << true;
+    QTest::newRow("line end") << 5 << 0 << false << QByteArray() << QByteArray("SUCCESS\r\n") << 0 << true << true;
+    QTest::newRow("leading blank") << 6 << 0 << false << QByteArray() << QByteArray(" SUCCESS") << 0 << true << true;
+    QTest::newRow("refusal, carried out") << 7 << 0 << true << QByteArray("10") << QByteArray() << 10 << true << true;
+    QTest::newRow("refusal, not carried out") << 7 << 0 << false << QByteArray() << QByteArray() << 5 << false << true;
+    QTest::newRow("answer, not carried out") << 8 << 0 << false << QByteArray("0") << QByteArray("0") << 0 << false
+                                             << true;
+    QTest::newRow("second occurrence only") << 8 << 2 << false << QByteArray("0") << QByteArray("SUCCESS") << 0 << true
+                                            << false;
 }
 
 void tst_OmbrelSimulator::replyFaults()
@@ -382,13 +393,14 @@ void tst_OmbrelSimulator::replyFaults()
     QFETCH(QByteArray, reply);
     QFETCH(int, code);
     QFETCH(bool, stored);
+    QFETCH(bool, applied);
     QVERIFY(m_sim.FaultReply("^collection store", kind, occurrence, carriedOut ? 1 : 0, text.constData()));
     QCOMPARE(m_sim.ReplyFaultsApplied(), 0);
     QCOMPARE(execute("COLLECTION SET NEW"), QStringLiteral("SUCCESS"));
     QCOMPARE(execute("COLLECTION SET NAME Faulted"), QStringLiteral("SUCCESS"));
     QCOMPARE(QByteArray(m_execute("COLLECTION STORE")), reply);
     QCOMPARE(m_errorCode(), code);
-    QCOMPARE(m_sim.ReplyFaultsApplied(), occurrence == 2 ? 0 : 1);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
     QCOMPARE(execute("COLLECTION GET NAMES").contains(QLatin1String("Faulted")), stored);
     if (occurrence == 2) {
         // The second store is hit; the rule hits no other.
@@ -412,6 +424,79 @@ void tst_OmbrelSimulator::replyFaults()
     QVERIFY(!m_isConnected());
     QVERIFY(!m_sim.FaultReply("(", 0, 0, 1, nullptr));
     QVERIFY(!m_sim.FaultReply("x", 10, 0, 1, nullptr));
+}
+
+// A reply fault counts as applied only when it made a difference: the reply
+// given is not the one the instrument would have given, or the command kept
+// from being carried out would have changed what it holds (a selection
+// included). Learning that leaves the instrument as it was.
+void tst_OmbrelSimulator::replyFaultsCountOnlyAChange_data()
+{
+    QTest::addColumn<QString>("before"); // a command sent first, unfaulted
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("applied");
+    const QString model = QStringLiteral("PARAM GET Model");
+    const QString select = QStringLiteral("LIBRARY SELECT Process\\u0020Colours");
+    QTest::newRow("read answered with its own value") << QString() << model << 8 << false << QByteArray("Ombrel_Ravin")
+                                                      << false;
+    QTest::newRow("read answered with another value") << QString() << model << 8 << false << QByteArray("Ombrel_Rive")
+                                                      << true;
+    QTest::newRow("read, stale reply equal to its own") << model << model << 2 << true << QByteArray() << false;
+    QTest::newRow("read, stale reply of another read") << QStringLiteral("LIBRARY GET NAMES") << model << 2 << false
+                                                       << QByteArray() << true;
+    QTest::newRow("selection of what is selected, not carried out") << select << select << 8 << false
+                                                                    << QByteArray("SUCCESS") << false;
+    QTest::newRow("selection of something new, not carried out") << QString() << select << 8 << false
+                                                                 << QByteArray("SUCCESS") << true;
+    QTest::newRow("refused command with a trailing blank")
+        << QString() << QStringLiteral("LIBRARY SELECT Nowhere") << 4 << true << QByteArray() << false;
+    QTest::newRow("unplugged") << QString() << model << 9 << false << QByteArray() << true;
+}
+
+void tst_OmbrelSimulator::replyFaultsCountOnlyAChange()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, command);
+    QFETCH(int, kind);
+    QFETCH(bool, carriedOut);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, applied);
+    if (!before.isEmpty())
+        execute(qPrintable(before));
+    const QByteArray state(m_sim.StateJson());
+    QVERIFY(m_sim.FaultReply(qPrintable(QLatin1Char('^') + QRegularExpression::escape(command) + QLatin1Char('$')), kind,
+                             0, carriedOut ? 1 : 0, text.constData()));
+    execute(qPrintable(command));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
+    if (!carriedOut)
+        QCOMPARE(QByteArray(m_sim.StateJson()), state);
+    m_sim.ClearReplyFaults();
+    // The selection stands as the commands carried out left it.
+    if (m_isConnected() && command.startsWith(QLatin1String("LIBRARY SELECT")))
+        QCOMPARE(execute("LIBRARY GET NAME").isEmpty(), !before.startsWith(QLatin1String("LIBRARY SELECT")));
+}
+
+// With the trace on, each logged command is marked where it changed what the
+// instrument holds (1: a selection of what is not yet selected does, a read
+// or the same selection again does not), and where its reply was the one of
+// the command before (2: what a stale reply would give).
+void tst_OmbrelSimulator::changesAreTracedPerCommand()
+{
+    m_sim.ClearCommandLog();
+    execute("PARAM GET Model");
+    m_sim.TraceChanges(1);
+    execute("PARAM GET Model");
+    execute("LIBRARY SELECT Process\\u0020Colours");
+    execute("LIBRARY SELECT Process\\u0020Colours");
+    execute("LIBRARY GET NAMES");
+    execute("LIBRARY SELECT Nowhere");
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("021200"));
+    m_sim.TraceChanges(0);
+    execute("LIBRARY SELECT Nowhere");
+    QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("0212000"));
 }
 
 // On a plain binary frame the faults work on the answer "WORD 0xNN value".
@@ -439,6 +524,11 @@ void tst_OmbrelSimulator::replyFaultsOnFrames()
     QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
     QCOMPARE(frame("meas get readposition"), QByteArray("Ombrel_Ravin"));
     QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    // The true answer, given by the fault: no difference, not counted.
+    QVERIFY(m_sim.FaultReply("^meas get readposition", 8, 0, 0, clean.constData()));
+    QCOMPARE(frame("meas get readposition"), clean);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 0);
 }
 
 void tst_OmbrelSimulator::binaryRepliesFitTheCapacity()

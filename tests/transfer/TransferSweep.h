@@ -54,13 +54,39 @@
 // a few hundred commands per tool: there the occurrence rows keep one kind
 // each, and the new kinds one row each per distinct command, rather than the
 // full cross product.
+// - a read answered with a valid reply of another moment, not carried out:
+//   its reply at another occurrence (another colour's, patch's or tool's
+//   value, a list as it stood before or after a clear), a list without the
+//   target or naming it (in the list's own form), a smaller or larger count,
+//   the reply two commands back. Where that reads as a value of the slot it
+//   cannot be told, and the row is held to "nothing lost, nothing else
+//   changed" (below).
+// A fault counts as applied only where it makes a difference (the simulator's
+// reply, bytes and code, is not the true one, or a command not carried out
+// would have changed what the instrument holds): the run without faults
+// traces which commands changed the instrument, and no row is added whose
+// fault would change nothing (a stale "SUCCESS" after a "SUCCESS", a write
+// answered as done that would set the value already held).
 // Two faults in one run: a write's first occurrence answered as done and not
 // carried out, and the read that reads it back garbled (the first such read
 // after the write in a run with the write not carried out; the row is
 // skipped where the program finds the write missing before it reads it
-// back).
-// All the rows, some 14500, take about 7 CPU-minutes; the build splits them
+// back). The commands only a failing run sends (the clear of a failed new
+// item, the old item written back, the template put back, "Abort"), each
+// faulted once after the failure that makes the run send them: the run's
+// last write refused, the first write after the first clear refused, the
+// first progress poll refused. On an overwrite, a count or value of the old
+// item read wrongly (a valid value of another moment), then a later failure:
+// the last write refused wherever it is sent, or the instrument unplugged
+// just before the first write after the first clear (the run need not get
+// there: only the read's fault must apply).
+// All the rows, some 14600, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
+// Failures known today are expected to fail (QEXPECT_FAIL, with why) and are
+// reported all the same: on an overwrite, a reply that cannot be told from
+// the right one that still decides what is kept or written back; on a
+// profile copy, a first list of another moment that leaves the profile the
+// instrument made.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
 // answer comes with each harmless variation once.
@@ -78,7 +104,8 @@
 // value for counts as the default it reads as. After a faulted run and what the
 // next connection does first (removing a profile left half-written):
 // - every item equals what it was before the run or what the run without
-//   faults leaves; nothing else is added (aside from an overwrite's old item
+//   faults leaves (a target read wrongly from a reply that cannot be told
+//   may differ, but is there); nothing else is added (aside from an overwrite's old item
 //   kept in the local database, which must equal the old item as read, and a
 //   profile the instrument made that the program kept and named as not known
 //   to be its own);
@@ -86,8 +113,9 @@
 //   leaves (for a read: the local copy; for an existence or list read: the
 //   same answer, unless the read told that it could not read the instrument);
 // - a write the instrument carried out, whatever its reply said, is done;
-// - the overwrite's own promises hold: "not replaced" leaves the old item,
-//   "kept" names where, and no record of an interrupted overwrite is left;
+// - the overwrite's own promises hold, whatever the fault: "not replaced"
+//   leaves the old item, "kept" names where and the copy kept equals the old
+//   item, and no record of an interrupted overwrite is left;
 // - a clean-up that dropped its record did the clean-up.
 //
 // TRANSFER_SWEEP_REPORT, when set, names a folder into which each program
@@ -147,6 +175,12 @@ enum class TransferFault {
     LineEnd,
     LeadingBlank,
     UnconfirmedWriteGarbledReadBack,
+    // A valid reply of another moment: what the command answered at another
+    // occurrence, a list without or with the target, a smaller or larger
+    // count, the reply two commands back; not carried out.
+    OtherMoment,
+    // The instrument unplugged just before one occurrence of the command.
+    UnpluggedBefore,
 };
 Q_DECLARE_METATYPE(TransferFault)
 
@@ -197,8 +231,14 @@ public:
         State after;
         Told told;
         QStringList commands;
-        // Each command line with its reply, in order.
+        // Each command line with its reply, in order, and whether it went
+        // as a plain binary frame (its reply recorded without the status).
         QList<QPair<QString, QByteArray>> replies;
+        QVector<bool> framed;
+        // For each line of `commands`, the simulator's trace: a digit with 1
+        // where the command changed what the instrument holds (a selection
+        // included), plus 2 where its reply was the one before it.
+        QByteArray changes;
     };
 
     // Sweeps the paths of these names (all paths: allPaths()): of their
@@ -319,6 +359,17 @@ private:
     // was `reply`) that are not the right one, each with whether its form
     // tells it from the right one (TransferSweepSlots::readsAsValue).
     static QList<QPair<QString, bool>> wrongAnswers(const QString& command, const QByteArray& reply);
+    // Valid replies of another moment to a read: each with what it is, the
+    // occurrence it answers (0 every one), and whether its form tells it
+    // from the right one.
+    struct OtherReply
+    {
+        QString what;
+        QString answer;
+        int occurrence = 0;
+        bool detectable = false;
+    };
+    static QVector<OtherReply> otherMoments(const Clean& clean, const QString& pattern, const QString& target);
     // A command of a run without faults, as the rows fault it: its pattern,
     // its first line and reply, and how many commands of the run the
     // pattern matches.
@@ -334,6 +385,13 @@ private:
     // or not) can be told from the right one: not when the reply before it
     // reads as a value of the command's slot.
     static bool staleTellable(const Clean& clean, const Command& command, bool carriedOut);
+    // Whether a fault on the command (every occurrence: 0, else the nth)
+    // makes a difference the simulator counts: the reply given (`answer`,
+    // else the stale one) is not the true one, or a command not carried out
+    // would have changed what the instrument holds. A row whose fault makes
+    // none tests nothing.
+    static bool makesDifference(const Clean& clean, const Command& command, int occurrence,
+                                const std::optional<QByteArray>& answer, bool carriedOut);
     // The first read after the write's first occurrence that reads back what
     // it set ("<ITEM> GET <WORD>" after "<ITEM> SET <WORD>"): its pattern;
     // empty when there is none.
@@ -341,6 +399,30 @@ private:
     // Which occurrence of `read` in the log is the first after the first of
     // `write`: 0 when none is.
     static int occurrenceAfter(const QStringList& log, const QString& write, const QString& read);
+    // A fault put first in a row of two faults: a failure that sends the
+    // commands only a failing run sends, or a read answered wrongly.
+    struct FirstFault
+    {
+        QString what;
+        QString pattern;
+        int kind = 0; // the simulator's reply fault
+        int occurrence = 0;
+        QString answer;
+    };
+    // The commands a run with the failure sends after it: each distinct
+    // command with its occurrence in that run, and whether it changed what
+    // the instrument holds there.
+    struct SentAfter
+    {
+        QString pattern;
+        int occurrence = 0;
+        bool changed = false;
+    };
+    QVector<SentAfter> afterFailure(const Path& path, const FirstFault& failure);
+    // The failures of a path that make it clean up or write back: the last
+    // write of the run refused, the first write after the first clear
+    // refused, the first progress poll refused.
+    static QVector<FirstFault> failuresOf(const Clean& clean);
     Told runClean(const Path& path, Clean& clean);
     // Puts the local database back as it was after the set-up.
     bool restoreLocal();
@@ -363,6 +445,11 @@ private:
     bool interruptedCopy(int count, QByteArray* instrument, QByteArray* record);
     void prepareInterruptedCopies();
     void report(const Path& path, Fault fault, const QString& command, const QStringList& problems);
+    // Where the current row's faults are, as the report names it.
+    static QString rowWhere(Fault fault, const QString& command);
+    // Why a row's problems are a failure known today (empty when not).
+    static QString knownFailure(const Path& path, Fault fault, const QString& command, bool detectable,
+                                const QStringList& problems);
 
     QStringList m_names;
     int m_share = 0;
@@ -875,6 +962,17 @@ inline bool readsAsValue(const QString& command, const QByteArray& trueReply, co
         return right != QLatin1String("SUCCESS") && (freeText(command) || list(command));
     if (freeText(command) || list(command))
         return true;
+    // An ink's colour response is a process letter or a wavelength, either;
+    // a profile's security or volume level a word or its number.
+    static const QRegularExpression response(QStringLiteral("^([CMYK]|[0-9]{1,3})$"));
+    if (words(command).contains(QLatin1String("COLORRESPONSE")) && response.match(right).hasMatch()
+        && response.match(given).hasMatch())
+        return true;
+    static const QRegularExpression level(QStringLiteral("^(OFF|LOW|HIGH|[012])$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if ((words(command).contains(QLatin1String("SECURITYLEVEL")) || words(command).contains(QLatin1String("VOLUMELEVEL")))
+        && level.match(right).hasMatch() && level.match(given).hasMatch())
+        return true;
     const QStringList rightParts = right.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QStringList givenParts = given.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // A tolerance's limits or coefficients are read by position, as many as
@@ -899,6 +997,113 @@ inline bool readsAsValue(const QString& command, const QByteArray& trueReply, co
 
 } // namespace TransferSweepSlots
 
+namespace TransferSweepLists {
+
+// The lists the instrument answers, each in its own form: the names of
+// libraries and templates, escaped, a blank between; the jobs as "<NN>name";
+// the user profiles one a line, then the status line "SUCCESS"; the menu of
+// tools one slot a line ("slot label type").
+enum class Form { Names, Numbered, Lines, Menu };
+
+inline Form formOf(const QString& command)
+{
+    const QStringList all = TransferSweepSlots::words(command);
+    if (all.value(0) == QLatin1String("COLLECTION"))
+        return Form::Numbered;
+    if (all.value(0) == QLatin1String("USERPROFILE"))
+        return Form::Lines;
+    if (all.value(0) == QLatin1String("TOOL"))
+        return Form::Menu;
+    return Form::Names;
+}
+
+// The escaped names a list holds, in order.
+inline QStringList names(Form form, const QString& reply)
+{
+    QStringList all;
+    switch (form) {
+    case Form::Names:
+        return reply.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    case Form::Numbered:
+        for (const QString& entry : reply.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            all << entry.mid(entry.indexOf(QLatin1Char('>')) + 1);
+        return all;
+    case Form::Lines:
+        all = reply.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (!all.isEmpty() && all.last().trimmed() == QLatin1String("SUCCESS"))
+            all.removeLast();
+        return all;
+    case Form::Menu:
+        break;
+    }
+    return all;
+}
+
+inline QString listOf(Form form, const QStringList& names)
+{
+    QStringList entries;
+    switch (form) {
+    case Form::Names:
+        return names.join(QLatin1Char(' '));
+    case Form::Numbered:
+        for (int i = 0; i < names.size(); ++i)
+            entries << QStringLiteral("<%1>%2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(names.at(i));
+        return entries.join(QLatin1Char(' '));
+    case Form::Lines:
+        return (names + QStringList{QStringLiteral("SUCCESS")}).join(QLatin1Char('\n'));
+    case Form::Menu:
+        break;
+    }
+    return QString();
+}
+
+// The list without the name, or with it added: empty when the list already
+// is so, or is a menu of tools.
+inline QString without(const QString& command, const QString& reply, const QString& name)
+{
+    const Form form = formOf(command);
+    QStringList all = names(form, reply);
+    if (form == Form::Menu || !all.removeAll(Utilities::wcs2ucn(name)))
+        return QString();
+    return listOf(form, all);
+}
+
+inline QString with(const QString& command, const QString& reply, const QString& name)
+{
+    const Form form = formOf(command);
+    QStringList all = names(form, reply);
+    if (form == Form::Menu || all.contains(Utilities::wcs2ucn(name)))
+        return QString();
+    return listOf(form, all << Utilities::wcs2ucn(name));
+}
+
+// Another valid list of the command: its last name left out (a name added
+// to an empty one); a menu with its first tool's slot empty.
+inline QString anotherList(const QString& command, const QString& reply)
+{
+    const Form form = formOf(command);
+    if (form == Form::Menu) {
+        QStringList lines = reply.split(QLatin1Char('\n'));
+        for (QString& line : lines) {
+            const QStringList parts = line.split(QLatin1Char(' '));
+            if (parts.size() == 3 && parts.at(2) != QLatin1String("NONE") && TransferSweepSlots::isNumber(parts.at(0))
+                && parts.at(0).toInt() <= 33) {
+                line = parts.at(0) + QStringLiteral(" DEFAULT NONE");
+                return lines.join(QLatin1Char('\n'));
+            }
+        }
+        return QStringLiteral("1 Elsewhere BASIC\n") + reply;
+    }
+    QStringList all = names(form, reply);
+    if (all.isEmpty())
+        all << QStringLiteral("Elsewhere");
+    else
+        all.removeLast();
+    return listOf(form, all);
+}
+
+} // namespace TransferSweepLists
+
 inline bool TransferSweep::selects(const QString& command)
 {
     const QStringList words = TransferSweepSlots::words(command);
@@ -914,9 +1119,10 @@ inline QList<QPair<QString, bool>> TransferSweep::wrongAnswers(const QString& co
     // A write: a readable reply that is not the instrument's confirmation.
     if (text == QLatin1String("SUCCESS"))
         return {{QStringLiteral("0"), true}};
-    // Another list, another name: as good as the right one.
+    // Another list (one that reads as a list of its command: the rows of
+    // another moment add more), another name: as good as the right one.
     if (list(command))
-        return {{QStringLiteral("Elsewhere"), false}};
+        return {{TransferSweepLists::anotherList(command, text), false}};
     if (freeText(command))
         return {{QStringLiteral("SUCCESS"), false}};
     // A value, a word of a closed vocabulary, a count, a flag or a reply of
@@ -937,6 +1143,7 @@ struct Recorder
     OmbrelExecuteFn execute = nullptr;
     OmbrelExecuteBinaryFn executeBinary = nullptr;
     QList<QPair<QString, QByteArray>>* replies = nullptr;
+    QVector<bool>* framed = nullptr;
 };
 inline Recorder& recorder()
 {
@@ -946,8 +1153,10 @@ inline Recorder& recorder()
 inline const char* recordingExecute(const char* line)
 {
     const char* reply = recorder().execute(line);
-    if (recorder().replies)
+    if (recorder().replies) {
         recorder().replies->append({QString::fromLatin1(line ? line : ""), QByteArray(reply ? reply : "")});
+        recorder().framed->append(false);
+    }
     return reply;
 }
 inline int64_t recordingExecuteBinary(const char* frame, int64_t length, int64_t wait, char* reply, int capacity)
@@ -960,6 +1169,7 @@ inline int64_t recordingExecuteBinary(const char* frame, int64_t length, int64_t
         const QRegularExpressionMatch match = status.match(text);
         recorder().replies->append({QString::fromLatin1(frame, int(qstrnlen(frame, int(length)))),
                                     (match.hasMatch() ? match.captured(1) : text).toUtf8()});
+        recorder().framed->append(true);
     }
     return count;
 }
@@ -1027,6 +1237,15 @@ inline QString difference(const QString& now, const QString& expected)
     return QStringLiteral("…%1… instead of …%2…").arg(now.mid(from, 90), expected.mid(from, 90));
 }
 
+// An answer as a row shows it: on one line, at most 40 characters.
+inline QString shown(const QString& answer)
+{
+    QString text = answer.left(40).replace(QLatin1Char('\n'), QStringLiteral("⏎"));
+    if (answer.size() > 40)
+        text += QStringLiteral("…");
+    return text;
+}
+
 inline QString faultText(TransferFault fault, const QString& answer)
 {
     switch (fault) {
@@ -1034,7 +1253,7 @@ inline QString faultText(TransferFault fault, const QString& answer)
     case TransferFault::Garbage: return QStringLiteral("garbage, not carried out");
     case TransferFault::Garbled: return QStringLiteral("carried out, reply garbled");
     case TransferFault::Lost: return QStringLiteral("carried out, reply lost");
-    case TransferFault::WrongAnswer: return QStringLiteral("answered \"%1\", not carried out").arg(answer);
+    case TransferFault::WrongAnswer: return QStringLiteral("answered \"%1\", not carried out").arg(shown(answer));
     case TransferFault::AnsweredAsDone: return QStringLiteral("answered as done, not carried out");
     case TransferFault::Refused: return QStringLiteral("refused");
     case TransferFault::Unplugged: return QStringLiteral("unplugged");
@@ -1047,6 +1266,9 @@ inline QString faultText(TransferFault fault, const QString& answer)
     case TransferFault::LeadingBlank: return QStringLiteral("reply with a leading blank");
     case TransferFault::UnconfirmedWriteGarbledReadBack:
         return QStringLiteral("answered as done, not carried out, its read-back garbled");
+    case TransferFault::UnpluggedBefore: return QStringLiteral("unplugged before it");
+    case TransferFault::OtherMoment:
+        return QStringLiteral("answered \"%1\" of another moment, not carried out").arg(shown(answer));
     }
     return QString();
 }
@@ -1083,13 +1305,18 @@ inline TransferSweep::Told TransferSweep::runClean(const Path& path, Clean& clea
     recorder.execute = execute;
     recorder.executeBinary = executeBinary;
     recorder.replies = &clean.replies;
+    recorder.framed = &clean.framed;
     execute = &TransferSweepReplies::recordingExecute;
     executeBinary = &TransferSweepReplies::recordingExecuteBinary;
+    m_sim.TraceChanges(1);
     const Told told = path.run(*this);
+    m_sim.TraceChanges(0);
     execute = recorder.execute;
     executeBinary = recorder.executeBinary;
     recorder.replies = nullptr;
+    recorder.framed = nullptr;
     clean.commands = SimulatedInstrument::commands(m_sim);
+    clean.changes = QByteArray(m_sim.CommandChanges());
     nextConnection();
     if (path.action != Action::CleanUp)
         UnfinishedUserProfile::removeFromInstrument(*m_instrument);
@@ -1112,6 +1339,60 @@ inline QRegularExpression expression(const QString& pattern)
 }
 
 } // namespace TransferSweepSlots
+
+inline QVector<TransferSweep::OtherReply> TransferSweep::otherMoments(const Clean& clean, const QString& pattern,
+                                                                       const QString& target)
+{
+    using namespace TransferSweepSlots;
+    const QRegularExpression expression = TransferSweepSlots::expression(pattern);
+    QVector<int> at;
+    for (int i = 0; i < clean.replies.size(); ++i) {
+        if (expression.match(clean.replies.at(i).first).hasMatch())
+            at << i;
+    }
+    QVector<OtherReply> others;
+    if (at.isEmpty())
+        return others;
+    const QString line = clean.replies.at(at.first()).first;
+    const QByteArray& right = clean.replies.at(at.first()).second;
+    const QString text = QString::fromUtf8(right).trimmed();
+    const auto add = [&](const QString& what, const QString& answer, int occurrence) {
+        if (answer.isEmpty() || answer.toUtf8() == right)
+            return;
+        for (const OtherReply& other : qAsConst(others)) {
+            if (other.answer == answer && other.occurrence == occurrence)
+                return;
+        }
+        others.append({what, answer, occurrence, !readsAsValue(line, right, answer.toUtf8())});
+    };
+    // What the command answered at another occurrence: another colour's,
+    // patch's or tool's value, a list as it stood before or after a change.
+    for (int k = 1; k < at.size(); ++k) {
+        if (clean.replies.at(at.at(k)).second != right) {
+            add(QStringLiteral("its reply at occurrence %1").arg(k + 1), QString::fromUtf8(clean.replies.at(at.at(k)).second),
+                1);
+            break;
+        }
+    }
+    // A list without the target, or naming it, at every occurrence.
+    if (list(line)) {
+        add(QStringLiteral("the list without the target"), TransferSweepLists::without(line, text, target), 0);
+        add(QStringLiteral("the list naming the target"), TransferSweepLists::with(line, text, target), 0);
+    }
+    // A smaller or larger count or number.
+    bool whole = false;
+    const qint64 number = text.toLongLong(&whole);
+    const bool count = words(line).contains(QLatin1String("COUNT")) || words(line).contains(QLatin1String("SIZE"));
+    if (whole && number >= 0 && (number > 1 || count)) {
+        if (number > 0)
+            add(QStringLiteral("a smaller number"), QString::number(number - 1), 0);
+        add(QStringLiteral("a larger number"), QString::number(number + 1), 0);
+    }
+    // The reply two commands back.
+    if (at.first() >= 2)
+        add(QStringLiteral("the reply two commands back"), QString::fromUtf8(clean.replies.at(at.first() - 2).second), 1);
+    return others;
+}
 
 inline QVector<TransferSweep::Command> TransferSweep::distinctCommands(const Clean& clean)
 {
@@ -1177,6 +1458,48 @@ inline bool TransferSweep::staleTellable(const Clean& clean, const Command& comm
     return true;
 }
 
+inline bool TransferSweep::makesDifference(const Clean& clean, const Command& command, int occurrence,
+                                           const std::optional<QByteArray>& answer, bool carriedOut)
+{
+    using namespace TransferSweepSlots;
+    const QRegularExpression expression = TransferSweepSlots::expression(command.pattern);
+    int seen = 0;
+    if (!carriedOut) {
+        for (int i = 0; i < clean.commands.size(); ++i) {
+            if (!expression.match(faulted(clean.commands.at(i))).hasMatch())
+                continue;
+            ++seen;
+            if ((occurrence == 0 || occurrence == seen) && ((clean.changes.at(i) - '0') & 1))
+                return true;
+        }
+    }
+    seen = 0;
+    for (int i = 0; i < clean.replies.size(); ++i) {
+        const QString& line = clean.replies.at(i).first;
+        if (!expression.match(line).hasMatch())
+            continue;
+        ++seen;
+        if (occurrence != 0 && occurrence != seen)
+            continue;
+        const QByteArray& right = clean.replies.at(i).second;
+        if (answer) {
+            if (*answer != right)
+                return true;
+            continue;
+        }
+        // The stale reply: the true one of the last command carried out
+        // before, a frame's naming its command.
+        int before = i - 1;
+        while (!carriedOut && before >= 0 && expression.match(clean.replies.at(before).first).hasMatch())
+            --before;
+        if (before < 0 || clean.framed.at(before) != clean.framed.at(i) || clean.replies.at(before).second != right)
+            return true;
+        if (clean.framed.at(i) && words(clean.replies.at(before).first).value(0) != words(line).value(0))
+            return true;
+    }
+    return false;
+}
+
 inline QString TransferSweep::readBackOf(const Clean& clean, const Command& write)
 {
     using namespace TransferSweepSlots;
@@ -1213,6 +1536,98 @@ inline int TransferSweep::occurrenceAfter(const QStringList& log, const QString&
     return 0;
 }
 
+inline QVector<TransferSweep::FirstFault> TransferSweep::failuresOf(const Clean& clean)
+{
+    using namespace TransferSweepSlots;
+    const QStringList& log = clean.commands;
+    // The occurrence of line i's command among the commands of the run.
+    const auto occurrenceAt = [&log](int i) {
+        const QRegularExpression expression = TransferSweepSlots::expression(patternOf(log.at(i)));
+        int occurrence = 0;
+        for (int j = 0; j <= i; ++j)
+            occurrence += expression.match(faulted(log.at(j))).hasMatch() ? 1 : 0;
+        return occurrence;
+    };
+    QVector<FirstFault> failures;
+    const auto refuse = [&](int i) {
+        const QString pattern = patternOf(log.at(i));
+        const int occurrence = occurrenceAt(i);
+        for (const FirstFault& failure : qAsConst(failures)) {
+            if (failure.pattern == pattern && failure.occurrence == occurrence)
+                return;
+        }
+        failures.append({QStringLiteral("%1 #%2 refused").arg(pattern).arg(occurrence), pattern, 7, occurrence,
+                         QStringLiteral("5")});
+    };
+    int last = -1;
+    int firstClear = -1;
+    int afterClear = -1;
+    int poll = -1;
+    for (int i = 0; i < log.size(); ++i) {
+        const QString pattern = patternOf(log.at(i));
+        const bool clear = words(log.at(i)).contains(QLatin1String("CLEAR"));
+        if (changesContent(pattern)) {
+            last = i;
+            if (firstClear >= 0 && afterClear < 0 && !clear)
+                afterClear = i;
+        }
+        if (clear && firstClear < 0)
+            firstClear = i;
+        if (poll < 0 && words(log.at(i)).value(0) == QLatin1String("GETPROGRESS"))
+            poll = i;
+    }
+    if (last >= 0)
+        refuse(last);
+    if (afterClear >= 0)
+        refuse(afterClear);
+    if (poll >= 0)
+        refuse(poll);
+    return failures;
+}
+
+inline QVector<TransferSweep::SentAfter> TransferSweep::afterFailure(const Path& path, const FirstFault& failure)
+{
+    QVector<SentAfter> sent;
+    if (!restart())
+        return sent;
+    if (path.prepare)
+        path.prepare(*this);
+    m_sim.FaultReply(failure.pattern.toUtf8().constData(), failure.kind, failure.occurrence, 0,
+                     failure.answer.toUtf8().constData());
+    m_sim.ClearCommandLog();
+    m_sim.TraceChanges(1);
+    path.run(*this);
+    m_sim.TraceChanges(0);
+    const QStringList log = SimulatedInstrument::commands(m_sim);
+    const QByteArray changes(m_sim.CommandChanges());
+    clearFaults();
+    m_localChanged = true;
+    using TransferSweepSlots::faulted;
+    const QRegularExpression failed = TransferSweepSlots::expression(failure.pattern);
+    int hits = 0;
+    bool after = false;
+    for (int i = 0; i < log.size(); ++i) {
+        if (after) {
+            const QString pattern = patternOf(log.at(i));
+            bool known = false;
+            for (const SentAfter& command : qAsConst(sent))
+                known = known || command.pattern == pattern;
+            if (!known) {
+                // Its occurrence as the simulator counts it: every line the
+                // pattern matches, in any letter case.
+                const QRegularExpression expression = TransferSweepSlots::expression(pattern);
+                int occurrence = 0;
+                for (int j = 0; j <= i; ++j)
+                    occurrence += expression.match(faulted(log.at(j))).hasMatch() ? 1 : 0;
+                sent.append({pattern, occurrence, bool((changes.at(i) - '0') & 1)});
+            }
+        }
+        if (!after && failed.match(faulted(log.at(i))).hasMatch())
+            after = ++hits == failure.occurrence || failure.occurrence == 0;
+    }
+    return sent;
+}
+
 inline void TransferSweep::addRows()
 {
     QTest::addColumn<int>("path");
@@ -1224,6 +1639,12 @@ inline void TransferSweep::addRows()
     QTest::addColumn<bool>("detectable"); // whether the fault can be told from the right answer
     QTest::addColumn<QString>("readBackCommand"); // two faults: the pattern of the write's read-back, garbled
     QTest::addColumn<int>("readBackOccurrence");
+    // A fault put first (a failure, a read answered wrongly), as the
+    // simulator's pattern, kind, occurrence and text; empty pattern: none.
+    QTest::addColumn<QString>("firstCommand");
+    QTest::addColumn<int>("firstKind");
+    QTest::addColumn<int>("firstOccurrence");
+    QTest::addColumn<QString>("firstAnswer");
 
     m_paths.clear();
     m_clean.clear();
@@ -1251,15 +1672,18 @@ inline void TransferSweep::addRows()
     QSet<QString> tags;
     const auto add = [this, &row, &tags](QString tag, int path, Fault fault, int after, const QString& command,
                                          int occurrence, const QString& answer, bool detectable,
-                                         const QString& readBack = QString()) {
+                                         const QString& readBack = QString(), const FirstFault& first = FirstFault()) {
         if (occurrence > 0)
             tag += QStringLiteral(" #%1").arg(occurrence);
+        if (!first.what.isEmpty())
+            tag = first.what + QStringLiteral(", then ") + tag;
         if (tags.contains(tag))
             return;
         tags.insert(tag);
         if (row++ % m_shares == m_share)
             QTest::newRow(qPrintable(tag)) << path << fault << after << command << occurrence << answer << detectable
-                                           << readBack;
+                                           << readBack << 0 << first.pattern << first.kind << first.occurrence
+                                           << first.answer;
     };
     namespace Text = TransferSweepText;
     for (int p = 0; p < m_paths.size(); ++p) {
@@ -1308,18 +1732,37 @@ inline void TransferSweep::addRows()
             const QList<QPair<QString, bool>> wrong = wrongAnswers(command.line, command.reply);
             for (const auto& answer : wrong)
                 row(Fault::WrongAnswer, 0, answer.second, answer.first);
-            if (write || select)
+            // A read answered with a valid reply of another moment: as good
+            // as the right one, so the target may be read wrongly, but
+            // nothing is lost and nothing else changes.
+            if (!write && !select) {
+                for (const OtherReply& other : otherMoments(clean, pattern, path.target))
+                    add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern, p,
+                        Fault::OtherMoment, -1, pattern, other.occurrence, other.answer, other.detectable);
+            }
+            // Each only where it makes a difference: a write answered as
+            // done that would have set what the instrument holds already,
+            // a stale reply equal to the true one, test nothing.
+            const QByteArray done("SUCCESS");
+            if ((write || select) && makesDifference(clean, command, 0, done, false))
                 row(Fault::AnsweredAsDone, 0, told);
-            row(Fault::StaleNotDone, 0, staleTellable(clean, command, false));
-            if (write)
+            if (makesDifference(clean, command, 0, std::nullopt, false))
+                row(Fault::StaleNotDone, 0, staleTellable(clean, command, false));
+            if (write && makesDifference(clean, command, 0, std::nullopt, true))
                 row(Fault::StaleDone, 0, staleTellable(clean, command, true));
             if (!command.reply.isEmpty()) {
                 const QByteArray half = command.reply.left(command.reply.size() / 2);
                 row(Fault::CutShort, 0, !TransferSweepSlots::readsAsValue(command.line, command.reply, half));
             }
-            // One harmless variation of the reply to each command, in turn.
+            // One harmless variation of the reply to each command, in turn
+            // (a refusal, whose empty reply a variation leaves as it is, aside).
             const Fault harmless[] = {Fault::TrailingBlank, Fault::LineEnd, Fault::LeadingBlank};
-            row(harmless[c % 3], 0, true);
+            bool answered = false;
+            const QRegularExpression matches = TransferSweepSlots::expression(pattern);
+            for (const auto& reply : clean.replies)
+                answered = answered || (!reply.second.isEmpty() && matches.match(reply.first).hasMatch());
+            if (answered)
+                row(harmless[c % 3], 0, true);
 
             // One occurrence only: the first, one in the middle, the last. A
             // write or a selection not carried out (what follows works on
@@ -1327,10 +1770,12 @@ inline void TransferSweep::addRows()
             // also a write carried out whose reply is garbled.
             if (command.count > 1) {
                 for (int occurrence : {1, (command.count + 1) / 2, command.count}) {
-                    if (write || select)
-                        row(Fault::AnsweredAsDone, occurrence, told);
-                    else
+                    if (write || select) {
+                        if (makesDifference(clean, command, occurrence, done, false))
+                            row(Fault::AnsweredAsDone, occurrence, told);
+                    } else if (makesDifference(clean, command, occurrence, wrong.first().first.toUtf8(), false)) {
                         row(Fault::WrongAnswer, occurrence, wrong.first().second, wrong.first().first);
+                    }
                     if (!longPath)
                         row(write ? Fault::Garbled : Fault::Lost, occurrence, true);
                 }
@@ -1338,12 +1783,96 @@ inline void TransferSweep::addRows()
             // Two faults in one run: the write's first occurrence answered
             // as done and not carried out, and the read-back that would show
             // it garbled.
-            if (write && told) {
+            if (write && told && makesDifference(clean, command, 1, done, false)) {
                 const QString readBackPattern = readBackOf(clean, command);
                 if (!readBackPattern.isEmpty())
                     add(label + Text::faultText(Fault::UnconfirmedWriteGarbledReadBack, QString()) + QLatin1Char(' ')
                             + pattern + QLatin1String(" / ") + readBackPattern,
                         p, Fault::UnconfirmedWriteGarbledReadBack, -1, pattern, 1, QString(), true, readBackPattern);
+            }
+        }
+
+        // The commands only a failing run sends (the clear of the failed
+        // new item, the old item written back, the template put back,
+        // "Abort"), each faulted once after the failure that sends them. On
+        // the long paths one kind per command, in turn.
+        QSet<QString> afterFailures;
+        for (const FirstFault& failure : failuresOf(clean)) {
+            const QVector<SentAfter> sent = afterFailure(path, failure);
+            if (QTest::currentTestFailed())
+                return;
+            int turn = 0;
+            for (const SentAfter& command : sent) {
+                if (afterFailures.contains(command.pattern))
+                    continue;
+                afterFailures.insert(command.pattern);
+                // Answered as done and not carried out where carrying it out
+                // changed the instrument (else that tests nothing), and the
+                // instrument can be asked for what it sets (else it cannot
+                // be told: the main rows sweep that).
+                QVector<Fault> kinds{Fault::Garbage, Fault::Lost, Fault::Refused, Fault::UnpluggedBefore};
+                if (command.changed && readBack(command.pattern))
+                    kinds << Fault::AnsweredAsDone;
+                if (longPath)
+                    kinds = {kinds.at(turn++ % kinds.size())};
+                for (Fault fault : qAsConst(kinds))
+                    add(label + Text::faultText(fault, QString()) + QLatin1Char(' ') + command.pattern, p, fault, -1,
+                        command.pattern, command.occurrence, QString(), true, QString(), failure);
+            }
+        }
+
+        // Two faults: a count or a value of the old item read wrongly (a
+        // valid value of another moment), then a later failure: the last
+        // write refused wherever it is sent, or the instrument unplugged
+        // just before the first write after the first clear.
+        if (path.action == Action::Overwrite) {
+            const QVector<FirstFault> failures = failuresOf(clean);
+            int clearAt = 0;
+            while (clearAt < clean.replies.size()
+                   && !TransferSweepSlots::words(clean.replies.at(clearAt).first).contains(QLatin1String("CLEAR")))
+                ++clearAt;
+            QVector<FirstFault> later;
+            if (!failures.isEmpty()) {
+                FirstFault refused = failures.first();
+                refused.occurrence = 0;
+                refused.what = QStringLiteral("%1 refused everywhere").arg(refused.pattern);
+                later << refused;
+            }
+            for (int i = clearAt + 1; i < clean.replies.size(); ++i) {
+                const QString pattern = patternOf(clean.replies.at(i).first);
+                if (!changesContent(pattern))
+                    continue;
+                int occurrence = 0;
+                const QRegularExpression expression = TransferSweepSlots::expression(pattern);
+                for (int j = 0; j <= i; ++j)
+                    occurrence += expression.match(TransferSweepSlots::faulted(clean.replies.at(j).first)).hasMatch();
+                later << FirstFault{QStringLiteral("unplugged before %1 #%2").arg(pattern).arg(occurrence), pattern,
+                                    9, occurrence, QString()};
+                break;
+            }
+            QSet<QString> seen;
+            int sampled = 0;
+            for (int i = 0; i < clearAt && i < clean.replies.size(); ++i) {
+                const QString pattern = patternOf(clean.replies.at(i).first);
+                if (seen.contains(pattern) || changesContent(pattern) || selects(clean.replies.at(i).first))
+                    continue;
+                seen.insert(pattern);
+                for (const OtherReply& other : otherMoments(clean, pattern, path.target)) {
+                    const bool number = other.what.contains(QLatin1String("number"));
+                    if (!number && !other.what.startsWith(QLatin1String("its reply")))
+                        continue;
+                    if (longPath && !number && sampled++ % 5 != 0)
+                        continue;
+                    for (const FirstFault& failure : qAsConst(later)) {
+                        // The failure is put first among the rules, the read
+                        // fault is the row's own.
+                        add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern
+                                + QStringLiteral(", then ") + failure.what,
+                            p, Fault::OtherMoment, -1, pattern, other.occurrence, other.answer, other.detectable,
+                            QString(), FirstFault{QString(), failure.pattern, failure.kind, failure.occurrence,
+                                                  failure.answer});
+                    }
+                }
             }
         }
     }
@@ -1404,6 +1933,48 @@ inline void TransferSweep::prepareInterruptedCopies()
 }
 
 
+inline QString TransferSweep::rowWhere(Fault fault, const QString& command)
+{
+    QFETCH(int, after);
+    QFETCH(int, occurrence);
+    QFETCH(QString, readBackCommand);
+    QFETCH(QString, firstCommand);
+    QFETCH(int, firstOccurrence);
+    QString where = fault == Fault::Unplugged ? QStringLiteral("after %1").arg(after) : command;
+    if (!readBackCommand.isEmpty())
+        where += QLatin1String(" / ") + readBackCommand;
+    if (occurrence > 0)
+        where += QStringLiteral(" #%1").arg(occurrence);
+    if (!firstCommand.isEmpty())
+        where += QStringLiteral(" (with %1 #%2 faulted too)").arg(firstCommand).arg(firstOccurrence);
+    return where;
+}
+
+inline QString TransferSweep::knownFailure(const Path& path, Fault fault, const QString& command, bool detectable,
+                                           const QStringList& problems)
+{
+    if (problems.isEmpty())
+        return QString();
+    const auto only = [&problems](const QStringList& kinds) {
+        return std::all_of(problems.begin(), problems.end(), [&kinds](const QString& problem) {
+            return std::any_of(kinds.begin(), kinds.end(),
+                               [&problem](const QString& kind) { return problem.startsWith(kind); });
+        });
+    };
+    const bool untold = !detectable || fault == Fault::OtherMoment;
+    if (path.action == Action::Overwrite && untold
+        && only({QStringLiteral("kept copy differs from the old item"),
+                 QStringLiteral("told not replaced, but the old item is not on the instrument"),
+                 QStringLiteral("target lost"), QStringLiteral("target changed"), QStringLiteral("other item added")}))
+        return QStringLiteral("the old item is kept or written back as one reply that cannot be told answered it; "
+                              "it is to be read again and held to agree (overwrite work in progress)");
+    if (path.item == Item::Profile && path.action == Action::Copy && untold
+        && command == QLatin1String("^UserProfile List$") && only({QStringLiteral("other item added")}))
+        return QStringLiteral("the profile the instrument made stays when the first list reads as one of another "
+                              "moment (the made-profile record, work in progress)");
+    return QString();
+}
+
 inline void TransferSweep::report(const Path& path, Fault fault, const QString& command, const QStringList& problems)
 {
     if (m_reportFile.isEmpty() || problems.isEmpty())
@@ -1412,14 +1983,7 @@ inline void TransferSweep::report(const Path& path, Fault fault, const QString& 
     if (!file.open(QIODevice::Append | QIODevice::Text))
         return;
     QFETCH(QString, answer);
-    QFETCH(int, after);
-    QFETCH(int, occurrence);
-    QFETCH(QString, readBackCommand);
-    QString where = fault == Fault::Unplugged ? QStringLiteral("after %1").arg(after) : command;
-    if (!readBackCommand.isEmpty())
-        where += QLatin1String(" / ") + readBackCommand;
-    if (occurrence > 0)
-        where += QStringLiteral(" #%1").arg(occurrence);
+    const QString where = rowWhere(fault, command);
     for (const QString& problem : problems) {
         const QStringList fields{path.name, TransferSweepText::faultText(fault, answer), where,
                                  QString(problem).replace(QLatin1Char('\t'), QLatin1Char(' '))
@@ -1444,6 +2008,10 @@ inline void TransferSweep::checkRow()
         run.prepare(*this);
     QFETCH(int, occurrence);
     QFETCH(QString, readBackCommand);
+    QFETCH(QString, firstCommand);
+    QFETCH(int, firstKind);
+    QFETCH(int, firstOccurrence);
+    QFETCH(QString, firstAnswer);
     // Every fault is a reply fault of the simulator, which counts those it applied.
     const QByteArray pattern = command.toUtf8();
     enum Kind { GarbageReply, LostReply, StaleReply, CutShortReply, TrailingBlankReply, LineEndReply,
@@ -1473,6 +2041,12 @@ inline void TransferSweep::checkRow()
         break;
     case Fault::AnsweredAsDone:
         injected = inject(pattern, AnswerReply, occurrence, false, "SUCCESS");
+        break;
+    case Fault::OtherMoment:
+        injected = inject(pattern, AnswerReply, occurrence, false, answer.toUtf8());
+        break;
+    case Fault::UnpluggedBefore:
+        injected = inject(pattern, UnplugBefore, occurrence, false);
         break;
     case Fault::Refused:
         injected = inject(pattern, RefusalReply, occurrence, false, "5");
@@ -1517,6 +2091,14 @@ inline void TransferSweep::checkRow()
         break;
     }
     }
+    // The fault put first: a failure, or (with a read answered wrongly)
+    // a later failure, which the run need not reach.
+    if (!firstCommand.isEmpty()) {
+        ++rules;
+        injected = injected
+                   && inject(firstCommand.toUtf8(), Kind(firstKind), firstOccurrence, false, firstAnswer.toUtf8());
+    }
+    const bool onlyFirstSure = !firstCommand.isEmpty() && fault == Fault::OtherMoment;
     QVERIFY2(injected, qPrintable(command));
 
     const Told told = run.run(*this);
@@ -1529,10 +2111,17 @@ inline void TransferSweep::checkRow()
     QStringList problems;
     // The fault was applied: each rule to the one command it names, or to at
     // least one.
-    if (occurrence > 0 || fault == Fault::Unplugged ? applied != rules : applied < rules)
+    if (onlyFirstSure ? applied < 1
+                      : (occurrence > 0 || fault == Fault::Unplugged) && (firstCommand.isEmpty() || firstOccurrence > 0)
+                          ? applied != rules
+                          : applied < rules)
         problems << QStringLiteral("fault not applied as asked: %1 commands hit").arg(applied);
     clearFaults();
-    if (InstrumentSource::isConnected() && transferOpen())
+    // An "Abort" answered as done and not carried out cannot be told: the
+    // transfer it leaves open goes with the connection, and the next
+    // "StartLibraries" begins a new one.
+    const bool abortUntold = fault == Fault::AnsweredAsDone && command == QLatin1String("^Abort$");
+    if (!abortUntold && InstrumentSource::isConnected() && transferOpen())
         problems << QStringLiteral("template transfer left open");
     QVERIFY(nextConnection());
     QStringList named = told.named;
@@ -1642,7 +2231,7 @@ inline void TransferSweep::checkRow()
         case InstrumentOverwrite::Outcome::Replaced:
             break;
         case InstrumentOverwrite::Outcome::NotReplaced:
-            if (!same(before, key) && detectable)
+            if (!same(before, key))
                 problems << QStringLiteral("told not replaced, but the old item is not on the instrument: ") + key;
             if (!told.message.contains(run.target))
                 problems << QStringLiteral("box does not name the item: ") + told.message;
@@ -1655,7 +2244,7 @@ inline void TransferSweep::checkRow()
                 problems << QStringLiteral("box does not say where the old item is kept: ") + told.message;
             if (!now.contains(kept))
                 problems << QStringLiteral("kept copy missing: ") + kept;
-            else if (now.value(kept) != m_oldAsRead.value(run.item) && detectable)
+            else if (now.value(kept) != m_oldAsRead.value(run.item))
                 problems << QStringLiteral("kept copy differs from the old item: ")
                                 + TransferSweepText::difference(now.value(kept), m_oldAsRead.value(run.item));
             break;
@@ -1668,13 +2257,21 @@ inline void TransferSweep::checkRow()
             problems << QStringLiteral("record of an interrupted overwrite left");
         // A profile whose clear the instrument refused is still there, whole:
         // nothing is written over it and no copy of it is kept.
-        if (run.item == Item::Profile && fault == Fault::Refused
+        if (run.item == Item::Profile && fault == Fault::Refused && firstCommand.isEmpty()
             && command.startsWith(QLatin1String("^UserProfile Clear"))
             && told.outcome != InstrumentOverwrite::Outcome::NotReplaced)
             problems << QStringLiteral("refused clear not told as not replaced: ") + told.message;
     }
 
     report(run, fault, command, problems);
+    // Failures known today, each with why, expected to fail (shown as such,
+    // and in the report) until mended: a reply that cannot be told from the
+    // right one still decides what an overwrite keeps or writes back, and a
+    // profile copy whose first list reads as one of another moment leaves
+    // the profile the instrument made.
+    const QString known = knownFailure(run, fault, command, detectable, problems);
+    if (!known.isEmpty())
+        QEXPECT_FAIL("", qPrintable(known), Abort);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

@@ -80,7 +80,8 @@ private:
                     {stateKey(), state},
                 };
                 const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
-                if (!AtomicFileWriter::replace(nativePath, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+                if (!job.isTrial()
+                    && !AtomicFileWriter::replace(nativePath, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
                     record.date = previousDate;
                     return Reply::error(ErrorCode::StorageFull, QStringLiteral("Backup file could not be written"));
                 }

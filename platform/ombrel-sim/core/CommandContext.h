@@ -32,6 +32,10 @@ public:
     // connection drops as at a reboot, and the instrument stays attached.
     void requestRestart() { m_restartRequested = true; }
     bool restartRequested() const { return m_restartRequested; }
+    // A command run on a copy of the state only to learn what it would
+    // answer and change: it writes no file.
+    void setTrial() { m_trial = true; }
+    bool isTrial() const { return m_trial; }
     // The key of the command the instrument handled before this one on the
     // connection (empty for the first).
     const QString& previousCommand() const { return m_previousCommand; }
@@ -42,6 +46,7 @@ private:
     JobRunner& m_jobs;
     bool m_saveRequested = false;
     bool m_restartRequested = false;
+    bool m_trial = false;
     QString m_previousCommand;
 };
 

@@ -35,9 +35,12 @@ CommandLog::CommandLog()
 void CommandLog::append(const QString& received)
 {
     const QString line = masked(received);
-    if (m_lines.size() >= Capacity)
+    if (m_lines.size() >= Capacity) {
         m_lines.pop_front();
+        m_changed.pop_front();
+    }
     m_lines.push_back(line);
+    m_changed.push_back(0);
     if (!m_filePath.isEmpty())
         appendToFile(m_filePath, line);
 }
@@ -60,6 +63,27 @@ QString CommandLog::masked(const QString& line)
 void CommandLog::clear()
 {
     m_lines.clear();
+    m_changed.clear();
+}
+
+void CommandLog::markChanged()
+{
+    if (!m_changed.empty())
+        m_changed.back() |= 1;
+}
+
+void CommandLog::markRepeated()
+{
+    if (!m_changed.empty())
+        m_changed.back() |= 2;
+}
+
+QByteArray CommandLog::changes() const
+{
+    QByteArray flags;
+    for (const char changed : m_changed)
+        flags += char('0' + changed);
+    return flags;
 }
 
 QByteArray CommandLog::text() const

@@ -24,8 +24,18 @@ public:
     // Keeps the line, a security password in it masked (masked()).
     void append(const QString& line);
     void clear();
+    // The last line's command changed what the instrument holds (a
+    // selection included).
+    void markChanged();
+    // The last line's command gave the reply (bytes and error code) of the
+    // command carried out before it: a stale reply would be its own.
+    void markRepeated();
     // The lines joined by line feeds, as UTF-8.
     QByteArray text() const;
+    // For each line a digit, as far as the simulator traced it: 1 where its
+    // command changed what the instrument holds, plus 2 where it gave the
+    // reply of the command carried out before it; 0 for neither.
+    QByteArray changes() const;
 
     // The line with the digits of a security password replaced by "*": the
     // password reaches neither the log nor its file.
@@ -33,6 +43,7 @@ public:
 
 private:
     std::deque<QString> m_lines;
+    std::deque<char> m_changed;
     QByteArray m_filePath;
 };
 

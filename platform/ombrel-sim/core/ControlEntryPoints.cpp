@@ -68,6 +68,18 @@ OMBREL_EXPORT const char* OmbrelSim_CommandLog(void)
     return sim.keep(sim.commandLog().text());
 }
 
+OMBREL_EXPORT void OmbrelSim_TraceChanges(int on)
+{
+    SIMULATOR_LOCK;
+    sim.traceChanges(on != 0);
+}
+
+OMBREL_EXPORT const char* OmbrelSim_CommandChanges(void)
+{
+    SIMULATOR_LOCK;
+    return sim.keep(sim.commandLog().changes());
+}
+
 OMBREL_EXPORT void OmbrelSim_ClearCommandLog(void)
 {
     SIMULATOR_LOCK;

@@ -49,8 +49,6 @@ std::optional<FaultInjection::ReplyFaultRule> FaultInjection::takeReplyFault(con
         if (!hit && (rule.occurrence == 0 || rule.occurrence == rule.seen))
             hit = rule;
     }
-    if (hit)
-        ++m_applied;
     return hit;
 }
 

@@ -51,11 +51,15 @@ public:
     // kind out of range.
     bool addReplyFault(const QString& pattern, int kind, int occurrence, bool carriedOut, const QByteArray& text);
     // Counts the line against every rule; the rule that hits this
-    // occurrence of it, counted as applied.
+    // occurrence of it.
     std::optional<ReplyFaultRule> takeReplyFault(const QString& line);
     // Whether the command of a rule that hits it is carried out.
     static bool carriesOut(const ReplyFaultRule& rule);
-    // How many times a rule hit a command since the rules were last cleared.
+    // A rule that hit a command made a difference: the reply it gave (bytes
+    // and error code) is not the true one, or the command it kept from being
+    // carried out would have changed what the instrument holds.
+    void countApplied() { ++m_applied; }
+    // How many hits made a difference since the rules were last cleared.
     int appliedReplyFaults() const { return m_applied; }
     void clearReplyFaults();
     // The true reply of the last command carried out, and its error code:

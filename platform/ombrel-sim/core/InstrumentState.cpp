@@ -24,6 +24,39 @@ InstrumentState::InstrumentState()
     index();
 }
 
+InstrumentState::InstrumentState(std::vector<std::unique_ptr<StatePart>> parts)
+    : m_parts(std::move(parts))
+{
+    index();
+}
+
+std::unique_ptr<InstrumentState> InstrumentState::copy() const
+{
+    std::vector<std::unique_ptr<StatePart>> parts;
+    for (const auto& part : m_parts) {
+        parts.push_back(StatePartRegistry::copy(*part));
+        if (!parts.back())
+            return nullptr;
+    }
+    std::unique_ptr<InstrumentState> copied(new InstrumentState(std::move(parts)));
+    copied->m_unknown = m_unknown;
+    copied->m_changed = m_changed;
+    return copied;
+}
+
+QJsonObject InstrumentState::fingerprint() const
+{
+    QJsonObject sessions;
+    for (const auto& part : m_parts) {
+        const QJsonValue session = part->session();
+        if (!session.isNull())
+            sessions.insert(part->key(), session);
+    }
+    QJsonObject json = toJson();
+    json.insert(QStringLiteral("connection"), sessions);
+    return json;
+}
+
 void InstrumentState::index()
 {
     m_byType.clear();

@@ -39,6 +39,14 @@ public:
     // kept and written back.
     bool fromJson(const QJsonObject& json, QString* error);
 
+    // A copy of every section, what lives only while connected included, for
+    // a command to run on without touching this state; null when a section
+    // cannot be copied.
+    std::unique_ptr<InstrumentState> copy() const;
+    // The saved content and what lives only while connected: two states that
+    // differ in it answer some command differently.
+    QJsonObject fingerprint() const;
+
     // Sum of the sections' usage of a kind of item.
     int usage(const QString& kind) const;
     void disconnected();
@@ -49,6 +57,7 @@ public:
     void clearChanged() { m_changed = false; }
 
 private:
+    explicit InstrumentState(std::vector<std::unique_ptr<StatePart>> parts);
     void index();
 
     std::vector<std::unique_ptr<StatePart>> m_parts;

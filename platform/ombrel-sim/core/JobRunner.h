@@ -35,6 +35,13 @@ public:
     // Forgets the job without running its handlers (the connection dropped).
     void clear();
 
+    // Whether two runners stand at the same point of the same job (its
+    // handlers aside): a poll or an "Abort" that left them apart moved the job.
+    bool sameProgress(const JobRunner& other) const
+    {
+        return m_phase == other.m_phase && m_name == other.m_name && m_percent == other.m_percent;
+    }
+
     void setStep(int percentPerPoll);
     int step() const { return m_step; }
 

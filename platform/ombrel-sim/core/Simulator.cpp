@@ -191,6 +191,35 @@ Reply Simulator::run(const QString& line, Request::Channel channel, CommandConte
     return reply;
 }
 
+Reply Simulator::trial(const QString& line, Request::Channel channel, bool* changesState)
+{
+    *changesState = false;
+    const std::unique_ptr<InstrumentState> copy = m_state->copy();
+    if (!copy)
+        return Reply::error(ErrorCode::CommunicationFailure);
+    JobRunner jobs = m_jobs;
+    const QString previous = m_previousCommand;
+    const QJsonObject before = copy->fingerprint();
+    CommandContext context(*copy, jobs);
+    context.setTrial();
+    const Reply reply = run(line, channel, context);
+    m_previousCommand = previous;
+    *changesState = copy->fingerprint() != before || !jobs.sameProgress(m_jobs);
+    return reply;
+}
+
+Reply Simulator::carryOut(const QString& line, Request::Channel channel, CommandContext& context)
+{
+    if (!m_traceChanges)
+        return run(line, channel, context);
+    const QJsonObject before = m_state->fingerprint();
+    const JobRunner jobs = m_jobs;
+    const Reply reply = run(line, channel, context);
+    if (m_state->fingerprint() != before || !jobs.sameProgress(m_jobs))
+        m_log.markChanged();
+    return reply;
+}
+
 void Simulator::finishCommand(const CommandContext& context)
 {
     if (m_faults.countCommand())
@@ -215,13 +244,17 @@ const char* Simulator::execute(const char* line)
     }
     const std::optional<FaultInjection::ReplyFaultRule> fault = m_faults.takeReplyFault(text);
     if (fault && fault->kind == FaultInjection::ReplyFault::Unplug) {
+        m_faults.countApplied();
         unplug();
         setError(ErrorCode::NotConnected);
         return m_reply.constData();
     }
     CommandContext context(*m_state, m_jobs);
     const bool carriedOut = !fault || FaultInjection::carriesOut(*fault);
-    const Reply reply = carriedOut ? run(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
+    // A command kept from being carried out: what it would have answered.
+    bool wouldChange = false;
+    const Reply truth = carriedOut || !fault ? Reply::success() : trial(text, Request::Channel::Text, &wouldChange);
+    const Reply reply = carriedOut ? carryOut(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
     if (!reply.isError())
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
@@ -230,13 +263,29 @@ const char* Simulator::execute(const char* line)
         setError(ErrorCode::CommunicationFailure);
     }
     if (fault) {
+        QByteArray trueReply = m_reply;
+        ErrorCode trueCode = m_errorCode;
+        if (!carriedOut) {
+            trueReply = truth.isError() ? QByteArray() : truth.data();
+            trueCode = truth.code();
+            if (m_faults.loses(text)) {
+                trueReply.clear();
+                trueCode = ErrorCode::CommunicationFailure;
+            }
+        }
         ErrorCode code = m_errorCode;
         applyReplyFault(*fault, QString(), &m_reply, &code);
         if (code != m_errorCode)
             setError(code);
+        if (m_reply != trueReply || code != trueCode || wouldChange)
+            m_faults.countApplied();
     }
-    if (carriedOut)
-        m_faults.setPreviousReply(reply.isError() ? QByteArray() : reply.data(), reply.code());
+    if (carriedOut) {
+        const QByteArray trueReply = reply.isError() ? QByteArray() : reply.data();
+        if (m_traceChanges && trueReply == m_faults.previousReply() && reply.code() == m_faults.previousCode())
+            m_log.markRepeated();
+        m_faults.setPreviousReply(trueReply, reply.code());
+    }
     finishCommand(context);
     return m_reply.constData();
 }
@@ -318,21 +367,35 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     CommandContext context(*m_state, m_jobs);
     std::optional<FaultInjection::ReplyFaultRule> fault;
     bool carriedOut = true;
-    // The reply a fault makes of the true one, in its plain (deciphered) form.
+    // For a command kept from being carried out: what it would have
+    // answered, in its plain form, and whether it would have changed the state.
+    Reply truth = Reply::success();
+    QByteArray truthText;
+    bool wouldChange = false;
+    // The reply a fault makes of the true one, in its plain (deciphered)
+    // form; the fault counts when that is not the true reply (garbage never is).
     const auto faulted = [&](const Reply& outcome, const QByteArray& trueReply, bool framed) {
         QByteArray plain = trueReply;
         if (fault) {
             ErrorCode code = outcome.code();
             applyReplyFault(*fault, framed ? Request::firstWordOf(text) : QString(), &plain, &code);
             setError(code);
+            const bool changed = carriedOut ? plain != trueReply || code != outcome.code()
+                                            : plain != truthText || code != truth.code() || wouldChange;
+            if (changed || fault->kind == FaultInjection::ReplyFault::Garbage)
+                m_faults.countApplied();
         }
-        if (carriedOut)
+        if (carriedOut) {
+            if (m_traceChanges && trueReply == m_faults.previousReply() && outcome.code() == m_faults.previousCode())
+                m_log.markRepeated();
             m_faults.setPreviousReply(trueReply, outcome.code());
+        }
         return plain;
     };
     const auto unplugged = [&] {
         if (!fault || fault->kind != FaultInjection::ReplyFault::Unplug)
             return false;
+        m_faults.countApplied();
         unplug();
         setError(ErrorCode::NotConnected);
         return true;
@@ -358,7 +421,11 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         if (unplugged())
             return 0;
         carriedOut = !fault || FaultInjection::carriesOut(*fault);
-        const Reply outcome = carriedOut ? run(text, Request::Channel::Service, context) : Reply::success();
+        if (!carriedOut) {
+            truth = trial(text, Request::Channel::Service, &wouldChange);
+            truthText = statusReply(text, truth);
+        }
+        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Service, context) : Reply::success();
         setError(outcome);
 
         QByteArray answerText = faulted(outcome, statusReply(text, outcome), true).left(room);
@@ -373,7 +440,11 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
         if (unplugged())
             return 0;
         carriedOut = !fault || FaultInjection::carriesOut(*fault);
-        const Reply outcome = carriedOut ? run(text, Request::Channel::Binary, context) : Reply::success();
+        if (!carriedOut) {
+            truth = trial(text, Request::Channel::Binary, &wouldChange);
+            truthText = truth.isUnframed() ? truth.data() : statusReply(text, truth);
+        }
+        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Binary, context) : Reply::success();
         setError(outcome);
         answer = faulted(outcome, outcome.isUnframed() ? outcome.data() : statusReply(text, outcome), !outcome.isUnframed())
                      .left(capacity);
@@ -451,6 +522,7 @@ void Simulator::reset()
     m_jobs.clear();
     m_jobs.setStep(25);
     m_log.clear();
+    m_traceChanges = false;
     m_faults.reset();
     m_options.clear();
     m_attached = true;

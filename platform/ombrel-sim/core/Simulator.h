@@ -69,11 +69,19 @@ public:
     void disconnectAfter(int count);
     void setSerialNumber(const QString& serialNumber);
     void setFeatures(const QByteArray& bytes);
+    void traceChanges(bool on) { m_traceChanges = on; }
 
 private:
     Simulator();
 
     Reply run(const QString& line, Request::Channel channel, CommandContext& context);
+    // What the instrument would answer to a command it is kept from carrying
+    // out, learnt on a copy of its state, and whether the command would have
+    // changed that state.
+    Reply trial(const QString& line, Request::Channel channel, bool* changesState);
+    // Runs a command the instrument carries out; while changes are traced,
+    // marks its line in the log when it changed what the instrument holds.
+    Reply carryOut(const QString& line, Request::Channel channel, CommandContext& context);
     void setError(ErrorCode code, const QString& text = QString());
     void setError(const Reply& reply);
     // Counts a command towards an injected unplugging, restarts the
@@ -101,6 +109,7 @@ private:
     FaultInjection m_faults;
     QHash<QString, QString> m_options;
 
+    bool m_traceChanges = false;
     bool m_attached = true;
     bool m_connected = false;
     QByteArray m_serviceKey;

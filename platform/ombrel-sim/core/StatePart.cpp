@@ -13,4 +13,9 @@ void StatePart::disconnected()
 {
 }
 
+QJsonValue StatePart::session() const
+{
+    return QJsonValue();
+}
+
 } // namespace OmbrelSim

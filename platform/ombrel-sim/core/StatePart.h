@@ -35,6 +35,10 @@ public:
     virtual int usage(const QString& kind) const;
     // The connection dropped: forget what lives only while connected.
     virtual void disconnected();
+    // What lives only while connected (a selection, an item being built), in
+    // a form that shows whether a command changed it; null for a section
+    // that keeps nothing of the kind.
+    virtual QJsonValue session() const;
 };
 
 using StatePartRegistry = Registry<StatePart>;

@@ -37,6 +37,15 @@ int OmbrelSim_SetStateJson(const char* json);
 // by a leading "|". Only the most recent 20000 commands are kept.
 const char* OmbrelSim_CommandLog(void);
 void OmbrelSim_ClearCommandLog(void);
+// While on (1), the simulator notes for each command it carries out whether
+// it changed what the instrument holds, a selection or an item being built
+// included, and whether its reply (bytes and error code) was the reply of the
+// command carried out before it (what a stale reply gives); the
+// OmbrelSim_CommandChanges answers one digit per line of the command log: 1
+// for a change, plus 2 for a repeated reply, 0 for neither. Off (0) by
+// default, and after OmbrelSim_Reset.
+void OmbrelSim_TraceChanges(int on);
+const char* OmbrelSim_CommandChanges(void);
 
 // Fails every command whose line matches the regular expression (case-
 // insensitive): no reply, last error code `errorCode` (a code of 0 becomes the
@@ -81,8 +90,11 @@ void OmbrelSim_LoseReplies(const char* pattern);
 // or 0 for a pattern that does not compile or an unknown kind. For frames, a
 // fault works on the deciphered answer ("WORD 0xNN value").
 int OmbrelSim_FaultReply(const char* pattern, int kind, int occurrence, int carriedOut, const char* reply);
-// How many commands the reply faults hit since they were last cleared: a test
-// checks that its fault was applied.
+// How many commands the reply faults hit since they were last cleared and made
+// a difference to: the reply given (bytes and error code) is not the one the
+// instrument would have given, or the command not carried out would have
+// changed what the instrument holds (a selection included). A fault that
+// changes nothing is not counted: a test checks that its fault was applied.
 int OmbrelSim_ReplyFaultsApplied(void);
 // Ends every reply fault and zeroes the count (OmbrelSim_Reset does too).
 void OmbrelSim_ClearReplyFaults(void);
@@ -130,6 +142,8 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_SetStateJson) SetStateJson = nullptr;
     decltype(&OmbrelSim_CommandLog) CommandLog = nullptr;
     decltype(&OmbrelSim_ClearCommandLog) ClearCommandLog = nullptr;
+    decltype(&OmbrelSim_TraceChanges) TraceChanges = nullptr;
+    decltype(&OmbrelSim_CommandChanges) CommandChanges = nullptr;
     decltype(&OmbrelSim_FailCommands) FailCommands = nullptr;
     decltype(&OmbrelSim_AnswerCommands) AnswerCommands = nullptr;
     decltype(&OmbrelSim_DisconnectAfter) DisconnectAfter = nullptr;
@@ -164,6 +178,8 @@ struct OmbrelSimControl
         get(SetStateJson, "OmbrelSim_SetStateJson");
         get(CommandLog, "OmbrelSim_CommandLog");
         get(ClearCommandLog, "OmbrelSim_ClearCommandLog");
+        get(TraceChanges, "OmbrelSim_TraceChanges");
+        get(CommandChanges, "OmbrelSim_CommandChanges");
         get(FailCommands, "OmbrelSim_FailCommands");
         get(AnswerCommands, "OmbrelSim_AnswerCommands");
         get(DisconnectAfter, "OmbrelSim_DisconnectAfter");

@@ -25,6 +25,11 @@ void JobState::disconnected()
     pendingName.clear();
 }
 
+QJsonValue JobState::session() const
+{
+    return QJsonObject{{QStringLiteral("defining"), defining}, {QStringLiteral("pendingName"), pendingName}};
+}
+
 int JobState::usage(const QString& kind) const
 {
     return kind == QLatin1String("jobs") ? jobs.size() : 0;

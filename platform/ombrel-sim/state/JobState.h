@@ -19,6 +19,7 @@ public:
     bool load(const QJsonValue& value, QString* error) override;
     int usage(const QString& kind) const override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     QStringList jobs;
 

@@ -238,6 +238,19 @@ void JobTemplateState::disconnected()
     queue.clear();
 }
 
+QJsonValue JobTemplateState::session() const
+{
+    QJsonArray queued;
+    for (const JobTemplate& jobTemplate : queue)
+        queued.append(templateToJson(jobTemplate));
+    return QJsonObject{
+        {QStringLiteral("selectedName"), selectedName},
+        {QStringLiteral("selectedPatch"), selectedPatch},
+        {QStringLiteral("transferOpen"), transferOpen},
+        {QStringLiteral("queue"), queued},
+    };
+}
+
 int JobTemplateState::usage(const QString& kind) const
 {
     if (kind == QLatin1String("jobtemplates"))

@@ -87,6 +87,23 @@ void LampState::disconnected()
     readOuts = 0;
 }
 
+QJsonValue LampState::session() const
+{
+    // The tables in force, each as its time and the sum of its values.
+    QJsonArray tables;
+    for (const Table& table : inForce) {
+        double sum = 0.0;
+        for (const QVector<float>& row : table.rows) {
+            for (float value : row)
+                sum += value;
+        }
+        for (float value : table.indices)
+            sum += value;
+        tables.append(QJsonArray{table.seconds, sum});
+    }
+    return QJsonObject{{QStringLiteral("inForce"), tables}, {QStringLiteral("readOuts"), readOuts}};
+}
+
 QJsonValue LampState::save() const
 {
     QJsonObject json{{Temperature, temperature},

@@ -40,6 +40,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // The table of a channel word, gain word and table number (any letter
     // case); -1 when one of them is not known.

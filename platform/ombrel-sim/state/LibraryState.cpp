@@ -1,7 +1,7 @@
 #include "LibraryState.h"
 
 #include <QJsonArray>
-
+#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
 
@@ -119,6 +119,25 @@ void LibraryState::disconnected()
     pendingLibrary = Library();
     building = false;
     pendingStandard = Standard();
+}
+
+QJsonValue LibraryState::session() const
+{
+    QJsonArray standards;
+    for (const Standard& standard : pendingLibrary.standards)
+        standards.append(standardToJson(standard));
+    QJsonObject building = standardToJson(pendingStandard);
+    building.insert(QStringLiteral("noteType"), pendingStandard.noteType);
+    return QJsonObject{
+        {QStringLiteral("selectedName"), selectedName},
+        {QStringLiteral("selectedStandard"), selectedStandard},
+        {QStringLiteral("defining"), defining},
+        {QStringLiteral("pendingLibrary"),
+         QJsonObject{{Name, pendingLibrary.name}, {ReadOnly, pendingLibrary.readOnly}, {Size, pendingLibrary.size},
+                     {Standards, standards}}},
+        {QStringLiteral("building"), building},
+        {QStringLiteral("buildingOpen"), this->building},
+    };
 }
 
 int LibraryState::usage(const QString& kind) const

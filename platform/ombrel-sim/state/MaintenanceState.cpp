@@ -1,5 +1,6 @@
 #include "MaintenanceState.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -44,6 +45,11 @@ void MaintenanceState::disconnected()
 {
     accessLevel = QStringLiteral("USER");
     restorePending = false;
+}
+
+QJsonValue MaintenanceState::session() const
+{
+    return QJsonObject{{QStringLiteral("accessLevel"), accessLevel}, {QStringLiteral("restorePending"), restorePending}};
 }
 
 QJsonValue MaintenanceState::save() const

@@ -17,6 +17,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // "OK" or "INVALID" (a corrupt file system), as "VERSION GET FFS" answers.
     QString fileSystem;

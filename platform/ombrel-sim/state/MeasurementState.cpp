@@ -48,6 +48,16 @@ void MeasurementState::disconnected()
     dataReady = false;
 }
 
+QJsonValue MeasurementState::session() const
+{
+    QJsonArray values;
+    for (double density : densities)
+        values.append(qIsNaN(density) ? QJsonValue() : QJsonValue(density));
+    return QJsonObject{{QStringLiteral("dataReady"), dataReady},
+                       {QStringLiteral("measurements"), sets.size()},
+                       {QStringLiteral("densities"), values}};
+}
+
 QJsonValue MeasurementState::save() const
 {
     return QJsonObject{{Calibrated, calibrated},

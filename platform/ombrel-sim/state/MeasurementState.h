@@ -28,6 +28,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     bool calibrated = true;
     // 0 while the instrument sits on its target base in the measuring position.

@@ -1,5 +1,7 @@
 #include "ProfileState.h"
 
+#include <QJsonObject>
+
 #include "SettingParameters.h"
 
 #include <QJsonArray>
@@ -280,6 +282,17 @@ void ProfileState::disconnected()
     // The instrument comes back with its first user logged in.
     currentSlot = profiles.isEmpty() ? 0 : 1;
     editSlot = 0;
+}
+
+QJsonValue ProfileState::session() const
+{
+    Profile edited;
+    edited.tools.insert(1, editTool);
+    return QJsonObject{
+        {QStringLiteral("currentSlot"), currentSlot},
+        {QStringLiteral("editSlot"), editSlot},
+        {QStringLiteral("editTool"), profileToJson(edited)},
+    };
 }
 
 int ProfileState::usage(const QString& kind) const

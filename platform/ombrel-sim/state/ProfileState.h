@@ -82,6 +82,7 @@ public:
     bool load(const QJsonValue& value, QString* error) override;
     int usage(const QString& kind) const override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // In slot order: slot n is profiles[n - 1].
     QList<Profile> profiles;

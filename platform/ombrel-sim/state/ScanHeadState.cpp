@@ -131,6 +131,20 @@ void ScanHeadState::disconnected()
     hasUvFactor = false;
 }
 
+QJsonValue ScanHeadState::session() const
+{
+    return QJsonObject{
+        {QStringLiteral("pollingStopped"), pollingStopped},
+        {QStringLiteral("scanInterval"), scanInterval},
+        {QStringLiteral("scanCount"), scanCount},
+        {QStringLiteral("scanSelection"), scanSelection},
+        {QStringLiteral("scanTaken"), scanTaken},
+        {QStringLiteral("packetsSinceStart"), packetsSinceStart},
+        {QStringLiteral("spotTaken"), spotTaken},
+        {QStringLiteral("lastUvFactor"), hasUvFactor ? QJsonValue(lastUvFactor) : QJsonValue()},
+    };
+}
+
 QJsonValue ScanHeadState::save() const
 {
     QJsonObject saved;

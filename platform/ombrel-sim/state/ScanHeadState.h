@@ -50,6 +50,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // Saved.
     QMap<QString, int> values; // by Parameter::name

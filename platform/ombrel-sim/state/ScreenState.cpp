@@ -1,5 +1,7 @@
 #include "ScreenState.h"
 
+#include <QJsonArray>
+
 #include "ProfileState.h"
 #include "ScreenCanvas.h"
 
@@ -30,6 +32,12 @@ void ScreenState::disconnected()
     menuPage = 0;
     openTool = 0;
     frame = 0;
+}
+
+QJsonValue ScreenState::session() const
+{
+    return QJsonObject{
+        {QStringLiteral("menuPage"), menuPage}, {QStringLiteral("openTool"), openTool}, {QStringLiteral("frame"), frame}};
 }
 
 QJsonValue ScreenState::save() const

@@ -28,6 +28,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // Test switches: a pattern of four differently coloured quarters in place
     // of the screen, and an animation that changes every frame.

@@ -1,5 +1,6 @@
 #include "SystemState.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace OmbrelSim {
@@ -75,6 +76,11 @@ void SystemState::reset()
 void SystemState::disconnected()
 {
     screen = QStringLiteral("HOME");
+}
+
+QJsonValue SystemState::session() const
+{
+    return QJsonObject{{QStringLiteral("screen"), screen}};
 }
 
 QString SystemState::versionText() const

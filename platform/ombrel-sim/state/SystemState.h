@@ -18,6 +18,7 @@ public:
     QJsonValue save() const override;
     bool load(const QJsonValue& value, QString* error) override;
     void disconnected() override;
+    QJsonValue session() const override;
 
     // Digits only.
     QString serialNumber;
