@@ -251,9 +251,15 @@ bool MainWindow::DidInitialize()
     layout->setContextFrame(ui->ContextView2, MainWindowLayout::ContextView2Position);
     ui->centralWidget->setLayout(layout);
 
-    QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::checkForUpdate);
     connect(m_pollTimer, &QTimer::timeout, this, &MainWindow::checkForInstrument);
-    m_pollTimer->start(PollIntervalMs);
+    // The first poll and the update check count from the event loop's first
+    // pass, when the window is up: a start slower than the poll interval
+    // neither connects the instrument, with its boxes, before the window
+    // shows, nor asks anything of a run that ends on that pass.
+    QTimer::singleShot(0, this, [this] {
+        m_pollTimer->start(PollIntervalMs);
+        QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::checkForUpdate);
+    });
 
     DataAccessor* accessor = DataAccessor::Instance();
     Ombrel::LibraryFileManager* files = Ombrel::LibraryFileManager::Instance();
@@ -286,7 +292,8 @@ bool MainWindow::DidInitialize()
     // The cloud lists are fetched in the background once the window is up, so
     // that a start without network neither waits nor raises a box before the
     // window shows.
-    QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::startCloudRefresh);
+    QTimer::singleShot(0, this,
+                       [this] { QTimer::singleShot(UpdateCheckDelayMs, this, &MainWindow::startCloudRefresh); });
     return true;
 }
 

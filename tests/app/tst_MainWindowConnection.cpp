@@ -27,6 +27,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -139,6 +140,7 @@ private slots:
     void unreadBackupInfoFormatsNothing_data();
     void unreadBackupInfoFormatsNothing();
     void refusedRestartShowsTheInstrument();
+    void slowStartPollsOnceTheWindowIsUp();
     void disconnectedView();
     void unpluggedDuringBox();
     void cloudLibrariesMarkedOnce();
@@ -899,6 +901,33 @@ void tst_MainWindowConnection::interruptedCopiesAreCappedAndPlain()
         const QString kept = name + QStringLiteral(" (instrument)");
         QVERIFY(local.deleteColorLibrary(GeneralListItem{kept, QString(), GeneralListItem::E_ColorLibrary, false}));
     }
+}
+
+// A start slower than the poll interval (a loaded machine, a sanitized
+// build): the window is up before the first poll, so a run that ends on the
+// event loop's first pass has asked the instrument nothing and shown no box.
+void tst_MainWindowConnection::slowStartPollsOnceTheWindowIsUp()
+{
+    if (InstrumentSource::isConnected())
+        CommandChannel::disconnect();
+    m_maintenance.backupRequired = true;
+    ScriptedPromptAnswerer answerer;
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    QThread::msleep(400);
+    window->show();
+    QEventLoop firstPass;
+    QTimer::singleShot(0, &firstPass, &QEventLoop::quit);
+    firstPass.exec();
+    QVERIFY2(commands().isEmpty(), qPrintable(commands().join(QLatin1Char('\n'))));
+    QCOMPARE(m_maintenance.reminders, 0);
+    QVERIFY(answerer.prompts().isEmpty());
+
+    // The poll runs from then on.
+    QTRY_VERIFY(InstrumentSource::isConnected());
+    QCOMPARE(m_maintenance.reminders, 1);
 }
 
 void tst_MainWindowConnection::disconnectedView()

@@ -18,11 +18,6 @@ std::vector<double> linear(int start, int increment, int count)
     return v;
 }
 
-QVector<double> expected(const std::vector<double>& atNm)
-{
-    return QVector<double>(atNm.cbegin(), atNm.cend());
-}
-
 // The stored grid's expectation for samples of value wavelength / 1000
 // covering first..last nm (the ends extended by the nearest sample).
 QVector<double> storedFor(int first, int last)

@@ -181,9 +181,10 @@ void tst_DeviceViewRefresh::memorySummary()
     }
     QList<QRgb> legendColors;
     for (const QLabel* square : f.child<QWidget>("LegendWidget")->findChildren<QLabel*>()) {
-        if (square->isHidden() || !square->pixmap() || square->pixmap()->isNull())
+        const QPixmap pixmap = square->pixmap(Qt::ReturnByValue);
+        if (square->isHidden() || pixmap.isNull())
             continue;
-        const QImage image = square->pixmap()->toImage();
+        const QImage image = pixmap.toImage();
         legendColors << image.pixel(image.width() / 2, image.height() / 2);
     }
     std::sort(gaugeColors.begin(), gaugeColors.end());

@@ -473,7 +473,7 @@ void tst_JobTemplateControlForm::solidNamesShownWholeOrElided()
     QCOMPARE(tile->toolTip(), name);
     QLabel* shown = nullptr;
     for (QLabel* label : tile->findChildren<QLabel*>()) {
-        if (!label->text().isEmpty() && (!label->pixmap() || label->pixmap()->isNull()))
+        if (!label->text().isEmpty() && label->pixmap(Qt::ReturnByValue).isNull())
             shown = label;
     }
     QVERIFY(shown);

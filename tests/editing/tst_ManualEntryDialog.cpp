@@ -89,11 +89,6 @@ QComboBox* combo(QWidget* parent, const QString& name)
     return parent->findChild<QComboBox*>(name);
 }
 
-QDoubleSpinBox* spin(QWidget* parent, const QString& name)
-{
-    return parent->findChild<QDoubleSpinBox*>(name);
-}
-
 ColorLibraryColor::ColorDataToneValue toneValue(double value, EDensitySts status, const QString& formula)
 {
     ColorLibraryColor::ColorDataToneValue data;

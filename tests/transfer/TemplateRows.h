@@ -57,10 +57,17 @@ inline int addSpecification(int templateId, const QString& illum, int observer, 
                   {templateId, illum, observer, calibrationStandard});
 }
 
+// A patch row: its type, colour type and inks; the rest set by name where a test needs it.
 struct Patch
 {
-    int patchType = 2;
-    int colorType = 5;
+    Patch(int patchType = 2, int colorType = 5, const QString& inkOne = QString(), const QString& inkTwo = QString(),
+          const QString& inkThree = QString())
+        : patchType(patchType), colorType(colorType), inkOne(inkOne), inkTwo(inkTwo), inkThree(inkThree)
+    {
+    }
+
+    int patchType;
+    int colorType;
     QString inkOne;
     QString inkTwo;
     QString inkThree;
