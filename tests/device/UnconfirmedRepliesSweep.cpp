@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 using Fault = SweepFault;
@@ -509,10 +511,12 @@ void UnconfirmedRepliesSweep::checkRow()
     if (qEnvironmentVariableIsSet("UNCONFIRMED_SWEEP_SEQUENCES"))
         qInfo().noquote() << outcome.level << all;
     QVERIFY2(outcome.applied > 0, qPrintable(QLatin1String("The fault hit no command.\n") + shown));
-    // Each rule of the row hit a command: a second fault that hit nothing tests nothing.
-    QVERIFY2(outcome.applied >= injections.size(),
-             qPrintable(QStringLiteral("%1 rules hit %2 commands.\n").arg(injections.size()).arg(outcome.applied)
-                        + shown));
+    // Each rule of the row hit a command: a second fault that hit nothing
+    // tests nothing (unless the run, rightly, stops before its command).
+    const auto required = std::count_if(injections.cbegin(), injections.cend(),
+                                        [](const SweepInjection& injection) { return !injection.mayNotBeReached; });
+    QVERIFY2(outcome.applied >= required,
+             qPrintable(QStringLiteral("%1 rules hit %2 commands.\n").arg(required).arg(outcome.applied) + shown));
     QVERIFY2(!outcome.looped, qPrintable(shown));
     const Outcome& cleanRun = m_clean.at(path);
     const Stored& clean = cleanRun.after;
@@ -711,7 +715,7 @@ void UnconfirmedRepliesSweep::addWrittenBackRows(const Path& path, const QString
             for (const Fault then : {Fault::Refused, Fault::Unplugged}) {
                 add(nameOf(command) + QLatin1String(cut ? ", cut short once" : ", cut short every time")
                         + QLatin1String(", then its second write ") + faultName(then),
-                    SweepInjections{{pattern, Fault::CutShort, cut}, {write, then, 2}}, true);
+                    SweepInjections{{pattern, Fault::CutShort, cut}, {write, then, 2, QByteArray(), true}}, true);
             }
         }
     }

@@ -124,6 +124,9 @@ struct SweepInjection
     int occurrence = 0;
     // The reply of a NoMeasurement fault.
     QByteArray text;
+    // A later fault that a run which stops earlier, as it should, never
+    // reaches: only the faults before it must hit a command.
+    bool mayNotBeReached = false;
 };
 using SweepInjections = QVector<SweepInjection>;
 Q_DECLARE_METATYPE(SweepInjections)
