@@ -277,7 +277,8 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
 {
     const QString argument = profileArgument(name);
     const QString clearing = ClearProfile + argument;
-    const bool cleared = ReplyReader::ask(clearing).confirms();
+    const ReplyReader::Answer clear = ReplyReader::ask(clearing);
+    const bool cleared = clear.confirms();
     if (leftAsItWas) {
         // The instrument held a profile of the name: it is written over only
         // once it is gone. A refusal (or a reply that is no confirmation)
@@ -286,11 +287,14 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // A clear confirmed but not carried out leaves the profile listed:
         // a list that still shows it overrules the confirmation.
         // A list that leaves it out may be one of another moment: gone only
-        // once its selection is refused too.
+        // once the instrument also says so in its own words, refusing the
+        // clear (a profile it does not hold) or else its selection.
+        const DestructiveStep::SelectByName select = selectProfileByName(name);
         const InstrumentList::Presence presence =
             !isConnected() ? InstrumentList::Presence::NotKnown
-                           : DestructiveStep::presence(InstrumentList::Kind::UserProfile, name,
-                                                       selectProfileByName(name));
+                           : DestructiveStep::presence(InstrumentList::Kind::UserProfile, name, [&clear, &select] {
+                                 return clear.refusedInWords() ? clear : select();
+                             });
         if (presence == InstrumentList::Presence::Listed
             || (!cleared && presence != InstrumentList::Presence::NotListed)) {
             *failed = clearing;
@@ -589,18 +593,18 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
     QString failed;
-    if (replacing && !_ReadUserProfile(previous, name, &failed)) {
+    // The profile read is the one written back should the new one fail: read
+    // again, it must agree, so that a value cut short or of another moment is
+    // never written back.
+    UserProfile readAgain;
+    if (replacing && (!_ReadUserProfile(previous, name, &failed) || !_ReadUserProfile(readAgain, name, &failed))) {
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
                                  "answer to \"%2\"), so it was not replaced.")
                                   .arg(name, failed);
         emit progressReset();
         return false;
     }
-    // The profile read is the one written back should the new one fail: read
-    // again, it must agree, so that a value cut short or of another moment is
-    // never written back.
-    UserProfile readAgain;
-    if (replacing && (!_ReadUserProfile(readAgain, name, &failed) || !DestructiveStep::sameProfile(previous, readAgain))) {
+    if (replacing && !DestructiveStep::sameProfile(previous, readAgain)) {
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read, so it was not replaced.")
                                   .arg(name);
         emit progressReset();

@@ -274,10 +274,10 @@ private:
         QMap<QString, QString> held;
         const TransferSweep::State all = f.state();
         for (auto it = all.cbegin(); it != all.cend(); ++it) {
-            if (it.key().startsWith(QLatin1String("local:")) || it.key().startsWith(QLatin1String("instrument:libraries"))
-                || it.key().startsWith(QLatin1String("instrument:jobTemplates"))
-                || it.key().startsWith(QLatin1String("instrument:profiles")))
-                held.insert(it.key(), it.value());
+            for (const char* part : {"local:", "instrument:libraries", "instrument:jobTemplates", "instrument:profiles"}) {
+                if (it.key().startsWith(QLatin1String(part)))
+                    held.insert(it.key(), it.value());
+            }
         }
         return held;
     }
