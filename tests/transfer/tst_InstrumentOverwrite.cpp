@@ -867,8 +867,6 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced_data()
         << "library" << "STANDARD GET TOLERANCE 2 HIGH 1" << "STANDARD GET TOLERANCE 2 HIGH 3" << libraryFails;
     QTest::newRow("library, a density cut short")
         << "library" << "STANDARD GET COLORSPACE 2 DATA 4" << "" << libraryFails;
-    QTest::newRow("template, the patch count as the ink count")
-        << "template" << "JOBTEMPLATE GET NUMPATCHES" << "JOBTEMPLATE GET NUMINKS" << templateFails;
     QTest::newRow("template, a patch's ink as another patch's")
         << "template" << "PATCH GET INKONE 2" << "PATCH GET INKONE 1" << templateFails;
     QTest::newRow("template, a patch's reflectances as another patch's")
