@@ -4,7 +4,45 @@
 #include "ColorLibraryColor.h"
 #include "InstrumentSelection.h"
 #include "InstrumentSource.h"
+#include "ActiveFunctionsModel.h"
+#include "ColorLibraryArchive.h"
+#include "JobTemplate.h"
+#include "JobTemplateColor.h"
 #include "TransferFile.h"
+#include "UserProfile.h"
+
+namespace {
+
+// The patches of a template, each followed by its tints.
+void flatten(const QList<Ombrel::JobTemplateColor*>& patches, QList<const Ombrel::JobTemplateColor*>& all)
+{
+    for (const Ombrel::JobTemplateColor* patch : patches) {
+        all.append(patch);
+        flatten(patch->childPatches(), all);
+    }
+}
+
+bool samePatch(const Ombrel::Patch& a, const Ombrel::Patch& b)
+{
+    return a.patchType == b.patchType && a.patchColorType == b.patchColorType && a.name == b.name
+        && a.inkOne == b.inkOne && a.inkTwo == b.inkTwo && a.inkThree == b.inkThree
+        && a.percentageNominal == b.percentageNominal && a.percentage == b.percentage
+        && a.targetDotArea == b.targetDotArea && a.spectralWavelength == b.spectralWavelength
+        && a.spectralWavelengthManOvr == b.spectralWavelengthManOvr
+        && a.inkOneColorResponse == b.inkOneColorResponse && a.inkTwoColorResponse == b.inkTwoColorResponse
+        && a.guid == b.guid && a.isKolvane == b.isKolvane;
+}
+
+// The colour part of the patches (name, GUID, data, tolerances) as one archive.
+QByteArray colorParts(const QList<const Ombrel::JobTemplateColor*>& patches)
+{
+    Ombrel::ColorLibrary library;
+    for (const Ombrel::JobTemplateColor* patch : patches)
+        library.AddColor(new Ombrel::ColorLibraryColor(*patch));
+    return Ombrel::ColorLibraryArchive::write(library);
+}
+
+} // namespace
 
 DestructiveStep::Presence DestructiveStep::presence(InstrumentList::Kind kind, const QString& name,
                                                     const SelectByName& select)
@@ -36,9 +74,66 @@ DestructiveStep::Presence DestructiveStep::presence(const QStringList& listed, I
                                                                                            : Presence::NotKnown;
 }
 
+bool DestructiveStep::gone(InstrumentList::Kind kind, const QString& name, const SelectByName& select)
+{
+    if (select || !InstrumentSelection::selectCommand(kind).isEmpty())
+        return presence(kind, name, select) == Presence::NotListed;
+    return InstrumentList::presence(kind, name) == Presence::NotListed
+        && InstrumentList::presence(kind, name) == Presence::NotListed;
+}
+
 bool DestructiveStep::holdsWhole(InstrumentSource& source, const InstrumentReadBack::Sent& asRead)
 {
     return ReplyReader::isConnected() && InstrumentReadBack::difference(source, asRead).isEmpty();
+}
+
+bool DestructiveStep::sameProfile(const UserProfile& read, const UserProfile& readAgain)
+{
+    if (read.getName() != readAgain.getName() || read.getLoginPw() != readAgain.getLoginPw()
+        || read.getSecurityLevel() != readAgain.getSecurityLevel() || read.getHandPref() != readAgain.getHandPref()
+        || read.getBlueToothActive() != readAgain.getBlueToothActive()
+        || read.getBeeperVolume() != readAgain.getBeeperVolume() || read.getPowerMode() != readAgain.getPowerMode()
+        || read.getLanguage() != readAgain.getLanguage() || read.getAvatar() != readAgain.getAvatar()
+        || !(read.colorSettings == readAgain.colorSettings) || !(read.functionSettings == readAgain.functionSettings)
+        || read.tools.keys() != readAgain.tools.keys())
+        return false;
+    for (auto it = read.tools.cbegin(); it != read.tools.cend(); ++it) {
+        const Tool& tool = it.value();
+        const Tool& again = readAgain.tools.value(it.key());
+        if (tool.getId() != again.getId() || tool.getToolType() != again.getToolType()
+            || tool.getLabel() != again.getLabel() || tool.getColorSettingsMask() != again.getColorSettingsMask()
+            || tool.getFunctionSettingsMask() != again.getFunctionSettingsMask()
+            || tool.getFunctionSettingsEnableMask() != again.getFunctionSettingsEnableMask()
+            || !(tool.getColorSettings() == again.getColorSettings())
+            || !(tool.getFunctionSettings() == again.getFunctionSettings())
+            || !(tool.getActiveFunctions() == again.getActiveFunctions()))
+            return false;
+    }
+    return true;
+}
+
+bool DestructiveStep::sameTemplate(const Ombrel::JobTemplate& read, const Ombrel::JobTemplate& readAgain)
+{
+    const Ombrel::JobTemplateConfig& config = read.config();
+    const Ombrel::JobTemplateConfig& again = readAgain.config();
+    if (read.templateType() != readAgain.templateType() || read.isReadOnly() != readAgain.isReadOnly()
+        || config.IllumObs() != again.IllumObs() || config.ColorMeasCond() != again.ColorMeasCond()
+        || config.DensMeasCond() != again.DensMeasCond() || config.DensSts() != again.DensSts()
+        || config.WhiteBase() != again.WhiteBase() || config.TintPercentages() != again.TintPercentages()
+        || config.GrayBalPercentages() != again.GrayBalPercentages())
+        return false;
+    QList<const Ombrel::JobTemplateColor*> patches;
+    QList<const Ombrel::JobTemplateColor*> patchesAgain;
+    flatten(read.patches(), patches);
+    flatten(readAgain.patches(), patchesAgain);
+    if (patches.size() != patchesAgain.size())
+        return false;
+    for (int i = 0; i < patches.size(); ++i) {
+        if (patches.at(i)->objectType() != patchesAgain.at(i)->objectType()
+            || !samePatch(patches.at(i)->patch(), patchesAgain.at(i)->patch()))
+            return false;
+    }
+    return colorParts(patches) == colorParts(patchesAgain);
 }
 
 InstrumentReadBack::Sent DestructiveStep::library(const Ombrel::ColorLibrary& asRead)

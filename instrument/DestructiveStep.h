@@ -10,9 +10,11 @@
 #include <optional>
 
 class InstrumentSource;
+class UserProfile;
 
 namespace Ombrel {
 class ColorLibrary;
+class JobTemplate;
 } // namespace Ombrel
 
 // What the instrument is taken to hold before and after a step that destroys
@@ -30,7 +32,10 @@ class ColorLibrary;
 //   list that still names it tells nothing.
 // The old item itself is read before the step by reads that confirm its size
 // (the colour count by the position past it, see LibraryInstrumentReadAccessor)
-// and kept on the computer by the caller (InstrumentOverwrite).
+// and kept on the computer by the caller (InstrumentOverwrite). What is kept is
+// what is written back should the new item fail, so it is read again before the
+// step and must agree (holdsWhole against the item as read, or a second read):
+// a value read once cut short or of another moment is never written back.
 class DestructiveStep
 {
 public:
@@ -48,10 +53,22 @@ public:
     // The same with the kind's list read whole just before (`listed`).
     static Presence presence(const QStringList& listed, InstrumentList::Kind kind, const QString& name,
                              const SelectByName& select = nullptr);
+    // Whether an item the instrument was told to clear is gone: NotListed by
+    // presence() (the list leaves it out and its selection is refused). Jobs
+    // have no selection: two reads of their list must leave it out.
+    static bool gone(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr);
 
     // Whether the instrument holds `asRead` whole: every part the read-back
     // can ask for, item by item. False when it did not tell.
     static bool holdsWhole(InstrumentSource& source, const InstrumentReadBack::Sent& asRead);
+
+    // Whether two reads of a user profile agree: every setting of the profile
+    // and each tool by slot (type, label, settings and functions).
+    static bool sameProfile(const UserProfile& read, const UserProfile& readAgain);
+    // Whether two reads of a job template agree: its type, configuration and
+    // read-only mark, and each patch (its tints after it) with its
+    // description, colour data and tolerances.
+    static bool sameTemplate(const Ombrel::JobTemplate& read, const Ombrel::JobTemplate& readAgain);
 
     // What the read-back compares with for a colour library as it was read
     // from the instrument: its colours by name and GUID in order, their

@@ -41,11 +41,6 @@ constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 } // namespace
 
-bool InstrumentReadBack::gone(Kind kind, const QString& name)
-{
-    return InstrumentList::presence(kind, name) == InstrumentList::Presence::NotListed;
-}
-
 bool InstrumentReadBack::empty(Kind kind)
 {
     const std::optional<QStringList> list = InstrumentList::read(kind);

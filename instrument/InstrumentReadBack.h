@@ -25,7 +25,7 @@ class InstrumentSource;
 // profile's tools by slot, label, type and functions, and every setting of
 // the profile and of its tools that was sent: the volume, the icon, the
 // password, the ΔE parameters and the other colour and function settings). A
-// delete counts once the name is gone from the list. A library or template is
+// delete counts once the item is gone (DestructiveStep::gone). A library or template is
 // read back only once the instrument names it as its selection
 // (InstrumentSelection), so that another item's content is never taken for
 // it; a library still open (not finalised) is not listed, so a copy whose
@@ -95,8 +95,6 @@ public:
     // whether the instrument's list of the kind did not read: whether it holds
     // the item at all is then not known.
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
-    // Whether the instrument's list of the kind reads and no longer shows `name`.
-    static bool gone(Kind kind, const QString& name);
     // Whether the instrument's list of the kind reads and shows nothing.
     static bool empty(Kind kind);
 

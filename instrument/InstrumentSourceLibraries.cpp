@@ -244,8 +244,8 @@ bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
     const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
     QCoreApplication::processEvents();
-    // Gone only once the instrument no longer lists it.
-    return mayBeDone(ReplyReader::ask(command)) && InstrumentReadBack::gone(InstrumentReadBack::Kind::ColorLibrary, item.name);
+    // Gone only once the instrument no longer lists it and refuses to select it.
+    return mayBeDone(ReplyReader::ask(command)) && DestructiveStep::gone(InstrumentList::Kind::ColorLibrary, item.name);
 }
 
 bool InstrumentSource::deleteAllColorLibraries()
@@ -599,7 +599,7 @@ bool InstrumentSource::deleteJobTemplate(const QString& name)
         return false;
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
     return mayBeDone(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)))
-        && InstrumentReadBack::gone(InstrumentReadBack::Kind::JobTemplate, name);
+        && DestructiveStep::gone(InstrumentList::Kind::JobTemplate, name);
 }
 
 bool InstrumentSource::deleteAllJobLibraries()
@@ -759,7 +759,7 @@ bool InstrumentSource::deleteJob(const QString& name)
     if (name.isEmpty())
         return false;
     return mayBeDone(ReplyReader::ask(QStringLiteral("Collection Clear ") + clearArgument(name)))
-        && InstrumentReadBack::gone(InstrumentReadBack::Kind::Job, name);
+        && DestructiveStep::gone(InstrumentList::Kind::Job, name);
 }
 
 bool InstrumentSource::deleteAllJobs()

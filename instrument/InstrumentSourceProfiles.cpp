@@ -190,6 +190,13 @@ QString profileArgument(const QString& name)
     return escaped;
 }
 
+// The instrument's answer to the selection of the profile `name`: what tells,
+// beside a list that leaves it out, whether it holds the profile.
+DestructiveStep::SelectByName selectProfileByName(const QString& name)
+{
+    return [name] { return ReplyReader::ask(SelectProfile + profileArgument(name)); };
+}
+
 // The selection of the profile a write goes to. It counts unless refused:
 // what the write leaves is read back, and a read of the profile selects it
 // again, read only when confirmed (InstrumentSource::DidSelectUserProfileWithName).
@@ -292,7 +299,8 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
 {
     const QString argument = profileArgument(name);
     const QString clearing = ClearProfile + argument;
-    const bool cleared = ReplyReader::ask(clearing).confirms();
+    const ReplyReader::Answer clear = ReplyReader::ask(clearing);
+    const bool cleared = clear.confirms();
     if (leftAsItWas) {
         // The instrument held a profile of the name: it is written over only
         // once it is gone. A refusal (or a reply that is no confirmation)
@@ -300,9 +308,15 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // instrument, or without its list, whether it went is unknown.
         // A clear confirmed but not carried out leaves the profile listed:
         // a list that still shows it overrules the confirmation.
+        // A list that leaves it out may be one of another moment: gone only
+        // once the instrument also says so in its own words, refusing the
+        // clear (a profile it does not hold) or else its selection.
+        const DestructiveStep::SelectByName select = selectProfileByName(name);
         const InstrumentList::Presence presence =
             !isConnected() ? InstrumentList::Presence::NotKnown
-                           : InstrumentList::presence(InstrumentList::Kind::UserProfile, name);
+                           : DestructiveStep::presence(InstrumentList::Kind::UserProfile, name, [&clear, &select] {
+                                 return clear.refusedInWords() ? clear : select();
+                             });
         if (presence == InstrumentList::Presence::Listed
             || (!cleared && presence != InstrumentList::Presence::NotListed)) {
             *failed = clearing;
@@ -462,9 +476,9 @@ bool InstrumentSource::storeUserProfile(const QString& name)
 
 bool InstrumentSource::deleteUserProfile(const QString& name)
 {
-    // Gone only once the instrument no longer lists it.
+    // Gone only once the instrument no longer lists it and refuses to select it.
     return sent(ClearProfile + profileArgument(name))
-           && InstrumentReadBack::gone(InstrumentReadBack::Kind::UserProfile, name);
+           && DestructiveStep::gone(InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
 }
 
 bool InstrumentSource::deleteAllUserProfiles()
@@ -594,8 +608,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // profile is taken as absent (and its name cleared for the creation)
     // only once the instrument also refuses to select it.
     const DestructiveStep::Presence presence =
-        DestructiveStep::presence(names, InstrumentList::Kind::UserProfile, name,
-                                  [&name] { return ReplyReader::ask(SelectProfile + profileArgument(name)); });
+        DestructiveStep::presence(names, InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
     if (presence == DestructiveStep::Presence::NotKnown) {
         m_lastTransferError = isConnected()
                                   ? tr("The instrument did not show whether it holds a user profile %1, so the "
@@ -611,10 +624,20 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
     QString failed;
-    if (replacing && !_ReadUserProfile(previous, name, &failed)) {
+    // The profile read is the one written back should the new one fail: read
+    // again, it must agree, so that a value cut short or of another moment is
+    // never written back.
+    UserProfile readAgain;
+    if (replacing && (!_ReadUserProfile(previous, name, &failed) || !_ReadUserProfile(readAgain, name, &failed))) {
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
                                  "answer to \"%2\"), so it was not replaced.")
                                   .arg(name, failed);
+        emit progressReset();
+        return false;
+    }
+    if (replacing && !DestructiveStep::sameProfile(previous, readAgain)) {
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be read, so it was not replaced.")
+                                  .arg(name);
         emit progressReset();
         return false;
     }

@@ -140,6 +140,12 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                .arg(name, m_instrument.lastTransferError())
                                .trimmed());
     old.setName(name);
+    // The library read is the one written back should the new one fail: the
+    // instrument, read again, must hold it so, or a value cut short or of
+    // another moment would be written back.
+    const InstrumentReadBack::Sent oldAsRead = DestructiveStep::library(old);
+    if (!DestructiveStep::holdsWhole(m_instrument, oldAsRead))
+        return notReplaced(tr("The library %1 on the instrument could not be read, so it was not replaced.").arg(name));
 
     // The old library is staged in the overwrite's record, on disk, before it
     // is deleted, so that it is not only in memory should the program end
@@ -171,7 +177,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     if (!m_instrument.deleteColorLibrary(item)) {
         // Left as it was only when the instrument, read back, holds the old
         // library whole: a list that still names it may be one from before the clear.
-        if (DestructiveStep::holdsWhole(m_instrument, DestructiveStep::library(old))) {
+        if (DestructiveStep::holdsWhole(m_instrument, oldAsRead)) {
             return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
                                    .arg(name));
         }
@@ -235,6 +241,14 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
                                .arg(name, m_instrument.lastTransferError())
                                .trimmed());
     old.setName(name);
+    // The template read is the one written back should the new one fail:
+    // read again, it must agree, or a value cut short or of another moment
+    // would be written back.
+    Ombrel::JobTemplate readAgain;
+    readAgain.setName(name);
+    if (!m_instrument.DidGetJobTemplate(readAgain, name) || !DestructiveStep::sameTemplate(old, readAgain))
+        return notReplaced(tr("The job template %1 on the instrument could not be read, so it was not replaced.")
+                               .arg(name));
 
     // The old template is kept in the local database before anything is
     // touched: the transfer file that writes it back is made from there, and

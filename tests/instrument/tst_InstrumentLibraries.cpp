@@ -223,9 +223,10 @@ void tst_InstrumentLibraries::listsNamesThatDifferOnlyInCase()
 
     m_sim.ClearCommandLog();
     QVERIFY(source.deleteColorLibrary(items.at(2)));
-    // Deleted once the instrument no longer lists it.
+    // Deleted once the instrument no longer lists it and refuses to select it.
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Blue"),
-                                           QStringLiteral("Library Get Names"), QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("Library Get Names"), QStringLiteral("LIBRARY SELECT Blue"),
+                                           QStringLiteral("MENU GO HOME")}));
     QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("libraries")),
              (QStringList{QStringLiteral("Red One"), QStringLiteral("BLUE"), QStringLiteral("apple")}));
     QVERIFY(source.deleteColorLibrary(items.at(1)));
@@ -243,7 +244,8 @@ void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
     InstrumentSource source(nullptr);
     QVERIFY(source.deleteColorLibrary(GeneralListItem{QStringLiteral("Mine"), {}, GeneralListItem::E_ColorLibrary, true}));
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("Library Clear Mine"),
-                                           QStringLiteral("Library Get Names"), QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("Library Get Names"), QStringLiteral("LIBRARY SELECT Mine"),
+                                           QStringLiteral("MENU GO HOME")}));
     QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
 
     QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
@@ -1023,7 +1025,8 @@ void tst_InstrumentLibraries::jobTemplateDeletionReportsTheClear()
     InstrumentSource source(nullptr);
     QVERIFY(source.deleteJobTemplate(QStringLiteral("coated")));
     QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("MENU GO SYNC"), QStringLiteral("JOBTEMPLATE CLEAR coated"),
-                                           QStringLiteral("JOBTEMPLATE GET NAMES"), QStringLiteral("MENU GO HOME")}));
+                                           QStringLiteral("JOBTEMPLATE GET NAMES"), QStringLiteral("JOBTEMPLATE SELECT coated"),
+                                           QStringLiteral("MENU GO HOME")}));
     QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")), QStringList{QStringLiteral("Coated")});
 
     // The home screen answers; the clear did not.

@@ -259,8 +259,8 @@ void tst_InstrumentProfiles::namesThatReadAsNumbersOrAll()
     // Deleting the profile named "All" deletes that one only.
     m_sim.ClearCommandLog();
     QVERIFY(m_source->deleteUserProfile(QStringLiteral("All")));
-    // Deleted once the instrument no longer lists it.
-    QCOMPARE(log(), (QStringList{"UserProfile Clear \\u0041ll", "UserProfile List"}));
+    // Deleted once the instrument no longer lists it and refuses to select it.
+    QCOMPARE(log(), (QStringList{"UserProfile Clear \\u0041ll", "UserProfile List", "UserProfile Select \\u0041ll"}));
     QCOMPARE(profileNames(), (QStringList{"3", "Default", "Press Room"}));
     QVERIFY(m_source->deleteAllUserProfiles());
     QCOMPARE(profileNames(), QStringList());
@@ -1021,9 +1021,9 @@ void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
     const int copyLength = log().size();
     m_sim.ClearCommandLog();
     compareProfiles(readProfile(name), replacement);
-    // The copy lists the profiles, reads the one it replaces, then writes:
-    // the cable goes half-way through the writing.
-    const int readLength = log().size();
+    // The copy lists the profiles, reads the one it replaces twice (the
+    // reads must agree), then writes: the cable goes half-way through the writing.
+    const int readLength = 2 * log().size();
     QVERIFY(copyLength > 1 + readLength);
     m_sim.ClearCommandLog();
     m_sim.DisconnectAfter(1 + readLength + (copyLength - 1 - readLength) / 2);

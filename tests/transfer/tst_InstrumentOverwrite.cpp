@@ -6,6 +6,7 @@
 #include "OverwriteFingerprints.h"
 #include "TransferSweep.h"
 #include "InstrumentList.h"
+#include "InstrumentSelection.h"
 #include "ReplyReader.h"
 
 using namespace OverwriteFingerprints;
@@ -41,6 +42,10 @@ private slots:
     void everyJoinedSentenceEnds();
     void absenceTakesMoreThanTheList_data();
     void absenceTakesMoreThanTheList();
+    void oldItemReadOnceWronglyIsNotReplaced_data();
+    void oldItemReadOnceWronglyIsNotReplaced();
+    void clearNotCarriedOutIsNotTakenForGone_data();
+    void clearNotCarriedOutIsNotTakenForGone();
 
 private:
     using T = TransferSweep;
@@ -260,6 +265,54 @@ private:
             QFAIL(qPrintable(QLatin1String("lost: ") + told));
         }
         QVERIFY(InterruptedOverwrite::take().isEmpty());
+    }
+
+    // What both sides hold of their libraries, templates and profiles (the
+    // instrument's other parts, such as its selections, left out).
+    QMap<QString, QString> items()
+    {
+        QMap<QString, QString> held;
+        const TransferSweep::State all = f.state();
+        for (auto it = all.cbegin(); it != all.cend(); ++it) {
+            for (const char* part : {"local:", "instrument:libraries", "instrument:jobTemplates", "instrument:profiles"}) {
+                if (it.key().startsWith(QLatin1String(part)))
+                    held.insert(it.key(), it.value());
+            }
+        }
+        return held;
+    }
+    // The instrument's list of the kind as it stands, without `name`: a valid
+    // list of another moment.
+    QString listWithout(InstrumentList::Kind kind, const QString& name)
+    {
+        const ReplyReader::Answer list = ReplyReader::ask(InstrumentList::command(kind));
+        const QString escaped = Utilities::wcs2ucn(name);
+        QStringList entries;
+        if (kind == InstrumentList::Kind::UserProfile) {
+            for (const QString& line : list.text().split(QLatin1Char('\n'))) {
+                if (line != escaped && line != escaped + QLatin1Char('\r'))
+                    entries << line;
+            }
+            return entries.join(QLatin1Char('\n'));
+        }
+        entries = list.text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        entries.removeAll(escaped);
+        return entries.join(QLatin1Char(' '));
+    }
+    // How many of the commands `log` holds before the first that matches
+    // `pattern` match `counted`.
+    static int countBefore(const QStringList& log, const QString& counted, const QString& pattern)
+    {
+        const QRegularExpression first(pattern, QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression count(counted, QRegularExpression::CaseInsensitiveOption);
+        int n = 0;
+        for (const QString& line : log) {
+            if (first.match(line).hasMatch())
+                return n;
+            if (count.match(line).hasMatch())
+                ++n;
+        }
+        return -1;
     }
 
     TransferSweep f{QStringList()};
@@ -569,7 +622,7 @@ void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing_data()
             << QString::fromLatin1(kind) << 0 << "as before" << QString();
     }
     // The read that tells whether the clear was carried out.
-    QTest::newRow("library, the list after the clear as before it") << "library" << 1 << "as before" << QString();
+    QTest::newRow("library, the list after the clear as before it") << "library" << 2 << "as before" << QString();
     QTest::newRow("template, the list after the clear as before it") << "template" << 1 << "as before" << QString();
     QTest::newRow("profile, the list after the clear as before it") << "profile" << 2 << "as before" << QString();
     // A profile's first list without it: the write would take the name for a new one.
@@ -787,6 +840,154 @@ void tst_InstrumentOverwrite::absenceTakesMoreThanTheList()
     f.clearFaults();
     QCOMPARE(applied, rules);
     QCOMPARE(int(told), presence);
+}
+
+// The old item an overwrite reads is the one it writes back when the new item
+// fails. One reply of that read given wrongly as a valid value (another
+// colour's or patch's, a setting of another moment, a number cut short) and
+// the new item refused would have a changed old item written back and told
+// "written back": the instrument is asked again before anything is cleared,
+// the two reads do not agree, and the old item is not replaced: both sides
+// hold what they held.
+void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("command");  // its first occurrence is answered ...
+    QTest::addColumn<QString>("standIn");  // ... with this command's true reply ("" its own, cut short)
+    QTest::addColumn<QString>("newFails"); // the new item's command refused once
+
+    const QString libraryFails = QStringLiteral("^STANDARD STORE 1$");
+    const QString templateFails = QStringLiteral("^Start TransmitLibraries$");
+    const QString profileFails = QStringLiteral("^UserProfile Set New$");
+    QTest::newRow("library, a colour's reflectances as another colour's")
+        << "library" << "STANDARD GET REFL 2 M0" << "STANDARD GET REFL 1 M1" << libraryFails;
+    QTest::newRow("library, an L*a*b* value of another condition")
+        << "library" << "STANDARD GET COLORSPACE 2 DATA 1" << "STANDARD GET COLORSPACE 2 DATA 2" << libraryFails;
+    QTest::newRow("library, a tolerance's limit of another tolerance")
+        << "library" << "STANDARD GET TOLERANCE 2 HIGH 1" << "STANDARD GET TOLERANCE 2 HIGH 3" << libraryFails;
+    QTest::newRow("library, a density cut short")
+        << "library" << "STANDARD GET COLORSPACE 2 DATA 4" << "" << libraryFails;
+    QTest::newRow("template, a patch's ink as another patch's")
+        << "template" << "PATCH GET INKONE 2" << "PATCH GET INKONE 1" << templateFails;
+    QTest::newRow("template, a patch's reflectances as another patch's")
+        << "template" << "PATCH GET REFL 2 M0" << "PATCH GET REFL 1 M0" << templateFails;
+    QTest::newRow("profile, a setting as another setting's")
+        << "profile" << "PARAM GET Metamerism1" << "PARAM GET Metamerism2" << profileFails;
+    QTest::newRow("profile, a Yule-Nielsen factor cut short")
+        << "profile" << "PARAM GET YuleNielsenFactorCyan" << "" << profileFails;
+}
+
+void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, command);
+    QFETCH(QString, standIn);
+    QFETCH(QString, newFails);
+    QVERIFY(f.restart());
+    const QMap<QString, QString> before = items();
+    const QString name = kind == QLatin1String("library")    ? T::itemName(T::Action::Overwrite, T::Item::Library)
+                         : kind == QLatin1String("template") ? T::itemName(T::Action::Overwrite, T::Item::Template)
+                                                             : T::itemName(T::Action::Overwrite, T::Item::Profile);
+    // The commands address the item selected.
+    if (kind == QLatin1String("profile"))
+        QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Select ") + Utilities::wcs2ucn(name)).confirms());
+    else
+        QVERIFY(InstrumentSelection::select(listKind(kind), name));
+    const ReplyReader::Answer own = ReplyReader::ask(command);
+    QVERIFY(own.answered());
+    QString reply;
+    if (standIn.isEmpty()) {
+        reply = own.text().trimmed().left(own.text().trimmed().size() / 2);
+    } else {
+        const ReplyReader::Answer other = ReplyReader::ask(standIn);
+        QVERIFY(other.answered());
+        reply = other.text();
+    }
+    // The fault changes the reply.
+    QVERIFY2(reply.trimmed() != own.text().trimmed(), qPrintable(reply));
+    const QString faulted = QLatin1Char('^') + QRegularExpression::escape(command) + QLatin1Char('$');
+    QVERIFY(f.m_sim.FaultReply(faulted.toUtf8().constData(), standIn.isEmpty() ? 3 : 8, 1, 1,
+                               reply.toUtf8().constData()));
+    QVERIFY(f.m_sim.FaultReply(newFails.toUtf8().constData(), 7, 1, 0, ""));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    const InstrumentOverwrite::Outcome outcome = overwriteItem(overwrite, kind);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    // The read comes first: a fault applied is the read's.
+    QVERIFY(applied > 0);
+    const QString told = overwrite.message();
+    QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
+    QVERIFY2(!told.contains(QLatin1String("written back")) && !told.contains(QLatin1String("restored")),
+             qPrintable(told));
+    QVERIFY2(told.contains(QLatin1String("could not be read, so it was not replaced")), qPrintable(told));
+    QCOMPARE(items(), before);
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
+}
+
+// A clear answered as done and not carried out, and the list read after it a
+// valid one of another moment that leaves the item out: a delete is not told
+// done, and an overwrite does not write the new item over the old one: the
+// old item is left as it was, and so is everything else.
+void tst_InstrumentOverwrite::clearNotCarriedOutIsNotTakenForGone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("overwrite"); // else the delete
+    for (const char* kind : {"library", "template", "profile"}) {
+        QTest::newRow(qPrintable(QStringLiteral("%1 delete").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << false;
+        QTest::newRow(qPrintable(QStringLiteral("%1 overwrite").arg(QLatin1String(kind))))
+            << QString::fromLatin1(kind) << true;
+    }
+}
+
+void tst_InstrumentOverwrite::clearNotCarriedOutIsNotTakenForGone()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, overwrite);
+    const InstrumentList::Kind list = listKind(kind);
+    const QString name = kind == QLatin1String("library")    ? T::itemName(T::Action::Overwrite, T::Item::Library)
+                         : kind == QLatin1String("template") ? T::itemName(T::Action::Overwrite, T::Item::Template)
+                                                             : T::itemName(T::Action::Overwrite, T::Item::Profile);
+    const QString clear = QStringLiteral("^(Library Clear|JOBTEMPLATE CLEAR|UserProfile Clear) ");
+    const QString listed = QLatin1Char('^') + QRegularExpression::escape(InstrumentList::command(list))
+                           + QLatin1Char('$');
+    InstrumentOverwrite replacing(*f.m_instrument, f.m_local);
+    InstrumentOverwrite::Outcome outcome = InstrumentOverwrite::Outcome::Lost;
+    const auto run = [&] {
+        if (overwrite) {
+            outcome = overwriteItem(replacing, kind);
+            return outcome == InstrumentOverwrite::Outcome::Replaced;
+        }
+        if (kind == QLatin1String("library"))
+            return f.m_instrument->deleteColorLibrary(
+                GeneralListItem{name, QString(), GeneralListItem::E_ColorLibrary, false});
+        if (kind == QLatin1String("template"))
+            return f.m_instrument->deleteJobTemplate(name);
+        return f.m_instrument->deleteUserProfile(name);
+    };
+    // The lists a run without faults reads before its clear.
+    QVERIFY(f.restart());
+    f.m_sim.ClearCommandLog();
+    QVERIFY(run());
+    const int lists = countBefore(SimulatedInstrument::commands(f.m_sim), listed, clear);
+    QVERIFY(lists >= 0);
+
+    QVERIFY(f.restart());
+    const QMap<QString, QString> before = items();
+    const QString stale = listWithout(list, name);
+    QVERIFY(f.m_sim.FaultReply(clear.toUtf8().constData(), 8, 1, 0, "SUCCESS"));
+    QVERIFY(f.m_sim.FaultReply(listed.toUtf8().constData(), 8, lists + 1, 1, stale.toUtf8().constData()));
+    const bool done = run();
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QCOMPARE(applied, 2);
+    QVERIFY(!done);
+    QCOMPARE(items(), before);
+    if (overwrite) {
+        QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
+        QVERIFY2(replacing.message().contains(QLatin1String("could not be removed")), qPrintable(replacing.message()));
+        QVERIFY(InterruptedOverwrite::take().isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_InstrumentOverwrite)
