@@ -2159,6 +2159,14 @@ max reached</source>
         <source>The previous library %1 could not be written back to the instrument, nor stored in the local database; it is kept in the file %2, and the next start of the program puts it in the local database.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The library %1 on the instrument could not be read, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 on the instrument could not be read, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>
@@ -2251,10 +2259,6 @@ max reached</source>
     </message>
     <message>
         <source>The instrument did not start the operation: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument gave an unexpected answer and did not start the operation.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2410,10 +2414,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument&apos;s answer to the start of the operation was lost: it may have started, and was told to stop.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument did not select the library %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2435,6 +2435,66 @@ max reached</source>
     </message>
     <message>
         <source>The instrument does not hold the colours of %1 marked as cloud colours.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it confirmed the stop.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it refused the stop: the operation may still be running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it refused the stop (%1): the operation may still be running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its answer to the stop was lost: the operation may still be running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its answer to the stop did not read: the operation may still be running.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file shows no backup: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The part that was written was removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s answer to the start of the operation was lost: it may have started. It was told to stop, and %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave an unexpected answer to the start of the operation: it may have started. It was told to stop, and %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>It was told to stop, and %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile name &quot;%1&quot; is longer than %2 characters or holds a character the instrument does not take, so nothing of the user profile was written to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not show whether it holds a user profile %1, so the user profile %1 was not written to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be read, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not show whether the user profile %1 was removed, so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument: after &quot;UserProfile Set New&quot;, its list of user profiles did not show a new one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3245,6 +3305,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>the instrument reports colour %1 as selected, not %2.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the instrument holds a colour at position %1, past the count it reported.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -3454,27 +3518,39 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. The unfinished user profile %2 was removed from the instrument.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. The instrument may have made a user profile for it, but which one cannot be told, so none was removed. New on the instrument since then, and kept: %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. The user profile %2 on the instrument now holds what was not written to it, so it was kept.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The connection to the instrument was lost while the user profile %1 was written to it. What the instrument holds of it could not be read, so nothing was removed; it is looked at again at the next connection.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument&apos;s firmware version could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The copy of the library %1 to the instrument was interrupted when the program ended. The previous library %1 could not be stored in the local database; it is kept in the file &quot;%2&quot;, and the next start of the program puts it in the local database.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The program ended while the user profile %1 was written to the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was written to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The unfinished user profile %1 was removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument may have made a user profile for it, but which one cannot be told, so none was removed. New on the instrument since then, and kept: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument now holds what was not written to it, so it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>What the instrument holds of it could not be read, so nothing was removed; it is looked at again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The previous user profile %1 is kept in the local database as &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4210,6 +4286,22 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The instrument did not report whether its scan feature is activated: Lamp Characterization and UV Factor Characterization are not available until it does. It is asked again each time this page or its Maintenance tab is opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Backup not confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm the end of the backup, but the new backup file at %1 reads back whole: it may be a complete backup. The firmware version was not recorded with it, so the instrument will ask for a backup again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument did not confirm that it recorded the firmware version of the backup: it may ask for a backup again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument refused to record the firmware version of the backup: it will ask for a backup again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -478,8 +478,12 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         const QString raise = patternOf(command);
         raises << raise;
         const QString back = QStringLiteral("(?i)^Access Set Level User$");
+        // A stale reply that repeats the raise's own changes nothing.
+        const bool repeats = i < traced.size() && ((traced.at(i) - '0') & 2);
         for (Fault first : {Fault::CarriedOutLost, Fault::CarriedOutGarbled, Fault::CarriedOutRefused,
                             Fault::CarriedOutStale}) {
+            if (first == Fault::CarriedOutStale && repeats)
+                continue;
             for (Fault second : {Fault::Refused, Fault::Lost}) {
                 add(nameOf(command) + QLatin1String(", ") + faultName(first) + QLatin1String(", then its return ")
                         + faultName(second),

@@ -119,6 +119,17 @@ enum class SweepFault {
 // the nth of the run).
 struct SweepInjection
 {
+    SweepInjection() = default;
+    SweepInjection(const QString& pattern, SweepFault fault, int occurrence = 0, const QByteArray& text = QByteArray(),
+                   bool mayNotBeReached = false)
+        : pattern(pattern)
+        , fault(fault)
+        , occurrence(occurrence)
+        , text(text)
+        , mayNotBeReached(mayNotBeReached)
+    {
+    }
+
     QString pattern;
     SweepFault fault = SweepFault::Garbled;
     int occurrence = 0;

@@ -1374,8 +1374,10 @@ void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime()
     UserProfile copy = profile;
     QString name = QStringLiteral("Copy");
     QVERIFY(!m_source->DidSetUserProfile(copy, name));
-    // Each fault changed a reply.
-    QVERIFY(m_sim.ReplyFaultsApplied() > (staleLists ? 1 : 0));
+    // Each fault changed a reply (a list read before "Set New" is the true
+    // one: its stale answer changes nothing there).
+    const int faulted = (staleLists ? 1 : 0) + (setNew == QLatin1String("answered") ? 0 : 1);
+    QVERIFY(m_sim.ReplyFaultsApplied() >= faulted);
     m_sim.ClearReplyFaults();
     const QString text = m_source->lastTransferError();
     QVERIFY2(!text.contains(QLatin1String("not accepted")), qPrintable(text));

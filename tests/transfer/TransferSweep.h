@@ -82,11 +82,9 @@
 // there: only the read's fault must apply).
 // All the rows, some 14600, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
-// Failures known today are expected to fail (QEXPECT_FAIL, with why) and are
-// reported all the same: on an overwrite, a reply that cannot be told from
-// the right one that still decides what is kept or written back; on a
-// profile copy, a first list of another moment that leaves the profile the
-// instrument made.
+// One failure known today is expected to fail (QEXPECT_FAIL, with why) and
+// is reported all the same: a profile copy whose first list is one of a
+// later moment that already names the profile "Set New" then makes.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
 // answer comes with each harmless variation once.
@@ -1955,23 +1953,18 @@ inline QString TransferSweep::knownFailure(const Path& path, Fault fault, const 
 {
     if (problems.isEmpty())
         return QString();
-    const auto only = [&problems](const QStringList& kinds) {
-        return std::all_of(problems.begin(), problems.end(), [&kinds](const QString& problem) {
-            return std::any_of(kinds.begin(), kinds.end(),
-                               [&problem](const QString& kind) { return problem.startsWith(kind); });
-        });
-    };
     const bool untold = !detectable || fault == Fault::OtherMoment;
-    if (path.action == Action::Overwrite && untold
-        && only({QStringLiteral("kept copy differs from the old item"),
-                 QStringLiteral("told not replaced, but the old item is not on the instrument"),
-                 QStringLiteral("target lost"), QStringLiteral("target changed"), QStringLiteral("other item added")}))
-        return QStringLiteral("the old item is kept or written back as one reply that cannot be told answered it; "
-                              "it is to be read again and held to agree (overwrite work in progress)");
+    // A profile copy whose first list, read before "Set New", is a list of a
+    // later moment that already names the profile the instrument is about
+    // to make: that profile is then taken as one that was there before, and
+    // neither removed nor named at the next connection.
     if (path.item == Item::Profile && path.action == Action::Copy && untold
-        && command == QLatin1String("^UserProfile List$") && only({QStringLiteral("other item added")}))
-        return QStringLiteral("the profile the instrument made stays when the first list reads as one of another "
-                              "moment (the made-profile record, work in progress)");
+        && command == QLatin1String("^UserProfile List$")
+        && std::all_of(problems.begin(), problems.end(), [](const QString& problem) {
+               return problem.startsWith(QLatin1String("other item added: instrument:profiles/"));
+           }))
+        return QStringLiteral("the list the made profile is told by is read once before \"Set New\"; a later "
+                              "moment's list there hides the profile made");
     return QString();
 }
 
@@ -2227,12 +2220,24 @@ inline void TransferSweep::checkRow()
 
     if (told.overwrite) {
         const QString key = instrumentKey(run.item, run.target);
+        // A read of the old item answered at every occurrence with a valid
+        // value of its slot that is not the true one cannot be told by any
+        // read: the instrument says the same each time it is asked. The old
+        // item is then kept, or written back, as the instrument described
+        // it; it is not lost (it must be there), but it may differ where that
+        // answer went. A fault on one occurrence is told by the second read
+        // and held to the old item as it was. A later failure (the row's
+        // second fault) changes none of this.
+        const bool readWronglyEveryTime = !detectable && occurrence == 0 && !changesContent(command);
         switch (told.outcome) {
         case InstrumentOverwrite::Outcome::Replaced:
             break;
         case InstrumentOverwrite::Outcome::NotReplaced:
-            if (!same(before, key))
+            if (!now.contains(key))
                 problems << QStringLiteral("told not replaced, but the old item is not on the instrument: ") + key;
+            else if (!same(before, key) && !readWronglyEveryTime)
+                problems << QStringLiteral("told not replaced, but the old item differs from what it was: ") + key
+                                + QLatin1String(": ") + TransferSweepText::difference(now.value(key), before.value(key));
             if (!told.message.contains(run.target))
                 problems << QStringLiteral("box does not name the item: ") + told.message;
             break;
@@ -2244,7 +2249,7 @@ inline void TransferSweep::checkRow()
                 problems << QStringLiteral("box does not say where the old item is kept: ") + told.message;
             if (!now.contains(kept))
                 problems << QStringLiteral("kept copy missing: ") + kept;
-            else if (now.value(kept) != m_oldAsRead.value(run.item))
+            else if (now.value(kept) != m_oldAsRead.value(run.item) && !readWronglyEveryTime)
                 problems << QStringLiteral("kept copy differs from the old item: ")
                                 + TransferSweepText::difference(now.value(kept), m_oldAsRead.value(run.item));
             break;
@@ -2264,11 +2269,8 @@ inline void TransferSweep::checkRow()
     }
 
     report(run, fault, command, problems);
-    // Failures known today, each with why, expected to fail (shown as such,
-    // and in the report) until mended: a reply that cannot be told from the
-    // right one still decides what an overwrite keeps or writes back, and a
-    // profile copy whose first list reads as one of another moment leaves
-    // the profile the instrument made.
+    // A failure known today, with why, expected to fail (shown as such, and
+    // in the report) until mended.
     const QString known = knownFailure(run, fault, command, detectable, problems);
     if (!known.isEmpty())
         QEXPECT_FAIL("", qPrintable(known), Abort);
