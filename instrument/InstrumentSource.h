@@ -161,6 +161,10 @@ public:
     // The instrument's user profiles, sorted (the slots refilled); nothing
     // when its list did not read.
     std::optional<QStringList> readUserProfileNames();
+    // The same, read twice: nothing unless both reads agree. The profile
+    // "Set New" makes is told (here and at the next connection) by the one
+    // name not among these, so a list of another moment may not stand for it.
+    std::optional<QStringList> confirmedUserProfileNames();
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);

@@ -285,7 +285,7 @@ bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profi
     }
     // The profile the instrument makes is told by the one name it did not
     // hold before: without the list nothing is made.
-    const std::optional<QStringList> listedBefore = readUserProfileNames();
+    const std::optional<QStringList> listedBefore = confirmedUserProfileNames();
     if (!listedBefore)
         return false;
     QString failed;
@@ -502,6 +502,19 @@ void InstrumentSource::GetUserProfileNames(QStringList& names)
     names = listed.value_or(QStringList());
 }
 
+std::optional<QStringList> InstrumentSource::confirmedUserProfileNames()
+{
+    const std::optional<QStringList> first = readUserProfileNames();
+    if (!first)
+        return std::nullopt;
+    const std::optional<QStringList> second = readUserProfileNames();
+    if (!second || *second != *first) {
+        qCDebug(lcInstrument).noquote() << "UserProfile List: two reads in a row differ";
+        return std::nullopt;
+    }
+    return second;
+}
+
 std::optional<QStringList> InstrumentSource::readUserProfileNames()
 {
     m_profileSlots.clear();
@@ -590,7 +603,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
     // Without its list, whether there is one is not known: nothing is written.
-    const std::optional<QStringList> listed = readUserProfileNames();
+    const std::optional<QStringList> listed = confirmedUserProfileNames();
     if (!listed) {
         m_lastTransferError = isConnected()
                                   ? tr("The instrument's list of user profiles could not be read, so the user "

@@ -314,7 +314,7 @@ void tst_InstrumentProfiles::creationSequence()
     // recorded as the only one ever removed as the program's own, and
     // selected by that name before it is named; the name counts once the
     // list shows it (a confirmation of a name not given would leave "User 3").
-    QCOMPARE(sent.mid(0, 8), (QStringList{"UserProfile List", "UserProfile Clear Night\\u0020Shift",
+    QCOMPARE(sent.mid(0, 9), (QStringList{"UserProfile List", "UserProfile List", "UserProfile Clear Night\\u0020Shift",
                                           "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
                                           "UserProfile Set Name Night\\u0020Shift", "UserProfile List",
                                           "PARAM GET Model"}));
@@ -333,7 +333,7 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
     QVariant id(QStringLiteral("Late"));
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
     // The names are listed again: a profile the instrument made after all would be the new one.
-    QCOMPARE(log(), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New",
+    QCOMPARE(log(), (QStringList{"UserProfile List", "UserProfile List", "UserProfile Clear Late", "UserProfile Set New",
                                  "UserProfile List"}));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
 
@@ -343,7 +343,8 @@ void tst_InstrumentProfiles::creationStopsWithoutANewProfile()
     m_sim.AnswerCommands("^UserProfile Set New$", "\x7f?\x01 zz");
     QVERIFY(!m_source->DidCreateUserProfile(id, profile));
     m_sim.AnswerCommands(nullptr, nullptr);
-    QCOMPARE(log().mid(0, 3), (QStringList{"UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
+    QCOMPARE(log().mid(0, 4),
+             (QStringList{"UserProfile List", "UserProfile List", "UserProfile Clear Late", "UserProfile Set New"}));
     QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile Set Name"))).isEmpty());
     // Without a list that reads, which profile is new cannot be told: nothing is made.
     m_sim.ClearCommandLog();

@@ -82,9 +82,6 @@
 // there: only the read's fault must apply).
 // All the rows, some 14600, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
-// One failure known today is expected to fail (QEXPECT_FAIL, with why) and
-// is reported all the same: a profile copy whose first list is one of a
-// later moment that already names the profile "Set New" then makes.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
 // answer comes with each harmless variation once.
@@ -446,8 +443,6 @@ private:
     // Where the current row's faults are, as the report names it.
     static QString rowWhere(Fault fault, const QString& command);
     // Why a row's problems are a failure known today (empty when not).
-    static QString knownFailure(const Path& path, Fault fault, const QString& command, bool detectable,
-                                const QStringList& problems);
 
     QStringList m_names;
     int m_share = 0;
@@ -1948,26 +1943,6 @@ inline QString TransferSweep::rowWhere(Fault fault, const QString& command)
     return where;
 }
 
-inline QString TransferSweep::knownFailure(const Path& path, Fault fault, const QString& command, bool detectable,
-                                           const QStringList& problems)
-{
-    if (problems.isEmpty())
-        return QString();
-    const bool untold = !detectable || fault == Fault::OtherMoment;
-    // A profile copy whose first list, read before "Set New", is a list of a
-    // later moment that already names the profile the instrument is about
-    // to make: that profile is then taken as one that was there before, and
-    // neither removed nor named at the next connection.
-    if (path.item == Item::Profile && path.action == Action::Copy && untold
-        && command == QLatin1String("^UserProfile List$")
-        && std::all_of(problems.begin(), problems.end(), [](const QString& problem) {
-               return problem.startsWith(QLatin1String("other item added: instrument:profiles/"));
-           }))
-        return QStringLiteral("the list the made profile is told by is read once before \"Set New\"; a later "
-                              "moment's list there hides the profile made");
-    return QString();
-}
-
 inline void TransferSweep::report(const Path& path, Fault fault, const QString& command, const QStringList& problems)
 {
     if (m_reportFile.isEmpty() || problems.isEmpty())
@@ -2269,11 +2244,6 @@ inline void TransferSweep::checkRow()
     }
 
     report(run, fault, command, problems);
-    // A failure known today, with why, expected to fail (shown as such, and
-    // in the report) until mended.
-    const QString known = knownFailure(run, fault, command, detectable, problems);
-    if (!known.isEmpty())
-        QEXPECT_FAIL("", qPrintable(known), Abort);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 

@@ -611,7 +611,7 @@ void tst_InstrumentOverwrite::oldLibraryStaysStagedWhenTheDatabaseRefusesIt()
 void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("occurrence"); // of the list command: 0 every one
+    QTest::addColumn<int>("occurrence"); // of the list command: 0 every one, -n each of the first n
     // The old profile's line of the list: "as before" (the list as before the
     // clear), else the line that stands in its place ("" none).
     QTest::addColumn<QString>("inPlace");
@@ -624,11 +624,12 @@ void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing_data()
     // The read that tells whether the clear was carried out.
     QTest::newRow("library, the list after the clear as before it") << "library" << 2 << "as before" << QString();
     QTest::newRow("template, the list after the clear as before it") << "template" << 1 << "as before" << QString();
-    QTest::newRow("profile, the list after the clear as before it") << "profile" << 2 << "as before" << QString();
+    // A profile's list is read twice before anything is written.
+    QTest::newRow("profile, the list after the clear as before it") << "profile" << 3 << "as before" << QString();
     // A profile's first list without it: the write would take the name for a new one.
     QTest::newRow("profile, the first list without it") << "profile" << 1 << "" << QString();
-    QTest::newRow("profile, the first list without it, unplugged after the new one is made")
-        << "profile" << 1 << "" << "^UserProfile Set Name ";
+    QTest::newRow("profile, the first two lists without it, unplugged after the new one is made")
+        << "profile" << -2 << "" << "^UserProfile Set Name ";
     QTest::newRow("profile, every list without it") << "profile" << 0 << "" << QString();
     // A lone surrogate is no character: the list does not read, or hides nothing.
     QTest::newRow("profile, the first list with a lone surrogate in its place") << "profile" << 1 << "\\uD800"
@@ -683,8 +684,10 @@ void tst_InstrumentOverwrite::listOfAnotherMomentLosesNothing()
         QVERIFY(!read || !read->contains(T::itemName(T::Action::Overwrite, T::Item::Profile)));
     }
     f.m_sim.ClearCommandLog();
-    QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, occurrence, 1,
-                               stale.toUtf8().constData()));
+    for (int n = occurrence < 0 ? 1 : occurrence; n <= (occurrence < 0 ? -occurrence : occurrence); ++n) {
+        QVERIFY(f.m_sim.FaultReply(qPrintable(QLatin1Char('^') + command + QLatin1Char('$')), 8, n, 1,
+                                   stale.toUtf8().constData()));
+    }
     if (!unplug.isEmpty())
         QVERIFY(f.m_sim.FaultReply(unplug.toUtf8().constData(), 9, 1, 0, ""));
     InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
