@@ -603,18 +603,21 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // The instrument cannot rename a profile, so one of the same name is
     // replaced: it is read first, to be written back should the copy fail.
     // Without its list, whether there is one is not known: nothing is written.
-    const std::optional<QStringList> listed = confirmedUserProfileNames();
-    if (!listed) {
-        m_lastTransferError = isConnected()
-                                  ? tr("The instrument's list of user profiles could not be read, so the user "
-                                       "profile %1 was not written to it.")
-                                        .arg(name)
-                                  : tr("The connection to the instrument was lost while the user profile %1 was "
-                                       "written to it.")
-                                            .arg(name)
-                                        + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+    // Nothing was written: why, or that the instrument went.
+    const auto notWritten = [this, &name](const QString& whileConnected) {
+        m_lastTransferError = isConnected() ? whileConnected
+                                            : tr("The connection to the instrument was lost while the user profile "
+                                                 "%1 was written to it.")
+                                                      .arg(name)
+                                                  + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
         emit progressReset();
         return false;
+    };
+    const std::optional<QStringList> listed = confirmedUserProfileNames();
+    if (!listed) {
+        return notWritten(tr("The instrument's list of user profiles could not be read, so the user profile %1 "
+                             "was not written to it.")
+                              .arg(name));
     }
     const QStringList names = *listed;
     // A list that leaves the profile out may be one of another moment: the
@@ -623,16 +626,9 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const DestructiveStep::Presence presence =
         DestructiveStep::presence(names, InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
     if (presence == DestructiveStep::Presence::NotKnown) {
-        m_lastTransferError = isConnected()
-                                  ? tr("The instrument did not show whether it holds a user profile %1, so the "
-                                       "user profile %1 was not written to it.")
-                                        .arg(name)
-                                  : tr("The connection to the instrument was lost while the user profile %1 was "
-                                       "written to it.")
-                                            .arg(name)
-                                        + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
-        emit progressReset();
-        return false;
+        return notWritten(tr("The instrument did not show whether it holds a user profile %1, so the user profile "
+                             "%1 was not written to it.")
+                              .arg(name));
     }
     const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
