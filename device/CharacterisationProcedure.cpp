@@ -300,9 +300,8 @@ std::optional<double> CharacterisationProcedure::readUvFactor(const QString& com
 {
     // "nan", "inf", an overflowing "1e400", a negative or a huge number, or a
     // garbled answer is no factor: nothing can be matched or computed with it.
-    const std::optional<double> factor =
-        askService(command).number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    if (!factor || !MeasurementRange::isUvFactor(*factor)) {
+    const std::optional<double> factor = askService(command).number(0.0, MeasurementRange::HighestUvFactor);
+    if (!factor) {
         qCWarning(lcDevice).noquote() << "No UV factor for" << command;
         return std::nullopt;
     }

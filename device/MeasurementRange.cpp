@@ -9,8 +9,3 @@ bool MeasurementRange::isReadOut(const QVector<double>& values)
     }
     return true;
 }
-
-bool MeasurementRange::isUvFactor(double value)
-{
-    return value >= 0.0 && value <= HighestUvFactor;
-}

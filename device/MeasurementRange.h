@@ -8,7 +8,7 @@
 // gives). A read-out value, a detector count or a reflectance in percent, is
 // not negative and at most HighestReadOut, the count range of the detector;
 // a UV factor, the share of the UV light in a white's read-out, is not
-// negative and at most HighestUvFactor. Anything else fails the step that
+// negative and at most HighestUvFactor (the bounds its reader is given). Anything else fails the step that
 // read it, and nothing is computed from it.
 class MeasurementRange
 {
@@ -18,6 +18,4 @@ public:
 
     // Whether every value is a read-out value.
     static bool isReadOut(const QVector<double>& values);
-    // Whether a number is a UV factor.
-    static bool isUvFactor(double value);
 };
