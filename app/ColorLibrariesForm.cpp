@@ -275,7 +275,24 @@ bool ColorLibrariesForm::_ImportLibraryFile(const QString& path, QString* wanted
     renameRepeatedColors(library);
     if (wanted)
         *wanted = name;
-    const bool done = storeLibrary(library, name);
+    bool done = false;
+    if (qobject_cast<InstrumentSource*>(m_source)) {
+        // On the instrument a file's library of a name it holds replaces that
+        // library only as a dropped one does: asked first, and the old one
+        // never lost.
+        const Placement placed = placeLibrary(
+            name, [&](QString& target) { return storeLibrary(library, target); },
+            [&](QString& target) {
+                return overwriteOnInstrument(
+                    [&](InstrumentOverwrite& overwrite) { return overwrite.replaceColorLibrary(library, target); });
+            });
+        done = placed == Placement::Copied;
+        if (placed == Placement::Failed)
+            tellFailedCopy(nullptr);
+        m_importTold = !done;
+    } else {
+        done = storeLibrary(library, name);
+    }
     if (stored)
         *stored = name;
     return done;

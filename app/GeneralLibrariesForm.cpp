@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QUrl>
 
+#include <utility>
+
 namespace {
 
 // Rows measured when the columns are fitted to their contents: the first
@@ -70,6 +72,7 @@ void GeneralLibrariesForm::Initialize(DataSourceInterface* source, bool showButt
         connect(m_table, &QTableView::doubleClicked, this, &GeneralLibrariesForm::_TableDoubleClicked,
                 Qt::UniqueConnection);
     m_source = source;
+    followKeptItems(source);
     if (qobject_cast<InstrumentSource*>(source)) {
         for (QWidget* button : {static_cast<QWidget*>(ui->duplicateButton), static_cast<QWidget*>(ui->plusButton),
                                 static_cast<QWidget*>(ui->editDetailButton), static_cast<QWidget*>(ui->minusDetailButton),
@@ -173,58 +176,88 @@ bool GeneralLibrariesForm::dropEach(const QMap<QString, GeneralListItem::EListIt
             Prompt::warning(this, tr("Warning"), message);
             continue;
         }
-        bool copied = false;
-        const DataSourceInterface::Presence presence = _libraryPresence(name);
-        if (presence == DataSourceInterface::Presence::NotKnown) {
-            // Whether the copy would replace an item is not known: nothing is
-            // copied, and nothing is asked on the strength of a list not read.
-            Prompt::critical(this, tr("Error"),
-                             tr("The list of the %1 could not be read, so %2 was not copied. Check the connection "
-                                "and try again.")
-                                 .arg(m_source->SourceName(), name));
-            return stale;
-        }
-        if (presence == DataSourceInterface::Presence::Listed) {
-            if (!confirmOverlay(this, name, m_source->SourceName()))
-                continue;
-            WaitCursor wait;
-            const Overlay overlay = _overlayLibraryFromDataSource(name, source, type);
-            if (overlay == Overlay::NotDeleted || overlay == Overlay::Reported) {
-                stale = true;
-                continue;
-            }
-            // A cancelled overwrite may have left the old library elsewhere.
-            if (overlay == Overlay::Cancelled)
-                return true;
-            copied = overlay == Overlay::Copied;
-        } else {
-            WaitCursor wait;
-            copied = _copyLibraryFromDataSource(name, source, type);
-        }
-        if (copied) {
+        const Placement placed = placeLibrary(
+            name, [&](QString& target) { return _copyLibraryFromDataSource(target, source, type); },
+            [&](QString& target) { return _overlayLibraryFromDataSource(target, source, type); });
+        switch (placed) {
+        case Placement::Copied:
             emit ItemAdded();
             added = name;
             stale = false;
-            continue;
+            break;
+        case Placement::Skipped:
+            break;
+        case Placement::NotKnown:
+            return stale;
+        case Placement::Reported:
+            stale = true;
+            break;
+        // A cancelled overwrite may have left the old library elsewhere.
+        case Placement::Cancelled:
+            return true;
+        case Placement::Failed:
+            stale = true;
+            if (!tellFailedCopy(source))
+                return stale;
+            break;
         }
-        stale = true;
-        // A copy the operator cancelled on the instrument is no failure, and
-        // ends the drop. A failure says why: the writing side's reason first,
-        // then the reading side's.
-        QString reason;
-        for (DataSourceInterface* side : {m_source, source}) {
-            if (const auto* instrument = qobject_cast<InstrumentSource*>(side)) {
-                if (instrument->lastTransferCancelled())
-                    return stale;
-                if (reason.isEmpty())
-                    reason = instrument->lastTransferError();
-            }
-        }
-        Prompt::message(QMessageBox::Critical, this, tr("Error"),
-                        tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()),
-                        reason);
     }
     return stale;
+}
+
+GeneralLibrariesForm::Placement GeneralLibrariesForm::placeLibrary(QString& name,
+                                                                   const std::function<bool(QString&)>& copy,
+                                                                   const std::function<Overlay(QString&)>& overlay)
+{
+    const DataSourceInterface::Presence presence = _libraryPresence(name);
+    if (presence == DataSourceInterface::Presence::NotKnown) {
+        // Whether the copy would replace an item is not known: nothing is
+        // copied, and nothing is asked on the strength of a list not read.
+        Prompt::critical(this, tr("Error"),
+                         tr("The list of the %1 could not be read, so %2 was not copied. Check the connection "
+                            "and try again.")
+                             .arg(m_source->SourceName(), name));
+        return Placement::NotKnown;
+    }
+    if (presence == DataSourceInterface::Presence::NotListed) {
+        WaitCursor wait;
+        return copy(name) ? Placement::Copied : Placement::Failed;
+    }
+    if (!confirmOverlay(this, name, m_source->SourceName()))
+        return Placement::Skipped;
+    WaitCursor wait;
+    switch (overlay(name)) {
+    case Overlay::Copied:
+        return Placement::Copied;
+    case Overlay::Cancelled:
+        return Placement::Cancelled;
+    case Overlay::NotDeleted:
+    case Overlay::Reported:
+        return Placement::Reported;
+    case Overlay::Failed:
+        break;
+    }
+    return Placement::Failed;
+}
+
+bool GeneralLibrariesForm::tellFailedCopy(DataSourceInterface* source)
+{
+    // A copy the operator cancelled on the instrument is no failure, and
+    // ends the drop. A failure says why: the writing side's reason first,
+    // then the reading side's.
+    QString reason;
+    for (DataSourceInterface* side : {m_source, source}) {
+        if (const auto* instrument = qobject_cast<InstrumentSource*>(side)) {
+            if (instrument->lastTransferCancelled())
+                return false;
+            if (reason.isEmpty())
+                reason = instrument->lastTransferError();
+        }
+    }
+    Prompt::message(QMessageBox::Critical, this, tr("Error"),
+                    tr("%1 does not meet the requirements for %2").arg(ItemTypeDisplayName(), m_source->SourceName()),
+                    reason);
+    return true;
 }
 
 GeneralLibrariesForm::Overlay GeneralLibrariesForm::_overlayLibraryFromDataSource(QString& name,
@@ -408,8 +441,9 @@ bool GeneralLibrariesForm::importItem(const QString& path)
     const QString name = QFileInfo(path).completeBaseName();
     QString wanted;
     QString stored;
+    m_importTold = false;
     const bool imported = _ImportLibraryFile(path, &wanted, &stored);
-    if (!imported)
+    if (!imported && !std::exchange(m_importTold, false))
         Prompt::information(nullptr, QString(), tr("Invalid File. Import of %1 Cancelled").arg(name));
     // Reloaded either way: a failed import may have stored part of the file.
     emit ItemAdded();

@@ -132,6 +132,29 @@ protected:
     // instrument or there is no local database.
     Overlay overwriteOnInstrument(const std::function<InstrumentOverwrite::Outcome(InstrumentOverwrite&)>& replace);
 
+    // How a library came to this page's side under a name (placeLibrary).
+    enum class Placement {
+        Copied,    // the side holds it
+        Skipped,   // the operator kept the side's library of the name
+        NotKnown,  // the side's list did not read: nothing was copied, and a box said so
+        Reported,  // it failed and its own box said why and where the old library is
+        Failed,    // it failed, not yet told (tellFailedCopy)
+        Cancelled, // the operator stopped the copy
+    };
+    // The one way a library reaches this page's side under `name`, dragged or
+    // from a file: where the side holds a library of the name (asked of it
+    // now), the overlay question and then `overlay`; a side that cannot tell
+    // gets nothing; else `copy`.
+    Placement placeLibrary(QString& name, const std::function<bool(QString&)>& copy,
+                           const std::function<Overlay(QString&)>& overlay);
+    // The box of a failed copy from `source` (null: a file), the writing
+    // side's reason first; false, and no box, when the operator cancelled it
+    // on the instrument.
+    bool tellFailedCopy(DataSourceInterface* source);
+    // Set by _ImportLibraryFile when the import's end was already told (a
+    // box, or the operator's answer): no "Invalid File" box follows.
+    bool m_importTold = false;
+
 private:
     // Copies each dropped library in turn (dropLibraries); `added` receives
     // the name the last copied one was stored under. True when a copy that

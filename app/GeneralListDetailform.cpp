@@ -1,5 +1,7 @@
 #include "GeneralListDetailform.h"
 
+#include "DBSource.h"
+#include "DataAccessor.h"
 #include "ExportFileName.h"
 #include "FormListWidget.h"
 #include "GeneralListDetailJobDelegate.h"
@@ -205,6 +207,13 @@ void GeneralListDetailform::showHeldItems()
     showRows(items);
     if (!currentName.isEmpty())
         selectAddedItem(currentName);
+}
+
+void GeneralListDetailform::followKeptItems(DataSourceInterface* source)
+{
+    if (qobject_cast<DBSource*>(source))
+        connect(DataAccessor::Instance(), &DataAccessor::itemKeptFromInstrument, this,
+                &GeneralListDetailform::showHeldItems, Qt::UniqueConnection);
 }
 
 void GeneralListDetailform::showRows(const QVector<GeneralListItem>& items)

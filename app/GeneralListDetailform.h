@@ -98,6 +98,10 @@ public:
     // detail; otherwise the list is rebuilt and the row that was current,
     // when it is still listed, is selected again with its detail.
     void showHeldItems();
+    // A page of the local database (`source`) reads its list again whenever
+    // a failed overwrite on the instrument kept an old item there, whichever
+    // page or file the new item came from.
+    void followKeptItems(DataSourceInterface* source);
 
     // The icon of a row of this type.
     static QString ItemIconPath(GeneralListItem::EListItemType type, bool readOnly);

@@ -43,9 +43,10 @@ function(_ombrel_register_test target)
   if(OMBREL_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
-    # Sanitized code runs several times slower: the longest fault tables
-    # (tst_InstrumentOverwrite) need more than the usual limit there.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 900)
+    # Sanitized code runs six to eight times slower: the longest fault tables
+    # (the sweeps, tst_UnconfirmedCharacterisations*: some 150 s each
+    # unsanitized) need far more than the usual limit there.
+    set_tests_properties(${name} PROPERTIES TIMEOUT 2400)
   endif()
   if(R_DISPLAY)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")

@@ -343,6 +343,9 @@ signals:
     // A whole-library operation began (true) or the last one ended (false):
     // the window blocks its input in between.
     void operationRunningChanged(bool running);
+    // An old item the instrument gave up in a failed overwrite was kept in
+    // the database under a new name: the pages of the database list it now.
+    void itemKeptFromInstrument();
 
 public slots:
     // Connected to the progress dialog's Cancel: database operations run to

@@ -113,6 +113,7 @@ void UserProfilesForm::Initialize(DataSourceInterface* source, DataSourceInterfa
     GeneralListDetailform::Initialize(true);
     m_source = source;
     m_local = local;
+    followKeptItems(source);
     m_detail->Initialize(source, local);
     if (isInstrumentPage())
         ui->plusButton->hide();

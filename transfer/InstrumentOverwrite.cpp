@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 
 namespace {
 
@@ -95,6 +96,12 @@ void InstrumentOverwrite::begin()
     m_cancelled = false;
 }
 
+void InstrumentOverwrite::announceKept() const
+{
+    if (!m_storedName.isEmpty())
+        emit DataAccessor::Instance()->itemKeptFromInstrument();
+}
+
 void InstrumentOverwrite::joinMessage(const QString& text)
 {
     QString sentence = text.trimmed();
@@ -120,6 +127,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                                                                       const QString& name)
 {
     begin();
+    // Before the caller's box names the kept copy.
+    const auto announce = qScopeGuard([this] { announceKept(); });
     // Every record of the new library is built before anything is touched,
     // once: these records are the ones written. A colour the instrument
     // cannot take refuses the library here, and a library none of whose
@@ -234,6 +243,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::Co
 InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QString& name, DataSourceInterface& source)
 {
     begin();
+    // Before the caller's box names the kept copy.
+    const auto announce = qScopeGuard([this] { announceKept(); });
     Ombrel::JobTemplate old;
     old.setName(name);
     if (!m_instrument.DidGetJobTemplate(old, name))
@@ -329,6 +340,8 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
 InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile& incoming, const QString& name)
 {
     begin();
+    // Before the caller's box names the kept copy.
+    const auto announce = qScopeGuard([this] { announceKept(); });
     // The old profile is kept in the local database once the instrument has
     // read it and before it clears it, so that it is not only in memory should
     // the program end while the new one is written. It is removed again once

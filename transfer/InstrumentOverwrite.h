@@ -79,6 +79,8 @@ public:
 
 private:
     void begin();
+    // Tells the pages of the local database when the last call kept an old item there.
+    void announceKept() const;
     Outcome notReplaced(const QString& reason);
     // Keeps the old library after the new one failed: written back, or its
     // staged copy `kept` put in the local database (InterruptedOverwrite::

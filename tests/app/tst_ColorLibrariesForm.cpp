@@ -245,6 +245,17 @@ private:
         return m_sides.localPageWithDetail(entry);
     }
     static QModelIndex detailRow(ColorLibrariesForm& form, const QString& color) { return Sides::detailRow(form, color); }
+    // The local library `name` written to the file <name>.cxf in the
+    // fixture's folder: the file's path, empty when it was not written.
+    QString localLibraryFile(const QString& name)
+    {
+        Ombrel::ColorLibrary library;
+        QString path = m_sides.folder() + QLatin1Char('/') + name + QStringLiteral(".cxf");
+        if (!m_sides.local.DidGetColorLibrary(library, name)
+            || !Ombrel::LibraryFileManager::Instance()->DidSetColorLibrary(library, path))
+            return QString();
+        return path;
+    }
 
     Sides m_sides;
 };
@@ -479,23 +490,30 @@ void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite_data()
     QTest::addColumn<QString>("failing");          // the instrument's commands that fail, none: the copy succeeds
     QTest::addColumn<QStringList>("instrumentRows"); // what each side holds afterwards
     QTest::addColumn<QStringList>("localRows");
-    QTest::newRow("replaced") << QString() << QStringList{"Alpha", "Inks"} << QStringList{"Inks"};
-    QTest::newRow("new refused, old written back")
-        << "^STANDARD SET NAME Broken$" << QStringList{"Alpha", "Inks"} << QStringList{"Inks"};
-    QTest::newRow("nothing stored, old kept locally")
-        << "^LIBRARY STORE$" << QStringList{"Alpha"} << QStringList{"Inks", "Inks (instrument)"};
+    QTest::addColumn<bool>("fromFile"); // the new library from a file Inks.cxf, else from the local page
+    for (const bool fromFile : {false, true}) {
+        const char* from = fromFile ? ", from a file" : "";
+        QTest::addRow("replaced%s", from) << QString() << QStringList{"Alpha", "Inks"} << QStringList{"Inks"}
+                                          << fromFile;
+        QTest::addRow("new refused, old written back%s", from)
+            << "^STANDARD SET NAME Broken$" << QStringList{"Alpha", "Inks"} << QStringList{"Inks"} << fromFile;
+        QTest::addRow("nothing stored, old kept locally%s", from)
+            << "^LIBRARY STORE$" << QStringList{"Alpha"} << QStringList{"Inks", "Inks (instrument)"} << fromFile;
+    }
 }
 
 // A library dropped over the instrument's library of its name, its detail
 // shown there: when the overwrite fails and the old library cannot go back,
 // the instrument no longer holds it and the local database holds it under a
 // new name. Both pages show what their side holds once the copy has ended,
-// whatever it did: no stale row to drag back, no detail of a library gone.
+// whatever it did and wherever the new library came from: no stale row to
+// drag back, no detail of a library gone.
 void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite()
 {
     QFETCH(QString, failing);
     QFETCH(QStringList, instrumentRows);
     QFETCH(QStringList, localRows);
+    QFETCH(bool, fromFile);
     QVERIFY(m_sides.addOnInstrument(QStringLiteral("Alpha"), {QStringLiteral("Grey")}));
     QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
     QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), {QStringLiteral("New 1"), QStringLiteral("Broken")}));
@@ -511,14 +529,26 @@ void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite()
     device->DisplayDetail();
     QVERIFY(device->detailTable()->isVisible());
 
-    std::unique_ptr<QMimeData> data = dragOf(*local, QStringLiteral("Inks"));
+    std::unique_ptr<QMimeData> data;
+    QObject* origin = nullptr;
+    const QString file = fromFile ? localLibraryFile(QStringLiteral("Inks")) : QString();
+    if (fromFile) {
+        QVERIFY(!file.isEmpty());
+        data.reset(new QMimeData);
+        data->setUrls({QUrl::fromLocalFile(file)});
+    } else {
+        data = dragOf(*local, QStringLiteral("Inks"));
+        origin = local->findChild<FormListWidget*>();
+    }
     if (!failing.isEmpty())
         m_sides.sim.FailCommands(failing.toUtf8().constData(), 0);
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     {
         DropFollowUp::Drag running;
-        QVERIFY(dragAndDrop(list->viewport(), *data, local->findChild<FormListWidget*>()));
+        QVERIFY(dragAndDrop(list->viewport(), *data, origin));
     }
+    if (fromFile)
+        QFile::remove(file);
     data.reset();
     QCoreApplication::processEvents();
     m_sides.sim.FailCommands(nullptr, 0);
@@ -530,10 +560,14 @@ void tst_ColorLibrariesForm::bothPagesShowTheirSideAfterAnOverwrite()
     QCOMPARE(rows(*list), instrumentRows);
     QCOMPARE(rows(*localList), localRows);
     // The library shown is still shown when the instrument holds it; the
-    // detail goes with a library that is gone.
+    // detail goes with a library that is gone. A file's import reads the
+    // list anew, with the library it stored shown.
     const bool inksHeld = instrumentRows.contains(QStringLiteral("Inks"));
-    QCOMPARE(device->detailTable()->isVisible(), inksHeld);
-    if (inksHeld)
+    if (fromFile && !failing.isEmpty())
+        QVERIFY(!device->detailTable()->isVisible());
+    else
+        QCOMPARE(device->detailTable()->isVisible(), inksHeld);
+    if (inksHeld && !(fromFile && !failing.isEmpty()))
         QCOMPARE(list->currentItem() ? list->currentItem()->text() : QString(), QStringLiteral("Inks"));
 }
 
@@ -864,8 +898,12 @@ void tst_ColorLibrariesForm::instrumentOverlay()
 void tst_ColorLibrariesForm::unreadInstrumentListStopsTheDrop_data()
 {
     QTest::addColumn<QString>("fault"); // "garbled": carried out, answer garbled; "refused"
-    QTest::newRow("list garbled") << "garbled";
-    QTest::newRow("list refused") << "refused";
+    QTest::addColumn<bool>("fromFile"); // the library from a file, else dragged from the local page
+    for (const bool fromFile : {false, true}) {
+        const char* from = fromFile ? ", a file" : "";
+        QTest::addRow("list garbled%s", from) << "garbled" << fromFile;
+        QTest::addRow("list refused%s", from) << "refused" << fromFile;
+    }
 }
 
 // Whether the dropped library would replace one on the instrument is not
@@ -875,18 +913,27 @@ void tst_ColorLibrariesForm::unreadInstrumentListStopsTheDrop_data()
 void tst_ColorLibrariesForm::unreadInstrumentListStopsTheDrop()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, fromFile);
     const QStringList held{QStringLiteral("Cyan"), QStringLiteral("Magenta"), QStringLiteral("Yellow"),
                            QStringLiteral("Black")};
     QVERIFY(m_sides.addOnInstrument(QStringLiteral("Process Colours"), held));
     QVERIFY(m_sides.addLocal(QStringLiteral("Process Colours"), {QStringLiteral("New 1"), QStringLiteral("New 2")}));
+    const QString file = fromFile ? localLibraryFile(QStringLiteral("Process Colours")) : QString();
+    QCOMPARE(file.isEmpty(), !fromFile);
     auto form = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     if (fault == QLatin1String("garbled"))
         m_sides.sim.GarbleReplies("^Library Get Names$");
     else
         m_sides.sim.FailCommands("^Library Get Names$", 0);
-    form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Process Colours")}));
-    form->setListData();
+    if (fromFile) {
+        // The import reads the list again itself.
+        QVERIFY(!form->importItem(file));
+        QFile::remove(file);
+    } else {
+        form->dropLibraries(&m_sides.local, dragged({QStringLiteral("Process Colours")}));
+        form->setListData();
+    }
     m_sides.sim.GarbleReplies(nullptr);
     m_sides.sim.FailCommands(nullptr, 0);
 

@@ -87,6 +87,7 @@ private slots:
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
     void lostConnectionIsNamed_data();
     void lostConnectionIsNamed();
+    void bothPagesShowTheirSideAfterAFailedOverwrite_data();
     void bothPagesShowTheirSideAfterAFailedOverwrite();
     void databaseKeepsBothUnderAUniqueName();
     void badStoredLabelIsRefusedBeforeAnythingIsWritten_data();
@@ -423,9 +424,18 @@ void tst_UserProfileDrops::lostConnectionIsNamed()
 // A profile dropped over the instrument's profile of its name, which the
 // instrument refuses, and the old one cannot go back: the instrument no longer
 // holds it, the local database keeps it under a new name, and both pages show
-// so once the copy has ended.
+// so once the copy has ended, whether the profile came from the local page or
+// from a file.
+void tst_UserProfileDrops::bothPagesShowTheirSideAfterAFailedOverwrite_data()
+{
+    QTest::addColumn<bool>("fromFile");
+    QTest::newRow("dragged from the local page") << false;
+    QTest::newRow("a file dropped on the instrument's page") << true;
+}
+
 void tst_UserProfileDrops::bothPagesShowTheirSideAfterAFailedOverwrite()
 {
+    QFETCH(bool, fromFile);
     addLocal({QStringLiteral("Press Room")});
     auto local = m_sides.page(m_sides.local);
     auto device = m_sides.page(m_sides.instrument);
@@ -437,10 +447,21 @@ void tst_UserProfileDrops::bothPagesShowTheirSideAfterAFailedOverwrite()
         return names;
     };
     QVERIFY(rows(*device).contains(QStringLiteral("Press Room")));
+    QCOMPARE(rows(*local), QStringList{"Press Room"});
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("Press Room.qjb"));
+    QVERIFY(m_sides.writeProfileFile(file, QStringLiteral("Press Room")));
     m_sides.answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
     m_sides.sim.FailCommands("^Tool Store", 0);
-    const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("Press Room")});
-    QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    if (fromFile) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file)});
+        QVERIFY(device->externalDropEventOccurred(0, &data, Qt::CopyAction));
+    } else {
+        const std::unique_ptr<QMimeData> data = dragOf(*local, {QStringLiteral("Press Room")});
+        QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
+    }
     m_sides.sim.FailCommands(nullptr, 0);
 
     QCOMPARE(m_sides.prompts().size(), 2);
