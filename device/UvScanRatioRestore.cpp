@@ -41,8 +41,10 @@ QString UvScanRatioRestore::leftText(const QString& serial)
 {
     QStringList lines;
     for (const UvScanRatioJournal::Ratio& ratio : restorable(serial)) {
-        lines << tr("The UV scan ratio %1 is left at a value of the interrupted search. Its value before the run, %2, "
-                    "will be written back when the instrument is connected again.")
+        // Noted until the instrument confirmed the old value: the search may
+        // have moved it, or a write-back without its reply may have set it.
+        lines << tr("The UV scan ratio %1 may be left at a value of the interrupted search. Its value before the "
+                    "run, %2, will be written back when the instrument is connected again.")
                      .arg(ratio.parameter)
                      .arg(ratio.value);
     }
@@ -54,8 +56,8 @@ QString UvScanRatioRestore::scanConditionsLeftText(const QString& serial)
     if (!UvScanRatioJournal::scanConditionsPending(serial))
         return QString();
     return tr("The instrument's scan working settings (process mask, scan gain, scan packet size and the "
-              "calibration and communication timeouts) are left as the run set them. They will be set back to their "
-              "defaults when the instrument is connected again.");
+              "calibration and communication timeouts) may be left as the run set them. They will be set back to "
+              "their defaults when the instrument is connected again.");
 }
 
 void UvScanRatioRestore::atConnection(QWidget* parent)
@@ -116,9 +118,15 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
                 UvScanRatioJournal::dropScanConditions(serial);
                 restored << tr("The scan working settings were set back to their defaults.");
             } else {
-                qCWarning(lcDevice) << "The scan working settings are still not set back to their defaults";
-                left << tr("The scan working settings could not be set back to their defaults; this is tried again "
-                           "at the next connection.");
+                qCWarning(lcDevice) << "The scan working settings are still not known to be set back to their defaults";
+                // A closing step without its confirmation may still have been carried out.
+                if (factory)
+                    unconfirmed << tr("The instrument did not confirm that the scan working settings were set back "
+                                      "to their defaults, so they may not have been; this is tried again at the "
+                                      "next connection.");
+                else
+                    left << tr("The scan working settings could not be set back to their defaults; this is tried "
+                               "again at the next connection.");
             }
         }
         level = factory.takeLevelReport();
@@ -139,7 +147,9 @@ void UvScanRatioRestore::atConnection(QWidget* parent)
     else if (left.isEmpty() && unconfirmed.isEmpty())
         Prompt::warning(parent, restoredTitle, text, QMessageBox::Ok);
     else if (left.isEmpty())
-        Prompt::warning(parent, tr("UV Scan Ratios Not Confirmed"), text, QMessageBox::Ok);
+        Prompt::warning(parent,
+                        ratios.isEmpty() ? tr("Scan Settings Not Confirmed") : tr("UV Scan Ratios Not Confirmed"), text,
+                        QMessageBox::Ok);
     else
         Prompt::warning(parent, ratios.isEmpty() ? tr("Scan Settings Not Restored") : tr("UV Scan Ratios Not Restored"),
                         text, QMessageBox::Ok);

@@ -5207,10 +5207,6 @@ Do you want to replace it?</source>
 <context>
     <name>UvScanRatioRestore</name>
     <message>
-        <source>The UV scan ratio %1 is left at a value of the interrupted search. Its value before the run, %2, will be written back when the instrument is connected again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The UV scan ratio %1 was set back to %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5229,10 +5225,6 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>UV Scan Ratios Not Restored</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument&apos;s scan working settings (process mask, scan gain, scan packet size and the calibration and communication timeouts) are left as the run set them. They will be set back to their defaults when the instrument is connected again.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -5262,6 +5254,22 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>UV Scan Ratios Not Confirmed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV scan ratio %1 may be left at a value of the interrupted search. Its value before the run, %2, will be written back when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s scan working settings (process mask, scan gain, scan packet size and the calibration and communication timeouts) may be left as the run set them. They will be set back to their defaults when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm that the scan working settings were set back to their defaults, so they may not have been; this is tried again at the next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Settings Not Confirmed</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

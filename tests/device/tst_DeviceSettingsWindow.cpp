@@ -365,10 +365,10 @@ void tst_DeviceSettingsWindow::uvRatioLeftByAnUnplugGoesBackAtTheNextStart()
     QVERIFY(!InstrumentSource::isConnected());
     // The ratio, then the scan working settings the run left.
     QVERIFY2(answerer.prompts().last().endsWith(
-                 QStringLiteral("The UV scan ratio uvscanratiolo is left at a value of the interrupted search. Its "
+                 QStringLiteral("The UV scan ratio uvscanratiolo may be left at a value of the interrupted search. Its "
                                 "value before the run, 23456, will be written back when the instrument is connected "
                                 "again.\n\nThe instrument's scan working settings (process mask, scan gain, scan "
-                                "packet size and the calibration and communication timeouts) are left as the run set "
+                                "packet size and the calibration and communication timeouts) may be left as the run set "
                                 "them. They will be set back to their defaults when the instrument is connected "
                                 "again.")),
              qPrintable(answerer.prompts().last()));

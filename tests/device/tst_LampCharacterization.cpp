@@ -782,12 +782,23 @@ void tst_LampCharacterization::unpluggedRunLeavesScanSettingsToTheNextConnection
     QCOMPARE(m_answerer->prompts().last(),
              QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed: the "
                             "instrument was disconnected.\n\nThe instrument's scan working settings (process mask, "
-                            "scan gain, scan packet size and the calibration and communication timeouts) are left as "
-                            "the run set them. They will be set back to their defaults when the instrument is "
+                            "scan gain, scan packet size and the calibration and communication timeouts) may be left "
+                            "as the run set them. They will be set back to their defaults when the instrument is "
                             "connected again."));
 
     f.sim.SetAttached(1);
     QVERIFY(SimulatedInstrument::connect());
+    // A closing step carried out without its reply: not said to be done,
+    // nor to have failed, and tried again.
+    answer({});
+    f.sim.LoseReplies("^Scan Set Gain Auto$");
+    UvScanRatioRestore::atConnection(&page);
+    f.sim.LoseReplies(nullptr);
+    QCOMPARE(m_answerer->prompts(),
+             QStringList{"Scan Settings Not Confirmed | A characterization on this instrument was interrupted before "
+                         "it set the instrument's scan working settings back.\nThe instrument did not confirm that "
+                         "the scan working settings were set back to their defaults, so they may not have been; this "
+                         "is tried again at the next connection."});
     answer({});
     UvScanRatioRestore::atConnection(&page);
     QCOMPARE(m_answerer->prompts(),
@@ -946,7 +957,7 @@ void tst_LampCharacterization::runExits()
     // says so.
     const QString left = fail == QLatin1String("^Scan Set Gain Auto$")
                              ? "\n\nThe instrument's scan working settings (process mask, scan gain, scan packet size "
-                               "and the calibration and communication timeouts) are left as the run set them. They "
+                               "and the calibration and communication timeouts) may be left as the run set them. They "
                                "will be set back to their defaults when the instrument is connected again."
                              : "";
     QCOMPARE(prompts.last(), (cancelLabel.isEmpty() && !answers.contains("Abort")

@@ -794,10 +794,10 @@ void tst_UvFactorCharacterization::ratioLeftIsNamedAndGoesBackAtTheNextConnectio
     // A run that lost the instrument left its scan working settings too, and says so.
     const QString scanSettingsLeft =
         unplug ? QStringLiteral("\n\nThe instrument's scan working settings (process mask, scan gain, scan packet size "
-                                "and the calibration and communication timeouts) are left as the run set them. They "
+                                "and the calibration and communication timeouts) may be left as the run set them. They "
                                 "will be set back to their defaults when the instrument is connected again.")
                : QString();
-    QCOMPARE(lastText(), outcome + QStringLiteral("\n\nThe UV scan ratio %1 is left at a value of the interrupted "
+    QCOMPARE(lastText(), outcome + QStringLiteral("\n\nThe UV scan ratio %1 may be left at a value of the interrupted "
                                                   "search. Its value before the run, %2, will be written back when "
                                                   "the instrument is connected again.")
                                        .arg(name)
