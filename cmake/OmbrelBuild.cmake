@@ -25,6 +25,13 @@ option(OMBREL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 if(OMBREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC 12 with the sanitizers' checks inlined takes a QVector<QVariant>
+  # element assignment for a write into Qt's shared empty array header
+  # (-Wstringop-overflow, "writing 12 bytes into a region of size 0"); the
+  # unsanitized build, which does not say so, keeps the warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-Wno-stringop-overflow)
+  endif()
 endif()
 
 # ombrel_link_no_undefined(<target>)
