@@ -1,6 +1,4 @@
-#include "AppExtensions.h"
-#include "CommandChannel.h"
-#include "DeviceExtensions.h"
+#include "DevicePageWindow.h"
 #include "DeviceProfileDetail.h"
 #include "InstrumentSource.h"
 #include "MainWindow.h"
@@ -8,7 +6,6 @@
 #include "SimulatedInstrument.h"
 #include "Spectro.h"
 #include "SpectroTestAccess.h"
-#include "TestPages.h"
 #include "ui_MainWindow.h"
 
 #include <QProgressDialog>
@@ -38,10 +35,7 @@ private slots:
     void dialogClosesWhenTheJobEnds();
 
 private:
-    OmbrelSimControl m_sim;
-    FakeDataSource m_source{QStringLiteral("Database")};
-    std::unique_ptr<MainWindow> m_window;
-    DeviceProfileDetail* m_page = nullptr;
+    DevicePageWindow m_device;
     QTemporaryDir m_folder;
 };
 
@@ -72,47 +66,25 @@ private:
 
 void tst_BackupProgressDialog::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
-    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
-    QSettings().clear();
     QVERIFY(m_folder.isValid());
     QString error;
-    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+    QVERIFY2(m_device.load(&error), qPrintable(error));
 }
 
 void tst_BackupProgressDialog::init()
 {
-    m_sim.Reset();
-    AppExtensions extensions = testPages(m_source);
-    installDevice(extensions);
-    m_window = std::make_unique<MainWindow>(extensions);
-    QVERIFY(m_window->DidInitialize());
-    m_window->show();
-    // The backup reminder of a new instrument is declined.
-    ScriptedPromptAnswerer connecting({QStringLiteral("Abort")});
-    Prompt::setAnswerer(&connecting);
-    m_window->checkForInstrument();
-    Prompt::setAnswerer(nullptr);
-    QVERIFY(InstrumentSource::isConnected());
-    m_window->form()->DeviceSettingsButton->click();
-    m_page = qobject_cast<DeviceProfileDetail*>(m_window->page(MainWindow::DeviceSettings));
-    QVERIFY(m_page);
+    QVERIFY(m_device.open());
     // A job of four polls, the dialog up from its first figure, as it is
     // for a job that takes its time.
-    m_sim.SetProgressStep(25);
-    m_window->instrumentSource().setProgressPollInterval(1);
-    m_window->progressDialog().setMinimumDuration(0);
+    m_device.sim.SetProgressStep(25);
+    m_device.window->instrumentSource().setProgressPollInterval(1);
+    m_device.window->progressDialog().setMinimumDuration(0);
 }
 
 void tst_BackupProgressDialog::cleanup()
 {
-    Prompt::setAnswerer(nullptr);
-    SimulatedInstrument::clearFaults(m_sim);
-    m_page = nullptr;
-    m_window.reset();
-    if (SpectroTestAccess::Disconnect(spectro))
-        CommandChannel::disconnect();
+    SimulatedInstrument::clearFaults(m_device.sim);
+    m_device.close();
 }
 
 void tst_BackupProgressDialog::cleanupTestCase()
@@ -143,27 +115,27 @@ void tst_BackupProgressDialog::dialogClosesWhenTheJobEnds()
     QFETCH(int, kind);
     QFETCH(int, occurrence);
     QFETCH(QString, title);
-    QProgressDialog& dialog = m_window->progressDialog();
+    QProgressDialog& dialog = m_device.window->progressDialog();
     const QString path = m_folder.filePath(QStringLiteral("b.bkq"));
     QFile::remove(path);
     if (restore) {
         QString error;
-        QVERIFY2(m_window->instrumentSource().BackupInstrument(path, &error), qPrintable(error));
+        QVERIFY2(m_device.window->instrumentSource().BackupInstrument(path, &error), qPrintable(error));
     }
     QVERIFY(!dialog.isVisible());
     bool shown = false;
-    const QMetaObject::Connection watching = connect(&m_window->instrumentSource(), &DataSourceInterface::progressChanged,
+    const QMetaObject::Connection watching = connect(&m_device.window->instrumentSource(), &DataSourceInterface::progressChanged,
                                                      this, [&] { shown = shown || dialog.isVisible(); });
     if (kind >= 0)
-        QVERIFY(m_sim.FaultReply("^GetProgress$", kind, occurrence, kind == 7 ? 0 : 1, nullptr));
+        QVERIFY(m_device.sim.FaultReply("^GetProgress$", kind, occurrence, kind == 7 ? 0 : 1, nullptr));
 
     WatchingAnswerer answerer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")}, dialog);
     Prompt::setAnswerer(&answerer);
-    m_page->findChild<QPushButton*>(restore ? "restoreButton" : "backupButton")->click();
+    m_device.page->findChild<QPushButton*>(restore ? "restoreButton" : "backupButton")->click();
     Prompt::setAnswerer(nullptr);
     disconnect(watching);
     if (kind >= 0)
-        QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+        QCOMPARE(m_device.sim.ReplyFaultsApplied(), 1);
 
     QVERIFY(shown);
     QVERIFY2(answerer.prompts().last().startsWith(title + QLatin1String(" | ")), qPrintable(answerer.prompts().last()));

@@ -1,6 +1,4 @@
-#include "AppExtensions.h"
-#include "CommandChannel.h"
-#include "DeviceExtensions.h"
+#include "DevicePageWindow.h"
 #include "DeviceProfileDetail.h"
 #include "InstrumentSource.h"
 #include "MainWindow.h"
@@ -8,7 +6,6 @@
 #include "SimulatedInstrument.h"
 #include "Spectro.h"
 #include "SpectroTestAccess.h"
-#include "TestPages.h"
 #include "VirtualDeviceClock.h"
 #include "ui_MainWindow.h"
 
@@ -49,10 +46,7 @@ private:
     // answered by its default; the prompts asked.
     QStringList runUv();
 
-    OmbrelSimControl m_sim;
-    FakeDataSource m_source{QStringLiteral("Database")};
-    std::unique_ptr<MainWindow> m_window;
-    DeviceProfileDetail* m_page = nullptr;
+    DevicePageWindow m_device;
 };
 
 namespace {
@@ -154,45 +148,23 @@ const char* executeAndArm(const char* line)
 
 void tst_ProcedureKeys::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
-    QCoreApplication::setOrganizationName(QStringLiteral("Morvex"));
-    QCoreApplication::setApplicationName(QStringLiteral("Ombrel Manager"));
-    QSettings().clear();
     QString error;
-    QVERIFY2(SimulatedInstrument::load(m_sim, &error), qPrintable(error));
+    QVERIFY2(m_device.load(&error), qPrintable(error));
 }
 
 void tst_ProcedureKeys::init()
 {
-    m_sim.Reset();
-    m_sim.SetProgressStep(100);
-    AppExtensions extensions = testPages(m_source);
-    installDevice(extensions);
-    m_window = std::make_unique<MainWindow>(extensions);
-    QVERIFY(m_window->DidInitialize());
-    m_window->show();
-    // The backup reminder of a new instrument is declined.
-    ScriptedPromptAnswerer connecting({QStringLiteral("Abort")});
-    Prompt::setAnswerer(&connecting);
-    m_window->checkForInstrument();
-    Prompt::setAnswerer(nullptr);
-    QVERIFY(InstrumentSource::isConnected());
-    m_window->form()->DeviceSettingsButton->click();
-    m_page = qobject_cast<DeviceProfileDetail*>(m_window->page(MainWindow::DeviceSettings));
-    QVERIFY(m_page);
+    QVERIFY(m_device.open());
+    m_device.sim.SetProgressStep(100);
 }
 
 void tst_ProcedureKeys::cleanup()
 {
-    Prompt::setAnswerer(nullptr);
     if (realExecute)
         SpectroTestAccess::Execute(spectro) = realExecute;
     realExecute = nullptr;
     boxOperator = nullptr;
-    m_page = nullptr;
-    m_window.reset();
-    if (SpectroTestAccess::Disconnect(spectro))
-        CommandChannel::disconnect();
+    m_device.close();
 }
 
 void tst_ProcedureKeys::cleanupTestCase()
@@ -204,7 +176,7 @@ QStringList tst_ProcedureKeys::runUv()
 {
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
-    QMetaObject::invokeMethod(m_page, "on_performuVFactorCharPushButton_clicked");
+    QMetaObject::invokeMethod(m_device.page, "on_performuVFactorCharPushButton_clicked");
     Prompt::setAnswerer(nullptr);
     return answerer.prompts();
 }
@@ -228,7 +200,7 @@ void tst_ProcedureKeys::onlyCancelAndEscapeCancel()
     QFETCH(int, key);
     QFETCH(bool, onTheButton);
     QFETCH(bool, cancels);
-    QProgressDialog& dialog = m_window->progressDialog();
+    QProgressDialog& dialog = m_device.window->progressDialog();
     HookedClock clock;
     clock.at = 2; // within the five seconds before the first white calibration
     bool shown = false;
@@ -269,7 +241,7 @@ void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun()
     QFETCH(QString, lastAsked);
     VirtualDeviceClock clock;
     clickAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
-    cancelButton = m_window->progressDialog().findChild<QPushButton*>();
+    cancelButton = m_device.window->progressDialog().findChild<QPushButton*>();
     QVERIFY(cancelButton);
     realExecute = SpectroTestAccess::Execute(spectro);
     SpectroTestAccess::Execute(spectro) = executeAndClick;
@@ -282,8 +254,8 @@ void tst_ProcedureKeys::cancelBeforeAQuestionEndsTheRun()
     QVERIFY(prompts.size() >= 2);
     const QString asked = prompts.at(prompts.size() - 2);
     QVERIFY2(asked.startsWith(lastAsked), qPrintable(asked));
-    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
-    QVERIFY(!m_window->progressDialog().isVisible());
+    QCOMPARE(QString::fromLatin1(m_device.sim.AccessLevel()), QStringLiteral("USER"));
+    QVERIFY(!m_device.window->progressDialog().isVisible());
 }
 
 void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun_data()
@@ -307,14 +279,14 @@ void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun()
     QFETCH(QString, command);
     QFETCH(QString, question);
     VirtualDeviceClock clock;
-    QProgressDialog& dialog = m_window->progressDialog();
+    QProgressDialog& dialog = m_device.window->progressDialog();
     BoxOperator person(dialog);
     boxOperator = &person;
     armAt = QRegularExpression(command, QRegularExpression::CaseInsensitiveOption);
     realExecute = SpectroTestAccess::Execute(spectro);
     SpectroTestAccess::Execute(spectro) = executeAndArm;
 
-    QMetaObject::invokeMethod(m_page, "on_performuVFactorCharPushButton_clicked");
+    QMetaObject::invokeMethod(m_device.page, "on_performuVFactorCharPushButton_clicked");
 
     QVERIFY(!boxOperator); // armed
     QVERIFY(!person.armed); // clicked
@@ -323,7 +295,7 @@ void tst_ProcedureKeys::cancelAsTheQuestionOpensEndsTheRun()
     QVERIFY(prompts.size() >= 2);
     const QString asked = prompts.at(prompts.size() - 2);
     QVERIFY2(asked.startsWith(question), qPrintable(asked));
-    QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+    QCOMPARE(QString::fromLatin1(m_device.sim.AccessLevel()), QStringLiteral("USER"));
     QVERIFY(!dialog.isVisible());
 }
 
