@@ -856,7 +856,8 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("command");  // its first occurrence is answered ...
-    QTest::addColumn<QString>("standIn");  // ... with this command's true reply ("" its own, cut short)
+    QTest::addColumn<QString>("standIn");  // ... with this command's true reply ("" its own, cut short;
+                                           // "=<reply>" that reply)
     QTest::addColumn<QString>("newFails"); // the new item's command refused once
 
     const QString libraryFails = QStringLiteral("^STANDARD STORE 1$");
@@ -874,6 +875,15 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced_data()
         << "template" << "PATCH GET INKONE 2" << "PATCH GET INKONE 1" << templateFails;
     QTest::newRow("template, a patch's reflectances as another patch's")
         << "template" << "PATCH GET REFL 2 M0" << "PATCH GET REFL 1 M0" << templateFails;
+    // The template's configuration: a value of another moment, read once.
+    QTest::newRow("template, its white base of another moment")
+        << "template" << "JOBTEMPLATE GET WHITEBASE" << "=MinusPaper" << templateFails;
+    QTest::newRow("template, its density status as a patch's")
+        << "template" << "JOBTEMPLATE GET DENSITYSTATUS" << "PATCH GET COLORSPACE 3 DENSITYSTATUS 4" << templateFails;
+    QTest::newRow("template, its tint percentages as the grey-balance ones")
+        << "template" << "JOBTEMPLATE GET TINT" << "JOBTEMPLATE GET GRAYBALANCE" << templateFails;
+    QTest::newRow("template, its grey-balance percentages as the tint ones")
+        << "template" << "JOBTEMPLATE GET GRAYBALANCE" << "JOBTEMPLATE GET TINT" << templateFails;
     QTest::newRow("profile, a setting as another setting's")
         << "profile" << "PARAM GET Metamerism1" << "PARAM GET Metamerism2" << profileFails;
     QTest::newRow("profile, a Yule-Nielsen factor cut short")
@@ -901,6 +911,8 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced()
     QString reply;
     if (standIn.isEmpty()) {
         reply = own.text().trimmed().left(own.text().trimmed().size() / 2);
+    } else if (standIn.startsWith(QLatin1Char('='))) {
+        reply = standIn.mid(1);
     } else {
         const ReplyReader::Answer other = ReplyReader::ask(standIn);
         QVERIFY(other.answered());

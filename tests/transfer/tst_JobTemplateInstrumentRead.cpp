@@ -290,6 +290,8 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
 
     QTest::newRow("patch count too large") << "^JOBTEMPLATE GET NUMPATCHES$" << "2147483647" << -1;
     QTest::newRow("patch count negative") << "^JOBTEMPLATE GET NUMPATCHES$" << "-1" << -1;
+    // A count that reads like a true one: the patch past it shows it.
+    QTest::newRow("patch count cut short") << "^JOBTEMPLATE GET NUMPATCHES$" << "1" << -1;
     QTest::newRow("ink count no number") << "^JOBTEMPLATE GET NUMINKS$" << "x" << -1;
     QTest::newRow("configuration missing") << "^JOBTEMPLATE GET WHITEBASE$" << "" << -1;
     QTest::newRow("patch index no number") << "^PATCH SELECT$" << "x Cyan" << -1;
