@@ -45,8 +45,12 @@ public:
     explicit GeneralListDetailform(QWidget* parent = nullptr);
     ~GeneralListDetailform() override;
 
+    // Sets the page up: rows editable in place or not, the list rebuilt after
+    // every change, the detail view shown. Each page's own set-up (with its
+    // data sources) calls it first; it is not a hook.
+    void Initialize(bool editable);
+
     // The hooks, in this order.
-    virtual void Initialize(bool editable);
     virtual void setDetailData(const QString& name, GeneralListItem::EListItemType type) = 0;
     virtual bool deleteItem(const GeneralListItem& item) = 0;
     virtual bool deleteAllItems() = 0;

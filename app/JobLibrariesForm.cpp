@@ -292,7 +292,7 @@ void JobLibrariesForm::_EditJobTemplate()
     editor->Initialize(jobTemplate, database);
     // OK stores before the builder closes: a failure keeps it open with every
     // edit. The editor's own copy stays as it is; a tidied copy is stored.
-    dialog.setStoreStep([this, editor, database, name](QString& reason) {
+    dialog.setStoreStep([editor, database, name](QString& reason) {
         Ombrel::JobTemplate edited;
         edited = editor->editedTemplate();
         const Ombrel::JobTemplateConfig config = editor->editedConfiguration();

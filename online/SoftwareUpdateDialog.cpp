@@ -134,11 +134,13 @@ bool SoftwareUpdateDialog::networkNotAccessible(bool log)
 {
     // Only an explicit "not accessible" counts: the call reports "unknown" in
     // containers and on systems without a network manager.
+    // Qt 5.15 keeps the call and its values only as deprecated, with nothing
+    // in their place: both are read inside the one deprecated block.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
     const QNetworkAccessManager::NetworkAccessibility accessible = _Manager.networkAccessible();
-    QT_WARNING_POP
     const bool notAccessible = accessible == QNetworkAccessManager::NotAccessible;
+    QT_WARNING_POP
     if (log)
         qCDebug(lcOnline) << (notAccessible ? "Network Not Accessible: " : "manager.networkAccessible() returns: ") << accessible;
     return notAccessible;

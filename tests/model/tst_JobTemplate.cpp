@@ -348,7 +348,9 @@ void tst_JobTemplate::assignmentFromPatchAppendsClonedChildren()
     target.AddChildPatch(makePatch(QStringLiteral("Old tint"), Patch::PatchTypeTint, FilterM0, spec(FilterM0)));
 
     target = *source;
-    target = target;   // assigning a patch to itself changes nothing
+    // Assigning a patch to itself changes nothing.
+    const JobTemplateColor& same = target;
+    target = same;
 
     QCOMPARE(target.name(), QStringLiteral("Cyan"));
     QCOMPARE(target.patch().patchType, Patch::PatchTypeSolid);

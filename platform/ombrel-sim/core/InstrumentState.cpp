@@ -60,8 +60,11 @@ QJsonObject InstrumentState::fingerprint() const
 void InstrumentState::index()
 {
     m_byType.clear();
-    for (const auto& part : m_parts)
-        m_byType[std::type_index(typeid(*part))] = part.get();
+    for (const auto& part : m_parts) {
+        // Each part under its own class, the one part() asks for.
+        const StatePart& held = *part;
+        m_byType[std::type_index(typeid(held))] = part.get();
+    }
 }
 
 void InstrumentState::reset()
