@@ -45,8 +45,13 @@ function(_ombrel_register_test target)
       "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
     # Sanitized code runs six to eight times slower: the longest fault tables
     # (the sweeps, tst_UnconfirmedCharacterisations*: some 150 s each
-    # unsanitized) need far more than the usual limit there.
-    set_tests_properties(${name} PROPERTIES TIMEOUT 2400)
+    # unsanitized) need far more than the usual limit there. QtTest gives
+    # each row of a test function five minutes of its own (the lamp
+    # characterisation's longest rows pass that when sanitized on a busy
+    # machine): a row may take as long as the whole program.
+    set(limit 2400)
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${limit})
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${limit}000")
   endif()
   if(R_DISPLAY)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")
