@@ -1,6 +1,7 @@
 #include "BackupStatus.h"
 
 #include "DeviceClock.h"
+#include "InstrumentBackup.h"
 #include "InstrumentVersion.h"
 #include "ReplyReader.h"
 
@@ -21,6 +22,9 @@ QString storedNumber(const QString& stored)
     return stored.mid(stored.lastIndexOf(QLatin1Char(' ')) + 1);
 }
 
+const QString QueryVersion = QStringLiteral("SYSTEM QUERY BACKUPVERSION");
+const QString QueryDate = QStringLiteral("SYSTEM QUERY BACKUPDATE");
+
 } // namespace
 
 const QString BackupStatus::FirmwareVersionKey = QStringLiteral("FirmwareVersion");
@@ -36,45 +40,92 @@ bool BackupStatus::isBackupRequired() const
            || doBackupAndFirmwareVersionsNotMatch() || isBackupExpired();
 }
 
-bool BackupStatus::hasFirmwareBeenUpdated() const
+bool BackupStatus::firmwareChanged(const QString& stored, const std::optional<InstrumentVersion>& version)
 {
-    const QString stored = QSettings().value(FirmwareVersionKey).toString();
-    const std::optional<InstrumentVersion> version = InstrumentVersion::ask();
     // A version that does not read tells nothing about a change.
     if (stored.isEmpty() || !version)
         return false;
     return version->number() != storedNumber(stored);
 }
 
-bool BackupStatus::isNotSet(const QString& query) const
+bool BackupStatus::hasFirmwareBeenUpdated() const
 {
-    const QString reply = plainCommand(query);
+    return firmwareChanged(QSettings().value(FirmwareVersionKey).toString(), InstrumentVersion::ask());
+}
+
+bool BackupStatus::isNotSet(const QString& reply) const
+{
     return reply.isEmpty() || reply.compare(m_notSetYet, Qt::CaseInsensitive) == 0;
 }
 
 bool BackupStatus::isBackupVersionNotSet() const
 {
-    return isNotSet(QStringLiteral("SYSTEM QUERY BACKUPVERSION"));
+    return isNotSet(plainCommand(QueryVersion));
 }
 
 bool BackupStatus::isBackupDateNotSet() const
 {
-    return isNotSet(QStringLiteral("SYSTEM QUERY BACKUPDATE"));
+    return isNotSet(plainCommand(QueryDate));
+}
+
+bool BackupStatus::versionsDiffer(const QString& backupVersion, const std::optional<InstrumentVersion>& version)
+{
+    return backupVersion.isEmpty() || !version || backupVersion != version->number();
 }
 
 bool BackupStatus::doBackupAndFirmwareVersionsNotMatch() const
 {
-    const QString backupVersion = plainCommand(QStringLiteral("SYSTEM QUERY BACKUPVERSION"));
-    const std::optional<InstrumentVersion> version = InstrumentVersion::ask();
-    return backupVersion.isEmpty() || !version || backupVersion != version->number();
+    const QString backupVersion = plainCommand(QueryVersion);
+    return versionsDiffer(backupVersion, InstrumentVersion::ask());
+}
+
+bool BackupStatus::expired(const QString& dateReply)
+{
+    // The parser reads "yy" as 19yy; the instrument's dates lie in this century.
+    const QDateTime recorded = QDateTime::fromString(dateReply, QStringLiteral("hh:mm:ss MM/dd/yy"));
+    if (!recorded.isValid())
+        return true;
+    return recorded.addYears(100).addMonths(6) < DeviceClock::current().now();
 }
 
 bool BackupStatus::isBackupExpired() const
 {
-    const QString reply = plainCommand(QStringLiteral("SYSTEM QUERY BACKUPDATE"));
-    // The parser reads "yy" as 19yy; the instrument's dates lie in this century.
-    const QDateTime recorded = QDateTime::fromString(reply, QStringLiteral("hh:mm:ss MM/dd/yy"));
-    if (!recorded.isValid())
-        return true;
-    return recorded.addYears(100).addMonths(6) < DeviceClock::current().now();
+    return expired(plainCommand(QueryDate));
+}
+
+BackupStatus::Reminder BackupStatus::nextReminder() const
+{
+    // Each reply read once, and the rule of isBackupRequired() applied to them.
+    const ReplyReader::Answer versionAnswer = ReplyReader::ask(QStringLiteral("Version Get"));
+    const ReplyReader::Answer backupVersion = ReplyReader::ask(QueryVersion);
+    const ReplyReader::Answer backupDate = ReplyReader::ask(QueryDate);
+    if (!versionAnswer.answered() || !backupVersion.answered() || !backupDate.answered())
+        return Reminder::Unknown;
+    const std::optional<InstrumentVersion> version = InstrumentVersion::read(versionAnswer);
+    const bool due = firmwareChanged(QSettings().value(FirmwareVersionKey).toString(), version)
+                     || isNotSet(backupVersion.text()) || isNotSet(backupDate.text())
+                     || versionsDiffer(backupVersion.text(), version) || expired(backupDate.text());
+    return due ? Reminder::Due : Reminder::NotDue;
+}
+
+std::optional<QString> BackupStatus::recordedVersion() const
+{
+    // A record is never decided by one read: a stale or cut reply of a
+    // version's form could pass for it.
+    std::optional<QString> first;
+    for (int read = 0; read < 2; ++read) {
+        const ReplyReader::Answer answer = ReplyReader::ask(QueryVersion);
+        if (!answer.answered())
+            return std::nullopt;
+        QString held;
+        if (answer.text().compare(m_notSetYet, Qt::CaseInsensitive) != 0) {
+            if (!InstrumentBackup::isRecordableVersion(answer.text()))
+                return std::nullopt;
+            held = answer.text();
+        }
+        if (first && *first != held)
+            return std::nullopt;
+        first = held;
+    }
+    return first;
 }

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
+class InstrumentVersion;
+
 // Whether the connected instrument ought to be backed up now, from the
 // instrument's backup record, its firmware and the version stored at the last
 // accepted reminder. Each check sends its own commands every time; nothing is
@@ -24,10 +28,26 @@ public:
     // plus six months lies before now; a date that does not read counts as expired.
     bool isBackupExpired() const;
 
+    // What the reminder will do at the next connection, by the rule of
+    // isBackupRequired() applied to what the instrument holds now. Unknown
+    // when a reply the rule rests on was not answered (lost, unreadable,
+    // refused): the next connection reads it again.
+    enum class Reminder { Due, NotDue, Unknown };
+    Reminder nextReminder() const;
+
+    // The firmware version the instrument's backup record holds, read twice:
+    // empty while it holds none; nothing when a read was not answered, the
+    // two reads differ, or an answer is neither a version nor the word for no
+    // record.
+    std::optional<QString> recordedVersion() const;
+
     static const QString FirmwareVersionKey;
 
 private:
-    bool isNotSet(const QString& query) const;
+    bool isNotSet(const QString& reply) const;
+    static bool firmwareChanged(const QString& stored, const std::optional<InstrumentVersion>& version);
+    static bool versionsDiffer(const QString& backupVersion, const std::optional<InstrumentVersion>& version);
+    static bool expired(const QString& dateReply);
 
     QString m_notSetYet;
 };

@@ -520,7 +520,7 @@ bool DeviceProfileDetail::showBackupReminder()
 bool DeviceProfileDetail::PerformBackup(QString& versionReply)
 {
     const ProcedureScope running(*this);
-    return InstrumentBackup(this, _instrumentSource).perform(versionReply);
+    return InstrumentBackup(this, _instrumentSource, _notSetYet).perform(versionReply);
 }
 
 void DeviceProfileDetail::on_backupButton_clicked()
@@ -532,7 +532,7 @@ void DeviceProfileDetail::on_backupButton_clicked()
 void DeviceProfileDetail::on_restoreButton_clicked()
 {
     const ProcedureScope running(*this);
-    if (InstrumentBackup(this, _instrumentSource).restore())
+    if (InstrumentBackup(this, _instrumentSource, _notSetYet).restore())
         setViewData();
 }
 

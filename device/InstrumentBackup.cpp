@@ -2,6 +2,7 @@
 #include "CommandChannel.h"
 
 #include "AccessLevelGuard.h"
+#include "BackupStatus.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
@@ -28,9 +29,10 @@ void rememberFolder(const QString& chosenFile)
 
 const QString InstrumentBackup::DirectoryKey = QStringLiteral("BackupDirectory");
 
-InstrumentBackup::InstrumentBackup(QWidget* parent, InstrumentSource* source)
+InstrumentBackup::InstrumentBackup(QWidget* parent, InstrumentSource* source, const QString& notSetYet)
     : m_parent(parent)
     , m_source(source)
+    , m_notSetYet(notSetYet)
 {
 }
 
@@ -78,15 +80,19 @@ bool InstrumentBackup::perform(const QString& versionReply)
         if (end == InstrumentSource::JobEnd::MayBeDone) {
             Prompt::warning(m_parent, QWidget::tr("Backup not confirmed"),
                             QWidget::tr("The instrument did not confirm the end of the backup, but the new backup "
-                                        "file at %1 reads back whole: it may be a complete backup. The firmware "
-                                        "version was not recorded with it, so the instrument will ask for a backup "
-                                        "again.")
-                                    .arg(QDir::toNativeSeparators(path))
+                                        "file at %1 is a whole backup file: it may be a complete backup. The "
+                                        "firmware version was not recorded with it: %2")
+                                    .arg(QDir::toNativeSeparators(path), reminderClause())
                                 + QLatin1Char('\n') + errorText);
             return false;
         }
-        Prompt::warning(m_parent, QWidget::tr("Backup failed"),
-                        QWidget::tr("The instrument was not backed up.") + QLatin1Char('\n') + errorText);
+        // A job that ran may have stamped the instrument's backup record:
+        // what is missing is the file.
+        const QString failed = end == InstrumentSource::JobEnd::NotDone
+                                   ? QWidget::tr("The backup left no whole backup file at %1.")
+                                         .arg(QDir::toNativeSeparators(path))
+                                   : QWidget::tr("The instrument was not backed up.");
+        Prompt::warning(m_parent, QWidget::tr("Backup failed"), failed + QLatin1Char('\n') + errorText);
         return false;
     }
 
@@ -102,24 +108,23 @@ bool InstrumentBackup::perform(const QString& versionReply)
     if (!version) {
         Prompt::warning(m_parent, QWidget::tr("Backup complete"),
                         QWidget::tr("The instrument was backed up to %1, but its firmware version could not be read, "
-                                    "so the instrument did not record it with the backup: it will ask for a backup "
-                                    "again.")
-                            .arg(shownPath));
+                                    "so the instrument did not record it with the backup: %2")
+                            .arg(shownPath, reminderClause()));
         return false;
     }
     if (record != Record::Recorded) {
-        // Only what the instrument said is told: a record it may have made is
-        // not denied.
+        // Only what the instrument holds is told: a record it may have made
+        // is not denied.
         const QString text =
             record == Record::Unconfirmed
                 ? QWidget::tr("The instrument was backed up to %1, but the instrument did not confirm that it "
-                              "recorded the firmware version of the backup: it may ask for a backup again.")
+                              "recorded the firmware version of the backup: %2")
                 : record == Record::Refused
                 ? QWidget::tr("The instrument was backed up to %1, but the instrument refused to record the "
-                              "firmware version of the backup: it will ask for a backup again.")
+                              "firmware version of the backup: %2")
                 : QWidget::tr("The instrument was backed up to %1, but the instrument did not record the "
-                              "firmware version of the backup: it will ask for a backup again.");
-        Prompt::warning(m_parent, QWidget::tr("Backup complete"), text.arg(shownPath) + level);
+                              "firmware version of the backup: %2");
+        Prompt::warning(m_parent, QWidget::tr("Backup complete"), text.arg(shownPath, reminderClause()) + level);
         return false;
     }
     const QString done = QWidget::tr("The instrument was backed up to %1.").arg(shownPath);
@@ -140,18 +145,40 @@ InstrumentBackup::Record InstrumentBackup::recordVersion(const QString& version,
     AccessLevelGuard factory(AccessLevelGuard::Level::Factory, AccessLevelGuard::Channel::Plain);
     Record record = Record::NotSent;
     if (factory) {
-        // Recorded only when the instrument confirmed it; a reply lost or
-        // unread leaves it unconfirmed, not undone.
         const ReplyReader::Answer answer =
             ReplyReader::ask(QStringLiteral("SYSTEM CONFIG BACKUPVERSION %1").arg(version));
-        record = answer.confirms()         ? Record::Recorded
-                 : answer.refusedInWords() ? Record::Refused
-                                           : Record::Unconfirmed;
+        if (answer.confirms()) {
+            record = Record::Recorded;
+        } else {
+            // A reply lost, unread or read as a refusal may belong to a
+            // record the instrument made: the record, read back, decides;
+            // unread, it may be either.
+            const std::optional<QString> held = BackupStatus(m_notSetYet).recordedVersion();
+            record = !held                   ? Record::Unconfirmed
+                     : *held == version      ? Record::Recorded
+                     : answer.refusedInWords() ? Record::Refused
+                                               : Record::NotRecorded;
+        }
         if (record != Record::Recorded)
             qCWarning(lcDevice) << "The instrument did not confirm the firmware version of the backup";
     }
     *levelReport = factory.takeLevelReport();
     return record;
+}
+
+QString InstrumentBackup::reminderClause() const
+{
+    switch (BackupStatus(m_notSetYet).nextReminder()) {
+    case BackupStatus::Reminder::Due:
+        return QWidget::tr("the instrument will ask for a backup again at its next connection.");
+    case BackupStatus::Reminder::NotDue:
+        return QWidget::tr("the instrument holds a record of a backup of this firmware, so it will not ask "
+                           "for a backup at its next connection.");
+    case BackupStatus::Reminder::Unknown:
+        break;
+    }
+    return QWidget::tr("whether the instrument will ask for a backup again at its next connection is not known: "
+                       "its backup record could not be read.");
 }
 
 bool InstrumentBackup::restore()

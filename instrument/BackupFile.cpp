@@ -1,9 +1,14 @@
 #include "BackupFile.h"
 
+#include "BackupFileForm.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,18 +44,39 @@ bool BackupFile::sameFileUnchanged(const BackupFile& other) const
         && m_modifiedNanoseconds == other.m_modifiedNanoseconds;
 }
 
-bool BackupFile::readsBackWhole() const
+QString BackupFile::besidePath(const QString& path)
 {
+    // The first of "<path>.part.bkq", "<path>.part2.bkq", ... that nothing
+    // holds (a folder that cannot be looked into ends the search: the
+    // instrument cannot write there either).
+    for (int n = 1;; ++n) {
+        const QString beside = path + (n == 1 ? QStringLiteral(".part.bkq") : QStringLiteral(".part%1.bkq").arg(n));
+        struct stat info {};
+        if (::lstat(QFile::encodeName(beside).constData(), &info) != 0)
+            return beside;
+    }
+}
+
+bool BackupFile::readsAsBackup() const
+{
+    if (m_size > BackupFileForm::MaximumSize)
+        return false;
     // Opened without waiting, so that whatever took the file's place cannot hold the program.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};
     bool whole = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == m_size;
+    QByteArray content;
+    if (whole)
+        content.resize(static_cast<int>(m_size));
     off_t total = 0;
-    char buffer[64 * 1024];
     while (whole) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        // One byte more than the size shows: a file that grew is not the one looked at.
+        char extra = 0;
+        char* at = total < m_size ? content.data() + total : &extra;
+        const size_t room = total < m_size ? static_cast<size_t>(m_size - total) : 1;
+        const ssize_t count = ::read(fd, at, room);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -61,7 +87,7 @@ bool BackupFile::readsBackWhole() const
         whole = total <= m_size;
     }
     ::close(fd);
-    return whole && total == m_size;
+    return whole && total == m_size && BackupFileForm::read(content).has_value();
 }
 
 QString BackupFile::problemAfter(const BackupFile& before) const
@@ -74,9 +100,17 @@ QString BackupFile::problemAfter(const BackupFile& before) const
         return translate("the backup file was not written: it is unchanged.");
     if (m_size <= 0)
         return translate("the backup file is empty.");
-    if (!readsBackWhole())
-        return translate("the backup file cannot be read back whole.");
+    if (!readsAsBackup())
+        return translate("the backup file is not a whole backup file: it cannot be restored.");
     return QString();
+}
+
+QString BackupFile::moveTo(const QString& path) const
+{
+    if (::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(path).constData()) == 0)
+        return QString();
+    return translate("the new backup file could not take the place of %1: %2")
+        .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 bool BackupFile::removeWrittenSince(const BackupFile& before) const

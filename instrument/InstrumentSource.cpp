@@ -59,8 +59,11 @@ bool appendReflectances(const QString& command,
 // What the instrument's answer to "Abort" says, as the end of a sentence.
 QString stopped(const ReplyReader::Answer& abort)
 {
+    // "Abort" with nothing left to stop is confirmed too: the job may have
+    // reached its end before it.
     if (abort.confirms())
-        return InstrumentSource::tr("it confirmed the stop.");
+        return InstrumentSource::tr("it confirmed that nothing runs any longer: the operation was stopped, or had "
+                                    "already ended.");
     if (abort.refusedInWords())
         return abort.failure().isEmpty()
                    ? InstrumentSource::tr("it refused the stop: the operation may still be running.")
@@ -218,29 +221,36 @@ bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
 void InstrumentSource::cancel()
 {
     // Whatever the answer, the transfer loop stops here.
-    ReplyReader::ask(QStringLiteral("Abort"));
+    m_cancelStop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
+    m_cancelled = true;
     m_transferRunning = false;
 }
 
 bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText, JobEnd* end)
 {
-    const BackupFile before(path);
+    // The instrument writes beside the chosen file: an older backup there is
+    // replaced only by a whole new one.
+    const QString beside = BackupFile::besidePath(path);
+    const BackupFile before(beside);
     QString reason;
-    JobEnd outcome = _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), path, &reason);
+    JobEnd outcome = _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), beside, &reason);
     if (outcome != JobEnd::NotStarted) {
         // The instrument's word is not enough, and its silence is not a
         // failure: the backup is there only when its file was written by
-        // this job and reads back whole, and then it is there, confirmed or not.
-        const BackupFile after(path);
-        const QString problem = after.problemAfter(before);
+        // this job and is a whole backup file, and then it is there,
+        // confirmed or not.
+        const BackupFile after(beside);
+        QString problem = after.problemAfter(before);
+        if (problem.isEmpty())
+            problem = after.moveTo(path);
         if (problem.isEmpty()) {
             if (outcome == JobEnd::Done)
                 reason.clear();
         } else {
             reason = outcome == JobEnd::Done ? tr("The instrument reported the backup as complete, but %1").arg(problem)
                                              : reason + QLatin1Char('\n') + tr("The file shows no backup: %1").arg(problem);
-            // A part of a backup is no backup: it does not stay where the user
-            // looks for one.
+            // A part of a backup is no backup: it is not left beside the
+            // user's file, which stays as it was.
             if (after.removeWrittenSince(before))
                 reason += QLatin1Char(' ') + tr("The part that was written was removed.");
             outcome = JobEnd::NotDone;
@@ -298,8 +308,14 @@ InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCom
     // The instrument replaces or writes from its start on: a poll that fails
     // does not mean that nothing was done.
     bool mayStillRun = false;
+    m_cancelled = false;
     if (_pollProgress(errorText, 0.0, 1.0, &mayStillRun))
         return JobEnd::Done;
+    // The instrument's end of a job the user stopped is the stop's: the
+    // poll's reading of it is not what happened.
+    if (m_cancelled && errorText)
+        *errorText = tr("You cancelled the operation before it was complete. The instrument was told to stop, and %1")
+                         .arg(m_cancelStop);
     if (mayStillRun) {
         // Not left running behind the program's back: what the job did is
         // final before it is looked at.

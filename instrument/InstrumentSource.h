@@ -91,14 +91,18 @@ public:
     // restores it from there. True when the instrument answered the start with
     // "SUCCESS", its job reached 100 % (every progress reply a percent within
     // 0..100) and the driver reports no error, and, for a backup, when the file
-    // was written by the job and reads back whole; otherwise false with the
-    // reason in `errorText` (when given). Events are processed while the job runs.
-    // `end` (when given) receives how the instrument was left. A start the
-    // instrument did not confirm is followed by "Abort", whose answer the
-    // reason tells. After a backup job that may have run, the file is looked
-    // at as after a success: a new file that reads back whole may be the
-    // backup (MayBeDone); any other new file there is removed, so that no
-    // part of a backup stays at `path`.
+    // was written by the job and is a whole backup file (BackupFile);
+    // otherwise false with the reason in `errorText` (when given). Events are
+    // processed while the job runs. `end` (when given) receives how the
+    // instrument was left. A start or a progress poll the instrument did not
+    // confirm is followed by "Abort", whose answer the reason tells; a job
+    // the user cancelled (cancel()) is told as cancelled. The instrument
+    // writes a backup beside `path` (BackupFile::besidePath), and the new
+    // file takes the place of any file at `path` only when it is a whole
+    // backup file. After a backup job that may have run, the file is looked
+    // at as after a success: a whole backup file may be the backup
+    // (MayBeDone); anything else the job wrote is removed, and a file at
+    // `path` stays as it was.
     enum class JobEnd {
         Done,
         // The instrument refused the start: it did nothing.
@@ -399,6 +403,10 @@ private:
     QMap<QString, int> m_profileSlots;
     // Raised by the colour-library writing and marking loops, cleared by cancel().
     bool m_transferRunning = false;
+    // Set by cancel(), with what the instrument made of its "Abort"; cleared
+    // when a backup or a restore starts to poll.
+    bool m_cancelled = false;
+    QString m_cancelStop;
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
     QString m_lastTransferNotice;

@@ -93,6 +93,13 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
                                    .arg(driverText));
                 return false;
             }
+            // With the instrument gone the refusal is the driver's, not the
+            // instrument's word about its job.
+            if (answer.refusedInWords() && !ReplyReader::isConnected()) {
+                setError(errorText, translate("The connection to the instrument was lost before the operation was "
+                                              "complete: its end is not confirmed."));
+                return false;
+            }
             setError(errorText, driverText.isEmpty()
                                     ? translate("The instrument stopped answering before the operation was complete.")
                                     : translate("The instrument reported the operation as ended before it was "

@@ -1,6 +1,8 @@
 #include "UnconfirmedRepliesSweep.h"
 
 #include "AccessLevelGuard.h"
+#include "BackupFileCutter.h"
+#include "BackupFileForm.h"
 #include "CommandChannel.h"
 #include "DeploymentSettings.h"
 #include "Launcher.h"
@@ -72,6 +74,8 @@ ReplyFault replyFault(Fault fault)
         return {6, true, nullptr};
     case Fault::NoMeasurement:
         return {8, true, nullptr};
+    case Fault::BackupFileCut:
+        return {-1, true, nullptr};
     }
     return {0, false, nullptr};
 }
@@ -109,6 +113,8 @@ QString faultName(Fault fault)
         return QStringLiteral("leading blank");
     case Fault::NoMeasurement:
         return QStringLiteral("no measurement");
+    case Fault::BackupFileCut:
+        return QStringLiteral("backup file cut after the job");
     }
     return QString();
 }
@@ -272,6 +278,30 @@ QString text(const QJsonValue& value)
 QString shownBy(const UnconfirmedRepliesSweep::Outcome& outcome)
 {
     return outcome.prompts.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.output;
+}
+
+// A file's bytes; null when there is no file to read.
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    return bytes.isNull() ? QByteArray("") : bytes;
+}
+
+// Whether the backup reminder comes at the next connection, by its rule, for
+// what the instrument holds (no firmware stored at an accepted reminder): its
+// record names another firmware or none, or holds no date or one more than
+// six months old. The stored times are left out: the date alone is judged.
+bool reminderDue(const UnconfirmedRepliesSweep::Stored& held)
+{
+    const QString firmware = held.value(QStringLiteral("system/firmwareVersion")).toString();
+    const QString version = held.value(QStringLiteral("backupRecord/version")).toString();
+    const QString recorded = held.value(QStringLiteral("backupRecord/date")).toString();
+    const QDate date = QDate::fromString(recorded.section(QLatin1Char(' '), 1), QStringLiteral("MM/dd/yy"));
+    return version.isEmpty() || version != firmware || !date.isValid()
+           || date.addYears(100).addMonths(6) < QDate::currentDate();
 }
 
 } // namespace
@@ -493,6 +523,7 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     }
 
     addStopRows(p, row, sequence);
+    addBackupFileRows(p, row, sequence);
 
     // Harmless variations on every reply but the bitmap's bytes.
     const QString everyReply = QStringLiteral("^(?!Screen bitmap$)");
@@ -574,6 +605,7 @@ void UnconfirmedRepliesSweep::checkRow()
             QVERIFY2(!all.contains(denial), qPrintable(QLatin1String("The instrument holds the change.\n") + shown));
     }
     checkNoHeldResultDenied(run, outcome, cleanRun, shown);
+    checkBackup(run, outcome, cleanRun, toldSuccess, shown);
 
     // The next connection says a ratio was set back only to the value the
     // instrument then holds.
@@ -673,7 +705,6 @@ const QVector<UnconfirmedRepliesSweep::ResultDenial>& UnconfirmedRepliesSweep::r
         // The record's date is stamped when the backup job completes, with
         // the file written: there is a backup.
         {QStringLiteral("backup"), QStringLiteral("backupRecord/date"), {QStringLiteral("was not backed up")}},
-        {QStringLiteral("backup"), QStringLiteral("backupRecord/version"), {QStringLiteral("did not record")}},
         {QStringLiteral("restore"), QStringLiteral("device/samples"),
          {QStringLiteral("was not restored"), QStringLiteral("did not start the operation")}},
     };
@@ -723,6 +754,63 @@ void UnconfirmedRepliesSweep::addWrittenBackRows(const Path& path, const QString
             }
         }
     }
+}
+
+void UnconfirmedRepliesSweep::addBackupFileRows(int p, int* row, const QStringList& sequence)
+{
+    const Path& path = m_paths.at(p);
+    if (path.name != QLatin1String("backup"))
+        return;
+    // The clean run's backup, marked so that no new one passes for it: the
+    // older one a cut file must leave in place.
+    std::optional<QJsonObject> older = BackupFileForm::read(fileBytes(m_folder.filePath(QStringLiteral("backup.bkq"))));
+    QVERIFY2(older, "The clean run wrote no whole backup");
+    older->insert(QStringLiteral("older"), true);
+    m_olderBackup = QJsonDocument(*older).toJson(QJsonDocument::Compact);
+    const int polls = sequence.count(QStringLiteral("GetProgress"));
+    const SweepInjection cut(QStringLiteral("GetProgress"), Fault::BackupFileCut);
+    const QVector<QPair<QString, SweepInjections>> rows{
+        {QString(), SweepInjections{cut}},
+        {QStringLiteral(", last progress poll, carried out, reply lost"),
+         SweepInjections{cut, {QStringLiteral("(?-i)^GetProgress$"), Fault::CarriedOutLost, polls}}},
+    };
+    for (const auto& cutRow : rows) {
+        if ((*row)++ % m_shares != m_share)
+            continue;
+        QTest::newRow(qPrintable(path.name + QLatin1String(": ") + faultName(Fault::BackupFileCut) + cutRow.first))
+            << p << cutRow.second << true << false;
+    }
+}
+
+void UnconfirmedRepliesSweep::checkBackup(const Path& path, const Outcome& outcome, const Outcome& cleanRun,
+                                          bool toldSuccess, const QString& shown) const
+{
+    if (path.name != QLatin1String("backup"))
+        return;
+    // The chosen file: nothing, or a whole backup; a new one when the run
+    // says there may be one.
+    if (!outcome.backupAfter.isNull())
+        QVERIFY2(BackupFileForm::read(outcome.backupAfter),
+                 qPrintable(QLatin1String("No whole backup file left.\n") + shown));
+    const bool newBackup = !outcome.backupAfter.isNull() && outcome.backupAfter != outcome.backupBefore;
+    const QString last = outcome.prompts.value(outcome.prompts.size() - 1);
+    const QString complete = QStringLiteral("Backup complete | The instrument was backed up to %1.")
+                                 .arg(m_folder.filePath(QStringLiteral("backup.bkq")));
+    if (toldSuccess || last.startsWith(complete) || last.contains(QLatin1String("may be a complete backup")))
+        QVERIFY2(newBackup, qPrintable(QLatin1String("No new backup at the chosen path.\n") + shown));
+
+    // The instrument holds the version record the clean run made.
+    const QString record = QStringLiteral("backupRecord/version");
+    const bool held = outcome.atEnd.value(record) == cleanRun.after.value(record)
+                      && outcome.before.value(record) != cleanRun.after.value(record);
+    if (held)
+        QVERIFY2(last.startsWith(complete) || last.contains(QLatin1String("did not confirm that it recorded")),
+                 qPrintable(QLatin1String("The instrument holds the version record.\n") + shown));
+    const bool due = reminderDue(outcome.atEnd);
+    if (last.contains(QLatin1String("will ask for a backup")))
+        QVERIFY2(due, qPrintable(QLatin1String("No reminder is due.\n") + shown));
+    if (last.contains(QLatin1String("will not ask for a backup")))
+        QVERIFY2(!due, qPrintable(QLatin1String("A reminder is due.\n") + shown));
 }
 
 bool UnconfirmedRepliesSweep::holdsChange(const Path& path, const Outcome& outcome, const Stored& clean) const
@@ -778,6 +866,8 @@ QStringList UnconfirmedRepliesSweep::reconnect()
 UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& path, const SweepInjections& injections)
 {
     QSettings().clear();
+    // No backup from an earlier run passes for this run's.
+    QFile::remove(m_folder.filePath(QStringLiteral("backup.bkq")));
     f.start();
     // Backups and restores without the poll's half-second waits, in two
     // polls, and a garbled progress given up at once.
@@ -797,9 +887,23 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     f.sim.TraceChanges(injections.isEmpty() ? 1 : 0);
     Outcome outcome;
     outcome.before = stored();
+    const QString backupPath = m_folder.filePath(QStringLiteral("backup.bkq"));
+    std::unique_ptr<BackupFileCutter> cutter;
+    for (const SweepInjection& injection : injections) {
+        if (injection.fault == Fault::BackupFileCut && !cutter) {
+            cutter = std::make_unique<BackupFileCutter>(0.5);
+            QFile older(backupPath);
+            if (!older.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                || older.write(m_olderBackup) != m_olderBackup.size())
+                qWarning("No older backup at %s", qPrintable(backupPath));
+        }
+    }
+    outcome.backupBefore = fileBytes(backupPath);
     f.sim.ClearReplyFaults();
     for (const SweepInjection& injection : injections) {
         const ReplyFault fault = replyFault(injection.fault);
+        if (fault.kind < 0)
+            continue;
         // A rule the simulator does not take hits nothing: the row fails.
         const char* text = injection.text.isEmpty() ? fault.text : injection.text.constData();
         if (!f.sim.FaultReply(injection.pattern.toUtf8().constData(), fault.kind, injection.occurrence,
@@ -858,7 +962,9 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     outcome.looped = answerer.looped;
     outcome.output = f.child<QPlainTextEdit>("outputTextEdit")->toPlainText();
     outcome.level = f.accessLevel();
-    outcome.applied = f.sim.ReplyFaultsApplied();
+    outcome.applied = f.sim.ReplyFaultsApplied() + (cutter ? cutter->cuts() : 0);
+    cutter.reset();
+    outcome.backupAfter = fileBytes(backupPath);
     clearFaults();
     outcome.atEnd = stored();
     outcome.nextStart = reconnect();
@@ -984,6 +1090,8 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     backup.answers = QStringList{QStringLiteral("Ok|") + backupFile};
     backup.succeeded = lastPrompt(QStringLiteral("Backup complete | The instrument was backed up to %1.").arg(backupFile));
     backup.toldInLastPrompt = true;
+    // A version record whose reply does not confirm it is read back.
+    backup.confirmedByReadBack = QStringList{QStringLiteral("SYSTEM CONFIG BACKUPVERSION")};
 
     Path& restore = add(QStringLiteral("restore"), click("restoreButton"));
     restore.prepare = [backupFile](T& t) {

@@ -77,6 +77,16 @@
 //   access" while the level stays raised, no "was not restored", "process
 //   failed" or "could not be set back" while the instrument holds the path's
 //   change as the run ends.
+//
+// The backup path is judged by what the instrument and the chosen file hold
+// (checkBackup): its version record, read from the simulator's state, allows
+// only a box that tells the backup complete or the record not confirmed, and
+// what the box says of the reminder at the next connection must follow the
+// reminder's rule on that record; the chosen file is nothing or a whole
+// backup file, and a new one when the run tells a backup complete or
+// possibly complete. Its own rows (addBackupFileRows): the backup file cut to
+// half after the job, over an older whole backup at the chosen path, alone
+// and after the last progress poll's reply lost.
 
 #include "DevicePageFixture.h"
 #include "RecordingLauncher.h"
@@ -112,6 +122,10 @@ enum class SweepFault {
     // Carried out, its reply the injection's text: numbers that read as a
     // reply of the command's form but that no measurement gives.
     NoMeasurement,
+    // No reply fault: the backup file the instrument wrote cut to half after
+    // the job (BackupFileCutter), with an older whole backup at the chosen
+    // path before the run.
+    BackupFileCut,
 };
 
 // One fault of a row: the commands it hits (a regular expression of the
@@ -178,6 +192,10 @@ public:
         // What the next connection says (the UV scan ratios and the scan
         // working settings a run left to set back).
         QStringList nextStart;
+        // The backup file at the chosen path before the run (empty: none)
+        // and after it (null: none there).
+        QByteArray backupBefore;
+        QByteArray backupAfter;
     };
     struct Path
     {
@@ -281,6 +299,19 @@ private:
     void checkNoHeldResultDenied(const Path& path, const Outcome& outcome, const Outcome& cleanRun,
                                  const QString& shown) const;
 
+    // The backup path's rows whose backup file is cut after the job: alone,
+    // and after the last progress poll's reply lost.
+    void addBackupFileRows(int p, int* row, const QStringList& sequence);
+    // The backup path, judged by what the instrument and the chosen file
+    // hold, not by the words of the box: nothing but a whole backup file is
+    // left at the chosen path, and a backup is told complete or possibly
+    // complete only when a new one is there; while the instrument holds the
+    // backup's version record the last box tells the backup complete or the
+    // record as not confirmed; what it says of the reminder at the next
+    // connection is what the reminder's rule makes of the instrument's record.
+    void checkBackup(const Path& path, const Outcome& outcome, const Outcome& cleanRun, bool toldSuccess,
+                     const QString& shown) const;
+
     QVector<Path> m_paths;
     int m_share = 0;
     int m_shares = 1;
@@ -297,4 +328,7 @@ private:
     QString m_lastPrepared;
     // The size of the log at each question of the run.
     QVector<int> m_promptAt;
+    // A whole backup of the clean run, put at the chosen path before a run
+    // whose new backup file is cut.
+    QByteArray m_olderBackup;
 };

@@ -1,4 +1,6 @@
 #include "AccessLevelGuard.h"
+#include "BackupFileCutter.h"
+#include "BackupFileForm.h"
 #include "BackupStatus.h"
 #include "CommandChannel.h"
 #include "DevicePageFixture.h"
@@ -8,6 +10,7 @@
 #include "SpectroTestAccess.h"
 #include "VirtualDeviceClock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +53,7 @@ private slots:
     void backupToldAsTheInstrumentLeftIt();
     void restoreToldAsTheInstrumentLeftIt_data();
     void restoreToldAsTheInstrumentLeftIt();
+    void partOfABackupIsNotLeft_data();
     void partOfABackupIsNotLeft();
     void backupSealsThePasswords();
     void clearTextBackupStillRestores();
@@ -92,14 +96,16 @@ private:
         QVERIFY2(f.source->BackupInstrument(path, &errorText), qPrintable(errorText));
     }
     // Reply faults of a row, each "pattern|kind|occurrence|carried out"
-    // (the simulator's kinds); true when each one took.
+    // (the simulator's kinds), and "|reply" for the answer of kind 8; true
+    // when each one took.
     bool fault(const QStringList& faults)
     {
         for (const QString& spec : faults) {
             const QStringList part = spec.split(QLatin1Char('|'));
-            if (part.size() != 4
+            const QByteArray reply = part.value(4).toUtf8();
+            if (part.size() < 4 || part.size() > 5
                 || !f.sim.FaultReply(part.at(0).toUtf8().constData(), part.at(1).toInt(), part.at(2).toInt(),
-                                     part.at(3).toInt(), nullptr))
+                                     part.at(3).toInt(), part.size() == 5 ? reply.constData() : nullptr))
                 return false;
         }
         return true;
@@ -455,43 +461,72 @@ void tst_DeviceBackup::restoreEndUnconfirmed()
 void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
 {
     QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QString>("earlier");  // the version the instrument's backup record holds before; empty: none
     QTest::addColumn<QString>("title");    // of the last box
     QTest::addColumn<QString>("told");     // a sentence it holds
     QTest::addColumn<bool>("backedUp");    // a whole backup at the path
     QTest::addColumn<bool>("recorded");    // the instrument holds the firmware version of the backup
 
+    const QString none;
+    const QString thisFirmware = QStringLiteral("4.2.7105");
     // Two polls of 50 %: the second answers the end of the job.
     QTest::newRow("last progress reply lost")
-        << QStringList{"^GetProgress$|1|2|1"} << "Backup not confirmed" << "it may be a complete backup" << true
-        << false;
+        << QStringList{"^GetProgress$|1|2|1"} << none << "Backup not confirmed" << "it may be a complete backup"
+        << true << false;
+    QTest::newRow("last progress reply lost, an earlier record of this firmware")
+        << QStringList{"^GetProgress$|1|2|1"} << thisFirmware << "Backup not confirmed"
+        << "it will not ask for a backup at its next connection" << true << true;
     QTest::newRow("last progress reply garbled")
-        << QStringList{"^GetProgress$|0|2|1"} << "Backup not confirmed" << "it may be a complete backup" << true
-        << false;
+        << QStringList{"^GetProgress$|0|2|1"} << none << "Backup not confirmed" << "it may be a complete backup"
+        << true << false;
     QTest::newRow("start carried out, reply lost")
-        << QStringList{"^start backup;|1|1|1"} << "Backup failed" << "It was told to stop, and it confirmed the stop."
+        << QStringList{"^start backup;|1|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
+        << false << false;
+    // The job still runs after the poll: it is stopped, and no backup is there.
+    QTest::newRow("first progress reply lost")
+        << QStringList{"^GetProgress$|1|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
         << false << false;
     QTest::newRow("start carried out, reply garbled, the stop's reply lost")
-        << QStringList{"^start backup;|0|1|1", "^Abort$|1|1|1"} << "Backup failed"
+        << QStringList{"^start backup;|0|1|1", "^Abort$|1|1|1"} << none << "Backup failed"
         << "its answer to the stop was lost" << false << false;
     QTest::newRow("version record carried out, reply lost")
-        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1"} << "Backup complete"
-        << "did not confirm that it recorded the firmware version" << true << true;
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1"} << none << "Backup complete"
+        << "The instrument was backed up to" << true << true;
     QTest::newRow("version record carried out, reply garbled")
-        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|0|1|1"} << "Backup complete"
-        << "did not confirm that it recorded the firmware version" << true << true;
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|0|1|1"} << none << "Backup complete"
+        << "The instrument was backed up to" << true << true;
+    QTest::newRow("version record carried out, reply read as a refusal")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|1"} << none << "Backup complete"
+        << "The instrument was backed up to" << true << true;
     QTest::newRow("version record refused")
-        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << "Backup complete"
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << none << "Backup complete"
         << "refused to record the firmware version" << true << false;
+    QTest::newRow("version record refused, its read-back lost")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|1|1|1"} << none
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false;
+    // What the reminder will do rests on every reply of its rule.
+    QTest::newRow("version record refused, the record's date unread")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPDATE$|1|1|1"} << none
+        << "Backup complete" << "whether the instrument will ask for a backup again at its next connection is not known"
+        << true << false;
+    QTest::newRow("version record refused, an earlier record of other firmware")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << "4.1.7000" << "Backup complete"
+        << "the instrument will ask for a backup again at its next connection" << true << false;
 }
 
 void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
 {
     QFETCH(QStringList, faults);
+    QFETCH(QString, earlier);
     QFETCH(QString, title);
     QFETCH(QString, told);
     QFETCH(bool, backedUp);
     QFETCH(bool, recorded);
 
+    if (!earlier.isEmpty())
+        QVERIFY(f.setState({{QStringLiteral("backupRecord"),
+                             QJsonObject{{QStringLiteral("version"), earlier},
+                                         {QStringLiteral("date"), QStringLiteral("08:00:00 01/02/19")}}}}));
     const QString path = m_folder->path() + QStringLiteral("/b.bkq");
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
     QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
@@ -504,14 +539,25 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
     QCOMPARE(titles().last(), title);
     QVERIFY2(box.contains(told), qPrintable(box));
     QCOMPARE(QFile::exists(path), backedUp);
-    QCOMPARE(backupRecord(QStringLiteral("version")), recorded ? QStringLiteral("4.2.7105") : QString());
+    QCOMPARE(backupRecord(QStringLiteral("version")), recorded ? QStringLiteral("4.2.7105") : earlier);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     // Nothing said denies what is there.
     if (backedUp)
         QVERIFY2(!box.contains(QLatin1String("was not backed up")), qPrintable(box));
-    if (recorded)
-        QVERIFY2(!box.contains(QLatin1String("did not record")), qPrintable(box));
+    if (recorded) {
+        for (const QString& denial : {QStringLiteral("did not record"), QStringLiteral("refused to record")})
+            QVERIFY2(!box.contains(denial), qPrintable(box));
+    }
     QVERIFY2(!box.contains(QLatin1String("did not start")), qPrintable(box));
+    // A stop that is told was sent.
+    if (box.contains(QLatin1String("told to stop")))
+        QVERIFY2(f.commands().contains(QStringLiteral("Abort")), qPrintable(f.commands().join(QLatin1Char('\n'))));
+    // What the box says of the reminder is what the reminder's rule makes
+    // of the instrument.
+    if (box.contains(QLatin1String("will ask for a backup")))
+        QVERIFY2(f.page->isBackupRequired(), qPrintable(box));
+    if (box.contains(QLatin1String("will not ask for a backup")))
+        QVERIFY2(!f.page->isBackupRequired(), qPrintable(box));
 }
 
 void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt_data()
@@ -527,12 +573,23 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt_data()
         << "The instrument's answer to a progress poll was lost" << true;
     QTest::newRow("last progress reply garbled")
         << QStringList{"^GetProgress$|0|2|1"} << "Restore not confirmed" << "A progress reply did not read" << true;
+    // The job still runs after the poll: it is stopped.
+    QTest::newRow("first progress reply lost")
+        << QStringList{"^GetProgress$|1|1|1"} << "Restore not confirmed" << "It was told to stop, and it confirmed"
+        << false;
+    QTest::newRow("first progress reply an impossible figure")
+        << QStringList{"^GetProgress$|8|1|1|150"} << "Restore not confirmed"
+        << "It was told to stop, and it confirmed" << false;
+    // The instrument gone, nothing reported: the driver's refusal is not the instrument's word.
+    QTest::newRow("instrument unplugged at the second progress poll")
+        << QStringList{"^GetProgress$|9|2|0"} << "Restore not confirmed"
+        << "The connection to the instrument was lost before the operation was complete" << false;
     QTest::newRow("start carried out, reply lost")
         << QStringList{"^start restore;|1|1|1"} << "Restore not confirmed"
-        << "It was told to stop, and it confirmed the stop." << false;
+        << "It was told to stop, and it confirmed that nothing runs any longer" << false;
     QTest::newRow("start carried out, reply garbled")
         << QStringList{"^start restore;|0|1|1"} << "Restore not confirmed"
-        << "It was told to stop, and it confirmed the stop." << false;
+        << "It was told to stop, and it confirmed that nothing runs any longer" << false;
     QTest::newRow("start carried out, reply garbled, the stop's reply garbled")
         << QStringList{"^start restore;|0|1|1", "^Abort$|0|1|1"} << "Restore not confirmed"
         << "its answer to the stop did not read" << false;
@@ -565,43 +622,72 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt()
     const QString box = m_answerer->prompts().last();
     QCOMPARE(titles().last(), title);
     QVERIFY2(box.contains(told), qPrintable(box));
-    const QStringList contradictions =
+    QStringList contradictions =
         title == QLatin1String("Restore failed")
             ? QStringList{"may have"}
             : QStringList{"was not restored", "did not start", "ended the operation before it was complete"};
+    // A restore the instrument completed was not stopped.
+    if (restored)
+        contradictions << QStringLiteral("confirmed the stop");
     for (const QString& contradiction : contradictions)
         QVERIFY2(!box.contains(contradiction), qPrintable(box));
+    // A stop that is told was sent.
+    if (box.contains(QLatin1String("told to stop")))
+        QVERIFY2(f.commands().contains(QStringLiteral("Abort")), qPrintable(f.commands().join(QLatin1Char('\n'))));
 }
 
-// The instrument's last progress reply lost, and what its job left at the
-// chosen path is no whole backup (an empty file): nothing is left there, the
-// box says there is no backup, and an earlier file elsewhere is untouched.
+// What the instrument's job left is no whole backup file (emptied, or cut to
+// half after the instrument wrote it), whether the instrument confirmed the
+// end of the job or not: the box says there is no backup, nothing of the new
+// file is left, and a backup the user chose to replace is still there, whole.
+void tst_DeviceBackup::partOfABackupIsNotLeft_data()
+{
+    QTest::addColumn<double>("keep");        // of the written file's length
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<bool>("older");         // a whole backup lies at the chosen path
+
+    QTest::newRow("emptied, last progress reply lost") << 0.0 << QStringList{"^GetProgress$|1|2|1"} << false;
+    QTest::newRow("cut to half, end confirmed, an older backup chosen") << 0.5 << QStringList() << true;
+    QTest::newRow("cut to half, last progress reply lost, an older backup chosen")
+        << 0.5 << QStringList{"^GetProgress$|1|2|1"} << true;
+}
+
 void tst_DeviceBackup::partOfABackupIsNotLeft()
 {
+    QFETCH(double, keep);
+    QFETCH(QStringList, faults);
+    QFETCH(bool, older);
+
     const QString path = m_folder->path() + QStringLiteral("/part.bkq");
-    static QString cutAt;
-    cutAt = path;
-    static OmbrelExecuteFn realExecute = nullptr;
-    realExecute = SpectroTestAccess::Execute(spectro);
-    // The file the instrument writes ends up empty at the poll that ends its job.
-    SpectroTestAccess::Execute(spectro) = [](const char* line) {
-        const char* reply = realExecute(line);
-        if (line && qstrcmp(line, "GetProgress") == 0 && QFile::exists(cutAt))
-            QFile::resize(cutAt, 0);
-        return reply;
-    };
+    QByteArray olderBackup;
+    if (older) {
+        backUpFanDeck(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        olderBackup = file.readAll();
+        QVERIFY(BackupFileForm::read(olderBackup));
+    }
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
     QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
-    QVERIFY(fault({QStringLiteral("^GetProgress$|1|2|1")}));
-    f.page->PerformBackup(reply);
-    SpectroTestAccess::Execute(spectro) = realExecute;
-    QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
+    QVERIFY(fault(faults));
+    {
+        const BackupFileCutter cutter(keep);
+        f.page->PerformBackup(reply);
+        QCOMPARE(cutter.cuts(), 1);
+    }
+    QCOMPARE(f.sim.ReplyFaultsApplied(), faults.size());
     SimulatedInstrument::clearFaults(f.sim);
 
     const QString box = m_answerer->prompts().last();
     QCOMPARE(titles().last(), QStringLiteral("Backup failed"));
     QVERIFY2(box.contains(QLatin1String("The part that was written was removed.")), qPrintable(box));
-    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             older ? QStringList{"part.bkq"} : QStringList());
+    if (older) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), olderBackup);
+    }
 }
 
 void tst_DeviceBackup::restore()
@@ -671,6 +757,10 @@ void tst_DeviceBackup::restoreCancelledChangesNothing()
     // content before the stop, and the box does not deny it.
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore not confirmed"}));
     QVERIFY(f.commands().contains(QStringLiteral("Abort")));
+    // The box says who stopped it: the user, not the instrument.
+    const QString box = m_answerer->prompts().last();
+    QVERIFY2(box.contains(QLatin1String("You cancelled the operation")), qPrintable(box));
+    QVERIFY2(!box.contains(QLatin1String("The instrument reported")), qPrintable(box));
     QCOMPARE(section(QStringLiteral("libraries")), libraries);
     QCOMPARE(section(QStringLiteral("profiles")), profiles);
     QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")), QStringList{"Newer"});

@@ -39,6 +39,7 @@ private slots:
     void unansweredStartSendsNothingMore_data();
     void unansweredStartSendsNothingMore();
     void damagedBackupChangesNothing();
+    void failureAtTheEndIsReported_data();
     void failureAtTheEndIsReported();
     void cancelWhileRunningAbortsTheJob();
     void cancelSendsAbort();
@@ -136,7 +137,10 @@ void tst_InstrumentBackup::pathIsEscapedAndFollowsTheCommandWord()
     const QString escaped = QString(path).replace(QStringLiteral(" "), QStringLiteral("\\u0020"))
                                 .replace(QStringLiteral("\u00e4"), QStringLiteral("\\u00E4"))
                                 .replace(QStringLiteral(";"), QStringLiteral("\\u003B"));
-    QCOMPARE(SimulatedInstrument::commands(m_sim).value(0), QStringLiteral("start backup;") + escaped);
+    // The instrument writes beside the chosen file, which the new backup then replaces.
+    QCOMPARE(SimulatedInstrument::commands(m_sim).value(0),
+             QStringLiteral("start backup;") + escaped + QStringLiteral(".part.bkq"));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".part.bkq")));
 
     m_sim.ClearCommandLog();
     QVERIFY(source.RestoreInstrument(path));
@@ -264,16 +268,37 @@ void tst_InstrumentBackup::damagedBackupChangesNothing()
     QCOMPARE(profiles(), changed);
 }
 
+void tst_InstrumentBackup::failureAtTheEndIsReported_data()
+{
+    QTest::addColumn<QString>("name");   // of the chosen file
+    QTest::addColumn<bool>("folder");    // a folder lies at the chosen path
+    QTest::addColumn<QString>("error");  // what the error holds
+    // The instrument cannot write beside the chosen file (the name with the
+    // ending of the file written beside it is longer than a name can be):
+    // the poll is refused at 100.
+    QTest::newRow("nothing written") << QString(246, QLatin1Char('n')) + QStringLiteral(".bkq") << false
+                                     << "Backup file could not be written";
+    // The new backup is written, and cannot take the folder's place.
+    QTest::newRow("a folder at the chosen path") << "a folder.bkq" << true << "could not take the place of";
+}
+
 void tst_InstrumentBackup::failureAtTheEndIsReported()
 {
-    // The instrument cannot write where it was told to: the poll is refused at 100.
-    const QString path = m_folder.filePath(QStringLiteral("a folder.bkq"));
-    QVERIFY(QDir(m_folder.path()).mkdir(QStringLiteral("a folder.bkq")));
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(QString, error);
+    const QString path = m_folder.filePath(name);
+    if (folder)
+        QVERIFY(QDir(m_folder.path()).mkdir(name));
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(5);
-    QString error;
-    QVERIFY(!source.BackupInstrument(path, &error));
-    QVERIFY2(error.contains(QLatin1String("Backup file could not be written")), qPrintable(error));
+    QString told;
+    QVERIFY(!source.BackupInstrument(path, &told));
+    QVERIFY2(told.contains(error), qPrintable(told));
+    QCOMPARE(QFileInfo(path).isDir(), folder);
+    // Nothing is left beside it.
+    QCOMPARE(QDir(m_folder.path()).entryList({name + QStringLiteral(".*")}, QDir::AllEntries | QDir::System),
+             QStringList());
 }
 
 void tst_InstrumentBackup::cancelWhileRunningAbortsTheJob()

@@ -2,6 +2,7 @@
 // run as the instrument's long job: the program polls "GetProgress" until 100.
 
 #include "AtomicFileWriter.h"
+#include "BackupFileForm.h"
 #include "BackupRecordState.h"
 #include "BackupSecrets.h"
 #include "CommandFamily.h"
@@ -21,12 +22,8 @@ namespace OmbrelSim {
 class BackupCommands : public CommandFamily
 {
 public:
-    // A backup file larger than this is not one the instrument wrote.
-    static constexpr qint64 MaximumBackupSize = 64 * 1024 * 1024;
-    // Format 2 seals the passwords (BackupSecrets); format 1 held them in
-    // clear text and still restores.
-    static constexpr int BackupFormat = 2;
-    static constexpr int ClearTextFormat = 1;
+    // The sealed format writes the passwords enciphered (BackupSecrets).
+    static constexpr int BackupFormat = BackupFileForm::SealedFormat;
 
     void addCommands(CommandTable& table) override
     {
@@ -35,17 +32,6 @@ public:
     }
 
 private:
-    static const QString& formatKey()
-    {
-        static const QString key = QStringLiteral("ombrelBackup");
-        return key;
-    }
-    static const QString& stateKey()
-    {
-        static const QString key = QStringLiteral("state");
-        return key;
-    }
-
     // The path follows the command word, escaped like every name.
     static QString pathOf(const Request& request) { return request.nameText(); }
 
@@ -75,9 +61,9 @@ private:
                 QJsonObject state = content;
                 state.insert(record.key(), record.save());
                 const QJsonObject backup{
-                    {formatKey(), BackupFormat},
-                    {QStringLiteral("serialNumber"), serialNumber},
-                    {stateKey(), state},
+                    {BackupFileForm::formatKey(), BackupFormat},
+                    {BackupFileForm::serialNumberKey(), serialNumber},
+                    {BackupFileForm::stateKey(), state},
                 };
                 const QByteArray bytes = QJsonDocument(backup).toJson(QJsonDocument::Compact);
                 if (!job.isTrial()
@@ -101,7 +87,7 @@ private:
         // Only a regular file of a backup's size is read: a FIFO or a device in
         // its place is refused at once, never waited on or read.
         QByteArray bytes;
-        switch (RegularFileReader::read(pathOf(request), MaximumBackupSize, &bytes)) {
+        switch (RegularFileReader::read(pathOf(request), BackupFileForm::MaximumSize, &bytes)) {
         case RegularFileReader::Result::Read:
             break;
         case RegularFileReader::Result::Missing:
@@ -112,19 +98,15 @@ private:
         case RegularFileReader::Result::TooLarge:
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
         }
-        QJsonParseError parseError{};
-        const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-        const int format = document.object().value(formatKey()).toInt();
-        if (parseError.error != QJsonParseError::NoError || !document.isObject()
-            || (format != BackupFormat && format != ClearTextFormat)
-            || !document.object().value(stateKey()).isObject())
+        const std::optional<QJsonObject> backup = BackupFileForm::read(bytes);
+        if (!backup)
             return Reply::error(ErrorCode::InvalidArgument, QStringLiteral("Not a backup file"));
 
-        QJsonObject content = document.object().value(stateKey()).toObject();
+        QJsonObject content = backup->value(BackupFileForm::stateKey()).toObject();
         QString reason;
-        if (format == BackupFormat) {
+        if (backup->value(BackupFileForm::formatKey()).toInt() == BackupFormat) {
             // Sealed with the key of the instrument that wrote the file.
-            const QString writer = document.object().value(QStringLiteral("serialNumber")).toString();
+            const QString writer = backup->value(BackupFileForm::serialNumberKey()).toString();
             if (!BackupSecrets::open(&content, ServiceKey::forSerialNumber(writer), &reason))
                 return Reply::error(ErrorCode::InvalidArgument,
                                     QStringLiteral("Backup file is damaged: %1").arg(reason));
