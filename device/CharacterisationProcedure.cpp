@@ -289,23 +289,68 @@ std::optional<QVector<double>> CharacterisationProcedure::readOut(const QString&
 std::optional<QVector<double>> CharacterisationProcedure::measured(const ReplyReader::Answer& answer)
 {
     std::optional<QVector<double>> values = answer.numbers();
-    if (values && !MeasurementRange::isReadOut(*values)) {
-        qCWarning(lcDevice) << "A read-out holds a value no measurement gives";
-        return std::nullopt;
+    if (!values)
+        return values;
+    for (const double value : *values) {
+        if (!MeasurementRange::isReadOut(value)) {
+            qCWarning(lcDevice) << "A read-out holds a value no measurement gives:" << value;
+            refuse(Refusal::ReadOut, value);
+            return std::nullopt;
+        }
     }
     return values;
 }
 
 std::optional<double> CharacterisationProcedure::readUvFactor(const QString& command)
 {
-    // "nan", "inf", an overflowing "1e400", a negative or a huge number, or a
-    // garbled answer is no factor: nothing can be matched or computed with it.
-    const std::optional<double> factor = askService(command).number(0.0, MeasurementRange::HighestUvFactor);
-    if (!factor) {
+    // "nan", "inf", an overflowing "1e400" or a garbled answer is no number;
+    // a negative one, or one at or above the factor's ceiling, no factor:
+    // nothing can be matched or computed with either.
+    const ReplyReader::Answer answer = askService(command);
+    const std::optional<double> number = answer.number(std::numeric_limits<double>::lowest(),
+                                                       std::numeric_limits<double>::max());
+    if (!number) {
         qCWarning(lcDevice).noquote() << "No UV factor for" << command;
         return std::nullopt;
     }
-    return factor;
+    if (!MeasurementRange::isUvFactor(*number)) {
+        qCWarning(lcDevice).noquote() << "A UV factor no measurement gives for" << command << *number;
+        refuse(Refusal::UvFactor, *number);
+        return std::nullopt;
+    }
+    return number;
+}
+
+void CharacterisationProcedure::refuse(Refusal what, double value)
+{
+    const QString number = QString::number(value, 'g', 6);
+    QString text;
+    switch (what) {
+    case Refusal::ReadOut:
+        text = tr("The instrument gave a read-out value of %1, which no measurement gives: a read-out value is 0 or "
+                  "more and below %2, the detector's full count, at which it is saturated.")
+                   .arg(number)
+                   .arg(MeasurementRange::Ceiling);
+        break;
+    case Refusal::Divisor:
+        text = tr("The instrument gave a read-out value of %1 where the calculation divides by it: below one count "
+                  "no light reached the detector.")
+                   .arg(number);
+        break;
+    case Refusal::UvFactor:
+        text = tr("The instrument gave a UV factor of %1, which no measurement gives: a UV factor is 0 or more and "
+                  "below %2.")
+                   .arg(number)
+                   .arg(MeasurementRange::HighestUvFactor);
+        break;
+    case Refusal::StuckUvFactor:
+        text = tr("The UV factor read %1 again after the scan ratio was changed: the reading does not follow the "
+                  "measurement, and its match with the spot's UV factor is none.")
+                   .arg(number);
+        break;
+    }
+    box(QMessageBox::Critical, tr("Reading Verification"),
+        text + QStringLiteral("\n\n") + tr("The run ends, and nothing is written to the instrument from this reading."));
 }
 
 void CharacterisationProcedure::binaryCommand(const QString& command)
@@ -326,6 +371,36 @@ bool CharacterisationProcedure::confirmedService(const QString& command)
 bool CharacterisationProcedure::confirmedBinary(const QString& command)
 {
     return ConfirmedCommand::binary(command.toLatin1(), ReplyWaitMs);
+}
+
+std::optional<qint64> CharacterisationProcedure::completionRecord(bool service)
+{
+    const auto read = [](bool framed) {
+        return (framed ? askService(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"))
+                       : ask(QStringLiteral("Param Get LampCharacterization")))
+            .integer(0, 3);
+    };
+    // Read on the procedure's own channel, then on the other, each the
+    // other's check: a fault on one command (a reply of another moment, a
+    // value of another record) does not give both.
+    const std::optional<qint64> first = read(service);
+    if (!first || read(!service) != first) {
+        qCWarning(lcDevice) << "The characterisation record could not be read, or two reads of it disagree";
+        return std::nullopt;
+    }
+    return first;
+}
+
+bool CharacterisationProcedure::recordCompletion(int bit, bool service)
+{
+    const std::optional<qint64> record = completionRecord(service);
+    if (!record)
+        return false;
+    if (service)
+        return writeRecord(QStringLiteral("PARAM SET LAMPCHARACTERIZATION"),
+                           QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), *record | bit, true);
+    return writeRecord(QStringLiteral("Param Set LampCharacterization"), QStringLiteral("Param Get LampCharacterization"),
+                       *record | bit, false);
 }
 
 bool CharacterisationProcedure::writeRecord(const QString& set, const QString& get, qint64 value, bool service)

@@ -161,16 +161,33 @@ protected:
     static ReplyReader::Answer askBinary(const QString& command);
     // Every number the procedures compute from or write back is read
     // through these three, and held to what a measurement can be
-    // (MeasurementRange): a number outside it is no reading.
+    // (MeasurementRange): a number outside it is no reading, and the
+    // operator is told why the run ends (refuse()).
     // A read-out in the service frame: at least `count` numbers, each a
     // read-out value, or nothing (refused, unreadable, short, out of range).
-    static std::optional<QVector<double>> readOut(const QString& command, int count);
+    std::optional<QVector<double>> readOut(const QString& command, int count);
     // The numbers of an answer when each is a read-out value; nothing when
     // it is no list of numbers or one of them is out of range.
-    static std::optional<QVector<double>> measured(const ReplyReader::Answer& answer);
+    std::optional<QVector<double>> measured(const ReplyReader::Answer& answer);
     // A UV factor in the service frame ("Meas get uvfactor"): nothing when
     // refused, unreadable or no UV factor.
-    static std::optional<double> readUvFactor(const QString& command);
+    std::optional<double> readUvFactor(const QString& command);
+
+    // What a refused number was.
+    enum class Refusal {
+        // A read-out value out of range or at the detector's full count.
+        ReadOut,
+        // A read-out value below one count where the calculation divides.
+        Divisor,
+        // A UV factor out of range.
+        UvFactor,
+        // A UV factor that read the same after the scan ratio changed.
+        StuckUvFactor,
+    };
+    // Tells the operator why the run ends: the instrument gave `value`,
+    // which no measurement gives as `what` (critical box "Reading
+    // Verification" over the run's dialog).
+    void refuse(Refusal what, double value);
     // A command's bytes sent as they are; the reply is not looked at (a
     // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);
@@ -180,11 +197,17 @@ protected:
     static bool confirmed(const QString& command);
     static bool confirmedService(const QString& command);
     static bool confirmedBinary(const QString& command);
-    // Writes the characterisation record ("`set` <value>", as plain text or
-    // in the service frame): true when the instrument confirmed it, or, when
-    // it did not (a reply lost, garbled, stale or refused wrongly), when the
-    // record read back with `get` holds the value written.
-    static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
+    // Adds `bit` to the characterisation record (bit 0 the lamp, bit 1 the
+    // UV factor), written as plain text ("Param Set LampCharacterization")
+    // or in the service frame ("PARAM SET LAMPCHARACTERIZATION"). The record
+    // is read first on that channel and then on the other, and both reads
+    // must give one record (0 to 3): a record written back from one reply
+    // that was not the record's would erase the other characterisation's
+    // bit. True when the instrument confirmed the write, or, when it did not
+    // (a reply lost, garbled, stale or refused wrongly), when the record read
+    // back holds the value written; false, with nothing written, when the
+    // record could not be read.
+    static bool recordCompletion(int bit, bool service);
 
     // A message box through the prompt seam, over the progress dialog while
     // it is up (boxParent()).
@@ -203,6 +226,12 @@ protected:
     QWidget* boxParent();
 
 private:
+    // The characterisation record read on the procedure's channel and then
+    // on the other; nothing when a read fails or the two disagree.
+    static std::optional<qint64> completionRecord(bool service);
+    // Writes the record ("`set` <value>"), read back with `get` when the
+    // instrument does not confirm it.
+    static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
 
     QPointer<QProgressDialog> m_dialog;
     int m_sequence = 0;

@@ -6,6 +6,7 @@
 #include "InstrumentVersion.h"
 #include "LampCompensation.h"
 #include "LampVerification.h"
+#include "MeasurementRange.h"
 #include "Prompt.h"
 #include "Utilities.h"
 #include "UvScanRatioJournal.h"
@@ -382,19 +383,7 @@ bool LampCharacterization::StoreTables()
 
 bool LampCharacterization::RestoreLampCharacterizationSettings()
 {
-    // Only a record that reads as one (0 to 3) is updated: writing anything
-    // else would erase the UV factor's bit.
-    const std::optional<qint64> record =
-        askService(QStringLiteral("PARAM GET LAMPCHARACTERIZATION")).integer(0, 3);
-    if (!record) {
-        qCWarning(lcDevice) << "Lamp characterisation: the characterisation record could not be read";
-        return false;
-    }
-    const qint64 done = *record;
-    if (done < 0 || done > 3)
-        return false;
-    return writeRecord(QStringLiteral("PARAM SET LAMPCHARACTERIZATION"), QStringLiteral("PARAM GET LAMPCHARACTERIZATION"),
-                       done <= 1 ? 1 : 3, true);
+    return recordCompletion(1, true);
 }
 
 bool LampCharacterization::confirmedTableWrite(const QString& command)
@@ -432,7 +421,21 @@ QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
     // and two channels never read the same to the last digit: an answer that
     // repeats the read-out before it, value for value, is that read-out's
     // reply again (a channel that slips), not this channel's.
-    const std::optional<QVector<double>> numbers = measured(answer);
+    std::optional<QVector<double>> numbers = measured(answer);
+    // Every value of a read-out divides: in the series, directly or through
+    // the mean of three, and a reference value is divided by one of its own
+    // channel's. Below one count no light reached the detector.
+    if (numbers) {
+        for (const double value : *numbers) {
+            if (!MeasurementRange::isDivisor(value)) {
+                qCWarning(lcDevice).noquote() << "Lamp characterisation: the read-out for" << rMeasCmd
+                                              << "holds no count:" << value;
+                refuse(Refusal::Divisor, value);
+                _lastReadOut.clear();
+                return values;
+            }
+        }
+    }
     if (numbers && !_lastReadOut.isEmpty() && *numbers == _lastReadOut) {
         qCWarning(lcDevice).noquote() << "Lamp characterisation: the read-out for" << rMeasCmd
                                       << "repeats the one before it";
@@ -536,12 +539,13 @@ bool LampCharacterization::ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGai
         if (!fetchPacket(QStringLiteral("Scan Get")))
             return false;
         if (rFilter == Ombrel::FilterM0) {
-            // The film edition has no M3 read-out: the command goes out, its answer is not used.
-            const QVector<float> polarised = ParseMeasurement(readOutCommand(Ombrel::FilterM3));
-            if (!_isKZFilmDevice) {
-                *m3[pass] = polarised;
-                if (polarised.isEmpty())
-                    return false;
+            if (_isKZFilmDevice) {
+                // The film edition has no M3 read-out: the command goes out,
+                // its answer is neither used nor judged.
+                askService(readOutCommand(Ombrel::FilterM3));
+                _lastReadOut.clear();
+            } else if (!readOutInto(readOutCommand(Ombrel::FilterM3), *m3[pass])) {
+                return false;
             }
             if (!readOutInto(readOutCommand(Ombrel::FilterM2), *m2[pass]))
                 return false;

@@ -59,7 +59,9 @@ public:
     bool GetScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain, const QString& rMode);
     bool DumpScan(int rScanIters);
     bool ProcessScanData(Ombrel::EFilter rFilter, Ombrel::EGain rGain);
-    // One read-out: the answer's values, or empty when it is not 31 finite values.
+    // One read-out: the answer's values, or empty when it is not 31 finite
+    // values, each from one count up to below the detector's full count
+    // (MeasurementRange; the operator is told of a value outside).
     QVector<float> ParseMeasurement(const QString& rMeasCmd);
     static float CalcSideSensPeakSum(QStringList& sensData);
 

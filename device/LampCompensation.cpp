@@ -1,5 +1,6 @@
 #include "LampCompensation.h"
 
+#include "MeasurementRange.h"
 #include "ReplyReader.h"
 
 #include <cmath>
@@ -67,11 +68,13 @@ bool LampCompensation::rowLine(const QVector<float>& reference, const QVector<fl
         return false;
     QString text;
     for (int w = 0; w < SpectrumLength; ++w) {
+        // A divisor below one count, or an entry beyond what a read-out value
+        // over such a divisor gives, is none (MeasurementRange).
         const float divisor = series.at(SpectrumLength * row + w);
-        if (!(divisor > 0.0f))
+        if (!MeasurementRange::isDivisor(divisor))
             return false;
         const float ratio = reference.at(w) / divisor;
-        if (!std::isfinite(ratio))
+        if (!MeasurementRange::isCompensationEntry(ratio))
             return false;
         text += QString::number(ratio, 'g', 6) + QLatin1Char(' ');
     }

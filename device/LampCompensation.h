@@ -37,7 +37,8 @@ public:
     // ratio reference[w] ÷ series[31k + w] in single precision, written with
     // six significant digits and followed by one blank. False (line emptied)
     // when the reference is not one spectrum, the series holds no row k, a
-    // divisor is not above 0, or a ratio is not finite.
+    // divisor is below one count, or a ratio is no table entry
+    // (MeasurementRange).
     static bool rowLine(const QVector<float>& reference, const QVector<float>& series, int row, QString* line);
 
     // The unity row n (1..25) of one table, as the reset of all tables sends it.

@@ -1,11 +1,35 @@
 #include "MeasurementRange.h"
 
-bool MeasurementRange::isReadOut(const QVector<double>& values)
+#include <cmath>
+
+// NaN fails every comparison below: it is never within a bound.
+
+bool MeasurementRange::isReadOut(double value)
 {
-    for (const double value : values) {
-        // NaN fails both comparisons.
-        if (!(value >= 0.0 && value <= HighestReadOut))
-            return false;
-    }
-    return true;
+    return value >= 0.0 && value < Ceiling;
+}
+
+bool MeasurementRange::isDivisor(double value)
+{
+    return value >= LowestDivisor && value < Ceiling;
+}
+
+bool MeasurementRange::isUvFactor(double value)
+{
+    return value >= 0.0 && value < HighestUvFactor;
+}
+
+bool MeasurementRange::isCompensationEntry(double value)
+{
+    return value > 0.0 && value < HighestCompensationEntry;
+}
+
+bool MeasurementRange::isUvcr(double value)
+{
+    return std::fabs(value) <= HighestUvcr;
+}
+
+bool MeasurementRange::isCrUvFlu(double value)
+{
+    return std::fabs(value) <= HighestCrUvFlu;
 }

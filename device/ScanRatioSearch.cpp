@@ -2,15 +2,29 @@
 
 #include <cmath>
 
-bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate)
+bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate, bool* stuck)
 {
+    if (stuck)
+        *stuck = false;
     // A factor that is no finite number compares false with everything: the
     // loops below would never run and the search would pass for found.
     if (!std::isfinite(spotFactor) || !std::isfinite(scanFactor))
         return false;
     const auto difference = [&] { return std::fabs(scanFactor - spotFactor); };
-    if (difference() <= Tolerance)
-        return true;
+    if (difference() <= Tolerance) {
+        // A match at the Preset counts once the ratio was seen to move the
+        // factor: away from the Preset and back to it.
+        const double atPreset = scanFactor;
+        double moved = atPreset;
+        if (!evaluate(Preset + FirstStep, &moved) || !std::isfinite(moved))
+            return false;
+        if (moved == atPreset) {
+            if (stuck)
+                *stuck = true;
+            return false;
+        }
+        return evaluate(Preset, &scanFactor) && std::isfinite(scanFactor) && difference() <= Tolerance;
+    }
 
     int value = 0;
     int step = FirstStep;

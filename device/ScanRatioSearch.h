@@ -3,7 +3,9 @@
 #include <functional>
 
 // The search for the scan ratio that makes a scan's UV factor agree with the
-// spot's within Tolerance. The ratio starts at 0 with a step of 10000; each
+// spot's within Tolerance. The instrument holds the Preset when the search
+// starts, the first value its first phase writes. The ratio starts at 0 with
+// a step of 10000; each
 // pass raises it while the scan factor is below the spot factor and lowers it
 // while it is above (the other way round for M1, whose factor falls as the
 // ratio rises), with the step a hundredth of the last pass's:
@@ -20,10 +22,18 @@
 // after MaximumEvaluations evaluations, when an evaluation fails (a refused
 // read-out, a cancelled run), and when a factor is not a finite number (the
 // spot's, the first scan's or one an evaluation read).
+//
+// A scan factor that agrees with the spot's at the Preset itself may be a
+// reading that does not move at all (the reply to every read the same): a
+// match is then taken only once the ratio moved the factor. The search
+// evaluates Preset + FirstStep and then the Preset again: the first must read
+// another factor than the Preset did (else the reading is stuck, and the
+// search fails), the second must agree with the spot's again.
 class ScanRatioSearch
 {
 public:
     static constexpr double Tolerance = 0.01;
+    static constexpr int Preset = 10000;
     static constexpr int Lowest = 0;
     static constexpr int Highest = 200000;
     static constexpr int FirstStep = 10000;
@@ -33,7 +43,9 @@ public:
     // false when that failed.
     using Evaluate = std::function<bool(int value, double* scanFactor)>;
 
-    // True when the scan factor has come within the tolerance (at once when it
-    // started there: nothing is evaluated).
-    static bool run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate);
+    // True when the scan factor has come within the tolerance (when it
+    // started there, once the ratio was seen to move it). `stuck`, when
+    // given, tells whether the search failed on a factor that read the same
+    // after the ratio moved.
+    static bool run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate, bool* stuck = nullptr);
 };

@@ -3,6 +3,7 @@
 #include "AccessLevelGuard.h"
 #include "AccessLevelNotice.h"
 #include "DeviceLog.h"
+#include "MeasurementRange.h"
 #include "Utilities.h"
 
 #include <QCoreApplication>
@@ -127,9 +128,14 @@ bool m1Part2Calibration::readCalibration()
         qCWarning(lcDevice) << "M1 calibration: a calibration read-out is refused or short";
         return false;
     }
-    if (_calUvValues[4] == 0.0f || _calWhiteValues[4] == 0.0f) {
-        qCWarning(lcDevice) << "M1 calibration: a calibration read-out holds 0 where it divides";
-        return false;
+    // Value 4 of the UV and the white calibration divides: below one count
+    // (0, 0.000001, a denormal) it is none.
+    for (const float divisor : {_calUvValues[4], _calWhiteValues[4]}) {
+        if (!MeasurementRange::isDivisor(divisor)) {
+            qCWarning(lcDevice) << "M1 calibration: a calibration read-out holds no count where it divides";
+            refuse(Refusal::Divisor, divisor);
+            return false;
+        }
     }
     const float difference = _calUvValues[31] / _calUvValues[4] - _calWhiteValues[31] / _calWhiteValues[4];
     _uvFluFactor = UvFluFactor(difference);
@@ -179,8 +185,13 @@ bool m1Part2Calibration::ConfigM0Msmt()
         return false;
     bool spotRead = false;
     _spotUvValues = ParseMeasurement(QStringLiteral("Meas extract uv UVX"), &spotRead);
-    if (!spotRead || !holds(_spotUvValues, SpotValues) || _spotUvValues[4] == 0.0f) {
-        qCWarning(lcDevice) << "M1 calibration: the spot read-out is refused, short or 0 where it divides";
+    if (!spotRead || !holds(_spotUvValues, SpotValues)) {
+        qCWarning(lcDevice) << "M1 calibration: the spot read-out is refused or short";
+        return false;
+    }
+    if (!MeasurementRange::isDivisor(_spotUvValues[4])) {
+        qCWarning(lcDevice) << "M1 calibration: the spot read-out holds no count where it divides";
+        refuse(Refusal::Divisor, _spotUvValues[4]);
         return false;
     }
     const double spot = _spotUvValues[4];
@@ -217,8 +228,8 @@ bool m1Part2Calibration::ConfigM0Msmt()
     const double uvcr = (sum / ScanRounds - *f0) / spot;
     const float product = _calUvValues[4] * (_calPlaqueValues[4] / _calWhiteValues[4]);
     const double cruvflu = _uvFluFactor - uvcr * product;
-    if (!std::isfinite(uvcr) || !std::isfinite(cruvflu)) {
-        qCWarning(lcDevice) << "M1 calibration: a factor is not a finite number";
+    if (!MeasurementRange::isUvcr(uvcr) || !MeasurementRange::isCrUvFlu(cruvflu)) {
+        qCWarning(lcDevice) << "M1 calibration: a factor is beyond what the read-outs can give";
         return false;
     }
     if (!confirmed(QStringLiteral("CalFluorAdj set UVCR %1").arg(number(uvcr)))

@@ -18,7 +18,6 @@ const uVFactorCharacterization::Sequence uVFactorCharacterization::Sequences[4] 
 namespace {
 
 const int SpotSettleMs = 2000;
-const int PresetRatio = 10000;
 // The values of a UV read-out: one spectrum.
 const int UvReadOutValues = 31;
 
@@ -37,15 +36,6 @@ QString uVFactorCharacterization::ScanRatioParameter(Ombrel::EFilter filter, Omb
     if (filter == Ombrel::FilterM0)
         return low ? QStringLiteral("uvscanratiolo") : QStringLiteral("uvscanratiohi");
     return low ? QStringLiteral("uvscanratioM1lo") : QStringLiteral("uvscanratioM1hi");
-}
-
-int uVFactorCharacterization::WithUvFactorBit(int record)
-{
-    if (record == 0 || record == 2)
-        return 2;
-    if (record == 1 || record == 3)
-        return 3;
-    return -1;
 }
 
 const QStringList& uVFactorCharacterization::ClosingCommands()
@@ -182,7 +172,7 @@ bool uVFactorCharacterization::RunuVComp(Ombrel::EFilter rFilter, Ombrel::EGain 
     if (!found)
         return false;
     const int before = UvScanRatioJournal::note(m_serial, parameter, *found);
-    if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(PresetRatio))) {
+    if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(ScanRatioSearch::Preset))) {
         writeRatioBack(parameter, before);
         return false;
     }
@@ -236,6 +226,7 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
                                           Ombrel::EGain rGain)
 {
     const QString parameter = ScanRatioParameter(rFilter, rGain);
+    bool stuck = false;
     const bool found = ScanRatioSearch::run(
         ruVSpotResult, ruVScanResult, rFilter != Ombrel::FilterM0, [&](int value, double* scanFactor) {
             // A Cancel pressed since the last evaluation ends the search.
@@ -246,7 +237,10 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
                 || !extractUv(QStringLiteral("meas extract scanuv uvx r0")))
                 return false;
             return readUvFactor(QStringLiteral("meas get uvfactor"), scanFactor);
-        });
+        },
+        &stuck);
+    if (stuck)
+        refuse(Refusal::StuckUvFactor, ruVScanResult);
     if (!found)
         qCWarning(lcDevice) << "UV scan ratio" << parameter << "not found";
     return found;
@@ -263,16 +257,5 @@ bool uVFactorCharacterization::RestoreuVFactorCharacterizationSettings()
         if (!confirmed(command))
             return false;
     }
-    // Only a record that reads as one (0 to 3) is updated: writing anything
-    // else would erase the lamp's bit.
-    const std::optional<qint64> record = ask(QStringLiteral("Param Get LampCharacterization")).integer(0, 3);
-    if (!record) {
-        qCWarning(lcDevice) << "The characterisation record could not be read";
-        return false;
-    }
-    const int updated = WithUvFactorBit(static_cast<int>(*record));
-    if (updated < 0)
-        return false;
-    return writeRecord(QStringLiteral("Param Set LampCharacterization"), QStringLiteral("Param Get LampCharacterization"),
-                       updated, false);
+    return recordCompletion(2, false);
 }

@@ -33,9 +33,6 @@ public:
 
     // The scan ratio parameter of a condition and gain ("uvscanratiolo", ...).
     static QString ScanRatioParameter(Ombrel::EFilter filter, Ombrel::EGain gain);
-    // The characterisation record with the UV-factor bit set: 0 or 2 → 2, 1 or
-    // 3 → 3, anything else -1 (nothing to write).
-    static int WithUvFactorBit(int record);
 
     // The closing commands the page sends after a run, in order, before it
     // returns to the user level and shows the scan screen.

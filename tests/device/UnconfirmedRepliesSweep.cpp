@@ -495,6 +495,7 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     };
     addMeasurementRows(sequence, patterns, at, addRow);
     addWrittenBackRows(path, sequence, patterns, at, addRow);
+    addBoundRows(path, sequence, patterns, at, addRow);
 
     // A raise faulted, then the return to the user level that follows it.
     QStringList raises;
@@ -662,6 +663,50 @@ void UnconfirmedRepliesSweep::addMeasurementRows(const QStringList& sequence, co
                 add(name + QStringLiteral(" (occurrence %1 of %2)").arg(where.size() / 2 + 1).arg(where.size()),
                     SweepInjections{{pattern, Fault::NoMeasurement, int(where.size()) / 2 + 1, reply}}, true);
         }
+    }
+}
+
+void UnconfirmedRepliesSweep::addBoundRows(const Path& path, const QStringList& sequence, const QStringList& patterns,
+                                           const QMap<QString, QVector<int>>& at, const AddRow& add)
+{
+    for (const QString& pattern : patterns) {
+        const QString command = unframed(sequence.at(at.value(pattern).first()));
+        const QByteArray form = unmeasured(command, "1");
+        if (form.isEmpty())
+            continue;
+        const QString name = nameOf(command) + QLatin1String(", ") + faultName(Fault::NoMeasurement) + QLatin1Char(' ');
+        if (command.startsWith(QLatin1String("MEAS GET UVFACTOR"), Qt::CaseInsensitive)) {
+            add(name + QLatin1String("100, the UV factor's ceiling"),
+                SweepInjections{{pattern, Fault::NoMeasurement, 0, "100"}}, true);
+            continue;
+        }
+        // One value at the detector's full count among a white's.
+        const int count = form.count(' ') + 1;
+        add(name + QLatin1String("one value 65535, saturated"),
+            SweepInjections{{pattern, Fault::NoMeasurement, 0, QByteArray("88.5 ").repeated(count - 1) + "65535"}},
+            true);
+        bool divides = false;
+        for (const QString& start : path.dividing)
+            divides = divides || command.startsWith(start, Qt::CaseInsensitive);
+        if (!divides)
+            continue;
+        for (const QByteArray& value : {QByteArray("0.000001"), QByteArray("1e-40")}) {
+            add(name + QString::fromLatin1(value) + QLatin1String(" where it divides"),
+                SweepInjections{{pattern, Fault::NoMeasurement, 0, unmeasured(command, value)}}, true);
+        }
+    }
+    // The spot's, the scan's and the search's UV factor read the same: it
+    // agrees at the preset, and does not follow the ratio.
+    if (at.contains(patternOf(QStringLiteral("meas get uvfactor")))) {
+        add(QStringLiteral("every UV factor read, ") + faultName(Fault::NoMeasurement) + QLatin1String(" 1.2000 each time"),
+            SweepInjections{{QStringLiteral("(?i)^meas get uvfactor$"), Fault::NoMeasurement, 0, "1.2000"}}, true);
+    }
+    if (!path.recordRead.isEmpty()) {
+        const QString record = patternOf(path.recordRead);
+        const int last = at.value(record).size();
+        if (last > 0)
+            add(nameOf(path.recordRead) + QStringLiteral(" (occurrence %1 of %1), read as 0").arg(last),
+                SweepInjections{{record, Fault::NoMeasurement, last, "0"}}, true);
     }
 }
 
@@ -1052,6 +1097,7 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     const QStringList notCompleted{QStringLiteral("process failed"), QStringLiteral("did not start")};
     uv.denials = notCompleted;
     uv.writtenBack = QStringList{QStringLiteral("Param Get uvscanratio")};
+    uv.recordRead = QStringLiteral("Param Get LampCharacterization");
 
     Path& lamp = add(QStringLiteral("lamp characterisation"), invoke("on_performLampCharButton_clicked"));
     lamp.prepare = [](T& t) { QVERIFY(t.f.setState({{"scanHead", QJsonObject{{"lampCharacterization", 2}}}})); };
@@ -1062,12 +1108,15 @@ QVector<UnconfirmedRepliesSweep::Path> UnconfirmedRepliesSweep::allPaths()
     lamp.change = QStringList{QStringLiteral("scanHead/lampCharacterization")};
     lamp.confirmedByReadBack = QStringList{QStringLiteral("PARAM SET LAMPCHARACTERIZATION")};
     lamp.denials = notCompleted;
+    lamp.dividing = QStringList{QStringLiteral("Meas extract scanuv")};
+    lamp.recordRead = QStringLiteral("PARAM GET LAMPCHARACTERIZATION");
 
     Path& m1 = add(QStringLiteral("M1 part 2 calibration"),
                    [](T& t) { return t.f.page->m1Part2()->PerformM1Part2Calibration(); });
     m1.succeeded = [](const T&, const Outcome& outcome) { return outcome.returned; };
     // The two factors written one after the other.
     m1.readBackAlways = QStringList{QStringLiteral("CalFluorAdj set UVCR"), QStringLiteral("CalFluorAdj set CRUVFLU")};
+    m1.dividing = QStringList{QStringLiteral("caluv get"), QStringLiteral("calwhite get"), QStringLiteral("Meas extract uv ")};
 
     Path& ratios = add(QStringLiteral("UV scan ratio restore at connection"), [](T& t) {
         t.f.page->restoreInterruptedSettings();

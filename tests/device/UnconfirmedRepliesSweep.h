@@ -43,6 +43,14 @@
 // answered, in its own form, with negative values or with 1e308, on every
 // occurrence and, for a command read three times or more, on the middle one
 // alone: the run tells no success.
+// Numbers within those forms that no measurement gives either, on every
+// occurrence: a read-out with a value at the detector's full count (65535,
+// saturated), a read-out whose values divide answered with 0.000001 and with
+// a denormal, a UV factor of 100 (the factor's ceiling) and, where the path
+// searches a scan ratio, every UV factor read the same; and the completion
+// record read as "0" at the end of the run. The run tells no success, and
+// every result (the other characterisation's bit of the record among them)
+// is the clean run's or the one from before.
 // Values a path writes back later (the UV scan ratios): their read cut short
 // once or on every occurrence, and then the value's second write (the first
 // step of the search) refused or the instrument unplugged there; the next
@@ -239,6 +247,14 @@ public:
         // by a refusal of, or an unplug at, the first write of the value
         // after the one that follows the read.
         QStringList writtenBack;
+
+        // The read-outs whose values divide (the start of the command): each
+        // is also answered below one count, with 0.000001 and a denormal.
+        QStringList dividing;
+        // The completion record's read at the end of the run, the
+        // procedure's own: its last occurrence is answered "0", a record
+        // without the other characterisation's bit.
+        QString recordRead;
     };
 
     // Sweeps the paths of `group`, share `share` (from 0) of `shares`: every
@@ -270,6 +286,12 @@ private:
     // negative, or huge and finite, on every occurrence and on the middle one.
     static void addMeasurementRows(const QStringList& sequence, const QStringList& patterns,
                                    const QMap<QString, QVector<int>>& at, const AddRow& add);
+    // Rows whose numbers lie within the forms' bounds and are still none:
+    // a read-out value at the detector's full count, a divisor below one
+    // count, a UV factor of 100 or one that reads the same at every read,
+    // and the completion record read as "0" at the end of the run.
+    static void addBoundRows(const Path& path, const QStringList& sequence, const QStringList& patterns,
+                             const QMap<QString, QVector<int>>& at, const AddRow& add);
     // Rows whose read of a value written back later is cut short, and a
     // write after it fails or the instrument goes away there.
     static void addWrittenBackRows(const Path& path, const QStringList& sequence, const QStringList& patterns,

@@ -361,30 +361,35 @@ void tst_LampCharacterization::storeOffersNoCancel()
 
 void tst_LampCharacterization::completionState_data()
 {
-    QTest::addColumn<QString>("reply");
+    QTest::addColumn<int>("held");       // the record the instrument holds, read as plain text
+    QTest::addColumn<QString>("reply");  // the record read in the service frame
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("0") << "0" << "|PARAM SET LAMPCHARACTERIZATION 1";
-    QTest::newRow("1") << "1" << "|PARAM SET LAMPCHARACTERIZATION 1";
-    QTest::newRow("2") << "2" << "|PARAM SET LAMPCHARACTERIZATION 3";
-    QTest::newRow("3") << "3" << "|PARAM SET LAMPCHARACTERIZATION 3";
-    QTest::newRow("5") << "5" << QString();
-    QTest::newRow("-1") << "-1" << QString();
+    QTest::newRow("0") << 0 << "0" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    QTest::newRow("1") << 1 << "1" << "|PARAM SET LAMPCHARACTERIZATION 1";
+    QTest::newRow("2") << 2 << "2" << "|PARAM SET LAMPCHARACTERIZATION 3";
+    QTest::newRow("3") << 3 << "3" << "|PARAM SET LAMPCHARACTERIZATION 3";
+    QTest::newRow("5") << 0 << "5" << QString();
+    QTest::newRow("-1") << 0 << "-1" << QString();
     // A record that does not read as one is never taken for 0: writing 1
     // would erase the UV factor's bit.
-    QTest::newRow("no number") << "x" << QString();
-    QTest::newRow("garbled") << "\x7f#?" << QString();
-    QTest::newRow("3 and junk") << "3x" << QString();
-    QTest::newRow("refused") << "" << QString();
+    QTest::newRow("no number") << 0 << "x" << QString();
+    QTest::newRow("garbled") << 0 << "\x7f#?" << QString();
+    QTest::newRow("3 and junk") << 0 << "3x" << QString();
+    QTest::newRow("refused") << 0 << "" << QString();
+    // Nor one read that the other read does not bear out.
+    QTest::newRow("0 where 2 is held") << 2 << "0" << QString();
 }
 
 void tst_LampCharacterization::completionState()
 {
+    QFETCH(int, held);
     QFETCH(QString, reply);
     QFETCH(QString, written);
 
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}}}));
     raiseToFactory();
-    SimulatedInstrument::answer(f.sim, "^PARAM GET LAMPCHARACTERIZATION$", reply);
+    SimulatedInstrument::answer(f.sim, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", reply);
     LampCharacterization lamp;
     QCOMPARE(lamp.RestoreLampCharacterizationSettings(), !written.isEmpty());
     const QStringList sets = matching(f.commands(), "|PARAM SET");
@@ -1103,6 +1108,13 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun_data()
     QTest::newRow("M3 read-out negative in the middle of the run") << QByteArray("^Meas extract scanuv M3 r0$") << 186
                                                                    << negative;
     QTest::newRow("M2 reference beyond the detector") << QByteArray("^Meas extract scanuv M2 r0$") << 1 << beyond;
+    // One value of one read-out of the series: at the detector's full count
+    // (saturated), and below one count, where it divides.
+    const QByteArray white = QByteArray("88.5 ").repeated(LampCompensation::SpectrumLength - 1);
+    QTest::newRow("M2 read-out with one value at the detector's full count") << QByteArray("^Meas extract scanuv M2 r0$")
+                                                                             << 186 << white + "65535";
+    QTest::newRow("M1 read-out with one value at 0.000001") << QByteArray("^Meas extract scanuv M1 r0$") << 186
+                                                            << white + "0.000001";
 }
 
 void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
@@ -1118,6 +1130,9 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
 
     QCOMPARE(m_answerer->prompts().last(),
              QStringLiteral("Lamp Characterization Completion | The Lamp Characterization process failed."));
+    // The operator is told why.
+    QVERIFY2(m_answerer->prompts().join('\n').contains(QStringLiteral("Reading Verification | ")),
+             qPrintable(m_answerer->prompts().join('\n')));
     QVERIFY(!tablesStored());
     QCOMPARE(recordedCompletion(), QStringLiteral("0"));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));

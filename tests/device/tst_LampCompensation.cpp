@@ -129,6 +129,17 @@ void tst_LampCompensation::rowLines_data()
     negative[3] = -1.0f;
     QTest::newRow("negative divisor") << repeated(31, 50.0f) << negative << 0 << QString();
     QTest::newRow("overflowing ratio") << repeated(31, 3e38f) << repeated(31, 1e-3f) << 0 << QString();
+    // A divisor below one count is none, 0.000001 or a denormal that passes
+    // a test for 0; an entry of 0 the instrument does not take.
+    QVector<float> belowOneCount = repeated(31, 50.0f);
+    belowOneCount[3] = 0.000001f;
+    QTest::newRow("divisor of 0.000001") << repeated(31, 50.0f) << belowOneCount << 0 << QString();
+    QVector<float> denormal = repeated(31, 50.0f);
+    denormal[5] = 1e-40f;
+    QTest::newRow("denormal divisor") << repeated(31, 0.001f) << denormal << 0 << QString();
+    QVector<float> noLight = repeated(31, 50.0f);
+    noLight[0] = 0.0f;
+    QTest::newRow("entry of 0") << noLight << repeated(31, 50.0f) << 0 << QString();
     QTest::newRow("row past the series") << repeated(31, 50.0f) << repeated(62, 50.0f) << 2 << QString();
     QTest::newRow("short series") << repeated(31, 50.0f) << repeated(30, 50.0f) << 0 << QString();
     QTest::newRow("long reference") << repeated(32, 50.0f) << repeated(775, 50.0f) << 0 << QString();

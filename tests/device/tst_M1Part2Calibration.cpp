@@ -263,6 +263,19 @@ void tst_M1Part2Calibration::numbersNoMeasurementGives_data()
                                                    << QByteArray("-1.2400");
     QTest::newRow("every UV factor 1e308") << held << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("1e308");
     QTest::newRow("the spot's UV factor 101") << held << QByteArray("^Meas get uvfactor$") << 1 << QByteArray("101");
+    // Within 0 to 65535, and still none: a divisor below one count (it
+    // passes a test for 0), a read-out at the detector's full count
+    // (saturated), a UV factor at its ceiling.
+    QTest::newRow("calwhite value 4 at 0.000001") << QJsonObject{{"calWhite", reading(32, 0.000001, 0.0)}}
+                                                  << QByteArray() << 0 << QByteArray();
+    QTest::newRow("caluv value 4 a denormal") << QJsonObject{{"calUv", reading(32, 1e-40, 0.0)}} << QByteArray()
+                                              << 0 << QByteArray();
+    QTest::newRow("calplaque at the detector's full count")
+        << QJsonObject{{"calPlaque", QJsonArray{812.5, 830.0, 845.25, 851.0, 65535.0}}} << QByteArray() << 0
+        << QByteArray();
+    QTest::newRow("spot read-out value 4 at 0.000001") << held << QByteArray("^Meas extract uv UVX$") << 0
+                                                       << QByteArray("88 88 88 88 0.000001 ") + QByteArray("88 ").repeated(25) + "88";
+    QTest::newRow("the spot's UV factor 100") << held << QByteArray("^Meas get uvfactor$") << 1 << QByteArray("100");
 }
 
 void tst_M1Part2Calibration::numbersNoMeasurementGives()
@@ -281,6 +294,9 @@ void tst_M1Part2Calibration::numbersNoMeasurementGives()
     SimulatedInstrument::clearFaults(f.sim);
     QVERIFY(pattern.isEmpty() || applied > 0);
     QVERIFY(!succeeded);
+    // The operator is told why.
+    QVERIFY2(m_answerer->prompts().join('\n').contains(QStringLiteral("Reading Verification | ")),
+             qPrintable(m_answerer->prompts().join('\n')));
     QVERIFY2(!factors().contains(QStringLiteral("UVCR")) && !factors().contains(QStringLiteral("CRUVFLU")),
              qPrintable(factors().keys().join(QLatin1Char(','))));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));

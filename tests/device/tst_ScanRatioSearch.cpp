@@ -16,6 +16,8 @@ class tst_ScanRatioSearch : public QObject
 private slots:
     void search_data();
     void search();
+    void matchAtThePreset_data();
+    void matchAtThePreset();
     void failedEvaluationEndsTheSearch();
     void parameterNames_data();
     void parameterNames();
@@ -47,8 +49,14 @@ void tst_ScanRatioSearch::search_data()
     QTest::addColumn<int>("count");
 
     const Model rising = [](int v) { return v / 5000.0; };
-    QTest::newRow("within 0.01 at the start") << 1.200 << 1.195 << false << rising << true << QVector<int>() << 0;
-    QTest::newRow("exactly 0.01 at the start") << 0.0 << 0.01 << false << rising << true << QVector<int>() << 0;
+    // A match at the preset counts once the ratio moved the factor: away
+    // from the preset and back to it.
+    const Model risingFromTheMatch = [](int v) { return 1.195 * v / ScanRatioSearch::Preset; };
+    QTest::newRow("within 0.01 at the start") << 1.200 << 1.195 << false << risingFromTheMatch << true
+                                              << QVector<int>{20000, 10000} << 0;
+    const Model fallingFromTheMatch = [](int v) { return v == ScanRatioSearch::Preset ? 0.01 : 0.005; };
+    QTest::newRow("exactly 0.01 at the start, M1") << 0.0 << 0.01 << true << fallingFromTheMatch << true
+                                                   << QVector<int>{20000, 10000} << 0;
 
     // Up by 10000 while below, down by 1000 while above; pass 2 up by 100,
     // down by 10.
@@ -118,7 +126,55 @@ void tst_ScanRatioSearch::search()
     for (const int v : values)
         QVERIFY(v >= ScanRatioSearch::Lowest && v <= ScanRatioSearch::Highest);
     if (found && !values.isEmpty())
-        QVERIFY(std::fabs(model(values.last()) - spot) < ScanRatioSearch::Tolerance);
+        QVERIFY(std::fabs(model(values.last()) - spot) <= ScanRatioSearch::Tolerance);
+}
+
+// A scan factor that agrees with the spot's at the preset is taken for a
+// match only when it moves with the ratio: a reading that never changes (the
+// same reply to every read) is stuck, and a factor that moved but no longer
+// agrees back at the preset is no match either.
+void tst_ScanRatioSearch::matchAtThePreset_data()
+{
+    QTest::addColumn<bool>("m1");
+    QTest::addColumn<Model>("model");
+    QTest::addColumn<bool>("evaluated"); // false: the evaluator fails
+    QTest::addColumn<bool>("found");
+    QTest::addColumn<bool>("stuck");
+    QTest::addColumn<QVector<int>>("written");
+
+    const Model same = [](int) { return 1.2; };
+    QTest::newRow("M0, the same factor at every ratio") << false << same << true << false << true << QVector<int>{20000};
+    QTest::newRow("M1, the same factor at every ratio") << true << same << true << false << true << QVector<int>{20000};
+    const Model drifting = [calls = 0](int) mutable { return ++calls == 1 ? 2.0 : 1.5; };
+    QTest::newRow("moved, then no match back at the preset") << false << drifting << true << false << false
+                                                             << QVector<int>{20000, 10000};
+    QTest::newRow("moved, back at the preset within 0.01") << false << Model([](int v) { return v == 10000 ? 1.205 : 2.4; })
+                                                           << true << true << false << QVector<int>{20000, 10000};
+    QTest::newRow("the move's read-out fails") << false << same << false << false << false << QVector<int>{20000};
+}
+
+void tst_ScanRatioSearch::matchAtThePreset()
+{
+    QFETCH(bool, m1);
+    QFETCH(Model, model);
+    QFETCH(bool, evaluated);
+    QFETCH(bool, found);
+    QFETCH(bool, stuck);
+    QFETCH(QVector<int>, written);
+
+    QVector<int> values;
+    bool wasStuck = !stuck;
+    const bool result = ScanRatioSearch::run(
+        1.2, 1.2, m1,
+        [&](int value, double* scan) {
+            values.append(value);
+            *scan = model(value);
+            return evaluated;
+        },
+        &wasStuck);
+    QCOMPARE(result, found);
+    QCOMPARE(wasStuck, stuck);
+    QCOMPARE(values, written);
 }
 
 void tst_ScanRatioSearch::failedEvaluationEndsTheSearch()

@@ -311,6 +311,10 @@ void tst_UvFactorCharacterization::exits_data()
                                      << true << 0;
     QTest::newRow("restore reads nothing") << canned("(?-i)^Param Get LampCharacterization$", "", 1) << none
                                            << Failure << true << 1;
+    // One read of the record at the end is no record to write back: read
+    // again in the service frame, it holds the lamp's bit, which stays.
+    QTest::newRow("restore reads 0, the lamp's bit set") << canned("(?-i)^Param Get LampCharacterization$", "0", 1)
+                                                         << none << Failure << true << 1;
     QTest::newRow("spot factor refused") << canned("^Meas get uvfactor$", "") << none << Failure << true << 0;
     // A factor that is no finite number never matches: no completion, no bit.
     QTest::newRow("factor nan") << canned("^Meas get uvfactor$", "nan") << none << Failure << true << 0;
@@ -662,6 +666,14 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio_data(
     QTest::newRow("the spot read-out every value negative") << QByteArray("^Meas extract uv UVX$") << 0 << negative;
     QTest::newRow("the scan read-out beyond the detector")
         << QByteArray("^meas extract scanuv uvx r0$") << 0 << QByteArray("70000 ").repeated(30) + "70000";
+    // At the ceilings: a UV factor of 100, a read-out value at the detector's
+    // full count (saturated).
+    QTest::newRow("every UV factor 100") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("100");
+    QTest::newRow("the spot read-out with a value at the detector's full count")
+        << QByteArray("^Meas extract uv UVX$") << 0 << QByteArray("88.5 ").repeated(30) + "65535";
+    // One factor at every read, the spot's, the scan's and the search's: it
+    // agrees at the preset, and does not move with the ratio.
+    QTest::newRow("every UV factor the same") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("1.2000");
 }
 
 void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
@@ -679,6 +691,8 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
     SimulatedInstrument::clearFaults(f.sim);
 
     QCOMPARE(lastText(), Failure);
+    // The operator is told why.
+    QVERIFY2(titles().contains(QStringLiteral("Reading Verification")), qPrintable(m_answerer->prompts().join('\n')));
     const QJsonObject before = ratiosBefore();
     for (auto it = before.begin(); it != before.end(); ++it)
         QCOMPARE(ratios().value(it.key()), it.value());
