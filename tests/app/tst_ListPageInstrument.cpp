@@ -35,22 +35,37 @@ private slots:
     void cleanupTestCase();
 
 private:
-    // The page of `kind` ("libraries", "templates", "jobs") on the instrument.
-    static AppPage instrumentPage(const QString& kind, QWidget* window, InstrumentSource* instrument,
-                                  DataSourceInterface* local);
-
     OmbrelSimControl m_sim;
 };
 
-AppPage tst_ListPageInstrument::instrumentPage(const QString& kind, QWidget* window, InstrumentSource* instrument,
-                                               DataSourceInterface* local)
+namespace {
+
+// The list page of `kind` ("libraries", "templates", "jobs") on the
+// simulated instrument, reset and connected; the local side a fake.
+struct InstrumentPage
 {
-    const AppExtensions::PageMaker maker = kind == QLatin1String("libraries") ? ColorLibrariesForm::pageMaker(nullptr)
-                                           : kind == QLatin1String("templates")
-                                               ? JobLibrariesForm::pageMaker(JobTemplateEditorMaker())
-                                               : JobForm::pageMaker();
-    return maker(window, instrument, local);
-}
+    InstrumentPage(const OmbrelSimControl& sim, const QString& kind)
+    {
+        sim.Reset();
+        connected = SimulatedInstrument::connect();
+        const AppExtensions::PageMaker maker = kind == QLatin1String("libraries")
+                                                   ? ColorLibrariesForm::pageMaker(nullptr)
+                                               : kind == QLatin1String("templates")
+                                                   ? JobLibrariesForm::pageMaker(JobTemplateEditorMaker())
+                                                   : JobForm::pageMaker();
+        page = maker(&window, &instrument, &local);
+        rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    }
+
+    InstrumentSource instrument{nullptr};
+    FakeDataSource local{QStringLiteral("Database")};
+    QWidget window;
+    AppPage page;
+    QListWidget* rows = nullptr;
+    bool connected = false;
+};
+
+} // namespace
 
 void tst_ListPageInstrument::initTestCase()
 {
@@ -123,16 +138,13 @@ void tst_ListPageInstrument::unreadListIsShownOnThePage()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, list);
-    m_sim.Reset();
-    QVERIFY(SimulatedInstrument::connect());
-    InstrumentSource instrument(nullptr);
-    FakeDataSource local(QStringLiteral("Database"));
-    QWidget window;
-    const AppPage page = instrumentPage(kind, &window, &instrument, &local);
+    const InstrumentPage shown(m_sim, kind);
+    QVERIFY(shown.connected);
+    const AppPage& page = shown.page;
     auto* notice = page.widget->findChild<QWidget*>(QStringLiteral("unreadListNotice"));
     auto* label = page.widget->findChild<QLabel*>(QStringLiteral("unreadListLabel"));
     auto* again = page.widget->findChild<QPushButton*>(QStringLiteral("readListAgainButton"));
-    auto* rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QListWidget* rows = shown.rows;
     QVERIFY(notice && label && again && rows);
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
@@ -191,14 +203,10 @@ void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds()
     QFETCH(QByteArray, lost);
     QFETCH(QByteArray, garbled);
     QFETCH(QString, told);
-    m_sim.Reset();
-    QVERIFY(SimulatedInstrument::connect());
-    InstrumentSource instrument(nullptr);
-    FakeDataSource local(QStringLiteral("Database"));
-    QWidget window;
-    const AppPage page = instrumentPage(kind, &window, &instrument, &local);
-    auto* rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
-    QVERIFY(rows);
+    const InstrumentPage shown(m_sim, kind);
+    QVERIFY(shown.connected && shown.rows);
+    const AppPage& page = shown.page;
+    QListWidget* rows = shown.rows;
     page.list->setListData();
     const int held = rows->count();
     QVERIFY(held > 0);
