@@ -160,6 +160,7 @@ QListWidgetItem* GeneralListDetailform::CreateRow(const GeneralListItem& item, b
 
 void GeneralListDetailform::tellUnreadList(DataSourceInterface* source)
 {
+    m_listSource = source;
     const auto* instrument = qobject_cast<InstrumentSource*>(source);
     if (!instrument || !instrument->lastListUnread() || !InstrumentSource::isConnected())
         return;
@@ -463,8 +464,18 @@ void GeneralListDetailform::ItemDelete(int row)
     const GeneralListItem item = itemOfRow(row);
     if (deleteItem(item))
         emit ItemDeleted();
+    else if (deleteUnconfirmed())
+        reportFailure(tr("%1 \"%2\" was sent to be deleted, but the instrument did not tell whether it still holds "
+                         "it: its deletion is not confirmed.")
+                          .arg(ItemTypeDisplayName(), item.name));
     else
         reportFailure(tr("%1 \"%2\" could not be deleted.").arg(ItemTypeDisplayName(), item.name));
+}
+
+bool GeneralListDetailform::deleteUnconfirmed() const
+{
+    const auto* instrument = qobject_cast<const InstrumentSource*>(m_listSource.data());
+    return instrument && instrument->lastDeleteUnconfirmed();
 }
 
 void GeneralListDetailform::ItemDeleteAll()
@@ -476,7 +487,12 @@ void GeneralListDetailform::ItemDeleteAll()
     if (answer == QMessageBox::Ok) {
         HideDetail();
         if (!deleteAllItems())
-            Prompt::warning(this, tr("Warning"), tr("Not every %1 could be deleted.").arg(ItemTypeDisplayName()));
+            Prompt::warning(this, tr("Warning"),
+                            deleteUnconfirmed()
+                                ? tr("Every %1 was sent to be deleted, but the instrument's list could not be read: "
+                                     "the deletion is not confirmed.")
+                                      .arg(ItemTypeDisplayName())
+                                : tr("Not every %1 could be deleted.").arg(ItemTypeDisplayName()));
     }
     emit ItemDeleted();
 }

@@ -3,6 +3,7 @@
 #include "GeneralListItem.h"
 
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QString>
 #include <QVector>
@@ -67,7 +68,8 @@ public:
     // out did not read: the empty list shown is not what it holds. Called by
     // GetListItems(); the page then shows, above its empty list, that the
     // list could not be read and a button that reads it again, until a
-    // reading of the list succeeds.
+    // reading of the list succeeds. A failed delete on `source` whose outcome
+    // the instrument did not tell is told as not confirmed.
     void tellUnreadList(DataSourceInterface* source);
     virtual QString FileExtension() = 0;
     // Creates an empty item named `text`; on failure may leave an error text in it.
@@ -233,4 +235,10 @@ private:
     QString m_highlightWhenShown;
     // The list shown did not read from the instrument (tellUnreadList).
     bool m_listUnread = false;
+    // The data source the list was last read from (tellUnreadList).
+    QPointer<QObject> m_listSource;
+
+    // Whether the last delete or Delete All of the page, failed, is not
+    // confirmed: the instrument may have carried it out (InstrumentSource).
+    bool deleteUnconfirmed() const;
 };

@@ -74,12 +74,18 @@ DestructiveStep::Presence DestructiveStep::presence(const QStringList& listed, I
                                                                                            : Presence::NotKnown;
 }
 
-bool DestructiveStep::gone(InstrumentList::Kind kind, const QString& name, const SelectByName& select)
+DestructiveStep::Presence DestructiveStep::afterClear(InstrumentList::Kind kind, const QString& name,
+                                                      const SelectByName& select)
 {
     if (select || !InstrumentSelection::selectCommand(kind).isEmpty())
-        return presence(kind, name, select) == Presence::NotListed;
-    return InstrumentList::presence(kind, name) == Presence::NotListed
-        && InstrumentList::presence(kind, name) == Presence::NotListed;
+        return presence(kind, name, select);
+    const Presence first = InstrumentList::presence(kind, name);
+    if (first == Presence::Listed)
+        return first;
+    const Presence second = InstrumentList::presence(kind, name);
+    if (second == Presence::Listed)
+        return second;
+    return first == Presence::NotListed && second == Presence::NotListed ? Presence::NotListed : Presence::NotKnown;
 }
 
 bool DestructiveStep::holdsWhole(InstrumentSource& source, const InstrumentReadBack::Sent& asRead)

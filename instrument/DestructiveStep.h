@@ -53,10 +53,12 @@ public:
     // The same with the kind's list read whole just before (`listed`).
     static Presence presence(const QStringList& listed, InstrumentList::Kind kind, const QString& name,
                              const SelectByName& select = nullptr);
-    // Whether an item the instrument was told to clear is gone: NotListed by
-    // presence() (the list leaves it out and its selection is refused). Jobs
-    // have no selection: two reads of their list must leave it out.
-    static bool gone(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr);
+    // What the instrument holds of an item it was told to clear, as
+    // presence() tells it: NotListed (gone) only when the list leaves it out
+    // and its selection is refused in words. Jobs have no selection: gone
+    // only when two reads of their list leave it out, Listed when one names
+    // it, otherwise NotKnown.
+    static Presence afterClear(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr);
 
     // Whether the instrument holds `asRead` whole: every part the read-back
     // can ask for, item by item. False when it did not tell.

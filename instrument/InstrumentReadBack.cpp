@@ -41,10 +41,21 @@ constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 } // namespace
 
-bool InstrumentReadBack::empty(Kind kind)
+InstrumentList::Presence InstrumentReadBack::anyListed(Kind kind)
 {
-    const std::optional<QStringList> list = InstrumentList::read(kind);
-    return list && list->isEmpty();
+    return anyListed(InstrumentList::read(kind));
+}
+
+InstrumentList::Presence InstrumentReadBack::anyListed(const std::optional<QStringList>& list)
+{
+    if (!list)
+        return InstrumentList::Presence::NotKnown;
+    return list->isEmpty() ? InstrumentList::Presence::NotListed : InstrumentList::Presence::Listed;
+}
+
+bool InstrumentReadBack::mayBeCarriedOut(const ReplyReader::Answer& reply)
+{
+    return !reply.refusedInWords();
 }
 
 QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent, bool* listUnread)

@@ -2,6 +2,7 @@
 
 #include "ColorRecordWriter.h"
 #include "InstrumentList.h"
+#include "ReplyReader.h"
 
 #include <QMap>
 #include <QPair>
@@ -25,7 +26,7 @@ class InstrumentSource;
 // profile's tools by slot, label, type and functions, and every setting of
 // the profile and of its tools that was sent: the volume, the icon, the
 // password, the ΔE parameters and the other colour and function settings). A
-// delete counts once the item is gone (DestructiveStep::gone). A library or template is
+// delete counts once the item is gone (DestructiveStep::afterClear). A library or template is
 // read back only once the instrument names it as its selection
 // (InstrumentSelection), so that another item's content is never taken for
 // it; a library still open (not finalised) is not listed, so a copy whose
@@ -95,8 +96,17 @@ public:
     // whether the instrument's list of the kind did not read: whether it holds
     // the item at all is then not known.
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
-    // Whether the instrument's list of the kind reads and shows nothing.
-    static bool empty(Kind kind);
+    // Whether the instrument's list of the kind names anything: NotListed
+    // when it reads and is empty, Listed when it names an item, NotKnown when
+    // it does not read.
+    static InstrumentList::Presence anyListed(Kind kind);
+    // The same for a list read already (nothing: it did not read).
+    static InstrumentList::Presence anyListed(const std::optional<QStringList>& list);
+    // Whether a command that changes what the instrument holds may have been
+    // carried out: after any reply but a refusal in words (one lost or
+    // garbled on the way, an empty one) it may have been, and only what the
+    // instrument holds, read back, tells done, not done or not confirmed.
+    static bool mayBeCarriedOut(const ReplyReader::Answer& reply);
 
 private:
     static QString libraryDifference(const Sent& sent, const QString& item);

@@ -143,6 +143,11 @@ public:
     // could not be read (the list handed out was then empty, and is not the
     // instrument's).
     bool lastListUnread() const { return m_listUnread; }
+    // Whether the last delete or Delete All of libraries, templates, jobs or
+    // user profiles, false, is not confirmed: the instrument did not refuse it
+    // in words, and did not tell what it holds afterwards (its list or the
+    // selection did not read): it may have been carried out.
+    bool lastDeleteUnconfirmed() const { return m_deleteUnconfirmed; }
     // The settings of the tool being written; its settingError(int) names a
     // colour setting the instrument refused.
     InstrumentUserProfileColorSettingsModel* toolColorSettingsModel() { return &m_toolColorSettingsModel; }
@@ -338,6 +343,11 @@ private:
                                    QString* error);
     static QString _getFilter(Ombrel::EFilter filter);
     static Presence presenceOf(InstrumentList::Presence presence);
+    // What a delete or Delete All whose command got `reply` is told: false
+    // when the instrument refused it in words; otherwise what `held` reads
+    // of the instrument afterwards: done when the item (or anything of the
+    // kind) is NotListed; not confirmed (lastDeleteUnconfirmed) when NotKnown.
+    bool toldDeleted(const ReplyReader::Answer& reply, const std::function<InstrumentList::Presence()>& held);
 
     // User profiles and tools.
     // Clears any profile of the name, then creates it with the profile's
@@ -413,6 +423,7 @@ private:
     // The last list of libraries, templates, jobs or user profiles did not read.
     bool m_listUnread = false;
     bool m_jobUnconfirmed = false;
+    bool m_deleteUnconfirmed = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
     // The profile the instrument made for a failed creation that could not be

@@ -84,9 +84,13 @@ NextColor nextColor(bool transferRunning)
     return InstrumentSource::isConnected() ? NextColor::Go : NextColor::Disconnected;
 }
 
-// Whether a command that changes what the instrument holds may have been
-// carried out: anything but a refusal or an empty answer. Whether it was is
-// for the read-back to tell.
+// Whether a step of a write may be built on: anything but a refusal or an
+// empty answer (a reply lost on the way stops the write, since the steps
+// after it would build on a step that may not have been carried out).
+// Whether the write was done is for the read-back to tell. The last command
+// of a delete or of a job's addition, whose outcome the read-back tells
+// whatever its reply, goes on after any reply but a refusal in words
+// (InstrumentReadBack::mayBeCarriedOut).
 bool mayBeDone(const ReplyReader::Answer& answer)
 {
     return !answer.refused() && !(answer.answered() && answer.text().trimmed().isEmpty());
@@ -245,14 +249,27 @@ bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
     const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
     QCoreApplication::processEvents();
     // Gone only once the instrument no longer lists it and refuses to select it.
-    return mayBeDone(ReplyReader::ask(command)) && DestructiveStep::gone(InstrumentList::Kind::ColorLibrary, item.name);
+    return toldDeleted(ReplyReader::ask(command), [&item] {
+        return DestructiveStep::afterClear(InstrumentList::Kind::ColorLibrary, item.name);
+    });
 }
 
 bool InstrumentSource::deleteAllColorLibraries()
 {
     // Done only once the instrument's list reads and shows none.
-    return mayBeDone(ReplyReader::ask(QStringLiteral("Library Clear ALL")))
-        && InstrumentReadBack::empty(InstrumentReadBack::Kind::ColorLibrary);
+    return toldDeleted(ReplyReader::ask(QStringLiteral("Library Clear ALL")),
+                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::ColorLibrary); });
+}
+
+bool InstrumentSource::toldDeleted(const ReplyReader::Answer& reply,
+                                   const std::function<InstrumentList::Presence()>& held)
+{
+    m_deleteUnconfirmed = false;
+    if (!InstrumentReadBack::mayBeCarriedOut(reply))
+        return false;
+    const InstrumentList::Presence presence = held();
+    m_deleteUnconfirmed = presence == InstrumentList::Presence::NotKnown;
+    return presence == InstrumentList::Presence::NotListed;
 }
 
 void InstrumentSource::getColorLibraryItems(QVector<GeneralListItem>& items)
@@ -598,15 +615,15 @@ bool InstrumentSource::deleteJobTemplate(const QString& name)
     if (name.isEmpty())
         return false;
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
-    return mayBeDone(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)))
-        && DestructiveStep::gone(InstrumentList::Kind::JobTemplate, name);
+    return toldDeleted(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)),
+                       [&name] { return DestructiveStep::afterClear(InstrumentList::Kind::JobTemplate, name); });
 }
 
 bool InstrumentSource::deleteAllJobLibraries()
 {
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
-    return mayBeDone(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ALL")))
-        && InstrumentReadBack::empty(InstrumentReadBack::Kind::JobTemplate);
+    return toldDeleted(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ALL")),
+                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::JobTemplate); });
 }
 
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
@@ -739,7 +756,7 @@ bool InstrumentSource::addJob(const QString& name)
     sent.name = name;
     if (!mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set New")))
         || !mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set Name"), name))
-        || !mayBeDone(ReplyReader::ask(QStringLiteral("Collection Store"))))
+        || !InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("Collection Store"))))
         return false;
     // Added only once the instrument lists it; a list that does not read
     // leaves it unknown, not refused.
@@ -758,14 +775,14 @@ bool InstrumentSource::deleteJob(const QString& name)
 {
     if (name.isEmpty())
         return false;
-    return mayBeDone(ReplyReader::ask(QStringLiteral("Collection Clear ") + clearArgument(name)))
-        && DestructiveStep::gone(InstrumentList::Kind::Job, name);
+    return toldDeleted(ReplyReader::ask(QStringLiteral("Collection Clear ") + clearArgument(name)),
+                       [&name] { return DestructiveStep::afterClear(InstrumentList::Kind::Job, name); });
 }
 
 bool InstrumentSource::deleteAllJobs()
 {
-    return mayBeDone(ReplyReader::ask(QStringLiteral("COLLECTION CLEAR ALL")))
-        && InstrumentReadBack::empty(InstrumentReadBack::Kind::Job);
+    return toldDeleted(ReplyReader::ask(QStringLiteral("COLLECTION CLEAR ALL")),
+                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::Job); });
 }
 
 void InstrumentSource::GetJobNames(QStringList& names)

@@ -477,17 +477,16 @@ bool InstrumentSource::storeUserProfile(const QString& name)
 bool InstrumentSource::deleteUserProfile(const QString& name)
 {
     // Gone only once the instrument no longer lists it and refuses to select it.
-    return sent(ClearProfile + profileArgument(name))
-           && DestructiveStep::gone(InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
+    return toldDeleted(ReplyReader::ask(ClearProfile + profileArgument(name)), [&name] {
+        return DestructiveStep::afterClear(InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
+    });
 }
 
 bool InstrumentSource::deleteAllUserProfiles()
 {
     // Done only once the instrument's list reads and shows none.
-    if (!sent(QStringLiteral("UserProfile Clear All")))
-        return false;
-    const std::optional<QStringList> left = readUserProfileNames();
-    return left && left->isEmpty();
+    return toldDeleted(ReplyReader::ask(QStringLiteral("UserProfile Clear All")),
+                       [this] { return InstrumentReadBack::anyListed(readUserProfileNames()); });
 }
 
 bool InstrumentSource::renameUserProfile(QList<QString>)

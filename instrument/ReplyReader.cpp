@@ -133,6 +133,7 @@ ReplyReader::Answer::Kind ReplyReader::ask(const char* command, QString& text)
 
 ReplyReader::Answer::Kind ReplyReader::textInto(const char* bytes, int size, bool answered, QString& text)
 {
+    answered = answered && !refusedAsBlanks(bytes, size);
     // Into the text's own storage when it holds the value: no allocation.
     if (answered && widenPlainAscii(bytes, size, text))
         return Answer::Kind::Answered;
@@ -173,10 +174,26 @@ ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QStrin
 ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool answered, const QString& failure,
                                             int code)
 {
+    if (answered && refusedAsBlanks(bytes, size)) {
+        Answer answer(Answer::Kind::Refused);
+        answer.m_failure = CommandChannel::lastErrorText();
+        answer.m_lost = CommandChannel::lastErrorCode() == CommandChannel::CommunicationFailureCode;
+        return answer;
+    }
     Answer answer = plainBytesAnswer(bytes, size, answered);
     answer.m_failure = failure;
     answer.m_lost = !answered && code == CommandChannel::CommunicationFailureCode;
     return answer;
+}
+
+bool ReplyReader::refusedAsBlanks(const char* bytes, int size)
+{
+    // Nearly every reply ends the check at its first byte.
+    for (int i = 0; i < size; ++i) {
+        if (!isChannelPadding(uchar(bytes[i])))
+            return false;
+    }
+    return size > 0 && CommandChannel::lastErrorCode() != 0;
 }
 
 ReplyReader::Answer ReplyReader::noFrame()

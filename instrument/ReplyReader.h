@@ -18,7 +18,8 @@
 //
 // ask() sends a command on a channel and sorts what came back:
 // - Refused: no answer: an empty plain reply with an error code (nothing came
-//   back, or the instrument said no), no frame back, or a frame's answer that
+//   back, or the instrument said no), one of blanks only with an error code
+//   (blanks are no answer), no frame back, or a frame's answer that
 //   reads and carries a non-zero status. Answer::lost() tells the refusals
 //   whose reply was lost on the way (the instrument may have carried the
 //   command out) from those the instrument gave (refusedInWords()).
@@ -192,6 +193,11 @@ public:
 private:
     // A plain reply's bytes sorted, its text into `text` (the storage of `text` kept when it holds it).
     static Answer::Kind textInto(const char* bytes, int size, bool answered, QString& text);
+    // Whether a plain reply of the channel's blanks and line ends only (its
+    // value empty) is a refusal: the driver reports an error for it. Blanks
+    // stand for nothing, so such a reply is what an empty one is: an answer
+    // only with error code 0. Read right after the command it belongs to.
+    static bool refusedAsBlanks(const char* bytes, int size);
     // A plain reply's bytes sorted, with the driver's error text and code of a failure.
     static Answer textAnswer(const char* bytes, int size, bool answered, const QString& failure, int code);
     // A plain reply's bytes sorted as plainAnswer() sorts them read as UTF-8.

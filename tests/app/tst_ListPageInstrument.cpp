@@ -17,7 +17,8 @@
 // A selection on a page of the main window's frames puts a connected
 // instrument on its sync screen and back home; pages elsewhere (the colour
 // entry dialog's picker) and pages without an instrument send nothing. A page
-// whose instrument list does not read says so on the page.
+// whose instrument list does not read says so on the page, and a delete whose
+// outcome the instrument did not tell is told as not confirmed.
 class tst_ListPageInstrument : public QObject
 {
     Q_OBJECT
@@ -29,11 +30,42 @@ private slots:
     void selectionSendsScreenCommands();
     void unreadListIsShownOnThePage_data();
     void unreadListIsShownOnThePage();
+    void deletionIsToldFromWhatTheInstrumentHolds_data();
+    void deletionIsToldFromWhatTheInstrumentHolds();
     void cleanupTestCase();
 
 private:
     OmbrelSimControl m_sim;
 };
+
+namespace {
+
+// The list page of `kind` ("libraries", "templates", "jobs") on the
+// simulated instrument, reset and connected; the local side a fake.
+struct InstrumentPage
+{
+    InstrumentPage(const OmbrelSimControl& sim, const QString& kind)
+    {
+        sim.Reset();
+        connected = SimulatedInstrument::connect();
+        const AppExtensions::PageMaker maker = kind == QLatin1String("libraries")
+                                                   ? ColorLibrariesForm::pageMaker(nullptr)
+                                               : kind == QLatin1String("templates")
+                                                   ? JobLibrariesForm::pageMaker(JobTemplateEditorMaker())
+                                                   : JobForm::pageMaker();
+        page = maker(&window, &instrument, &local);
+        rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    }
+
+    InstrumentSource instrument{nullptr};
+    FakeDataSource local{QStringLiteral("Database")};
+    QWidget window;
+    AppPage page;
+    QListWidget* rows = nullptr;
+    bool connected = false;
+};
+
+} // namespace
 
 void tst_ListPageInstrument::initTestCase()
 {
@@ -106,20 +138,13 @@ void tst_ListPageInstrument::unreadListIsShownOnThePage()
 {
     QFETCH(QString, kind);
     QFETCH(QByteArray, list);
-    m_sim.Reset();
-    QVERIFY(SimulatedInstrument::connect());
-    InstrumentSource instrument(nullptr);
-    FakeDataSource local(QStringLiteral("Database"));
-    const AppExtensions::PageMaker maker = kind == QLatin1String("libraries") ? ColorLibrariesForm::pageMaker(nullptr)
-                                           : kind == QLatin1String("templates")
-                                               ? JobLibrariesForm::pageMaker(JobTemplateEditorMaker())
-                                               : JobForm::pageMaker();
-    QWidget window;
-    const AppPage page = maker(&window, &instrument, &local);
+    const InstrumentPage shown(m_sim, kind);
+    QVERIFY(shown.connected);
+    const AppPage& page = shown.page;
     auto* notice = page.widget->findChild<QWidget*>(QStringLiteral("unreadListNotice"));
     auto* label = page.widget->findChild<QLabel*>(QStringLiteral("unreadListLabel"));
     auto* again = page.widget->findChild<QPushButton*>(QStringLiteral("readListAgainButton"));
-    auto* rows = page.widget->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QListWidget* rows = shown.rows;
     QVERIFY(notice && label && again && rows);
     ScriptedPromptAnswerer answerer;
     Prompt::setAnswerer(&answerer);
@@ -147,6 +172,66 @@ void tst_ListPageInstrument::unreadListIsShownOnThePage()
     QCOMPARE(rows->count(), held);
     // The box as before, at each reading that failed.
     QCOMPARE(answerer.prompts().size(), 2);
+}
+
+void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("all");      // Delete All, else the first row
+    QTest::addColumn<QByteArray>("lost"); // a command carried out whose reply is lost
+    QTest::addColumn<QByteArray>("garbled"); // a command whose replies are garbled
+    QTest::addColumn<QString>("told");  // how the box ends; empty: no box
+    const QString notConfirmed = QStringLiteral("its deletion is not confirmed.");
+    const QString noneConfirmed = QStringLiteral("the deletion is not confirmed.");
+    QTest::newRow("colour library, the clear's reply lost")
+        << "libraries" << false << QByteArray("^Library Clear ") << QByteArray() << QString();
+    QTest::newRow("job, the clear's reply lost")
+        << "jobs" << false << QByteArray("^Collection Clear ") << QByteArray() << QString();
+    QTest::newRow("job template, the list garbled after the clear")
+        << "templates" << false << QByteArray() << QByteArray("^JOBTEMPLATE GET NAMES$") << notConfirmed;
+    QTest::newRow("jobs, Delete All, the list garbled after the clear")
+        << "jobs" << true << QByteArray() << QByteArray("^Collection Get Names$") << noneConfirmed;
+}
+
+// A clear whose reply was lost may have been carried out, and one whose
+// outcome the list does not tell is no failure: the page tells what the
+// instrument holds.
+void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, all);
+    QFETCH(QByteArray, lost);
+    QFETCH(QByteArray, garbled);
+    QFETCH(QString, told);
+    const InstrumentPage shown(m_sim, kind);
+    QVERIFY(shown.connected && shown.rows);
+    const AppPage& page = shown.page;
+    QListWidget* rows = shown.rows;
+    page.list->setListData();
+    const int held = rows->count();
+    QVERIFY(held > 0);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    if (!lost.isEmpty())
+        QVERIFY(m_sim.FaultReply(lost.constData(), 1, 0, 1, nullptr));
+    if (!garbled.isEmpty())
+        QVERIFY(m_sim.FaultReply(garbled.constData(), 0, 0, 1, nullptr));
+    if (!all)
+        rows->setCurrentRow(0);
+    QVERIFY(QMetaObject::invokeMethod(page.list, all ? "ItemDeleteAll" : "ItemDeleteSelected"));
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    // The question, then the box, if any (a list that did not read has one of its own).
+    const QStringList prompts = answerer.prompts();
+    QVERIFY2(prompts.size() >= 1, qPrintable(prompts.join(QLatin1Char('\n'))));
+    if (told.isEmpty()) {
+        QVERIFY2(prompts.size() == 1, qPrintable(prompts.join(QLatin1Char('\n'))));
+        page.list->setListData();
+        QCOMPARE(rows->count(), held - 1);
+    } else {
+        QVERIFY2(prompts.size() >= 2 && prompts.at(1).endsWith(told), qPrintable(prompts.join(QLatin1Char('\n'))));
+    }
 }
 
 QTEST_MAIN(tst_ListPageInstrument)

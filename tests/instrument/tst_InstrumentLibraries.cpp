@@ -29,7 +29,7 @@
 using Ombrel::ColorLibraryColor;
 
 // Colour libraries, jobs and job templates on the simulated instrument: lists,
-// deletion, writing a library with progress, cancel and disconnection, cloud
+// deletion (of user profiles too), writing a library with progress, cancel and disconnection, cloud
 // marks, and the job-template transfer.
 class tst_InstrumentLibraries : public QObject
 {
@@ -59,6 +59,8 @@ private slots:
     void everyValueOfTheRecordIsReadBack();
     void deleteAllIsConfirmedByTheList_data();
     void deleteAllIsConfirmedByTheList();
+    void deletionIsToldFromWhatTheInstrumentHolds_data();
+    void deletionIsToldFromWhatTheInstrumentHolds();
     void readOnlyMarkIsReadBack();
     void hostileIlluminantNeverReachesTheInstrument_data();
     void hostileIlluminantNeverReachesTheInstrument();
@@ -139,6 +141,16 @@ struct ProgressLog
     int resets = 0;
 };
 
+// A reply fault of the simulator (OmbrelSim_FaultReply).
+struct ReplyFault
+{
+    QString pattern;
+    int kind = 0;
+    int occurrence = 0;
+    bool carriedOut = true;
+    QByteArray text;
+};
+
 QStringList itemNames(const QVector<GeneralListItem>& items)
 {
     QStringList names;
@@ -176,6 +188,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReplyFault)
 
 void tst_InstrumentLibraries::initTestCase()
 {
@@ -658,12 +672,15 @@ void tst_InstrumentLibraries::everyValueOfTheRecordIsReadBack()
 void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList_data()
 {
     QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("fault");   // "", "not carried out", "list garbled"
+    QTest::addColumn<QString>("fault");   // "", "not carried out", "list garbled", "reply lost"
     QTest::addColumn<bool>("deleted");
+    QTest::addColumn<bool>("unconfirmed"); // told as not confirmed
     for (const char* section : {"libraries", "jobTemplates", "jobs"}) {
-        QTest::addRow("%s clean", section) << section << "" << true;
-        QTest::addRow("%s not carried out", section) << section << "not carried out" << false;
-        QTest::addRow("%s list garbled", section) << section << "list garbled" << false;
+        QTest::addRow("%s clean", section) << section << "" << true << false;
+        QTest::addRow("%s not carried out", section) << section << "not carried out" << false << false;
+        QTest::addRow("%s list garbled", section) << section << "list garbled" << false << true;
+        // Carried out, its reply lost on the way: the list tells.
+        QTest::addRow("%s reply lost", section) << section << "reply lost" << true << false;
     }
 }
 
@@ -672,6 +689,7 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
     QFETCH(QString, section);
     QFETCH(QString, fault);
     QFETCH(bool, deleted);
+    QFETCH(bool, unconfirmed);
     const QJsonArray items = section == QLatin1String("jobs")
         ? QJsonArray{QStringLiteral("Run 1"), QStringLiteral("Run 2")}
         : QJsonArray{QJsonObject{{"name", "One"}}, QJsonObject{{"name", "Two"}}};
@@ -687,15 +705,104 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
         m_sim.AnswerCommands(clear.constData(), "SUCCESS");
     else if (fault == QLatin1String("list garbled"))
         m_sim.GarbleReplies(list.constData());
+    else if (fault == QLatin1String("reply lost"))
+        m_sim.LoseReplies(clear.constData());
     InstrumentSource source(nullptr);
     const bool told = section == QLatin1String("libraries")      ? source.deleteAllColorLibraries()
                     : section == QLatin1String("jobTemplates") ? source.deleteAllJobLibraries()
                                                                 : source.deleteAllJobs();
     m_sim.AnswerCommands(nullptr, nullptr);
     m_sim.GarbleReplies(nullptr);
+    m_sim.LoseReplies(nullptr);
     QCOMPARE(told, deleted);
+    QCOMPARE(source.lastDeleteUnconfirmed(), unconfirmed);
     if (fault != QLatin1String("list garbled"))
         QCOMPARE(SimulatedContent::names(m_sim, section).isEmpty(), deleted);
+}
+
+// After any reply to a clear that is not a refusal in words, what a deletion is
+// told comes from what the instrument holds: done once the list leaves the item
+// out and the instrument refuses, in its own words, to select it (a job, which
+// has no selection: two lists without it); not done while it is listed; not
+// confirmed when the list or the selection does not tell.
+void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QVector<ReplyFault>>("faults");
+    QTest::addColumn<int>("told"); // 0 deleted, 1 not deleted, 2 not confirmed
+    QTest::addColumn<bool>("held"); // the instrument still holds the item
+
+    struct Commands
+    {
+        const char* section;
+        QString clear;
+        QString list;
+        QString select; // empty: the kind has none
+    };
+    const Commands kinds[] = {
+        {"libraries", "^Library Clear ", "^Library Get Names$", "^LIBRARY SELECT "},
+        {"jobTemplates", "^JOBTEMPLATE CLEAR ", "^JOBTEMPLATE GET NAMES$", "^JOBTEMPLATE SELECT "},
+        {"jobs", "^Collection Clear ", "^Collection Get Names$", QString()},
+        {"profiles", "^UserProfile Clear ", "^UserProfile List$", "^UserProfile Select "},
+    };
+    const int deleted = 0;
+    const int notDeleted = 1;
+    const int notConfirmed = 2;
+    for (const Commands& kind : kinds) {
+        const char* s = kind.section;
+        QTest::addRow("%s, clear carried out, its reply lost", s)
+            << s << QVector<ReplyFault>{{kind.clear, 1, 0, true, {}}} << deleted << false;
+        QTest::addRow("%s, clear carried out, the list garbled", s)
+            << s << QVector<ReplyFault>{{kind.list, 0, 0, true, {}}} << notConfirmed << false;
+        if (!kind.select.isEmpty()) {
+            // The list leaves it out, and the refusal of its selection is lost:
+            // no refusal in words, so not known to be gone.
+            QTest::addRow("%s, clear carried out, the selection's refusal lost", s)
+                << s << QVector<ReplyFault>{{kind.select, 1, 0, true, {}}} << notConfirmed << false;
+        }
+    }
+    // The clear answered as done and not carried out, and the first list after
+    // it one of another moment without the job: the second list names it.
+    QTest::newRow("jobs, clear not carried out, the first list without the job")
+        << "jobs"
+        << QVector<ReplyFault>{{"^Collection Clear ", 8, 0, false, "SUCCESS"},
+                               {"^Collection Get Names$", 8, 1, true, "<01>Other"}}
+        << notDeleted << true;
+}
+
+void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds()
+{
+    QFETCH(QString, section);
+    QFETCH(QVector<ReplyFault>, faults);
+    QFETCH(int, told);
+    QFETCH(bool, held);
+    const QString name = section == QLatin1String("profiles") ? QStringLiteral("Press Room") : QStringLiteral("Ink & Co");
+    if (section == QLatin1String("jobs"))
+        QVERIFY(SimulatedContent::setList(m_sim, section, {name, QStringLiteral("Other")}));
+    else if (section == QLatin1String("libraries"))
+        QVERIFY(SimulatedContent::setList(m_sim, section,
+                                          {SimulatedContent::library(name), SimulatedContent::library("Other")}));
+    else if (section == QLatin1String("jobTemplates"))
+        QVERIFY(SimulatedContent::setList(m_sim, section,
+                                          {QJsonObject{{"name", name}}, QJsonObject{{"name", "Other"}}}));
+    QVERIFY(SimulatedContent::names(m_sim, section).contains(name));
+    QVERIFY(SimulatedInstrument::connect());
+    for (const ReplyFault& fault : faults)
+        QVERIFY(m_sim.FaultReply(fault.pattern.toUtf8().constData(), fault.kind, fault.occurrence,
+                                 fault.carriedOut ? 1 : 0, fault.text.constData()));
+    InstrumentSource source(nullptr);
+    const bool deleted =
+        section == QLatin1String("libraries")
+            ? source.deleteColorLibrary(GeneralListItem{name, {}, GeneralListItem::E_ColorLibrary, true})
+        : section == QLatin1String("jobTemplates") ? source.deleteJobTemplate(name)
+        : section == QLatin1String("jobs")         ? source.deleteJob(name)
+                                                   : source.deleteUserProfile(name);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied >= faults.size());
+    QCOMPARE(deleted, told == 0);
+    QCOMPARE(source.lastDeleteUnconfirmed(), told == 2);
+    QCOMPARE(SimulatedContent::names(m_sim, section).contains(name), held);
 }
 
 // Marking a template read-only counts once the template, confirmed as the
@@ -982,6 +1089,13 @@ void tst_InstrumentLibraries::jobsAddedListedDeleted()
     m_sim.GarbleReplies(nullptr);
     source.GetJobNames(names);
     QCOMPARE(names, (QStringList{QStringLiteral("Garbled"), QStringLiteral("Press Run")}));
+    // Stored, and the reply lost on the way: the list tells it was added.
+    m_sim.LoseReplies("^Collection Store$");
+    QVERIFY(source.addJob(QStringLiteral("Lost Reply")));
+    m_sim.LoseReplies(nullptr);
+    QVERIFY(!source.lastJobUnconfirmed());
+    source.GetJobNames(names);
+    QVERIFY(names.contains(QStringLiteral("Lost Reply")));
 
     QVERIFY(source.deleteAllJobs());
     source.GetJobNames(names);

@@ -670,11 +670,14 @@ void tst_ReplyReader::byteLinesSortAsTextLines_data()
     QTest::newRow("DEL") << QByteArray("7\x7f") << unreadable << "";
     QTest::newRow("C1 control") << QByteArray("7\xc2\x85") << unreadable << "";
     QTest::newRow("refused") << QByteArray() << refused << "";
+    // Blanks stand for nothing: a refusal handed out as 64 KiB of blanks is a
+    // refusal, not an empty answer.
+    QTest::newRow("refused with blanks") << QByteArray(64 * 1024, ' ') << refused << "";
 }
 
 // A command given as bytes, its text read into a reused one, is sorted as
 // the same command given as text, whatever came back; nothing of the text a
-// previous reply left stays.
+// previous reply left stays. A reply of blanks only comes with a refusal.
 void tst_ReplyReader::byteLinesSortAsTextLines()
 {
     QFETCH(QByteArray, reply);
@@ -682,6 +685,8 @@ void tst_ReplyReader::byteLinesSortAsTextLines()
     QFETCH(QString, text);
     if (reply.isNull())
         m_sim.FailCommands("^standard get count", 11);
+    else if (!reply.isEmpty() && reply.trimmed().isEmpty())
+        QVERIFY(m_sim.FaultReply("^standard get count", 7, 0, 0, reply.constData()));
     else
         m_sim.AnswerCommands("^standard get count", reply.constData());
     const ReplyReader::Answer asText = ReplyReader::ask(QStringLiteral("STANDARD GET COUNT"));
@@ -689,7 +694,9 @@ void tst_ReplyReader::byteLinesSortAsTextLines()
     const ReplyReader::Answer::Kind asBytes = ReplyReader::ask("STANDARD GET COUNT", read);
     m_sim.AnswerCommands(nullptr, nullptr);
     m_sim.FailCommands(nullptr, 0);
+    m_sim.ClearReplyFaults();
     QCOMPARE(int(asText.kind()), kind);
+    QVERIFY(!asText.lost());
     QCOMPARE(asText.text(), text);
     QCOMPARE(int(asBytes), kind);
     QCOMPARE(read, text);

@@ -470,6 +470,10 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("select reports colour 1 throughout") << "^STANDARD SELECT$" << "1 Process\\u0020Cyan"
                                                         << "STANDARD SELECT";
     QTest::newRow("select refused") << "^STANDARD SELECT 2 INDEX$" << "" << "STANDARD SELECT 2 INDEX";
+    // Only a refusal in words of the position past the count confirms the
+    // count: a reply that does not read is none.
+    QTest::newRow("selection past the count garbled") << "^STANDARD SELECT 4 INDEX$" << "\x7f?\x01 zz"
+                                                      << "STANDARD SELECT 4 INDEX";
     // A GUID no writer gives, or one the instrument refused to tell: the
     // colour would be kept without the identity it has.
     QTest::newRow("GUID with control characters") << "^STANDARD GET GUID$" << QStringLiteral("\x01\x07 \x1b[2J")
@@ -535,6 +539,9 @@ void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead_data()
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(slot, QLatin1String(kindName))))
                 << QStringLiteral("^STANDARD GET %1$").arg(slot) << kind << (kind >= 4 && kind <= 6);
     }
+    // The refusal of the position past the count lost on the way is no
+    // refusal in words: the count is not confirmed.
+    QTest::newRow("selection past the count, its refusal lost") << "^STANDARD SELECT 4 INDEX$" << 1 << false;
 }
 
 void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead()

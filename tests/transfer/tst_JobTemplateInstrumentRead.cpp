@@ -317,6 +317,8 @@ void tst_JobTemplateInstrumentRead::hostileRepliesLeaveTheTemplate_data()
     QTest::newRow("patch density status xyz") << "^PATCH GET COLORSPACE 1 DENSITYSTATUS 1$" << "xyz" << -1;
     QTest::newRow("patch colour-space type xyz") << "^PATCH GET COLORSPACE 2 TYPE 1$" << "xyz" << -1;
     QTest::newRow("tolerance count refused") << "^PATCH GET TOLERANCE 1 COUNT$" << QString() << -1;
+    // Only a refusal in words of the position past the patch count confirms it.
+    QTest::newRow("selection past the patch count garbled") << "^PATCH SELECT 3 INDEX$" << "\x7f?\x01 zz" << -1;
     QTest::newRow("process tool type confirmation") << "^JOBTEMPLATE GET PROCESSTOOLTYPE$" << "SUCCESS" << -1;
     QTest::newRow("process tool type unknown") << "^JOBTEMPLATE GET PROCESSTOOLTYPE$" << "FOGRA" << -1;
     QTest::newRow("patch type confirmation") << "^PATCH GET PATCHTYPE 2$" << "SUCCESS" << -1;

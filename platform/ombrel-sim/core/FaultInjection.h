@@ -27,7 +27,8 @@ public:
         TrailingBlank = 4, // the true reply and a blank (carried out)
         LineEnd = 5,       // the true reply and CR LF (carried out)
         LeadingBlank = 6,  // a blank and the true reply (carried out)
-        Refusal = 7,       // nothing back, an error code (the rule's text, else "refused")
+        Refusal = 7,       // nothing back (or the rule's text when it is blanks only), an error code
+                           // (the rule's text, else "refused")
         Answer = 8,        // the rule's text
         Unplug = 9,        // the instrument unplugged just before the command
     };

@@ -12,6 +12,7 @@
 #include <QJsonParseError>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -329,7 +330,11 @@ void Simulator::applyReplyFault(const FaultInjection::ReplyFaultRule& rule, cons
         const int number = rule.text.toInt(&ok);
         *code = ok && number > 0 ? static_cast<ErrorCode>(number) : ErrorCode::Refused;
         if (word.isEmpty()) {
-            reply->clear();
+            // A text refusal comes with nothing back, or with the rule's
+            // blanks, as from a driver that hands out its buffer of blanks.
+            const bool blanks = !rule.text.isEmpty()
+                && std::all_of(rule.text.cbegin(), rule.text.cend(), [](char c) { return c == ' '; });
+            *reply = blanks ? rule.text : QByteArray();
         } else {
             *reply = word + " 0x" + QByteArray::number(static_cast<int>(*code), 16).rightJustified(2, '0') + ' '
                      + errorText(*code).toUtf8();

@@ -80,7 +80,8 @@ void OmbrelSim_LoseReplies(const char* pattern);
 //   the instrument carried out, again, with its error code), 3 cut short (the
 //   first half of the true reply), 4 a trailing blank, 5 CR LF after the
 //   reply, 6 a leading blank, 7 a refusal (nothing back, or a frame's non-zero
-//   status, with the error code `reply` names, else 5), 8 `reply` as the
+//   status, with the error code `reply` names, else 5; a `reply` of blanks
+//   only comes back as the text refusal's reply, with code 5), 8 `reply` as the
 //   answer (a frame's status word put before it unless it has one), 9 the
 //   instrument unplugged just before the command.
 // `occurrence` 0 hits every matching command, n only the nth from now.
