@@ -133,7 +133,7 @@ ReplyReader::Answer::Kind ReplyReader::ask(const char* command, QString& text)
 
 ReplyReader::Answer::Kind ReplyReader::textInto(const char* bytes, int size, bool answered, QString& text)
 {
-    answered = answered && !refusedAsBlanks(bytes, size);
+    answered = answered && blankReplyError(bytes, size) == 0;
     // Into the text's own storage when it holds the value: no allocation.
     if (answered && widenPlainAscii(bytes, size, text))
         return Answer::Kind::Answered;
@@ -174,10 +174,11 @@ ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QStrin
 ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool answered, const QString& failure,
                                             int code)
 {
-    if (answered && refusedAsBlanks(bytes, size)) {
+    const int blankError = answered ? blankReplyError(bytes, size) : 0;
+    if (blankError != 0) {
         Answer answer(Answer::Kind::Refused);
         answer.m_failure = CommandChannel::lastErrorText();
-        answer.m_lost = CommandChannel::lastErrorCode() == CommandChannel::CommunicationFailureCode;
+        answer.m_lost = blankError == CommandChannel::CommunicationFailureCode;
         return answer;
     }
     Answer answer = plainBytesAnswer(bytes, size, answered);
@@ -186,14 +187,14 @@ ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool an
     return answer;
 }
 
-bool ReplyReader::refusedAsBlanks(const char* bytes, int size)
+int ReplyReader::blankReplyError(const char* bytes, int size)
 {
     // Nearly every reply ends the check at its first byte.
     for (int i = 0; i < size; ++i) {
         if (!isChannelPadding(uchar(bytes[i])))
-            return false;
+            return 0;
     }
-    return size > 0 && CommandChannel::lastErrorCode() != 0;
+    return size > 0 ? CommandChannel::lastErrorCode() : 0;
 }
 
 ReplyReader::Answer ReplyReader::noFrame()

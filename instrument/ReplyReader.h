@@ -193,11 +193,12 @@ public:
 private:
     // A plain reply's bytes sorted, its text into `text` (the storage of `text` kept when it holds it).
     static Answer::Kind textInto(const char* bytes, int size, bool answered, QString& text);
-    // Whether a plain reply of the channel's blanks and line ends only (its
-    // value empty) is a refusal: the driver reports an error for it. Blanks
-    // stand for nothing, so such a reply is what an empty one is: an answer
-    // only with error code 0. Read right after the command it belongs to.
-    static bool refusedAsBlanks(const char* bytes, int size);
+    // The driver's error code for a plain reply of the channel's blanks and
+    // line ends only (its value empty); 0 for any other reply. Blanks stand
+    // for nothing, so such a reply is what an empty one is: an answer only
+    // with error code 0, otherwise a refusal. Read right after the command
+    // it belongs to.
+    static int blankReplyError(const char* bytes, int size);
     // A plain reply's bytes sorted, with the driver's error text and code of a failure.
     static Answer textAnswer(const char* bytes, int size, bool answered, const QString& failure, int code);
     // A plain reply's bytes sorted as plainAnswer() sorts them read as UTF-8.
