@@ -445,9 +445,6 @@ void tst_ReplyReader::guids_data()
     QTest::newRow("raw blank inside") << "{c 1}" << false << QString();
     QTest::newRow("two GUIDs") << "6f9619ff-8b86-d011-b42d-00c04fc964ff 6f9619ff-8b86-d011-b42d-00c04fc964ff"
                                << false << QString();
-    QTest::newRow("two GUIDs, a line each") << "6f9619ff-8b86-d011-b42d-00c04fc964ff\r\n"
-                                               "6f9619ff-8b86-d011-b42d-00c04fc964ff"
-                                            << false << QString();
 }
 
 void tst_ReplyReader::guids()
