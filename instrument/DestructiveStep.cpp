@@ -57,11 +57,18 @@ DestructiveStep::Presence DestructiveStep::presence(const QStringList& listed, I
     if (listed.contains(name))
         return Presence::Listed;
     // The list may be one of another moment: the item itself is asked for.
+    // The instrument cannot be asked which user profile it selected: a
+    // confirmation may be one of another moment, and what is read after it
+    // the profile selected before, not the one named. The item counts as
+    // there only once its list, read again, names it.
     if (select) {
         const ReplyReader::Answer answer = select();
-        if (answer.confirms())
-            return Presence::Listed;
-        return answer.refusedInWords() && ReplyReader::isConnected() ? Presence::NotListed : Presence::NotKnown;
+        if (answer.refusedInWords())
+            return ReplyReader::isConnected() ? Presence::NotListed : Presence::NotKnown;
+        if (!answer.confirms())
+            return Presence::NotKnown;
+        const std::optional<QStringList> again = InstrumentList::read(kind);
+        return again && again->contains(name) ? Presence::Listed : Presence::NotKnown;
     }
     const QString command = InstrumentSelection::selectCommand(kind);
     if (command.isEmpty())

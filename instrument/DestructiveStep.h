@@ -45,10 +45,12 @@ public:
 
     // Whether the instrument holds an item of the kind named `name`: Listed
     // when its list names it, or when the list leaves it out and the
-    // selection by name is confirmed; NotListed only when the list, read
-    // whole, leaves it out and the selection is refused in words; otherwise
-    // NotKnown. `select` is the kind's selection (libraries and templates
-    // have one of their own: none needed).
+    // selection by name is confirmed by what the instrument names next: the
+    // item it has selected (libraries, templates), or, with `select`, the
+    // selection of a kind it names no selected item of (user profiles), its
+    // list read again; NotListed only when the list, read whole, leaves it
+    // out and the selection is refused in words; otherwise NotKnown.
+    // Libraries and templates have a selection of their own: none needed.
     static Presence presence(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr);
     // The same with the kind's list read whole just before (`listed`).
     static Presence presence(const QStringList& listed, InstrumentList::Kind kind, const QString& name,

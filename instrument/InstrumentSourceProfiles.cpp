@@ -310,17 +310,23 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         // a list that still shows it overrules the confirmation.
         // A list that leaves it out may be one of another moment: gone only
         // once the instrument also says so in its own words, refusing the
-        // clear (a profile it does not hold) or else its selection.
+        // clear (a profile it does not hold) or else its selection. A
+        // selection it confirms after the clear says it may still be there.
         const DestructiveStep::SelectByName select = selectProfileByName(name);
+        bool selected = false;
         const InstrumentList::Presence presence =
             !isConnected() ? InstrumentList::Presence::NotKnown
-                           : DestructiveStep::presence(InstrumentList::Kind::UserProfile, name, [&clear, &select] {
-                                 return clear.refusedInWords() ? clear : select();
+                           : DestructiveStep::presence(InstrumentList::Kind::UserProfile, name, [&] {
+                                 if (clear.refusedInWords())
+                                     return clear;
+                                 const ReplyReader::Answer answer = select();
+                                 selected = answer.confirms();
+                                 return answer;
                              });
-        if (presence == InstrumentList::Presence::Listed
-            || (!cleared && presence != InstrumentList::Presence::NotListed)) {
+        const bool stillThere = presence == InstrumentList::Presence::Listed || selected;
+        if (stillThere || (!cleared && presence != InstrumentList::Presence::NotListed)) {
             *failed = clearing;
-            *leftAsItWas = isConnected() && presence == InstrumentList::Presence::Listed;
+            *leftAsItWas = isConnected() && stillThere;
             return false;
         }
         // From here on a profile of the name is the one being written.
@@ -621,7 +627,10 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const QStringList names = *listed;
     // A list that leaves the profile out may be one of another moment: the
     // profile is taken as absent (and its name cleared for the creation)
-    // only once the instrument also refuses to select it.
+    // only once the instrument also refuses to select it. A selection it
+    // confirms is no proof: the instrument names no selected profile, so the
+    // profile read after it could be any other; an old profile is read only
+    // under a name a list shows.
     const DestructiveStep::Presence presence =
         DestructiveStep::presence(names, InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
     if (presence == DestructiveStep::Presence::NotKnown) {
@@ -637,6 +646,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     // never written back.
     UserProfile readAgain;
     if (replacing && (!_ReadUserProfile(previous, name, &failed) || !_ReadUserProfile(readAgain, name, &failed))) {
+        if (!isConnected())
+            return notWritten(QString());
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
                                  "answer to \"%2\"), so it was not replaced.")
                                   .arg(name, failed);
@@ -693,16 +704,21 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     if (removalUntold)
         reason = tr("The instrument did not show whether the user profile %1 was removed, so it was not replaced.")
                      .arg(name);
-    // Made, perhaps, and not identified; or not seen removed again.
+    // Made, perhaps, and not identified; or not seen removed again. A list
+    // that shows no new profile after "Set New" may be one of another moment
+    // on either side: the list read before may already name the profile
+    // made, so no later list can tell it as new, and nothing is promised of it.
     if (isConnected() && m_profileRecordStays)
-        reason = (m_profileMadeUnlisted
-                      ? tr("The user profile %1 could not be written to the instrument: after \"UserProfile Set "
-                           "New\", its list of user profiles did not show a new one.")
-                            .arg(name)
-                      : tr("The user profile %1 could not be written to the instrument, and what the instrument "
-                           "holds of it could not be told (no readable answer to \"%2\").")
-                            .arg(name, failed))
-                 + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+        reason = m_profileMadeUnlisted
+                     ? tr("The user profile %1 could not be written to the instrument: after \"UserProfile Set "
+                          "New\", its list of user profiles did not show a new one. Whether the instrument made a "
+                          "user profile for it, and which one, is not known: no user profile is removed, now or "
+                          "when the instrument is connected again.")
+                           .arg(name)
+                     : tr("The user profile %1 could not be written to the instrument, and what the instrument "
+                          "holds of it could not be told (no readable answer to \"%2\").")
+                               .arg(name, failed)
+                           + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
     // Stored, and not shown as it was sent.
     if (isConnected() && !m_profileNotTaken.isEmpty())
         reason = tr("The user profile %1 could not be written to the instrument. %2").arg(name, m_profileNotTaken);

@@ -186,13 +186,19 @@ QVariant InstrumentUserProfileModel::fmtBoolText(const QVariant& value) const
 
 QVariant InstrumentUserProfileModel::_readPassword(const QString& reply)
 {
-    // Only an empty reply and the instrument's word mean "no password": a PIN of
-    // zeros is a password like any other.
-    if (reply.isEmpty() || reply == NoPassword)
+    // A login password is a PIN: a whole number of digits as the instrument
+    // keeps it, leading zeros and all (a PIN of zeros is a password like any
+    // other). Any other answer readsAsValue() takes means no password: the
+    // instrument's word for none in any case, and its reply words and error
+    // codes ("SUCCESS", a code of another command), which are never a PIN.
+    const QString text = reply.trimmed();
+    if (text.isEmpty() || text.size() > MaxPasswordLength)
         return QVariant();
-    // Any other answer is the password only when the instrument could hold
-    // it as one (readsAsValue()).
-    return isSendablePassword(reply) ? QVariant(reply) : QVariant();
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QVariant();
+    }
+    return text;
 }
 
 int InstrumentUserProfileModel::_readLevel(const QString& reply)

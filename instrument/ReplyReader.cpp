@@ -739,13 +739,14 @@ std::optional<QVector<qint64>> ReplyReader::integers(const QString& reply, qint6
 std::optional<QString> ReplyReader::guid(const QString& reply)
 {
     // Identifiers of other writers ("{c-1}") are kept: files and the cloud
-    // match colours by them. A text no writer would give is none.
+    // match colours by them. A GUID travels escaped as a name does, so any
+    // other identifier is held to the form of a name (name()): a raw blank
+    // or line end inside it (two replies run together), an escape of half a
+    // surrogate pair or a backslash that starts no whole escape is no GUID.
     const QString text = reply.trimmed();
-    if (text.isEmpty())
+    if (text.isEmpty() || ReplyText::isUuid(text))
         return text;
-    if (!isReadableText(text) || (!ReplyText::isUuid(text) && !ReplyText::isAcceptableName(text)))
-        return std::nullopt;
-    return text;
+    return name(text);
 }
 
 std::optional<qint64> ReplyReader::scanPacket(const QString& reply)

@@ -74,8 +74,8 @@ public:
         // answered or is not a name the instrument could hold.
         std::optional<QString> name(int maxLength = ReplyText::MaxNameLength) const;
         // The answer as an item's GUID: empty when the item has none (an
-        // empty answer), else the identifier whole; nothing when it was not
-        // answered or is no identifier the instrument could hold.
+        // empty answer), else the identifier (ReplyReader::guid()); nothing
+        // when it was not answered or is no identifier the instrument could hold.
         std::optional<QString> guid() const;
         // The answer as the read-only mark of the selected item: an empty
         // answer and "0" are writable, any other answer is read-only; nothing
@@ -177,8 +177,8 @@ public:
     // least one and at most MaximumNumbers, as numbers() reads them; nothing
     // for any other text.
     static std::optional<QVector<qint64>> integers(const QString& reply, qint64 low, qint64 high);
-    // A GUID reply: empty (no GUID), a UUID, or another identifier that
-    // passes the name check; nothing for any other text.
+    // A GUID reply: empty (no GUID), a UUID, or another identifier read as
+    // name() reads a name (its escapes decoded); nothing for any other text.
     static std::optional<QString> guid(const QString& reply);
     // A scan packet as "Scan Get !" and "Scan Get" answer it: "PACKET", its
     // number and the rotations it holds, one blank between two, each a whole

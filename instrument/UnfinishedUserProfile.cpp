@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QtEndian>
 
@@ -21,6 +22,15 @@ using ToolStore = UnfinishedUserProfile::ToolStore;
 QString serialNumber()
 {
     return CommandChannel::serialNumber();
+}
+
+// This run of the program: a number drawn once, at its first record. A
+// process id alone does not tell two runs apart: the next start may be
+// given the id of the run that ended.
+quint64 thisRun()
+{
+    static const quint64 run = QRandomGenerator::system()->generate64() | 1;
+    return run;
 }
 
 QStringList newNames(const QStringList& listedBefore, const QStringList& listedNow)
@@ -45,6 +55,7 @@ struct ProfileRecord
     QString creating;                     // the name the creation's profile is to get
     QString made;                         // the profile "Set New" made, once listed
     qint64 writer = 0;                    // the process that wrote it; 0: not known (an earlier version's)
+    quint64 run = 0;                      // the run that wrote it (thisRun()); 0: not known (an earlier version's)
     // Where it was read from: the file (and whether that ends in a whole
     // piece, so that more can be appended), or the settings, where an
     // earlier version kept it.
@@ -58,15 +69,17 @@ struct ProfileRecord
 
 // The record's file holds pieces, each the whole record as it stood: its
 // length, the record (QDataStream, Qt 5.15, after this mark and format
-// number; format 2 ends with the id of the process that wrote it, format 1,
-// an earlier version's, without it) and its MD5 digest; a finished record leaves a piece without a
+// number; format 3 ends with the id of the process that wrote it and the
+// number of its run, format 2, an earlier version's, with the id alone,
+// format 1 without either) and its MD5 digest; a finished record leaves a piece without a
 // profile. A change appends a piece (one wait for the disk, none for the
 // folder), and the file is written anew (replaced whole) when there is none
 // yet, when it grew long, or when its end is not a whole piece. The last
 // whole piece is the record: only the last append can have been cut short
 // by a power cut, or left a gap of zeros in its place.
 constexpr quint32 RecordMark = 0x4F555052; // "OUPR"
-constexpr quint32 RecordFormat = 2;
+constexpr quint32 RecordFormat = 3;
+constexpr quint32 FormatWithoutRun = 2;
 constexpr quint32 FormatWithoutWriter = 1;
 constexpr int DigestSize = 16;
 constexpr quint32 MaxPieceSize = 1 << 20;
@@ -84,7 +97,7 @@ QByteArray recordPiece(const ProfileRecord& record)
         for (const ToolStore& store : stores)
             out << qint32(store.slot) << store.typeWord << store.label;
         out << record.tools << bool(record.listedBefore) << record.listedBefore.value_or(QStringList())
-            << record.creating << record.made << record.writer;
+            << record.creating << record.made << record.writer << record.run;
     }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -103,7 +116,8 @@ std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
     ProfileRecord record;
     QString name;
     in >> mark >> format;
-    if (mark != RecordMark || (format != RecordFormat && format != FormatWithoutWriter))
+    if (mark != RecordMark
+        || (format != RecordFormat && format != FormatWithoutRun && format != FormatWithoutWriter))
         return std::nullopt;
     in >> named >> name >> record.serial >> record.cleared >> storesKnown >> count;
     if (in.status() != QDataStream::Ok || count > MaxPieceSize)
@@ -118,8 +132,10 @@ std::optional<ProfileRecord> recordFromPiece(const QByteArray& payload)
     }
     QStringList listed;
     in >> record.tools >> creation >> listed >> record.creating >> record.made;
-    if (format == RecordFormat)
+    if (format != FormatWithoutWriter)
         in >> record.writer;
+    if (format == RecordFormat)
+        in >> record.run;
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     if (named)
@@ -242,6 +258,7 @@ void writeRecord(const QString& path, QSettings& settings, const ProfileRecord& 
     // at a later run's connection, the program ended while it stood.
     ProfileRecord record = changed;
     record.writer = QCoreApplication::applicationPid();
+    record.run = thisRun();
     bool written = false;
     if (there.inFile && there.fileWhole && there.fileSize < RewriteSize) {
         written = DurableFile::append(path, recordPiece(record), wait);
@@ -462,7 +479,8 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
     QSettings settings;
     const ProfileRecord record = loadRecord(recordPath(settings), settings);
     Cleanup cleanup;
-    cleanup.programEnded = record.writer != QCoreApplication::applicationPid();
+    // Left by this run only when its process and its run are this one's.
+    cleanup.programEnded = record.writer != QCoreApplication::applicationPid() || record.run != thisRun();
     const QString name = record.name.value_or(QString());
     const bool creating = bool(record.listedBefore);
     cleanup.written = name.isEmpty() ? record.creating : name;

@@ -17,7 +17,8 @@ class InstrumentSource;
 // program ended) is known at the next connection and can be removed then:
 // removing it needs the instrument to answer. The instrument's serial number
 // is kept beside the name, so that only the same instrument is cleared, and
-// the id of the process that wrote it, so that the next connection tells a
+// the id of the process that wrote it and the number of its run (the next
+// start may get the same id), so that the next connection tells a
 // write that the program's end cut short from one this run's lost
 // connection did.
 //

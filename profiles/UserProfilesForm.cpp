@@ -271,11 +271,16 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
     if (written == Write::Written)
         added = isInstrumentPage() ? name : profile.getName();
     if (written == Write::Failed) {
-        // An instrument that went is the cause, not a setting it refused.
+        // An instrument that went is the cause, not a setting it refused. The
+        // copy's own account says so, with what becomes of what was written
+        // and of a profile it replaced: told once, as it is.
         const bool lost = isInstrumentPage() && !InstrumentSource::isConnected();
+        if (lost && !reason.isEmpty()) {
+            Prompt::critical(this, tr("Error"), reason);
+            return true;
+        }
         const QString text =
-            lost ? tr("The connection to the instrument was lost while the user profile %1 was copied to it. What "
-                      "was copied of it is removed when the instrument is connected again.")
+            lost ? tr("The connection to the instrument was lost while the user profile %1 was copied to it.")
                        .arg(name)
             : isInstrumentPage()
                 ? tr("User Profile %1 or a Tool within this profile contains a setting which is not supported by the "

@@ -7,8 +7,11 @@
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QtEndian>
 #include <QtTest>
 
 // User profiles and their tools on the instrument: listing, selecting,
@@ -76,6 +79,12 @@ private slots:
     void overlongNameIsNeverSent();
     void profileThatDoesNotReadWholeIsNotReplaced_data();
     void profileThatDoesNotReadWholeIsNotReplaced();
+    void oldProfileReadOnceWronglyIsNotReplaced_data();
+    void oldProfileReadOnceWronglyIsNotReplaced();
+    void replyWordsAreNoPassword_data();
+    void replyWordsAreNoPassword();
+    void recordOfAnotherRunUnderThisProcessId_data();
+    void recordOfAnotherRunUnderThisProcessId();
     void readBackComparesEverySettingSent_data();
     void readBackComparesEverySettingSent();
     void deleteAllIsReadBack_data();
@@ -1339,14 +1348,22 @@ void tst_InstrumentProfiles::madeProfileNotIdentifiedIsNamedNextTime()
 void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime_data()
 {
     QTest::addColumn<QString>("setNew"); // "answered": as the instrument does, "lost": carried out, its answer lost, "not carried out": answered, nothing made
-    QTest::addColumn<bool>("staleLists"); // every list after the first read as it stood before the copy
+    // Every list after the first read as it stood before the copy ("before"),
+    // every list the first too as it stands after "Set New" ("after"), or
+    // as the instrument holds them.
+    QTest::addColumn<QString>("lists");
+    QTest::addColumn<QStringList>("made");  // on the instrument after the copy, beside its own two
     QTest::addColumn<QStringList>("named"); // named at the next connection
 
-    QTest::newRow("lists as before") << "answered" << true << QStringList{"User 3"};
-    QTest::newRow("answer lost, lists as before") << "lost" << true << QStringList{"User 3"};
+    QTest::newRow("lists as before") << "answered" << "before" << QStringList{"User 3"} << QStringList{"User 3"};
+    QTest::newRow("answer lost, lists as before") << "lost" << "before" << QStringList{"User 3"}
+                                                  << QStringList{"User 3"};
     // The lists are true and show no new profile: none was made, and the
     // program cannot tell this from a list of another moment.
-    QTest::newRow("answered, nothing made") << "not carried out" << false << QStringList();
+    QTest::newRow("answered, nothing made") << "not carried out" << "true" << QStringList() << QStringList();
+    // The list read before the copy already names the profile "Set New"
+    // makes: no list at the next connection tells it as new.
+    QTest::newRow("lists as after") << "answered" << "after" << QStringList{"User 3"} << QStringList();
 }
 
 // A copy under a new name whose "UserProfile Set New" was not refused, and
@@ -1354,19 +1371,26 @@ void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime_data()
 // not known. The copy never says the instrument did not accept it, the
 // record of the creation stays, and the next connection names what is new
 // there and removes nothing (only a profile "Set New" was seen to make is
-// ever removed).
+// ever removed). What the next connection names was listed before the copy
+// may already hold the profile made: the copy promises nothing of it.
 void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime()
 {
     QFETCH(QString, setNew);
-    QFETCH(bool, staleLists);
+    QFETCH(QString, lists);
+    QFETCH(QStringList, made);
     QFETCH(QStringList, named);
     const UserProfile profile = readProfile(QStringLiteral("Press Room"));
     const ReplyReader::Answer listed = ReplyReader::ask(QStringLiteral("UserProfile List"));
     QVERIFY(listed.answered());
+    QString after = listed.text();
+    after.replace(QStringLiteral("\nSUCCESS"), QStringLiteral("\nUser\\u00203\nSUCCESS"));
+    QVERIFY(after != listed.text());
     m_sim.ClearReplyFaults();
-    // The first list (before the copy) is true either way.
-    if (staleLists)
+    // The first list (before the copy) is true unless "after".
+    if (lists == QLatin1String("before"))
         QVERIFY(m_sim.FaultReply("^UserProfile List$", 8, 0, 0, listed.text().toUtf8().constData()));
+    else if (lists == QLatin1String("after"))
+        QVERIFY(m_sim.FaultReply("^UserProfile List$", 8, 0, 0, after.toUtf8().constData()));
     if (setNew == QLatin1String("lost"))
         QVERIFY(m_sim.FaultReply("^UserProfile Set New$", 1, 0, 1, nullptr));
     else if (setNew == QLatin1String("not carried out"))
@@ -1375,23 +1399,25 @@ void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime()
     UserProfile copy = profile;
     QString name = QStringLiteral("Copy");
     QVERIFY(!m_source->DidSetUserProfile(copy, name));
-    // Each fault changed a reply (a list read before "Set New" is the true
-    // one: its stale answer changes nothing there).
-    const int faulted = (staleLists ? 1 : 0) + (setNew == QLatin1String("answered") ? 0 : 1);
+    // Each fault changed a reply (a list read before "Set New" as it stood
+    // before changes nothing there, nor one read after it as it stands then).
+    const int faulted = (lists == QLatin1String("true") ? 0 : 1) + (setNew == QLatin1String("answered") ? 0 : 1);
     QVERIFY(m_sim.ReplyFaultsApplied() >= faulted);
     m_sim.ClearReplyFaults();
     const QString text = m_source->lastTransferError();
     QVERIFY2(!text.contains(QLatin1String("not accepted")), qPrintable(text));
-    QVERIFY2(text.contains(QLatin1String("no user profile is removed, and those new on it are named")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("no user profile is removed, now or when the instrument is connected again")),
+             qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("named")), qPrintable(text));
     QCOMPARE(UnfinishedUserProfile::outlook(), UnfinishedUserProfile::Outlook::NotKnown);
     // Nothing was named or written on a profile that was not seen made.
     QVERIFY(log().filter(QRegularExpression(QStringLiteral("^(UserProfile Set Name|Tool Store)"))).isEmpty());
-    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + named));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + made));
 
     const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
     QCOMPARE(cleanup.removed, QString());
     QCOMPARE(cleanup.kept, named);
-    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + named));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"} + made));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
     compareProfiles(readProfile(QStringLiteral("Press Room")), profile);
 }
@@ -1504,6 +1530,144 @@ void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced()
     QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
     QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("part"); // what the first read of the old profile gets wrong
+    QTest::newRow("a tool's label") << "label";
+    QTest::newRow("a tool's functions") << "functions";
+}
+
+// An overwrite reads the old profile twice, and the two reads must agree:
+// the first given a tool's label or its functions wrongly (as another tool's,
+// or of another moment, in replies that read) and the new profile refused
+// would have a changed old profile written back and told "restored". The
+// old profile is not replaced, and stays as it was.
+void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
+{
+    QFETCH(QString, part);
+    const QString name = QStringLiteral("Press Room");
+    const UserProfile old = readProfile(name);
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Select Press\\u0020Room")).confirms());
+    const ReplyReader::Answer menu = ReplyReader::ask(QStringLiteral("Tool List Menu"));
+    QVERIFY(menu.answered());
+    // The tool read first: "Spot", a basic tool measuring density.
+    const QRegularExpressionMatch spot =
+        QRegularExpression(QStringLiteral("^(\\d+) Spot BASIC$"), QRegularExpression::MultilineOption).match(menu.text());
+    QVERIFY(spot.hasMatch());
+    m_sim.ClearCommandLog();
+    m_sim.ClearReplyFaults();
+    int faults = 1;
+    if (part == QLatin1String("label")) {
+        // The menu and the open tool both name it otherwise.
+        const QString renamed = spot.captured(1) + QStringLiteral(" Spots BASIC");
+        const QString menuRenamed = QString(menu.text()).replace(spot.capturedStart(), spot.capturedLength(), renamed);
+        QVERIFY(m_sim.FaultReply("^Tool List Menu$", 8, 1, 1, menuRenamed.toUtf8().constData()));
+        QVERIFY(m_sim.FaultReply("^TOOL GET$", 8, 1, 1, renamed.toUtf8().constData()));
+        faults = 2;
+    } else {
+        QVERIFY(m_sim.FaultReply("^TOOL GET FUNCTIONLIST NA$", 8, 1, 1, "LAB"));
+    }
+    QVERIFY(m_sim.FaultReply("^UserProfile Set New$", 7, 1, 0, nullptr));
+
+    QString written = name;
+    QVERIFY(!m_source->DidSetUserProfile(replacement, written));
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QCOMPARE(applied, faults);
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(text.contains(QLatin1String("could not be read, so it was not replaced")), qPrintable(text));
+    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
+    compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::replyWordsAreNoPassword_data()
+{
+    QTest::addColumn<QString>("reply"); // every password read's answer
+    QTest::newRow("a confirmation") << "SUCCESS";
+    QTest::newRow("no password, lower case") << "empty";
+}
+
+// An overwrite of a profile without a password whose password reads as a
+// word of the instrument at every read, the new profile refused: the old
+// profile goes back to the instrument, or is handed over to be kept,
+// without a PIN it never had.
+void tst_InstrumentProfiles::replyWordsAreNoPassword()
+{
+    QFETCH(QString, reply);
+    const QString name = QStringLiteral("Press Room");
+    const UserProfile old = readProfile(name);
+    QCOMPARE(old.getLoginPw(), QString());
+    UserProfile replacement = readProfile(QStringLiteral("Default"));
+    answer("USERPROFILE Get PASSWORD", reply);
+    QVERIFY(m_sim.FaultReply("^UserProfile Set New$", 7, 1, 0, nullptr));
+
+    QString written = name;
+    QVERIFY(!m_source->DidSetUserProfile(replacement, written));
+    noFaults();
+    m_sim.ClearReplyFaults();
+    for (const UserProfile& kept : m_source->takeUnrestoredUserProfiles())
+        QCOMPARE(kept.getLoginPw(), QString());
+    UserProfile held;
+    if (m_source->DidGetUserProfile(held, name))
+        QCOMPARE(held.getLoginPw(), QString());
+}
+
+void tst_InstrumentProfiles::recordOfAnotherRunUnderThisProcessId_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("programEnded");
+    QTest::newRow("this run") << "this run" << false;
+    QTest::newRow("another run of this process id") << "another run" << true;
+    QTest::newRow("an earlier version, this process id") << "earlier version" << true;
+}
+
+// The record of a creation whose profile is not known, left by a run whose
+// process id this start was given again: the next connection tells that the
+// program ended while it was written, not that this run lost the connection.
+void tst_InstrumentProfiles::recordOfAnotherRunUnderThisProcessId()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, programEnded);
+    // Made before "Press Room" was listed: that one is new since.
+    UnfinishedUserProfile::begin(QStringLiteral("Half"), {}, true, QStringList{QStringLiteral("Default")});
+    QFile file(UnfinishedUserProfile::filePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    // The last piece: its length, its content (ending in the process id and
+    // the run's number, eight bytes each), its MD5 digest.
+    int at = 0;
+    int last = -1;
+    while (at + 4 <= bytes.size()) {
+        last = at;
+        at += 4 + int(qFromBigEndian<quint32>(bytes.constData() + at)) + 16;
+    }
+    QVERIFY(last >= 0 && at == bytes.size());
+    QByteArray payload = bytes.mid(last + 4, int(qFromBigEndian<quint32>(bytes.constData() + last)));
+    QCOMPARE(qFromBigEndian<qint64>(payload.constData() + payload.size() - 16),
+             qint64(QCoreApplication::applicationPid()));
+    if (writer == QLatin1String("another run")) {
+        payload[payload.size() - 1] = char(payload.at(payload.size() - 1) ^ 0x02);
+    } else if (writer == QLatin1String("earlier version")) {
+        // Its format 2 ended with the process id.
+        payload.chop(8);
+        qToBigEndian<quint32>(2, payload.data() + 4);
+    }
+    QByteArray piece(4, '\0');
+    qToBigEndian<quint32>(quint32(payload.size()), piece.data());
+    piece += payload + QCryptographicHash::hash(payload, QCryptographicHash::Md5);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes.left(last) + piece), qint64(last + piece.size()));
+    file.close();
+    QCOMPARE(UnfinishedUserProfile::pending(), QStringLiteral("Half"));
+
+    const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QCOMPARE(cleanup.kept, QStringList{QStringLiteral("Press Room")});
+    QCOMPARE(cleanup.programEnded, programEnded);
 }
 
 void tst_InstrumentProfiles::readBackComparesEverySettingSent_data()

@@ -227,10 +227,12 @@ void tst_InstrumentUserProfileModel::profileRoundTrip_data()
     QTest::addColumn<int>("power");
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("icon");
-    QTest::newRow("zero PIN, German") << "0000" << 2 << 0 << false << 0 << 10 << "de_DE" << 0;
-    QTest::newRow("no password, Japanese") << QString() << 1 << 1 << true << 2 << 0 << "ja_JP" << 5;
+    QTest::addColumn<QString>("passwordRead"); // the password as read back
+    QTest::newRow("zero PIN, German") << "0000" << 2 << 0 << false << 0 << 10 << "de_DE" << 0 << "0000";
+    QTest::newRow("no password, Japanese") << QString() << 1 << 1 << true << 2 << 0 << "ja_JP" << 5 << QString();
+    // Sent as it is; a PIN is a whole number, so it reads back as none.
     QTest::newRow("punctuation, Swedish") << "p@ss;w0rd|[x]{y}~\\'\"%1" << 0 << 1 << true << 1 << 7
-                                          << "sv_SE" << 4;
+                                          << "sv_SE" << 4 << QString();
 }
 
 void tst_InstrumentUserProfileModel::profileRoundTrip()
@@ -243,6 +245,7 @@ void tst_InstrumentUserProfileModel::profileRoundTrip()
     QFETCH(int, power);
     QFETCH(QString, language);
     QFETCH(int, icon);
+    QFETCH(QString, passwordRead);
 
     UserProfile written;
     written.setLoginPw(password);
@@ -257,7 +260,7 @@ void tst_InstrumentUserProfileModel::profileRoundTrip()
 
     UserProfile read;
     m_model.GetUserProfileModel(read);
-    QCOMPARE(read.getLoginPw(), password);
+    QCOMPARE(read.getLoginPw(), passwordRead);
     QCOMPARE(int(read.getSecurityLevel()), level);
     QCOMPARE(int(read.getHandPref()), hand);
     QCOMPARE(read.getBlueToothActive(), bluetooth);
@@ -322,7 +325,7 @@ void tst_InstrumentUserProfileModel::withoutInstrumentNothingIsSent()
 
 void tst_InstrumentUserProfileModel::passwordNeverReachesTheLog()
 {
-    const QString secret = QStringLiteral("Kq7pZ0v");
+    const QString secret = QStringLiteral("7340912");
     const QModelIndex password = m_model.index(0, InstrumentUserProfileModel::PasswordColumn);
     LogCapture::Scope log;
 
@@ -365,9 +368,17 @@ void tst_InstrumentUserProfileModel::passwordReplyHeldToItsSlot_data()
     QTest::newRow("PIN") << "4711" << true << "4711";
     QTest::newRow("no password") << "EMPTY" << true << "";
     QTest::newRow("padded at the ends") << " 4711\r\n" << true << "4711";
-    QTest::newRow("printable ASCII") << "p@ss;w0rd|[x]" << true << "p@ss;w0rd|[x]";
+    QTest::newRow("PIN of zeros") << "0000" << true << "0000";
+    QTest::newRow("leading zeros") << "0042" << true << "0042";
     QTest::newRow("as long as the instrument keeps") << QString(longest, QLatin1Char('7')) << true
                                                      << QString(longest, QLatin1Char('7'));
+    // Words of the instrument, of this or another command, are no PIN: no password.
+    QTest::newRow("no password, lower case") << "empty" << true << "";
+    QTest::newRow("no password, mixed case") << "Empty" << true << "";
+    QTest::newRow("a confirmation") << "SUCCESS" << true << "";
+    QTest::newRow("an error code") << "E-0x15" << true << "";
+    QTest::newRow("printable ASCII") << "p@ss;w0rd|[x]" << true << "";
+    QTest::newRow("signed") << "-4711" << true << "";
     // A reply of another moment or command, or one that grew on the way, is
     // no password.
     QTest::newRow("one longer") << QString(longest + 1, QLatin1Char('7')) << false << "";

@@ -438,6 +438,13 @@ void tst_ReplyReader::guids_data()
     QTest::newRow("undecodable") << QString::fromUtf8("6f96\xff\xfe") << false << QString();
     QTest::newRow("control character") << QStringLiteral("6f96\x07") << false << QString();
     QTest::newRow("300 characters") << QString(300, QLatin1Char('g')) << false << QString();
+    // Another writer's identifier travels escaped, as a name does.
+    QTest::newRow("escaped blank") << "{c\\u00201}" << true << "{c 1}";
+    QTest::newRow("lone surrogate escape") << "{c-\\uD800}" << false << QString();
+    QTest::newRow("backslash that starts no escape") << "{c\\1}" << false << QString();
+    QTest::newRow("raw blank inside") << "{c 1}" << false << QString();
+    QTest::newRow("two GUIDs") << "6f9619ff-8b86-d011-b42d-00c04fc964ff 6f9619ff-8b86-d011-b42d-00c04fc964ff"
+                               << false << QString();
 }
 
 void tst_ReplyReader::guids()

@@ -386,7 +386,7 @@ void tst_UserProfileDrops::lostConnectionIsNamed_data()
 }
 
 // The instrument unplugged while a dropped profile is written: the box says
-// the connection was lost, not that a setting was refused.
+// the connection was lost, not that a setting was refused, and says it once.
 void tst_UserProfileDrops::lostConnectionIsNamed()
 {
     QFETCH(QString, lastAnswered);
@@ -416,9 +416,11 @@ void tst_UserProfileDrops::lostConnectionIsNamed()
     m_sides.sim.DisconnectAfter(-1);
     QVERIFY(!InstrumentSource::isConnected());
     QCOMPARE(m_sides.prompts().size(), 1);
-    QVERIFY2(m_sides.prompts().first().startsWith(
-                 "Error | The connection to the instrument was lost while the user profile A was copied to it."),
-             qPrintable(m_sides.prompts().first()));
+    const QString box = m_sides.prompts().first();
+    QVERIFY2(box.startsWith("Error | The connection to the instrument was lost while the user profile A was written "
+                            "to it."),
+             qPrintable(box));
+    QCOMPARE(box.count(QLatin1String("was lost")), 1);
 }
 
 // A profile dropped over the instrument's profile of its name, which the

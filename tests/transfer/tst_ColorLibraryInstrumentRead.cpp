@@ -481,6 +481,12 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
     QTest::newRow("GUID of 300 characters") << "^STANDARD GET GUID$" << QString(300, QLatin1Char('g'))
                                             << "STANDARD GET GUID";
     QTest::newRow("GUID refused") << "^STANDARD GET GUID$" << "" << "STANDARD GET GUID";
+    // A GUID travels escaped, as a name does.
+    QTest::newRow("two GUIDs") << "^STANDARD GET GUID$"
+                               << "6f9619ff-8b86-d011-b42d-00c04fc964ff 6f9619ff-8b86-d011-b42d-00c04fc964ff"
+                               << "STANDARD GET GUID";
+    QTest::newRow("GUID with a lone surrogate escape") << "^STANDARD GET GUID$" << "{c-\\uDC00}"
+                                                       << "STANDARD GET GUID";
     // The read-only mark: garbage is neither read-only nor writable, and a
     // refused mark is not known.
     QTest::newRow("read-only mark garbage") << "^LIBRARY GET READONLY$" << "\x7f?\x01 zz" << "LIBRARY GET READONLY";

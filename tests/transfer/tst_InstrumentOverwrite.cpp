@@ -46,6 +46,7 @@ private slots:
     void oldItemReadOnceWronglyIsNotReplaced();
     void clearNotCarriedOutIsNotTakenForGone_data();
     void clearNotCarriedOutIsNotTakenForGone();
+    void profileSelectionOfAnotherMomentIsNoOldProfile();
 
 private:
     using T = TransferSweep;
@@ -1003,6 +1004,33 @@ void tst_InstrumentOverwrite::clearNotCarriedOutIsNotTakenForGone()
         QVERIFY2(replacing.message().contains(QLatin1String("could not be removed")), qPrintable(replacing.message()));
         QVERIFY(InterruptedOverwrite::take().isEmpty());
     }
+}
+
+// A profile copied under a name the instrument does not hold, whose
+// selections are answered as done and not carried out (replies of another
+// moment): the profile selected before is no old profile of the name. Nothing
+// is read as one, kept in the local database or said to be kept there, and
+// both sides hold what they held.
+void tst_InstrumentOverwrite::profileSelectionOfAnotherMomentIsNoOldProfile()
+{
+    QVERIFY(f.restart());
+    const QString name = QStringLiteral("From DB");
+    QStringList names;
+    f.m_instrument->GetUserProfileNames(names);
+    QVERIFY(!names.isEmpty() && !names.contains(name));
+    const QMap<QString, QString> before = items();
+    QVERIFY(f.m_sim.FaultReply("^UserProfile Select ", 8, 0, 0, "SUCCESS"));
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    UserProfile incoming = f.m_newProfile;
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceUserProfile(incoming, name);
+    const int applied = f.m_sim.ReplyFaultsApplied();
+    f.clearFaults();
+    QVERIFY(applied > 0);
+    const QString told = overwrite.message();
+    QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
+    QVERIFY2(!told.contains(QLatin1String("kept")), qPrintable(told));
+    QCOMPARE(items(), before);
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
 }
 
 QTEST_MAIN(tst_InstrumentOverwrite)

@@ -77,7 +77,7 @@ private:
 
     Reply guid(CommandContext& context, const Request& request)
     {
-        return onPatch(context, request, 1, [](const Patch& p) { return Reply::text(p.guid); });
+        return onPatch(context, request, 1, [](const Patch& p) { return Reply::text(NameCodec::encode(p.guid)); });
     }
 
     Reply patchType(CommandContext& context, const Request& request)

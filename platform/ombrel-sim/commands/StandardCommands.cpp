@@ -475,7 +475,7 @@ private:
     {
         Reply refusal = Reply::success();
         const Standard* standard = addressed(context, request, &refusal);
-        return standard ? Reply::text(standard->guid) : refusal;
+        return standard ? Reply::text(NameCodec::encode(standard->guid)) : refusal;
     }
 
     Reply getFileType(CommandContext& context, const Request& request)
