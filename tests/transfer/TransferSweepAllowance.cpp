@@ -19,9 +19,9 @@ bool namedProfileKept(const QString& profile, const QStringList& named)
     return named.contains(profile);
 }
 
-bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command)
+bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection)
 {
-    return !detectable && occurrence == 0 && !TransferSweepFaults::changesContent(command);
+    return !detectable && occurrence == 0 && !TransferSweepFaults::changesContent(command) && !selection;
 }
 
 bool carriedOutUnread(TransferFault fault, bool detectable)

@@ -32,8 +32,13 @@ bool namedProfileKept(const QString& profile, const QStringList& named);
 // lost (it must be there), but it may differ where that answer went. A
 // fault on one occurrence is told by the second read and held to the old
 // item as it was. A later failure (the row's second fault) changes none of
-// this.
-bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command);
+// this. Not so a selection (`selection`: the faulted command selects or
+// opens what the next ones read): answered so at every occurrence, the
+// reads that follow read another item, and an old item kept or written back
+// from them is not the old item; nor a value in a form its slot cannot have
+// (a password that is no whole number, "SUCCESS" as a GUID), which the
+// fault model counts as told.
+bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection);
 // A write carried out whose reply the program could not read as its
 // confirmation, but could tell from one: the write is done.
 bool carriedOutUnread(TransferFault fault, bool detectable);

@@ -3,6 +3,7 @@
 #include "InterruptedOverwrite.h"
 #include "NameLimit.h"
 #include "TransferSweepAllowance.h"
+#include "TransferSweepSlots.h"
 #include "TransferSweepText.h"
 #include "UnfinishedUserProfile.h"
 
@@ -271,8 +272,23 @@ void TransferSweep::checkRow()
     const bool writes = run.action == Action::Overwrite || run.action == Action::Copy || run.action == Action::Delete
                         || run.action == Action::DeleteAll || run.action == Action::MarkReadOnly;
     if (TransferSweepAllowance::carriedOutUnread(fault, detectable) && writes && changesContent(command)
-        && readBack(command) && !told.success)
+        && readBack(command) && !told.success) {
         problems << QStringLiteral("carried-out write not told done: ") + told.message;
+    } else if (writes && !told.overwrite && !told.success && !told.unconfirmed && !targets.isEmpty()) {
+        // Whatever the fault, what is told of a write is what the instrument
+        // then holds: one it carried out (its target as the run without
+        // faults leaves it, and not as it was) is told done, or not
+        // confirmed where the program could not read what the instrument
+        // holds; never not done.
+        bool carriedOut = true;
+        bool changed = false;
+        for (const QString& key : targets) {
+            carriedOut = carriedOut && same(clean.after, key);
+            changed = changed || !same(before, key);
+        }
+        if (carriedOut && changed)
+            problems << QStringLiteral("carried-out write told not done: ") + told.message;
+    }
 
     // A reply with blanks or a line end about it is the reply: the run goes
     // as without faults, and tells the same.
@@ -284,7 +300,8 @@ void TransferSweep::checkRow()
         const Told& right = clean.told;
         if (told.success != right.success || told.notKnown != right.notKnown || told.answer != right.answer
             || told.readOnly != right.readOnly || told.outcome != right.outcome || told.message != right.message
-            || told.storedName != right.storedName || told.named != right.named)
+            || told.storedName != right.storedName || told.named != right.named
+            || told.unconfirmed != right.unconfirmed)
             problems << QStringLiteral("harmless variation told otherwise: success %1, \"%2\" instead of %3, \"%4\"")
                             .arg(told.success)
                             .arg(told.message + told.answer)
@@ -294,7 +311,16 @@ void TransferSweep::checkRow()
 
     if (told.overwrite) {
         const QString key = instrumentKey(run.item, run.target);
-        const bool readWronglyEveryTime = TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command);
+        bool selection = false;
+        const QRegularExpression faulted = TransferSweepSlots::expression(command);
+        for (const QString& line : clean.commands) {
+            if (faulted.match(TransferSweepSlots::faulted(line)).hasMatch()) {
+                selection = selects(line);
+                break;
+            }
+        }
+        const bool readWronglyEveryTime =
+            TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command, selection);
         switch (told.outcome) {
         case InstrumentOverwrite::Outcome::Replaced:
             break;

@@ -79,6 +79,9 @@ QList<QPair<QString, bool>> wrongAnswers(const QString& command, const QByteArra
         return {{TransferSweepLists::anotherList(command, text), false}};
     if (freeText(command))
         return {{QStringLiteral("SUCCESS"), false}};
+    // A password, a GUID: the status word, which has not their form.
+    if (formedSlot(command))
+        return {{QStringLiteral("SUCCESS"), !readsAsValue(command, reply, "SUCCESS")}};
     // A value, a word of a closed vocabulary, a count, a flag or a reply of
     // several parts: the status word, which is none of them; and for a flag
     // the other flag, which is as good as the right one.
@@ -86,6 +89,17 @@ QList<QPair<QString, bool>> wrongAnswers(const QString& command, const QByteArra
     if (text == QLatin1String("0") || text == QLatin1String("1"))
         answers.append({text == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"), false});
     return answers;
+}
+
+int madeAt(const QStringList& lines)
+{
+    static const QRegularExpression setNew(QStringLiteral("^\\^?\\|?UserProfile Set New$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (setNew.match(lines.at(i)).hasMatch())
+            return i;
+    }
+    return -1;
 }
 
 QVector<OtherReply> otherMoments(const Clean& clean, const QString& pattern, const QString& target)
@@ -125,6 +139,22 @@ QVector<OtherReply> otherMoments(const Clean& clean, const QString& pattern, con
     if (list(line)) {
         add(QStringLiteral("the list without the target"), TransferSweepLists::without(line, text, target), 0);
         add(QStringLiteral("the list naming the target"), TransferSweepLists::with(line, text, target), 0);
+        // The list as it stands once the instrument has made a new item,
+        // under the name it gives it: at every occurrence, and at the last
+        // one before (the names the program holds as there before it).
+        QStringList lines;
+        for (const auto& reply : clean.replies)
+            lines << reply.first;
+        const int made = madeAt(lines);
+        int last = 0;
+        while (last < at.size() && at.at(last) < made)
+            ++last;
+        if (made >= 0 && last < at.size()) {
+            const QString after = QString::fromUtf8(clean.replies.at(at.at(last)).second);
+            add(QStringLiteral("the list as it stands once the new item is made"), after, 0);
+            if (last > 0)
+                add(QStringLiteral("the list as it stands once the new item is made"), after, last);
+        }
     }
     // A smaller or larger count or number.
     bool whole = false;
@@ -329,6 +359,15 @@ QVector<FirstFault> failuresOf(const Clean& clean)
         refuse(afterClear);
     if (poll >= 0)
         refuse(poll);
+    // The instrument made a new item under a name of its own, and its naming
+    // is refused: the program removes the item it cannot name.
+    const int made = madeAt(log);
+    for (int i = made + 1; made >= 0 && i < log.size(); ++i) {
+        if (changesContent(patternOf(log.at(i)))) {
+            refuse(i);
+            break;
+        }
+    }
     return failures;
 }
 

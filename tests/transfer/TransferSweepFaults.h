@@ -20,6 +20,10 @@ namespace TransferSweepFaults {
 
 using TransferSweepRecords::Clean;
 
+// Where among a run's command lines the instrument was asked to make a user
+// profile under a name of its own ("UserProfile Set New"): -1 where it was
+// not.
+int madeAt(const QStringList& lines);
 // A command as the simulator's pattern for every command of its kind.
 QString patternOf(const QString& command);
 // A command that changes what the instrument holds (rather than reads it or
@@ -92,7 +96,8 @@ struct FirstFault
 };
 // The failures of a path that make it clean up or write back: the last
 // write of the run refused, the first write after the first clear
-// refused, the first progress poll refused.
+// refused, the first progress poll refused, the naming of a profile the
+// instrument made refused (the first write after "UserProfile Set New").
 QVector<FirstFault> failuresOf(const Clean& clean);
 
 } // namespace TransferSweepFaults

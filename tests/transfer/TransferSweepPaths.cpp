@@ -54,6 +54,11 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         Told told;
         told.success = success;
         told.message = t.m_instrument->lastTransferError();
+        // Not confirmed, or a profile whole on the instrument that the next
+        // connection keeps: not told as not done.
+        told.unconfirmed = !success
+                           && (told.message.contains(QLatin1String("not confirmed"), Qt::CaseInsensitive)
+                               || UnfinishedUserProfile::outlook() == UnfinishedUserProfile::Outlook::Kept);
         return told;
     };
     // An existence or list read: its answer, or "not known" (a null answer).
@@ -193,7 +198,11 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
 
     // Jobs.
     add(QStringLiteral("copy job"), Item::Job, Action::Copy,
-        [done](T& t) { return done(t, t.m_instrument->addJob(itemName(Action::Copy, Item::Job))); });
+        [done](T& t) {
+            Told told = done(t, t.m_instrument->addJob(itemName(Action::Copy, Item::Job)));
+            told.unconfirmed = told.unconfirmed || t.m_instrument->lastJobUnconfirmed();
+            return told;
+        });
     add(QStringLiteral("delete job"), Item::Job, Action::Delete,
         [done](T& t) { return done(t, t.m_instrument->deleteJob(itemName(Action::Delete, Item::Job))); });
     add(QStringLiteral("list jobs"), Item::Job, Action::List, [answered](T& t) {

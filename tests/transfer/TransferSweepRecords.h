@@ -31,6 +31,10 @@ struct Told
     bool overwrite = false;
     InstrumentOverwrite::Outcome outcome = InstrumentOverwrite::Outcome::Lost;
     QString message;
+    // A write told not confirmed (the program could not read what the
+    // instrument holds, and says the item may be there, or gone), or a
+    // profile told kept, whole, for the next connection to store.
+    bool unconfirmed = false;
     QString storedName;
     // The profiles a clean-up kept and named as not known to be the program's.
     QStringList named;

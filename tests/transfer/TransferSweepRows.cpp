@@ -81,7 +81,7 @@
 // the last write refused wherever it is sent, or the instrument unplugged
 // just before the first write after the first clear (the run need not get
 // there: only the read's fault must apply).
-// All the rows, some 14600, take about 11 CPU-minutes; the build splits them
+// All the rows, some 13750, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
@@ -243,6 +243,18 @@ void TransferSweep::addRows()
                 for (const OtherReply& other : otherMoments(clean, pattern, path.target))
                     add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern, p,
                         Fault::OtherMoment, -1, pattern, other.occurrence, other.answer, other.detectable);
+            }
+            // A selection answered with its reply at another occurrence (what
+            // another item's selection answered), and not carried out: on
+            // its first occurrence, and on every one.
+            if (!write && select) {
+                for (const OtherReply& other : otherMoments(clean, pattern, path.target)) {
+                    if (!other.what.startsWith(QLatin1String("its reply")))
+                        continue;
+                    for (int occurrence : {other.occurrence, 0})
+                        add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern,
+                            p, Fault::OtherMoment, -1, pattern, occurrence, other.answer, other.detectable);
+                }
             }
             // Each only where it makes a difference: a write answered as
             // done that would have set what the instrument holds already,

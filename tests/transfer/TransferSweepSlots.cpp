@@ -22,8 +22,14 @@ bool list(const QString& command)
            || all.contains(QLatin1String("MENU"));
 }
 
-// A read whose answer is free text: a name, a GUID, a password. Any text
-// reads as one of those ("SUCCESS" is a name like any other). So does the
+// A read of the named slot: "<ITEM> GET ... <WORD> ...".
+static bool reads(const QStringList& all, const char* word)
+{
+    return all.size() >= 2 && all.at(1) == QLatin1String("GET") && all.contains(QLatin1String(word));
+}
+
+// A read whose answer is free text: a name or an ink's name. Any text reads
+// as one of those ("SUCCESS" is a name like any other). So does the
 // read-only mark: an empty answer and "0" are writable, any other answer is
 // read-only.
 bool freeText(const QString& command)
@@ -31,11 +37,33 @@ bool freeText(const QString& command)
     const QStringList all = words(command);
     if (all.size() < 2 || all.at(1) != QLatin1String("GET"))
         return false;
-    for (const char* word : {"NAME", "INKNAME", "GUID", "PASSWORD", "INKONE", "INKTWO", "INKTHREE", "READONLY"}) {
+    for (const char* word : {"NAME", "INKNAME", "INKONE", "INKTWO", "INKTHREE", "READONLY"}) {
         if (all.contains(QLatin1String(word)))
             return true;
     }
     return false;
+}
+
+bool formedSlot(const QString& command)
+{
+    const QStringList all = words(command);
+    return reads(all, "PASSWORD") || reads(all, "GUID");
+}
+
+bool ofSlotForm(const QString& command, const QString& answer)
+{
+    const QStringList all = words(command);
+    // A password is digits; the word "EMPTY" (like an empty answer, or
+    // zeros) is the instrument's "no password".
+    static const QRegularExpression password(QStringLiteral("^([0-9]+|EMPTY)$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression guid(
+        QStringLiteral("^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?$"));
+    if (reads(all, "PASSWORD"))
+        return password.match(answer).hasMatch();
+    if (reads(all, "GUID"))
+        return guid.match(answer).hasMatch();
+    return true;
 }
 
 bool isNumber(const QString& token)
@@ -59,6 +87,9 @@ bool readsAsValue(const QString& command, const QByteArray& trueReply, const QBy
     // a value and not the confirmation is due.
     if (given.isEmpty())
         return right != QLatin1String("SUCCESS");
+    // A password or a GUID is a value only in its form.
+    if (formedSlot(command))
+        return ofSlotForm(command, given);
     if (right == QLatin1String("SUCCESS") || given == QLatin1String("SUCCESS"))
         return right != QLatin1String("SUCCESS") && (freeText(command) || list(command));
     if (freeText(command) || list(command))

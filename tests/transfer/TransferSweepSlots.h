@@ -15,9 +15,15 @@ namespace TransferSweepSlots {
 QStringList words(const QString& command);
 // A read whose answer is a list of names.
 bool list(const QString& command);
-// A read whose answer is free text: a name, a GUID, a password, the
-// read-only mark.
+// A read whose answer is free text: a name, an ink's name, the read-only
+// mark.
 bool freeText(const QString& command);
+// A read whose answer has a form of its own: a password (digits, or the
+// instrument's words for none), a GUID (a UUID).
+bool formedSlot(const QString& command);
+// Whether `answer` has the form of the slot `command` reads (any answer,
+// for a slot without a form of its own).
+bool ofSlotForm(const QString& command, const QString& answer);
 bool isNumber(const QString& token);
 // Whether `answer`, given to `command` instead of its true reply, is a value
 // of the same slot, which the program cannot tell from the right one.
