@@ -1,5 +1,7 @@
 #include "TransferSweep.h"
 
+#include <QtTest>
+
 // One program of the fault sweep (TransferSweep): the build makes one for each
 // group of paths, and several for the longest groups, each running a share
 // of their rows, so that ctest runs them side by side:

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TransferFault.h"
+
+#include <QString>
+#include <QStringList>
+
+// What a row of the transfer sweep may leave or tell otherwise than the run
+// without faults, where the program cannot tell the fault from the right
+// answer or keeps what it could not name; TransferSweepCheck.cpp holds every
+// row to the rest.
+namespace TransferSweepAllowance {
+
+// An "Abort" answered as done and not carried out cannot be told: the
+// transfer it leaves open goes with the connection, and the next
+// "StartLibraries" begins a new one.
+bool abortUntold(TransferFault fault, const QString& command);
+// Whether a target that is neither as before nor as the run without faults
+// leaves it passes: one told done (held to the clean run by the checks of
+// success), an overwrite's old item kept in the local database (it need not
+// be on the instrument), one read wrongly from an answer that reads as well
+// as the right one (it may differ, but is not lost).
+bool targetMayDiffer(bool toldSuccess, bool storedLocally, bool detectable, bool present);
+// A profile the instrument made that the program could not tell as its own
+// stays, and the next connection names it: `profile` is the name of a
+// profile the row added, `named` those the program named.
+bool namedProfileKept(const QString& profile, const QStringList& named);
+// A read of an overwrite's old item answered at every occurrence with a
+// valid value of its slot that is not the true one cannot be told by any
+// read: the instrument says the same each time it is asked. The old item is
+// then kept, or written back, as the instrument described it; it is not
+// lost (it must be there), but it may differ where that answer went. A
+// fault on one occurrence is told by the second read and held to the old
+// item as it was. A later failure (the row's second fault) changes none of
+// this. Not so a selection (`selection`: the faulted command selects or
+// opens what the next ones read): answered so at every occurrence, the
+// reads that follow read another item, and an old item kept or written back
+// from them is not the old item; nor a value in a form its slot cannot have
+// (a password that is no whole number, "SUCCESS" as a GUID), which the
+// fault model counts as told.
+bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection);
+// A write carried out whose reply the program could not read as its
+// confirmation, but could tell from one: the write is done.
+bool carriedOutUnread(TransferFault fault, bool detectable);
+
+} // namespace TransferSweepAllowance
