@@ -61,6 +61,13 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
                                || UnfinishedUserProfile::outlook() == UnfinishedUserProfile::Outlook::Kept);
         return told;
     };
+    // A delete or Delete All: not confirmed when the instrument did not tell
+    // what it holds after the clear.
+    const auto deleted = [done](T& t, bool success) {
+        Told told = done(t, success);
+        told.unconfirmed = told.unconfirmed || (!success && t.m_instrument->lastDeleteUnconfirmed());
+        return told;
+    };
     // An existence or list read: its answer, or "not known" (a null answer).
     const auto answered = [](T& t, const QString& answer) {
         Told told;
@@ -97,8 +104,8 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         QString name = library.name();
         return done(t, t.m_instrument->DidSetColorLibrary(library, name));
     });
-    add(QStringLiteral("delete library"), Item::Library, Action::Delete, [done](T& t) {
-        return done(t, t.m_instrument->deleteColorLibrary(GeneralListItem{
+    add(QStringLiteral("delete library"), Item::Library, Action::Delete, [deleted](T& t) {
+        return deleted(t, t.m_instrument->deleteColorLibrary(GeneralListItem{
                            itemName(Action::Delete, Item::Library), QString(), GeneralListItem::E_ColorLibrary, false}));
     });
     add(QStringLiteral("read library"), Item::Library, Action::Read, [done](T& t) {
@@ -116,7 +123,7 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         return listed(t, items);
     });
     add(QStringLiteral("delete all libraries"), Item::Library, Action::DeleteAll,
-        [done](T& t) { return done(t, t.m_instrument->deleteAllColorLibraries()); });
+        [deleted](T& t) { return deleted(t, t.m_instrument->deleteAllColorLibraries()); });
 
     // Job templates.
     add(QStringLiteral("overwrite template"), Item::Template, Action::Overwrite, [overwritten](T& t) {
@@ -128,8 +135,8 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         QString name = itemName(Action::Copy, Item::Template);
         return done(t, t.m_instrument->copyJobLibraryFromDataSource(name, &t.m_local, GeneralListItem::E_JobTemplate));
     });
-    add(QStringLiteral("delete template"), Item::Template, Action::Delete, [done](T& t) {
-        return done(t, t.m_instrument->deleteJobTemplate(itemName(Action::Delete, Item::Template)));
+    add(QStringLiteral("delete template"), Item::Template, Action::Delete, [deleted](T& t) {
+        return deleted(t, t.m_instrument->deleteJobTemplate(itemName(Action::Delete, Item::Template)));
     });
     add(QStringLiteral("read template"), Item::Template, Action::Read, [done](T& t) {
         const QString name = itemName(Action::Read, Item::Template);
@@ -147,7 +154,7 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         return listed(t, items);
     });
     add(QStringLiteral("delete all templates"), Item::Template, Action::DeleteAll,
-        [done](T& t) { return done(t, t.m_instrument->deleteAllJobLibraries()); });
+        [deleted](T& t) { return deleted(t, t.m_instrument->deleteAllJobLibraries()); });
     add(QStringLiteral("mark template read-only"), Item::Template, Action::MarkReadOnly, [done](T& t) {
         return done(t, t.m_instrument->markJobTemplateReadOnly(itemName(Action::MarkReadOnly, Item::Template)));
     });
@@ -164,8 +171,8 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         QString name = itemName(Action::Copy, Item::Profile);
         return done(t, t.m_instrument->DidSetUserProfile(profile, name));
     });
-    add(QStringLiteral("delete profile"), Item::Profile, Action::Delete, [done](T& t) {
-        return done(t, t.m_instrument->deleteUserProfile(itemName(Action::Delete, Item::Profile)));
+    add(QStringLiteral("delete profile"), Item::Profile, Action::Delete, [deleted](T& t) {
+        return deleted(t, t.m_instrument->deleteUserProfile(itemName(Action::Delete, Item::Profile)));
     });
     add(QStringLiteral("read profile"), Item::Profile, Action::Read, [done](T& t) {
         QString name = itemName(Action::Read, Item::Profile);
@@ -177,7 +184,7 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         return answered(t, names ? names->join(QLatin1Char(',')) : QString());
     });
     add(QStringLiteral("delete all profiles"), Item::Profile, Action::DeleteAll,
-        [done](T& t) { return done(t, t.m_instrument->deleteAllUserProfiles()); });
+        [deleted](T& t) { return deleted(t, t.m_instrument->deleteAllUserProfiles()); });
     // A profile left half-written, removed (or kept, when whole) at the next
     // connection: told done when the record goes.
     for (const char* name : {"clean-up: profile made, never named", "clean-up: profile named, partly written",
@@ -204,7 +211,7 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
             return told;
         });
     add(QStringLiteral("delete job"), Item::Job, Action::Delete,
-        [done](T& t) { return done(t, t.m_instrument->deleteJob(itemName(Action::Delete, Item::Job))); });
+        [deleted](T& t) { return deleted(t, t.m_instrument->deleteJob(itemName(Action::Delete, Item::Job))); });
     add(QStringLiteral("list jobs"), Item::Job, Action::List, [answered](T& t) {
         QStringList names;
         t.m_instrument->GetJobNames(names);
@@ -212,6 +219,6 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
                                                                               : names.join(QLatin1Char(',')));
     });
     add(QStringLiteral("delete all jobs"), Item::Job, Action::DeleteAll,
-        [done](T& t) { return done(t, t.m_instrument->deleteAllJobs()); });
+        [deleted](T& t) { return deleted(t, t.m_instrument->deleteAllJobs()); });
     return all;
 }
