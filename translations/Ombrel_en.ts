@@ -190,6 +190,30 @@ max reached</source>
         <source>Sequence %1 of %2: %3</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument gave a read-out value of %1, which no measurement gives: a read-out value is 0 or more and below %2, the detector&apos;s full count, at which it is saturated.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave a read-out value of %1 where the calculation divides by it: below one count no light reached the detector.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave a UV factor of %1, which no measurement gives: a UV factor is 0 or more and below %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV factor read %1 again after the scan ratio was changed: the reading does not follow the measurement, and its match with the spot&apos;s UV factor is none.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The run ends, and nothing is written to the instrument from this reading.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorDataViewButton</name>
@@ -1969,6 +1993,14 @@ max reached</source>
         <source>The instrument&apos;s list of the %1 items could not be read: what it holds is not shown.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 &quot;%2&quot; was sent to be deleted, but the instrument did not tell whether it still holds it: its deletion is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 was sent to be deleted, but the instrument&apos;s list could not be read: the deletion is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeadPosition</name>
@@ -2438,10 +2470,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>it confirmed the stop.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>it refused the stop: the operation may still be running.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2494,7 +2522,15 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The user profile %1 could not be written to the instrument: after &quot;UserProfile Set New&quot;, its list of user profiles did not show a new one.</source>
+        <source>it confirmed that nothing runs any longer: the operation was stopped, or had already ended.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You cancelled the operation before it was complete. The instrument was told to stop, and %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument: after &quot;UserProfile Set New&quot;, its list of user profiles did not show a new one. Whether the instrument made a user profile for it, and which one, is not known: no user profile is removed, now or when the instrument is connected again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4133,10 +4169,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument was backed up to %1, but the instrument did not record the firmware version of the backup: it will ask for a backup again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument was backed up to %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4273,10 +4305,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument was backed up to %1, but its firmware version could not be read, so the instrument did not record it with the backup: it will ask for a backup again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Restore not confirmed</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4293,15 +4321,39 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument did not confirm the end of the backup, but the new backup file at %1 reads back whole: it may be a complete backup. The firmware version was not recorded with it, so the instrument will ask for a backup again.</source>
+        <source>The instrument did not confirm the end of the backup, but the new backup file at %1 is a whole backup file: it may be a complete backup. The firmware version was not recorded with it: %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument was backed up to %1, but the instrument did not confirm that it recorded the firmware version of the backup: it may ask for a backup again.</source>
+        <source>The backup left no whole backup file at %1.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument was backed up to %1, but the instrument refused to record the firmware version of the backup: it will ask for a backup again.</source>
+        <source>The instrument was backed up to %1, but its firmware version could not be read, so the instrument did not record it with the backup: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument did not confirm that it recorded the firmware version of the backup: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument refused to record the firmware version of the backup: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was backed up to %1, but the instrument did not record the firmware version of the backup: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument will ask for a backup again at its next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument holds a record of a backup of this firmware, so it will not ask for a backup at its next connection.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>whether the instrument will ask for a backup again at its next connection is not known: its backup record could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5164,10 +5216,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The connection to the instrument was lost while the user profile %1 was copied to it. What was copied of it is removed when the instrument is connected again.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The user profile name &quot;%1&quot; holds a control character (a tab, a line break or any other), which the instrument does not take.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -5201,6 +5249,10 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The instrument&apos;s list of user profiles could not be read, so the user profile %1 was not copied to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The connection to the instrument was lost while the user profile %1 was copied to it.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
