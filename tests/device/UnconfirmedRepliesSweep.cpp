@@ -676,8 +676,11 @@ void UnconfirmedRepliesSweep::addBoundRows(const Path& path, const QStringList& 
             continue;
         const QString name = nameOf(command) + QLatin1String(", ") + faultName(Fault::NoMeasurement) + QLatin1Char(' ');
         if (command.startsWith(QLatin1String("MEAS GET UVFACTOR"), Qt::CaseInsensitive)) {
-            add(name + QLatin1String("100, the UV factor's ceiling"),
-                SweepInjections{{pattern, Fault::NoMeasurement, 0, "100"}}, true);
+            // The search's own reads at 100 never meet the spot's factor:
+            // that run fails whatever the bounds, and is no row.
+            if (pattern != patternOf(QStringLiteral("meas get uvfactor")))
+                add(name + QLatin1String("100, the UV factor's ceiling"),
+                    SweepInjections{{pattern, Fault::NoMeasurement, 0, "100"}}, true);
             continue;
         }
         // One value at the detector's full count among a white's.

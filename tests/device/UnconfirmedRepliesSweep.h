@@ -11,7 +11,7 @@
 // restore, the factory settings, the deletion of the samples, the
 // calibration, the diagnostics, the event log and the remote screen
 // (tst_UnconfirmedReplies); the UV factor and the lamp characterisation and
-// the M1 part 2 calibration (tst_UnconfirmedCharacterisations0 to 3).
+// the M1 part 2 calibration (tst_UnconfirmedCharacterisations0 to 5).
 //
 // A path's sequence is what the instrument receives in a run without faults.
 // Each distinct command of it is faulted on its own row, numbers counting as

@@ -8,6 +8,10 @@
 #include "InstrumentList.h"
 #include "InstrumentSelection.h"
 #include "ReplyReader.h"
+#include "UnfinishedUserProfile.h"
+#include "Utilities.h"
+
+#include <QTest>
 
 using namespace OverwriteFingerprints;
 using Ombrel::ColorLibraryColor;
