@@ -782,8 +782,18 @@ void GeneralListDetailform::ItemMarkReadOnly(int row)
     const GeneralListItem item = itemOfRow(row);
     if (markReadOnlyItem(item))
         emit ItemMarkedReadOnly();
+    else if (markUnconfirmed())
+        reportFailure(tr("%1 \"%2\" was sent to be set read only, but the instrument did not tell its mark: the "
+                         "mark is not confirmed.")
+                          .arg(ItemTypeDisplayName(), item.name));
     else
         reportFailure(tr("%1 \"%2\" could not be set read only.").arg(ItemTypeDisplayName(), item.name));
+}
+
+bool GeneralListDetailform::markUnconfirmed() const
+{
+    const auto* instrument = qobject_cast<const InstrumentSource*>(m_listSource.data());
+    return instrument && instrument->lastMarkUnconfirmed();
 }
 
 // --- Creating ---

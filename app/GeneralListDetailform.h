@@ -241,4 +241,7 @@ private:
     // Whether the last delete or Delete All of the page, failed, is not
     // confirmed: the instrument may have carried it out (InstrumentSource).
     bool deleteUnconfirmed() const;
+    // Whether the last read-only mark of the page, failed, is not confirmed:
+    // the instrument may have carried it out (InstrumentSource).
+    bool markUnconfirmed() const;
 };

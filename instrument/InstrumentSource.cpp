@@ -6,6 +6,7 @@
 #include "EditionRules.h"
 #include "InstrumentVersion.h"
 #include "InstrumentLog.h"
+#include "InstrumentReadBack.h"
 #include "InstrumentSelection.h"
 #include "JobTemplateConfig.h"
 #include "ProgressPoll.h"
@@ -353,11 +354,23 @@ bool InstrumentSource::getJobTemplateReadOnly(const QString& name)
 
 bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
 {
-    // Marked only once the template, confirmed as the one selected, reads back read-only.
+    m_markUnconfirmed = false;
+    m_lastTransferError.clear();
+    // Marked only once the template, confirmed as the one selected, reads
+    // back read-only. A set whose reply is lost or garbled may have been
+    // carried out: only a refusal in words ends it unread.
     if (name.isEmpty() || !InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name)
-        || ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1")).refused())
+        || !InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1"))))
         return false;
-    return InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate) == true;
+    const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
+    if (!readOnly) {
+        m_markUnconfirmed = true;
+        m_lastTransferError = tr("The job template %1 was sent to be marked read-only, but the instrument did not "
+                                 "tell its mark: the mark is not confirmed.")
+                                  .arg(name);
+        return false;
+    }
+    return *readOnly;
 }
 
 bool InstrumentSource::DidGetScanData(QVector<double>& values)

@@ -148,6 +148,10 @@ public:
     // in words, and did not tell what it holds afterwards (its list or the
     // selection did not read): it may have been carried out.
     bool lastDeleteUnconfirmed() const { return m_deleteUnconfirmed; }
+    // Whether the last read-only mark of a job template, false, is not
+    // confirmed: the instrument did not refuse it in words, and its mark did
+    // not read back (lastTransferError() says so).
+    bool lastMarkUnconfirmed() const { return m_markUnconfirmed; }
     // The settings of the tool being written; its settingError(int) names a
     // colour setting the instrument refused.
     InstrumentUserProfileColorSettingsModel* toolColorSettingsModel() { return &m_toolColorSettingsModel; }
@@ -280,8 +284,9 @@ public:
 
     // --- Jobs ---
     bool addJob(const QString& name) override;
-    // Whether the last addJob, false, sent every step of the job and only the
-    // instrument's list of jobs did not read to confirm it: the job may be there.
+    // Whether the last addJob, false, sent every step of the job and the
+    // instrument's list of jobs did not confirm it either way (a read of it
+    // did not read, or two reads disagreed): the job may be there.
     bool lastJobUnconfirmed() const { return m_jobUnconfirmed; }
     // The job capacity of the instrument's file summary.
     quint16 MaxNumberOfJobs() override;
@@ -306,8 +311,10 @@ public:
     // Cloud libraries are not listed from the instrument: the list is left untouched.
     virtual void getKolvaneColorLibraryItems(QList<QString>& names);
     bool AcceptsToolType(Tool::EToolType type) override;
-    // Transmits the announced transfer files; `name` is shown in the progress label.
-    virtual bool _commitColorLibraryExport(QString& name);
+    // Transmits the announced transfer files; `name` is shown in the progress
+    // label. `polled`, when given, says whether the transmission was started
+    // and its progress polled: a failure after that may have written the files.
+    virtual bool _commitColorLibraryExport(QString& name, bool* polled = nullptr);
     // Announces the transfer file at `path` (TransferFile::path) to the instrument.
     virtual bool _storeColorLibraryExport(const QString& path);
     // Hands the job-template transfer file `fileName` (see TransferFile) to the
@@ -317,6 +324,7 @@ public:
     // while the instrument answers. `name` is shown in the progress label.
     // Done only once the instrument shows the template the file announces
     // with all its patches (InstrumentReadBack); one that differs is cleared.
+    // A progress poll that fails does not decide: the template is read back.
     bool transmitTemplateFile(const QString& fileName, const QString& name);
 
 public slots:
@@ -424,6 +432,7 @@ private:
     bool m_listUnread = false;
     bool m_jobUnconfirmed = false;
     bool m_deleteUnconfirmed = false;
+    bool m_markUnconfirmed = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
     // The profile the instrument made for a failed creation that could not be

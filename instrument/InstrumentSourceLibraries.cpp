@@ -455,7 +455,9 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
         emit progressReset();
         return false;
     };
-    const QString disconnected = tr("The instrument was disconnected while the library %1 was copied.")
+    // Once unplugged the instrument cannot be read: what it holds is not known.
+    const QString disconnected = tr("The instrument was disconnected while the library %1 was copied: whether it "
+                                    "holds the library is not confirmed.")
                                      .arg(libraryName);
 
     struct HeaderLine
@@ -554,8 +556,10 @@ bool InstrumentSource::_storeColorLibraryExport(const QString& path)
     return true;
 }
 
-bool InstrumentSource::_commitColorLibraryExport(QString& name)
+bool InstrumentSource::_commitColorLibraryExport(QString& name, bool* polled)
 {
+    if (polled)
+        *polled = false;
     const ReplyReader::Answer started = ReplyReader::ask(QStringLiteral("Start TransmitLibraries"));
     if (!mayBeDone(started)) {
         m_lastTransferError = tr("The instrument did not start the transfer. %1").arg(started.failure()).trimmed();
@@ -564,6 +568,8 @@ bool InstrumentSource::_commitColorLibraryExport(QString& name)
     emit setProgressDialogLabelText(tr("Copy job template %1 to instrument ...").arg(name));
     emit progressChanged(50);
     QString error;
+    if (polled)
+        *polled = true;
     const bool done = _pollProgress(&error, 50.0, 0.5);
     emit progressChanged(100);
     emit progressReset();
@@ -723,22 +729,30 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         return false;
     }
     QString label = name;
-    const bool transmitted = _storeColorLibraryExport(path) && _commitColorLibraryExport(label);
+    bool polled = false;
+    const bool transmitted = _storeColorLibraryExport(path) && _commitColorLibraryExport(label, &polled);
+    QString pollFailure;
     if (!transmitted) {
         m_lastTransferCancelled = !m_transferRunning;
         // No transfer stays open: "Abort" closes it, and stops a transmission
         // that did not end (a cancel has sent it already).
         if (!m_lastTransferCancelled && isConnected())
             closeTransfer();
-        return false;
+        // A progress poll that failed does not tell what the transmission
+        // wrote: the instrument may hold the template whole. What it holds,
+        // read back, tells.
+        if (m_lastTransferCancelled || !polled)
+            return false;
+        pollFailure = m_lastTransferError;
     }
-    // A transmission that ran to its end is done only once the instrument
-    // shows the template as the file announced it; one that differs does not
-    // stay under the name.
+    // A transmission is done only once the instrument shows the template as
+    // the file announced it; one that differs does not stay under the name.
     const QString missing = InstrumentReadBack::difference(*this, sent);
-    if (missing.isEmpty())
+    if (missing.isEmpty()) {
+        m_lastTransferError.clear();
         return true;
-    m_lastTransferError = missing;
+    }
+    m_lastTransferError = pollFailure.isEmpty() ? missing : pollFailure + QLatin1Char(' ') + missing;
     if (isConnected())
         ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(sent.name));
     return false;
@@ -758,12 +772,19 @@ bool InstrumentSource::addJob(const QString& name)
         || !mayBeDone(ReplyReader::ask(QStringLiteral("Collection Set Name"), name))
         || !InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("Collection Store"))))
         return false;
-    // Added only once the instrument lists it; a list that does not read
-    // leaves it unknown, not refused.
+    // Added once the instrument lists it. A list may be one of another
+    // moment: not added only when two reads of it leave the job out (as a
+    // delete counts gone); lists that disagree or do not read leave it
+    // unknown, not refused.
     bool listUnread = false;
-    const bool listed = InstrumentReadBack::difference(*this, sent, &listUnread).isEmpty();
+    if (InstrumentReadBack::difference(*this, sent, &listUnread).isEmpty())
+        return true;
+    if (!listUnread) {
+        const InstrumentList::Presence again = InstrumentList::presence(InstrumentList::Kind::Job, name);
+        listUnread = again != InstrumentList::Presence::NotListed;
+    }
     m_jobUnconfirmed = listUnread;
-    return listed;
+    return false;
 }
 
 bool InstrumentSource::renameJob(QList<QString>)

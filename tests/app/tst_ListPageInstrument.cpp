@@ -32,6 +32,7 @@ private slots:
     void unreadListIsShownOnThePage();
     void deletionIsToldFromWhatTheInstrumentHolds_data();
     void deletionIsToldFromWhatTheInstrumentHolds();
+    void readOnlyMarkIsToldFromWhatTheInstrumentHolds();
     void cleanupTestCase();
 
 private:
@@ -232,6 +233,28 @@ void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds()
     } else {
         QVERIFY2(prompts.size() >= 2 && prompts.at(1).endsWith(told), qPrintable(prompts.join(QLatin1Char('\n'))));
     }
+}
+
+// A mark whose read-back does not read may have been carried out: the box
+// says it is not confirmed, not that it failed.
+void tst_ListPageInstrument::readOnlyMarkIsToldFromWhatTheInstrumentHolds()
+{
+    const InstrumentPage shown(m_sim, QStringLiteral("templates"));
+    QVERIFY(shown.connected && shown.rows);
+    const AppPage& page = shown.page;
+    page.list->setListData();
+    QVERIFY(shown.rows->count() > 0);
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    // The mark set, and its read-back garbled.
+    QVERIFY(m_sim.FaultReply("^JOBTEMPLATE GET READONLY$", 0, 0, 1, nullptr));
+    QVERIFY(QMetaObject::invokeMethod(page.list, "ItemMarkReadOnly", Q_ARG(int, 0)));
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    const QStringList prompts = answerer.prompts();
+    QVERIFY2(!prompts.isEmpty() && prompts.first().endsWith(QLatin1String("the mark is not confirmed.")),
+             qPrintable(prompts.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_ListPageInstrument)

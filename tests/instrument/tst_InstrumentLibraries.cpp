@@ -78,6 +78,8 @@ private slots:
     void transferWithoutAFile();
     void failedTransferIsClosed_data();
     void failedTransferIsClosed();
+    void pollFailureIsToldFromWhatTheInstrumentHolds_data();
+    void pollFailureIsToldFromWhatTheInstrumentHolds();
     void cancelledTransfer();
 
 private:
@@ -810,7 +812,8 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds()
 void tst_InstrumentLibraries::readOnlyMarkIsReadBack()
 {
     QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"),
-                                      {QJsonObject{{"name", "Coated"}}, QJsonObject{{"name", "Newsprint"}}}));
+                                      {QJsonObject{{"name", "Coated"}}, QJsonObject{{"name", "Newsprint"}},
+                                       QJsonObject{{"name", "Proof"}}}));
     QVERIFY(SimulatedInstrument::connect());
     InstrumentSource source(nullptr);
     m_sim.AnswerCommands("^JOBTEMPLATE SET READONLY", "SUCCESS");
@@ -829,6 +832,19 @@ void tst_InstrumentLibraries::readOnlyMarkIsReadBack()
     QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Coated")));
     m_sim.GarbleReplies(nullptr);
     QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Coated")));
+    // Carried out with its reply lost: no refusal, the mark reads back.
+    QVERIFY(m_sim.FaultReply("^JOBTEMPLATE SET READONLY", 1, 0, 1, nullptr));
+    QVERIFY(source.markJobTemplateReadOnly(QStringLiteral("Newsprint")));
+    m_sim.ClearReplyFaults();
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Newsprint")));
+    // Carried out, and its mark refused when read back: not confirmed, not refused.
+    QVERIFY(m_sim.FaultReply("^JOBTEMPLATE GET READONLY$", 7, 0, 1, nullptr));
+    QVERIFY(!source.markJobTemplateReadOnly(QStringLiteral("Proof")));
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY(source.lastMarkUnconfirmed());
+    QVERIFY(source.lastTransferError().contains(QLatin1String("not confirmed")));
+    QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Proof")));
 }
 
 void tst_InstrumentLibraries::hostileIlluminantNeverReachesTheInstrument_data()
@@ -1096,6 +1112,15 @@ void tst_InstrumentLibraries::jobsAddedListedDeleted()
     QVERIFY(!source.lastJobUnconfirmed());
     source.GetJobNames(names);
     QVERIFY(names.contains(QStringLiteral("Lost Reply")));
+    // Stored, and the first list after it one of another moment without the
+    // job: the second names it, the lists disagree: not confirmed, not refused.
+    QVERIFY(m_sim.FaultReply("^Collection Get Names$", 8, 1, 1, "<01>Garbled"));
+    QVERIFY(!source.addJob(QStringLiteral("Stale List")));
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY(source.lastJobUnconfirmed());
+    source.GetJobNames(names);
+    QVERIFY(names.contains(QStringLiteral("Stale List")));
 
     QVERIFY(source.deleteAllJobs());
     source.GetJobNames(names);
@@ -1254,7 +1279,11 @@ void tst_InstrumentLibraries::failedTransferIsClosed()
     m_sim.ClearReplyFaults();
     m_sim.FailCommands(nullptr, 0);
     const QStringList sent = commands(m_sim);
-    QCOMPARE(sent.mid(sent.size() - 2), (QStringList{QStringLiteral("Abort"), QStringLiteral("Menu Go Home")}));
+    // A failed poll is followed by the read-back of the template: "Abort" comes first.
+    const int aborted = sent.indexOf(QStringLiteral("Abort"));
+    QVERIFY(aborted > sent.lastIndexOf(QStringLiteral("Start TransmitLibraries")));
+    QVERIFY(aborted > sent.lastIndexOf(QStringLiteral("GetProgress")));
+    QCOMPARE(sent.last(), QStringLiteral("Menu Go Home"));
     QCOMPARE(sent.count(QStringLiteral("StartLibraries")), 1);
     // No transfer is open: one takes a file, and refuses a missing one as
     // not found; without one the instrument refuses the file before looking.
@@ -1262,6 +1291,45 @@ void tst_InstrumentLibraries::failedTransferIsClosed()
     SpectroTestAccess::Execute(spectro)(line.constData());
     const QString error = QString::fromUtf8(SpectroTestAccess::GetLastErrorString(spectro)());
     QVERIFY2(!error.contains(QLatin1String("not found"), Qt::CaseInsensitive), qPrintable(error));
+}
+
+void tst_InstrumentLibraries::pollFailureIsToldFromWhatTheInstrumentHolds_data()
+{
+    QTest::addColumn<QVector<ReplyFault>>("faults");
+    QTest::addColumn<int>("told"); // 0 done, 1 not done, 2 not confirmed
+    // The instrument holds the template afterwards (one not confirmed is cleared).
+    QTest::addColumn<bool>("held");
+    const QString poll = QStringLiteral("^GetProgress$");
+    const QString list = QStringLiteral("^JOBTEMPLATE GET NAMES$");
+    QTest::newRow("poll carried out, reply cut short") << QVector<ReplyFault>{{poll, 3, 0, true, {}}} << 0 << true;
+    QTest::newRow("poll carried out, reply garbled") << QVector<ReplyFault>{{poll, 0, 0, true, {}}} << 0 << true;
+    QTest::newRow("poll garbled, the list garbled too")
+        << QVector<ReplyFault>{{poll, 0, 0, true, {}}, {list, 0, 0, true, {}}} << 2 << false;
+    // A refused poll: the transmission does not go on, and nothing is held.
+    QTest::newRow("poll refused") << QVector<ReplyFault>{{poll, 7, 0, true, {}}} << 1 << false;
+}
+
+// A progress poll that fails does not tell what the transmission did: the
+// template, read back, does.
+void tst_InstrumentLibraries::pollFailureIsToldFromWhatTheInstrumentHolds()
+{
+    QFETCH(QVector<ReplyFault>, faults);
+    QFETCH(int, told);
+    QFETCH(bool, held);
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(0);
+    source.setProgressStallLimit(100);
+    TemplateSource templates(true);
+    for (const ReplyFault& fault : faults)
+        QVERIFY(m_sim.FaultReply(fault.pattern.toUtf8().constData(), fault.kind, fault.occurrence,
+                                 fault.carriedOut ? 1 : 0, fault.text.constData()));
+    QString name = QStringLiteral("Coated Proof");
+    const bool done = source.copyJobLibraryFromDataSource(name, &templates, GeneralListItem::E_JobTemplate);
+    QVERIFY(m_sim.ReplyFaultsApplied() >= faults.size());
+    m_sim.ClearReplyFaults();
+    QCOMPARE(done, told == 0);
+    QCOMPARE(source.lastTransferError().contains(QLatin1String("not confirmed")), told == 2);
+    QCOMPARE(SimulatedContent::names(m_sim, QStringLiteral("jobTemplates")).contains(name), held);
 }
 
 void tst_InstrumentLibraries::cancelledTransfer()
