@@ -743,9 +743,13 @@ std::optional<QString> ReplyReader::guid(const QString& reply)
     // other identifier is held to the form of a name (name()): a raw blank
     // or line end inside it (two replies run together), an escape of half a
     // surrogate pair or a backslash that starts no whole escape is no GUID.
+    // The instrument's word for a command carried out ("SUCCESS", any case)
+    // answers another command: it is never an item's GUID.
     const QString text = reply.trimmed();
     if (text.isEmpty() || ReplyText::isUuid(text))
         return text;
+    if (text.compare(QLatin1String("SUCCESS"), Qt::CaseInsensitive) == 0)
+        return std::nullopt;
     return name(text);
 }
 

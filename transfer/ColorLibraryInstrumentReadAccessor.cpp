@@ -67,13 +67,10 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         if (!standardName)
             return fail(name, nameLine, nameRefusal());
         standard->setName(*standardName);
-        const QString guidLine = QStringLiteral("STANDARD GET GUID");
-        if (!ask(guidLine, name, reply))
+        QString guid;
+        if (!askGuid(Line(QStringLiteral("STANDARD GET GUID")), name, &guid))
             return false;
-        const std::optional<QString> guid = ReplyReader::guid(reply);
-        if (!guid)
-            return fail(name, guidLine, tr("\"%1\" is not a GUID.").arg(reply.left(40)));
-        standard->setGuid(*guid);
+        standard->setGuid(guid);
         const QueryColor query{position, standard->name(), Ombrel::ColorTypeNone, false};
         addColor(key, query, standard.release());
     }

@@ -259,13 +259,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         Ombrel::Patch patch;
         if (!get("NAME") || !nameOf("NAME", &patch.name))
             return false;
-        if (!get("GUID"))
+        if (!askGuid(Line(commandLine(QStringLiteral("PATCH GET "), "GUID", i)), name, &patch.guid))
             return false;
-        const std::optional<QString> guid = ReplyReader::guid(reply);
-        if (!guid)
-            return fail(name, commandLine(QStringLiteral("PATCH GET "), "GUID", i),
-                        tr("\"%1\" is not a GUID.").arg(reply.left(40)));
-        patch.guid = *guid;
         if (!get("FILETYPE"))
             return false;
         const std::optional<QString> fileType = ReplyReader::word(reply, RecordVocabulary::fileTypes());

@@ -229,6 +229,26 @@ bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject
     return kind == ReplyReader::Answer::Kind::Answered || failUnanswered(kind, line, subject);
 }
 
+bool LibraryInstrumentReadAccessor::askGuid(const Line& line, const Subject& subject, QString* guid)
+{
+    QString reply;
+    if (!ask(line, subject, reply))
+        return false;
+    const std::optional<QString> read = ReplyReader::guid(reply);
+    if (!read)
+        return fail(subject, line.text(), tr("\"%1\" is not a GUID.").arg(reply.left(40)));
+    if (!read->isEmpty() && !ReplyText::isUuid(*read)) {
+        QString again;
+        if (!ask(line, subject, again))
+            return false;
+        if (ReplyReader::guid(again) != read)
+            return fail(subject, line.text(),
+                        tr("the GUID read \"%1\" and then \"%2\".").arg(reply.left(40), again.left(40)));
+    }
+    *guid = *read;
+    return true;
+}
+
 bool LibraryInstrumentReadAccessor::failUnanswered(ReplyReader::Answer::Kind kind, const Line& line,
                                                    const Subject& subject)
 {

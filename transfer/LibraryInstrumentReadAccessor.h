@@ -255,6 +255,11 @@ protected:
     // `fewest` numbers is also kept as text in m_reply, for the message
     // that refuses it.
     bool askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest = 1);
+    // Sends the line and reads the reply as a GUID (ReplyReader::guid()). A
+    // UUID or no GUID shows its own form; any other identifier has none that
+    // a reply cut short, a stale reply or one of another moment could fail,
+    // so the line is asked again and both replies must agree.
+    bool askGuid(const Line& line, const Subject& subject, QString* guid);
     // Records why the read fails; always false.
     bool fail(const Subject& subject, const QString& line, const QString& why);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or

@@ -39,6 +39,8 @@ private slots:
     void malformedRepliesFailTheRead();
     void faultedWordsFailTheRead_data();
     void faultedWordsFailTheRead();
+    void guidWithoutFormIsAskedAgain_data();
+    void guidWithoutFormIsAskedAgain();
     void toleranceKinds_data();
     void toleranceKinds();
     void garbageRepliesFailTheRead();
@@ -487,6 +489,8 @@ void tst_ColorLibraryInstrumentRead::malformedRepliesFailTheRead_data()
                                << "STANDARD GET GUID";
     QTest::newRow("GUID with a lone surrogate escape") << "^STANDARD GET GUID$" << "{c-\\uDC00}"
                                                        << "STANDARD GET GUID";
+    // The instrument's word for a command carried out answers another command.
+    QTest::newRow("GUID answered SUCCESS") << "^STANDARD GET GUID$" << "success" << "STANDARD GET GUID";
     // The read-only mark: garbage is neither read-only nor writable, and a
     // refused mark is not known.
     QTest::newRow("read-only mark garbage") << "^LIBRARY GET READONLY$" << "\x7f?\x01 zz" << "LIBRARY GET READONLY";
@@ -548,6 +552,35 @@ void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead_data()
     // The refusal of the position past the count lost on the way is no
     // refusal in words: the count is not confirmed.
     QTest::newRow("selection past the count, its refusal lost") << "^STANDARD SELECT 4 INDEX$" << 1 << false;
+}
+
+// A GUID reply that is no UUID has no form a stale or cut reply fails: the
+// instrument is asked again, and two replies that differ fail the read.
+void tst_ColorLibraryInstrumentRead::guidWithoutFormIsAskedAgain_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("occurrence");
+    QTest::newRow("stale, first colour") << 2 << 1;
+    QTest::newRow("cut short, first colour") << 3 << 1;
+    QTest::newRow("cut short, second colour") << 3 << 2;
+}
+
+void tst_ColorLibraryInstrumentRead::guidWithoutFormIsAskedAgain()
+{
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+
+    QVERIFY(m_sim.FaultReply("^STANDARD GET GUID$", kind, occurrence, 1, ""));
+    Ombrel::ColorLibrary library;
+    fillKept(library);
+    QString error;
+    const bool read = readInks(library, &error);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QVERIFY(applied > 0);
+    QVERIFY(!read);
+    QVERIFY2(error.contains(QLatin1String("STANDARD GET GUID")), qPrintable(error));
+    expectUnchanged(library);
 }
 
 void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead()
