@@ -43,7 +43,13 @@ constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 InstrumentList::Presence InstrumentReadBack::anyListed(Kind kind)
 {
-    return anyListed(InstrumentList::read(kind));
+    // A list of another moment reads as well as the true one: two reads
+    // that disagree tell nothing.
+    const InstrumentList::Presence first = anyListed(InstrumentList::read(kind));
+    if (first == InstrumentList::Presence::NotKnown)
+        return first;
+    const InstrumentList::Presence second = anyListed(InstrumentList::read(kind));
+    return second == first ? first : InstrumentList::Presence::NotKnown;
 }
 
 InstrumentList::Presence InstrumentReadBack::anyListed(const std::optional<QStringList>& list)

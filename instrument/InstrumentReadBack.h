@@ -98,7 +98,7 @@ public:
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
     // Whether the instrument's list of the kind names anything: NotListed
     // when it reads and is empty, Listed when it names an item, NotKnown when
-    // it does not read.
+    // it does not read; read twice, NotKnown when the two reads disagree.
     static InstrumentList::Presence anyListed(Kind kind);
     // The same for a list read already (nothing: it did not read).
     static InstrumentList::Presence anyListed(const std::optional<QStringList>& list);

@@ -367,10 +367,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a GUID.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the read-only mark did not read.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2001,6 +1997,10 @@ max reached</source>
         <source>Every %1 was sent to be deleted, but the instrument&apos;s list could not be read: the deletion is not confirmed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 &quot;%2&quot; was sent to be set read only, but the instrument did not tell its mark: the mark is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeadPosition</name>
@@ -2346,10 +2346,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The instrument was disconnected while the library %1 was copied.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument did not accept the library %1.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2531,6 +2527,14 @@ max reached</source>
     </message>
     <message>
         <source>The user profile %1 could not be written to the instrument: after &quot;UserProfile Set New&quot;, its list of user profiles did not show a new one. Whether the instrument made a user profile for it, and which one, is not known: no user profile is removed, now or when the instrument is connected again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The job template %1 was sent to be marked read-only, but the instrument did not tell its mark: the mark is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument was disconnected while the library %1 was copied: whether it holds the library is not confirmed.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2939,10 +2943,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is not a GUID.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; is not a percentage.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3343,6 +3343,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>the instrument holds a colour at position %1, past the count it reported.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a GUID.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the GUID read &quot;%1&quot; and then &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

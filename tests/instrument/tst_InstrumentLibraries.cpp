@@ -270,8 +270,9 @@ void tst_InstrumentLibraries::deletesByNameEvenTheOnlyLibrary()
     QVERIFY(SimulatedInstrument::connect());
     m_sim.ClearCommandLog();
     QVERIFY(source.deleteAllColorLibraries());
-    // Done once the list, read back, shows none.
-    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("Library Clear ALL"), QStringLiteral("Library Get Names")}));
+    // Done once the list, read back twice, shows none both times.
+    QCOMPARE(commands(m_sim), (QStringList{QStringLiteral("Library Clear ALL"), QStringLiteral("Library Get Names"),
+                                           QStringLiteral("Library Get Names")}));
     QVERIFY(SimulatedContent::names(m_sim, QStringLiteral("libraries")).isEmpty());
 
     // Answered with garbage and not carried out: the library is still listed,

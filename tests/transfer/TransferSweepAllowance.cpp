@@ -24,6 +24,17 @@ bool readWronglyEveryTime(bool detectable, int occurrence, const QString& comman
     return !detectable && occurrence == 0 && !TransferSweepFaults::changesContent(command) && !selection;
 }
 
+bool profileSelectionUntold(TransferFault fault, int occurrence, const QString& command)
+{
+    return fault == TransferFault::AnsweredAsDone && occurrence == 0
+           && command.startsWith(QLatin1String("^UserProfile Select "));
+}
+
+bool madeProfileUntold(bool readWronglyEveryTime, const QString& command)
+{
+    return readWronglyEveryTime && command == QLatin1String("^UserProfile List$");
+}
+
 bool carriedOutUnread(TransferFault fault, bool detectable)
 {
     return fault == TransferFault::Garbled

@@ -39,6 +39,15 @@ bool namedProfileKept(const QString& profile, const QStringList& named);
 // (a password that is no whole number, "SUCCESS" as a GUID), which the
 // fault model counts as told.
 bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection);
+// A user profile's selection answered as done and not carried out at every
+// occurrence: the instrument names no selected profile, so nothing tells
+// that the reads after it read another profile; they count as a read
+// answered wrongly every time.
+bool profileSelectionUntold(TransferFault fault, int occurrence, const QString& command);
+// A profile the instrument made under a list that reads at every
+// occurrence as it stands once the profile is made: no list tells it from
+// the profiles there before, so it may stay unnamed.
+bool madeProfileUntold(bool readWronglyEveryTime, const QString& command);
 // A write carried out whose reply the program could not read as its
 // confirmation, but could tell from one: the write is done.
 bool carriedOutUnread(TransferFault fault, bool detectable);

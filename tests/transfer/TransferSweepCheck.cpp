@@ -211,6 +211,18 @@ void TransferSweep::checkRow()
     }
     m_localChanged = local != m_baseLocal;
 
+    // Whether the faulted command selects or opens what the next ones read.
+    bool selection = false;
+    const QRegularExpression faulted = TransferSweepSlots::expression(command);
+    for (const QString& line : clean.commands) {
+        if (faulted.match(TransferSweepSlots::faulted(line)).hasMatch()) {
+            selection = selects(line);
+            break;
+        }
+    }
+    const bool readWronglyEveryTime =
+        TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command, selection)
+        || TransferSweepAllowance::profileSelectionUntold(fault, occurrence, command);
     // Every item is as before or as the clean run leaves it.
     const State& before = clean.before;
     const QStringList targets = targetKeys(run, before, clean.after, now);
@@ -232,7 +244,9 @@ void TransferSweep::checkRow()
                              : !before.contains(key) && !clean.after.contains(key) ? QStringLiteral("added")
                                                                                    : QStringLiteral("changed");
         if (what == QLatin1String("added") && key.startsWith(instrumentKey(Item::Profile, QString()))
-            && TransferSweepAllowance::namedProfileKept(key.mid(instrumentKey(Item::Profile, QString()).size()), named))
+            && (TransferSweepAllowance::namedProfileKept(key.mid(instrumentKey(Item::Profile, QString()).size()),
+                                                         named)
+                || TransferSweepAllowance::madeProfileUntold(readWronglyEveryTime, command)))
             continue;
         QString detail = key;
         if (now.contains(key) && (before.contains(key) || clean.after.contains(key)))
@@ -274,12 +288,16 @@ void TransferSweep::checkRow()
     if (TransferSweepAllowance::carriedOutUnread(fault, detectable) && writes && changesContent(command)
         && readBack(command) && !told.success) {
         problems << QStringLiteral("carried-out write not told done: ") + told.message;
-    } else if (writes && !told.overwrite && !told.success && !told.unconfirmed && !targets.isEmpty()) {
+    } else if (writes && !told.overwrite && !told.success && !told.unconfirmed && !targets.isEmpty()
+               && !readWronglyEveryTime) {
         // Whatever the fault, what is told of a write is what the instrument
         // then holds: one it carried out (its target as the run without
         // faults leaves it, and not as it was) is told done, or not
         // confirmed where the program could not read what the instrument
-        // holds; never not done.
+        // holds; never not done. A read answered at every occurrence with a
+        // valid value of its slot (a list of another moment) is what the
+        // instrument says each time it is asked: what it tells cannot be
+        // told from the truth.
         bool carriedOut = true;
         bool changed = false;
         for (const QString& key : targets) {
@@ -311,16 +329,6 @@ void TransferSweep::checkRow()
 
     if (told.overwrite) {
         const QString key = instrumentKey(run.item, run.target);
-        bool selection = false;
-        const QRegularExpression faulted = TransferSweepSlots::expression(command);
-        for (const QString& line : clean.commands) {
-            if (faulted.match(TransferSweepSlots::faulted(line)).hasMatch()) {
-                selection = selects(line);
-                break;
-            }
-        }
-        const bool readWronglyEveryTime =
-            TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command, selection);
         switch (told.outcome) {
         case InstrumentOverwrite::Outcome::Replaced:
             break;

@@ -61,8 +61,14 @@ bool ofSlotForm(const QString& command, const QString& answer)
         QStringLiteral("^\\{?[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}?$"));
     if (reads(all, "PASSWORD"))
         return password.match(answer).hasMatch();
+    // Another writer's identifier travels as a name does: escaped, nothing
+    // raw but printable characters without a blank; never the instrument's
+    // word for a command carried out.
+    static const QRegularExpression identifier(QStringLiteral("^[!-~]+$"));
     if (reads(all, "GUID"))
-        return guid.match(answer).hasMatch();
+        return guid.match(answer).hasMatch()
+               || (identifier.match(answer).hasMatch()
+                   && answer.compare(QLatin1String("SUCCESS"), Qt::CaseInsensitive) != 0);
     return true;
 }
 
@@ -90,8 +96,9 @@ bool readsAsValue(const QString& command, const QByteArray& trueReply, const QBy
     // A password or a GUID is a value only in its form.
     if (formedSlot(command))
         return ofSlotForm(command, given);
+    // The confirmation alone is also an empty list.
     if (right == QLatin1String("SUCCESS") || given == QLatin1String("SUCCESS"))
-        return right != QLatin1String("SUCCESS") && (freeText(command) || list(command));
+        return list(command) || (right != QLatin1String("SUCCESS") && freeText(command));
     if (freeText(command) || list(command))
         return true;
     // An ink's colour response is a process letter or a wavelength, either;

@@ -19,7 +19,8 @@ bool list(const QString& command);
 // mark.
 bool freeText(const QString& command);
 // A read whose answer has a form of its own: a password (digits, or the
-// instrument's words for none), a GUID (a UUID).
+// instrument's words for none), a GUID (a UUID, or another writer's
+// identifier of printable characters that is not "SUCCESS").
 bool formedSlot(const QString& command);
 // Whether `answer` has the form of the slot `command` reads (any answer,
 // for a slot without a form of its own).
