@@ -38,6 +38,8 @@ private slots:
     void replyFaultsCountOnlyAChange_data();
     void replyFaultsCountOnlyAChange();
     void changesAreTracedPerCommand();
+    void changesAreTracedInEachSection_data();
+    void changesAreTracedInEachSection();
     void replyFaultsOnFrames();
     void binaryRepliesFitTheCapacity();
     void measurement();
@@ -497,6 +499,53 @@ void tst_OmbrelSimulator::changesAreTracedPerCommand()
     m_sim.TraceChanges(0);
     execute("LIBRARY SELECT Nowhere");
     QCOMPARE(QByteArray(m_sim.CommandChanges()), QByteArray("0212000"));
+}
+
+// The trace compares the state after a command with a copy taken before it,
+// which shares the sections' containers until the command writes them: a
+// write that leaves the content as it was (the same value again) is no
+// change, one that alters a profile, a tool being edited, a template or a
+// library being defined is.
+void tst_OmbrelSimulator::changesAreTracedInEachSection_data()
+{
+    QTest::addColumn<QStringList>("setup");
+    QTest::addColumn<QStringList>("traced");
+    QTest::addColumn<QString>("changed");
+
+    const QString profile = QStringLiteral("UserProfile Select Default");
+    QTest::newRow("profile setting, then the same again")
+        << QStringList{profile}
+        << QStringList{"USERPROFILE Set SECURITYLEVEL HIGH", "USERPROFILE Set SECURITYLEVEL HIGH"} << "10";
+    QTest::newRow("tool edited and stored")
+        << QStringList{profile} << QStringList{"Tool Set Edit 7", "TOOL SET PARAM dE00KL 150", "Tool Store 7"} << "111";
+    QTest::newRow("template marked read-only, then again")
+        << QStringList{"JOBTEMPLATE SELECT Coated\\u0020Proof"}
+        << QStringList{"JOBTEMPLATE SET READONLY 1", "JOBTEMPLATE SET READONLY 1"} << "10";
+    QTest::newRow("library made writable, then again")
+        << QStringList{"LIBRARY SELECT Process\\u0020Colours"}
+        << QStringList{"LIBRARY SET READONLY 0", "LIBRARY SET READONLY 0"} << "10";
+    QTest::newRow("library being defined")
+        << QStringList() << QStringList{"LIBRARY SET NEW", "LIBRARY SET NAME Fresh", "LIBRARY SET NAME Fresh"} << "110";
+}
+
+void tst_OmbrelSimulator::changesAreTracedInEachSection()
+{
+    QFETCH(QStringList, setup);
+    QFETCH(QStringList, traced);
+    QFETCH(QString, changed);
+
+    for (const QString& command : setup)
+        execute(qPrintable(command));
+    m_sim.ClearCommandLog();
+    m_sim.TraceChanges(1);
+    QStringList replies;
+    for (const QString& command : traced)
+        replies << execute(qPrintable(command));
+    m_sim.TraceChanges(0);
+    QString marks;
+    for (const char flag : QByteArray(m_sim.CommandChanges()))
+        marks += ((flag - '0') & 1) ? QLatin1Char('1') : QLatin1Char('0');
+    QVERIFY2(marks == changed, qPrintable(marks + QLatin1String(": ") + replies.join(QLatin1String(" | "))));
 }
 
 // On a plain binary frame the faults work on the answer "WORD 0xNN value".

@@ -44,17 +44,17 @@ std::unique_ptr<InstrumentState> InstrumentState::copy() const
     return copied;
 }
 
-QJsonObject InstrumentState::fingerprint() const
+bool InstrumentState::sameAs(const InstrumentState& earlier) const
 {
-    QJsonObject sessions;
-    for (const auto& part : m_parts) {
-        const QJsonValue session = part->session();
-        if (!session.isNull())
-            sessions.insert(part->key(), session);
+    if (m_parts.size() != earlier.m_parts.size() || m_unknown != earlier.m_unknown)
+        return false;
+    for (std::size_t i = 0; i < m_parts.size(); ++i) {
+        const StatePart& part = *m_parts[i];
+        const StatePart& before = *earlier.m_parts[i];
+        if (typeid(part) != typeid(before) || !part.sameAs(before))
+            return false;
     }
-    QJsonObject json = toJson();
-    json.insert(QStringLiteral("connection"), sessions);
-    return json;
+    return true;
 }
 
 void InstrumentState::index()

@@ -43,9 +43,10 @@ public:
     // a command to run on without touching this state; null when a section
     // cannot be copied.
     std::unique_ptr<InstrumentState> copy() const;
-    // The saved content and what lives only while connected: two states that
+    // Whether this state holds what `earlier`, a copy() of it, holds: the
+    // saved content and what lives only while connected. Two states that
     // differ in it answer some command differently.
-    QJsonObject fingerprint() const;
+    bool sameAs(const InstrumentState& earlier) const;
 
     // Sum of the sections' usage of a kind of item.
     int usage(const QString& kind) const;

@@ -200,12 +200,11 @@ Reply Simulator::trial(const QString& line, Request::Channel channel, bool* chan
         return Reply::error(ErrorCode::CommunicationFailure);
     JobRunner jobs = m_jobs;
     const QString previous = m_previousCommand;
-    const QJsonObject before = copy->fingerprint();
     CommandContext context(*copy, jobs);
     context.setTrial();
     const Reply reply = run(line, channel, context);
     m_previousCommand = previous;
-    *changesState = copy->fingerprint() != before || !jobs.sameProgress(m_jobs);
+    *changesState = !copy->sameAs(*m_state) || !jobs.sameProgress(m_jobs);
     return reply;
 }
 
@@ -213,10 +212,11 @@ Reply Simulator::carryOut(const QString& line, Request::Channel channel, Command
 {
     if (!m_traceChanges)
         return run(line, channel, context);
-    const QJsonObject before = m_state->fingerprint();
+    // A copy shares the containers' data until the command writes them.
+    const std::unique_ptr<InstrumentState> before = m_state->copy();
     const JobRunner jobs = m_jobs;
     const Reply reply = run(line, channel, context);
-    if (m_state->fingerprint() != before || !jobs.sameProgress(m_jobs))
+    if (!before || !m_state->sameAs(*before) || !jobs.sameProgress(m_jobs))
         m_log.markChanged();
     return reply;
 }

@@ -18,4 +18,9 @@ QJsonValue StatePart::session() const
     return QJsonValue();
 }
 
+bool StatePart::sameAs(const StatePart& earlier) const
+{
+    return session() == earlier.session() && save() == earlier.save();
+}
+
 } // namespace OmbrelSim

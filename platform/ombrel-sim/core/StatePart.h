@@ -39,6 +39,12 @@ public:
     // a form that shows whether a command changed it; null for a section
     // that keeps nothing of the kind.
     virtual QJsonValue session() const;
+    // Whether this section holds what `earlier`, a copy of it (same class)
+    // taken before, holds: its saved content and what lives only while
+    // connected. Compares save() and session(); a section with much content
+    // first asks whether its containers still share their data with the copy's
+    // (Qt's implicit sharing: untouched since the copy, hence equal).
+    virtual bool sameAs(const StatePart& earlier) const;
 };
 
 using StatePartRegistry = Registry<StatePart>;

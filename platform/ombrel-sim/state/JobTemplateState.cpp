@@ -251,6 +251,17 @@ QJsonValue JobTemplateState::session() const
     };
 }
 
+bool JobTemplateState::sameAs(const StatePart& earlier) const
+{
+    const auto& before = static_cast<const JobTemplateState&>(earlier);
+    if (selectedName != before.selectedName || selectedPatch != before.selectedPatch
+        || transferOpen != before.transferOpen)
+        return false;
+    if (!queue.isSharedWith(before.queue) && session() != before.session())
+        return false;
+    return templates.isSharedWith(before.templates) || save() == before.save();
+}
+
 int JobTemplateState::usage(const QString& kind) const
 {
     if (kind == QLatin1String("jobtemplates"))

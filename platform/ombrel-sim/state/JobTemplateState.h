@@ -97,6 +97,7 @@ public:
     int usage(const QString& kind) const override;
     void disconnected() override;
     QJsonValue session() const override;
+    bool sameAs(const StatePart& earlier) const override;
 
     QList<JobTemplate> templates;
 

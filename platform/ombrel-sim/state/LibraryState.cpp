@@ -140,6 +140,24 @@ QJsonValue LibraryState::session() const
     };
 }
 
+bool LibraryState::sameAs(const StatePart& earlier) const
+{
+    const auto& before = static_cast<const LibraryState&>(earlier);
+    if (selectedName != before.selectedName || selectedStandard != before.selectedStandard
+        || defining != before.defining || building != before.building)
+        return false;
+    // What is being built: small but for a library's standards.
+    const bool pendingShared = pendingLibrary.standards.isSharedWith(before.pendingLibrary.standards)
+                               && pendingLibrary.name == before.pendingLibrary.name
+                               && pendingLibrary.readOnly == before.pendingLibrary.readOnly
+                               && pendingLibrary.size == before.pendingLibrary.size
+                               && standardToJson(pendingStandard) == standardToJson(before.pendingStandard)
+                               && pendingStandard.noteType == before.pendingStandard.noteType;
+    if (!pendingShared && session() != before.session())
+        return false;
+    return libraries.isSharedWith(before.libraries) || save() == before.save();
+}
+
 int LibraryState::usage(const QString& kind) const
 {
     if (kind == QLatin1String("libraries"))

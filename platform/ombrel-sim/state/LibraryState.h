@@ -89,6 +89,7 @@ public:
     int usage(const QString& kind) const override;
     void disconnected() override;
     QJsonValue session() const override;
+    bool sameAs(const StatePart& earlier) const override;
 
     QList<Library> libraries;
 

@@ -295,6 +295,16 @@ QJsonValue ProfileState::session() const
     };
 }
 
+bool ProfileState::sameAs(const StatePart& earlier) const
+{
+    const auto& before = static_cast<const ProfileState&>(earlier);
+    const auto sameTool = [](const ToolSlot& a, const ToolSlot& b) {
+        return a.label == b.label && a.type == b.type && a.parameters == b.parameters && a.functions == b.functions;
+    };
+    return currentSlot == before.currentSlot && editSlot == before.editSlot && sameTool(editTool, before.editTool)
+           && (profiles.isSharedWith(before.profiles) || save() == before.save());
+}
+
 int ProfileState::usage(const QString& kind) const
 {
     return kind == QLatin1String("profiles") ? profiles.size() : 0;

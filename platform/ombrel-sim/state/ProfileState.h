@@ -83,6 +83,7 @@ public:
     int usage(const QString& kind) const override;
     void disconnected() override;
     QJsonValue session() const override;
+    bool sameAs(const StatePart& earlier) const override;
 
     // In slot order: slot n is profiles[n - 1].
     QList<Profile> profiles;
