@@ -13,6 +13,8 @@
 #include "WindowManagerProbe.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProgressDialog>
@@ -58,6 +60,11 @@ private:
     bool showManaged(QWidget& window);
     // Where the window manager stacks the window (-1: not managed).
     int stackIndex(const QWidget& window) const;
+    // Whether `window` comes to lie above `below` and stays there. The window
+    // manager restacks in steps (a late answer to an earlier request, then
+    // the program's own raise), so one look can fall between two of them:
+    // the order counts once it has held for half a second, within ten.
+    bool settlesAbove(const QWidget& window, const QWidget& below) const;
     // A point of the main window that neither the progress dialog nor `box` covers.
     QPoint uncoveredPoint(const QWidget& box) const;
     // Clicks the main window while `box` is open, then checks the stacking
@@ -106,6 +113,24 @@ int tst_ProgressDialogStacking::stackIndex(const QWidget& window) const
     return m_probe.stacking().indexOf(quint64(window.windowHandle()->winId()));
 }
 
+bool tst_ProgressDialogStacking::settlesAbove(const QWidget& window, const QWidget& below) const
+{
+    const QDeadlineTimer deadline(10000);
+    QElapsedTimer held;
+    while (!deadline.hasExpired()) {
+        if (stackIndex(window) > stackIndex(below)) {
+            if (!held.isValid())
+                held.start();
+            else if (held.elapsed() >= 500)
+                return true;
+        } else {
+            held.invalidate();
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
 QPoint tst_ProgressDialogStacking::uncoveredPoint(const QWidget& box) const
 {
     const QRect progress = m_main->progressDialog().frameGeometry();
@@ -147,7 +172,7 @@ void tst_ProgressDialogStacking::runStaysAboveClickedMainWindow()
     progress.setValue(30);
     QVERIFY(showManaged(progress));
     // The window manager stacks a window it has just mapped a moment after it lists it.
-    QTRY_VERIFY_WITH_TIMEOUT(stackIndex(progress) > stackIndex(*m_main), 10000);
+    QVERIFY(settlesAbove(progress, *m_main));
 
     QTimer::singleShot(0, this, [this, key] { clickMainWindowThenKey(key); });
     const QString title = QStringLiteral("Lamp Characterization");
@@ -196,7 +221,7 @@ void tst_ProgressDialogStacking::escapeStopsTheRunWhicheverWindowIsActive()
         progress.setLabelText(label);
         progress.setValue(10);
         QVERIFY(showManaged(progress));
-        QTRY_VERIFY_WITH_TIMEOUT(stackIndex(progress) > stackIndex(*m_main), 10000);
+        QVERIFY(settlesAbove(progress, *m_main));
         QVERIFY(QTest::qWaitForWindowActive(&progress));
         QSignalSpy canceled(&progress, &QProgressDialog::canceled);
 
@@ -209,6 +234,15 @@ void tst_ProgressDialogStacking::escapeStopsTheRunWhicheverWindowIsActive()
             // has settled before the person presses the key.
             QTest::qWait(400);
         }
+        // The key goes where the X server has the keyboard. A click on the
+        // main window gives it the keyboard, which the dialog takes back (the
+        // main window, blocked, would drop the key); under load the window
+        // manager's part in either comes later still, so the key waits for it.
+        const quint64 progressWindow = quint64(progress.windowHandle()->winId());
+        QVERIFY2(QTest::qWaitFor([&] { return m_probe.inputFocus() == progressWindow; }, 10000),
+                 qPrintable(QStringLiteral("round %1 (%2): the progress dialog does not have the keyboard")
+                                .arg(round)
+                                .arg(label)));
         m_probe.key("Escape");
         QVERIFY2(QTest::qWaitFor([&] { return canceled.count() > 0; }, 5000),
                  qPrintable(QStringLiteral("round %1 (%2): Escape did not stop the run").arg(round).arg(label)));
@@ -244,16 +278,15 @@ void tst_ProgressDialogStacking::clickMainWindowThenKey(const QByteArray& keyNam
     QVERIFY2(m_probe.syncWithWindowManager(), "the window manager does not answer");
     // What it did for the click has reached the program, and what the
     // program does in turn has reached the window manager.
-    (void)QTest::qWaitFor([&] {
-        return stackIndex(progress) > stackIndex(*m_main) && stackIndex(*box) > stackIndex(progress)
-               && QGuiApplication::focusWindow() == box->windowHandle();
-    }, 10000);
+    const bool progressAbove = settlesAbove(progress, *m_main);
+    const bool boxAbove = settlesAbove(*box, progress);
+    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == box->windowHandle(); }, 10000);
     const QString order = QStringLiteral("main window %1, progress %2, question %3")
                               .arg(stackIndex(*m_main))
                               .arg(stackIndex(progress))
                               .arg(stackIndex(*box));
-    QVERIFY2(stackIndex(progress) > stackIndex(*m_main), qPrintable(order));
-    QVERIFY2(stackIndex(*box) > stackIndex(progress), qPrintable(order));
+    QVERIFY2(progressAbove, qPrintable(order));
+    QVERIFY2(boxAbove, qPrintable(order));
 
     // The question still has the keyboard, for the program and for the X
     // server, once the box's second request for it (a moment after the
