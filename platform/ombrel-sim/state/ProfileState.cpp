@@ -295,14 +295,31 @@ QJsonValue ProfileState::session() const
     };
 }
 
+bool ProfileState::Settings::operator==(const Settings& other) const
+{
+    return password == other.password && securityLevel == other.securityLevel
+           && handPreference == other.handPreference && bluetooth == other.bluetooth
+           && volumeLevel == other.volumeLevel && powerTimeout == other.powerTimeout && language == other.language
+           && icon == other.icon;
+}
+
+bool ProfileState::ToolSlot::operator==(const ToolSlot& other) const
+{
+    return label == other.label && type == other.type && parameters == other.parameters && functions == other.functions;
+}
+
+bool ProfileState::Profile::operator==(const Profile& other) const
+{
+    return name == other.name && settings == other.settings && parameters == other.parameters && tools == other.tools;
+}
+
 bool ProfileState::sameAs(const StatePart& earlier) const
 {
+    // Member by member (what save() and session() write, and no more): a
+    // map untouched since the copy shares its data and compares at once.
     const auto& before = static_cast<const ProfileState&>(earlier);
-    const auto sameTool = [](const ToolSlot& a, const ToolSlot& b) {
-        return a.label == b.label && a.type == b.type && a.parameters == b.parameters && a.functions == b.functions;
-    };
-    return currentSlot == before.currentSlot && editSlot == before.editSlot && sameTool(editTool, before.editTool)
-           && (profiles.isSharedWith(before.profiles) || save() == before.save());
+    return currentSlot == before.currentSlot && editSlot == before.editSlot && editTool == before.editTool
+           && profiles == before.profiles;
 }
 
 int ProfileState::usage(const QString& kind) const

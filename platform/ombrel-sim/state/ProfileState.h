@@ -33,6 +33,7 @@ public:
         int icon = 5;                       // 0 .. IconCount - 1
 
         static Settings defaults();
+        bool operator==(const Settings& other) const;
     };
 
     // One entry of a profile's menu that holds a tool: its label, its type word
@@ -48,6 +49,7 @@ public:
 
         // An empty slot: "DEFAULT", "NONE", the instrument's default settings.
         static ToolSlot empty();
+        bool operator==(const ToolSlot& other) const;
     };
 
     struct Profile
@@ -59,6 +61,10 @@ public:
         // The tools of the menu by slot (1 .. ToolSlotCount); a slot not
         // listed is empty.
         QMap<int, ToolSlot> tools;
+
+        // Every member, as in the settings and tools: the trace of changes
+        // (StatePart::sameAs) compares profiles with it.
+        bool operator==(const Profile& other) const;
     };
 
     // Menu slots that can hold a tool; the fixed entries follow them.
