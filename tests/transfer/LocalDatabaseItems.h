@@ -86,10 +86,12 @@ public:
             }
             QSqlQuery rows;
             if (rows.exec(QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(name))) {
+                // QSqlQuery::record() builds the record anew at each call.
+                const int columns = rows.record().count();
                 while (rows.next()) {
                     Row row;
                     row.rowid = rows.value(0).toLongLong();
-                    for (int i = 1; i < rows.record().count(); ++i)
+                    for (int i = 1; i < columns; ++i)
                         row.values << rows.value(i);
                     // A part belongs to the first row it points at.
                     for (int k = 0; k < table.foreignColumns.size() && row.parent < 0; ++k) {
