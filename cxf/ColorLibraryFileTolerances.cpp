@@ -15,11 +15,28 @@
 #include "Preferences.h"
 #include "Tolerance.h"
 
-#include <regex>
-
 namespace Ombrel {
 
 namespace {
+
+// `xml` without the XML declaration it starts with ("<?xml" up to the first
+// "?>", no "?" between), if any, nor the blanks before and after it.
+std::string withoutXmlDeclaration(const std::string& xml)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
+    std::size_t start = 0;
+    while (start < xml.size() && blank(xml[start]))
+        ++start;
+    if (xml.compare(start, 5, "<?xml") != 0)
+        return xml;
+    const std::size_t question = xml.find('?', start + 5);
+    if (question == std::string::npos || question + 1 >= xml.size() || xml[question + 1] != '>')
+        return xml;
+    std::size_t end = question + 2;
+    while (end < xml.size() && blank(xml[end]))
+        ++end;
+    return xml.substr(end);
+}
 
 const std::wstring kDensityStatus = L"Density Status";
 const std::wstring kWhiteBase = L"White Base";
@@ -330,8 +347,7 @@ bool ColorLibraryFile::_storeTolerancing(CxfProcessor& processor, const et::Ombr
     if (resource.marshal(&xml) != lmx::ELMX_OK)
         return false;
     // The document takes the element itself: drop an XML declaration, whatever its form.
-    static const std::regex declaration(R"(^\s*<\?xml[^?]*\?>\s*)");
-    xml = std::regex_replace(xml, declaration, std::string(), std::regex_constants::format_first_only);
+    xml = withoutXmlDeclaration(xml);
     cc::CustomResources custom;
     cc::inner_CustomResources& entry = custom.append_inner_CustomResources();
     entry.set_Namespace(et::OmbrelTolerancingNamespace);
