@@ -3,14 +3,19 @@
 # Every test runs offscreen, with its own HOME and XDG folders under the build
 # tree, so that no test touches the real user's settings, data or instrument state.
 
-# _ombrel_register_test(<target> [DISPLAY] [WINDOW_MANAGER] [SCREEN <width>x<height>])
+# _ombrel_register_test(<target> [DISPLAY] [WINDOW_MANAGER] [SCREEN <width>x<height>] [LATE_THREAD_EXIT])
 # SCREEN: the test, named <target>_<width>x<height>, runs on an X display of
 # that size, which it finds named in OMBREL_TEST_SCREEN.
 # WINDOW_MANAGER: on an X display with openbox running (OMBREL_TEST_WINDOW_MANAGER
 # tells the program so).
+# LATE_THREAD_EXIT: the test, named <target>_lateThreadExit, runs with the
+# program's threads ending as late as they can (sanitized builds only).
 function(_ombrel_register_test target)
-  cmake_parse_arguments(R "DISPLAY;WINDOW_MANAGER" "SCREEN" "" ${ARGN})
+  cmake_parse_arguments(R "DISPLAY;WINDOW_MANAGER;LATE_THREAD_EXIT" "SCREEN" "" ${ARGN})
   set(name ${target})
+  if(R_LATE_THREAD_EXIT)
+    set(name ${target}_lateThreadExit)
+  endif()
   set(screen 1280x1024)
   if(R_SCREEN)
     set(name ${target}_${R_SCREEN})
@@ -53,6 +58,9 @@ function(_ombrel_register_test target)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${limit})
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${limit}000")
   endif()
+  if(R_LATE_THREAD_EXIT)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${OMBREL_LATE_THREAD_EXIT_PRELOAD}")
+  endif()
   if(R_DISPLAY)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION "QT_QPA_PLATFORM=set:xcb")
   endif()
@@ -72,6 +80,9 @@ function(ombrel_add_qtest name)
   cmake_parse_arguments(T "DISPLAY;WINDOW_MANAGER" "" "SOURCES;LIBS;SCREENS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE Qt5::Test ${T_LIBS})
+  if(OMBREL_SANITIZE)
+    target_link_libraries(${name} PRIVATE OmbrelLeakCheckAtExit)
+  endif()
   target_compile_definitions(${name} PRIVATE OMBREL_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   if(T_SCREENS)
     foreach(screen IN LISTS T_SCREENS)
@@ -83,6 +94,18 @@ function(ombrel_add_qtest name)
     _ombrel_register_test(${name} DISPLAY)
   else()
     _ombrel_register_test(${name})
+  endif()
+endfunction()
+
+# ombrel_add_late_thread_exit_test(<target>)
+# In a sanitized build, <target> runs once more as <target>_lateThreadExit,
+# each of its threads held at its very end until libQt5Core is being
+# finalized: the leak check must not take a Qt thread that ends that late,
+# after its QThread was waited for, for a leak.
+function(ombrel_add_late_thread_exit_test target)
+  if(OMBREL_SANITIZE)
+    _ombrel_register_test(${target} LATE_THREAD_EXIT)
+    add_dependencies(${target} OmbrelLateThreadExit)
   endif()
 endfunction()
 
