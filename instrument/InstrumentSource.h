@@ -114,6 +114,8 @@ public:
     };
     bool BackupInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
     bool RestoreInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
+    // Whether the last backup or restore ended because the user cancelled it (cancel()).
+    bool lastJobCancelled() const { return m_cancelled; }
 
     // How long a long job may go without progress before it is given up
     // (ProgressPoll::DefaultStallLimitMs unless changed), and the wait between
@@ -337,7 +339,10 @@ private:
     // Backup and restore share everything but their command and label. Every
     // way out of a job that was started closes the progress dialog
     // (progressReset) before the caller says how it ended.
-    JobEnd _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
+    // `mayGoOn` receives whether the instrument may still run the job: it
+    // was told to stop and did not confirm it.
+    JobEnd _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText,
+                         bool* mayGoOn);
     // Polls "GetProgress" until the running job ends; `offset` and `scale` map
     // the instrument's percent to the progress shown.
     // `mayStillRun` as ProgressPoll::run gives it.
@@ -422,9 +427,10 @@ private:
     // Raised by the colour-library writing and marking loops, cleared by cancel().
     bool m_transferRunning = false;
     // Set by cancel(), with what the instrument made of its "Abort"; cleared
-    // when a backup or a restore starts to poll.
+    // when a backup or a restore starts.
     bool m_cancelled = false;
     QString m_cancelStop;
+    bool m_cancelStopConfirmed = false;
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
     QString m_lastTransferNotice;
