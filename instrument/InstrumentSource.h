@@ -94,9 +94,13 @@ public:
     // was written by the job and is a whole backup file (BackupFile);
     // otherwise false with the reason in `errorText` (when given). Events are
     // processed while the job runs. `end` (when given) receives how the
-    // instrument was left. A start or a progress poll the instrument did not
-    // confirm is followed by "Abort", whose answer the reason tells; a job
-    // the user cancelled (cancel()) is told as cancelled. The instrument
+    // instrument was left. A start the instrument did not confirm is
+    // followed by "Abort" (after a refusal, only when the instrument does not
+    // refuse "GetProgress", its word that no job runs), and so is a progress
+    // poll that failed while it is connected; the reason tells the stop's
+    // answer, and for a backup whose stop was not confirmed, where the job
+    // may still write. A job the user cancelled (cancel()) is told as
+    // cancelled (lastJobCancelled()). The instrument
     // writes a backup beside `path` (BackupFile::besidePath), and the new
     // file takes the place of any file at `path` only when it is a whole
     // backup file. After a backup job that may have run, the file is looked
