@@ -71,10 +71,5 @@ QStringList InstrumentConnection::firmwareParts(const QString& reply)
 
 bool InstrumentConnection::isFileSystemCorrupt(const QString& reply)
 {
-    return reply.compare(QLatin1String("INVALID"), Qt::CaseInsensitive) == 0;
-}
-
-bool InstrumentConnection::isBackupMissing(const QString& reply)
-{
-    return reply.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+    return ReplyReader::corruptFileSystem(reply);
 }

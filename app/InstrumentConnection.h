@@ -35,8 +35,6 @@ public:
     // for any other text, a refused or unreadable reply's empty one too.
     static QStringList firmwareParts(const QString& reply);
 
-    // "VERSION GET FFS" reports a corrupt file system ("INVALID" in any case).
+    // "VERSION GET FFS" reports a corrupt file system (ReplyReader::corruptFileSystem).
     static bool isFileSystemCorrupt(const QString& reply);
-    // "FILE INFO BACKUP" reports no internal backup ("NONE" in any case).
-    static bool isBackupMissing(const QString& reply);
 };

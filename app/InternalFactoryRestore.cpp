@@ -2,7 +2,6 @@
 
 #include "AccessLevelGuard.h"
 #include "ConfirmedCommand.h"
-#include "InstrumentConnection.h"
 #include "InstrumentSource.h"
 #include "ReplyReader.h"
 #include "Utilities.h"
@@ -31,6 +30,26 @@ QString InternalFactoryRestore::notStartedText()
                                        "Support.");
 }
 
+std::optional<bool> InternalFactoryRestore::firmwareBackup()
+{
+    // The restore formats the file system first: one reply decides nothing
+    // (a "NONE" cut short, a reply of another moment), two that read in
+    // their form and agree do.
+    std::optional<bool> first;
+    QString firstText;
+    for (int read = 0; read < 2; ++read) {
+        const ReplyReader::Answer answer =
+            ReplyReader::askUnframed(QStringLiteral("FILE INFO BACKUP"), BinaryReplyWait);
+        const std::optional<bool> present = answer.answered() ? ReplyReader::firmwareBackup(answer.text())
+                                                              : std::nullopt;
+        if (!present || (first && (*first != *present || firstText != answer.text())))
+            return std::nullopt;
+        first = present;
+        firstText = answer.text();
+    }
+    return first;
+}
+
 InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBackup, QString* levelReport)
 {
     levelReport->clear();
@@ -49,13 +68,10 @@ InternalFactoryRestore::Step InternalFactoryRestore::run(bool checkFirmwareBacku
         return failed(Step::FactoryAccess);
 
     if (checkFirmwareBackup) {
-        // The restore formats the file system first: only an answer that
-        // reads tells whether there is a backup to restore from.
-        const ReplyReader::Answer backup =
-            ReplyReader::askUnframed(QStringLiteral("FILE INFO BACKUP"), BinaryReplyWait);
-        if (!backup.answered() || backup.text().isEmpty())
-            return failed(Step::FactoryAccess);
-        if (InstrumentConnection::isBackupMissing(backup.text()))
+        const std::optional<bool> backup = firmwareBackup();
+        if (!backup)
+            return failed(Step::BackupUnread);
+        if (!*backup)
             return failed(Step::BackupMissing);
     }
     if (!ConfirmedCommand::binary(QByteArrayLiteral("FILE FORMAT FFS"), BinaryReplyWait))

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QWidget;
 
 // The instrument sequence of an internal factory restore, shared by the main
@@ -20,9 +22,9 @@ class InternalFactoryRestore
 public:
     enum class Step {
         None,          // done: the instrument restarts
-        FactoryAccess, // factory access refused (or not confirmed), or no readable answer whether
-                       // there is a firmware backup: nothing was changed
-        BackupMissing, // no firmware backup on the instrument
+        FactoryAccess, // factory access refused (or not confirmed): nothing was changed
+        BackupUnread,  // whether there is a firmware backup did not read, twice alike: nothing was changed
+        BackupMissing, // no firmware backup on the instrument (two reads agree)
         Format,        // "FILE FORMAT FFS" not confirmed
         Restore,       // "FILE RESTORE FACTORY" not confirmed
         Reset,         // restored, but "SYSTEM RESET" not confirmed while still connected
@@ -39,4 +41,10 @@ public:
     // The box of a restore the instrument did not let start.
     static QString notStartedTitle();
     static QString notStartedText();
+
+private:
+    // Whether the instrument holds a firmware backup, by two reads of
+    // "FILE INFO BACKUP" that read alike (ReplyReader::firmwareBackup);
+    // nothing otherwise.
+    static std::optional<bool> firmwareBackup();
 };

@@ -293,6 +293,14 @@ bool MainWindow::restoreInternalFactoryFirmware()
         Prompt::critical(this, InternalFactoryRestore::notStartedTitle(),
                          InternalFactoryRestore::notStartedText() + level);
         return false;
+    case InternalFactoryRestore::Step::BackupUnread:
+        // Nothing was formatted; the program goes on.
+        Prompt::critical(this, tr("Firmware Backup Not Read"),
+                         tr("Whether the instrument holds an internal firmware backup could not be read: nothing "
+                            "was formatted or restored. Reconnect the instrument to try again, or contact Morvex "
+                            "Application Support.")
+                             + level);
+        return false;
     case InternalFactoryRestore::Step::BackupMissing:
         Prompt::critical(this, tr("Firmware Backup Does Not Exist"),
                          tr("Internal firmware backup was not found on instrument. Contact Morvex Application "

@@ -22,6 +22,13 @@ QString storedNumber(const QString& stored)
     return stored.mid(stored.lastIndexOf(QLatin1Char(' ')) + 1);
 }
 
+// A backup record's date ("hh:mm:ss MM/dd/yy", the years read as 19yy);
+// invalid when the reply is no such date.
+QDateTime recordedDate(const QString& reply)
+{
+    return QDateTime::fromString(reply, QStringLiteral("hh:mm:ss MM/dd/yy"));
+}
+
 const QString QueryVersion = QStringLiteral("SYSTEM QUERY BACKUPVERSION");
 const QString QueryDate = QStringLiteral("SYSTEM QUERY BACKUPDATE");
 
@@ -82,7 +89,7 @@ bool BackupStatus::doBackupAndFirmwareVersionsNotMatch() const
 bool BackupStatus::expired(const QString& dateReply)
 {
     // The parser reads "yy" as 19yy; the instrument's dates lie in this century.
-    const QDateTime recorded = QDateTime::fromString(dateReply, QStringLiteral("hh:mm:ss MM/dd/yy"));
+    const QDateTime recorded = recordedDate(dateReply);
     if (!recorded.isValid())
         return true;
     return recorded.addYears(100).addMonths(6) < DeviceClock::current().now();
@@ -95,16 +102,21 @@ bool BackupStatus::isBackupExpired() const
 
 BackupStatus::Reminder BackupStatus::nextReminder() const
 {
-    // Each reply read once, and the rule of isBackupRequired() applied to them.
+    // The rule of isBackupRequired() applied to what the instrument holds:
+    // the version record read as recordedVersion() reads it, the date in
+    // its form or as no record.
     const ReplyReader::Answer versionAnswer = ReplyReader::ask(QStringLiteral("Version Get"));
-    const ReplyReader::Answer backupVersion = ReplyReader::ask(QueryVersion);
+    const std::optional<QString> backupVersion = recordedVersion();
     const ReplyReader::Answer backupDate = ReplyReader::ask(QueryDate);
-    if (!versionAnswer.answered() || !backupVersion.answered() || !backupDate.answered())
+    if (!versionAnswer.answered() || !backupVersion || !backupDate.answered())
+        return Reminder::Unknown;
+    const bool dateNotSet = isNotSet(backupDate.text());
+    if (!dateNotSet && !recordedDate(backupDate.text()).isValid())
         return Reminder::Unknown;
     const std::optional<InstrumentVersion> version = InstrumentVersion::read(versionAnswer);
     const bool due = firmwareChanged(QSettings().value(FirmwareVersionKey).toString(), version)
-                     || isNotSet(backupVersion.text()) || isNotSet(backupDate.text())
-                     || versionsDiffer(backupVersion.text(), version) || expired(backupDate.text());
+                     || backupVersion->isEmpty() || dateNotSet || versionsDiffer(*backupVersion, version)
+                     || expired(backupDate.text());
     return due ? Reminder::Due : Reminder::NotDue;
 }
 

@@ -31,7 +31,9 @@ public:
     // What the reminder will do at the next connection, by the rule of
     // isBackupRequired() applied to what the instrument holds now. Unknown
     // when a reply the rule rests on was not answered (lost, unreadable,
-    // refused): the next connection reads it again.
+    // refused), the version record does not read (recordedVersion()) or
+    // the date is neither a date nor the word for no record: the next
+    // connection reads them again.
     enum class Reminder { Due, NotDue, Unknown };
     Reminder nextReminder() const;
 

@@ -507,10 +507,11 @@ bool DeviceProfileDetail::isBackupExpired()
 
 bool DeviceProfileDetail::showBackupReminder()
 {
-    if (Prompt::warning(this, QWidget::tr("Backup Reminder"),
-                        QWidget::tr("Morvex strongly recommends that you backup your instrument at this point. Click "
-                                    "OK to perform backup."),
-                        QMessageBox::Ok | QMessageBox::Abort)
+    // No default button: Enter starts no backup, only OK does.
+    if (Prompt::destructiveQuestion(QMessageBox::Warning, this, QWidget::tr("Backup Reminder"),
+                                    QWidget::tr("Morvex strongly recommends that you backup your instrument at this "
+                                                "point. Click OK to perform backup."),
+                                    QString(), QMessageBox::Ok | QMessageBox::Abort)
         != QMessageBox::Ok)
         return false;
     QString versionReply = plainCommand(QStringLiteral("Version Get"));

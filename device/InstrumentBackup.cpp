@@ -88,10 +88,16 @@ bool InstrumentBackup::perform(const QString& versionReply)
         }
         // A job that ran may have stamped the instrument's backup record:
         // what is missing is the file.
-        const QString failed = end == InstrumentSource::JobEnd::NotDone
-                                   ? QWidget::tr("The backup left no whole backup file at %1.")
+        // A file the user chose to replace is left as it was: it is named
+        // as there, never as missing.
+        const QString failed = end != InstrumentSource::JobEnd::NotDone
+                                   ? QWidget::tr("The instrument was not backed up.")
+                               : QFileInfo::exists(path)
+                                   ? QWidget::tr("The backup left no whole new backup file: the file at %1 is as "
+                                                 "it was before.")
                                          .arg(QDir::toNativeSeparators(path))
-                                   : QWidget::tr("The instrument was not backed up.");
+                                   : QWidget::tr("The backup left no whole backup file at %1.")
+                                         .arg(QDir::toNativeSeparators(path));
         Prompt::warning(m_parent, QWidget::tr("Backup failed"), failed + QLatin1Char('\n') + errorText);
         return false;
     }
@@ -204,7 +210,11 @@ bool InstrumentBackup::restore()
     InstrumentSource::JobEnd end = InstrumentSource::JobEnd::NotStarted;
     const bool restored = m_source && m_source->RestoreInstrument(path, &errorText, &end);
     if (!restored && end == InstrumentSource::JobEnd::MayBeDone) {
-        Prompt::warning(m_parent, QWidget::tr("Restore not confirmed"),
+        // Cancelled by the user: said so in the title, and what the
+        // instrument may have replaced before the stop in the text.
+        Prompt::warning(m_parent,
+                        m_source->lastJobCancelled() ? QWidget::tr("Restore cancelled")
+                                                     : QWidget::tr("Restore not confirmed"),
                         QWidget::tr("The instrument did not confirm the end of the restore: it may have been "
                                     "restored from %1, in part or in whole. Check the instrument's content.")
                                 .arg(QDir::toNativeSeparators(path))

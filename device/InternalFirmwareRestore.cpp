@@ -68,6 +68,7 @@ void InternalFirmwareRestore::run()
                             + level);
         return;
     case InternalFactoryRestore::Step::FactoryAccess:
+    case InternalFactoryRestore::Step::BackupUnread: // not asked here
         // Refused, not confirmed, or no instrument to ask: nothing was changed.
         Prompt::critical(m_parent, InternalFactoryRestore::notStartedTitle(),
                          InternalFactoryRestore::notStartedText() + level);

@@ -75,6 +75,15 @@ QString stopped(const ReplyReader::Answer& abort)
     return InstrumentSource::tr("its answer to the stop did not read: the operation may still be running.");
 }
 
+// Sends "Abort": the sentence of what the instrument made of it (stopped()),
+// and whether it confirmed that nothing runs any longer.
+bool stopJob(QString* told)
+{
+    const ReplyReader::Answer abort = ReplyReader::ask(QStringLiteral("Abort"));
+    *told = stopped(abort);
+    return abort.confirms();
+}
+
 } // namespace
 
 // The tables are complete before main; nothing changes them afterwards.
@@ -222,7 +231,7 @@ bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
 void InstrumentSource::cancel()
 {
     // Whatever the answer, the transfer loop stops here.
-    m_cancelStop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
+    m_cancelStopConfirmed = stopJob(&m_cancelStop);
     m_cancelled = true;
     m_transferRunning = false;
 }
@@ -234,7 +243,9 @@ bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText,
     const QString beside = BackupFile::besidePath(path);
     const BackupFile before(beside);
     QString reason;
-    JobEnd outcome = _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), beside, &reason);
+    bool mayGoOn = false;
+    JobEnd outcome =
+        _runBackupJob(QStringLiteral("start backup;"), tr("Backup instrument ..."), beside, &reason, &mayGoOn);
     if (outcome != JobEnd::NotStarted) {
         // The instrument's word is not enough, and its silence is not a
         // failure: the backup is there only when its file was written by
@@ -256,6 +267,12 @@ bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText,
                 reason += QLatin1Char(' ') + tr("The part that was written was removed.");
             outcome = JobEnd::NotDone;
         }
+        // A job that was not seen to stop may still write its file: where
+        // it would is told, since nothing here looks at it again.
+        if (mayGoOn && !problem.isEmpty())
+            reason += QLatin1Char(' ')
+                      + tr("If the instrument goes on, it may still write a backup to %1.")
+                            .arg(QDir::toNativeSeparators(beside));
     }
     if (end)
         *end = outcome;
@@ -266,36 +283,52 @@ bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText,
 
 bool InstrumentSource::RestoreInstrument(const QString& path, QString* errorText, JobEnd* end)
 {
-    const JobEnd outcome = _runBackupJob(QStringLiteral("start restore;"), tr("Restore instrument ..."), path, errorText);
+    bool mayGoOn = false;
+    const JobEnd outcome =
+        _runBackupJob(QStringLiteral("start restore;"), tr("Restore instrument ..."), path, errorText, &mayGoOn);
     if (end)
         *end = outcome;
     return outcome == JobEnd::Done;
 }
 
 InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCommand, const QString& label,
-                                                         const QString& path, QString* errorText)
+                                                         const QString& path, QString* errorText, bool* mayGoOn)
 {
+    *mayGoOn = false;
+    m_cancelled = false;
     // The path follows the command word without a blank, escaped like every
     // other argument, so that no character of it can end or change the command.
     const QString line = startCommand + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
     const ReplyReader::Answer reply = ReplyReader::ask(line);
-    if (reply.refusedInWords()) {
-        const QString& driverError = reply.failure();
-        if (errorText)
-            *errorText = driverError.isEmpty() ? tr("The instrument did not start the operation.")
-                                               : tr("The instrument did not start the operation: %1").arg(driverError);
-        return JobEnd::NotStarted;
-    }
     if (!reply.answered() || reply.text().trimmed() != JobStarted) {
-        // Not the instrument's word for a started job, nor a refusal: it may
-        // have started. Whatever it does is stopped, and nothing is polled
-        // that could pass for progress.
-        const QString stop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
+        // A refusal may be the answer of a start the instrument carried out:
+        // it is asked whether a job runs, and only its word that none does
+        // (or no instrument to ask) leaves the job told as not started.
+        if (reply.refusedInWords()) {
+            const ReplyReader::Answer running =
+                ReplyReader::isConnected() ? ReplyReader::askQuietly(QStringLiteral("GetProgress")) : reply;
+            if (running.refusedInWords()) {
+                const QString& driverError = reply.failure();
+                if (errorText)
+                    *errorText = driverError.isEmpty()
+                                     ? tr("The instrument did not start the operation.")
+                                     : tr("The instrument did not start the operation: %1").arg(driverError);
+                return JobEnd::NotStarted;
+            }
+        }
+        // Not the instrument's word for a started job, nor a refusal it
+        // stands by: it may have started. Whatever it does is stopped, and
+        // nothing is polled that could pass for progress.
+        QString stop;
+        *mayGoOn = !stopJob(&stop);
         if (errorText)
             *errorText = (reply.lost() ? tr("The instrument's answer to the start of the operation was lost: it may "
                                             "have started. It was told to stop, and %1")
-                                       : tr("The instrument gave an unexpected answer to the start of the operation: "
-                                            "it may have started. It was told to stop, and %1"))
+                          : reply.refusedInWords()
+                              ? tr("The instrument refused the start of the operation, but did not say that "
+                                   "nothing runs: it may have started. It was told to stop, and %1")
+                              : tr("The instrument gave an unexpected answer to the start of the operation: "
+                                   "it may have started. It was told to stop, and %1"))
                              .arg(stop);
         return JobEnd::MayBeDone;
     }
@@ -309,18 +342,23 @@ InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCom
     // The instrument replaces or writes from its start on: a poll that fails
     // does not mean that nothing was done.
     bool mayStillRun = false;
-    m_cancelled = false;
     if (_pollProgress(errorText, 0.0, 1.0, &mayStillRun))
         return JobEnd::Done;
     // The instrument's end of a job the user stopped is the stop's: the
     // poll's reading of it is not what happened.
-    if (m_cancelled && errorText)
-        *errorText = tr("You cancelled the operation before it was complete. The instrument was told to stop, and %1")
-                         .arg(m_cancelStop);
-    if (mayStillRun) {
-        // Not left running behind the program's back: what the job did is
-        // final before it is looked at.
-        const QString stop = stopped(ReplyReader::ask(QStringLiteral("Abort")));
+    if (m_cancelled) {
+        *mayGoOn = !m_cancelStopConfirmed;
+        if (errorText)
+            *errorText =
+                tr("You cancelled the operation before it was complete. The instrument was told to stop, and %1")
+                    .arg(m_cancelStop);
+    } else if (mayStillRun || ReplyReader::isConnected()) {
+        // A poll that failed on a connected instrument (refused, unread, an
+        // impossible figure) is no word that the job ended: it is not left
+        // running behind the program's back, and what it did is final
+        // before it is looked at.
+        QString stop;
+        *mayGoOn = !stopJob(&stop);
         if (errorText)
             *errorText += QLatin1Char(' ') + tr("It was told to stop, and %1").arg(stop);
     }

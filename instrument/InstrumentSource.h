@@ -94,9 +94,13 @@ public:
     // was written by the job and is a whole backup file (BackupFile);
     // otherwise false with the reason in `errorText` (when given). Events are
     // processed while the job runs. `end` (when given) receives how the
-    // instrument was left. A start or a progress poll the instrument did not
-    // confirm is followed by "Abort", whose answer the reason tells; a job
-    // the user cancelled (cancel()) is told as cancelled. The instrument
+    // instrument was left. A start the instrument did not confirm is
+    // followed by "Abort" (after a refusal, only when the instrument does not
+    // refuse "GetProgress", its word that no job runs), and so is a progress
+    // poll that failed while it is connected; the reason tells the stop's
+    // answer, and for a backup whose stop was not confirmed, where the job
+    // may still write. A job the user cancelled (cancel()) is told as
+    // cancelled (lastJobCancelled()). The instrument
     // writes a backup beside `path` (BackupFile::besidePath), and the new
     // file takes the place of any file at `path` only when it is a whole
     // backup file. After a backup job that may have run, the file is looked
@@ -114,6 +118,8 @@ public:
     };
     bool BackupInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
     bool RestoreInstrument(const QString& path, QString* errorText = nullptr, JobEnd* end = nullptr);
+    // Whether the last backup or restore ended because the user cancelled it (cancel()).
+    bool lastJobCancelled() const { return m_cancelled; }
 
     // How long a long job may go without progress before it is given up
     // (ProgressPoll::DefaultStallLimitMs unless changed), and the wait between
@@ -337,7 +343,10 @@ private:
     // Backup and restore share everything but their command and label. Every
     // way out of a job that was started closes the progress dialog
     // (progressReset) before the caller says how it ended.
-    JobEnd _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText);
+    // `mayGoOn` receives whether the instrument may still run the job: it
+    // was told to stop and did not confirm it.
+    JobEnd _runBackupJob(const QString& startCommand, const QString& label, const QString& path, QString* errorText,
+                         bool* mayGoOn);
     // Polls "GetProgress" until the running job ends; `offset` and `scale` map
     // the instrument's percent to the progress shown.
     // `mayStillRun` as ProgressPoll::run gives it.
@@ -422,9 +431,10 @@ private:
     // Raised by the colour-library writing and marking loops, cleared by cancel().
     bool m_transferRunning = false;
     // Set by cancel(), with what the instrument made of its "Abort"; cleared
-    // when a backup or a restore starts to poll.
+    // when a backup or a restore starts.
     bool m_cancelled = false;
     QString m_cancelStop;
+    bool m_cancelStopConfirmed = false;
     bool m_lastTransferCancelled = false;
     QString m_lastTransferError;
     QString m_lastTransferNotice;

@@ -100,9 +100,14 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
                                               "complete: its end is not confirmed."));
                 return false;
             }
-            setError(errorText, driverText.isEmpty()
+            // A refusal is the instrument's word, not a silence, nor a word
+            // that the operation ended.
+            setError(errorText, !answer.refused()
                                     ? translate("The instrument stopped answering before the operation was complete.")
-                                    : translate("The instrument reported the operation as ended before it was "
+                                : driverText.isEmpty()
+                                    ? translate("The instrument refused a progress poll before the operation was "
+                                                "complete.")
+                                    : translate("The instrument refused a progress poll before the operation was "
                                                 "complete: %1")
                                           .arg(driverText));
             return false;

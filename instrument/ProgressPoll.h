@@ -9,7 +9,8 @@
 //
 // The job has succeeded when its progress reached 100 and the driver reports
 // no error. It has failed when the instrument stops answering the poll (a
-// refused poll: the job was aborted or went wrong; with the instrument no
+// refused poll, told as refused: the job was aborted, went wrong, or the
+// refusal belongs to a poll at which it went on; with the instrument no
 // longer connected, a lost connection), when it reports a number
 // that is no percent (not finite, below 0 or above 100), or when the progress
 // has not moved for the stall limit; a stalled job is aborted ("Abort") before

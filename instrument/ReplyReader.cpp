@@ -1,6 +1,7 @@
 #include "ReplyReader.h"
 
 #include "CommandChannel.h"
+#include "InstrumentVersion.h"
 #include "ReplyText.h"
 #include "Utilities.h"
 
@@ -566,6 +567,23 @@ std::optional<QString> ReplyReader::word(const QString& reply, const QStringList
             return known;
     }
     return std::nullopt;
+}
+
+std::optional<bool> ReplyReader::firmwareBackup(const QString& reply)
+{
+    if (word(reply, {QStringLiteral("NONE")}))
+        return false;
+    const QStringView text = channelValue(reply);
+    const QLatin1String factory("FACTORY ");
+    if (text.size() > factory.size() && text.startsWith(factory)
+        && InstrumentVersion::isDottedNumber(text.mid(factory.size()).toString()))
+        return true;
+    return std::nullopt;
+}
+
+bool ReplyReader::corruptFileSystem(const QString& reply)
+{
+    return word(reply, {QStringLiteral("INVALID")}).has_value();
 }
 
 namespace {

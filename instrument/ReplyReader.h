@@ -168,6 +168,15 @@ public:
     // is one of its slot's words: a word of another slot, a stale or cut
     // short reply, "SUCCESS" are none.
     static std::optional<QString> word(const QString& reply, const QStringList& words);
+    // Whether "FILE INFO BACKUP" tells an internal firmware backup: false for
+    // "NONE" (any case), true for a backup's description, "FACTORY", a blank
+    // and its firmware version (InstrumentVersion::isDottedNumber); nothing
+    // for any other text (a "NONE" cut short, "SUCCESS", a word of another
+    // command).
+    static std::optional<bool> firmwareBackup(const QString& reply);
+    // Whether "VERSION GET FFS" reports a corrupt file system: "INVALID" in
+    // any case. Any other answer, or none, reports none.
+    static bool corruptFileSystem(const QString& reply);
     // A read-out: finite decimal numbers with one blank between two, at least
     // one and at most MaximumNumbers; nothing when a field is empty or is not
     // such a number. The caller checks the count it needs.

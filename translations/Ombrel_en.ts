@@ -2537,6 +2537,14 @@ max reached</source>
         <source>The instrument was disconnected while the library %1 was copied: whether it holds the library is not confirmed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>If the instrument goes on, it may still write a backup to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument refused the start of the operation, but did not say that nothing runs: it may have started. It was told to stop, and %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InternalFactoryRestore</name>
@@ -3597,6 +3605,14 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>The previous user profile %1 is kept in the local database as &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Firmware Backup Not Read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Whether the instrument holds an internal firmware backup could not be read: nothing was formatted or restored. Reconnect the instrument to try again, or contact Morvex Application Support.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ManualEntryDialog</name>
@@ -4362,6 +4378,14 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>whether the instrument will ask for a backup again at its next connection is not known: its backup record could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The backup left no whole new backup file: the file at %1 is as it was before.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore cancelled</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -1,4 +1,5 @@
 #include "InstrumentConnection.h"
+#include "ReplyReader.h"
 
 #include <QtTest>
 
@@ -16,6 +17,8 @@ private slots:
     void clockCommand();
     void firmwareParts_data();
     void firmwareParts();
+    void fileSystemAndBackupWords_data();
+    void fileSystemAndBackupWords();
 };
 
 using Version = QVector<qint64>;
@@ -125,6 +128,37 @@ void tst_InstrumentConnection::firmwareParts()
     QFETCH(QString, reply);
     QFETCH(QStringList, parts);
     QCOMPARE(InstrumentConnection::firmwareParts(reply), parts);
+}
+
+void tst_InstrumentConnection::fileSystemAndBackupWords_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("corrupt");  // as "VERSION GET FFS" answers
+    QTest::addColumn<int>("backup");    // as "FILE INFO BACKUP" answers: 1 there, 0 none, -1 does not read
+    QTest::newRow("none") << "NONE" << false << 0;
+    QTest::newRow("none in lower case, the channel's blanks") << " none\r\n" << false << 0;
+    QTest::newRow("a backup") << "FACTORY 4.2.7105" << false << 1;
+    QTest::newRow("invalid") << "INVALID" << true << -1;
+    QTest::newRow("invalid in lower case") << "invalid" << true << -1;
+    QTest::newRow("sound") << "OK" << false << -1;
+    QTest::newRow("empty") << "" << false << -1;
+    // What one fault makes of a reply: no backup's word, no backup's description.
+    QTest::newRow("\"NONE\" cut short") << "NO" << false << -1;
+    QTest::newRow("\"INVALID\" cut short") << "INVA" << false << -1;
+    QTest::newRow("a confirmation") << "SUCCESS" << false << -1;
+    QTest::newRow("a description without its version") << "FACTORY" << false << -1;
+    QTest::newRow("a description whose version is cut") << "FACTORY 4.2." << false << -1;
+    QTest::newRow("another word") << "NONE OK" << false << -1;
+}
+
+void tst_InstrumentConnection::fileSystemAndBackupWords()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, corrupt);
+    QFETCH(int, backup);
+    QCOMPARE(InstrumentConnection::isFileSystemCorrupt(reply), corrupt);
+    const std::optional<bool> present = ReplyReader::firmwareBackup(reply);
+    QCOMPARE(present ? int(*present) : -1, backup);
 }
 
 QTEST_APPLESS_MAIN(tst_InstrumentConnection)

@@ -494,7 +494,7 @@ void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
     window->checkForInstrument();
 
     QCOMPARE(commands(), (QStringList{"VERSION GET FFS", "|Access Set Level Factory", "FILE INFO BACKUP",
-                                      "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User", "Access Set Level User",
+                                      "FILE INFO BACKUP", "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User", "Access Set Level User",
                                       "SYSTEM RESET"}));
     QVERIFY(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
     QVERIFY(!window->quitRequested());
@@ -561,27 +561,42 @@ void tst_MainWindowConnection::restoreFailures()
 }
 
 // The restore formats the file system first: an answer to "FILE INFO BACKUP"
-// that does not read (refused, garbled, whether or not the instrument looked)
-// is no word that a backup is there. Nothing is formatted, the program goes
-// on, and says that the restore did not start.
+// that does not read in its form ("NONE", or "FACTORY" and the backup's
+// version), twice alike, is no word whether a backup is there: refused,
+// garbled (whether or not the instrument looked), cut short, of another
+// moment, or two reads that differ. Nothing is formatted, the program goes
+// on, and says that the answer could not be read.
 void tst_MainWindowConnection::unreadBackupInfoFormatsNothing_data()
 {
-    QTest::addColumn<QString>("fault");
-    QTest::newRow("refused") << "refused";
-    QTest::newRow("garbled") << "garbled";
-    QTest::newRow("carried out, reply garbled") << "carried out";
+    QTest::addColumn<QString>("fault");   // "refused", "garbled", "carried out", or a reply fault
+                                          // "kind|occurrence|carried out|reply" (the simulator's kinds)
+    QTest::addColumn<bool>("hasBackup");  // the instrument holds one
+    QTest::newRow("refused") << "refused" << true;
+    QTest::newRow("garbled") << "garbled" << true;
+    QTest::newRow("carried out, reply garbled") << "carried out" << true;
+    QTest::newRow("no backup, \"NONE\" cut short") << "3|1|1|" << false;
+    QTest::newRow("no backup, a stale reply") << "2|1|1|" << false;
+    QTest::newRow("no backup, answered \"SUCCESS\"") << "8|1|1|SUCCESS" << false;
+    QTest::newRow("no backup, the first read answered with a backup") << "8|1|1|FACTORY 4.2.7105" << false;
+    QTest::newRow("a backup, the second read answered \"NONE\"") << "8|2|1|NONE" << true;
 }
 
 void tst_MainWindowConnection::unreadBackupInfoFormatsNothing()
 {
     QFETCH(QString, fault);
-    QVERIFY(setState({{QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}}}}));
+    QFETCH(bool, hasBackup);
+    QVERIFY(setState({{QStringLiteral("maintenance"),
+                       QJsonObject{{QStringLiteral("fileSystem"), "INVALID"}, {QStringLiteral("hasBackup"), hasBackup}}}}));
+    const QStringList reply = fault.split(QLatin1Char('|'));
     if (fault == QLatin1String("refused"))
         m_sim.FailCommands("^FILE INFO BACKUP$", 5);
     else if (fault == QLatin1String("garbled"))
         m_sim.AnswerCommands("^FILE INFO BACKUP$", "\x7f#?");
-    else
+    else if (fault == QLatin1String("carried out"))
         m_sim.GarbleReplies("^FILE INFO BACKUP$");
+    else
+        QVERIFY(m_sim.FaultReply("^FILE INFO BACKUP$", reply.at(0).toInt(), reply.at(1).toInt(), reply.at(2).toInt(),
+                                 reply.at(3).toUtf8().constData()));
     ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
     std::unique_ptr<MainWindow> window = makeWindow();
@@ -591,9 +606,12 @@ void tst_MainWindowConnection::unreadBackupInfoFormatsNothing()
     m_sim.FailCommands(nullptr, 0);
     m_sim.AnswerCommands(nullptr, nullptr);
     m_sim.GarbleReplies(nullptr);
+    if (reply.size() == 4)
+        QVERIFY(m_sim.ReplyFaultsApplied() > 0);
+    m_sim.ClearReplyFaults();
 
     QCOMPARE(titles(answerer), (QStringList{"Firmware Filesystem Corruption Verification",
-                                            "Firmware Restore Not Started"}));
+                                            "Firmware Backup Not Read"}));
     QVERIFY(!commands().contains(QStringLiteral("FILE FORMAT FFS")));
     QVERIFY(!commands().contains(QStringLiteral("FILE RESTORE FACTORY")));
     QVERIFY(!window->quitRequested());

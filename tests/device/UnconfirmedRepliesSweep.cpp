@@ -6,6 +6,7 @@
 #include "CommandChannel.h"
 #include "DeploymentSettings.h"
 #include "Launcher.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SpectroTestAccess.h"
 #include "UvScanRatioJournal.h"
@@ -13,6 +14,7 @@
 #include "m1Part2Calibration.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineEdit>
@@ -75,6 +77,7 @@ ReplyFault replyFault(Fault fault)
     case Fault::NoMeasurement:
         return {8, true, nullptr};
     case Fault::BackupFileCut:
+    case Fault::PartPathTaken:
         return {-1, true, nullptr};
     }
     return {0, false, nullptr};
@@ -115,6 +118,8 @@ QString faultName(Fault fault)
         return QStringLiteral("no measurement");
     case Fault::BackupFileCut:
         return QStringLiteral("backup file cut after the job");
+    case Fault::PartPathTaken:
+        return QStringLiteral("a file of the user's at the part's name");
     }
     return QString();
 }
@@ -279,6 +284,10 @@ QString shownBy(const UnconfirmedRepliesSweep::Outcome& outcome)
 {
     return outcome.prompts.join(QLatin1Char('\n')) + QLatin1Char('\n') + outcome.output;
 }
+
+// What lies at the backup's part name in a PartPathTaken run: a file of the user's.
+const QByteArray UsersFile("not a backup: a file of the user's");
+const QString PartName = QStringLiteral("backup.bkq.part.bkq");
 
 // A file's bytes; null when there is no file to read.
 QByteArray fileBytes(const QString& path)
@@ -745,6 +754,22 @@ void UnconfirmedRepliesSweep::addStopRows(int p, int* row, const QStringList& se
                 << p << SweepInjections{first.fault, {stop, second, 1}} << first.lost << false;
         }
     }
+    // A refusal that belongs to a poll at which the job went on (the
+    // start's is swept with its command); and a file of the user's at the
+    // part's name.
+    QVector<Unconfirmed> alone{
+        {QStringLiteral("first progress poll, ") + faultName(Fault::CarriedOutRefused),
+         {poll, Fault::CarriedOutRefused, 1},
+         true},
+    };
+    if (backup)
+        alone.append({faultName(Fault::PartPathTaken), {poll, Fault::PartPathTaken}, false});
+    for (const Unconfirmed& only : alone) {
+        if ((*row)++ % m_shares != m_share)
+            continue;
+        QTest::newRow(qPrintable(path.name + QLatin1String(": ") + only.name))
+            << p << SweepInjections{only.fault} << only.lost << false;
+    }
 }
 
 const QVector<UnconfirmedRepliesSweep::ResultDenial>& UnconfirmedRepliesSweep::resultDenials()
@@ -841,6 +866,16 @@ void UnconfirmedRepliesSweep::checkBackup(const Path& path, const Outcome& outco
         QVERIFY2(BackupFileForm::read(outcome.backupAfter),
                  qPrintable(QLatin1String("No whole backup file left.\n") + shown));
     const bool newBackup = !outcome.backupAfter.isNull() && outcome.backupAfter != outcome.backupBefore;
+    // Beside it, once the instrument ended every job: a file of the user's
+    // as it was, and nothing the run does not name.
+    if (outcome.partTaken)
+        QVERIFY2(fileBytes(m_folder.filePath(PartName)) == UsersFile,
+                 qPrintable(QLatin1String("The file at the part's name was changed.\n") + shown));
+    for (const QString& name : QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name != QLatin1String("backup.bkq") && !(outcome.partTaken && name == PartName))
+            QVERIFY2(shownBy(outcome).contains(m_folder.filePath(name)),
+                     qPrintable(QLatin1String("A file is left unnamed: ") + name + QLatin1Char('\n') + shown));
+    }
     const QString last = outcome.prompts.value(outcome.prompts.size() - 1);
     const QString complete = QStringLiteral("Backup complete | The instrument was backed up to %1.")
                                  .arg(m_folder.filePath(QStringLiteral("backup.bkq")));
@@ -855,7 +890,8 @@ void UnconfirmedRepliesSweep::checkBackup(const Path& path, const Outcome& outco
         QVERIFY2(last.startsWith(complete) || last.contains(QLatin1String("did not confirm that it recorded")),
                  qPrintable(QLatin1String("The instrument holds the version record.\n") + shown));
     const bool due = reminderDue(outcome.atEnd);
-    if (last.contains(QLatin1String("will ask for a backup")))
+    // "whether the instrument will ask for a backup again ... is not known" says neither.
+    if (last.contains(QLatin1String("will ask for a backup again at its next connection.")))
         QVERIFY2(due, qPrintable(QLatin1String("No reminder is due.\n") + shown));
     if (last.contains(QLatin1String("will not ask for a backup")))
         QVERIFY2(!due, qPrintable(QLatin1String("A reminder is due.\n") + shown));
@@ -914,8 +950,10 @@ QStringList UnconfirmedRepliesSweep::reconnect()
 UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& path, const SweepInjections& injections)
 {
     QSettings().clear();
-    // No backup from an earlier run passes for this run's.
-    QFile::remove(m_folder.filePath(QStringLiteral("backup.bkq")));
+    // No backup from an earlier run passes for this run's, and nothing an
+    // earlier run left beside it for this run's part.
+    for (const QString& name : QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(m_folder.filePath(name));
     f.start();
     // Backups and restores without the poll's half-second waits, in two
     // polls, and a garbled progress given up at once.
@@ -944,6 +982,13 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
             if (!older.open(QIODevice::WriteOnly | QIODevice::Truncate)
                 || older.write(m_olderBackup) != m_olderBackup.size())
                 qWarning("No older backup at %s", qPrintable(backupPath));
+        }
+    }
+    for (const SweepInjection& injection : injections) {
+        if (injection.fault == Fault::PartPathTaken && !outcome.partTaken) {
+            QFile taken(m_folder.filePath(PartName));
+            outcome.partTaken =
+                taken.open(QIODevice::WriteOnly) && taken.write(UsersFile) == UsersFile.size();
         }
     }
     outcome.backupBefore = fileBytes(backupPath);
@@ -1010,10 +1055,18 @@ UnconfirmedRepliesSweep::Outcome UnconfirmedRepliesSweep::runPath(const Path& pa
     outcome.looped = answerer.looped;
     outcome.output = f.child<QPlainTextEdit>("outputTextEdit")->toPlainText();
     outcome.level = f.accessLevel();
-    outcome.applied = f.sim.ReplyFaultsApplied() + (cutter ? cutter->cuts() : 0);
+    outcome.applied = f.sim.ReplyFaultsApplied() + (cutter ? cutter->cuts() : 0) + (outcome.partTaken ? 1 : 0);
     cutter.reset();
     outcome.backupAfter = fileBytes(backupPath);
     clearFaults();
+    // The instrument goes on with a backup or a restore it still runs, to
+    // its end, as it would after the program stopped watching.
+    if (path.name == QLatin1String("backup") || path.name == QLatin1String("restore")) {
+        for (int poll = 0; poll < 200 && InstrumentSource::isConnected()
+                           && ReplyReader::ask(QStringLiteral("GetProgress")).answered();
+             ++poll) {
+        }
+    }
     outcome.atEnd = stored();
     outcome.nextStart = reconnect();
     outcome.after = stored();

@@ -94,7 +94,12 @@
 // backup file, and a new one when the run tells a backup complete or
 // possibly complete. Its own rows (addBackupFileRows): the backup file cut to
 // half after the job, over an older whole backup at the chosen path, alone
-// and after the last progress poll's reply lost.
+// and after the last progress poll's reply lost; a file of the user's at the
+// part's name. The backup's and the restore's first progress poll carried
+// out and read as a refusal (addStopRows). After a backup or a restore the
+// instrument goes on with any job it still runs, to its end, before what it
+// holds is read: nothing told may deny what it then holds, and a file the
+// job writes beside the chosen one is named in what the run says.
 
 #include "DevicePageFixture.h"
 #include "RecordingLauncher.h"
@@ -134,6 +139,9 @@ enum class SweepFault {
     // the job (BackupFileCutter), with an older whole backup at the chosen
     // path before the run.
     BackupFileCut,
+    // No reply fault: a file of the user's at the backup's part name
+    // ("<chosen>.part.bkq") before the run, which it must leave as it was.
+    PartPathTaken,
 };
 
 // One fault of a row: the commands it hits (a regular expression of the
@@ -204,6 +212,8 @@ public:
         // and after it (null: none there).
         QByteArray backupBefore;
         QByteArray backupAfter;
+        // A file of the user's lay at the backup's part name before the run (PartPathTaken).
+        bool partTaken = false;
     };
     struct Path
     {

@@ -110,6 +110,23 @@ private:
         }
         return true;
     }
+    // The instrument goes on with a job it runs, to its end, as it would
+    // after the program stopped watching.
+    void letTheJobRun()
+    {
+        for (int poll = 0; poll < 200 && ReplyReader::ask(QStringLiteral("GetProgress")).answered(); ++poll) {
+        }
+    }
+    // The files in the test's folder but `kept`, each unless `told` names it.
+    QStringList unnamedFiles(const QString& kept, const QString& told) const
+    {
+        QStringList left;
+        for (const QString& name : QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (name != kept && !told.contains(QDir::toNativeSeparators(m_folder->filePath(name))))
+                left << name;
+        }
+        return left;
+    }
     void answer(const QStringList& lines)
     {
         m_answerer = std::make_unique<ScriptedPromptAnswerer>(lines);
@@ -466,52 +483,90 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
     QTest::addColumn<QString>("told");     // a sentence it holds
     QTest::addColumn<bool>("backedUp");    // a whole backup at the path
     QTest::addColumn<bool>("recorded");    // the instrument holds the firmware version of the backup
+    QTest::addColumn<int>("monthsAhead");  // the computer's clock ahead of the instrument's
+    QTest::addColumn<bool>("partTaken");   // a file lies at "<chosen>.part.bkq" before the backup
 
     const QString none;
     const QString thisFirmware = QStringLiteral("4.2.7105");
     // Two polls of 50 %: the second answers the end of the job.
     QTest::newRow("last progress reply lost")
         << QStringList{"^GetProgress$|1|2|1"} << none << "Backup not confirmed" << "it may be a complete backup"
-        << true << false;
+        << true << false << 0 << false;
     QTest::newRow("last progress reply lost, an earlier record of this firmware")
         << QStringList{"^GetProgress$|1|2|1"} << thisFirmware << "Backup not confirmed"
-        << "it will not ask for a backup at its next connection" << true << true;
+        << "it will not ask for a backup at its next connection" << true << true << 0 << false;
     QTest::newRow("last progress reply garbled")
         << QStringList{"^GetProgress$|0|2|1"} << none << "Backup not confirmed" << "it may be a complete backup"
-        << true << false;
+        << true << false << 0 << false;
     QTest::newRow("start carried out, reply lost")
         << QStringList{"^start backup;|1|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
-        << false << false;
+        << false << false << 0 << false;
     // The job still runs after the poll: it is stopped, and no backup is there.
     QTest::newRow("first progress reply lost")
         << QStringList{"^GetProgress$|1|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
-        << false << false;
+        << false << false << 0 << false;
     QTest::newRow("start carried out, reply garbled, the stop's reply lost")
         << QStringList{"^start backup;|0|1|1", "^Abort$|1|1|1"} << none << "Backup failed"
-        << "its answer to the stop was lost" << false << false;
+        << "its answer to the stop was lost" << false << false << 0 << false;
     QTest::newRow("version record carried out, reply lost")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1"} << none << "Backup complete"
-        << "The instrument was backed up to" << true << true;
+        << "The instrument was backed up to" << true << true << 0 << false;
     QTest::newRow("version record carried out, reply garbled")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|0|1|1"} << none << "Backup complete"
-        << "The instrument was backed up to" << true << true;
+        << "The instrument was backed up to" << true << true << 0 << false;
     QTest::newRow("version record carried out, reply read as a refusal")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|1"} << none << "Backup complete"
-        << "The instrument was backed up to" << true << true;
+        << "The instrument was backed up to" << true << true << 0 << false;
     QTest::newRow("version record refused")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << none << "Backup complete"
-        << "refused to record the firmware version" << true << false;
+        << "refused to record the firmware version" << true << false << 0 << false;
     QTest::newRow("version record refused, its read-back lost")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|1|1|1"} << none
-        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false;
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
     // What the reminder will do rests on every reply of its rule.
     QTest::newRow("version record refused, the record's date unread")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPDATE$|1|1|1"} << none
         << "Backup complete" << "whether the instrument will ask for a backup again at its next connection is not known"
-        << true << false;
+        << true << false << 0 << false;
     QTest::newRow("version record refused, an earlier record of other firmware")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << "4.1.7000" << "Backup complete"
-        << "the instrument will ask for a backup again at its next connection" << true << false;
+        << "the instrument will ask for a backup again at its next connection" << true << false << 0 << false;
+    // Nothing at the part's name is written over: the file there stays as it was.
+    QTest::newRow("a file at the part's name")
+        << QStringList() << none << "Backup complete" << "The instrument was backed up to" << true << true << 0 << true;
+    // The record holds this firmware, but its date is more than six months
+    // behind the computer's clock: the reminder comes.
+    QTest::newRow("last progress reply lost, an earlier record of this firmware, the computer's clock 7 months ahead")
+        << QStringList{"^GetProgress$|1|2|1"} << thisFirmware << "Backup not confirmed"
+        << "the instrument will ask for a backup again at its next connection" << true << true << 7 << false;
+    // The reminder's sentence reads the record as a record: "SUCCESS" is none.
+    QTest::newRow("last progress reply lost, an earlier record of this firmware, the record read as \"SUCCESS\"")
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << thisFirmware
+        << "Backup not confirmed" << "its backup record could not be read" << true << true << 0 << false;
+    // A record is decided by two reads that agree, never by one.
+    QTest::newRow("version record refused, its first read-back answered with this firmware")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|4.2.7105"} << none
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
+    QTest::newRow("version record refused, its second read-back answered with this firmware")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|8|2|0|4.2.7105"} << none
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
+    QTest::newRow("version record carried out, reply lost, its first read-back answered \"SUCCESS\"")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << none
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << true << 0 << false;
+    QTest::newRow("version record carried out, reply read as a refusal, its first read-back answered \"NOT SET YET\"")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|NOT SET YET"} << none
+        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << true << 0 << false;
+    // A start or a poll answered with a refusal after the instrument went on
+    // with the job: it is asked, stopped, and no part of a backup is left.
+    QTest::newRow("start carried out, reply read as a refusal")
+        << QStringList{"^start backup;|7|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
+        << false << false << 0 << false;
+    QTest::newRow("first progress poll carried out, reply read as a refusal")
+        << QStringList{"^GetProgress$|7|1|1"} << none << "Backup failed" << "It was told to stop, and it confirmed"
+        << false << false << 0 << false;
+    QTest::newRow("start carried out, reply read as a refusal, the stop's reply lost")
+        << QStringList{"^start backup;|7|1|1", "^Abort$|1|1|0"} << none << "Backup failed"
+        << "its answer to the stop was lost" << false << false << 0 << false;
 }
 
 void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
@@ -522,24 +577,43 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
     QFETCH(QString, told);
     QFETCH(bool, backedUp);
     QFETCH(bool, recorded);
+    QFETCH(int, monthsAhead);
+    QFETCH(bool, partTaken);
 
+    std::unique_ptr<VirtualDeviceClock> clock;
+    if (monthsAhead > 0)
+        clock = std::make_unique<VirtualDeviceClock>(QDateTime::currentDateTime().addMonths(monthsAhead));
     if (!earlier.isEmpty())
         QVERIFY(f.setState({{QStringLiteral("backupRecord"),
                              QJsonObject{{QStringLiteral("version"), earlier},
                                          {QStringLiteral("date"), QStringLiteral("08:00:00 01/02/19")}}}}));
     const QString path = m_folder->path() + QStringLiteral("/b.bkq");
+    const QByteArray taken("not a backup: a file of the user's");
+    if (partTaken) {
+        QFile part(path + QStringLiteral(".part.bkq"));
+        QVERIFY(part.open(QIODevice::WriteOnly) && part.write(taken) == taken.size());
+    }
     answer({QStringLiteral("Ok|") + path, QStringLiteral("Ok")});
     QString reply = ReplyReader::ask(QStringLiteral("Version Get")).text();
     QVERIFY(fault(faults));
     f.page->PerformBackup(reply);
     QCOMPARE(f.sim.ReplyFaultsApplied(), faults.size());
     SimulatedInstrument::clearFaults(f.sim);
+    letTheJobRun();
 
     const QString box = m_answerer->prompts().last();
     QCOMPARE(titles().last(), title);
     QVERIFY2(box.contains(told), qPrintable(box));
     QCOMPARE(QFile::exists(path), backedUp);
     QCOMPARE(backupRecord(QStringLiteral("version")), recorded ? QStringLiteral("4.2.7105") : earlier);
+    if (partTaken) {
+        QFile part(path + QStringLiteral(".part.bkq"));
+        QVERIFY(part.open(QIODevice::ReadOnly));
+        QCOMPARE(part.readAll(), taken);
+    }
+    // Nothing of the job is left beside the chosen file unless the box names it.
+    QCOMPARE(unnamedFiles(QStringLiteral("b.bkq"), box).join(QLatin1Char(' ')),
+             partTaken ? QStringLiteral("b.bkq.part.bkq") : QString());
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     // Nothing said denies what is there.
     if (backedUp)
@@ -554,7 +628,7 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
         QVERIFY2(f.commands().contains(QStringLiteral("Abort")), qPrintable(f.commands().join(QLatin1Char('\n'))));
     // What the box says of the reminder is what the reminder's rule makes
     // of the instrument.
-    if (box.contains(QLatin1String("will ask for a backup")))
+    if (box.contains(QLatin1String("will ask for a backup again at its next connection.")))
         QVERIFY2(f.page->isBackupRequired(), qPrintable(box));
     if (box.contains(QLatin1String("will not ask for a backup")))
         QVERIFY2(!f.page->isBackupRequired(), qPrintable(box));
@@ -595,6 +669,18 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt_data()
         << "its answer to the stop did not read" << false;
     QTest::newRow("start refused") << QStringList{"^start restore;|7|1|0"} << "Restore failed"
                                    << "The instrument did not start the operation" << false;
+    // The refusal belongs to a start the instrument carried out, or a poll
+    // at which its job went on: it is asked, and stopped.
+    QTest::newRow("start carried out, reply read as a refusal")
+        << QStringList{"^start restore;|7|1|1"} << "Restore not confirmed"
+        << "It was told to stop, and it confirmed that nothing runs any longer" << false;
+    QTest::newRow("first progress poll carried out, reply read as a refusal")
+        << QStringList{"^GetProgress$|7|1|1"} << "Restore not confirmed"
+        << "It was told to stop, and it confirmed that nothing runs any longer" << false;
+    // A refusal is told as one, not as silence.
+    QTest::newRow("first progress poll refused")
+        << QStringList{"^GetProgress$|7|1|0"} << "Restore not confirmed" << "The instrument refused a progress poll"
+        << false;
 }
 
 // One box, one statement: a restore that may have happened is never told as
@@ -616,6 +702,7 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt()
     f.child<QPushButton>("restoreButton")->click();
     QCOMPARE(f.sim.ReplyFaultsApplied(), faults.size());
     SimulatedInstrument::clearFaults(f.sim);
+    letTheJobRun();
 
     QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")),
              restored ? QStringList{"Fan Deck"} : QStringList());
@@ -681,6 +768,9 @@ void tst_DeviceBackup::partOfABackupIsNotLeft()
     const QString box = m_answerer->prompts().last();
     QCOMPARE(titles().last(), QStringLiteral("Backup failed"));
     QVERIFY2(box.contains(QLatin1String("The part that was written was removed.")), qPrintable(box));
+    // An older backup the user chose to replace is named as there, as it was.
+    QCOMPARE(box.contains(QLatin1String("is as it was before")), older);
+    QCOMPARE(box.contains(QLatin1String("left no whole backup file at")), !older);
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              older ? QStringList{"part.bkq"} : QStringList());
     if (older) {
@@ -725,7 +815,7 @@ void tst_DeviceBackup::restore()
 }
 
 // The progress dialog's Cancel while the instrument restores: the job is
-// stopped, "Restore failed" says so, and the instrument's content is what it
+// stopped, "Restore cancelled" says so, and the instrument's content is what it
 // was before.
 void tst_DeviceBackup::restoreCancelledChangesNothing()
 {
@@ -755,7 +845,7 @@ void tst_DeviceBackup::restoreCancelledChangesNothing()
 
     // Stopped after it started: the instrument may have replaced part of its
     // content before the stop, and the box does not deny it.
-    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore not confirmed"}));
+    QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore cancelled"}));
     QVERIFY(f.commands().contains(QStringLiteral("Abort")));
     // The box says who stopped it: the user, not the instrument.
     const QString box = m_answerer->prompts().last();
@@ -841,6 +931,8 @@ void tst_DeviceBackup::reminder_data()
     QTest::addColumn<bool>("sent");
 
     QTest::newRow("abort") << QStringList{"Abort"} << false << false;
+    // The box has no default button: Enter alone (no answer) starts no backup.
+    QTest::newRow("Enter only") << QStringList() << false << false;
     QTest::newRow("save cancelled") << QStringList{"Ok", "Cancel"} << false << true;
     QTest::newRow("backed up") << QStringList{"Ok", "Ok|%1/r.bkq", "Ok"} << true << true;
 }

@@ -36,8 +36,8 @@ private slots:
     void slowButMovingJobCompletes();
     void stalledProgressEndsInFailure_data();
     void stalledProgressEndsInFailure();
-    void unansweredStartSendsNothingMore_data();
-    void unansweredStartSendsNothingMore();
+    void refusedStartAsksOnlyWhetherAJobRuns_data();
+    void refusedStartAsksOnlyWhetherAJobRuns();
     void damagedBackupChangesNothing();
     void failureAtTheEndIsReported_data();
     void failureAtTheEndIsReported();
@@ -215,7 +215,7 @@ void tst_InstrumentBackup::stalledProgressEndsInFailure()
     QVERIFY(!QFile::exists(path));
 }
 
-void tst_InstrumentBackup::unansweredStartSendsNothingMore_data()
+void tst_InstrumentBackup::refusedStartAsksOnlyWhetherAJobRuns_data()
 {
     QTest::addColumn<bool>("restore");
     QTest::addColumn<QString>("file");
@@ -223,7 +223,7 @@ void tst_InstrumentBackup::unansweredStartSendsNothingMore_data()
     QTest::newRow("restore from a missing file") << true << "missing.bkq";
 }
 
-void tst_InstrumentBackup::unansweredStartSendsNothingMore()
+void tst_InstrumentBackup::refusedStartAsksOnlyWhetherAJobRuns()
 {
     QFETCH(bool, restore);
     QFETCH(QString, file);
@@ -234,7 +234,11 @@ void tst_InstrumentBackup::unansweredStartSendsNothingMore()
     QVERIFY(!(restore ? source.RestoreInstrument(path, &error) : source.BackupInstrument(path, &error)));
     QVERIFY2(error.startsWith(QLatin1String("The instrument did not start the operation")), qPrintable(error));
     QCOMPARE(resets.count(), 0);
-    QCOMPARE(SimulatedInstrument::commands(m_sim).size(), 1);
+    // A refusal may be the answer of a start carried out: the instrument is
+    // asked whether a job runs, and its refusal of that leaves nothing to stop.
+    const QStringList commands = SimulatedInstrument::commands(m_sim);
+    QCOMPARE(commands.size(), 2);
+    QCOMPARE(commands.last(), QStringLiteral("GetProgress"));
 }
 
 void tst_InstrumentBackup::damagedBackupChangesNothing()
