@@ -196,8 +196,9 @@ QString InstrumentReadBack::settingDifference(const QMap<QString, QString>& valu
         const ReplyReader::Answer answer = secret ? ReplyReader::askQuietly(it.key()) : ReplyReader::ask(it.key());
         if (!answer.answered())
             return UntoldSetting;
-        // A password is compared character for character.
-        const bool same = secret ? answer.text().trimmed() == it.value()
+        // A password is compared as the read of a profile reads it (the
+        // word for none sent reads back as no password, in any case).
+        const bool same = secret ? answer.password() && answer.password() == ReplyReader::password(it.value())
                                  : InstrumentSettingsLine::sameValue(it.value(), answer.text());
         if (!same)
             return secret ? QCoreApplication::translate("InstrumentReadBack", "password")

@@ -44,6 +44,14 @@ bool InstrumentSelection::ensureSelected(InstrumentList::Kind kind, const QStrin
     return ReplyReader::ask(named).name() == name || select(kind, name);
 }
 
+std::optional<bool> InstrumentSelection::agreedReadOnly(InstrumentList::Kind kind)
+{
+    const std::optional<bool> first = readOnly(kind);
+    if (!first || readOnly(kind) != first)
+        return std::nullopt;
+    return first;
+}
+
 std::optional<bool> InstrumentSelection::readOnly(InstrumentList::Kind kind)
 {
     switch (kind) {

@@ -28,6 +28,10 @@ public:
     // answer and "0" are writable, any other answer read-only; nothing when
     // the instrument did not answer readably.
     static std::optional<bool> readOnly(InstrumentList::Kind kind);
+    // The mark as a read from the instrument keeps it: any answer reads as a
+    // mark (one cut to empty or of another moment too), so it is asked twice
+    // and counts only when the two reads agree; nothing otherwise.
+    static std::optional<bool> agreedReadOnly(InstrumentList::Kind kind);
     // The command that selects an item of the kind, and the one that names the selection.
     static QString selectCommand(InstrumentList::Kind kind);
     static QString selectedNameCommand(InstrumentList::Kind kind);

@@ -972,11 +972,9 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
 bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category,
                                                        Tool::EPatchType patchType, QString* failed)
 {
-    const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
-    const std::optional<QStringList> keywords =
-        ToolMenu::functions(ReplyReader::ask(command).text(), functionVocabulary());
+    const std::optional<QStringList> keywords = ToolMenu::agreedFunctions(category, functionVocabulary());
     if (!keywords) {
-        *failed = command;
+        *failed = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
         return false;
     }
     for (const QString& keyword : *keywords) {

@@ -132,15 +132,6 @@ const Column* columnAt(int n)
     return &columns().at(n);
 }
 
-bool isWordOf(const QStringList& words, const QString& reply)
-{
-    for (const QString& word : words) {
-        if (word.compare(reply, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
 // Whether a reply reads as a value of the column's setting.
 bool readsAsValue(const Column& column, const QString& reply)
 {
@@ -152,8 +143,9 @@ bool readsAsValue(const Column& column, const QString& reply)
     case Family::Text:
     case Family::M3Text:
     case Family::WhiteBase:
-        // An empty answer leaves the setting as the instrument has it.
-        return text.isEmpty() || isWordOf(column.words, text);
+        // One of the setting's words: an empty answer (one cut short or
+        // lost) is none.
+        return ReplyReader::word(text, column.words).has_value();
     case Family::Flag:
     case Family::RawFlag:
     case Family::InvertedPrecision:
@@ -165,7 +157,8 @@ bool readsAsValue(const Column& column, const QString& reply)
     case Family::AveragingCount:
         return ReplyReader::integer(text, 0, MaximumAveragingCount).has_value();
     case Family::ToleranceType:
-        return isWordOf(InstrumentUserProfileColorSettingsModel::_DefaultToleranceIndexMap.values(), text);
+        return ReplyReader::word(text, InstrumentUserProfileColorSettingsModel::_DefaultToleranceIndexMap.values())
+            .has_value();
     }
     return false;
 }

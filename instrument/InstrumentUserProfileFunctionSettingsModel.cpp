@@ -222,13 +222,24 @@ bool readsAsValue(const Column& column, int n, const QString& reply)
         case Write::Word:
         case Write::ToneFormula:
         case Write::Illuminant:
-            // An empty answer leaves the setting as the instrument has it.
-            return text.isEmpty() || isWordOf(column.words, text);
+        // One of the setting's words: an empty answer (one cut short or
+        // lost) is none.
+        return ReplyReader::word(text, column.words).has_value();
         default:
             return ReplyReader::isReadableText(text);
         }
     }
     return false;
+}
+
+// A setting read in a run of its kind: the five Yule-Nielsen factors, the
+// three metamerism illuminants, the four paper indices, the five tone
+// formulas. A stale reply there is the one before's value, and one cut
+// short or of another moment reads as a value too: such a setting is kept
+// only when a second read agrees.
+bool readInRun(int n)
+{
+    return (n >= 3 && n <= 7) || (n >= 14 && n <= 16) || (n >= 29 && n <= 32) || (n >= 38 && n <= 42);
 }
 
 // The order in which a whole set of settings is read and written.
@@ -439,6 +450,8 @@ bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(Functi
     m_failedRead.clear();
     for (const int n : SettingsOrder) {
         const QVariant v = data(index(0, n), Qt::EditRole);
+        if (m_failedRead.isEmpty() && readInRun(n) && data(index(0, n), Qt::EditRole) != v && m_failedRead.isEmpty())
+            m_failedRead = Line::getLine(m_getPrefix, QLatin1String(columnAt(n)->key));
         if (!m_failedRead.isEmpty())
             break;
         const QString text = v.toString();

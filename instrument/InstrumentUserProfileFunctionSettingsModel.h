@@ -50,7 +50,10 @@ public:
     // back (the last value sent for a line counts); the record starts empty again.
     QMap<QString, QString> takeSent();
 
-    // Fills every field of the column table from the instrument. False, with
+    // Fills every field of the column table from the instrument, a setting
+    // read in a run of its kind (the Yule-Nielsen factors, the metamerism
+    // illuminants, the paper indices, the tone formulas) read twice: the two
+    // reads must agree. False, with
     // the first get line that was not answered in `failedCommand` (when given)
     // and the settings left as they were, when any read failed.
     bool GetFunctionSettingsModel(FunctionSettingsModel& settings, QString* failedCommand = nullptr);

@@ -186,19 +186,10 @@ QVariant InstrumentUserProfileModel::fmtBoolText(const QVariant& value) const
 
 QVariant InstrumentUserProfileModel::_readPassword(const QString& reply)
 {
-    // A login password is a PIN: a whole number of digits as the instrument
-    // keeps it, leading zeros and all (a PIN of zeros is a password like any
-    // other). Any other answer readsAsValue() takes means no password: the
-    // instrument's word for none in any case, and its reply words and error
-    // codes ("SUCCESS", a code of another command), which are never a PIN.
-    const QString text = reply.trimmed();
-    if (text.isEmpty() || text.size() > MaxPasswordLength)
-        return QVariant();
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QVariant();
-    }
-    return text;
+    // A PIN whose value is not 0; anything else readsAsValue() takes is no
+    // password (ReplyReader::password()).
+    const QString pin = ReplyReader::password(reply).value_or(QString());
+    return pin.isEmpty() ? QVariant() : QVariant(pin);
 }
 
 int InstrumentUserProfileModel::_readLevel(const QString& reply)
@@ -214,7 +205,7 @@ bool InstrumentUserProfileModel::readsAsValue(int column, const QString& reply)
     case PasswordColumn:
         // No password, or one the instrument keeps: not any text at all (a
         // long reply of another command is no password).
-        return text.isEmpty() || text == NoPassword || isSendablePassword(text);
+        return ReplyReader::password(text).has_value();
     case SecurityLevelColumn:
     case BeeperVolumeColumn:
         return LevelWords().contains(text.toUpper())
@@ -229,8 +220,8 @@ bool InstrumentUserProfileModel::readsAsValue(int column, const QString& reply)
     case PowerTimeoutColumn:
         return _PowerTimeoutStrings.values().contains(text);
     case LanguageColumn:
-        // An empty answer: no language of the instrument's list is set.
-        return text.isEmpty() || _LanguageStrings.values().contains(text);
+        // A word of the instrument's list; an empty answer is no language.
+        return _LanguageStrings.values().contains(text);
     }
     return false;
 }
@@ -393,8 +384,15 @@ bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QStri
 {
     m_failedRead.clear();
     QVariant cells[ColumnCount];
-    for (int column = PasswordColumn; column <= IconColumn && m_failedRead.isEmpty(); ++column)
+    for (int column = PasswordColumn; column <= IconColumn && m_failedRead.isEmpty(); ++column) {
         cells[column] = data(index(0, column), Qt::EditRole);
+        // A PIN cut short, of another moment (the reply before it, another
+        // profile's) or lost to an empty answer reads as a PIN or as none:
+        // it is kept only when a second read right after it agrees.
+        if (column == PasswordColumn && m_failedRead.isEmpty()
+            && data(index(0, column), Qt::EditRole) != cells[column] && m_failedRead.isEmpty())
+            m_failedRead = PasswordGet;
+    }
     if (!m_failedRead.isEmpty()) {
         if (failedCommand)
             *failedCommand = m_failedRead;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReplyReader.h"
 #include "SettingsRowModel.h"
 
 #include <QMap>
@@ -49,9 +50,10 @@ public:
     // back (the last value sent for a line counts); the record starts empty again.
     QMap<QString, QString> takeSent();
 
-    // Reads columns 1 to 8 into the profile's own settings. False, with the
-    // first Get command that was not answered in `failedCommand` (when given)
-    // and the profile left as it was, when any read failed.
+    // Reads columns 1 to 8 into the profile's own settings, the password
+    // twice (the two reads must agree). False, with the first Get command
+    // that was not answered in `failedCommand` (when given) and the profile
+    // left as it was, when any read failed.
     bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr);
     // Writes the profile's own settings, columns 1 to 8; false when any write
     // failed. A language the instrument has no entry for is not written.
@@ -76,7 +78,7 @@ public:
     static const QStringList& LevelWords();
 
     // The longest login password the instrument keeps.
-    static constexpr int MaxPasswordLength = 32;
+    static constexpr int MaxPasswordLength = ReplyReader::MaxPasswordLength;
     // Whether a password can travel on the command line and be kept there:
     // printable ASCII without blanks, at most MaxPasswordLength characters,
     // and not the instrument's word for "no password".

@@ -91,6 +91,11 @@ std::optional<bool> ReplyReader::Answer::readOnlyMark() const
     return !mark.isEmpty() && mark != QLatin1String("0");
 }
 
+std::optional<QString> ReplyReader::Answer::password() const
+{
+    return answered() ? ReplyReader::password(m_text) : std::nullopt;
+}
+
 std::optional<QString> ReplyReader::Answer::word(const QStringList& words) const
 {
     return answered() ? ReplyReader::word(m_text, words) : std::nullopt;
@@ -792,4 +797,22 @@ std::optional<std::pair<qint64, QString>> ReplyReader::selection(const QString& 
     if (!named)
         return std::nullopt;
     return std::make_pair(*index, *named);
+}
+
+// --- Values kept from a read: a user profile's login password ---
+
+std::optional<QString> ReplyReader::password(const QString& reply)
+{
+    const QString text = reply.trimmed();
+    if (text.size() > MaxPasswordLength)
+        return std::nullopt;
+    bool digits = true;
+    bool zeros = true;
+    for (const QChar c : text) {
+        if (c.unicode() < 33 || c.unicode() > 126)
+            return std::nullopt;
+        digits = digits && c.isDigit();
+        zeros = zeros && c == QLatin1Char('0');
+    }
+    return digits && !zeros ? text : QString();
 }

@@ -87,6 +87,10 @@ public:
         // The number of a scan packet the answer is ("PACKET <number> <rotations>").
         std::optional<qint64> scanPacket() const;
 
+        // --- Values kept from a read (ReplyReader::password()) ---
+        // The answer as a user profile's login password, as password() reads it.
+        std::optional<QString> password() const;
+
     private:
         friend class ReplyReader;
         Kind m_kind = Kind::Refused;
@@ -198,6 +202,20 @@ public:
     // colour without a name. Nothing for any other text, or a name that does
     // not read (name()).
     static std::optional<std::pair<qint64, QString>> selection(const QString& reply, qint64 maxIndex);
+
+    // --- Values kept from a read: a user profile's login password ---
+    // The longest login password the instrument keeps.
+    static constexpr int MaxPasswordLength = 32;
+    // A user profile's login password as "USERPROFILE Get PASSWORD" answers
+    // it: a PIN, a whole number of digits kept as the instrument gives them
+    // (leading zeros and all), when its value is not 0; an empty text (no
+    // password) for an empty answer, a number whose value is 0 (one zero or
+    // several), the instrument's word for none in any case ("EMPTY") and any
+    // other word or code of printable ASCII, which is no PIN; nothing for
+    // text the instrument could not hold as a password (longer than
+    // MaxPasswordLength, a blank or a character outside printable ASCII
+    // inside it). The one rule of the password's read and of its read-back.
+    static std::optional<QString> password(const QString& reply);
 
 private:
     // A plain reply's bytes sorted, its text into `text` (the storage of `text` kept when it holds it).

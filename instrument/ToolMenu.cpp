@@ -66,6 +66,10 @@ std::optional<ToolMenu> ToolMenu::read(const QString& reply)
             return std::nullopt;
         menu.m_entries.append(entry->second);
     }
+    // The fixed entries close the menu: one without its last ("DIAGNOSTICS")
+    // was cut short at a line end, and the tools after the cut would be lost.
+    if (menu.m_entries.constLast().typeWord != fixedEntryWords().constLast())
+        return std::nullopt;
     return menu;
 }
 
@@ -119,4 +123,13 @@ std::optional<QStringList> ToolMenu::functions(const QString& reply, const QStri
     }
     list.sort();
     return list;
+}
+
+std::optional<QStringList> ToolMenu::agreedFunctions(const QString& category, const QStringList& keywords)
+{
+    const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
+    const std::optional<QStringList> first = functions(ReplyReader::ask(command).text(), keywords);
+    if (!first || functions(ReplyReader::ask(command).text(), keywords) != first)
+        return std::nullopt;
+    return first;
 }

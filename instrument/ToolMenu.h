@@ -13,7 +13,9 @@
 // empty slots are of type "NONE", and the instrument's fixed entries (users,
 // settings, diagnostics) follow the tool slots. A menu counts only when every
 // line of it reads so: a line that does not read could hide a tool, so a
-// menu with one is not known (never "no tools").
+// menu with one is not known (never "no tools"); and only when its last line
+// is the last fixed entry ("DIAGNOSTICS"): a menu cut at a line end reads
+// line by line, but is not whole.
 //
 // A tool's function list ("TOOL GET FUNCTIONLIST <category>") reads the same
 // way: "EMPTY" for none, otherwise keywords of the instrument's functions
@@ -53,6 +55,11 @@ public:
     // once; nothing when a word is not among `keywords` (compared in upper
     // case) or the reply is no list.
     static std::optional<QStringList> functions(const QString& reply, const QStringList& keywords);
+    // The open tool's function list of `category` ("TOOL GET FUNCTIONLIST
+    // <category>") to be kept: a list stale (the category before's), cut
+    // short at a blank or of another moment reads as a list, so it is asked
+    // twice and counts only when the two reads agree; nothing otherwise.
+    static std::optional<QStringList> agreedFunctions(const QString& category, const QStringList& keywords);
 
 private:
     // One line "<slot> <escaped label> <type word>" with its slot; nothing

@@ -79,11 +79,12 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString&)
 {
-    // The mark of the library selected on the instrument; one that does not read fails the read.
-    const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::ColorLibrary);
+    // The mark of the library selected on the instrument, read twice; one
+    // that does not read, or two reads that disagree, fail the read.
+    const std::optional<bool> readOnly = InstrumentSelection::agreedReadOnly(InstrumentList::Kind::ColorLibrary);
     if (!readOnly)
         return fail(library.name(), QStringLiteral("LIBRARY GET READONLY"),
-                    ReplyReader::isConnected() ? tr("the read-only mark did not read.")
+                    ReplyReader::isConnected() ? tr("the read-only mark did not read, or two reads of it disagree.")
                                                : tr("the instrument is no longer connected."));
     library.setReadOnly(*readOnly);
     return true;

@@ -331,11 +331,12 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
 
 bool JobTemplateInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorLibrary& library, const QString&)
 {
-    // The mark of the template selected on the instrument; one that does not read fails the read.
-    const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
+    // The mark of the template selected on the instrument, read twice; one
+    // that does not read, or two reads that disagree, fail the read.
+    const std::optional<bool> readOnly = InstrumentSelection::agreedReadOnly(InstrumentList::Kind::JobTemplate);
     if (!readOnly)
         return fail(library.name(), QStringLiteral("JOBTEMPLATE GET READONLY"),
-                    ReplyReader::isConnected() ? tr("the read-only mark did not read.")
+                    ReplyReader::isConnected() ? tr("the read-only mark did not read, or two reads of it disagree.")
                                                : tr("the instrument is no longer connected."));
     library.setReadOnly(*readOnly);
     return true;

@@ -237,7 +237,10 @@ bool LibraryInstrumentReadAccessor::askGuid(const Line& line, const Subject& sub
     const std::optional<QString> read = ReplyReader::guid(reply);
     if (!read)
         return fail(subject, line.text(), tr("\"%1\" is not a GUID.").arg(reply.left(40)));
-    if (!read->isEmpty() && !ReplyText::isUuid(*read)) {
+    // A UUID has a form no reply cut short or of another moment has; an
+    // empty answer (a colour without a GUID, or one cut to nothing) and
+    // any other identifier are asked again and must read the same.
+    if (!ReplyText::isUuid(*read)) {
         QString again;
         if (!ask(line, subject, again))
             return false;

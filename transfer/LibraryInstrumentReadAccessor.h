@@ -256,9 +256,10 @@ protected:
     // that refuses it.
     bool askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest = 1);
     // Sends the line and reads the reply as a GUID (ReplyReader::guid()). A
-    // UUID or no GUID shows its own form; any other identifier has none that
-    // a reply cut short, a stale reply or one of another moment could fail,
-    // so the line is asked again and both replies must agree.
+    // UUID shows its own form; no GUID (an empty answer, which a reply cut
+    // to nothing or of blanks only gives too) and any other identifier have
+    // none that a reply cut short, a stale reply or one of another moment
+    // could fail, so the line is asked again and both replies must agree.
     bool askGuid(const Line& line, const Subject& subject, QString* guid);
     // Records why the read fails; always false.
     bool fail(const Subject& subject, const QString& line, const QString& why);

@@ -367,7 +367,7 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the read-only mark did not read.</source>
+        <source>the read-only mark did not read, or two reads of it disagree.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2955,7 +2955,7 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the read-only mark did not read.</source>
+        <source>the read-only mark did not read, or two reads of it disagree.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

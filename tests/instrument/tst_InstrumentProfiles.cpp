@@ -87,6 +87,8 @@ private slots:
     void recordOfAnotherRunUnderThisProcessId();
     void readBackComparesEverySettingSent_data();
     void readBackComparesEverySettingSent();
+    void passwordReadBackFollowsTheReadRule_data();
+    void passwordReadBackFollowsTheReadRule();
     void deleteAllIsReadBack_data();
     void deleteAllIsReadBack();
 
@@ -824,7 +826,8 @@ void tst_InstrumentProfiles::readWithARefusedCommand_data()
     QTest::newRow("tool menu refused") << "Tool List Menu" << false << false;
     QTest::newRow("tool setting refused") << "TOOL GET PARAM ColorSpace" << false << false;
     QTest::newRow("function list refused") << "TOOL GET FUNCTIONLIST NA" << false << false;
-    QTest::newRow("empty answer is an answer") << "PARAM Get Language" << true << true;
+    // An empty answer is an answer, but no word of a setting: none, not an empty language.
+    QTest::newRow("empty answer is no word") << "PARAM Get Language" << true << false;
 }
 
 void tst_InstrumentProfiles::readWithARefusedCommand()
@@ -1026,6 +1029,8 @@ void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
     compareProfiles(readProfile(name), old);
 
     // Unplugged part-way through the copy, nothing can be written back, and the text says so.
+    QVERIFY(m_source->DidSetUserProfile(replacement, name));
+    // The copy as the one unplugged below: the replacement over itself.
     m_sim.ClearCommandLog();
     QVERIFY(m_source->DidSetUserProfile(replacement, name));
     const int copyLength = log().size();
@@ -1578,7 +1583,9 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
     m_sim.ClearReplyFaults();
     QCOMPARE(applied, faults);
     const QString text = m_source->lastTransferError();
-    QVERIFY2(text.contains(QLatin1String("could not be read, so it was not replaced")), qPrintable(text));
+    // A label by the two reads of the whole profile; a function list by its
+    // own second read, right after the first.
+    QVERIFY2(text.contains(QLatin1String("so it was not replaced")), qPrintable(text));
     QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
     QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     compareProfiles(readProfile(name), old);
@@ -1589,6 +1596,9 @@ void tst_InstrumentProfiles::replyWordsAreNoPassword_data()
     QTest::addColumn<QString>("reply"); // every password read's answer
     QTest::newRow("a confirmation") << "SUCCESS";
     QTest::newRow("no password, lower case") << "empty";
+    // A number whose value is 0 is the instrument's "no password".
+    QTest::newRow("one zero") << "0";
+    QTest::newRow("zeros") << "00000";
 }
 
 // An overwrite of a profile without a password whose password reads as a
@@ -1670,6 +1680,36 @@ void tst_InstrumentProfiles::recordOfAnotherRunUnderThisProcessId()
     QCOMPARE(cleanup.programEnded, programEnded);
 }
 
+void tst_InstrumentProfiles::passwordReadBackFollowsTheReadRule_data()
+{
+    QTest::addColumn<QString>("password"); // of the profile copied
+    QTest::addColumn<QString>("reply");    // every password read's answer
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("none, in other letters") << QString() << "Empty" << true;
+    QTest::newRow("none, as a zero") << QString() << "0" << true;
+    QTest::newRow("none, as zeros") << QString() << "0000" << true;
+    QTest::newRow("none, a PIN read back") << QString() << "0042" << false;
+    QTest::newRow("a PIN, none read back") << "0042" << "EMPTY" << false;
+    QTest::newRow("a PIN, its value read back without its leading zeros") << "0042" << "42" << false;
+}
+
+// A copy's read-back reads the password as a read of the profile does: the
+// instrument's "no password" in any of its forms is the none sent.
+void tst_InstrumentProfiles::passwordReadBackFollowsTheReadRule()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, reply);
+    QFETCH(bool, confirmed);
+    UserProfile profile = readProfile(QStringLiteral("Default"));
+    profile.setLoginPw(password);
+    answer("USERPROFILE Get PASSWORD", reply);
+    QString name = QStringLiteral("Copy");
+    QCOMPARE(m_source->DidSetUserProfile(profile, name), confirmed);
+    noFaults();
+    QVERIFY2(confirmed || m_source->lastTransferError().contains(QLatin1String("password")),
+             qPrintable(m_source->lastTransferError()));
+}
+
 void tst_InstrumentProfiles::readBackComparesEverySettingSent_data()
 {
     QTest::addColumn<QString>("pattern"); // answered as done, not carried out
@@ -1699,7 +1739,7 @@ void tst_InstrumentProfiles::readBackComparesEverySettingSent()
     profile.colorSettings.setDe94C(1.7);
     profile.setBeeperVolume(UserProfile::LevelHigh);
     profile.setAvatar(UserProfile::Avatar(3));
-    profile.setLoginPw(QStringLiteral("pw7"));
+    profile.setLoginPw(QStringLiteral("4417"));
     profile.setLanguage(QStringLiteral("de_DE"));
 
     QString name = QStringLiteral("Copy");
@@ -1708,7 +1748,7 @@ void tst_InstrumentProfiles::readBackComparesEverySettingSent()
     noFaults();
     const QString text = m_source->lastTransferError();
     QVERIFY2(text.contains(named), qPrintable(text));
-    QVERIFY2(!text.contains(QLatin1String("pw7")), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("4417")), qPrintable(text));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
 

@@ -35,6 +35,8 @@ private slots:
     void functionRecordWithARefusedValueFails();
     void functionRecordReadFailsOnAPercentageThatIsNoNumber_data();
     void functionRecordReadFailsOnAPercentageThatIsNoNumber();
+    void functionRecordReadFailsOnOneFaultyRead_data();
+    void functionRecordReadFailsOnOneFaultyRead();
 
     void colorRead_data();
     void colorRead();
@@ -49,6 +51,8 @@ private slots:
     void colorRecordFailsOnARefusedLimit();
     void writeWithAnUnreadableReplyFails();
     void colorRecordFailsOnAValueOutsideTheVocabulary();
+    void colorRecordReadFailsOnAnEmptyWord_data();
+    void colorRecordReadFailsOnAnEmptyWord();
 
     void withoutInstrumentNothingIsSent();
 
@@ -316,6 +320,60 @@ void tst_InstrumentSettingsModels::functionRecordReadFailsOnAPercentageThatIsNoN
     m_sim.ClearReplyFaults();
 }
 
+void tst_InstrumentSettingsModels::functionRecordReadFailsOnOneFaultyRead_data()
+{
+    QTest::addColumn<QVector<int>>("columns"); // set first, to these values
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault, on the key's first read
+    QTest::addColumn<QString>("answer");
+    // A setting read in a run of its kind, stale (the one before's value),
+    // cut short or of another moment, is a value of its slot: a second
+    // read tells it.
+    QTest::newRow("tone formula stale") << QVector<int>{38, 39} << QVariantList{"YULE-NIELSEN", "MURRAY-DAVIES"}
+                                        << "ToneFormulaMagenta" << 2 << QString();
+    QTest::newRow("Yule-Nielsen factor stale") << QVector<int>{3, 4} << QVariantList{"1.15", "1.25"}
+                                               << "YuleNielsenFactorCyan" << 2 << QString();
+    QTest::newRow("Yule-Nielsen factor cut short") << QVector<int>{4} << QVariantList{"1.25"}
+                                                   << "YuleNielsenFactorCyan" << 3 << QString();
+    QTest::newRow("metamerism illuminant stale") << QVector<int>{14, 15} << QVariantList{"D50/2", "D65/10"}
+                                                 << "Metamerism2" << 2 << QString();
+    QTest::newRow("paper index of another moment") << QVector<int>{30} << QVariantList{4} << "PaperIndicesSlot2"
+                                                   << 8 << "WI05";
+    // An empty answer is no word of a setting.
+    QTest::newRow("tone formula empty") << QVector<int>() << QVariantList() << "ToneFormulaBlack" << 8 << QString();
+    QTest::newRow("trapping formula empty") << QVector<int>() << QVariantList() << "TrapFormula" << 8 << QString();
+    QTest::newRow("best-match substrate blanks") << QVector<int>() << QVariantList() << "BestMatchSubstrate" << 8
+                                                 << "   ";
+}
+
+// A whole read of the function settings fails, naming the line, where one
+// read of a setting gives another valid value of it or an empty word; the
+// settings stay as they were.
+void tst_InstrumentSettingsModels::functionRecordReadFailsOnOneFaultyRead()
+{
+    QFETCH(QVector<int>, columns);
+    QFETCH(QVariantList, values);
+    QFETCH(QString, key);
+    QFETCH(int, kind);
+    QFETCH(QString, answer);
+    InstrumentUserProfileFunctionSettingsModel model(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
+    for (int i = 0; i < columns.size(); ++i)
+        QVERIFY(model.setData(model.index(0, columns.at(i)), values.at(i)));
+    const QString command = QStringLiteral("PARAM GET ") + key;
+    const QByteArray pattern = "^" + QRegularExpression::escape(command).toUtf8() + "$";
+    QCOMPARE(m_sim.FaultReply(pattern.constData(), kind, 1, 1, answer.toUtf8().constData()), 1);
+    FunctionSettingsModel read;
+    read.setDefaultForRegion(Preferences::Americas);
+    const FunctionSettingsModel before = read;
+    QString failed;
+    QVERIFY(!model.GetFunctionSettingsModel(read, &failed));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(failed, command);
+    QVERIFY(read == before);
+}
+
 // --- Colour settings ---
 
 void tst_InstrumentSettingsModels::colorRead_data()
@@ -565,6 +623,34 @@ void tst_InstrumentSettingsModels::colorRecordFailsOnAValueOutsideTheVocabulary(
     QVERIFY(!model.SetColorSettingsModel(settings));
     for (const QString& line : log())
         QVERIFY2(!line.contains(QLatin1String("Abort")), qPrintable(line));
+}
+
+void tst_InstrumentSettingsModels::colorRecordReadFailsOnAnEmptyWord_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("density status empty") << "DensityStatus" << QString();
+    QTest::newRow("ink order blanks") << "InkOrderThree" << "   ";
+    QTest::newRow("white base empty") << "WhiteBaseContrast" << QString();
+    QTest::newRow("measurement condition empty") << "ColorIllumFilter" << QString();
+}
+
+// An empty or blank answer (cut short, lost) is no word of a setting: the
+// whole read fails at that line.
+void tst_InstrumentSettingsModels::colorRecordReadFailsOnAnEmptyWord()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, answer);
+    const QString command = QStringLiteral("PARAM GET ") + key;
+    const QByteArray pattern = "^" + QRegularExpression::escape(command).toUtf8() + "$";
+    QCOMPARE(m_sim.FaultReply(pattern.constData(), 8, 1, 1, answer.toUtf8().constData()), 1);
+    InstrumentUserProfileColorSettingsModel model(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
+    ColorSettingsModel read;
+    QString failed;
+    QVERIFY(!model.GetColorSettingsModel(read, &failed));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(failed, command);
 }
 
 void tst_InstrumentSettingsModels::withoutInstrumentNothingIsSent()

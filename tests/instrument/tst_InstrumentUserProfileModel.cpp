@@ -32,6 +32,8 @@ private slots:
     void passwordNeverReachesTheLog();
     void passwordReplyHeldToItsSlot_data();
     void passwordReplyHeldToItsSlot();
+    void passwordKeptOnlyWhenTwoReadsAgree_data();
+    void passwordKeptOnlyWhenTwoReadsAgree();
     void conversionTables();
 
 private:
@@ -78,8 +80,9 @@ void tst_InstrumentUserProfileModel::readConversions_data()
 
     const QString password = QStringLiteral("USERPROFILE Get PASSWORD");
     QTest::newRow("password") << 1 << password << "4711" << QVariant(QStringLiteral("4711"));
-    QTest::newRow("password of one zero") << 1 << password << "0" << QVariant(QStringLiteral("0"));
-    QTest::newRow("password of zeros") << 1 << password << "0000" << QVariant(QStringLiteral("0000"));
+    // A PIN whose value is 0 is the instrument's "no password".
+    QTest::newRow("password of one zero") << 1 << password << "0" << QVariant();
+    QTest::newRow("password of zeros") << 1 << password << "0000" << QVariant();
     QTest::newRow("password with leading zeros") << 1 << password << "0042" << QVariant(QStringLiteral("0042"));
     QTest::newRow("no password") << 1 << password << "EMPTY" << QVariant();
     QTest::newRow("password unanswered") << 1 << password << QString() << QVariant();
@@ -146,7 +149,7 @@ void tst_InstrumentUserProfileModel::writeConversions_data()
     QTest::newRow("password") << 1 << QVariant(QStringLiteral("4711")) << "USERPROFILE Set PASSWORD ****"
                               << QVariant(QStringLiteral("4711"));
     QTest::newRow("zero PIN") << 1 << QVariant(QStringLiteral("0000")) << "USERPROFILE Set PASSWORD ****"
-                              << QVariant(QStringLiteral("0000"));
+                              << QVariant();
     QTest::newRow("no password") << 1 << QVariant(QString()) << "USERPROFILE Set PASSWORD *****" << QVariant();
     QTest::newRow("password with a blank") << 1 << QVariant(QStringLiteral("open sesame")) << QString() << QVariant();
     QTest::newRow("password with a tab") << 1 << QVariant(QStringLiteral("ab\tcd")) << QString() << QVariant();
@@ -228,7 +231,8 @@ void tst_InstrumentUserProfileModel::profileRoundTrip_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("icon");
     QTest::addColumn<QString>("passwordRead"); // the password as read back
-    QTest::newRow("zero PIN, German") << "0000" << 2 << 0 << false << 0 << 10 << "de_DE" << 0 << "0000";
+    QTest::newRow("zero PIN, German") << "0000" << 2 << 0 << false << 0 << 10 << "de_DE" << 0 << QString();
+    QTest::newRow("PIN, German") << "0470" << 2 << 0 << false << 0 << 10 << "de_DE" << 0 << "0470";
     QTest::newRow("no password, Japanese") << QString() << 1 << 1 << true << 2 << 0 << "ja_JP" << 5 << QString();
     // Sent as it is; a PIN is a whole number, so it reads back as none.
     QTest::newRow("punctuation, Swedish") << "p@ss;w0rd|[x]{y}~\\'\"%1" << 0 << 1 << true << 1 << 7
@@ -268,8 +272,9 @@ void tst_InstrumentUserProfileModel::profileRoundTrip()
     QCOMPARE(int(read.getPowerMode()), power);
     QCOMPARE(read.getLanguage(), language);
     QCOMPARE(int(read.getAvatar()), icon);
-    // Eight writes and a visit of the sync screen, then eight reads.
-    QCOMPARE(SimulatedInstrument::commands(m_sim).size(), 8 + 2 + 8);
+    // Eight writes and a visit of the sync screen, then eight reads and the
+    // password's second.
+    QCOMPARE(SimulatedInstrument::commands(m_sim).size(), 8 + 2 + 9);
 }
 
 void tst_InstrumentUserProfileModel::readsTheSelectedProfile()
@@ -368,7 +373,8 @@ void tst_InstrumentUserProfileModel::passwordReplyHeldToItsSlot_data()
     QTest::newRow("PIN") << "4711" << true << "4711";
     QTest::newRow("no password") << "EMPTY" << true << "";
     QTest::newRow("padded at the ends") << " 4711\r\n" << true << "4711";
-    QTest::newRow("PIN of zeros") << "0000" << true << "0000";
+    QTest::newRow("PIN of zeros") << "0000" << true << "";
+    QTest::newRow("PIN of one zero") << "0" << true << "";
     QTest::newRow("leading zeros") << "0042" << true << "0042";
     QTest::newRow("as long as the instrument keeps") << QString(longest, QLatin1Char('7')) << true
                                                      << QString(longest, QLatin1Char('7'));
@@ -406,6 +412,47 @@ void tst_InstrumentUserProfileModel::passwordReplyHeldToItsSlot()
     QCOMPARE(profile.getLoginPw(), reads ? password : QStringLiteral("before"));
     QCOMPARE(cell(InstrumentUserProfileModel::PasswordColumn),
              reads && !password.isEmpty() ? QVariant(password) : QVariant());
+}
+
+void tst_InstrumentUserProfileModel::passwordKeptOnlyWhenTwoReadsAgree_data()
+{
+    QTest::addColumn<int>("kind");       // the simulator's reply fault
+    QTest::addColumn<int>("occurrence"); // of the password's reads
+    QTest::addColumn<QString>("answer");
+    // Each a valid password, or none, that the profile does not have (a
+    // stale second read gives the first one's reply: the PIN).
+    QTest::newRow("cut short") << 3 << 1 << QString();
+    QTest::newRow("empty") << 8 << 1 << QString();
+    QTest::newRow("blanks only") << 8 << 1 << "   ";
+    QTest::newRow("another profile's PIN") << 8 << 1 << "9921";
+    QTest::newRow("stale, the reply before it") << 2 << 1 << QString();
+    QTest::newRow("second read cut short") << 3 << 2 << QString();
+    QTest::newRow("second read empty") << 8 << 2 << QString();
+}
+
+// A PIN read once may be cut short ("1234" as "12"), lost to an empty
+// answer or be another moment's: it is kept only when a second read agrees,
+// and the read fails, naming the command, when it does not.
+void tst_InstrumentUserProfileModel::passwordKeptOnlyWhenTwoReadsAgree()
+{
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QString, answer);
+    // The reply before the first read ("SUCCESS" of the write) reads as no password.
+    QVERIFY(m_model.setData(m_model.index(0, InstrumentUserProfileModel::PasswordColumn), QStringLiteral("1234")));
+    QCOMPARE(m_sim.FaultReply("^USERPROFILE Get PASSWORD$", kind, occurrence, 1, answer.toUtf8().constData()), 1);
+
+    UserProfile profile;
+    profile.setLoginPw(QStringLiteral("before"));
+    QString failed;
+    QVERIFY(!m_model.GetUserProfileModel(profile, &failed));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(failed, QStringLiteral("USERPROFILE Get PASSWORD"));
+    QCOMPARE(profile.getLoginPw(), QStringLiteral("before"));
+    // Without the fault, the PIN.
+    QVERIFY(m_model.GetUserProfileModel(profile, &failed));
+    QCOMPARE(profile.getLoginPw(), QStringLiteral("1234"));
 }
 
 void tst_InstrumentUserProfileModel::conversionTables()

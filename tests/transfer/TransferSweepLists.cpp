@@ -102,4 +102,17 @@ QString anotherList(const QString& command, const QString& reply)
     return listOf(form, all);
 }
 
+QString cutBeforeLastItem(const QString& reply)
+{
+    static const QStringList notTools{QStringLiteral("NONE"), QStringLiteral("USERS"), QStringLiteral("SETTINGS"),
+                                      QStringLiteral("DIAGNOSTICS")};
+    const QStringList lines = reply.split(QLatin1Char('\n'));
+    for (int i = lines.size() - 1; i > 0; --i) {
+        const QStringList fields = lines.at(i).trimmed().split(QLatin1Char(' '));
+        if (fields.size() == 3 && !notTools.contains(fields.last().toUpper()))
+            return QStringList(lines.mid(0, i)).join(QLatin1Char('\n'));
+    }
+    return QString();
+}
+
 } // namespace TransferSweepLists

@@ -23,5 +23,9 @@ QString with(const QString& command, const QString& reply, const QString& name);
 // Another valid list of the command: its last name left out (a name added
 // to an empty one); a menu with its first tool's slot empty.
 QString anotherList(const QString& command, const QString& reply);
+// A menu of tools cut at the line end before its last tool: every line
+// still reads, the tools after the cut are gone. Empty for a menu without
+// a tool, and for any other reply.
+QString cutBeforeLastItem(const QString& reply);
 
 } // namespace TransferSweepLists

@@ -1,6 +1,7 @@
 #include "TransferSweep.h"
 
 #include "SimulatedInstrument.h"
+#include "TransferSweepLists.h"
 #include "TransferSweepSlots.h"
 #include "TransferSweepText.h"
 #include "UnfinishedUserProfile.h"
@@ -62,6 +63,16 @@
 //   the reply two commands back. Where that reads as a value of the slot it
 //   cannot be told, and the row is held to "nothing lost, nothing else
 //   changed" (TransferSweepCheck.cpp).
+// - on a read of an item into the local database, a read whose value is kept
+//   only when two reads agree (the read-only mark, the PIN, a GUID, the tool
+//   menu, a tool's function list, a function setting read in a run of its
+//   kind: TransferSweepSlots::keptOnAgreement): on its first occurrence
+//   alone, stale, cut short (at its half; a menu also at the line end
+//   before its last tool), empty, blanks only, and its reply at another
+//   occurrence or two commands back; each told, so a wrong value stored
+//   with success fails the row;
+// - a password answered "0" and "00000" at every occurrence where the
+//   profile has none: that is the instrument's "no password", the truth.
 // A fault counts as applied only where it makes a difference (the simulator's
 // reply, bytes and code, is not the true one, or a command not carried out
 // would have changed what the instrument holds): the run without faults
@@ -295,6 +306,41 @@ void TransferSweep::addRows()
                     if (!longPath)
                         row(write ? Fault::Garbled : Fault::Lost, occurrence, true);
                 }
+            }
+            // A read whose value goes into the local database, where a
+            // fault at one occurrence gives another valid value: stale, cut
+            // short (at its half; a menu also at the line end before its
+            // last tool), empty, blanks only, a value of another moment, on
+            // its first occurrence. The program reads it again and keeps it
+            // only when the two agree, so each row is judged against what
+            // the instrument holds.
+            if (path.action == Action::Read && !write && !select
+                && TransferSweepSlots::keptOnAgreement(command.line)) {
+                if (makesDifference(clean, command, 1, std::nullopt, false))
+                    row(Fault::StaleNotDone, 1, true);
+                if (!command.reply.isEmpty())
+                    row(Fault::CutShort, 1, true);
+                QStringList answers{QString(), QStringLiteral("   ")};
+                const QString cut = TransferSweepLists::cutBeforeLastItem(QString::fromUtf8(command.reply));
+                if (!cut.isEmpty())
+                    answers << cut;
+                for (const QString& answer : qAsConst(answers)) {
+                    if (makesDifference(clean, command, 1, answer.toUtf8(), false))
+                        row(Fault::WrongAnswer, 1, true, answer);
+                }
+                for (const OtherReply& other : otherMoments(clean, pattern, path.target)) {
+                    if (other.occurrence == 1)
+                        add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern,
+                            p, Fault::OtherMoment, -1, pattern, 1, other.answer, true);
+                }
+            }
+            // A password whose value is 0 (one zero or several) is the
+            // instrument's "no password", at every occurrence: where the
+            // profile has none, that is the truth.
+            if (!write && TransferSweepSlots::password(command.line)
+                && QString::fromUtf8(command.reply).trimmed() == QLatin1String("EMPTY")) {
+                for (const QString& zeros : {QStringLiteral("0"), QStringLiteral("00000")})
+                    row(Fault::WrongAnswer, 0, true, zeros);
             }
             // Two faults in one run: the write's first occurrence answered
             // as done and not carried out, and the read-back that would show

@@ -50,6 +50,26 @@ bool formedSlot(const QString& command)
     return reads(all, "PASSWORD") || reads(all, "GUID");
 }
 
+bool keptOnAgreement(const QString& command)
+{
+    const QStringList all = words(command);
+    if (all.size() < 2)
+        return false;
+    if (all.size() == 3 && all.at(1) == QLatin1String("LIST") && all.at(2) == QLatin1String("MENU"))
+        return true;
+    if (all.at(1) != QLatin1String("GET"))
+        return false;
+    static const QRegularExpression run(
+        QStringLiteral("^(READONLY|PASSWORD|GUID|FUNCTIONLIST|YULENIELSENFACTOR.*|METAMERISM[0-9]|PAPERINDICESSLOT[0-9]"
+                       "|TONEFORMULA.*)$"));
+    return std::any_of(all.cbegin(), all.cend(), [](const QString& word) { return run.match(word).hasMatch(); });
+}
+
+bool password(const QString& command)
+{
+    return reads(words(command), "PASSWORD");
+}
+
 bool ofSlotForm(const QString& command, const QString& answer)
 {
     const QStringList all = words(command);

@@ -22,6 +22,15 @@ bool freeText(const QString& command);
 // instrument's words for none), a GUID (a UUID, or another writer's
 // identifier of printable characters that is not "SUCCESS").
 bool formedSlot(const QString& command);
+// A read whose value a read of an item keeps only when two reads agree,
+// since a fault at one occurrence gives another valid value there (cut
+// short, stale, empty, of another moment): the read-only mark, the PIN, a
+// GUID, the tool menu, a tool's function list, and the settings read in a
+// run of their kind (the Yule-Nielsen factors, the metamerism illuminants,
+// the paper indices, the tone formulas).
+bool keptOnAgreement(const QString& command);
+// A read of a user profile's login password.
+bool password(const QString& command);
 // Whether `answer` has the form of the slot `command` reads (any answer,
 // for a slot without a form of its own).
 bool ofSlotForm(const QString& command, const QString& answer);

@@ -939,7 +939,9 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced()
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
     QVERIFY2(!told.contains(QLatin1String("written back")) && !told.contains(QLatin1String("restored")),
              qPrintable(told));
-    QVERIFY2(told.contains(QLatin1String("could not be read, so it was not replaced")), qPrintable(told));
+    // Told by the second read of the whole item, or by the setting's own
+    // second read (one read in a run of its kind).
+    QVERIFY2(told.contains(QLatin1String("so it was not replaced")), qPrintable(told));
     QCOMPARE(items(), before);
     QVERIFY(InterruptedOverwrite::take().isEmpty());
 }
