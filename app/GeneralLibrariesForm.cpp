@@ -118,9 +118,19 @@ bool GeneralLibrariesForm::confirmOverlay(QWidget* parent, const QString& name, 
            == QMessageBox::Ok;
 }
 
-bool GeneralLibrariesForm::exceedsCapacity(int dropped, int listed, quint16 capacity)
+bool GeneralLibrariesForm::hasRoomFor(QWidget* parent, int dropped, int listed, const std::optional<quint16>& capacity)
 {
-    return dropped + listed > int(capacity);
+    if (!capacity) {
+        Prompt::critical(parent, tr("Error"),
+                         tr("The device did not report how much space it has left, so nothing was copied. Please "
+                            "try again."));
+        return false;
+    }
+    if (dropped + listed <= int(*capacity))
+        return true;
+    Prompt::critical(parent, tr("Error"),
+                     tr("Maximum number of items reached. Please free up some space on the device first"));
+    return false;
 }
 
 bool GeneralLibrariesForm::dropItems(DataSourceInterface* source, const QVector<FormListDragData::Item>& items)
@@ -139,11 +149,8 @@ bool GeneralLibrariesForm::dropLibraries(DataSourceInterface* source, const QVec
 
     // Libraries that are about to be overlaid still count: the target must
     // hold the new and the old one while the copy runs.
-    if (exceedsCapacity(names.size(), ui->ListWidget->count(), m_source->MaxNumberOfLibraries())) {
-        Prompt::critical(this, tr("Error"),
-                         tr("Maximum number of items reached. Please free up some space on the device first"));
+    if (!hasRoomFor(this, names.size(), ui->ListWidget->count(), m_source->MaxNumberOfLibraries()))
         return false;
-    }
 
     // The last library copied is the one highlighted, with its detail, when the drop ends.
     QString added;

@@ -113,8 +113,12 @@ public:
     // Asks whether the item `name` that `target` (a data source's name)
     // already holds is to be overlaid; Cancel is the default.
     static bool confirmOverlay(QWidget* parent, const QString& name, const QString& target);
-    // Whether `dropped` more libraries overflow a target listing `listed` of at most `capacity`.
-    static bool exceedsCapacity(int dropped, int listed, quint16 capacity);
+    // Whether `dropped` more items fit a target listing `listed` of at most
+    // `capacity`. When they do not, or the capacity is not known (the
+    // instrument's memory summary did not read), it says so in a box, with
+    // `parent`, and the drop is not made: an unknown capacity is never told
+    // as a full instrument.
+    static bool hasRoomFor(QWidget* parent, int dropped, int listed, const std::optional<quint16>& capacity);
 
 public slots:
     void DetailItemSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

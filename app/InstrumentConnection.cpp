@@ -45,7 +45,7 @@ bool InstrumentConnection::isFilmEdition(const QString& versionReply)
 
 bool InstrumentConnection::isEntryEdition(const QString& modelReply)
 {
-    return EditionRules::isEntryEdition(modelReply);
+    return EditionRules::isEntryEdition(EditionRules::model(modelReply));
 }
 
 QString InstrumentConnection::clockCommand(const QDateTime& localTime)

@@ -23,7 +23,7 @@ public:
     // Whether the instrument is to be taken as the film edition, which does
     // not measure with M3 (EditionRules): it is, or its version did not read.
     static bool isFilmEdition(const QString& versionReply);
-    // The entry edition (EditionRules).
+    // The entry edition (EditionRules): the reply is its model word.
     static bool isEntryEdition(const QString& modelReply);
 
     // "Clock Set <month> <day> <year> <hour> <minute> <second>", each a decimal

@@ -195,7 +195,7 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
             continue;
         }
         if (capacity < 0)
-            capacity = m_source->MaxNumberOfJobs();
+            capacity = m_source->MaxNumberOfJobs().value_or(0);
         // A source that tells no capacity (0) refuses for a reason of its own.
         if (capacity > 0 && held.size() >= capacity)
             noRoom << name;

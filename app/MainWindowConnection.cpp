@@ -130,8 +130,7 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     ui->DeviceJobLibrariesButton->setEnabled(templates && hasPage(DeviceJobTemplates));
     ui->DeviceJobsButton->setEnabled(templates && hasPage(DeviceJobs));
 
-    m_edition.entryEdition =
-        InstrumentConnection::isEntryEdition(ReplyReader::ask(QStringLiteral("PARAM GET Model")).text());
+    m_edition.entryEdition = EditionRules::isEntryEdition(EditionRules::askModel());
     if (const auto& applyEdition = pageAt(DeviceUserProfiles).applyEdition)
         applyEdition(m_edition);
 

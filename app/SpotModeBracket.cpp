@@ -9,7 +9,7 @@ SpotModeBracket::SpotModeBracket()
         return;
     // A model that does not read is taken as one with a spot screen: opening
     // it on an instrument without one changes nothing.
-    if (EditionRules::hasSpotScreen(ReplyReader::ask(QStringLiteral("PARAM GET Model")).text()))
+    if (EditionRules::hasSpotScreen(EditionRules::askModel()))
         ReplyReader::ask(QStringLiteral("menu go spotopen"));
 }
 

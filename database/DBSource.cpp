@@ -123,12 +123,12 @@ void DBSource::GetUserProfileNames(QStringList& names)
     db()->GetUserProfileNames(names);
 }
 
-quint16 DBSource::MaxNumberOfUserProfiles()
+std::optional<quint16> DBSource::MaxNumberOfUserProfiles()
 {
     return std::numeric_limits<quint16>::max();
 }
 
-quint16 DBSource::MaxNumberOfLibraries()
+std::optional<quint16> DBSource::MaxNumberOfLibraries()
 {
     return std::numeric_limits<quint16>::max();
 }
@@ -421,7 +421,7 @@ bool DBSource::addJob(const QString& name)
     return db()->addJob(storedName);
 }
 
-quint16 DBSource::MaxNumberOfJobs()
+std::optional<quint16> DBSource::MaxNumberOfJobs()
 {
     return std::numeric_limits<quint16>::max();
 }

@@ -58,8 +58,8 @@ public:
     bool renameUserProfile(QList<QString> names) override;
     void GetUserProfileNames(QStringList& names) override;
     // The database's capacities: the largest 16-bit value.
-    quint16 MaxNumberOfUserProfiles() override;
-    quint16 MaxNumberOfLibraries() override;
+    std::optional<quint16> MaxNumberOfUserProfiles() override;
+    std::optional<quint16> MaxNumberOfLibraries() override;
     bool writeJobTemplateExport(QString& name) override;
     QString GetToolActiveFunctionsSettings(int toolId) override;
     // Fills the profile (single values, default settings, tools added to its
@@ -126,7 +126,7 @@ public:
     // --- Jobs ---
     // Stores the job under the name made unique; the caller's text stays.
     bool addJob(const QString& name) override;
-    quint16 MaxNumberOfJobs() override;
+    std::optional<quint16> MaxNumberOfJobs() override;
     bool renameJob(QList<QString> names) override;
     bool deleteJob(const QString& name) override;
     bool deleteAllJobs() override;

@@ -10,7 +10,6 @@
 #include "ConfirmedCommand.h"
 #include "DeploymentSettings.h"
 #include "DeviceLog.h"
-#include "DeviceMemorySummary.h"
 #include "EditionRules.h"
 #include "FactoryResetAction.h"
 #include "FirmwareUpdate.h"
@@ -22,10 +21,10 @@
 #include "InternalFirmwareRestore.h"
 #include "LampCharacterization.h"
 #include "LampCharacterizationFlow.h"
+#include "MemorySummary.h"
 #include "Prompt.h"
 #include "RegionalSettings.h"
 #include "ReplyReader.h"
-#include "ReplyText.h"
 #include "SampleDeletionAction.h"
 #include "ScreenCaptureDialog.h"
 #include "SecurityPasswordWriter.h"
@@ -79,19 +78,23 @@ QString notRead()
     return QWidget::tr("(could not be read)");
 }
 
-// Whether a security-password reply says that a password is set: 1 to 10
-// digits that read as a number above 0.
-bool isPasswordSet(const QString& reply)
+// The longest security password the instrument keeps.
+constexpr int SecurityPasswordLength = 10;
+
+// Whether the instrument holds a security password: its reply is one to ten
+// digits, "0" (any number of zeros) for none. A reply of the command before
+// (the decimal separator's "1") reads so too: the password is asked twice
+// and the two replies must be the same; nothing when they are not, or one
+// does not read.
+std::optional<bool> securityPasswordSet()
 {
-    if (reply.isEmpty() || reply.size() > 10)
-        return false;
-    bool nonZero = false;
-    for (const QChar c : reply) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return false;
-        nonZero = nonZero || c != QLatin1Char('0');
-    }
-    return nonZero;
+    const auto ask = [] {
+        return ReplyReader::askQuietly(QStringLiteral("Param Get SecurityPassword")).digits(SecurityPasswordLength);
+    };
+    const std::optional<QString> first = ask();
+    if (!first || ask() != first)
+        return std::nullopt;
+    return ReplyReader::integer(*first, 1, Q_INT64_C(9999999999)).has_value();
 }
 
 } // namespace
@@ -213,11 +216,9 @@ void DeviceProfileDetail::setViewData()
         return;
 
     ui->serialNoValueLabel->setText(CommandChannel::serialNumber());
-    // The model is the instrument's own text, blanks and all, not an escaped
-    // name: shown when it reads as text a name could be.
-    const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
-    const bool modelReads = model.answered() && ReplyText::isAcceptableName(model.text());
-    ui->modelValueLabel->setText(modelReads ? EditionRules::shownModelName(model.text()) : notRead());
+    // The model is shown when the reply is one of the instrument's model words.
+    const std::optional<QString> model = EditionRules::askModel();
+    ui->modelValueLabel->setText(model ? EditionRules::shownModelName(model) : notRead());
     const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));
     ui->firmwareValueLabel->setText(InstrumentVersion::isDottedNumber(firmware) ? firmware : notRead());
 
@@ -254,15 +255,18 @@ void DeviceProfileDetail::_ReadMemorySummary()
     ui->userProfilesCapacityGauge->ClearEntries();
     ui->samplesCapacityGauge->ClearEntries();
     ui->totalCapacityGauge->ClearEntries();
-    // A refused or unreadable summary holds no figures: none is shown as 0.
-    if (!answer.answered()) {
+    // A summary that does not read whole (refused, unreadable, cut short, of
+    // another command) holds no figures: none is shown as 0, no capacity as
+    // full.
+    const std::optional<MemorySummary> summary = MemorySummary::read(answer);
+    if (!summary) {
         ui->userProfilesCapacityGauge->update();
         ui->samplesCapacityGauge->update();
         ui->totalCapacityGauge->update();
         ui->capacityGroupBox->setToolTip(notRead());
         return;
     }
-    const DeviceMemorySummary s = DeviceMemorySummary::parse(answer.text());
+    const MemorySummary& s = *summary;
 
     const bool profileFigures =
         _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
@@ -271,11 +275,11 @@ void DeviceProfileDetail::_ReadMemorySummary()
     ui->UserProfilesLegendLabel->setVisible(profileFigures);
     ui->userProfilesLegendTextLabel->setVisible(profileFigures);
     if (profileFigures)
-        ui->userProfilesCapacityGauge->AddEntry(ProfilesColor, DeviceMemorySummary::percent(s.profiles, s.profileCapacity));
-    ui->samplesCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.sampleCapacity));
-    ui->totalCapacityGauge->AddEntry(StandardsColor, DeviceMemorySummary::percent(s.standards, s.totalFiles));
-    ui->totalCapacityGauge->AddEntry(PatchesColor, DeviceMemorySummary::percent(s.patches, s.totalFiles));
-    ui->totalCapacityGauge->AddEntry(SamplesColor, DeviceMemorySummary::percent(s.samples, s.totalFiles));
+        ui->userProfilesCapacityGauge->AddEntry(ProfilesColor, MemorySummary::percent(s.profiles, s.profileCapacity));
+    ui->samplesCapacityGauge->AddEntry(SamplesColor, MemorySummary::percent(s.samples, s.sampleCapacity));
+    ui->totalCapacityGauge->AddEntry(StandardsColor, MemorySummary::percent(s.standards, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(PatchesColor, MemorySummary::percent(s.patches, s.totalFiles));
+    ui->totalCapacityGauge->AddEntry(SamplesColor, MemorySummary::percent(s.samples, s.totalFiles));
     ui->userProfilesCapacityGauge->update();
     ui->samplesCapacityGauge->update();
     ui->totalCapacityGauge->update();
@@ -319,9 +323,9 @@ QString DeviceProfileDetail::_ReadRegionalSettings()
 void DeviceProfileDetail::_ReadSecurityPassword()
 {
     // Only whether a password is set is kept: the digits stay nowhere.
-    const bool set = isPasswordSet(plainCommand(QStringLiteral("Param Get SecurityPassword")));
+    const std::optional<bool> set = securityPasswordSet();
     ui->securityPwEdit->clear();
-    ui->securityPwEdit->setPlaceholderText(set ? QWidget::tr("(set)") : QString());
+    ui->securityPwEdit->setPlaceholderText(!set ? notRead() : *set ? QWidget::tr("(set)") : QString());
 }
 
 void DeviceProfileDetail::VerifyScanCompliance()

@@ -78,9 +78,12 @@ bool RegionalSettings::show(Row& r)
     const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("Param Get ") + r.name);
     if (answer.refused())
         return false;
-    const int index = answer.answered()
-                          ? r.combo->findData(answer.text().trimmed(), Qt::UserRole, Qt::MatchFixedString)
-                          : -1;
+    // The setting's words are its combo's: a reply that is none of them selects nothing.
+    QStringList words;
+    for (int i = 0; i < r.combo->count(); ++i)
+        words << r.combo->itemData(i).toString();
+    const std::optional<QString> word = answer.word(words);
+    const int index = word ? int(words.indexOf(*word)) : -1;
     select(r.combo, index);
     r.held = index;
     return true;

@@ -3,10 +3,12 @@
 #include "CommandChannel.h"
 #include "EditingLog.h"
 #include "EditionRules.h"
-#include "MeasurementReader.h"
+#include "ReplyReader.h"
 #include "WaitCursor.h"
 
 #include <QTimer>
+
+#include <limits>
 
 namespace {
 
@@ -86,7 +88,9 @@ void MeasurementPoll::discardEarlier()
 
 bool MeasurementPoll::switchPosition()
 {
-    return MeasurementReader::execute(QStringLiteral("Meas Get FilterPosition")) == QLatin1String("1");
+    // The switch's position is a whole number: 1 at M1.
+    return ReplyReader::ask(QStringLiteral("Meas Get FilterPosition")).integer(0, std::numeric_limits<qint64>::max())
+           == 1;
 }
 
 bool MeasurementPoll::isKZFilmDevice()

@@ -3,15 +3,10 @@
 #include "ColorDataDensity.h"
 #include "ColorDataDoubles.h"
 #include "CommandChannel.h"
-#include "InstrumentModel.h"
+#include "EditionRules.h"
 #include "ReplyReader.h"
 
 #include <limits>
-
-QString MeasurementReader::execute(const QString& command)
-{
-    return ReplyReader::ask(command).text();
-}
 
 int MeasurementReader::setCount()
 {
@@ -88,16 +83,15 @@ void MeasurementReader::readPatch(Ombrel::ColorLibraryColor& color, const PatchS
     start();
     // Which values a patch takes depends on the edition: without its model
     // nothing is read.
-    const ReplyReader::Answer modelAnswer = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
-    if (!modelAnswer.answered()) {
+    const std::optional<QString> model = EditionRules::askModel();
+    if (!model) {
         m_modelUnreadable = true;
         return;
     }
-    const int model = Ombrel::InstrumentModel::fromKey(modelAnswer.text());
     const int count = setCount();
     if (count <= 0)
         return;
-    if (model == Ombrel::InstrumentModel::Ombrel_Dorrin) {
+    if (EditionRules::isDensityEdition(model)) {
         // One density per measurement, under the template's densitometric condition.
         readDensity(color, settings);
         return;

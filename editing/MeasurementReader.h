@@ -58,9 +58,6 @@ public:
     // two parts split at "/", otherwise the default of the condition.
     static QSharedPointer<Ombrel::ColorSpecification> patchSpecification(Ombrel::EFilter condition,
                                                                          const QString& illuminantObserver);
-    // A text command through ReplyReader; the reply's text, empty when it was
-    // refused or is no text.
-    static QString execute(const QString& command);
 
 private:
     void start();

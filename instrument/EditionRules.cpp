@@ -1,12 +1,47 @@
 #include "EditionRules.h"
 
 #include "InstrumentVersion.h"
+#include "ReplyReader.h"
 
-QString EditionRules::shownModelName(const QString& modelReply)
+namespace {
+
+const QString DensityModel = QStringLiteral("Ombrel_Dorrin");
+const QString EntryModel = QStringLiteral("Ombrel_Corla");
+
+} // namespace
+
+const QStringList& EditionRules::models()
 {
-    QString shown = modelReply;
-    if (shown.contains(QLatin1String("Dorrin"), Qt::CaseSensitive))
-        shown.replace(QLatin1String("Dorrin"), QLatin1String("Velmar"), Qt::CaseInsensitive);
+    static const QStringList words{DensityModel, QStringLiteral("Ombrel_Mirel"), QStringLiteral("Ombrel_Ravin"),
+                                   EntryModel};
+    return words;
+}
+
+std::optional<QString> EditionRules::model(const QString& reply)
+{
+    return ReplyReader::word(reply, models());
+}
+
+std::optional<QString> EditionRules::askModel()
+{
+    return ReplyReader::ask(QStringLiteral("PARAM GET Model")).word(models());
+}
+
+std::optional<QString> EditionRules::askModelConfirmed()
+{
+    const std::optional<QString> first = askModel();
+    if (!first || askModel() != first)
+        return std::nullopt;
+    return first;
+}
+
+QString EditionRules::shownModelName(const std::optional<QString>& model)
+{
+    if (!model)
+        return QString();
+    QString shown = *model;
+    if (isDensityEdition(model))
+        shown.replace(QLatin1String("Dorrin"), QLatin1String("Velmar"));
     return shown;
 }
 
@@ -25,12 +60,17 @@ bool EditionRules::instrumentAllowsM3()
     return allowsM3(InstrumentVersion::ask());
 }
 
-bool EditionRules::isEntryEdition(const QString& modelReply)
+bool EditionRules::isEntryEdition(const std::optional<QString>& model)
 {
-    return modelReply.contains(QLatin1String("Corla"), Qt::CaseInsensitive);
+    return model == EntryModel;
 }
 
-bool EditionRules::hasSpotScreen(const QString& modelReply)
+bool EditionRules::isDensityEdition(const std::optional<QString>& model)
 {
-    return !modelReply.contains(QLatin1String("Corla")) && !modelReply.contains(QLatin1String("Dorrin"));
+    return model == DensityModel;
+}
+
+bool EditionRules::hasSpotScreen(const std::optional<QString>& model)
+{
+    return !isEntryEdition(model) && !isDensityEdition(model);
 }

@@ -205,10 +205,9 @@ InstrumentSource::~InstrumentSource() = default;
 
 void InstrumentSource::ReadFeatures()
 {
-    QString text = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).text();
-    text.remove(QStringLiteral("0x"));
-    text.remove(QLatin1Char(' '));
-    m_features = QByteArray::fromHex(text.toLatin1());
+    // A reply that does not read as the bitmap (cut short within a byte,
+    // another command's) grants no feature.
+    m_features = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).hexBytes().value_or(QByteArray());
 }
 
 bool InstrumentSource::HasFeature(InstrumentFeature feature) const

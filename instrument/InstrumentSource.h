@@ -214,8 +214,10 @@ public:
     bool DidUpdatePosition(Tool& tool, int position) override;
     bool renameUserProfile(QList<QString> names) override;
     void GetUserProfileNames(QStringList& names) override;
-    quint16 MaxNumberOfUserProfiles() override;
-    quint16 MaxNumberOfLibraries() override;
+    // The capacities of the instrument's memory summary (MemorySummary):
+    // nothing when the summary does not read whole.
+    std::optional<quint16> MaxNumberOfUserProfiles() override;
+    std::optional<quint16> MaxNumberOfLibraries() override;
     bool writeJobTemplateExport(QString& name) override;
     QString GetToolActiveFunctionsSettings(int toolId) override;
     bool DidGetUserProfile(UserProfile& profile, const QString& name) override;
@@ -294,8 +296,9 @@ public:
     // instrument's list of jobs did not confirm it either way (a read of it
     // did not read, or two reads disagreed): the job may be there.
     bool lastJobUnconfirmed() const { return m_jobUnconfirmed; }
-    // The job capacity of the instrument's file summary.
-    quint16 MaxNumberOfJobs() override;
+    // The job capacity of the instrument's memory summary; nothing when the
+    // summary does not read whole or tells no job capacity.
+    std::optional<quint16> MaxNumberOfJobs() override;
     bool renameJob(QList<QString> names) override;
     bool deleteJob(const QString& name) override;
     bool deleteAllJobs() override;

@@ -2,8 +2,10 @@
 
 #include "InstrumentSource.h"
 #include "DestructiveStep.h"
+#include "EditionRules.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentList.h"
+#include "MemorySummary.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "ToolMenu.h"
@@ -205,16 +207,6 @@ bool selectForWrite(const QString& name)
     return sent(SelectProfile + profileArgument(name));
 }
 
-// A capacity as the instrument reports it, kept to what 16 bits can tell: a
-// larger count is the largest, a negative or unreadable one none.
-quint16 capacityOf(const QString& field)
-{
-    const std::optional<qint64> value = ReplyReader::integer(field, 0, std::numeric_limits<qint64>::max());
-    if (!value)
-        return 0;
-    return *value > std::numeric_limits<quint16>::max() ? std::numeric_limits<quint16>::max() : quint16(*value);
-}
-
 // The profile a creation made, as the instrument's list shows it: the one
 // name not in `before`; empty when there is none, nothing when the list does
 // not read.
@@ -241,20 +233,6 @@ QString profileNameRefusal(const QString& name)
                                        "character the instrument does not take, so nothing of the user profile was "
                                        "written to the instrument.")
         .arg(name.left(Ombrel::MaxUserProfileNameLength + 10), QString::number(Ombrel::MaxUserProfileNameLength));
-}
-
-quint16 capacityFromSummary(const QString& word)
-{
-    const ReplyReader::Answer reply = ReplyReader::ask(QStringLiteral("File Summarize"));
-    quint16 result = 0;
-    for (const QString& line : reply.text().split(QLatin1Char('\n'))) {
-        if (!line.startsWith(word))
-            continue;
-        const QStringList fields = line.split(QLatin1Char(' '));
-        if (fields.size() >= 3)
-            result = capacityOf(fields.at(2));
-    }
-    return result;
 }
 
 } // namespace
@@ -397,12 +375,14 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         UnfinishedUserProfile::endCreation();
     userId = QVariant(name);
 
-    const ReplyReader::Answer model = ReplyReader::ask(QStringLiteral("PARAM GET Model"));
-    bool written = model.answered() && !model.text().trimmed().isEmpty();
+    // The model decides which tone formulas the profile may carry (the entry
+    // edition takes no SCTV): it is read twice and both reads must agree.
+    const std::optional<QString> model = EditionRules::askModelConfirmed();
+    bool written = model.has_value();
     if (!written) {
         *failed = QStringLiteral("PARAM GET Model");
     } else {
-        m_profileFunctionSettingsModel.SetIntrumentModel(model.text().trimmed());
+        m_profileFunctionSettingsModel.SetIntrumentModel(*model);
         m_profileFunctionSettingsModel.takeSent();
         m_profileColorSettingsModel.takeSent();
         m_userProfileModel.takeSent();
@@ -536,19 +516,22 @@ std::optional<QStringList> InstrumentSource::readUserProfileNames()
 
 // --- Capacities and profile transfer ---
 
-quint16 InstrumentSource::MaxNumberOfUserProfiles()
+std::optional<quint16> InstrumentSource::MaxNumberOfUserProfiles()
 {
-    return capacityFromSummary(QStringLiteral("profiles"));
+    const std::optional<MemorySummary> summary = MemorySummary::ask();
+    return summary ? std::optional<quint16>(summary->profileCapacity) : std::nullopt;
 }
 
-quint16 InstrumentSource::MaxNumberOfLibraries()
+std::optional<quint16> InstrumentSource::MaxNumberOfLibraries()
 {
-    return capacityFromSummary(QStringLiteral("libraries"));
+    const std::optional<MemorySummary> summary = MemorySummary::ask();
+    return summary ? std::optional<quint16>(summary->libraryCapacity) : std::nullopt;
 }
 
-quint16 InstrumentSource::MaxNumberOfJobs()
+std::optional<quint16> InstrumentSource::MaxNumberOfJobs()
 {
-    return capacityFromSummary(QStringLiteral("jobs"));
+    const std::optional<MemorySummary> summary = MemorySummary::ask();
+    return summary ? summary->jobCapacity : std::nullopt;
 }
 
 bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& name)

@@ -106,6 +106,16 @@ std::optional<qint64> ReplyReader::Answer::scanPacket() const
     return answered() ? ReplyReader::scanPacket(m_text) : std::nullopt;
 }
 
+std::optional<QString> ReplyReader::Answer::digits(int maxLength) const
+{
+    return answered() ? ReplyReader::digits(m_text, maxLength) : std::nullopt;
+}
+
+std::optional<QByteArray> ReplyReader::Answer::hexBytes() const
+{
+    return answered() ? ReplyReader::hexBytes(m_text) : std::nullopt;
+}
+
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
@@ -774,6 +784,31 @@ std::optional<QString> ReplyReader::guid(const QString& reply)
     if (text.compare(QLatin1String("SUCCESS"), Qt::CaseInsensitive) == 0)
         return std::nullopt;
     return name(text);
+}
+
+std::optional<QString> ReplyReader::digits(const QString& reply, int maxLength)
+{
+    if (reply.isEmpty() || reply.size() > maxLength)
+        return std::nullopt;
+    for (const QChar c : reply) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    return reply;
+}
+
+std::optional<QByteArray> ReplyReader::hexBytes(const QString& reply)
+{
+    static const QRegularExpression words(QStringLiteral("^0[xX][0-9A-Fa-f]{2}( 0[xX][0-9A-Fa-f]{2})*$"));
+    static const QRegularExpression digitsAlone(QStringLiteral("^([0-9A-Fa-f]{2})+$"));
+    QString hex;
+    if (words.match(reply).hasMatch())
+        hex = QString(reply).remove(QLatin1Char(' ')).remove(QStringLiteral("0x")).remove(QStringLiteral("0X"));
+    else if (digitsAlone.match(reply).hasMatch())
+        hex = reply;
+    else
+        return std::nullopt;
+    return QByteArray::fromHex(hex.toLatin1());
 }
 
 std::optional<qint64> ReplyReader::scanPacket(const QString& reply)

@@ -86,6 +86,10 @@ public:
         std::optional<QString> word(const QStringList& words) const;
         // The number of a scan packet the answer is ("PACKET <number> <rotations>").
         std::optional<qint64> scanPacket() const;
+        // The answer as a code of digits (ReplyReader::digits()).
+        std::optional<QString> digits(int maxLength) const;
+        // The answer as bytes in hexadecimal (ReplyReader::hexBytes()).
+        std::optional<QByteArray> hexBytes() const;
 
         // --- Values kept from a read (ReplyReader::password()) ---
         // The answer as a user profile's login password, as password() reads it.
@@ -197,6 +201,14 @@ public:
     // number and the rotations it holds, one blank between two, each a whole
     // number; the packet's number, or nothing for any other reply.
     static std::optional<qint64> scanPacket(const QString& reply);
+    // A code of digits (a security password): one to `maxLength` decimal
+    // digits and nothing else, leading zeros kept; nothing for any other text.
+    static std::optional<QString> digits(const QString& reply, int maxLength);
+    // Bytes in hexadecimal (the feature bitmap): "0x" and two hex digits a
+    // byte, one blank between two ("0x04 0x00"), or two hex digits a byte
+    // without anything between ("0400"); digits in either case. Nothing for
+    // any other text (an odd count of digits, another separator, a word).
+    static std::optional<QByteArray> hexBytes(const QString& reply);
     // The selection a "STANDARD SELECT" or "PATCH SELECT" query reports: the
     // index (1..maxIndex), a blank and the escaped name; an index alone is a
     // colour without a name. Nothing for any other text, or a name that does

@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <optional>
+
 class QAbstractItemModel;
 class UserProfile;
 
@@ -88,9 +90,11 @@ public:
     // Old name, then new name.
     virtual bool renameUserProfile(QList<QString> names) = 0;
     virtual void GetUserProfileNames(QStringList& names) = 0;
-    virtual quint16 MaxNumberOfUserProfiles() = 0;
+    // The capacities; nothing when the source could not tell (the
+    // instrument's memory summary did not read): never taken as full.
+    virtual std::optional<quint16> MaxNumberOfUserProfiles() = 0;
     // Capacity for colour libraries or job templates.
-    virtual quint16 MaxNumberOfLibraries() = 0;
+    virtual std::optional<quint16> MaxNumberOfLibraries() = 0;
     // Writes the named job template into the transfer file the instrument imports.
     virtual bool writeJobTemplateExport(QString& name) = 0;
     // The tool's stored active-functions text (ActiveFunctionsModel).
@@ -160,8 +164,8 @@ public:
 
     // --- Jobs ---
     virtual bool addJob(const QString& name) = 0;
-    // How many jobs the source can hold; 0 when it does not tell.
-    virtual quint16 MaxNumberOfJobs() = 0;
+    // How many jobs the source can hold; nothing when it does not tell.
+    virtual std::optional<quint16> MaxNumberOfJobs() = 0;
     virtual bool renameJob(QList<QString> names) = 0;
     virtual bool deleteJob(const QString& name) = 0;
     virtual bool deleteAllJobs() = 0;

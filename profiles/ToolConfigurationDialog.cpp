@@ -3,9 +3,8 @@
 #include "ActiveFunctionSettingsForm.h"
 #include "ColorSettingsForm.h"
 #include "FunctionSettingsForm.h"
-#include "InstrumentConnection.h"
+#include "EditionRules.h"
 #include "InstrumentSource.h"
-#include "ReplyReader.h"
 #include "ui_ColorSettingsForm.h"
 #include "ui_ToolConfigurationDialog.h"
 
@@ -81,8 +80,8 @@ ColorSettingsForm* ToolConfigurationDialog::colorSettingsForm() const
 void ToolConfigurationDialog::_offerConditionsOfInstrument()
 {
     ColorSettingsForm* colorForm = ui->ColorSettingsWidget;
-    // An instrument that does not answer counts as one with M3.
-    if (InstrumentConnection::isFilmEdition(ReplyReader::ask(QStringLiteral("Version Get")).text())) {
+    // An instrument whose version does not read is offered no M3 (EditionRules).
+    if (!EditionRules::instrumentAllowsM3()) {
         colorForm->removeColorIllumFilterComboBoxEntry(Ombrel::FilterM3);
         colorForm->removeDensityIllumFilterComboBoxEntry(Ombrel::FilterM3);
     } else {

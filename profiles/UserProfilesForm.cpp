@@ -231,12 +231,9 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
 
     // A profile about to replace one of the same name still counts: the
     // target holds the old one while the new one is written.
-    if (GeneralLibrariesForm::exceedsCapacity(names.size(), ui->ListWidget->count(),
-                                              m_source->MaxNumberOfUserProfiles())) {
-        Prompt::critical(this, tr("Error"),
-                         tr("Maximum number of items reached. Please free up some space on the device first"));
+    if (!GeneralLibrariesForm::hasRoomFor(this, names.size(), ui->ListWidget->count(),
+                                          m_source->MaxNumberOfUserProfiles()))
         return false;
-    }
 
     // One of the two sides is always the instrument.
     ReplyReader::ask(QStringLiteral("menu go sync"));

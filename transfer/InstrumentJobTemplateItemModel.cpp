@@ -11,18 +11,17 @@
 #include <QMetaEnum>
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const QString Spectral = QStringLiteral("SPECTRAL");
 const QString Lab = QStringLiteral("LAB");
-const QString Cloud = QStringLiteral("VIRENTA");
-
 bool isCloudPatch(int n)
 {
-    return InstrumentListModel::ask(QStringLiteral("PATCH GET FILETYPE %1").arg(n)).compare(Cloud, Qt::CaseInsensitive) == 0;
+    return ReplyReader::word(InstrumentListModel::ask(QStringLiteral("PATCH GET FILETYPE %1").arg(n)),
+                             RecordVocabulary::fileTypes())
+           == RecordVocabulary::cloudFileType();
 }
 
 } // namespace
@@ -105,11 +104,7 @@ void InstrumentJobTemplateItemModel::readColorSpacePass(int n, const QString& ty
     }
     if (slot == 0)
         return;
-    const QString patchType = ask(QStringLiteral("PATCH GET PATCHTYPE %1").arg(n));
-    const bool accepted = std::any_of(patchTypes.cbegin(), patchTypes.cend(), [&](const QString& word) {
-        return word.compare(patchType, Qt::CaseInsensitive) == 0;
-    });
-    if (!accepted)
+    if (!ReplyReader::word(ask(QStringLiteral("PATCH GET PATCHTYPE %1").arg(n)), patchTypes))
         return;
     // A condition word the instrument gives; data of no condition is in no column.
     const std::optional<QString> word = ReplyReader::word(

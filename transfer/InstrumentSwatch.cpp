@@ -3,6 +3,7 @@
 #include "ColorSpaceSlots.h"
 #include "HuecalcAccess.h"
 #include "MeasurementEnums.h"
+#include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "SwatchSource.h"
 
@@ -39,16 +40,6 @@ struct SlotData
     double values[3] = {0.0, 0.0, 0.0};
     int illumObs = D50_2;
 };
-
-// The lowest condition (0..3) of the digits; NoCondition when there is none.
-int lowestCondition(const QString& digits)
-{
-    for (int condition = 0; condition < InstrumentSwatch::NoCondition; ++condition) {
-        if (digits.contains(QChar('0' + condition)))
-            return condition;
-    }
-    return InstrumentSwatch::NoCondition;
-}
 
 } // namespace
 
@@ -97,17 +88,21 @@ QVariant InstrumentSwatch::of(const QString& family, int n, int spectrum, const 
     // gives the colour instead; slots are in use from 1 on.
     SlotData best;
     for (int s = 1; s <= ColorSpaceSlotCount; ++s) {
-        const QString type = ask(QStringLiteral("%1 GET COLORSPACE %2 TYPE %3").arg(family).arg(n).arg(s));
-        if (type.isEmpty() || type.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0)
+        // The slots end at the first one unused, or whose type does not read.
+        const std::optional<QString> type =
+            ReplyReader::ask(QStringLiteral("%1 GET COLORSPACE %2 TYPE %3").arg(family).arg(n).arg(s))
+                .word(RecordVocabulary::colorSpaceTypes());
+        if (!type || *type == RecordVocabulary::unusedSlot())
             break;
         // Densities and tone values paint nothing; spectra are asked for by condition.
-        const Ombrel::EColorSpace space = Ombrel::ColorSpaceFromName(type);
+        const Ombrel::EColorSpace space = Ombrel::ColorSpaceFromName(*type);
         if (space != Ombrel::ColorSpaceLab && space != Ombrel::ColorSpaceLch)
             continue;
-        const QString filter = ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMFILTER %3").arg(family).arg(n).arg(s));
-        const int condition = filter.size() == 2 && filter.at(0).toUpper() == QLatin1Char('M')
-                                  ? lowestCondition(filter.mid(1))
-                                  : NoCondition;
+        const std::optional<QString> filter =
+            ReplyReader::ask(QStringLiteral("%1 GET COLORSPACE %2 ILLUMFILTER %3").arg(family).arg(n).arg(s))
+                .word(RecordVocabulary::conditions());
+        const Ombrel::EFilter measured = filter ? RecordVocabulary::condition(*filter) : Ombrel::FilterNone;
+        const int condition = measured >= Ombrel::FilterM0 && measured <= Ombrel::FilterM3 ? int(measured) : NoCondition;
         if (condition == NoCondition
             || !Ombrel::SwatchSource::precedes(Ombrel::EFilter(condition), space, bestFilter, bestSpace))
             continue;

@@ -1822,6 +1822,10 @@ max reached</source>
         <source>The list of the %1 could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The device did not report how much space it has left, so nothing was copied. Please try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GeneralListDetailform</name>
@@ -5205,10 +5209,6 @@ Do you want to replace it?</source>
     <name>UserProfilesForm</name>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Maximum number of items reached. Please free up some space on the device first</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

@@ -19,7 +19,7 @@ class MemorySource : public FakeDataSource
 {
 public:
     using FakeDataSource::FakeDataSource;
-    quint16 MaxNumberOfLibraries() override { return capacity; }
+    std::optional<quint16> MaxNumberOfLibraries() override { return capacity; }
     bool isColorLibraryValid(const QString& name, DataSourceInterface*, QString& message) override
     {
         if (!refused.contains(name))
@@ -34,7 +34,7 @@ public:
         item.type = type;
         addColorLibrary(item);
     }
-    quint16 capacity = 65535;
+    std::optional<quint16> capacity = 65535;
     QSet<QString> refused;
 };
 
@@ -194,28 +194,34 @@ void tst_GeneralLibrariesForm::failedImportReloads()
 void tst_GeneralLibrariesForm::capacity_data()
 {
     QTest::addColumn<int>("listed");
-    QTest::addColumn<bool>("copied");
-    QTest::newRow("98 + 3 > 100") << 98 << false;
-    QTest::newRow("97 + 3 = 100") << 97 << true;
+    QTest::addColumn<int>("capacity"); // -1: the source could not tell
+    QTest::addColumn<QString>("refusal"); // empty: copied
+    const QString full = QStringLiteral("Error | Maximum number of items reached. Please free up some space on the device first");
+    QTest::newRow("98 + 3 > 100") << 98 << 100 << full;
+    QTest::newRow("97 + 3 = 100") << 97 << 100 << QString();
+    // Not known is not full.
+    QTest::newRow("capacity not known")
+        << 0 << -1
+        << "Error | The device did not report how much space it has left, so nothing was copied. Please try again.";
 }
 
 void tst_GeneralLibrariesForm::capacity()
 {
     QFETCH(int, listed);
-    QFETCH(bool, copied);
-    m_instrument->capacity = 100;
+    QFETCH(int, capacity);
+    QFETCH(QString, refusal);
+    m_instrument->capacity = capacity < 0 ? std::nullopt : std::optional<quint16>(quint16(capacity));
     for (int i = 0; i < listed; ++i)
         m_instrument->add(QStringLiteral("Held %1").arg(i));
     m_page->setListData();
     answers({QStringLiteral("Ok")});
     m_page->dropLibraries(m_local.get(), dragged({"A", "B", "C"}));
-    if (copied) {
+    if (refusal.isEmpty()) {
         QCOMPARE(m_page->events, (QStringList{"copy A", "copy B", "copy C"}));
         QVERIFY(m_answerer->prompts().isEmpty());
     } else {
         QVERIFY(m_page->events.isEmpty());
-        QCOMPARE(m_answerer->prompts(),
-                 QStringList{"Error | Maximum number of items reached. Please free up some space on the device first"});
+        QCOMPARE(m_answerer->prompts(), QStringList{refusal});
     }
 }
 

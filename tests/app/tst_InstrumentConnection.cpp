@@ -74,9 +74,12 @@ void tst_InstrumentConnection::replyWords_data()
     QTest::newRow("film in lower case") << "Ombrel_kz Ravin Firmware 4.2.7105" << false << true << false;
     QTest::newRow("version garbled") << "Ombrel Ravin Firmware 4.2.7105\x01" << false << true << false;
     QTest::newRow("no version") << "X1 what 42" << false << true << false;
-    QTest::newRow("entry model") << "Ombrel_Corla Ravin Firmware 4.2.7105" << false << false << true;
-    QTest::newRow("entry in upper case") << "OMBREL CORLA Firmware 4.2.7105" << false << false << true;
-    QTest::newRow("entry in lower case") << "corla ravin firmware 4.2.7105" << false << false << true;
+    // The entry edition is its model word, the whole reply, in any letter case.
+    QTest::newRow("entry model") << "Ombrel_Corla" << false << true << true;
+    QTest::newRow("entry in upper case") << "OMBREL_CORLA" << false << true << true;
+    QTest::newRow("entry model cut short") << "Ombrel_Co" << false << true << false;
+    QTest::newRow("entry word among others") << "Ombrel_Corla Ravin Firmware 4.2.7105" << false << false << false;
+    QTest::newRow("another model") << "Ombrel_Ravin" << false << true << false;
 }
 
 void tst_InstrumentConnection::replyWords()

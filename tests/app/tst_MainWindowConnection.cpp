@@ -366,8 +366,11 @@ void tst_MainWindowConnection::instrumentSide_data()
                                             << QList<int>{dJT, lJT, dJ, dUP} << false << false;
     QTest::newRow("both, entry edition") << "000000001004" << "Ombrel_corla" << ravin << true << true
                                          << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << true << false;
-    QTest::newRow("entry edition in capitals") << "000000001004" << "OMBREL CORLA" << ravin << true << true
+    QTest::newRow("entry edition in capitals") << "000000001004" << "OMBREL_CORLA" << ravin << true << true
                                                << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << true << false;
+    // A reply that is no model word is not the entry edition's.
+    QTest::newRow("entry edition's words, no model") << "000000001004" << "OMBREL CORLA" << ravin << true << true
+                                                     << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << false << false;
     QTest::newRow("film edition") << "000000001004" << "Ombrel_Ravin" << QStringLiteral("Ombrel KZ Firmware") << true
                                   << true << QList<int>{dCL, lCL, dJT, lJT, dJ, dUP} << false << true;
 }

@@ -86,9 +86,9 @@ void tst_DBSource::fixedAnswers_data()
     QTest::newRow("SourceName") << Ask([](DataSourceInterface* s) { return QVariant(s->SourceName()); })
                                 << QVariant(QStringLiteral("Database"));
     QTest::newRow("MaxNumberOfUserProfiles")
-        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfUserProfiles())); }) << QVariant(65535);
+        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfUserProfiles().value_or(0))); }) << QVariant(65535);
     QTest::newRow("MaxNumberOfLibraries")
-        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfLibraries())); }) << QVariant(65535);
+        << Ask([](DataSourceInterface* s) { return QVariant(int(s->MaxNumberOfLibraries().value_or(0))); }) << QVariant(65535);
     QTest::newRow("deleteAllJobs") << Ask([](DataSourceInterface* s) { return QVariant(s->deleteAllJobs()); })
                                    << QVariant(false);
     QTest::newRow("deleteAllJobLibraries")

@@ -102,8 +102,14 @@ void tst_DeviceViewRefresh::models_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("shown");
     QTest::newRow("Dorrin") << "Ombrel_Dorrin" << "Ombrel_Velmar";
-    QTest::newRow("every case once Dorrin is there") << "Dorrin dorrin DORRIN" << "Velmar Velmar Velmar";
-    QTest::newRow("dorrin alone stays") << "Ombrel_dorrin" << "Ombrel_dorrin";
+    QTest::newRow("Ravin") << "Ombrel_Ravin" << "Ombrel_Ravin";
+    QTest::newRow("entry edition") << "Ombrel_Corla" << "Ombrel_Corla";
+    // The model word in another letter case is that model.
+    QTest::newRow("Dorrin in small letters") << "ombrel_dorrin" << "Ombrel_Velmar";
+    // A reply that is no model word is not shown as the instrument's model.
+    QTest::newRow("cut short") << "Ombrel" << "(could not be read)";
+    QTest::newRow("words around it") << "Ombrel_Dorrin Ombrel_Dorrin" << "(could not be read)";
+    QTest::newRow("of another command") << "4.2.7105" << "(could not be read)";
 }
 
 void tst_DeviceViewRefresh::models()
@@ -121,7 +127,7 @@ void tst_DeviceViewRefresh::identityThatDoesNotRead_data()
     QTest::addColumn<QByteArray>("reply");
     QTest::newRow("garbled") << QByteArray("\x7f#?\xff");
     QTest::newRow("control bytes") << QByteArray("Ombrel\x1b[2J");
-    // A firmware that is no dotted version; the model reads as a name.
+    // Readable, and neither a dotted version nor a model word.
     QTest::newRow("readable, no version") << QByteArray("X1 what 42");
 }
 
@@ -135,8 +141,7 @@ void tst_DeviceViewRefresh::identityThatDoesNotRead()
     refresh();
     f.sim.AnswerCommands(nullptr, nullptr);
     const QString notRead = QStringLiteral("(could not be read)");
-    const bool modelReads = reply == "X1 what 42";
-    QCOMPARE(f.child<QLabel>("modelValueLabel")->text(), modelReads ? QString::fromLatin1(reply) : notRead);
+    QCOMPARE(f.child<QLabel>("modelValueLabel")->text(), notRead);
     QCOMPARE(f.child<QLabel>("firmwareValueLabel")->text(), notRead);
 }
 
@@ -206,46 +211,62 @@ void tst_DeviceViewRefresh::summaryLines_data()
     QTest::addColumn<QList<double>>("samples");
     QTest::addColumn<QList<double>>("total");
 
-    QTest::newRow("two blanks") << "samples  150 1000\ntotalfiles 1000" << "- 0/150 Samples" << QList<double>{}
-                                << QList<double>{};
-    QTest::newRow("65536 reads 0") << "samples 65536 1000\ntotalfiles 1000" << "- 0/1000 Samples"
-                                   << QList<double>{} << QList<double>{};
-    // A count beyond 16 bits is no count: never wrapped to a small one.
-    QTest::newRow("65636 reads 0") << "samples 65636 1000\ntotalfiles 1000" << "- 0/1000 Samples"
-                                   << QList<double>{} << QList<double>{};
-    QTest::newRow("-1 reads 0") << "samples -1 1000\ntotalfiles 1000" << "- 0/1000 Samples" << QList<double>{}
-                                << QList<double>{};
-    QTest::newRow("samplesX") << "samplesX 150 1000\ntotalfiles 1000" << "- 150/1000 Samples"
-                              << QList<double>{15.0} << QList<double>{15.0};
-    QTest::newRow("the last line counts") << "samples 1 10\nsamples 5 10" << "- 5/10 Samples"
-                                          << QList<double>{50.0} << QList<double>{};
-    QTest::newRow("one field") << "samples\ntotalfiles" << "- 0/0 Samples" << QList<double>{} << QList<double>{};
-    QTest::newRow("base 0") << "samples 150 0\nstandards 20\ntotalfiles 0" << "- 150/0 Samples" << QList<double>{}
-                            << QList<double>{};
+    const QString whole = QStringLiteral("profiles 3 20\nsamples 150 1000\nlibraries 2 50\nstandards 120\n"
+                                         "jobtemplates 1 20\npatches 40\ntotalfiles 500");
+    QTest::newRow("whole") << whole << "- 150/1000 Samples" << QList<double>{15.0} << (QList<double>{24.0, 8.0, 30.0});
+    QTest::newRow("lines of other words") << whole + "\nsamplesX 9 9\nfonts" << "- 150/1000 Samples"
+                                          << QList<double>{15.0} << (QList<double>{24.0, 8.0, 30.0});
+    QTest::newRow("the last line counts") << whole + "\nsamples 5 10" << "- 5/10 Samples" << QList<double>{50.0}
+                                          << (QList<double>{24.0, 8.0, 1.0});
+    QTest::newRow("base 0") << QString(whole).replace("samples 150 1000", "samples 150 0").replace("totalfiles 500",
+                                                                                                  "totalfiles 0")
+                            << "- 150/0 Samples" << QList<double>{} << QList<double>{};
 }
 
 void tst_DeviceViewRefresh::summaryThatDoesNotRead_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("refused") << "refused";
-    QTest::newRow("garbled") << "garbled";
-    QTest::newRow("lost") << "lost";
+    QTest::addColumn<QString>("reply"); // the reply given for "answer"
+    QTest::newRow("refused") << "refused" << QString();
+    QTest::newRow("garbled") << "garbled" << QString();
+    QTest::newRow("lost") << "lost" << QString();
+    // The reply of the command before, and the first half of the summary.
+    QTest::newRow("stale") << "stale" << QString();
+    QTest::newRow("cut short") << "cut short" << QString();
+    const QString rest = QStringLiteral("profiles 3 20\nlibraries 2 50\nstandards 120\njobtemplates 1 20\npatches 40");
+    QTest::newRow("two blanks") << "answer" << "samples  150 1000\ntotalfiles 1000\n" + rest;
+    QTest::newRow("beyond 16 bits") << "answer" << "samples 65536 1000\ntotalfiles 1000\n" + rest;
+    QTest::newRow("negative") << "answer" << "samples -1 1000\ntotalfiles 1000\n" + rest;
+    QTest::newRow("one field") << "answer" << "samples\ntotalfiles\n" + rest;
+    QTest::newRow("without the total") << "answer" << "samples 150 1000\n" + rest;
+    QTest::newRow("a line of samples alone") << "answer" << "samples 150 1000";
 }
 
 // A summary that did not read shows no figures, not a count of 0 of 0.
 void tst_DeviceViewRefresh::summaryThatDoesNotRead()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, reply);
     f.start();
     if (fault == QLatin1String("refused"))
         f.sim.FailCommands("^File Summarize$", 0);
     else if (fault == QLatin1String("garbled"))
         f.sim.AnswerCommands("^File Summarize$", "samples 150 1000\x01\x7f");
+    else if (fault == QLatin1String("stale"))
+        QVERIFY(f.sim.FaultReply("^File Summarize$", 2, 0, 1, nullptr));
+    else if (fault == QLatin1String("cut short"))
+        QVERIFY(f.sim.FaultReply("^File Summarize$", 3, 0, 1, nullptr));
+    else if (fault == QLatin1String("answer"))
+        SimulatedInstrument::answer(f.sim, "^File Summarize$", reply);
     else
         f.sim.LoseReplies("^File Summarize$");
     refresh();
+    if (fault == QLatin1String("stale") || fault == QLatin1String("cut short"))
+        QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
     SimulatedInstrument::clearFaults(f.sim);
 
+    // No gauge is full, none empty for a count of 0.
+    QCOMPARE(values("userProfilesCapacityGauge"), QList<double>{});
     QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
     QCOMPARE(values("totalCapacityGauge"), QList<double>{});
     QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
@@ -342,29 +363,47 @@ void tst_DeviceViewRefresh::regionalFormats()
 
 void tst_DeviceViewRefresh::securityPassword_data()
 {
-    QTest::addColumn<QString>("reply");
-    QTest::addColumn<bool>("set");
-    QTest::newRow("0") << "0" << false;
-    QTest::newRow("no reply") << "" << false;
-    QTest::newRow("not digits") << "abc" << false;
-    QTest::newRow("0042") << "0042" << true;
-    QTest::newRow("ten digits above 2^31") << "4294967296" << true;
-    QTest::newRow("eleven digits") << "12345678901" << false;
+    QTest::addColumn<QString>("held");   // the instrument's password, "0" for none
+    QTest::addColumn<QString>("reply");  // every reply to the query; null: the instrument's own, empty: refused
+    QTest::addColumn<int>("fault");      // a reply fault of the query's first read, -1 none
+    QTest::addColumn<QString>("placeholder");
+    const QString set = QStringLiteral("(set)");
+    const QString notRead = QStringLiteral("(could not be read)");
+    QTest::newRow("0") << "0" << "0" << -1 << QString();
+    QTest::newRow("none held") << "0" << QString() << -1 << QString();
+    QTest::newRow("held") << "4711" << QString() << -1 << set;
+    QTest::newRow("no reply") << "0" << "" << -1 << notRead;
+    QTest::newRow("not digits") << "0" << "abc" << -1 << notRead;
+    QTest::newRow("0042") << "0" << "0042" << -1 << set;
+    QTest::newRow("ten digits above 2^31") << "0" << "4294967296" << -1 << set;
+    QTest::newRow("eleven digits") << "0" << "12345678901" << -1 << notRead;
+    // One read of another moment, or cut short, reads as a password too:
+    // the second read does not agree, and nothing is said to be set.
+    QTest::newRow("none held, one read stale") << "0" << QString() << 2 << notRead;
+    QTest::newRow("none held, one read of another command") << "0" << QString() << 8 << notRead;
+    QTest::newRow("held, one read cut short") << "4711" << QString() << 3 << notRead;
 }
 
 void tst_DeviceViewRefresh::securityPassword()
 {
+    QFETCH(QString, held);
     QFETCH(QString, reply);
-    QFETCH(bool, set);
+    QFETCH(int, fault);
+    QFETCH(QString, placeholder);
     f.start();
+    QVERIFY(f.setState({{"device", QJsonObject{{"SecurityPassword", held}, {"DecimalSeparator", 1}}}}));
     auto* field = f.child<QLineEdit>("securityPwEdit");
     field->setText(QStringLiteral("987"));
-    SimulatedInstrument::answer(f.sim, "^Param Get SecurityPassword$", reply);
+    if (!reply.isNull())
+        SimulatedInstrument::answer(f.sim, "^Param Get SecurityPassword$", reply);
+    if (fault >= 0)
+        QVERIFY(f.sim.FaultReply("^Param Get SecurityPassword$", fault, 1, 1, "1"));
     refresh();
-    f.sim.AnswerCommands(nullptr, nullptr);
-    f.sim.FailCommands(nullptr, 0);
+    if (fault >= 0)
+        QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
+    SimulatedInstrument::clearFaults(f.sim);
     QCOMPARE(field->text(), QString());
-    QCOMPARE(field->placeholderText(), set ? QStringLiteral("(set)") : QString());
+    QCOMPARE(field->placeholderText(), placeholder);
     // The digits are nowhere on the page.
     if (!reply.isEmpty()) {
         for (QLineEdit* edit : f.page->findChildren<QLineEdit*>())

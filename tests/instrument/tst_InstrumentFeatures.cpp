@@ -84,9 +84,14 @@ void tst_InstrumentFeatures::bitsOfTheFeatureReply_data()
     QTest::newRow("one full byte") << "FF" << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << QList<int>{8, 39, 48, 128};
     QTest::newRow("bytes in reply order") << "0x01 0x02" << QList<int>{0, 9} << QList<int>{1, 8, 10, 16};
     QTest::newRow("lower-case digits") << "0x0a" << QList<int>{1, 3} << QList<int>{0, 2};
-    QTest::newRow("odd digit count: first byte holds one digit") << "123" << QList<int>{0, 8, 9, 13}
-                                                                 << QList<int>{1, 4, 10};
-    QTest::newRow("other characters skipped") << "0x01,0x80;" << QList<int>{0, 15} << QList<int>{1, 8};
+    // A reply that does not read as bytes grants nothing.
+    QTest::newRow("odd digit count") << "123" << QList<int>{} << QList<int>{0, 1, 8, 9, 13};
+    QTest::newRow("other separators") << "0x01,0x80;" << QList<int>{} << QList<int>{0, 15};
+    QTest::newRow("cut short within a byte") << "0xFF 0xFF 0x0" << QList<int>{} << QList<int>{0, 8};
+    QList<int> first24;
+    for (int bit = 0; bit < 24; ++bit)
+        first24 << bit;
+    QTest::newRow("a confirmation") << "SUCCESS" << QList<int>{} << first24;
     QTest::newRow("no reply") << QString() << QList<int>{} << QList<int>{0, 2, 36};
     QTest::newRow("negative bit") << "FF" << QList<int>{} << QList<int>{-1, -8};
 }

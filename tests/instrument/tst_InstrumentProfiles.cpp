@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 #include "NameLimit.h"
 #include "ReplyReader.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "UnfinishedUserProfile.h"
 #include "UserProfile.h"
@@ -91,6 +92,8 @@ private slots:
     void passwordReadBackFollowsTheReadRule();
     void deleteAllIsReadBack_data();
     void deleteAllIsReadBack();
+    void sctvOnlyWhereTheModelTakesIt_data();
+    void sctvOnlyWhereTheModelTakesIt();
 
 private:
     // How the instrument meets a command: it refuses it, carries it out and
@@ -280,21 +283,32 @@ void tst_InstrumentProfiles::namesThatReadAsNumbersOrAll()
 void tst_InstrumentProfiles::capacities_data()
 {
     QTest::addColumn<QString>("reply"); // empty: the simulator's own
-    QTest::addColumn<int>("profiles");
+    QTest::addColumn<int>("profiles");   // -1: not known
     QTest::addColumn<int>("libraries");
     QTest::addColumn<int>("jobs");
 
+    // The kinds a summary read whole holds besides the profiles and libraries.
+    const QString rest = QStringLiteral("samples 150 1000\nstandards 120\njobtemplates 1 20\npatches 40\ntotalfiles 500");
     QTest::newRow("simulator") << QString("") << 20 << 50 << 200;
-    QTest::newRow("either order") << "libraries 3 50\nprofiles 2 10" << 10 << 50 << 0;
-    QTest::newRow("two blanks make an empty field") << "profiles  10" << 10 << 0 << 0;
-    QTest::newRow("empty third field") << "profiles 3  10" << 0 << 0 << 0;
-    QTest::newRow("other letter case") << "Profiles 1 10\nLIBRARIES 1 5\nJobs 1 9" << 0 << 0 << 0;
-    QTest::newRow("too large is the largest") << "profiles 1 70000\njobs 1 70000" << 65535 << 0 << 65535;
-    QTest::newRow("negative is none") << "profiles 1 -1\nlibraries 1 x" << 0 << 0 << 0;
-    QTest::newRow("later line wins") << "profiles 1 4\nprofiles 1 8" << 8 << 0 << 0;
-    QTest::newRow("too few fields") << "profiles 12" << 0 << 0 << 0;
-    QTest::newRow("jobs beside job templates") << "jobtemplates 1 50\njobs 3 12" << 0 << 0 << 12;
-    QTest::newRow("refused") << QString() << 0 << 0 << 0;
+    QTest::newRow("either order") << "libraries 3 50\n" + rest + "\nprofiles 2 10" << 10 << 50 << -1;
+    QTest::newRow("jobs beside job templates") << "profiles 2 10\nlibraries 3 50\n" + rest + "\njobs 3 12" << 10 << 50
+                                               << 12;
+    QTest::newRow("later line wins") << "profiles 1 4\nlibraries 3 50\n" + rest + "\nprofiles 1 8" << 8 << 50 << -1;
+    QTest::newRow("lines of other words passed over") << "profiles 2 10\nlibraries 3 50\n" + rest + "\nfonts 3 x y"
+                                                      << 10 << 50 << -1;
+    // A summary that does not read whole tells no capacity: none is taken as 0.
+    QTest::newRow("two blanks make an empty field") << "profiles  10\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("empty third field") << "profiles 3  10\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("other letter case") << "Profiles 1 10\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("too large") << "profiles 1 70000\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("negative") << "profiles 1 -1\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("no number") << "profiles 1 10\nlibraries 1 x\n" + rest << -1 << -1 << -1;
+    QTest::newRow("too few fields") << "profiles 12\nlibraries 3 50\n" + rest << -1 << -1 << -1;
+    QTest::newRow("a line of profiles alone") << "profiles 8 10" << -1 << -1 << -1;
+    QTest::newRow("cut short within the profiles") << "jobs 0 200\njobtemplates 1 20\nlibraries 3 50\nprofiles 2 2"
+                                                   << -1 << -1 << -1;
+    QTest::newRow("another command's reply") << "Ombrel_Ravin" << -1 << -1 << -1;
+    QTest::newRow("refused") << QString() << -1 << -1 << -1;
 }
 
 void tst_InstrumentProfiles::capacities()
@@ -305,9 +319,10 @@ void tst_InstrumentProfiles::capacities()
     QFETCH(int, jobs);
     if (reply.isNull() || !reply.isEmpty())
         answer("File Summarize", reply);
-    QCOMPARE(int(m_source->MaxNumberOfUserProfiles()), profiles);
-    QCOMPARE(int(m_source->MaxNumberOfLibraries()), libraries);
-    QCOMPARE(int(m_source->MaxNumberOfJobs()), jobs);
+    const auto known = [](const std::optional<quint16>& capacity) { return capacity ? int(*capacity) : -1; };
+    QCOMPARE(known(m_source->MaxNumberOfUserProfiles()), profiles);
+    QCOMPARE(known(m_source->MaxNumberOfLibraries()), libraries);
+    QCOMPARE(known(m_source->MaxNumberOfJobs()), jobs);
 }
 
 void tst_InstrumentProfiles::creationSequence()
@@ -1791,4 +1806,53 @@ void tst_InstrumentProfiles::deleteAllIsReadBack()
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentProfiles)
+void tst_InstrumentProfiles::sctvOnlyWhereTheModelTakesIt_data()
+{
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<int>("fault");      // a reply fault of "PARAM GET Model", -1 none
+    QTest::addColumn<int>("occurrence"); // of the fault: 0 every read, n the nth
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("told");   // in the failure's text
+    QTest::newRow("full edition") << "Ombrel_Ravin" << -1 << 0 << true << QString();
+    // The entry edition takes no SCTV: the setting is never sent.
+    QTest::newRow("entry edition") << "Ombrel_Corla" << -1 << 0 << false << "a setting of the profile";
+    // A model reply cut short, or of another moment, names no model, or
+    // another one than a second read: the copy stops.
+    QTest::newRow("entry edition, model cut short") << "Ombrel_Corla" << 3 << 0 << false << "PARAM GET Model";
+    QTest::newRow("entry edition, model stale") << "Ombrel_Corla" << 2 << 1 << false << "PARAM GET Model";
+    QTest::newRow("entry edition, another model once") << "Ombrel_Corla" << 8 << 1 << false << "PARAM GET Model";
+    QTest::newRow("entry edition, model refused") << "Ombrel_Corla" << 7 << 1 << false << "PARAM GET Model";
+    QTest::newRow("full edition, model cut short once") << "Ombrel_Ravin" << 3 << 2 << false << "PARAM GET Model";
+}
+
+// The tone formula SCTV is written only to a model that takes it, and only
+// on a model read twice alike.
+void tst_InstrumentProfiles::sctvOnlyWhereTheModelTakesIt()
+{
+    QFETCH(QString, model);
+    QFETCH(int, fault);
+    QFETCH(int, occurrence);
+    QFETCH(bool, written);
+    QFETCH(QString, told);
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    profile.functionSettings.setToneValueCyan(QStringLiteral("SCTV"));
+    QVERIFY(SimulatedContent::setMembers(m_sim, {{QStringLiteral("system"), QJsonObject{{QStringLiteral("model"), model}}}}));
+    m_sim.ClearCommandLog();
+    if (fault >= 0)
+        QVERIFY(m_sim.FaultReply("^PARAM GET Model$", fault, occurrence, 1, "Ombrel_Ravin"));
+    QString name = QStringLiteral("Tone");
+    const bool done = m_source->DidSetUserProfile(profile, name);
+    if (fault >= 0)
+        QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    SimulatedInstrument::clearFaults(m_sim);
+    QCOMPARE(done, written);
+    QCOMPARE(log().contains(QStringLiteral("PARAM SET ToneFormulaCyan SCTV")), written);
+    if (written) {
+        QCOMPARE(readProfile(name).functionSettings.getToneValueCyan(), QStringLiteral("SCTV"));
+        return;
+    }
+    QVERIFY2(m_source->lastTransferError().contains(told), qPrintable(m_source->lastTransferError()));
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
+}
+
 #include "tst_InstrumentProfiles.moc"

@@ -1,4 +1,6 @@
 #include "CommandChannel.h"
+#include "EditionRules.h"
+#include "MemorySummary.h"
 #include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "SimulatedContent.h"
@@ -44,6 +46,10 @@ private slots:
     void names();
     void words_data();
     void words();
+    void memorySummaries_data();
+    void memorySummaries();
+    void digitCodes_data();
+    void digitCodes();
     void selections_data();
     void selections();
     void readOnlyMarks_data();
@@ -381,6 +387,82 @@ void tst_ReplyReader::words_data()
     QTest::newRow("long s for s") << QStringLiteral("\u017Fpectral") << RecordVocabulary::densityStatuses() << "";
     QTest::newRow("Kelvin sign for k") << QStringLiteral("Ma\u212Aer") << QStringList{"Maker"} << "";
     QTest::newRow("dotless i for I") << QStringLiteral("M\u0131NUSPAPER") << RecordVocabulary::whiteBases() << "";
+    // The model: the whole reply is one of the instrument's model words.
+    const QStringList models = EditionRules::models();
+    QTest::newRow("entry model") << "Ombrel_Corla" << models << "Ombrel_Corla";
+    QTest::newRow("model in capitals") << "OMBREL_RAVIN" << models << "Ombrel_Ravin";
+    QTest::newRow("model cut short") << "Ombrel" << models << "";
+    QTest::newRow("model cut short within its edition") << "Ombrel_Cor" << models << "";
+    QTest::newRow("edition word alone") << "Corla" << models << "";
+    QTest::newRow("model among other words") << "Morvex Ombrel_Corla Entry" << models << "";
+    QTest::newRow("a version for a model") << "Ombrel Ravin Firmware 4.2.7105" << models << "";
+    QTest::newRow("no model") << "" << models << "";
+}
+
+// The memory summary reads only whole: every kind the program reads
+// stands in it, each line its word and its figures exactly.
+void tst_ReplyReader::memorySummaries_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QList<int>>("figures"); // profiles, their capacity, libraries' capacity, totalfiles,
+                                             // jobs' capacity (-1: not told); empty: no summary
+    const QString whole = QStringLiteral("jobs 1 200\njobtemplates 2 50\nlibraries 3 50\nprofiles 2 20\nsamples 0 "
+                                         "1000\nstandards 120\npatches 40\ntotalfiles 2000");
+    QTest::newRow("whole") << whole << QList<int>{2, 20, 50, 2000, 200};
+    QTest::newRow("without jobs") << whole.mid(whole.indexOf(QLatin1Char('\n')) + 1) << QList<int>{2, 20, 50, 2000, -1};
+    QTest::newRow("lines of other words") << whole + "\nfonts 12 x" << QList<int>{2, 20, 50, 2000, 200};
+    QTest::newRow("last line of a kind") << whole + "\nprofiles 3 20" << QList<int>{3, 20, 50, 2000, 200};
+    QTest::newRow("largest count") << QString(whole).replace("profiles 2 20", "profiles 2 65535")
+                                   << QList<int>{2, 65535, 50, 2000, 200};
+    // Cut short: a kind is missing.
+    QTest::newRow("cut short within the profiles") << whole.left(whole.indexOf("profiles 2 2") + 12) << QList<int>{};
+    QTest::newRow("cut short before the total") << whole.left(whole.indexOf("\ntotalfiles")) << QList<int>{};
+    QTest::newRow("a line of profiles alone") << "profiles 8 10" << QList<int>{};
+    QTest::newRow("another command's reply") << "Ombrel_Ravin" << QList<int>{};
+    QTest::newRow("empty") << "" << QList<int>{};
+    QTest::newRow("two blanks") << QString(whole).replace("profiles 2 20", "profiles 2  20") << QList<int>{};
+    QTest::newRow("too few figures") << QString(whole).replace("profiles 2 20", "profiles 2") << QList<int>{};
+    QTest::newRow("too many figures") << QString(whole).replace("standards 120", "standards 120 4") << QList<int>{};
+    QTest::newRow("beyond 16 bits") << QString(whole).replace("profiles 2 20", "profiles 2 65536") << QList<int>{};
+    QTest::newRow("negative") << QString(whole).replace("profiles 2 20", "profiles 2 -1") << QList<int>{};
+    QTest::newRow("no number") << QString(whole).replace("libraries 3 50", "libraries 3 x") << QList<int>{};
+    QTest::newRow("a tab for a blank") << QString(whole).replace("profiles 2 20", "profiles 2\t20") << QList<int>{};
+    QTest::newRow("a kind in capitals") << QString(whole).replace("profiles", "PROFILES") << QList<int>{};
+}
+
+void tst_ReplyReader::memorySummaries()
+{
+    QFETCH(QString, reply);
+    QFETCH(QList<int>, figures);
+    const std::optional<MemorySummary> read = MemorySummary::read(reply);
+    QCOMPARE(read.has_value(), !figures.isEmpty());
+    if (!read)
+        return;
+    QCOMPARE((QList<int>{read->profiles, read->profileCapacity, read->libraryCapacity, read->totalFiles,
+                         read->jobCapacity ? int(*read->jobCapacity) : -1}),
+             figures);
+}
+
+void tst_ReplyReader::digitCodes_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("code"); // empty: none
+    QTest::newRow("none held") << "0" << "0";
+    QTest::newRow("leading zeros kept") << "0042" << "0042";
+    QTest::newRow("ten digits") << "4294967296" << "4294967296";
+    QTest::newRow("eleven digits") << "12345678901" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("a word") << "SUCCESS" << "";
+    QTest::newRow("a sign") << "+42" << "";
+    QTest::newRow("blank inside") << "42 1" << "";
+    QTest::newRow("Arabic-Indic digit") << QStringLiteral("4\u0662") << "";
+}
+
+void tst_ReplyReader::digitCodes()
+{
+    QFETCH(QString, reply);
+    QFETCH(QString, code);
+    QCOMPARE(ReplyReader::digits(reply, 10).value_or(QString()), code);
 }
 
 void tst_ReplyReader::words()

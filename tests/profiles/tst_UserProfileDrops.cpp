@@ -149,15 +149,27 @@ void tst_UserProfileDrops::addLocal(const QStringList& names)
 void tst_UserProfileDrops::capacity_data()
 {
     QTest::addColumn<int>("dropped");
-    QTest::addColumn<bool>("copied");
-    QTest::newRow("8 listed + 3 dropped over 10") << 3 << false;
-    QTest::newRow("8 listed + 2 dropped fit 10") << 2 << true;
+    QTest::addColumn<int>("fault"); // a reply fault of the memory summary, -1 none
+    QTest::addColumn<QString>("refusal"); // the box of a refused drop; empty: copied
+    const QString full = QStringLiteral("Error | Maximum number of items reached. Please free up some space on the device first");
+    QTest::newRow("8 listed + 3 dropped over 10") << 3 << -1 << full;
+    QTest::newRow("8 listed + 2 dropped fit 10") << 2 << -1 << QString();
+    // A summary that does not read whole tells no capacity, and an unknown
+    // capacity is not a full instrument: the drop stops, told why.
+    const QString unknown = QStringLiteral("Error | The device did not report how much space it has left, so nothing "
+                                           "was copied. Please try again.");
+    QTest::newRow("summary refused") << 2 << 7 << unknown;
+    QTest::newRow("summary garbled") << 2 << 0 << unknown;
+    QTest::newRow("summary lost") << 2 << 1 << unknown;
+    QTest::newRow("summary stale") << 2 << 2 << unknown;
+    QTest::newRow("summary cut short") << 2 << 3 << unknown;
 }
 
 void tst_UserProfileDrops::capacity()
 {
     QFETCH(int, dropped);
-    QFETCH(bool, copied);
+    QFETCH(int, fault);
+    QFETCH(QString, refusal);
     // Eight profiles on an instrument that holds ten.
     QJsonArray profiles = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
     const QJsonObject model = profiles.first().toObject();
@@ -167,7 +179,9 @@ void tst_UserProfileDrops::capacity()
         profiles.append(extra);
     }
     QVERIFY(SimulatedContent::setList(m_sides.sim, QStringLiteral("profiles"), profiles));
-    m_sides.sim.AnswerCommands("^File Summarize$", "profiles 8 10");
+    QVERIFY(SimulatedContent::setMembers(
+        m_sides.sim, {{QStringLiteral("system"),
+                       QJsonObject{{QStringLiteral("capacities"), QJsonObject{{QStringLiteral("profiles"), 10}}}}}}));
     addLocal({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
     const QStringList names = QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}.mid(0, dropped);
     auto local = m_sides.page(m_sides.local);
@@ -177,11 +191,15 @@ void tst_UserProfileDrops::capacity()
     m_sides.answers({QStringLiteral("Ok")});
 
     const std::unique_ptr<QMimeData> data = dragOf(*local, names);
+    if (fault >= 0)
+        QVERIFY(m_sides.sim.FaultReply("^File Summarize$", fault, 0, 1, nullptr));
     // Rows from the other side are taken; the copy that follows checks the room.
     QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
-    if (!copied) {
-        QCOMPARE(m_sides.prompts(),
-                 QStringList{"Error | Maximum number of items reached. Please free up some space on the device first"});
+    if (fault >= 0)
+        QCOMPARE(m_sides.sim.ReplyFaultsApplied(), 1);
+    m_sides.sim.ClearReplyFaults();
+    if (!refusal.isEmpty()) {
+        QCOMPARE(m_sides.prompts(), QStringList{refusal});
         QCOMPARE(log(), QStringList{QStringLiteral("File Summarize")});
         QCOMPARE(Sides::names(m_sides.instrument).size(), 8);
         return;

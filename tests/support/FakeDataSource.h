@@ -38,8 +38,8 @@ public:
     bool DidUpdatePosition(Tool&, int) override { return false; }
     bool renameUserProfile(QList<QString>) override { return false; }
     void GetUserProfileNames(QStringList&) override {}
-    quint16 MaxNumberOfUserProfiles() override { return 65535; }
-    quint16 MaxNumberOfLibraries() override { return 65535; }
+    std::optional<quint16> MaxNumberOfUserProfiles() override { return 65535; }
+    std::optional<quint16> MaxNumberOfLibraries() override { return 65535; }
     bool writeJobTemplateExport(QString&) override { return false; }
     QString GetToolActiveFunctionsSettings(int) override { return QString(); }
     bool DidGetUserProfile(UserProfile&, const QString&) override { return false; }
@@ -136,7 +136,7 @@ public:
     bool getJobTemplateReadOnly(const QString&) override { return false; }
 
     bool addJob(const QString&) override { return false; }
-    quint16 MaxNumberOfJobs() override { return 65535; }
+    std::optional<quint16> MaxNumberOfJobs() override { return 65535; }
     bool renameJob(QList<QString>) override { return false; }
     bool deleteJob(const QString&) override { return false; }
     bool deleteAllJobs() override { return false; }
