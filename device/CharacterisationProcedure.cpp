@@ -14,9 +14,9 @@
 #include <QKeyEvent>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShortcut>
 
+#include <cmath>
 #include <limits>
 
 const QString CharacterisationProcedure::StyleSheet = QStringLiteral(
@@ -135,11 +135,10 @@ std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
 {
     // Only groups of digits with "." between them are a version: "x.2.3"
     // is none, and no firmware is judged out of date from it.
-    static const QRegularExpression version(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9})*$"));
-    const ReplyReader::Answer reply = ask(QStringLiteral("Param Get Firmware"));
-    if (!reply.answered() || !version.match(reply.text()).hasMatch())
+    const std::optional<QVector<qint64>> version = ask(QStringLiteral("Param Get Firmware")).versionGroups();
+    if (!version)
         return std::nullopt;
-    return ReplyReader::integer(reply.text().section(QLatin1Char('.'), 0, 0), 0, std::numeric_limits<qint64>::max());
+    return version->first();
 }
 
 QString CharacterisationProcedure::GainName(int gain)
@@ -251,10 +250,10 @@ bool CharacterisationProcedure::calibrateWhite()
         box(QMessageBox::Critical, tr("White Cal Verification"), tr("White Calibration failed."));
         return false;
     }
-    // The first blank-separated word: a reply that starts with a blank fails,
-    // as does one that is no answer (its text is empty).
-    const QString status = ask(QStringLiteral("CalStatus Get")).text();
-    if (status.split(QLatin1Char(' ')).first().toUpper() != QLatin1String("OK")) {
+    // The first blank-separated word, in any letter case: a reply that is no
+    // answer, or whose first word is another, fails.
+    static const QStringList complete{QStringLiteral("OK")};
+    if (!ask(QStringLiteral("CalStatus Get")).leadingWord(complete)) {
         box(QMessageBox::Critical, tr("Cal Complete Verification"), tr("Calibration is not complete."));
         return false;
     }
@@ -301,7 +300,43 @@ std::optional<QVector<double>> CharacterisationProcedure::measured(const ReplyRe
     return values;
 }
 
+std::optional<QVector<double>> CharacterisationProcedure::keptReadOut(const QString& command)
+{
+    const std::optional<QVector<double>> first = measured(askService(command));
+    if (!first)
+        return first;
+    const std::optional<QVector<double>> again = measured(askService(command));
+    if (!again)
+        return again;
+    if (*again != *first) {
+        qCWarning(lcDevice).noquote() << "Two reads of one read-out disagree for" << command.section(' ', 0, 3);
+        // The first value that differs, as each read gave it.
+        int at = 0;
+        while (at < first->size() && at < again->size() && first->at(at) == again->at(at))
+            ++at;
+        refuse(Refusal::Unrepeated, first->value(at, std::nan("")), again->value(at, std::nan("")));
+        return std::nullopt;
+    }
+    return first;
+}
+
 std::optional<double> CharacterisationProcedure::readUvFactor(const QString& command)
+{
+    const std::optional<double> first = readUvFactorOnce(command);
+    if (!first)
+        return first;
+    const std::optional<double> again = readUvFactorOnce(command);
+    if (!again)
+        return again;
+    if (*again != *first) {
+        qCWarning(lcDevice).noquote() << "Two reads of one UV factor disagree for" << command << *first << *again;
+        refuse(Refusal::Unrepeated, *first, *again);
+        return std::nullopt;
+    }
+    return first;
+}
+
+std::optional<double> CharacterisationProcedure::readUvFactorOnce(const QString& command)
 {
     // "nan", "inf", an overflowing "1e400" or a garbled answer is no number;
     // a negative one, or one at or above the factor's ceiling, no factor:
@@ -321,7 +356,7 @@ std::optional<double> CharacterisationProcedure::readUvFactor(const QString& com
     return number;
 }
 
-void CharacterisationProcedure::refuse(Refusal what, double value)
+void CharacterisationProcedure::refuse(Refusal what, double value, double other)
 {
     const QString number = QString::number(value, 'g', 6);
     QString text;
@@ -345,8 +380,13 @@ void CharacterisationProcedure::refuse(Refusal what, double value)
         break;
     case Refusal::StuckUvFactor:
         text = tr("The UV factor read %1 again after the scan ratio was changed: the reading does not follow the "
-                  "measurement, and its match with the spot's UV factor is none.")
+                  "measurement, so the scan's UV factor never matched the spot's.")
                    .arg(number);
+        break;
+    case Refusal::Unrepeated:
+        text = tr("The instrument gave a reading of %1 and, asked for the same reading again, %2: a reading that "
+                  "does not repeat cannot be trusted.")
+                   .arg(number, QString::number(other, 'g', 6));
         break;
     }
     box(QMessageBox::Critical, tr("Reading Verification"),
@@ -396,6 +436,13 @@ bool CharacterisationProcedure::recordCompletion(int bit, bool service)
     const std::optional<qint64> record = completionRecord(service);
     if (!record)
         return false;
+    // The other characterisation's bit as the run found it: no run clears it.
+    const qint64 other = 3 & ~qint64(bit);
+    if (m_recordAtStart && (*m_recordAtStart & other) && !(*record & other)) {
+        qCWarning(lcDevice) << "The characterisation record read" << *record << "at the end of the run, without the bit"
+                            << other << "it held at the start" << *m_recordAtStart << "; it is not written";
+        return false;
+    }
     if (service)
         return writeRecord(QStringLiteral("PARAM SET LAMPCHARACTERIZATION"),
                            QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), *record | bit, true);

@@ -169,9 +169,21 @@ protected:
     // The numbers of an answer when each is a read-out value; nothing when
     // it is no list of numbers or one of them is out of range.
     std::optional<QVector<double>> measured(const ReplyReader::Answer& answer);
-    // A UV factor in the service frame ("Meas get uvfactor"): nothing when
-    // refused, unreadable or no UV factor.
+    // A read-out whose values are kept (they enter a factor or a table, or
+    // decide a check): the command in the service frame sent twice, the
+    // same read-out read again, not a new measurement. Its values only when
+    // both reads are read-outs (measured()) and agree value for value: a
+    // reply wrong at one occurrence (cut, stale, of another channel, a value
+    // changed on the way) differs from the other read. Two that disagree end
+    // the run, told (Refusal::Unrepeated).
+    std::optional<QVector<double>> keptReadOut(const QString& command);
+    // A UV factor in the service frame ("Meas get uvfactor") that is kept:
+    // read twice, as keptReadOut() reads a read-out; nothing when refused,
+    // unreadable, no UV factor, or when the two reads disagree.
     std::optional<double> readUvFactor(const QString& command);
+    // A UV factor read once: a step of the scan ratio search, whose factor
+    // decides only that the search goes on (a match is read again there).
+    std::optional<double> readUvFactorOnce(const QString& command);
 
     // What a refused number was.
     enum class Refusal {
@@ -183,11 +195,14 @@ protected:
         UvFactor,
         // A UV factor that read the same after the scan ratio changed.
         StuckUvFactor,
+        // A read-out or UV factor read twice that gave `value` and then
+        // `other`.
+        Unrepeated,
     };
     // Tells the operator why the run ends: the instrument gave `value`,
     // which no measurement gives as `what` (critical box "Reading
     // Verification" over the run's dialog).
-    void refuse(Refusal what, double value);
+    void refuse(Refusal what, double value, double other = 0.0);
     // A command's bytes sent as they are; the reply is not looked at (a
     // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);
@@ -203,11 +218,22 @@ protected:
     // is read first on that channel and then on the other, and both reads
     // must give one record (0 to 3): a record written back from one reply
     // that was not the record's would erase the other characterisation's
-    // bit. True when the instrument confirmed the write, or, when it did not
-    // (a reply lost, garbled, stale or refused wrongly), when the record read
-    // back holds the value written; false, with nothing written, when the
-    // record could not be read.
-    static bool recordCompletion(int bit, bool service);
+    // bit. Nor is the other bit erased when the record read before the run
+    // (setRecordAtStart) held it: nothing in a run clears it, so end reads
+    // without it are both wrong or the start read was, and which cannot be
+    // told. True when the instrument confirmed the write, or, when it did
+    // not (a reply lost, garbled, stale or refused wrongly), when the record
+    // read back holds the value written; false, with nothing written, when
+    // the record could not be read or lost the other bit since the start.
+    bool recordCompletion(int bit, bool service);
+
+public:
+    // The characterisation record as the run's caller read it before the
+    // run (nothing: not read), which recordCompletion() holds the end's
+    // reads to.
+    void setRecordAtStart(std::optional<qint64> record) { m_recordAtStart = record; }
+
+protected:
 
     // A message box through the prompt seam, over the progress dialog while
     // it is up (boxParent()).
@@ -234,6 +260,7 @@ private:
     static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
 
     QPointer<QProgressDialog> m_dialog;
+    std::optional<qint64> m_recordAtStart;
     int m_sequence = 0;
     int m_sequenceCount = 0;
     bool m_cancelled = false;

@@ -611,6 +611,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         ended(QMessageBox::Warning, tr("UV Factor Characterization"), why);
         return;
     }
+    // What the end of the run holds its reads of the record to.
+    _uvFactorCharacterization->setRecordAtStart(record);
 
     // Nothing on the page may start another operation while the run's waits
     // process events.

@@ -20,9 +20,6 @@ namespace {
 constexpr int SequenceCount = 4;
 constexpr int ScanSteps = 24;
 constexpr int ScanPause = 15;
-// The temperatures an instrument can report, in degrees Celsius.
-constexpr double LowestTemperature = -100.0;
-constexpr double HighestTemperature = 200.0;
 
 const Ombrel::EFilter SequenceFilter[SequenceCount] = {Ombrel::FilterM0, Ombrel::FilterM0, Ombrel::FilterM1,
                                                        Ombrel::FilterM1};
@@ -252,7 +249,7 @@ bool LampCharacterization::CheckCalibrate(Ombrel::EFilter rFilter)
     // one that is no text is not shown).
     const ReplyReader::Answer reply = ask(QStringLiteral("instrument get TEMP"));
     const QString temperature = reply.text();
-    const std::optional<double> degrees = reply.number(LowestTemperature, HighestTemperature);
+    const std::optional<double> degrees = reply.temperature();
     if (!degrees || !(static_cast<float>(*degrees) <= 30.0f)) {
         const QString degree(QChar(0x00B0));
         box(QMessageBox::Critical, tr("Instrument Temperature Verification"),
@@ -416,12 +413,14 @@ bool LampCharacterization::InitScanCompTables()
 QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
 {
     QVector<float> values;
-    const ReplyReader::Answer answer = askService(rMeasCmd);
+    // Every read-out enters a table or the check of the tables: it is read
+    // twice, and the two reads must agree (a value changed on the way, a
+    // reply cut or of another moment at one read would go into a table).
     // Two read-outs follow each other only for two channels of one packet,
-    // and two channels never read the same to the last digit: an answer that
-    // repeats the read-out before it, value for value, is that read-out's
+    // and two channels never read the same to the last digit: a read-out
+    // that repeats the one before it, value for value, is that read-out's
     // reply again (a channel that slips), not this channel's.
-    std::optional<QVector<double>> numbers = measured(answer);
+    const std::optional<QVector<double>> numbers = keptReadOut(rMeasCmd);
     // Every value of a read-out divides: in the series, directly or through
     // the mean of three, and a reference value is divided by one of its own
     // channel's. Below one count no light reached the detector.
@@ -444,7 +443,7 @@ QVector<float> LampCharacterization::ParseMeasurement(const QString& rMeasCmd)
     }
     _lastReadOut = numbers.value_or(QVector<double>());
     if (numbers)
-        LampCompensation::readOut(answer.text(), &values);
+        LampCompensation::readOut(*numbers, &values);
     return values;
 }
 

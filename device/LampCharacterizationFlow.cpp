@@ -140,6 +140,8 @@ LampCharacterizationFlow::Repeat LampCharacterizationFlow::confirmRepeat(AccessL
                                              "not report which characterizations were done before.")));
         return Repeat::Ended;
     }
+    // What the end of the run holds its reads of the record to.
+    m_procedure.setRecordAtStart(done);
     if (!(*done & 1))
         return Repeat::Run;
     if (Prompt::warning(m_page, QCoreApplication::translate("DeviceProfileDetail", "Verify Lamp Characterization"),

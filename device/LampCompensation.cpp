@@ -35,11 +35,17 @@ bool LampCompensation::readOut(const QString& answer, QVector<float>* values)
 {
     values->clear();
     const std::optional<QVector<double>> numbers = ReplyReader::numbers(answer);
-    if (!numbers || numbers->size() != SpectrumLength)
+    return numbers && readOut(*numbers, values);
+}
+
+bool LampCompensation::readOut(const QVector<double>& numbers, QVector<float>* values)
+{
+    values->clear();
+    if (numbers.size() != SpectrumLength)
         return false;
     QVector<float> read;
     read.reserve(SpectrumLength);
-    for (const double number : *numbers) {
+    for (const double number : numbers) {
         const float value = static_cast<float>(number);
         if (!std::isfinite(value))
             return false;

@@ -29,6 +29,8 @@ public:
     // Whether an answer is a read-out: exactly 31 fields, each a finite number.
     // `values` receives them (emptied otherwise).
     static bool readOut(const QString& answer, QVector<float>* values);
+    // The same of a read-out's numbers already read (ReplyReader::numbers).
+    static bool readOut(const QVector<double>& numbers, QVector<float>* values);
 
     // "HIGH", "LOW", else "Unknown Gain" (never translated: it goes to the instrument).
     static QString gainWord(Ombrel::EGain gain);

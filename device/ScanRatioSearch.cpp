@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate, bool* stuck)
+bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate,
+                          const ReadAgain& readAgain, bool* stuck)
 {
     if (stuck)
         *stuck = false;
@@ -11,6 +12,12 @@ bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const E
     if (!std::isfinite(spotFactor) || !std::isfinite(scanFactor))
         return false;
     const auto difference = [&] { return std::fabs(scanFactor - spotFactor); };
+    // A match of the ratio last evaluated: its factor read again is the one
+    // that matched.
+    const auto confirmed = [&] {
+        double again = std::nan("");
+        return readAgain(&again) && again == scanFactor;
+    };
     if (difference() <= Tolerance) {
         // A match at the Preset counts once the ratio was seen to move the
         // factor: away from the Preset and back to it.
@@ -23,7 +30,7 @@ bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const E
                 *stuck = true;
             return false;
         }
-        return evaluate(Preset, &scanFactor) && std::isfinite(scanFactor) && difference() <= Tolerance;
+        return evaluate(Preset, &scanFactor) && std::isfinite(scanFactor) && difference() <= Tolerance && confirmed();
     }
 
     int value = 0;
@@ -48,16 +55,16 @@ bool ScanRatioSearch::run(double spotFactor, double scanFactor, bool m1, const E
                 return false;
         }
         if (difference() < Tolerance)
-            return true;
+            return confirmed();
         const int whileAbove = m1 ? 10 * (step / 10) : -(step / 10);
         while (scanFactor > spotFactor) {
             if (!move(whileAbove))
                 return false;
         }
         if (difference() < Tolerance)
-            return true;
+            return confirmed();
         step /= 100;
         if (difference() <= Tolerance)
-            return true;
+            return confirmed();
     }
 }

@@ -29,6 +29,12 @@
 // evaluates Preset + FirstStep and then the Preset again: the first must read
 // another factor than the Preset did (else the reading is stuck, and the
 // search fails), the second must agree with the spot's again.
+//
+// A match is taken only when the factor, read again at that ratio (no new
+// value written, no new read-out), is the one that matched: a read answered
+// with another factor (the spot's own, an earlier step's) would otherwise
+// end the search at a ratio that does not match. When the two disagree the
+// search fails.
 class ScanRatioSearch
 {
 public:
@@ -42,10 +48,14 @@ public:
     // Writes `value` and puts the scan factor it gives into `scanFactor`;
     // false when that failed.
     using Evaluate = std::function<bool(int value, double* scanFactor)>;
+    // Reads the scan factor of the ratio last evaluated again into
+    // `scanFactor`; false when that failed.
+    using ReadAgain = std::function<bool(double* scanFactor)>;
 
     // True when the scan factor has come within the tolerance (when it
     // started there, once the ratio was seen to move it). `stuck`, when
     // given, tells whether the search failed on a factor that read the same
     // after the ratio moved.
-    static bool run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate, bool* stuck = nullptr);
+    static bool run(double spotFactor, double scanFactor, bool m1, const Evaluate& evaluate,
+                    const ReadAgain& readAgain, bool* stuck = nullptr);
 };

@@ -64,7 +64,7 @@ float m1Part2Calibration::UvFluFactor(float difference)
 
 QVector<float> m1Part2Calibration::ParseMeasurement(const QString& command, bool* ok)
 {
-    const std::optional<QVector<double>> read = measured(askService(command));
+    const std::optional<QVector<double>> read = keptReadOut(command);
     if (ok)
         *ok = read.has_value();
     QVector<float> values;
@@ -212,10 +212,9 @@ bool m1Part2Calibration::ConfigM0Msmt()
     for (int i = 0; i < ScanRounds; ++i) {
         emit progressChanged(i * 100 / ScanRounds);
         // The factor read next is the one this read-out gives: a read-out
-        // that is no read-out may not have been made.
-        bool extracted = false;
-        const QVector<float> scan = ParseMeasurement(QStringLiteral("meas extract scanuv uvx r0"), &extracted);
-        if (!extracted || !holds(scan, SpotValues)) {
+        // that is no read-out may not have been made. Its values enter no
+        // factor: it is read once.
+        if (!readOut(QStringLiteral("meas extract scanuv uvx r0"), SpotValues)) {
             qCWarning(lcDevice) << "M1 calibration: a scan read-out is refused or short";
             return false;
         }

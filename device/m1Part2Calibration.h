@@ -31,7 +31,8 @@ public:
 
     // The numbers of a service command's answer, split at single blanks;
     // empty, with `ok` false, when the command failed or its answer is not
-    // such numbers, each a read-out value (measured()).
+    // such numbers, each a read-out value, in two reads that agree
+    // (keptReadOut()).
     QVector<float> ParseMeasurement(const QString& command, bool* ok = nullptr);
 
     // The UVFLU factor of a difference: the difference itself from 0.1 to
@@ -50,7 +51,8 @@ private slots:
 
 private:
     bool readCalibration();
-    // "Meas get uvfactor": the factor of the last UV read-out, when it reads as a UV factor.
+    // "Meas get uvfactor": the factor of the last UV read-out, when it reads
+    // as a UV factor in two reads that agree.
     std::optional<double> readUvFactor();
     // Whether the instrument, read back ("CalFluorAdj get <name>"), holds the
     // factor as it was written.

@@ -130,6 +130,15 @@ bool uVFactorCharacterization::readUvFactor(const QString& command, double* fact
     return true;
 }
 
+bool uVFactorCharacterization::readSearchFactor(double* factor)
+{
+    const std::optional<double> value = readUvFactorOnce(QStringLiteral("meas get uvfactor"));
+    if (!value)
+        return false;
+    *factor = *value;
+    return true;
+}
+
 bool uVFactorCharacterization::extractUv(const QString& command)
 {
     // The factor read next is the one this read-out gives: a read-out that is
@@ -236,9 +245,9 @@ bool uVFactorCharacterization::CheckLimit(double ruVSpotResult, double ruVScanRe
             if (!confirmed(QStringLiteral("Param Set %1 %2").arg(parameter).arg(value))
                 || !extractUv(QStringLiteral("meas extract scanuv uvx r0")))
                 return false;
-            return readUvFactor(QStringLiteral("meas get uvfactor"), scanFactor);
+            return readSearchFactor(scanFactor);
         },
-        &stuck);
+        [&](double* scanFactor) { return readSearchFactor(scanFactor); }, &stuck);
     if (stuck)
         refuse(Refusal::StuckUvFactor, ruVScanResult);
     if (!found)

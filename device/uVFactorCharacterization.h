@@ -49,8 +49,13 @@ private:
     // factor is `spot`; true when the ratio matched.
     bool scanAndSearch(double spot, Ombrel::EFilter rFilter, Ombrel::EGain rGain);
     // The answer to a "Meas get uvfactor" command as a UV factor
-    // (MeasurementRange); false when refused or not one.
+    // (MeasurementRange), read twice and agreeing (the spot's and the
+    // scan's, which the search starts from); false when refused, not one,
+    // or when the two reads disagree.
     bool readUvFactor(const QString& command, double* factor);
+    // The factor of a step of the ratio search ("meas get uvfactor"), read
+    // once: the search reads a match's factor again itself.
+    bool readSearchFactor(double* factor);
     // A UV read-out (spot or scan), which sets the factor read next; false
     // when its answer is not a read-out.
     bool extractUv(const QString& command);

@@ -116,6 +116,21 @@ std::optional<QByteArray> ReplyReader::Answer::hexBytes() const
     return answered() ? ReplyReader::hexBytes(m_text) : std::nullopt;
 }
 
+std::optional<QString> ReplyReader::Answer::leadingWord(const QStringList& words) const
+{
+    return answered() ? ReplyReader::leadingWord(m_text, words) : std::nullopt;
+}
+
+std::optional<double> ReplyReader::Answer::temperature() const
+{
+    return answered() ? ReplyReader::temperature(m_text) : std::nullopt;
+}
+
+std::optional<QVector<qint64>> ReplyReader::Answer::versionGroups() const
+{
+    return answered() ? ReplyReader::versionGroups(m_text) : std::nullopt;
+}
+
 ReplyReader::Answer ReplyReader::ask(const QString& command, Channel channel, long frameWait)
 {
     if (channel == Channel::Plain) {
@@ -599,6 +614,36 @@ std::optional<bool> ReplyReader::firmwareBackup(const QString& reply)
 bool ReplyReader::corruptFileSystem(const QString& reply)
 {
     return word(reply, {QStringLiteral("INVALID")}).has_value();
+}
+
+std::optional<QString> ReplyReader::leadingWord(const QString& reply, const QStringList& words)
+{
+    const QStringView text = channelValue(reply);
+    const qsizetype blank = text.indexOf(QLatin1Char(' '));
+    return word(text.left(blank < 0 ? text.size() : blank).toString(), words);
+}
+
+std::optional<double> ReplyReader::temperature(const QString& reply)
+{
+    return number(reply, LowestTemperature, HighestTemperature);
+}
+
+std::optional<QVector<qint64>> ReplyReader::versionGroups(const QString& reply)
+{
+    const QStringView text = channelValue(reply);
+    QVector<qint64> groups;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype dot = text.indexOf(QLatin1Char('.'), start);
+        const QStringView group = text.mid(start, dot < 0 ? text.size() - start : dot - start);
+        if (group.isEmpty() || group.size() > 9
+            || !std::all_of(group.cbegin(), group.cend(), [](QChar c) { return isAsciiDigit(c.unicode()); }))
+            return std::nullopt;
+        groups.append(group.toString().toLongLong());
+        if (dot < 0)
+            return groups;
+        start = dot + 1;
+    }
 }
 
 namespace {

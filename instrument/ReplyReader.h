@@ -91,6 +91,13 @@ public:
         // The answer as bytes in hexadecimal (ReplyReader::hexBytes()).
         std::optional<QByteArray> hexBytes() const;
 
+        // The answer's first word as one of `words` (ReplyReader::leadingWord).
+        std::optional<QString> leadingWord(const QStringList& words) const;
+        // The answer as a temperature (ReplyReader::temperature).
+        std::optional<double> temperature() const;
+        // The answer as a version's groups (ReplyReader::versionGroups).
+        std::optional<QVector<qint64>> versionGroups() const;
+
         // --- Values kept from a read (ReplyReader::password()) ---
         // The answer as a user profile's login password, as password() reads it.
         std::optional<QString> password() const;
@@ -185,6 +192,23 @@ public:
     // Whether "VERSION GET FFS" reports a corrupt file system: "INVALID" in
     // any case. Any other answer, or none, reports none.
     static bool corruptFileSystem(const QString& reply);
+
+    // The first word of a status reply, the text up to its first blank (the
+    // rest is the instrument's free text), as one of `words` as word() reads
+    // a word; nothing for any other first word (an empty one, of a reply that
+    // starts with a blank inside the channel's, too). "CalStatus Get"
+    // answers "OK" and its details when the calibration is complete.
+    static std::optional<QString> leadingWord(const QString& reply, const QStringList& words);
+    // The instrument's temperature in degrees Celsius: a number from
+    // LowestTemperature to HighestTemperature, as number() reads it; nothing
+    // for any other text ("INSTRUMENT GET TEMP").
+    static std::optional<double> temperature(const QString& reply);
+    static constexpr double LowestTemperature = -100.0;
+    static constexpr double HighestTemperature = 200.0;
+    // A firmware version: groups of one to nine digits with "." between
+    // them ("4.3.7300"), each group's value in order; nothing for any other
+    // text ("x.2.3", "4..3", "4.3.", "").
+    static std::optional<QVector<qint64>> versionGroups(const QString& reply);
     // A read-out: finite decimal numbers with one blank between two, at least
     // one and at most MaximumNumbers; nothing when a field is empty or is not
     // such a number. The caller checks the count it needs.

@@ -203,15 +203,19 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The UV factor read %1 again after the scan ratio was changed: the reading does not follow the measurement, and its match with the spot&apos;s UV factor is none.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Reading Verification</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The run ends, and nothing is written to the instrument from this reading.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV factor read %1 again after the scan ratio was changed: the reading does not follow the measurement, so the scan&apos;s UV factor never matched the spot&apos;s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave a reading of %1 and, asked for the same reading again, %2: a reading that does not repeat cannot be trusted.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -76,6 +76,10 @@ ReplyFault replyFault(Fault fault)
         return {6, true, nullptr};
     case Fault::NoMeasurement:
         return {8, true, nullptr};
+    case Fault::ValueChanged:
+        return {20, true, nullptr};
+    case Fault::EarlierReply:
+        return {21, true, nullptr};
     case Fault::BackupFileCut:
     case Fault::PartPathTaken:
         return {-1, true, nullptr};
@@ -116,6 +120,10 @@ QString faultName(Fault fault)
         return QStringLiteral("leading blank");
     case Fault::NoMeasurement:
         return QStringLiteral("no measurement");
+    case Fault::ValueChanged:
+        return QStringLiteral("a value changed");
+    case Fault::EarlierReply:
+        return QStringLiteral("an earlier reply");
     case Fault::BackupFileCut:
         return QStringLiteral("backup file cut after the job");
     case Fault::PartPathTaken:
@@ -505,6 +513,7 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     addMeasurementRows(sequence, patterns, at, addRow);
     addWrittenBackRows(path, sequence, patterns, at, addRow);
     addBoundRows(path, sequence, patterns, at, addRow);
+    addWrongValueRows(path, sequence, patterns, at, addRow);
 
     // A raise faulted, then the return to the user level that follows it.
     QStringList raises;
@@ -719,6 +728,78 @@ void UnconfirmedRepliesSweep::addBoundRows(const Path& path, const QStringList& 
         if (last > 0)
             add(nameOf(path.recordRead) + QStringLiteral(" (occurrence %1 of %1), read as 0").arg(last),
                 SweepInjections{{record, Fault::NoMeasurement, last, "0"}}, true);
+    }
+}
+
+void UnconfirmedRepliesSweep::addWrongValueRows(const Path& path, const QStringList& sequence,
+                                                const QStringList& patterns, const QMap<QString, QVector<int>>& at,
+                                                const AddRow& add)
+{
+    // Nothing but the stored results is judged: a run may end or go on, and
+    // what it leaves is the clean run's or the one from before.
+    const auto row = [&](const QString& pattern, const QString& what, Fault fault, int occurrence,
+                         const QByteArray& text) {
+        const int count = at.value(pattern).size();
+        if (occurrence > count)
+            return;
+        add(nameOf(sequence.at(at.value(pattern).first())) + QStringLiteral(" (occurrence %1 of %2), ").arg(occurrence).arg(count)
+                + what,
+            SweepInjections{{pattern, fault, occurrence, text}}, false);
+    };
+    for (const QString& pattern : patterns) {
+        const QString command = unframed(sequence.at(at.value(pattern).first()));
+        if (unmeasured(command, "1").isEmpty())
+            continue;
+        if (command.startsWith(QLatin1String("MEAS GET UVFACTOR"), Qt::CaseInsensitive)) {
+            row(pattern, QStringLiteral("a UV factor of 99.99"), Fault::NoMeasurement, 1, "99.99");
+            continue;
+        }
+        // Value 4 divides wherever a read-out's value divides. The read-outs
+        // are each read twice: the faults fall on the first read and on the
+        // second.
+        bool divides = false;
+        for (const QString& start : path.dividing)
+            divides = divides || command.startsWith(start, Qt::CaseInsensitive);
+        if (divides)
+            row(pattern, QStringLiteral("value 4 at one count"), Fault::ValueChanged, 1, "4=1");
+        row(pattern, QStringLiteral("value 4 at 65534"), Fault::ValueChanged, 1, "4=65534");
+        row(pattern, QStringLiteral("doubled"), Fault::ValueChanged, 2, "*2");
+        row(pattern, QStringLiteral("halved"), Fault::ValueChanged, 3, "*0.5");
+    }
+
+    // The search's factor reads of the first sequence: those spelt in lower
+    // case before the fifth in the spot's spelling (the second sequence's
+    // spot, read twice after the first sequence's spot and scan).
+    const QString anyFactor = QStringLiteral("(?i)^meas get uvfactor$");
+    int factors = 0;
+    int spots = 0;
+    for (const QString& line : sequence) {
+        const QString command = unframed(line);
+        if (command.compare(QLatin1String("meas get uvfactor"), Qt::CaseInsensitive) != 0)
+            continue;
+        ++factors;
+        if (command != QLatin1String("meas get uvfactor")) {
+            if (++spots > 4)
+                break;
+            continue;
+        }
+        add(QStringLiteral("meas get uvfactor (factor read %1), %2: the spot's factor")
+                .arg(factors)
+                .arg(faultName(Fault::EarlierReply)),
+            SweepInjections{{anyFactor, Fault::EarlierReply, factors}}, false);
+    }
+
+    // Both end reads of the completion record "0", the start read having
+    // shown the other characterisation's bit: the record keeps it.
+    if (!path.recordRead.isEmpty()) {
+        SweepInjections both;
+        for (const QString& pattern : patterns) {
+            const QString command = unframed(sequence.at(at.value(pattern).first()));
+            if (command.compare(path.recordRead, Qt::CaseInsensitive) == 0)
+                both << SweepInjection(pattern, Fault::NoMeasurement, int(at.value(pattern).size()), "0");
+        }
+        if (both.size() == 2)
+            add(QStringLiteral("both end reads of the completion record, read as 0"), both, true);
     }
 }
 

@@ -32,6 +32,12 @@
 //   (a read carried out or not is the same read, but for the progress poll,
 //   at which the instrument's job goes on);
 // - the instrument unplugged just before its first occurrence.
+// Values inside the bounds, wrong at one occurrence (addWrongValueRows): a
+// read-out value at one count where it divides and at 65534, a read-out
+// doubled and halved, a UV factor at 99.99, a factor read of the scan ratio
+// search answered with the spot's factor at each step of the first
+// sequence's search, both end reads of the completion record "0": no result
+// is stored that is neither the clean run's nor the one from before.
 // A command the path sends more than once is faulted again on its second,
 // third and last occurrence alone: its reply lost (carried out), stale, or
 // the instrument unplugged just before it (the restore's last progress poll,
@@ -135,6 +141,13 @@ enum class SweepFault {
     // Carried out, its reply the injection's text: numbers that read as a
     // reply of the command's form but that no measurement gives.
     NoMeasurement,
+    // Carried out, the true reply's numbers changed as the injection's text
+    // says ("*2" each doubled, "4=65534" value 4 replaced): a value inside
+    // the bounds, wrong.
+    ValueChanged,
+    // Carried out, answered with the true reply of the first command the
+    // pattern matched: a value of an earlier moment.
+    EarlierReply,
     // No reply fault: the backup file the instrument wrote cut to half after
     // the job (BackupFileCutter), with an older whole backup at the chosen
     // path before the run.
@@ -302,6 +315,15 @@ private:
     // and the completion record read as "0" at the end of the run.
     static void addBoundRows(const Path& path, const QStringList& sequence, const QStringList& patterns,
                              const QMap<QString, QVector<int>>& at, const AddRow& add);
+    // Rows whose values lie inside the bounds and are wrong at one
+    // occurrence, which only a second read tells: a read-out value at one
+    // count where it divides or at 65534, a read-out doubled or halved, a UV
+    // factor of 99.99; a factor read of the scan ratio search answered with
+    // the spot's factor, at each step of the first sequence's search; both
+    // end reads of the completion record "0" (the start read showed the
+    // other characterisation's bit).
+    static void addWrongValueRows(const Path& path, const QStringList& sequence, const QStringList& patterns,
+                                  const QMap<QString, QVector<int>>& at, const AddRow& add);
     // Rows whose read of a value written back later is cut short, and a
     // write after it fails or the instrument goes away there.
     static void addWrittenBackRows(const Path& path, const QStringList& sequence, const QStringList& patterns,

@@ -364,21 +364,34 @@ void tst_LampCharacterization::completionState_data()
     QTest::addColumn<int>("held");       // the record the instrument holds, read as plain text
     QTest::addColumn<QString>("reply");  // the record read in the service frame
     QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("bothReads"); // the plain text read answered `reply` too
+    QTest::addColumn<int>("atStart");    // the record read before the run; -1: none
 
-    QTest::newRow("0") << 0 << "0" << "|PARAM SET LAMPCHARACTERIZATION 1";
-    QTest::newRow("1") << 1 << "1" << "|PARAM SET LAMPCHARACTERIZATION 1";
-    QTest::newRow("2") << 2 << "2" << "|PARAM SET LAMPCHARACTERIZATION 3";
-    QTest::newRow("3") << 3 << "3" << "|PARAM SET LAMPCHARACTERIZATION 3";
-    QTest::newRow("5") << 0 << "5" << QString();
-    QTest::newRow("-1") << 0 << "-1" << QString();
+    QTest::newRow("0") << 0 << "0" << "|PARAM SET LAMPCHARACTERIZATION 1" << false << -1;
+    QTest::newRow("1") << 1 << "1" << "|PARAM SET LAMPCHARACTERIZATION 1" << false << -1;
+    QTest::newRow("2") << 2 << "2" << "|PARAM SET LAMPCHARACTERIZATION 3" << false << -1;
+    QTest::newRow("3") << 3 << "3" << "|PARAM SET LAMPCHARACTERIZATION 3" << false << -1;
+    QTest::newRow("5") << 0 << "5" << QString() << false << -1;
+    QTest::newRow("-1") << 0 << "-1" << QString() << false << -1;
     // A record that does not read as one is never taken for 0: writing 1
     // would erase the UV factor's bit.
-    QTest::newRow("no number") << 0 << "x" << QString();
-    QTest::newRow("garbled") << 0 << "\x7f#?" << QString();
-    QTest::newRow("3 and junk") << 0 << "3x" << QString();
-    QTest::newRow("refused") << 0 << "" << QString();
+    QTest::newRow("no number") << 0 << "x" << QString() << false << -1;
+    QTest::newRow("garbled") << 0 << "\x7f#?" << QString() << false << -1;
+    QTest::newRow("3 and junk") << 0 << "3x" << QString() << false << -1;
+    QTest::newRow("refused") << 0 << "" << QString() << false << -1;
     // Nor one read that the other read does not bear out.
-    QTest::newRow("0 where 2 is held") << 2 << "0" << QString();
+    QTest::newRow("0 where 2 is held") << 2 << "0" << QString() << false << -1;
+    // Both reads wrong alike cannot be told from the record, but for the
+    // read before the run: a record that lost the other characterisation's
+    // bit since then is not written back. Without the bit at the start, two
+    // reads that agree are the record.
+    QTest::newRow("both reads 0 where 2 was read at the start") << 2 << "0" << QString() << true << 2;
+    QTest::newRow("both reads 0 where 3 was read at the start") << 3 << "0" << QString() << true << 3;
+    QTest::newRow("both reads 2 where 0 was read at the start") << 0 << "2" << "|PARAM SET LAMPCHARACTERIZATION 3"
+                                                                  << true << 0;
+    QTest::newRow("both reads 0, nothing read at the start") << 2 << "0" << "|PARAM SET LAMPCHARACTERIZATION 1"
+                                                             << true << -1;
+    QTest::newRow("2 where 2 was read at the start") << 2 << "2" << "|PARAM SET LAMPCHARACTERIZATION 3" << false << 2;
 }
 
 void tst_LampCharacterization::completionState()
@@ -386,11 +399,17 @@ void tst_LampCharacterization::completionState()
     QFETCH(int, held);
     QFETCH(QString, reply);
     QFETCH(QString, written);
+    QFETCH(bool, bothReads);
+    QFETCH(int, atStart);
 
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}}}));
     raiseToFactory();
-    SimulatedInstrument::answer(f.sim, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", reply);
+    SimulatedInstrument::answer(f.sim, bothReads ? "(?i)^PARAM GET LAMPCHARACTERIZATION$"
+                                                 : "(?-i)^PARAM GET LAMPCHARACTERIZATION$",
+                                reply);
     LampCharacterization lamp;
+    if (atStart >= 0)
+        lamp.setRecordAtStart(atStart);
     QCOMPARE(lamp.RestoreLampCharacterizationSettings(), !written.isEmpty());
     const QStringList sets = matching(f.commands(), "|PARAM SET");
     QCOMPARE(sets, written.isEmpty() ? QStringList() : QStringList{written});
@@ -452,9 +471,10 @@ void tst_LampCharacterization::seriesOnTheSimulator_data()
     QTest::addColumn<int>("readOuts");
     QTest::addColumn<QVector<int>>("sizes"); // series of M3, M2, M1
 
-    QTest::newRow("M0") << Ombrel::FilterM0 << false << 148 << QVector<int>{775, 775, 0};
-    QTest::newRow("M0, film edition") << Ombrel::FilterM0 << true << 146 << QVector<int>{0, 775, 0};
-    QTest::newRow("M1") << Ombrel::FilterM1 << false << 74 << QVector<int>{0, 0, 775};
+    // Each read-out read twice; the film edition's M3 read-out, never used, once.
+    QTest::newRow("M0") << Ombrel::FilterM0 << false << 296 << QVector<int>{775, 775, 0};
+    QTest::newRow("M0, film edition") << Ombrel::FilterM0 << true << 220 << QVector<int>{0, 775, 0};
+    QTest::newRow("M1") << Ombrel::FilterM1 << false << 148 << QVector<int>{0, 0, 775};
 }
 
 void tst_LampCharacterization::seriesOnTheSimulator()
@@ -881,8 +901,9 @@ void tst_LampCharacterization::wholeRun()
     QCOMPARE(run.count("|CalSideTable Store"), 1);
     // Ten series of 2965 binary commands each: two per sequence and one per dE check.
     QCOMPARE(run.count("Scan Get"), 10 * 2964);
-    QCOMPARE(run.count("|Meas extract scanuv M3"), 5 * 74);
-    QCOMPARE(run.count("|Meas extract scanuv M1"), 5 * 74);
+    // Each read-out read twice, the two reads agreeing.
+    QCOMPARE(run.count("|Meas extract scanuv M3"), 2 * 5 * 74);
+    QCOMPARE(run.count("|Meas extract scanuv M1"), 2 * 5 * 74);
     QCOMPARE(run.count(QString("|PARAM SET LAMPCHARACTERIZATION ") + after), 1);
     for (const QString& line : all)
         QVERIFY2(!line.contains("inf") && !line.contains("nan"), qPrintable(line));
@@ -1095,6 +1116,7 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun_data()
     QTest::addColumn<QByteArray>("pattern");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<int>("kind"); // 8: the reply alone, 20: the true read-out changed
 
     QByteArray negative;
     QByteArray beyond;
@@ -1102,19 +1124,31 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun_data()
         negative += (i ? " -" : "-") + QByteArray::number(86.0 + i / 10.0, 'f', 3);
         beyond += (i ? " " : "") + QByteArray::number(70000 + i);
     }
-    // The read-outs of each channel number 370 in a run.
+    // The read-outs of each channel number 370 in a run, each read twice.
     QTest::newRow("M1 read-out negative in the middle of the run") << QByteArray("^Meas extract scanuv M1 r0$") << 186
-                                                                   << negative;
+                                                                   << negative << 8;
     QTest::newRow("M3 read-out negative in the middle of the run") << QByteArray("^Meas extract scanuv M3 r0$") << 186
-                                                                   << negative;
-    QTest::newRow("M2 reference beyond the detector") << QByteArray("^Meas extract scanuv M2 r0$") << 1 << beyond;
+                                                                   << negative << 8;
+    QTest::newRow("M2 reference beyond the detector") << QByteArray("^Meas extract scanuv M2 r0$") << 1 << beyond << 8;
     // One value of one read-out of the series: at the detector's full count
     // (saturated), and below one count, where it divides.
     const QByteArray white = QByteArray("88.5 ").repeated(LampCompensation::SpectrumLength - 1);
     QTest::newRow("M2 read-out with one value at the detector's full count") << QByteArray("^Meas extract scanuv M2 r0$")
-                                                                             << 186 << white + "65535";
+                                                                             << 186 << white + "65535" << 8;
     QTest::newRow("M1 read-out with one value at 0.000001") << QByteArray("^Meas extract scanuv M1 r0$") << 186
-                                                            << white + "0.000001";
+                                                            << white + "0.000001" << 8;
+    // Inside the bounds, and wrong at one read of one read-out: each
+    // read-out is read twice, and the two reads disagree. A single read of
+    // 65534 or 1 would turn a table entry of about 1 into about 0.0014 or
+    // into some 88.
+    QTest::newRow("M2 read-out with one value at 65534 at one read") << QByteArray("^Meas extract scanuv M2 r0$") << 186
+                                                                      << QByteArray("4=65534") << 20;
+    QTest::newRow("M1 read-out with one value at one count at one read")
+        << QByteArray("^Meas extract scanuv M1 r0$") << 185 << QByteArray("4=1") << 20;
+    QTest::newRow("M3 reference doubled at one read") << QByteArray("^Meas extract scanuv M3 r0$") << 1
+                                                      << QByteArray("*2") << 20;
+    QTest::newRow("M2 read-out halved at one read") << QByteArray("^Meas extract scanuv M2 r0$") << 40
+                                                    << QByteArray("*0.5") << 20;
 }
 
 void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
@@ -1122,7 +1156,8 @@ void tst_LampCharacterization::readOutNoMeasurementGivesFailsTheRun()
     QFETCH(QByteArray, pattern);
     QFETCH(int, occurrence);
     QFETCH(QByteArray, reply);
-    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
+    QFETCH(int, kind);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, reply.constData()));
     answer({"Apply"});
     QVERIFY(!runFlow());
     QVERIFY(f.sim.ReplyFaultsApplied() > 0);

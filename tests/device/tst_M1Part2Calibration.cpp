@@ -33,6 +33,8 @@ private slots:
     void developerLevel();
     void slippingChannel_data();
     void slippingChannel();
+    void valueWrongAtOneRead_data();
+    void valueWrongAtOneRead();
 
 private:
     bool perform(const QStringList& answers = {})
@@ -362,7 +364,8 @@ void tst_M1Part2Calibration::slippingChannel_data()
                                                                    << false;
     QTest::newRow("scan read-out answered with the factor before it")
         << QByteArray("^meas extract scanuv uvx r0$") << 2 << 2 << true << false;
-    QTest::newRow("factor answered with the scan read-out") << QByteArray("^Meas get uvfactor$") << 2 << 2 << true
+    // The spot's factor is read twice: the third read is the first scan's.
+    QTest::newRow("factor answered with the scan read-out") << QByteArray("^Meas get uvfactor$") << 2 << 3 << true
                                                             << false;
     QTest::newRow("CRUVFLU ignored, the UVCR answer again") << QByteArray("^CalFluorAdj set CRUVFLU") << 2 << 1 << false
                                                             << false;
@@ -393,6 +396,51 @@ void tst_M1Part2Calibration::slippingChannel()
     } else {
         QCOMPARE(factors().contains(QStringLiteral("CRUVFLU")), succeeds);
     }
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// A read-out or UV factor that enters a factor is read twice: one read with
+// a value inside the bounds but wrong (a count of 1 or 65534, a read-out
+// doubled or halved, a factor of 99.99), at either read, ends the run told,
+// with no factor written from it.
+void tst_M1Part2Calibration::valueWrongAtOneRead_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // 20: the true read-out changed, 8: the text alone
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("spot value 4 at one count") << QByteArray("^Meas extract uv UVX$") << 20 << 1 << QByteArray("4=1");
+    QTest::newRow("spot value 4 at 65534, second read") << QByteArray("^Meas extract uv UVX$") << 20 << 2
+                                                        << QByteArray("4=65534");
+    QTest::newRow("spot doubled") << QByteArray("^Meas extract uv UVX$") << 20 << 1 << QByteArray("*2");
+    QTest::newRow("caluv doubled") << QByteArray("^caluv get") << 20 << 1 << QByteArray("*2");
+    QTest::newRow("calwhite halved, second read") << QByteArray("^calwhite get") << 20 << 2 << QByteArray("*0.5");
+    QTest::newRow("calplaque value 4 at 65534") << QByteArray("^calplaque get") << 20 << 1 << QByteArray("4=65534");
+    QTest::newRow("the spot's UV factor 99.99") << QByteArray("^Meas get uvfactor$") << 8 << 1 << QByteArray("99.99");
+    QTest::newRow("a scan's UV factor 99.99") << QByteArray("^Meas get uvfactor$") << 8 << 7 << QByteArray("99.99");
+}
+
+void tst_M1Part2Calibration::valueWrongAtOneRead()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.constData()));
+    VirtualDeviceClock clock;
+    const bool succeeded = perform();
+    const int applied = f.sim.ReplyFaultsApplied();
+    SimulatedInstrument::clearFaults(f.sim);
+    QCOMPARE(applied, 1);
+    QVERIFY(!succeeded);
+    QVERIFY2(m_answerer->prompts().join('\n').contains(QStringLiteral("Reading Verification | ")),
+             qPrintable(m_answerer->prompts().join('\n')));
+    // UVFLU, written before the spot is measured, only as the clean run writes it.
+    const QJsonObject written = factors();
+    QVERIFY2(!written.contains(QStringLiteral("UVCR")) && !written.contains(QStringLiteral("CRUVFLU")),
+             qPrintable(written.keys().join(QLatin1Char(','))));
+    QVERIFY(!written.contains(QStringLiteral("UVFLU")) || qAbs(written.value(QStringLiteral("UVFLU")).toDouble() - 0.15) < 1e-5);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

@@ -97,6 +97,15 @@ void tst_ScanRatioSearch::search_data()
     QTest::newRow("spot inf, M1") << inf << 9.0 << true << falling << false << QVector<int>() << 0;
     QTest::newRow("scan nan") << 1.2 << nan << false << rising << false << QVector<int>() << 0;
     QTest::newRow("scan -inf") << 1.2 << -inf << false << rising << false << QVector<int>() << 0;
+    // A factor read answered with the spot's own factor, once: read again
+    // at that ratio it is the scan's, and the search ends without a match
+    // (at the walk's first move that is the preset again).
+    const Model spotsAtTheFirstMove = [calls = 0](int v) mutable { return ++calls == 1 ? 1.2 : v / 5000.0; };
+    QTest::newRow("the spot's factor at the first move, once") << 1.2 << 0.5 << false << spotsAtTheFirstMove << false
+                                                               << QVector<int>{10000} << 0;
+    const Model spotsAtAThirdStep = [calls = 0](int v) mutable { return ++calls == 3 ? 1.2 : v / 50000.0; };
+    QTest::newRow("the spot's factor at the third step, once") << 1.2 << 0.1 << false << spotsAtAThirdStep << false
+                                                               << QVector<int>{10000, 20000, 30000} << 0;
     const Model turningNan = [](int v) { return v < 20000 ? 0.5 : std::nan(""); };
     QTest::newRow("read-out turns nan") << 1.2 << 0.5 << false << turningNan << false
                                         << QVector<int>{10000, 20000} << 0;
@@ -113,11 +122,19 @@ void tst_ScanRatioSearch::search()
     QFETCH(int, count);
 
     QVector<int> values;
-    const bool result = ScanRatioSearch::run(spot, start, m1, [&](int value, double* scan) {
-        values.append(value);
-        *scan = model(value);
-        return true;
-    });
+    QVector<int> readAgain;
+    const bool result = ScanRatioSearch::run(
+        spot, start, m1,
+        [&](int value, double* scan) {
+            values.append(value);
+            *scan = model(value);
+            return true;
+        },
+        [&](double* scan) {
+            readAgain.append(values.value(values.size() - 1, ScanRatioSearch::Preset));
+            *scan = model(readAgain.last());
+            return true;
+        });
     QCOMPARE(result, found);
     if (count > 0)
         QCOMPARE(values.size(), count);
@@ -127,6 +144,9 @@ void tst_ScanRatioSearch::search()
         QVERIFY(v >= ScanRatioSearch::Lowest && v <= ScanRatioSearch::Highest);
     if (found && !values.isEmpty())
         QVERIFY(std::fabs(model(values.last()) - spot) <= ScanRatioSearch::Tolerance);
+    // A match is read again once, at the ratio that matched; nothing else is.
+    if (found)
+        QCOMPARE(readAgain, QVector<int>{values.last()});
 }
 
 // A scan factor that agrees with the spot's at the preset is taken for a
@@ -151,6 +171,10 @@ void tst_ScanRatioSearch::matchAtThePreset_data()
     QTest::newRow("moved, back at the preset within 0.01") << false << Model([](int v) { return v == 10000 ? 1.205 : 2.4; })
                                                            << true << true << false << QVector<int>{20000, 10000};
     QTest::newRow("the move's read-out fails") << false << same << false << false << false << QVector<int>{20000};
+    // Back at the preset the factor reads the spot's once, and 1.5 read again.
+    const Model spotsOnceBack = [calls = 0](int v) mutable { return v != 10000 ? 2.4 : ++calls == 1 ? 1.2 : 1.5; };
+    QTest::newRow("moved, the spot's factor back at the preset once") << false << spotsOnceBack << true << false
+                                                                      << false << QVector<int>{20000, 10000};
 }
 
 void tst_ScanRatioSearch::matchAtThePreset()
@@ -171,6 +195,10 @@ void tst_ScanRatioSearch::matchAtThePreset()
             *scan = model(value);
             return evaluated;
         },
+        [&](double* scan) {
+            *scan = model(values.last());
+            return true;
+        },
         &wasStuck);
     QCOMPARE(result, found);
     QCOMPARE(wasStuck, stuck);
@@ -180,11 +208,14 @@ void tst_ScanRatioSearch::matchAtThePreset()
 void tst_ScanRatioSearch::failedEvaluationEndsTheSearch()
 {
     QVector<int> values;
-    QVERIFY(!ScanRatioSearch::run(1.2, 0.5, false, [&](int value, double* scan) {
-        values.append(value);
-        *scan = 0.5;
-        return values.size() < 3;
-    }));
+    QVERIFY(!ScanRatioSearch::run(
+        1.2, 0.5, false,
+        [&](int value, double* scan) {
+            values.append(value);
+            *scan = 0.5;
+            return values.size() < 3;
+        },
+        [](double*) { return true; }));
     QCOMPARE(values, (QVector<int>{10000, 20000, 30000}));
 }
 

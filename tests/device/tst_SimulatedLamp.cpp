@@ -199,6 +199,12 @@ void tst_SimulatedLamp::readOuts()
     QCOMPARE(read.size(), values);
     for (const float v : read)
         QVERIFY(v > 10.0f && v < 100.0f);
+    // The same read-out asked for again is the one given; after another
+    // channel's, or the next packet, the lamp has warmed.
+    const QString command = QString("Meas extract scanuv %1 r0").arg(channel);
+    QCOMPARE(service(command).text(), answer.text());
+    service(QStringLiteral("Meas extract scanuv %1 r0").arg(channel == QLatin1String("M1") ? "M2" : "M1"));
+    QVERIFY(service(command).text() != answer.text());
 }
 
 void tst_SimulatedLamp::compensationStopsTheDrift()

@@ -47,6 +47,8 @@ private slots:
     void unreadReplyIsNeverStored();
     void numbersNoMeasurementGivesKeepEveryRatio_data();
     void numbersNoMeasurementGivesKeepEveryRatio();
+    void factorOfAnotherMomentKeepsEveryRatio_data();
+    void factorOfAnotherMomentKeepsEveryRatio();
     void ratioReadCutShortIsNeverNoted_data();
     void ratioReadCutShortIsNeverNoted();
     void ratioLeftIsNamedAndGoesBackAtTheNextConnection_data();
@@ -99,6 +101,31 @@ private:
     }
     QJsonObject ratios() const { return scanHead().value(QStringLiteral("parameters")).toObject(); }
     // Whether no ratio is noted to go back at the next connection.
+    // A run with the ratios of ratiosBefore() and one reply fault
+    // (OmbrelSim_FaultReply, carried out); how many commands it hit.
+    int runFaulted(const QByteArray& pattern, int kind, int occurrence, const QByteArray& text)
+    {
+        if (!f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("parameters"), ratiosBefore()}}}})
+            || !f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.constData()))
+            return -1;
+        VirtualDeviceClock clock;
+        answer({});
+        run();
+        const int applied = f.sim.ReplyFaultsApplied();
+        SimulatedInstrument::clearFaults(f.sim);
+        return applied;
+    }
+    // Every ratio as ratiosBefore(), nothing noted for the next connection,
+    // no record written, the instrument at the user level.
+    void everyRatioKept()
+    {
+        const QJsonObject before = ratiosBefore();
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QCOMPARE(ratios().value(it.key()), it.value());
+        QVERIFY(nothingNoted());
+        QCOMPARE(record(), 0);
+        QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    }
     static bool nothingNoted()
     {
         return UvScanRatioJournal::pending(QString::fromLatin1(SpectroTestAccess::GetSerialNum(spectro)())).isEmpty();
@@ -662,7 +689,7 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio_data(
     // Both spellings: the spot's and the search's.
     QTest::newRow("every UV factor 1e308") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("1e308");
     QTest::newRow("every UV factor negative") << QByteArray("^Meas get uvfactor$") << 0 << QByteArray("-1.2000");
-    QTest::newRow("the first scan's UV factor 1e308") << QByteArray("^Meas get uvfactor$") << 2 << QByteArray("1e308");
+    QTest::newRow("the first scan's UV factor 1e308") << QByteArray("^Meas get uvfactor$") << 3 << QByteArray("1e308");
     QTest::newRow("the spot read-out every value negative") << QByteArray("^Meas extract uv UVX$") << 0 << negative;
     QTest::newRow("the scan read-out beyond the detector")
         << QByteArray("^meas extract scanuv uvx r0$") << 0 << QByteArray("70000 ").repeated(30) + "70000";
@@ -682,23 +709,56 @@ void tst_UvFactorCharacterization::numbersNoMeasurementGivesKeepEveryRatio()
     QFETCH(int, occurrence);
     QFETCH(QByteArray, reply);
 
-    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("parameters"), ratiosBefore()}}}}));
-    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, occurrence, 1, reply.constData()));
-    VirtualDeviceClock clock;
-    answer({});
-    run();
-    QVERIFY(f.sim.ReplyFaultsApplied() > 0);
-    SimulatedInstrument::clearFaults(f.sim);
-
+    QVERIFY(runFaulted(pattern, 8, occurrence, reply) > 0);
     QCOMPARE(lastText(), Failure);
     // The operator is told why.
     QVERIFY2(titles().contains(QStringLiteral("Reading Verification")), qPrintable(m_answerer->prompts().join('\n')));
-    const QJsonObject before = ratiosBefore();
-    for (auto it = before.begin(); it != before.end(); ++it)
-        QCOMPARE(ratios().value(it.key()), it.value());
-    QVERIFY(nothingNoted());
-    QCOMPARE(record(), 0);
-    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+    // A reading that does not follow the ratio is said, in plain words, never to have matched.
+    if (reply == "1.2000") {
+        const QString said = m_answerer->prompts().join(QLatin1Char('\n'));
+        QVERIFY2(said.contains(QStringLiteral("The UV factor read 1.2 again after the scan ratio was changed: the "
+                                              "reading does not follow the measurement, so the scan's UV factor never "
+                                              "matched the spot's.")),
+                 qPrintable(said));
+    }
+    everyRatioKept();
+}
+
+// A factor read once that is a factor, but of another moment: the spot's own
+// at a step of the search (its first move sets the preset again), a wrong
+// one at the spot's second read. The search takes a match only when the
+// factor read again at that ratio agrees, and the spot's and the scan's
+// factors are read twice: the sequence fails, and every ratio is as before.
+void tst_UvFactorCharacterization::factorOfAnotherMomentKeepsEveryRatio_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // 21: the first read's reply again; 8: the text
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("told"); // "Reading Verification" says why
+
+    // The spot's factor is read twice, the scan's twice: the search's first
+    // read is the fifth.
+    QTest::newRow("the first move's factor the spot's") << QByteArray("^meas get uvfactor$") << 21 << 5 << QByteArray()
+                                                        << false;
+    QTest::newRow("the third step's factor the spot's") << QByteArray("^meas get uvfactor$") << 21 << 7 << QByteArray()
+                                                        << false;
+    QTest::newRow("the spot's factor 99.99 at its second read") << QByteArray("^Meas get uvfactor$") << 8 << 2
+                                                                << QByteArray("99.99") << true;
+}
+
+void tst_UvFactorCharacterization::factorOfAnotherMomentKeepsEveryRatio()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, told);
+
+    QCOMPARE(runFaulted(pattern, kind, occurrence, text), 1);
+    QCOMPARE(lastText(), Failure);
+    QCOMPARE(titles().contains(QStringLiteral("Reading Verification")), told);
+    everyRatioKept();
 }
 
 // The ratio a sequence will write back is read twice, and only two reads

@@ -50,6 +50,8 @@ private slots:
     void memorySummaries();
     void digitCodes_data();
     void digitCodes();
+    void smallSlots_data();
+    void smallSlots();
     void selections_data();
     void selections();
     void readOnlyMarks_data();
@@ -474,6 +476,68 @@ void tst_ReplyReader::words()
     QCOMPARE(read.has_value(), !word.isEmpty());
     if (read)
         QCOMPARE(*read, word);
+}
+
+// The small slots the characterisations decide on: the first word of a
+// calibration status, a temperature, a firmware version's groups.
+void tst_ReplyReader::smallSlots_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QString>("value"); // empty: none
+
+    QTest::newRow("status OK") << "status" << "OK" << "OK";
+    QTest::newRow("status ok and its details") << "status" << "ok ready 3" << "OK";
+    QTest::newRow("status padded by the channel") << "status" << " OK\r\n" << "OK";
+    QTest::newRow("status of another first word") << "status" << "BUSY ok" << "";
+    QTest::newRow("status cut short") << "status" << "O" << "";
+    QTest::newRow("status a longer word") << "status" << "OKAY" << "";
+    QTest::newRow("status joined by a tab") << "status" << "OK\tready" << "";
+    QTest::newRow("status empty") << "status" << "" << "";
+    QTest::newRow("status confirmation") << "status" << "SUCCESS" << "";
+    QTest::newRow("temperature") << "temperature" << "24.5" << "24.5";
+    QTest::newRow("temperature below freezing") << "temperature" << "-12" << "-12";
+    QTest::newRow("temperature no instrument reports") << "temperature" << "250" << "";
+    QTest::newRow("temperature with its unit") << "temperature" << "24.5C" << "";
+    QTest::newRow("temperature nan") << "temperature" << "nan" << "";
+    QTest::newRow("version") << "version" << "4.3.7300" << "4,3,7300";
+    QTest::newRow("version of one group") << "version" << "12" << "12";
+    QTest::newRow("version padded by the channel") << "version" << "2.0.1 " << "2,0,1";
+    QTest::newRow("version with a letter") << "version" << "x.2.3" << "";
+    QTest::newRow("version with an empty group") << "version" << "4..3" << "";
+    QTest::newRow("version ending in a dot") << "version" << "4.3." << "";
+    QTest::newRow("version group of ten digits") << "version" << "1234567890.1" << "";
+    QTest::newRow("version signed") << "version" << "+4.3" << "";
+    QTest::newRow("version empty") << "version" << "" << "";
+}
+
+void tst_ReplyReader::smallSlots()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, reply);
+    QFETCH(QString, value);
+    const QString& text = reply;
+    QString read;
+    bool found = false;
+    if (slot == QLatin1String("status")) {
+        const std::optional<QString> word = ReplyReader::leadingWord(text, {QStringLiteral("OK")});
+        found = word.has_value();
+        read = word.value_or(QString());
+    } else if (slot == QLatin1String("temperature")) {
+        const std::optional<double> degrees = ReplyReader::temperature(text);
+        found = degrees.has_value();
+        read = QString::number(degrees.value_or(0.0));
+    } else {
+        const std::optional<QVector<qint64>> groups = ReplyReader::versionGroups(text);
+        found = groups.has_value();
+        QStringList parts;
+        for (const qint64 group : groups.value_or(QVector<qint64>()))
+            parts << QString::number(group);
+        read = parts.join(QLatin1Char(','));
+    }
+    QCOMPARE(found, !value.isEmpty());
+    if (found)
+        QCOMPARE(read, value);
 }
 
 void tst_ReplyReader::selections_data()

@@ -10,8 +10,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+
 #include <dlfcn.h>
 #include <sys/stat.h>
+
+// What a fault makes of a true reply.
+using ReplyChange = std::function<QString(const QString&)>;
+Q_DECLARE_METATYPE(ReplyChange)
 
 // libOmbrel.so opened from the application folder, as the program opens its
 // driver, and driven through its entry points.
@@ -37,6 +43,8 @@ private slots:
     void replyFaults();
     void replyFaultsCountOnlyAChange_data();
     void replyFaultsCountOnlyAChange();
+    void replyFaultsOfValues_data();
+    void replyFaultsOfValues();
     void changesAreTracedPerCommand();
     void changesAreTracedInEachSection_data();
     void changesAreTracedInEachSection();
@@ -479,6 +487,82 @@ void tst_OmbrelSimulator::replyFaultsCountOnlyAChange()
     // The selection stands as the commands carried out left it.
     if (m_isConnected() && command.startsWith(QLatin1String("LIBRARY SELECT")))
         QCOMPARE(execute("LIBRARY GET NAME").isEmpty(), !before.startsWith(QLatin1String("LIBRARY SELECT")));
+}
+
+// The faults of a reply's values: its numbers changed (20) and the reply of
+// the pattern's first command given again later (21), on the occurrence
+// asked for alone; a change that leaves the reply as it was is not applied.
+void tst_OmbrelSimulator::replyFaultsOfValues_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("command");
+    // What the faulted reply is, from the true one.
+    QTest::addColumn<ReplyChange>("expected");
+    QTest::addColumn<bool>("applied");
+    const auto field = [](int at, const QString& value) {
+        return [at, value](const QString& truth) {
+            QStringList fields = truth.split(QLatin1Char(' '));
+            fields[at] = value;
+            return fields.join(QLatin1Char(' '));
+        };
+    };
+    const auto scaled = [](double factor) {
+        return [factor](const QString& truth) {
+            QStringList fields = truth.split(QLatin1Char(' '));
+            for (QString& value : fields)
+                value = QString::number(value.toDouble() * factor, 'g', 9);
+            return fields.join(QLatin1Char(' '));
+        };
+    };
+    const QString plaque = QStringLiteral("calplaque get uvx");
+    QTest::newRow("a value replaced") << "^calplaque get" << 20 << 1 << QByteArray("2=65534") << plaque
+                                      << ReplyChange(field(2, QStringLiteral("65534")))
+                                      << true;
+    QTest::newRow("doubled") << "^calplaque get" << 20 << 1 << QByteArray("*2") << plaque
+                             << ReplyChange(scaled(2.0)) << true;
+    QTest::newRow("halved") << "^calplaque get" << 20 << 1 << QByteArray("*0.5") << plaque
+                            << ReplyChange(scaled(0.5)) << true;
+    QTest::newRow("the value already there") << "^calplaque get" << 20 << 1 << QByteArray("*1") << plaque
+                                             << ReplyChange(scaled(1.0)) << false;
+    QTest::newRow("a reply of no numbers") << "^param get model" << 20 << 1 << QByteArray("*2")
+                                           << QStringLiteral("PARAM GET Model")
+                                           << ReplyChange([](const QString& truth) {
+                                                  return truth;
+                                              })
+                                           << false;
+    // The first read of a ratio, given again at the second after a change.
+    QTest::newRow("an earlier reply") << "^param get uvscanratiolo$" << 21 << 2 << QByteArray()
+                                      << QStringLiteral("Param Get uvscanratiolo")
+                                      << ReplyChange([](const QString&) {
+                                             return QStringLiteral("10000");
+                                         })
+                                      << true;
+}
+
+void tst_OmbrelSimulator::replyFaultsOfValues()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+    QFETCH(QString, command);
+    QFETCH(ReplyChange, expected);
+    QFETCH(bool, applied);
+    execute("Access Set Level Developer");
+    execute("Param Set uvscanratiolo 10000");
+    const QString truth = execute(qPrintable(command));
+    QVERIFY(m_sim.FaultReply(qPrintable(pattern), kind, occurrence, 1, text.constData()));
+    if (occurrence == 2) {
+        QCOMPARE(execute(qPrintable(command)), truth);
+        execute("Param Set uvscanratiolo 12000");
+    }
+    QCOMPARE(execute(qPrintable(command)), expected(truth));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
+    // Only the occurrence asked for.
+    QCOMPARE(execute(qPrintable(command)), occurrence == 2 ? QStringLiteral("12000") : truth);
 }
 
 // With the trace on, each logged command is marked where it changed what the

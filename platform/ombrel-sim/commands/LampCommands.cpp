@@ -158,8 +158,12 @@ private:
         double residual = lamp.compensates(tableChannel, gain) ? 0.0 : 1.0;
         if (lamp.uncompensableDrift)
             residual = std::max(residual, 0.6);
-        const QVector<float> values = LampScanModel::readOut(channel, gain, head.packetsSinceStart, lamp.readOuts++,
-                                                             residual);
+        // The same read-out again (this channel, no packet fetched since) is
+        // the one given before.
+        const QString key = channel + QLatin1Char(':') + QString::number(head.packetsSinceStart);
+        const int warmth = key == lamp.lastReadOut ? lamp.readOuts - 1 : lamp.readOuts++;
+        lamp.lastReadOut = key;
+        const QVector<float> values = LampScanModel::readOut(channel, gain, head.packetsSinceStart, warmth, residual);
         return Reply::text(LampScanModel::text(values, lamp.shortReadOuts ? LampState::ValueCount - 1
                                                                            : LampState::ValueCount));
     }

@@ -27,7 +27,7 @@ bool FaultInjection::addReplyFault(const QString& pattern, int kind, int occurre
                                    const QByteArray& text)
 {
     const QRegularExpression expression = compile(pattern);
-    if (pattern.isEmpty() || !expression.isValid() || kind < 0 || kind > int(ReplyFault::Unplug) || occurrence < 0)
+    if (pattern.isEmpty() || !expression.isValid() || !isReplyFault(kind) || occurrence < 0)
         return false;
     ReplyFaultRule rule;
     rule.pattern = expression;
@@ -39,22 +39,63 @@ bool FaultInjection::addReplyFault(const QString& pattern, int kind, int occurre
     return true;
 }
 
+bool FaultInjection::isReplyFault(int kind)
+{
+    return (kind >= int(ReplyFault::Garbage) && kind <= int(ReplyFault::Unplug)) || kind == int(ReplyFault::Numbers)
+           || kind == int(ReplyFault::Earlier);
+}
+
 std::optional<FaultInjection::ReplyFaultRule> FaultInjection::takeReplyFault(const QString& line)
 {
     std::optional<ReplyFaultRule> hit;
-    for (ReplyFaultRule& rule : m_replyFaults) {
+    m_firstMatches.clear();
+    for (int i = 0; i < m_replyFaults.size(); ++i) {
+        ReplyFaultRule& rule = m_replyFaults[i];
         if (!matches(rule.pattern, line))
             continue;
         ++rule.seen;
+        if (rule.kind == ReplyFault::Earlier && rule.seen == 1)
+            m_firstMatches.append(i);
         if (!hit && (rule.occurrence == 0 || rule.occurrence == rule.seen))
             hit = rule;
     }
     return hit;
 }
 
+void FaultInjection::noteTrueReply(const QByteArray& reply)
+{
+    for (const int i : qAsConst(m_firstMatches))
+        m_replyFaults[i].first = reply;
+    m_firstMatches.clear();
+}
+
+QByteArray FaultInjection::changedNumbers(const QByteArray& reply, int prefix, const QByteArray& rule)
+{
+    QList<QByteArray> numbers = reply.mid(prefix).split(' ');
+    for (const QByteArray& number : qAsConst(numbers)) {
+        bool ok = false;
+        number.toDouble(&ok);
+        if (!ok)
+            return reply;
+    }
+    if (rule.startsWith('*')) {
+        const double factor = rule.mid(1).toDouble();
+        for (QByteArray& number : numbers)
+            number = QByteArray::number(number.toDouble() * factor, 'g', 9);
+    } else {
+        const int at = rule.left(rule.indexOf('=')).toInt();
+        if (at >= 0 && at < numbers.size())
+            numbers[at] = rule.mid(rule.indexOf('=') + 1);
+    }
+    return reply.left(prefix) + numbers.join(' ');
+}
+
 bool FaultInjection::carriesOut(const ReplyFaultRule& rule)
 {
     switch (rule.kind) {
+    case ReplyFault::Numbers:
+    case ReplyFault::Earlier:
+        return true;
     case ReplyFault::CutShort:
     case ReplyFault::TrailingBlank:
     case ReplyFault::LineEnd:
@@ -70,6 +111,7 @@ bool FaultInjection::carriesOut(const ReplyFaultRule& rule)
 void FaultInjection::clearReplyFaults()
 {
     m_replyFaults.clear();
+    m_firstMatches.clear();
     m_applied = 0;
 }
 

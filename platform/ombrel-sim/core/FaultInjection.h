@@ -31,7 +31,18 @@ public:
                            // (the rule's text, else "refused")
         Answer = 8,        // the rule's text
         Unplug = 9,        // the instrument unplugged just before the command
+        // The true reply with its numbers changed (carried out): the rule's
+        // text "*<factor>" multiplies each number of the reply, "<n>=<value>"
+        // puts <value> in place of the nth (from 0). A frame's word and
+        // status stay. A reply that is no list of numbers stays as it is.
+        Numbers = 20,
+        // The true reply of the first command the rule's pattern matched
+        // (carried out): a value of an earlier moment, given again. The
+        // first match itself gets its own.
+        Earlier = 21,
     };
+    // Whether `kind` is one of ReplyFault's.
+    static bool isReplyFault(int kind);
     struct ReplyFaultRule
     {
         QRegularExpression pattern;
@@ -43,6 +54,8 @@ public:
         bool carriedOut = true;
         QByteArray text;
         int seen = 0;
+        // An Earlier rule's reply: the true reply of its first match.
+        QByteArray first;
     };
 
     void reset();
@@ -54,6 +67,12 @@ public:
     // Counts the line against every rule; the rule that hits this
     // occurrence of it.
     std::optional<ReplyFaultRule> takeReplyFault(const QString& line);
+    // The true reply of the command the last takeReplyFault() counted: an
+    // Earlier rule it was the first match of keeps it.
+    void noteTrueReply(const QByteArray& reply);
+    // A reply's numbers changed as a Numbers rule's text says; `prefix`
+    // bytes at its start (a frame's word and status) stay.
+    static QByteArray changedNumbers(const QByteArray& reply, int prefix, const QByteArray& rule);
     // Whether the command of a rule that hits it is carried out.
     static bool carriesOut(const ReplyFaultRule& rule);
     // A rule that hit a command made a difference: the reply it gave (bytes
@@ -113,6 +132,8 @@ private:
     bool m_forceCount = false;
     qint64 m_forcedCount = 0;
     QVector<ReplyFaultRule> m_replyFaults;
+    // The Earlier rules whose first match was the last command counted.
+    QVector<int> m_firstMatches;
     int m_applied = 0;
     QByteArray m_previousReply;
     ErrorCode m_previousCode = ErrorCode::None;

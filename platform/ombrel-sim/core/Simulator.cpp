@@ -263,6 +263,8 @@ const char* Simulator::execute(const char* line)
         m_reply.clear();
         setError(ErrorCode::CommunicationFailure);
     }
+    if (carriedOut)
+        m_faults.noteTrueReply(m_reply);
     if (fault) {
         QByteArray trueReply = m_reply;
         ErrorCode trueCode = m_errorCode;
@@ -348,6 +350,15 @@ void Simulator::applyReplyFault(const FaultInjection::ReplyFaultRule& rule, cons
         *code = ErrorCode::None;
         break;
     }
+    case Kind::Numbers:
+        // A frame's answer keeps "WORD 0xNN ".
+        if (*code == ErrorCode::None)
+            *reply = FaultInjection::changedNumbers(*reply, word.isEmpty() ? 0 : word.size() + 6, rule.text);
+        break;
+    case Kind::Earlier:
+        if (*code == ErrorCode::None && !rule.first.isEmpty())
+            *reply = rule.first;
+        break;
     case Kind::Unplug:
         break;
     }
@@ -381,6 +392,8 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
     // form; the fault counts when that is not the true reply (garbage never is).
     const auto faulted = [&](const Reply& outcome, const QByteArray& trueReply, bool framed) {
         QByteArray plain = trueReply;
+        if (carriedOut)
+            m_faults.noteTrueReply(trueReply);
         if (fault) {
             ErrorCode code = outcome.code();
             applyReplyFault(*fault, framed ? Request::firstWordOf(text) : QString(), &plain, &code);

@@ -83,7 +83,10 @@ void OmbrelSim_LoseReplies(const char* pattern);
 //   status, with the error code `reply` names, else 5; a `reply` of blanks
 //   only comes back as the text refusal's reply, with code 5), 8 `reply` as the
 //   answer (a frame's status word put before it unless it has one), 9 the
-//   instrument unplugged just before the command.
+//   instrument unplugged just before the command, 20 the true reply's numbers
+//   changed (`reply` "*<factor>" multiplies each, "<n>=<value>" replaces the
+//   nth from 0; a frame's word and status stay), 21 the true reply of the
+//   first command the pattern matched (the first itself answered truly).
 // `occurrence` 0 hits every matching command, n only the nth from now.
 // `carriedOut`: whether the instrument carries the command out (kinds 3 to 6
 // always are, kind 9 never). Several faults may stand at once: each counts the

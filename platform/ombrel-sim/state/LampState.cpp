@@ -79,12 +79,14 @@ void LampState::reset()
     stored = QVector<Table>(TableCount);
     inForce = stored;
     readOuts = 0;
+    lastReadOut.clear();
 }
 
 void LampState::disconnected()
 {
     inForce = stored;
     readOuts = 0;
+    lastReadOut.clear();
 }
 
 QJsonValue LampState::session() const
@@ -159,6 +161,7 @@ bool LampState::load(const QJsonValue& value, QString* error)
     stored = tables;
     inForce = tables;
     readOuts = 0;
+    lastReadOut.clear();
     return true;
 }
 

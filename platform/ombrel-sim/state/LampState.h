@@ -63,6 +63,10 @@ public:
     QVector<Table> inForce;
     // Not saved: read-outs since the connection began (the lamp's warmth).
     int readOuts = 0;
+    // Not saved: the channel and packet of the last read-out. The same
+    // read-out asked for again (no packet fetched since) is the one given,
+    // and does not warm the lamp.
+    QString lastReadOut;
 };
 
 } // namespace OmbrelSim
