@@ -180,6 +180,11 @@ public:
     // The instrument's user profiles, sorted (the slots refilled); nothing
     // when its list did not read.
     std::optional<QStringList> readUserProfileNames();
+    // Whether the instrument holds the user profile `name`, its list read
+    // just before as `listed` (DestructiveStep::presence, with the profile's
+    // selection by name): a list that leaves it out may be one of another
+    // moment.
+    InstrumentList::Presence userProfilePresence(const QStringList& listed, const QString& name);
     // The same, read twice: nothing unless both reads agree. The profile
     // "Set New" makes is told (here and at the next connection) by the one
     // name not among these, so a list of another moment may not stand for it.

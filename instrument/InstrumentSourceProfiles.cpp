@@ -522,6 +522,11 @@ std::optional<QStringList> InstrumentSource::confirmedUserProfileNames()
     return second;
 }
 
+InstrumentList::Presence InstrumentSource::userProfilePresence(const QStringList& listed, const QString& name)
+{
+    return DestructiveStep::presence(listed, InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
+}
+
 std::optional<QStringList> InstrumentSource::readUserProfileNames()
 {
     m_profileSlots.clear();

@@ -1211,6 +1211,10 @@ void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread_data()
     QTest::newRow("list of garbage names") << int(Answered) << "^UserProfile List$"
                                            << QStringLiteral("\u00fd(\u00fd\u00fd\x01\nSUCCESS");
     QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select " << QString();
+    // A list of another moment without the profile, which its selection,
+    // confirmed, contradicts: not known to be gone.
+    QTest::newRow("list without the profile") << int(Answered) << "^UserProfile List$"
+                                              << QStringLiteral("Default\nSUCCESS");
 }
 
 // A profile recorded as kept when all its tools reached the instrument: a
