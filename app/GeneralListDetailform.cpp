@@ -465,8 +465,10 @@ void GeneralListDetailform::ItemDelete(int row)
     if (deleteItem(item))
         emit ItemDeleted();
     else if (deleteUnconfirmed())
-        reportFailure(tr("%1 \"%2\" was sent to be deleted, but the instrument did not tell whether it still holds "
-                         "it: its deletion is not confirmed.")
+        reportFailure((readsDisagreed() ? tr("%1 \"%2\" was sent to be deleted, but the instrument's answers on "
+                                             "whether it still holds it disagreed: its deletion is not confirmed.")
+                                        : tr("%1 \"%2\" was sent to be deleted, but the instrument did not tell "
+                                             "whether it still holds it: its deletion is not confirmed."))
                           .arg(ItemTypeDisplayName(), item.name));
     else
         reportFailure(tr("%1 \"%2\" could not be deleted.").arg(ItemTypeDisplayName(), item.name));
@@ -476,6 +478,12 @@ bool GeneralListDetailform::deleteUnconfirmed() const
 {
     const auto* instrument = qobject_cast<const InstrumentSource*>(m_listSource.data());
     return instrument && instrument->lastDeleteUnconfirmed();
+}
+
+bool GeneralListDetailform::readsDisagreed() const
+{
+    const auto* instrument = qobject_cast<const InstrumentSource*>(m_listSource.data());
+    return instrument && instrument->lastReadsDisagreed();
 }
 
 void GeneralListDetailform::ItemDeleteAll()
@@ -488,11 +496,14 @@ void GeneralListDetailform::ItemDeleteAll()
         HideDetail();
         if (!deleteAllItems())
             Prompt::warning(this, tr("Warning"),
-                            deleteUnconfirmed()
-                                ? tr("Every %1 was sent to be deleted, but the instrument's list could not be read: "
-                                     "the deletion is not confirmed.")
+                            !deleteUnconfirmed() ? tr("Not every %1 could be deleted.").arg(ItemTypeDisplayName())
+                            : readsDisagreed()
+                                ? tr("Every %1 was sent to be deleted, but two reads of the instrument's list "
+                                     "disagreed: the deletion is not confirmed.")
                                       .arg(ItemTypeDisplayName())
-                                : tr("Not every %1 could be deleted.").arg(ItemTypeDisplayName()));
+                                : tr("Every %1 was sent to be deleted, but the instrument's list could not be read: "
+                                     "the deletion is not confirmed.")
+                                      .arg(ItemTypeDisplayName()));
     }
     emit ItemDeleted();
 }
@@ -783,8 +794,10 @@ void GeneralListDetailform::ItemMarkReadOnly(int row)
     if (markReadOnlyItem(item))
         emit ItemMarkedReadOnly();
     else if (markUnconfirmed())
-        reportFailure(tr("%1 \"%2\" was sent to be set read only, but the instrument did not tell its mark: the "
-                         "mark is not confirmed.")
+        reportFailure((readsDisagreed() ? tr("%1 \"%2\" was sent to be set read only, but two reads of its mark "
+                                             "disagreed: the mark is not confirmed.")
+                                        : tr("%1 \"%2\" was sent to be set read only, but the instrument did not "
+                                             "tell its mark: the mark is not confirmed."))
                           .arg(ItemTypeDisplayName(), item.name));
     else
         reportFailure(tr("%1 \"%2\" could not be set read only.").arg(ItemTypeDisplayName(), item.name));

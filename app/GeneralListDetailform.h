@@ -244,4 +244,7 @@ private:
     // Whether the last read-only mark of the page, failed, is not confirmed:
     // the instrument may have carried it out (InstrumentSource).
     bool markUnconfirmed() const;
+    // Whether the last of these not confirmed is so because two reads of
+    // the instrument disagreed (InstrumentSource::lastReadsDisagreed).
+    bool readsDisagreed() const;
 };

@@ -177,6 +177,8 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
     QStringList taken;
     // Sent whole to the instrument, whose list then did not read: they may be there.
     QStringList unconfirmed;
+    // Sent whole, and two reads of the list then disagreed: they may be there.
+    QStringList disagreed;
     const auto* instrument = qobject_cast<InstrumentSource*>(m_source);
     // The last job added is the one highlighted when the drop ends.
     QString added;
@@ -187,7 +189,7 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
             continue;
         }
         if (instrument && instrument->lastJobUnconfirmed()) {
-            unconfirmed << name;
+            (instrument->lastReadsDisagreed() ? disagreed : unconfirmed) << name;
             continue;
         }
         if (instrument && held.contains(name)) {
@@ -219,6 +221,10 @@ bool JobForm::dropJobs(DataSourceInterface* source, const QVector<FormListDragDa
         texts << tr("These jobs were sent to the %1, but its list of jobs could not be read to confirm that they "
                     "were added: %2")
                      .arg(m_source->SourceName(), unconfirmed.join(QStringLiteral(", ")));
+    if (!disagreed.isEmpty())
+        texts << tr("These jobs were sent to the %1, but two reads of its list of jobs disagreed, so it is not "
+                    "confirmed that they were added: %2")
+                     .arg(m_source->SourceName(), disagreed.join(QStringLiteral(", ")));
     if (!texts.isEmpty())
         Prompt::warning(this, tr("Warning"), texts.join(QStringLiteral("\n\n")));
     return true;

@@ -82,17 +82,32 @@ DestructiveStep::Presence DestructiveStep::presence(const QStringList& listed, I
 }
 
 DestructiveStep::Presence DestructiveStep::afterClear(InstrumentList::Kind kind, const QString& name,
-                                                      const SelectByName& select)
+                                                      const SelectByName& select, bool* disagreed)
 {
-    if (select || !InstrumentSelection::selectCommand(kind).isEmpty())
-        return presence(kind, name, select);
-    const Presence first = InstrumentList::presence(kind, name);
-    if (first == Presence::Listed)
-        return first;
-    const Presence second = InstrumentList::presence(kind, name);
-    if (second == Presence::Listed)
-        return second;
-    return first == Presence::NotListed && second == Presence::NotListed ? Presence::NotListed : Presence::NotKnown;
+    if (disagreed)
+        *disagreed = false;
+    const Presence listed = InstrumentList::presence(kind, name);
+    if (listed == Presence::NotKnown)
+        return listed;
+    // The second read that can tell: the selection by name, or for jobs,
+    // which have none, the list again.
+    Presence again = Presence::NotKnown;
+    if (!select && InstrumentSelection::selectCommand(kind).isEmpty()) {
+        again = InstrumentList::presence(kind, name);
+    } else {
+        const ReplyReader::Answer answer =
+            select ? select() : ReplyReader::ask(InstrumentSelection::selectCommand(kind), name);
+        if (answer.refusedInWords())
+            again = ReplyReader::isConnected() ? Presence::NotListed : Presence::NotKnown;
+        else if (select ? answer.confirms()
+                        : ReplyReader::ask(InstrumentSelection::selectedNameCommand(kind)).name() == name)
+            again = Presence::Listed;
+    }
+    if (again == listed)
+        return listed;
+    if (disagreed)
+        *disagreed = again != Presence::NotKnown;
+    return Presence::NotKnown;
 }
 
 bool DestructiveStep::holdsWhole(InstrumentSource& source, const InstrumentReadBack::Sent& asRead)

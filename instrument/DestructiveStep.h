@@ -55,12 +55,18 @@ public:
     // The same with the kind's list read whole just before (`listed`).
     static Presence presence(const QStringList& listed, InstrumentList::Kind kind, const QString& name,
                              const SelectByName& select = nullptr);
-    // What the instrument holds of an item it was told to clear, as
-    // presence() tells it: NotListed (gone) only when the list leaves it out
-    // and its selection is refused in words. Jobs have no selection: gone
-    // only when two reads of their list leave it out, Listed when one names
-    // it, otherwise NotKnown.
-    static Presence afterClear(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr);
+    // What the instrument holds of an item it was told to clear. A read may
+    // answer as the instrument stood before the clear, so neither answer
+    // decides alone: NotListed (gone) only when the list leaves it out and
+    // its selection is refused in words, Listed (not cleared) only when the
+    // list names it and the selection is confirmed (by the name of the item
+    // selected, or for user profiles, which the instrument names no
+    // selection of, by its answer); jobs have no selection: their list is
+    // read twice, and both reads must agree. Any other pair is NotKnown, and
+    // `disagreed`, when given, says whether both reads answered and
+    // contradict each other (rather than one not reading).
+    static Presence afterClear(InstrumentList::Kind kind, const QString& name, const SelectByName& select = nullptr,
+                               bool* disagreed = nullptr);
 
     // Whether the instrument holds `asRead` whole: every part the read-back
     // can ask for, item by item. False when it did not tell.

@@ -41,15 +41,27 @@ constexpr qint64 MaxReadBackCount = std::numeric_limits<int>::max();
 
 } // namespace
 
-InstrumentList::Presence InstrumentReadBack::anyListed(Kind kind)
+InstrumentList::Presence InstrumentReadBack::anyListed(Kind kind, bool* disagreed)
 {
+    return anyListed([kind] { return InstrumentList::read(kind); }, disagreed);
+}
+
+InstrumentList::Presence InstrumentReadBack::anyListed(const std::function<std::optional<QStringList>()>& read,
+                                                       bool* disagreed)
+{
+    if (disagreed)
+        *disagreed = false;
     // A list of another moment reads as well as the true one: two reads
     // that disagree tell nothing.
-    const InstrumentList::Presence first = anyListed(InstrumentList::read(kind));
+    const InstrumentList::Presence first = anyListed(read());
     if (first == InstrumentList::Presence::NotKnown)
         return first;
-    const InstrumentList::Presence second = anyListed(InstrumentList::read(kind));
-    return second == first ? first : InstrumentList::Presence::NotKnown;
+    const InstrumentList::Presence second = anyListed(read());
+    if (second == first)
+        return first;
+    if (disagreed)
+        *disagreed = second != InstrumentList::Presence::NotKnown;
+    return InstrumentList::Presence::NotKnown;
 }
 
 InstrumentList::Presence InstrumentReadBack::anyListed(const std::optional<QStringList>& list)
@@ -81,6 +93,11 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
     case Kind::Job: break;
     }
     return QString();
+}
+
+bool InstrumentReadBack::untold(const Sent& sent, const QString& difference)
+{
+    return difference == untoldContent(readBackItem(sent.kind, sent.name));
 }
 
 QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& item)

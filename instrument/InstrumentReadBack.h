@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <optional>
 
 class InstrumentSource;
@@ -96,10 +97,17 @@ public:
     // whether the instrument's list of the kind did not read: whether it holds
     // the item at all is then not known.
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
+    // Whether `difference`, as difference() gave it for `sent`, says that
+    // the instrument did not tell what it holds (rather than what it lacks).
+    static bool untold(const Sent& sent, const QString& difference);
     // Whether the instrument's list of the kind names anything: NotListed
     // when it reads and is empty, Listed when it names an item, NotKnown when
-    // it does not read; read twice, NotKnown when the two reads disagree.
-    static InstrumentList::Presence anyListed(Kind kind);
+    // it does not read; read twice, NotKnown when the two reads disagree
+    // (`disagreed`, when given, then says so).
+    static InstrumentList::Presence anyListed(Kind kind, bool* disagreed = nullptr);
+    // The same with the list read by `read`, twice.
+    static InstrumentList::Presence anyListed(const std::function<std::optional<QStringList>()>& read,
+                                              bool* disagreed);
     // The same for a list read already (nothing: it did not read).
     static InstrumentList::Presence anyListed(const std::optional<QStringList>& list);
     // Whether a command that changes what the instrument holds may have been

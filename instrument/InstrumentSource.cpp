@@ -392,6 +392,7 @@ bool InstrumentSource::getJobTemplateReadOnly(const QString& name)
 bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
 {
     m_markUnconfirmed = false;
+    m_readsDisagreed = false;
     m_lastTransferError.clear();
     // Marked only once the template, confirmed as the one selected, reads
     // back read-only. A set whose reply is lost or garbled may have been
@@ -400,14 +401,24 @@ bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
         || !InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1"))))
         return false;
     const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
-    if (!readOnly) {
-        m_markUnconfirmed = true;
-        m_lastTransferError = tr("The job template %1 was sent to be marked read-only, but the instrument did not "
-                                 "tell its mark: the mark is not confirmed.")
-                                  .arg(name);
+    if (readOnly == true)
+        return true;
+    // The mark as it stood before the set reads as well as the true one: not
+    // marked only when a second read agrees.
+    const std::optional<bool> again =
+        readOnly ? InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate) : std::nullopt;
+    if (again == false)
         return false;
-    }
-    return *readOnly;
+    m_markUnconfirmed = true;
+    m_readsDisagreed = again.has_value();
+    m_lastTransferError = m_readsDisagreed
+                              ? tr("The job template %1 was sent to be marked read-only, but two reads of its mark "
+                                   "disagreed: the mark is not confirmed.")
+                                    .arg(name)
+                              : tr("The job template %1 was sent to be marked read-only, but the instrument did not "
+                                   "tell its mark: the mark is not confirmed.")
+                                    .arg(name);
+    return false;
 }
 
 bool InstrumentSource::DidGetScanData(QVector<double>& values)

@@ -158,6 +158,12 @@ public:
     // confirmed: the instrument did not refuse it in words, and its mark did
     // not read back (lastTransferError() says so).
     bool lastMarkUnconfirmed() const { return m_markUnconfirmed; }
+    // Whether the last delete, Delete All, read-only mark or job addition
+    // that is not confirmed is so because two reads that could tell what the
+    // instrument holds (its list and the selection by name, the list or the
+    // mark read twice) both answered and disagreed, rather than one not
+    // reading: a reply of another moment reads as well as the true one.
+    bool lastReadsDisagreed() const { return m_readsDisagreed; }
     // The settings of the tool being written; its settingError(int) names a
     // colour setting the instrument refused.
     InstrumentUserProfileColorSettingsModel* toolColorSettingsModel() { return &m_toolColorSettingsModel; }
@@ -180,6 +186,11 @@ public:
     // The instrument's user profiles, sorted (the slots refilled); nothing
     // when its list did not read.
     std::optional<QStringList> readUserProfileNames();
+    // Whether the instrument holds the user profile `name`, its list read
+    // just before as `listed` (DestructiveStep::presence, with the profile's
+    // selection by name): a list that leaves it out may be one of another
+    // moment.
+    InstrumentList::Presence userProfilePresence(const QStringList& listed, const QString& name);
     // The same, read twice: nothing unless both reads agree. The profile
     // "Set New" makes is told (here and at the next connection) by the one
     // name not among these, so a list of another moment may not stand for it.
@@ -367,7 +378,9 @@ private:
     // when the instrument refused it in words; otherwise what `held` reads
     // of the instrument afterwards: done when the item (or anything of the
     // kind) is NotListed; not confirmed (lastDeleteUnconfirmed) when NotKnown.
-    bool toldDeleted(const ReplyReader::Answer& reply, const std::function<InstrumentList::Presence()>& held);
+    // `held` says through its argument whether two reads of the instrument
+    // answered and disagreed (lastReadsDisagreed).
+    bool toldDeleted(const ReplyReader::Answer& reply, const std::function<InstrumentList::Presence(bool*)>& held);
 
     // User profiles and tools.
     // Clears any profile of the name, then creates it with the profile's
@@ -446,6 +459,7 @@ private:
     bool m_jobUnconfirmed = false;
     bool m_deleteUnconfirmed = false;
     bool m_markUnconfirmed = false;
+    bool m_readsDisagreed = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
     // The profile the instrument made for a failed creation that could not be
@@ -462,6 +476,9 @@ private:
     // without a new name: a profile may have been made all the same (the list
     // may be one of another moment).
     bool m_profileMadeUnlisted = false;
+    // The step of the last profile write that stopped it had its answer lost
+    // on the way (no refusal: it may have been carried out).
+    bool m_profileStepLost = false;
     // The values the last profile write sent that the instrument can be asked
     // for: the profile's (get line -> value), and each tool's by slot.
     QMap<QString, QString> m_profileValuesSent;

@@ -249,8 +249,8 @@ bool InstrumentSource::deleteColorLibrary(const GeneralListItem& item)
     const QString command = QStringLiteral("Library Clear ") + clearArgument(item.name);
     QCoreApplication::processEvents();
     // Gone only once the instrument no longer lists it and refuses to select it.
-    return toldDeleted(ReplyReader::ask(command), [&item] {
-        return DestructiveStep::afterClear(InstrumentList::Kind::ColorLibrary, item.name);
+    return toldDeleted(ReplyReader::ask(command), [&item](bool* disagreed) {
+        return DestructiveStep::afterClear(InstrumentList::Kind::ColorLibrary, item.name, nullptr, disagreed);
     });
 }
 
@@ -258,16 +258,19 @@ bool InstrumentSource::deleteAllColorLibraries()
 {
     // Done only once the instrument's list reads and shows none.
     return toldDeleted(ReplyReader::ask(QStringLiteral("Library Clear ALL")),
-                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::ColorLibrary); });
+                       [](bool* disagreed) {
+                           return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::ColorLibrary, disagreed);
+                       });
 }
 
 bool InstrumentSource::toldDeleted(const ReplyReader::Answer& reply,
-                                   const std::function<InstrumentList::Presence()>& held)
+                                   const std::function<InstrumentList::Presence(bool*)>& held)
 {
     m_deleteUnconfirmed = false;
+    m_readsDisagreed = false;
     if (!InstrumentReadBack::mayBeCarriedOut(reply))
         return false;
-    const InstrumentList::Presence presence = held();
+    const InstrumentList::Presence presence = held(&m_readsDisagreed);
     m_deleteUnconfirmed = presence == InstrumentList::Presence::NotKnown;
     return presence == InstrumentList::Presence::NotListed;
 }
@@ -474,10 +477,18 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
         header.append({QStringLiteral("LIBRARY SET READONLY 1"), QString()});
     header.append({QStringLiteral("LIBRARY STORE"), QString()});
     for (const HeaderLine& line : header) {
-        if (!taken(line.command, ReplyReader::ask(line.command, line.argument)))
-            return fail(isConnected() ? tr("The instrument did not accept the library %1.").arg(libraryName)
-                                      : disconnected,
-                        false);
+        const ReplyReader::Answer answer = ReplyReader::ask(line.command, line.argument);
+        if (taken(line.command, answer))
+            continue;
+        // A reply lost or garbled on the way is no refusal.
+        return fail(!isConnected()        ? disconnected
+                    : answer.lost()       ? tr("The library %1 was not copied: there was no answer to \"%2\".")
+                                                .arg(libraryName, line.command)
+                    : answer.unreadable() ? tr("The library %1 was not copied: there was no readable answer to "
+                                               "\"%2\".")
+                                                .arg(libraryName, line.command)
+                                          : tr("The instrument did not accept the library %1.").arg(libraryName),
+                    false);
     }
     // No colour is stored before the instrument shows the new library as its
     // selection, still empty: the stores go into the library selected, and
@@ -527,9 +538,15 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
             sent.standards.append({colors.at(i)->name(), colors.at(i)->guid()});
         sent.records = records;
         const QString missing = InstrumentReadBack::difference(*this, sent);
+        // The library is cleared again: one the instrument did not tell is
+        // not copied either, and is not told as not confirmed.
         if (!missing.isEmpty())
-            return isConnected() ? fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true)
-                                 : fail(disconnected, false);
+            return !isConnected() ? fail(disconnected, false)
+                   : InstrumentReadBack::untold(sent, missing)
+                       ? fail(tr("The library %1 was not copied: the instrument did not tell what it holds of it.")
+                                  .arg(libraryName),
+                              true)
+                       : fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true);
     }
     emit progressChanged(100);
     emit progressReset();
@@ -591,8 +608,17 @@ bool InstrumentSource::_SubmitRecordToInstrument(const QVector<ColorRecordWriter
     for (const ColorRecordWriter::Command& command : record) {
         const ReplyReader::Answer::Kind answered = ReplyReader::ask(command.command, command.argument, reply);
         if (!taken(command.command, ReplyReader::Answer(answered, reply))) {
+            // A reply lost or garbled on the way is no refusal: the step may
+            // have been carried out.
+            using Kind = ReplyReader::Answer::Kind;
             if (error)
-                *error = tr("The instrument refused \"%1\" for the colour %2.").arg(command.command, colorName);
+                *error = (answered == Kind::Refused ? ReplyReader::lastLost()
+                                                          ? tr("There was no answer to \"%1\" for the colour %2.")
+                                                          : tr("The instrument refused \"%1\" for the colour %2.")
+                          : answered == Kind::Unreadable
+                              ? tr("There was no readable answer to \"%1\" for the colour %2.")
+                              : tr("The instrument did not confirm \"%1\" for the colour %2."))
+                             .arg(command.command, colorName);
             return false;
         }
     }
@@ -622,14 +648,19 @@ bool InstrumentSource::deleteJobTemplate(const QString& name)
         return false;
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
     return toldDeleted(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ") + clearArgument(name)),
-                       [&name] { return DestructiveStep::afterClear(InstrumentList::Kind::JobTemplate, name); });
+                       [&name](bool* disagreed) {
+                           return DestructiveStep::afterClear(InstrumentList::Kind::JobTemplate, name, nullptr,
+                                                              disagreed);
+                       });
 }
 
 bool InstrumentSource::deleteAllJobLibraries()
 {
     const SyncScreen screen(QStringLiteral("MENU GO SYNC"), QStringLiteral("MENU GO HOME"));
     return toldDeleted(ReplyReader::ask(QStringLiteral("JOBTEMPLATE CLEAR ALL")),
-                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::JobTemplate); });
+                       [](bool* disagreed) {
+                           return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::JobTemplate, disagreed);
+                       });
 }
 
 void InstrumentSource::getJobTemplateItems(QVector<GeneralListItem>& items)
@@ -765,6 +796,7 @@ bool InstrumentSource::addJob(const QString& name)
     if (name.isEmpty())
         return false;
     m_jobUnconfirmed = false;
+    m_readsDisagreed = false;
     InstrumentReadBack::Sent sent;
     sent.kind = InstrumentReadBack::Kind::Job;
     sent.name = name;
@@ -782,6 +814,7 @@ bool InstrumentSource::addJob(const QString& name)
     if (!listUnread) {
         const InstrumentList::Presence again = InstrumentList::presence(InstrumentList::Kind::Job, name);
         listUnread = again != InstrumentList::Presence::NotListed;
+        m_readsDisagreed = again == InstrumentList::Presence::Listed;
     }
     m_jobUnconfirmed = listUnread;
     return false;
@@ -797,13 +830,15 @@ bool InstrumentSource::deleteJob(const QString& name)
     if (name.isEmpty())
         return false;
     return toldDeleted(ReplyReader::ask(QStringLiteral("Collection Clear ") + clearArgument(name)),
-                       [&name] { return DestructiveStep::afterClear(InstrumentList::Kind::Job, name); });
+                       [&name](bool* disagreed) {
+                           return DestructiveStep::afterClear(InstrumentList::Kind::Job, name, nullptr, disagreed);
+                       });
 }
 
 bool InstrumentSource::deleteAllJobs()
 {
     return toldDeleted(ReplyReader::ask(QStringLiteral("COLLECTION CLEAR ALL")),
-                       [] { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::Job); });
+                       [](bool* disagreed) { return InstrumentReadBack::anyListed(InstrumentReadBack::Kind::Job, disagreed); });
 }
 
 void InstrumentSource::GetJobNames(QStringList& names)

@@ -463,16 +463,18 @@ bool InstrumentSource::storeUserProfile(const QString& name)
 bool InstrumentSource::deleteUserProfile(const QString& name)
 {
     // Gone only once the instrument no longer lists it and refuses to select it.
-    return toldDeleted(ReplyReader::ask(ClearProfile + profileArgument(name)), [&name] {
-        return DestructiveStep::afterClear(InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
+    return toldDeleted(ReplyReader::ask(ClearProfile + profileArgument(name)), [&name](bool* disagreed) {
+        return DestructiveStep::afterClear(InstrumentList::Kind::UserProfile, name, selectProfileByName(name),
+                                           disagreed);
     });
 }
 
 bool InstrumentSource::deleteAllUserProfiles()
 {
-    // Done only once the instrument's list reads and shows none.
-    return toldDeleted(ReplyReader::ask(QStringLiteral("UserProfile Clear All")),
-                       [this] { return InstrumentReadBack::anyListed(readUserProfileNames()); });
+    // Done only once the instrument's list, read twice, shows none both times.
+    return toldDeleted(ReplyReader::ask(QStringLiteral("UserProfile Clear All")), [this](bool* disagreed) {
+        return InstrumentReadBack::anyListed([this] { return readUserProfileNames(); }, disagreed);
+    });
 }
 
 bool InstrumentSource::renameUserProfile(QList<QString>)
@@ -498,6 +500,11 @@ std::optional<QStringList> InstrumentSource::confirmedUserProfileNames()
         return std::nullopt;
     }
     return second;
+}
+
+InstrumentList::Presence InstrumentSource::userProfilePresence(const QStringList& listed, const QString& name)
+{
+    return DestructiveStep::presence(listed, InstrumentList::Kind::UserProfile, name, selectProfileByName(name));
 }
 
 std::optional<QStringList> InstrumentSource::readUserProfileNames()
@@ -678,8 +685,12 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         return false;
     }
     // Without the instrument, the command that went unanswered is not the cause.
+    // A step whose answer was lost is no refusal.
     QString reason = isConnected()
-                         ? tr("The user profile %1 could not be written to the instrument: %2 was not accepted.")
+                         ? (m_profileStepLost ? tr("The user profile %1 could not be written to the instrument: "
+                                                   "there was no answer to \"%2\".")
+                                              : tr("The user profile %1 could not be written to the instrument: %2 "
+                                                   "was not accepted."))
                                .arg(name, failed)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it.").arg(name)
@@ -751,6 +762,7 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     UnfinishedUserProfile::begin(name, toolStores(profile.tools), !leftAsItWas, beforeCreation);
     m_profileRecordStays = false;
     m_profileMadeUnlisted = false;
+    m_profileStepLost = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
     // While the instrument answers, what was made of the profile was removed,
@@ -792,6 +804,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     UnfinishedUserProfile::markTools(true);
     if (!_DidSubmitUserProfile()) {
         *failed = QStringLiteral("UserProfile Store");
+        m_profileStepLost = ReplyReader::lastLost();
         _RemovePartialUserProfile(name);
         return false;
     }

@@ -196,6 +196,11 @@ ReplyReader::Answer::Kind ReplyReader::ask(const QString& command, const QString
     return textInto(reply.bytes, reply.size, reply.answered, text);
 }
 
+bool ReplyReader::lastLost()
+{
+    return CommandChannel::lastErrorCode() == CommandChannel::CommunicationFailureCode;
+}
+
 ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QString& argument)
 {
     const CommandChannel::TextReply reply = CommandChannel::execute(commandLine(command, argument), false);

@@ -131,6 +131,10 @@ public:
                                    NumbersRead* read, int fewest = 1);
     // As ask(command, argument), with the answer's text into `text` as above.
     static Answer::Kind ask(const QString& command, const QString& argument, QString& text);
+    // Whether the last plain command, refused, was lost on the way rather
+    // than refused by the instrument (Answer::lost() for the overloads that
+    // give the kind alone).
+    static bool lastLost();
     // Sends the plain command, a blank and `argument` escaped with
     // Utilities::wcs2ucn (the argument is data: no character of it can end or
     // change the command).

@@ -514,8 +514,24 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         // The profile "Set New" made never had its name confirmed: it is
         // under the instrument's own name for it, or, when "Set Name" took
         // effect unheard, under the name of the profile being written.
-        const bool named = !made.isEmpty() && !name.isEmpty() && names.contains(name) && !before.contains(name);
-        if (!made.isEmpty() && names.contains(made)) {
+        const bool listedNamed = !made.isEmpty() && !name.isEmpty() && names.contains(name) && !before.contains(name);
+        // A list that leaves a profile out may be one of another moment: it
+        // is gone only once its selection is refused too; otherwise the
+        // record stays for the next connection.
+        const InstrumentList::Presence madePresence =
+            made.isEmpty() || (listedNamed && !names.contains(made)) ? InstrumentList::Presence::NotListed
+                                                                      : instrument.userProfilePresence(names, made);
+        const InstrumentList::Presence namedPresence =
+            madePresence != InstrumentList::Presence::NotListed || made.isEmpty() || name.isEmpty()
+                    || before.contains(name)
+                ? InstrumentList::Presence::NotListed
+                : instrument.userProfilePresence(names, name);
+        if (madePresence == InstrumentList::Presence::NotKnown || namedPresence == InstrumentList::Presence::NotKnown) {
+            cleanup.notRead = InstrumentSource::isConnected();
+            return cleanup;
+        }
+        const bool named = namedPresence == InstrumentList::Presence::Listed;
+        if (madePresence == InstrumentList::Presence::Listed) {
             unfinished = made;
             beforeTools = true;
         } else if (named) {
@@ -535,7 +551,13 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         }
     }
     if (unfinished.isEmpty()) {
-        if (!names.contains(name)) {
+        // Gone only once the list leaves it out and its selection is refused.
+        const InstrumentList::Presence presence = instrument.userProfilePresence(names, name);
+        if (presence == InstrumentList::Presence::NotKnown) {
+            cleanup.notRead = InstrumentSource::isConnected();
+            return cleanup;
+        }
+        if (presence == InstrumentList::Presence::NotListed) {
             finish();
             return Cleanup();
         }

@@ -875,8 +875,9 @@ void tst_ColorLibrariesForm::instrumentOverlay()
     QFETCH(QStringList, boxes);
     QVERIFY(m_sides.addOnInstrument(QStringLiteral("Inks"), {QStringLiteral("Old 1"), QStringLiteral("Old 2")}));
     QVERIFY(m_sides.addLocal(QStringLiteral("Inks"), incoming));
+    // Refused by the instrument in its own words (an error code of its own).
     if (!failing.isEmpty())
-        m_sides.sim.FailCommands(failing.toUtf8().constData(), 0);
+        m_sides.sim.FailCommands(failing.toUtf8().constData(), 5);
     bool cancelled = false;
     QMetaObject::Connection connection;
     if (cancel)
@@ -973,7 +974,7 @@ void tst_ColorLibrariesForm::cancelledAndFailedCopies()
     if (cancel)
         connection = cancelOnFirstProgress(cancelled);
     else
-        m_sides.sim.FailCommands("^STANDARD SET NAME A2$", 0);
+        m_sides.sim.FailCommands("^STANDARD SET NAME A2$", 5);
 
     auto form = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok")});

@@ -6,6 +6,7 @@
 #include "InstrumentSource.h"
 #include "JobForm.h"
 #include "ListItemRoles.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
@@ -76,7 +77,8 @@ private slots:
     void dropOnInstrument();
     void refusedJobsNamedInOneWarning();
     void jobsAnsweredButNotStoredNamedInTheWarning();
-    void jobsSentWhileTheListDoesNotReadAreNotCalledFailed();
+    void jobsNotConfirmedAreNotCalledFailed_data();
+    void jobsNotConfirmedAreNotCalledFailed();
     void refusalForRoomNamesTheCapacity_data();
     void refusalForRoomNamesTheCapacity();
     void refusalOfAHeldNameSaysSo_data();
@@ -291,28 +293,53 @@ void tst_JobForm::jobsAnsweredButNotStoredNamedInTheWarning()
     QVERIFY(!names.contains(QStringLiteral("a")) && !names.contains(QStringLiteral("c")));
 }
 
-// The instrument takes the jobs but its list of jobs never reads: a job sent
-// whole is named as sent and not confirmed, apart from the one it refused.
-void tst_JobForm::jobsSentWhileTheListDoesNotReadAreNotCalledFailed()
+void tst_JobForm::jobsNotConfirmedAreNotCalledFailed_data()
 {
+    QTest::addColumn<int>("kind");       // the simulator's reply fault on the lists of jobs
+    QTest::addColumn<int>("occurrence"); // on which list read (the page's own is the first): 0 every one
+    QTest::addColumn<QStringList>("jobs");
+    QTest::addColumn<QString>("warning");
+    // The instrument takes the jobs but its list of jobs never reads: a job
+    // sent whole is named as sent and not confirmed, apart from the one it
+    // refused ("b").
+    QTest::newRow("the list never reads")
+        << 1 << 0 << QStringList{"c", "a", "b"}
+        << "Warning | These jobs could not be added to the Instrument: b\n\nThese jobs were sent to the Instrument, "
+           "but its list of jobs could not be read to confirm that they were added: a, c";
+    // The first list read after the job answers as it stood before; the
+    // second names the job: not confirmed because the reads disagreed, not
+    // refused, and not a list that could not be read.
+    QTest::newRow("the first list after the job as before")
+        << 8 << 2 << QStringList{"a"}
+        << "Warning | These jobs were sent to the Instrument, but two reads of its list of jobs disagreed, so it is "
+           "not confirmed that they were added: a";
+}
+
+void tst_JobForm::jobsNotConfirmedAreNotCalledFailed()
+{
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QStringList, jobs);
+    QFETCH(QString, warning);
     m_sim.Reset();
     QVERIFY(SimulatedInstrument::connect());
     InstrumentSource instrument(nullptr);
     JobForm page;
     page.Initialize(&instrument);
     SimulatedInstrument::answer(m_sim, "^Collection Set Name b$", QString());
-    QVERIFY(m_sim.FaultReply("^Collection Get Names$", 1, 0, 0, nullptr));
+    // The list as it stands before the jobs, for a fault that answers with it.
+    const QByteArray before = ReplyReader::ask(QStringLiteral("Collection Get Names")).text().toUtf8();
+    QVERIFY(m_sim.FaultReply("^Collection Get Names$", kind, occurrence, 0, before.constData()));
     answers({QStringLiteral("Ok"), QStringLiteral("Ok")});
-    QVERIFY(page.dropJobs(m_local.get(), dragged({"c", "a", "b"})));
+    QVERIFY(page.dropJobs(m_local.get(), dragged(jobs)));
+    QVERIFY(m_sim.ReplyFaultsApplied() > 0);
     m_sim.ClearReplyFaults();
-    QCOMPARE(m_answerer->prompts().mid(1),
-             QStringList{QStringLiteral("Warning | These jobs could not be added to the Instrument: b\n\n"
-                                        "These jobs were sent to the Instrument, but its list of jobs could not be "
-                                        "read to confirm that they were added: a, c")});
+    QCOMPARE(m_answerer->prompts().constLast(), warning);
+    QCOMPARE(m_answerer->prompts().count(warning), 1);
     QStringList names;
     instrument.GetJobNames(names);
-    QVERIFY(names.contains(QStringLiteral("a")) && names.contains(QStringLiteral("c")));
-    QVERIFY(!names.contains(QStringLiteral("b")));
+    for (const QString& job : qAsConst(jobs))
+        QCOMPARE(names.contains(job), job != QLatin1String("b"));
 }
 
 void tst_JobForm::refusalForRoomNamesTheCapacity_data()

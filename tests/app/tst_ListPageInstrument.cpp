@@ -3,6 +3,7 @@
 #include "InstrumentSource.h"
 #include "JobForm.h"
 #include "JobLibrariesForm.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedInstrument.h"
 #include "SpectroTestAccess.h"
@@ -181,17 +182,34 @@ void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds_data()
     QTest::addColumn<bool>("all");      // Delete All, else the first row
     QTest::addColumn<QByteArray>("lost"); // a command carried out whose reply is lost
     QTest::addColumn<QByteArray>("garbled"); // a command whose replies are garbled
+    // A list answered as it stood before the clear, and at which read (0: every one).
+    QTest::addColumn<QByteArray>("asBefore");
+    QTest::addColumn<int>("occurrence");
     QTest::addColumn<QString>("told");  // how the box ends; empty: no box
-    const QString notConfirmed = QStringLiteral("its deletion is not confirmed.");
-    const QString noneConfirmed = QStringLiteral("the deletion is not confirmed.");
+    const QString notConfirmed = QStringLiteral("did not tell whether it still holds it: its deletion is not "
+                                                "confirmed.");
+    const QString noneConfirmed = QStringLiteral("list could not be read: the deletion is not confirmed.");
     QTest::newRow("colour library, the clear's reply lost")
-        << "libraries" << false << QByteArray("^Library Clear ") << QByteArray() << QString();
+        << "libraries" << false << QByteArray("^Library Clear ") << QByteArray() << QByteArray() << 0 << QString();
     QTest::newRow("job, the clear's reply lost")
-        << "jobs" << false << QByteArray("^Collection Clear ") << QByteArray() << QString();
+        << "jobs" << false << QByteArray("^Collection Clear ") << QByteArray() << QByteArray() << 0 << QString();
     QTest::newRow("job template, the list garbled after the clear")
-        << "templates" << false << QByteArray() << QByteArray("^JOBTEMPLATE GET NAMES$") << notConfirmed;
+        << "templates" << false << QByteArray() << QByteArray("^JOBTEMPLATE GET NAMES$") << QByteArray() << 0
+        << notConfirmed;
     QTest::newRow("jobs, Delete All, the list garbled after the clear")
-        << "jobs" << true << QByteArray() << QByteArray("^Collection Get Names$") << noneConfirmed;
+        << "jobs" << true << QByteArray() << QByteArray("^Collection Get Names$") << QByteArray() << 0
+        << noneConfirmed;
+    // Reads that answered and disagree: the box says so, not that a list
+    // could not be read.
+    QTest::newRow("colour library, the list after the clear as before")
+        << "libraries" << false << QByteArray() << QByteArray() << QByteArray("^Library Get Names$") << 0
+        << QStringLiteral("whether it still holds it disagreed: its deletion is not confirmed.");
+    QTest::newRow("job, the first list after the clear as before")
+        << "jobs" << false << QByteArray() << QByteArray() << QByteArray("^Collection Get Names$") << 1
+        << QStringLiteral("whether it still holds it disagreed: its deletion is not confirmed.");
+    QTest::newRow("job templates, Delete All, the second list after the clear as before")
+        << "templates" << true << QByteArray() << QByteArray() << QByteArray("^JOBTEMPLATE GET NAMES$") << 2
+        << QStringLiteral("two reads of the instrument's list disagreed: the deletion is not confirmed.");
 }
 
 // A clear whose reply was lost may have been carried out, and one whose
@@ -203,6 +221,8 @@ void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds()
     QFETCH(bool, all);
     QFETCH(QByteArray, lost);
     QFETCH(QByteArray, garbled);
+    QFETCH(QByteArray, asBefore);
+    QFETCH(int, occurrence);
     QFETCH(QString, told);
     const InstrumentPage shown(m_sim, kind);
     QVERIFY(shown.connected && shown.rows);
@@ -217,6 +237,11 @@ void tst_ListPageInstrument::deletionIsToldFromWhatTheInstrumentHolds()
         QVERIFY(m_sim.FaultReply(lost.constData(), 1, 0, 1, nullptr));
     if (!garbled.isEmpty())
         QVERIFY(m_sim.FaultReply(garbled.constData(), 0, 0, 1, nullptr));
+    if (!asBefore.isEmpty()) {
+        // The command's words, without the pattern's anchors.
+        const QByteArray before = ReplyReader::ask(QString::fromLatin1(asBefore.mid(1, asBefore.size() - 2))).text().toUtf8();
+        QVERIFY(m_sim.FaultReply(asBefore.constData(), 8, occurrence, 1, before.constData()));
+    }
     if (!all)
         rows->setCurrentRow(0);
     QVERIFY(QMetaObject::invokeMethod(page.list, all ? "ItemDeleteAll" : "ItemDeleteSelected"));
@@ -253,8 +278,20 @@ void tst_ListPageInstrument::readOnlyMarkIsToldFromWhatTheInstrumentHolds()
     m_sim.ClearReplyFaults();
     QVERIFY(applied > 0);
     const QStringList prompts = answerer.prompts();
-    QVERIFY2(!prompts.isEmpty() && prompts.first().endsWith(QLatin1String("the mark is not confirmed.")),
+    QVERIFY2(!prompts.isEmpty() && prompts.first().endsWith(QLatin1String("did not tell its mark: the mark is not "
+                                                                          "confirmed.")),
              qPrintable(prompts.join(QLatin1Char('\n'))));
+
+    // The mark set, and its first read-back answered as it stood before: the
+    // second read tells otherwise, and the box says that the reads disagreed.
+    QVERIFY(m_sim.FaultReply("^JOBTEMPLATE GET READONLY$", 8, 1, 1, "0"));
+    QVERIFY(QMetaObject::invokeMethod(page.list, "ItemMarkReadOnly", Q_ARG(int, 0)));
+    QVERIFY(m_sim.ReplyFaultsApplied() > 0);
+    m_sim.ClearReplyFaults();
+    const QStringList again = answerer.prompts();
+    QVERIFY2(again.size() == prompts.size() + 1
+                 && again.last().endsWith(QLatin1String("two reads of its mark disagreed: the mark is not confirmed.")),
+             qPrintable(again.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_ListPageInstrument)

@@ -3,6 +3,7 @@
 #include "ColorDataLabLch.h"
 #include "ColorLibrary.h"
 #include "ColorLibraryColor.h"
+#include "InstrumentList.h"
 #include "InstrumentSelection.h"
 #include "InstrumentSource.h"
 #include "KolvaneColorLibrary.h"
@@ -50,6 +51,8 @@ private slots:
     void disconnectionLeavesNoPartialLibrary();
     void refusalsFailTheCopy_data();
     void refusalsFailTheCopy();
+    void failedCopyTellsWhatHappened_data();
+    void failedCopyTellsWhatHappened();
     void unconfirmedSelectionWritesNoColour_data();
     void unconfirmedSelectionWritesNoColour();
     void unfinalisedLibraryIsNoCopy();
@@ -62,6 +65,8 @@ private slots:
     void deletionIsToldFromWhatTheInstrumentHolds_data();
     void deletionIsToldFromWhatTheInstrumentHolds();
     void readOnlyMarkIsReadBack();
+    void readOnlyMarkOfBeforeIsReadAgain_data();
+    void readOnlyMarkOfBeforeIsReadAgain();
     void hostileIlluminantNeverReachesTheInstrument_data();
     void hostileIlluminantNeverReachesTheInstrument();
     void cloudMarksFollowTheColours();
@@ -152,6 +157,16 @@ struct ReplyFault
     bool carriedOut = true;
     QByteArray text;
 };
+
+// The instrument's list of a section of the simulator's state as it answers it now.
+QByteArray listAsItStands(const QString& section)
+{
+    const InstrumentList::Kind kind = section == QLatin1String("libraries")      ? InstrumentList::Kind::ColorLibrary
+                                      : section == QLatin1String("jobTemplates") ? InstrumentList::Kind::JobTemplate
+                                      : section == QLatin1String("jobs")         ? InstrumentList::Kind::Job
+                                                                                 : InstrumentList::Kind::UserProfile;
+    return ReplyReader::ask(InstrumentList::command(kind)).text().toUtf8();
+}
 
 QStringList itemNames(const QVector<GeneralListItem>& items)
 {
@@ -507,6 +522,45 @@ void tst_InstrumentLibraries::refusalsFailTheCopy()
     QVERIFY(!source.doesColorLibraryExist(QStringLiteral("Four Inks")));
 }
 
+// A failed copy says what went wrong, and no more: an answer lost or
+// garbled on the way is no refusal (the step may have been carried out), and
+// a copy cleared again because the instrument did not tell what it holds is
+// not copied, not "not confirmed".
+void tst_InstrumentLibraries::failedCopyTellsWhatHappened_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("kind"); // the simulator's reply fault, on every matching command
+    QTest::addColumn<QString>("says");
+    QTest::addColumn<QString>("saysNot");
+    QTest::newRow("a standard store refused")
+        << "^STANDARD STORE 2$" << 7 << "The instrument refused \"STANDARD STORE" << "answer";
+    QTest::newRow("a standard store carried out, its answer lost")
+        << "^STANDARD STORE 2$" << 1 << "There was no answer to \"STANDARD STORE" << "refused";
+    QTest::newRow("the library store carried out, its answer lost")
+        << "^LIBRARY STORE$" << 1 << "there was no answer to \"LIBRARY STORE\"" << "did not accept";
+    QTest::newRow("the list read after the copy garbled")
+        << "^Library Get Names$" << 0 << "was not copied: the instrument did not tell what it holds of it"
+        << "not confirmed";
+}
+
+void tst_InstrumentLibraries::failedCopyTellsWhatHappened()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, kind);
+    QFETCH(QString, says);
+    QFETCH(QString, saysNot);
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, 0, kind == 7 ? 0 : 1, nullptr));
+    InstrumentSource source(nullptr);
+    Ombrel::ColorLibrary library;
+    fillFourInks(library);
+    QString name = library.name();
+    QVERIFY(!source.DidSetColorLibrary(library, name));
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    m_sim.ClearReplyFaults();
+    const QString error = source.lastTransferError();
+    QVERIFY2(error.contains(says) && !error.contains(saysNot, Qt::CaseInsensitive), qPrintable(error));
+}
+
 // The library the user viewed last ("Brand") is the instrument's selection
 // when the new library's selection is answered but not carried out: no
 // colour is stored anywhere, "Brand" keeps its colours, and the new library
@@ -678,12 +732,23 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList_data()
     QTest::addColumn<QString>("fault");   // "", "not carried out", "list garbled", "reply lost"
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<bool>("unconfirmed"); // told as not confirmed
+    QTest::addColumn<bool>("disagreed");   // because two reads disagreed
+    QTest::addColumn<bool>("emptied");     // the instrument holds none
     for (const char* section : {"libraries", "jobTemplates", "jobs"}) {
-        QTest::addRow("%s clean", section) << section << "" << true << false;
-        QTest::addRow("%s not carried out", section) << section << "not carried out" << false << false;
-        QTest::addRow("%s list garbled", section) << section << "list garbled" << false << true;
+        QTest::addRow("%s clean", section) << section << "" << true << false << false << true;
+        QTest::addRow("%s not carried out", section) << section << "not carried out" << false << false << false
+                                                     << false;
+        QTest::addRow("%s list garbled", section) << section << "list garbled" << false << true << false << true;
         // Carried out, its reply lost on the way: the list tells.
-        QTest::addRow("%s reply lost", section) << section << "reply lost" << true << false;
+        QTest::addRow("%s reply lost", section) << section << "reply lost" << true << false << false << true;
+        // Carried out, and one list read after it as it stood before: the
+        // reads disagree. Both so: nothing can tell it from no clear.
+        QTest::addRow("%s first list as before", section) << section << "first list as before" << false << true
+                                                          << true << true;
+        QTest::addRow("%s second list as before", section) << section << "second list as before" << false << true
+                                                           << true << true;
+        QTest::addRow("%s every list as before", section) << section << "every list as before" << false << false
+                                                          << false << true;
     }
 }
 
@@ -693,6 +758,8 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
     QFETCH(QString, fault);
     QFETCH(bool, deleted);
     QFETCH(bool, unconfirmed);
+    QFETCH(bool, disagreed);
+    QFETCH(bool, emptied);
     const QJsonArray items = section == QLatin1String("jobs")
         ? QJsonArray{QStringLiteral("Run 1"), QStringLiteral("Run 2")}
         : QJsonArray{QJsonObject{{"name", "One"}}, QJsonObject{{"name", "Two"}}};
@@ -710,6 +777,12 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
         m_sim.GarbleReplies(list.constData());
     else if (fault == QLatin1String("reply lost"))
         m_sim.LoseReplies(clear.constData());
+    else if (fault.endsWith(QLatin1String("as before")))
+        QVERIFY(m_sim.FaultReply(list.constData(), 8,
+                                 fault.startsWith(QLatin1String("first"))    ? 1
+                                 : fault.startsWith(QLatin1String("second")) ? 2
+                                                                             : 0,
+                                 1, listAsItStands(section).constData()));
     InstrumentSource source(nullptr);
     const bool told = section == QLatin1String("libraries")      ? source.deleteAllColorLibraries()
                     : section == QLatin1String("jobTemplates") ? source.deleteAllJobLibraries()
@@ -717,10 +790,11 @@ void tst_InstrumentLibraries::deleteAllIsConfirmedByTheList()
     m_sim.AnswerCommands(nullptr, nullptr);
     m_sim.GarbleReplies(nullptr);
     m_sim.LoseReplies(nullptr);
+    m_sim.ClearReplyFaults();
     QCOMPARE(told, deleted);
     QCOMPARE(source.lastDeleteUnconfirmed(), unconfirmed);
-    if (fault != QLatin1String("list garbled"))
-        QCOMPARE(SimulatedContent::names(m_sim, section).isEmpty(), deleted);
+    QCOMPARE(source.lastReadsDisagreed(), disagreed);
+    QCOMPARE(SimulatedContent::names(m_sim, section).isEmpty(), emptied);
 }
 
 // After any reply to a clear that is not a refusal in words, what a deletion is
@@ -732,7 +806,9 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QVector<ReplyFault>>("faults");
-    QTest::addColumn<int>("told"); // 0 deleted, 1 not deleted, 2 not confirmed
+    // 0 deleted, 1 not deleted, 2 not confirmed (a read did not read), 3 not
+    // confirmed (two reads answered and disagreed)
+    QTest::addColumn<int>("told");
     QTest::addColumn<bool>("held"); // the instrument still holds the item
 
     struct Commands
@@ -751,6 +827,9 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds_data()
     const int deleted = 0;
     const int notDeleted = 1;
     const int notConfirmed = 2;
+    const int readsDisagree = 3;
+    // An answer "<before>" is the list as the instrument gave it before the clear.
+    const QByteArray before("<before>");
     for (const Commands& kind : kinds) {
         const char* s = kind.section;
         QTest::addRow("%s, clear carried out, its reply lost", s)
@@ -762,15 +841,33 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds_data()
             // no refusal in words, so not known to be gone.
             QTest::addRow("%s, clear carried out, the selection's refusal lost", s)
                 << s << QVector<ReplyFault>{{kind.select, 1, 0, true, {}}} << notConfirmed << false;
+            // The list after the clear as it stood before: its selection,
+            // refused, tells otherwise; neither read decides alone.
+            QTest::addRow("%s, clear carried out, the list as before", s)
+                << s << QVector<ReplyFault>{{kind.list, 8, 0, true, before}} << readsDisagree << false;
+            // Not carried out, and the selection's refusal of another moment:
+            // the list names it.
+            QTest::addRow("%s, clear not carried out, the selection refused", s)
+                << s << QVector<ReplyFault>{{kind.clear, 8, 0, false, "SUCCESS"}, {kind.select, 7, 0, false, {}}}
+                << readsDisagree << true;
         }
     }
+    // A job has no selection: its list is read twice after the clear, and one
+    // read as it stood before leaves the deletion not confirmed.
+    for (int occurrence : {1, 2})
+        QTest::addRow("jobs, clear carried out, list %d as before", occurrence)
+            << "jobs" << QVector<ReplyFault>{{"^Collection Get Names$", 8, occurrence, true, before}}
+            << readsDisagree << false;
+    // Both as before: nothing can tell it from a clear not carried out.
+    QTest::newRow("jobs, clear carried out, both lists as before")
+        << "jobs" << QVector<ReplyFault>{{"^Collection Get Names$", 8, 0, true, before}} << notDeleted << false;
     // The clear answered as done and not carried out, and the first list after
     // it one of another moment without the job: the second list names it.
     QTest::newRow("jobs, clear not carried out, the first list without the job")
         << "jobs"
         << QVector<ReplyFault>{{"^Collection Clear ", 8, 0, false, "SUCCESS"},
                                {"^Collection Get Names$", 8, 1, true, "<01>Other"}}
-        << notDeleted << true;
+        << readsDisagree << true;
 }
 
 void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds()
@@ -790,9 +887,11 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds()
                                           {QJsonObject{{"name", name}}, QJsonObject{{"name", "Other"}}}));
     QVERIFY(SimulatedContent::names(m_sim, section).contains(name));
     QVERIFY(SimulatedInstrument::connect());
+    const QByteArray listBefore = listAsItStands(section);
     for (const ReplyFault& fault : faults)
         QVERIFY(m_sim.FaultReply(fault.pattern.toUtf8().constData(), fault.kind, fault.occurrence,
-                                 fault.carriedOut ? 1 : 0, fault.text.constData()));
+                                 fault.carriedOut ? 1 : 0,
+                                 (fault.text == "<before>" ? listBefore : fault.text).constData()));
     InstrumentSource source(nullptr);
     const bool deleted =
         section == QLatin1String("libraries")
@@ -804,7 +903,8 @@ void tst_InstrumentLibraries::deletionIsToldFromWhatTheInstrumentHolds()
     m_sim.ClearReplyFaults();
     QVERIFY(applied >= faults.size());
     QCOMPARE(deleted, told == 0);
-    QCOMPARE(source.lastDeleteUnconfirmed(), told == 2);
+    QCOMPARE(source.lastDeleteUnconfirmed(), told >= 2);
+    QCOMPARE(source.lastReadsDisagreed(), told == 3);
     QCOMPARE(SimulatedContent::names(m_sim, section).contains(name), held);
 }
 
@@ -844,8 +944,45 @@ void tst_InstrumentLibraries::readOnlyMarkIsReadBack()
     QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
     m_sim.ClearReplyFaults();
     QVERIFY(source.lastMarkUnconfirmed());
+    QVERIFY(!source.lastReadsDisagreed());
     QVERIFY(source.lastTransferError().contains(QLatin1String("not confirmed")));
     QVERIFY(source.getJobTemplateReadOnly(QStringLiteral("Proof")));
+}
+
+// The mark read back as it stood before the set ("0") reads as well as the
+// true one: not marked only when a second read agrees; when it does not, the
+// mark is not confirmed, and said to rest on reads that disagreed.
+void tst_InstrumentLibraries::readOnlyMarkOfBeforeIsReadAgain_data()
+{
+    QTest::addColumn<int>("occurrence"); // the read-back answered "0": 0 every one
+    QTest::addColumn<bool>("set");       // the set carried out
+    QTest::addColumn<bool>("marked");    // told marked
+    QTest::addColumn<bool>("unconfirmed");
+    QTest::newRow("carried out, the first read-back as before") << 1 << true << false << true;
+    QTest::newRow("carried out, every read-back as before") << 0 << true << false << false;
+    QTest::newRow("not carried out") << -1 << false << false << false;
+}
+
+void tst_InstrumentLibraries::readOnlyMarkOfBeforeIsReadAgain()
+{
+    QFETCH(int, occurrence);
+    QFETCH(bool, set);
+    QFETCH(bool, marked);
+    QFETCH(bool, unconfirmed);
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"), {QJsonObject{{"name", "Coated"}}}));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    if (occurrence >= 0)
+        QVERIFY(m_sim.FaultReply("^JOBTEMPLATE GET READONLY$", 8, occurrence, 1, "0"));
+    if (!set)
+        QVERIFY(m_sim.FaultReply("^JOBTEMPLATE SET READONLY", 8, 0, 0, "SUCCESS"));
+    QCOMPARE(source.markJobTemplateReadOnly(QStringLiteral("Coated")), marked);
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(source.lastMarkUnconfirmed(), unconfirmed);
+    QCOMPARE(source.lastReadsDisagreed(), unconfirmed);
+    QCOMPARE(source.lastTransferError().contains(QLatin1String("two reads of its mark disagreed")), unconfirmed);
+    QCOMPARE(source.getJobTemplateReadOnly(QStringLiteral("Coated")), set);
 }
 
 void tst_InstrumentLibraries::hostileIlluminantNeverReachesTheInstrument_data()
@@ -1120,6 +1257,7 @@ void tst_InstrumentLibraries::jobsAddedListedDeleted()
     QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
     m_sim.ClearReplyFaults();
     QVERIFY(source.lastJobUnconfirmed());
+    QVERIFY(source.lastReadsDisagreed());
     source.GetJobNames(names);
     QVERIFY(names.contains(QStringLiteral("Stale List")));
 

@@ -98,7 +98,8 @@ private slots:
 private:
     // How the instrument meets a command: it refuses it, carries it out and
     // its answer comes back garbled, or answers `reply` without carrying it out.
-    enum Fault { Refused, Garbled, Answered };
+    // AnsweredOnce: the next matching command alone answered so, carried out.
+    enum Fault { Refused, Garbled, Answered, AnsweredOnce };
     void fault(int kind, const QString& pattern, const QString& reply = QString())
     {
         const QByteArray bytes = pattern.toLatin1();
@@ -106,11 +107,14 @@ private:
             m_sim.FailCommands(bytes.constData(), 5);
         else if (kind == Garbled)
             m_sim.GarbleReplies(bytes.constData());
+        else if (kind == AnsweredOnce)
+            QVERIFY(m_sim.FaultReply(bytes.constData(), 8, 1, 1, reply.toUtf8().constData()));
         else
             m_sim.AnswerCommands(bytes.constData(), reply.toUtf8().constData());
     }
     void noFaults()
     {
+        m_sim.ClearReplyFaults();
         m_sim.FailCommands(nullptr, 0);
         m_sim.GarbleReplies(nullptr);
         m_sim.AnswerCommands(nullptr, nullptr);
@@ -996,6 +1000,9 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::newRow("own setting") << "^USERPROFILE SET ICON" << QString() << "setting";
     QTest::newRow("tool") << "^Tool Store 8$" << QString() << "Search";
     QTest::newRow("final store") << "^UserProfile Store$" << QString() << "UserProfile Store";
+    // Carried out, its answer lost on the way ("<lost>"): no refusal.
+    QTest::newRow("final store, answer lost") << "^UserProfile Store$" << "<lost>"
+                                              << "there was no answer to \"UserProfile Store\"";
     // Answered with garbage and not carried out: what the instrument shows of
     // the profile afterwards differs from what was sent, and says which tool.
     const QString garbage = QStringLiteral("\x7f?\x01 zz");
@@ -1016,12 +1023,15 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile()
     QVERIFY(!ReplyReader::ask(QStringLiteral("PARAM GET Model")).text().contains(QLatin1String("Corla")));
     if (reply.isNull())
         m_sim.FailCommands(refused.toLatin1().constData(), 5);
+    else if (reply == QLatin1String("<lost>"))
+        m_sim.LoseReplies(refused.toLatin1().constData());
     else
         m_sim.AnswerCommands(refused.toLatin1().constData(), reply.toUtf8().constData());
     QString name = QStringLiteral("Half");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
     m_sim.FailCommands(nullptr, 0);
     m_sim.AnswerCommands(nullptr, nullptr);
+    m_sim.LoseReplies(nullptr);
     QVERIFY2(m_source->lastTransferError().contains(named), qPrintable(m_source->lastTransferError()));
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
     QCOMPARE(UnfinishedUserProfile::pending(), QString());
@@ -1221,6 +1231,10 @@ void tst_InstrumentProfiles::cleanupKeepsItsRecordWhileUnread_data()
     QTest::newRow("list of garbage names") << int(Answered) << "^UserProfile List$"
                                            << QStringLiteral("\u00fd(\u00fd\u00fd\x01\nSUCCESS");
     QTest::newRow("selection garbled") << int(Garbled) << "^UserProfile Select " << QString();
+    // A list of another moment without the profile, which its selection,
+    // confirmed, contradicts: not known to be gone.
+    QTest::newRow("list without the profile") << int(Answered) << "^UserProfile List$"
+                                              << QStringLiteral("Default\nSUCCESS");
 }
 
 // A profile recorded as kept when all its tools reached the instrument: a
@@ -1782,14 +1796,26 @@ void tst_InstrumentProfiles::deleteAllIsReadBack_data()
     QTest::addColumn<QString>("reply");
     QTest::addColumn<bool>("deleted");
     QTest::addColumn<QStringList>("left");
+    // Not confirmed because two reads of the list disagreed.
+    QTest::addColumn<bool>("disagreed");
     const QStringList all{"Default", "Press Room"};
-    QTest::newRow("answered, not carried out") << int(Answered) << "^UserProfile Clear All$" << "SUCCESS" << false << all;
-    QTest::newRow("noise, not carried out") << int(Answered) << "^UserProfile Clear All$" << "X1 what 42" << false << all;
-    QTest::newRow("refused") << int(Refused) << "^UserProfile Clear All$" << QString() << false << all;
+    QTest::newRow("answered, not carried out") << int(Answered) << "^UserProfile Clear All$" << "SUCCESS" << false
+                                               << all << false;
+    QTest::newRow("noise, not carried out") << int(Answered) << "^UserProfile Clear All$" << "X1 what 42" << false
+                                            << all << false;
+    QTest::newRow("refused") << int(Refused) << "^UserProfile Clear All$" << QString() << false << all << false;
     QTest::newRow("carried out, garbled") << int(Garbled) << "^UserProfile Clear All$" << QString() << true
-                                          << QStringList();
+                                          << QStringList() << false;
     QTest::newRow("carried out, list refused") << int(Refused) << "^UserProfile List$" << QString() << false
-                                               << QStringList();
+                                               << QStringList() << false;
+    // The list read after it as it stood before (the profiles "Default" and
+    // "Press Room"), at the first read alone: the second tells otherwise, so
+    // the deletion is not confirmed, not told as not done.
+    const QString before = QStringLiteral("Default\nPress\\u0020Room\nSUCCESS");
+    QTest::newRow("carried out, the first list as before") << int(AnsweredOnce) << "^UserProfile List$" << before
+                                                           << false << QStringList() << true;
+    QTest::newRow("carried out, every list as before") << int(Answered) << "^UserProfile List$" << before << false
+                                                       << QStringList() << false;
 }
 
 void tst_InstrumentProfiles::deleteAllIsReadBack()
@@ -1799,9 +1825,14 @@ void tst_InstrumentProfiles::deleteAllIsReadBack()
     QFETCH(QString, reply);
     QFETCH(bool, deleted);
     QFETCH(QStringList, left);
+    QFETCH(bool, disagreed);
     fault(kind, pattern, reply);
     QCOMPARE(m_source->deleteAllUserProfiles(), deleted);
     noFaults();
+    QCOMPARE(m_source->lastReadsDisagreed(), disagreed);
+    // Not confirmed: the list did not read, or its two reads disagreed.
+    QCOMPARE(m_source->lastDeleteUnconfirmed(),
+             disagreed || (kind == Refused && pattern == QLatin1String("^UserProfile List$")));
     QCOMPARE(profileNames(), left);
 }
 

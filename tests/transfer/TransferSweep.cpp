@@ -260,6 +260,14 @@ bool TransferSweep::restoreLocal()
 
 // --- The state of both sides -----------------------------------------------------
 
+InstrumentList::Kind TransferSweep::listKind(Item item)
+{
+    return item == Item::Library    ? InstrumentList::Kind::ColorLibrary
+           : item == Item::Template ? InstrumentList::Kind::JobTemplate
+           : item == Item::Profile  ? InstrumentList::Kind::UserProfile
+                                    : InstrumentList::Kind::Job;
+}
+
 QString TransferSweep::instrumentKey(Item item, const QString& name)
 {
     const char* part = item == Item::Library    ? "libraries"

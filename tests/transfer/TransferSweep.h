@@ -33,6 +33,7 @@
 
 #include "ColorLibrary.h"
 #include "DBSource.h"
+#include "InstrumentList.h"
 #include "InstrumentSource.h"
 #include "LocalDatabaseItems.h"
 #include "ScriptedPromptAnswerer.h"
@@ -121,6 +122,8 @@ private:
 
     static QVector<Path> allPaths();
     static QString instrumentKey(Item item, const QString& name);
+    // The instrument's list of the kind of item.
+    static InstrumentList::Kind listKind(Item item);
     static QString localKey(Item item, const QString& name);
     // The keys of what the path's success is about.
     static QStringList targetKeys(const Path& path, const State& before, const State& clean, const State& after);
@@ -150,6 +153,16 @@ private:
     bool interruptedCopy(int count, QByteArray* instrument, QByteArray* record);
     void prepareInterruptedCopies();
     void report(const Path& path, Fault fault, const QString& command, const QStringList& problems);
+    // Whether the path tells a step from what it reads of the instrument
+    // afterwards: a delete, a Delete All, a read-only mark, a job's store.
+    static bool toldFromReads(const Path& path);
+    // Whether `line` reads the list of the path's kind of item, or a
+    // read-only mark.
+    static bool listOrMarkRead(const Path& path, const QString& line);
+    // Whether `answer`, given to such a read `line` of the path, reads as its
+    // value for the program: a list that reads whole as the path's kind of
+    // list, or a read-only mark (any answer is one); false for other reads.
+    static bool answerReads(const Path& path, const QString& line, const QString& answer);
     // Where the current row's faults are, as the report names it.
     static QString rowWhere(Fault fault, const QString& command);
 

@@ -9,9 +9,9 @@ bool abortUntold(TransferFault fault, const QString& command)
     return fault == TransferFault::AnsweredAsDone && command == QLatin1String("^Abort$");
 }
 
-bool targetMayDiffer(bool toldSuccess, bool storedLocally, bool detectable, bool present)
+bool targetMayDiffer(bool toldSuccess, bool storedLocally, bool readWronglyEveryTime, bool present)
 {
-    return (storedLocally && !present) || toldSuccess || (!detectable && present);
+    return (storedLocally && !present) || toldSuccess || (readWronglyEveryTime && present);
 }
 
 bool namedProfileKept(const QString& profile, const QStringList& named)
@@ -19,9 +19,16 @@ bool namedProfileKept(const QString& profile, const QStringList& named)
     return named.contains(profile);
 }
 
-bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection)
+bool readWronglyEveryTime(bool detectable, int occurrence, const QString& command, bool selection,
+                          int wrongReplies)
 {
-    return !detectable && occurrence == 0 && !TransferSweepFaults::changesContent(command) && !selection;
+    return !detectable && occurrence == 0 && wrongReplies > 1 && !TransferSweepFaults::changesContent(command)
+           && !selection;
+}
+
+bool confirmationUntold(bool detectable, const QString& command)
+{
+    return !detectable && TransferSweepFaults::changesContent(command) && !TransferSweepFaults::readBack(command);
 }
 
 bool profileSelectionUntold(TransferFault fault, int occurrence, const QString& command)

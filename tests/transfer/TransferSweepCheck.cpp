@@ -1,5 +1,6 @@
 #include "TransferSweep.h"
 
+#include "InstrumentList.h"
 #include "InterruptedOverwrite.h"
 #include "NameLimit.h"
 #include "TransferSweepAllowance.h"
@@ -37,6 +38,27 @@
 // row may leave or tell otherwise.
 
 using namespace TransferSweepFaults;
+
+bool TransferSweep::toldFromReads(const Path& path)
+{
+    return path.action == Action::Delete || path.action == Action::DeleteAll || path.action == Action::MarkReadOnly
+           || (path.action == Action::Copy && path.item == Item::Job);
+}
+
+bool TransferSweep::listOrMarkRead(const Path& path, const QString& line)
+{
+    const QStringList words = TransferSweepSlots::words(line);
+    return words.contains(QLatin1String("READONLY"))
+           || words.join(QLatin1Char(' ')) == InstrumentList::command(listKind(path.item)).toUpper();
+}
+
+bool TransferSweep::answerReads(const Path& path, const QString& line, const QString& answer)
+{
+    if (!listOrMarkRead(path, line))
+        return false;
+    return TransferSweepSlots::words(line).contains(QLatin1String("READONLY"))
+           || InstrumentList::names(listKind(path.item), answer).has_value();
+}
 
 QString TransferSweep::rowWhere(Fault fault, const QString& command)
 {
@@ -213,15 +235,20 @@ void TransferSweep::checkRow()
 
     // Whether the faulted command selects or opens what the next ones read.
     bool selection = false;
+    QString faultedLine;
     const QRegularExpression faulted = TransferSweepSlots::expression(command);
     for (const QString& line : clean.commands) {
         if (faulted.match(TransferSweepSlots::faulted(line)).hasMatch()) {
             selection = selects(line);
+            faultedLine = line;
             break;
         }
     }
+    // The replies the row's own fault changed (the fault put first, when it
+    // was applied, counts one).
+    const int wrongReplies = applied - (firstCommand.isEmpty() ? 0 : 1);
     const bool readWronglyEveryTime =
-        TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command, selection)
+        TransferSweepAllowance::readWronglyEveryTime(detectable, occurrence, command, selection, wrongReplies)
         || TransferSweepAllowance::profileSelectionUntold(fault, occurrence, command);
     // Every item is as before or as the clean run leaves it.
     const State& before = clean.before;
@@ -238,7 +265,8 @@ void TransferSweep::checkRow()
             continue;
         const bool target = targets.contains(key);
         if (target
-            && TransferSweepAllowance::targetMayDiffer(told.success, storedLocally, detectable, now.contains(key)))
+            && TransferSweepAllowance::targetMayDiffer(told.success, storedLocally, readWronglyEveryTime,
+                                                       now.contains(key)))
             continue;
         const QString what = !now.contains(key)                                      ? QStringLiteral("lost")
                              : !before.contains(key) && !clean.after.contains(key) ? QStringLiteral("added")
@@ -257,8 +285,13 @@ void TransferSweep::checkRow()
                         + detail;
     }
 
-    // Success only with the target as the clean run leaves it.
-    if (told.success && detectable) {
+    // Success only with the target as the clean run leaves it, unless no
+    // read could tell the fault. A read of the instrument into the local
+    // database reads each value once, and is held to it where the fault's
+    // answer can be told.
+    const bool untold = readWronglyEveryTime || TransferSweepAllowance::confirmationUntold(detectable, command)
+                        || (run.action == Action::Read && !detectable);
+    if (told.success && !untold) {
         for (const QString& key : targets) {
             if (!same(clean.after, key))
                 problems << QStringLiteral("success told but target differs: ") + key
@@ -307,6 +340,13 @@ void TransferSweep::checkRow()
         if (carriedOut && changed)
             problems << QStringLiteral("carried-out write told not done: ") + told.message;
     }
+    // "Not confirmed" tells which reads it rests on: where the fault answered
+    // the list or the read-only mark with a value the program reads, no read
+    // failed, and a delete, Delete All, read-only mark or job store left not
+    // confirmed is so because reads disagreed, and says so.
+    if (toldFromReads(run) && told.unconfirmed && !told.readsDisagreed && firstCommand.isEmpty()
+        && (fault == Fault::WrongAnswer || fault == Fault::OtherMoment) && answerReads(run, faultedLine, answer))
+        problems << QStringLiteral("not confirmed told as a read that failed, but every reply read: ") + told.message;
 
     // A reply with blanks or a line end about it is the reply: the run goes
     // as without faults, and tells the same.

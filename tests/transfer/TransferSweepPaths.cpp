@@ -59,6 +59,7 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
         told.unconfirmed = !success
                            && (told.message.contains(QLatin1String("not confirmed"), Qt::CaseInsensitive)
                                || UnfinishedUserProfile::outlook() == UnfinishedUserProfile::Outlook::Kept);
+        told.readsDisagreed = !success && t.m_instrument->lastReadsDisagreed();
         return told;
     };
     // A delete or Delete All: not confirmed when the instrument did not tell
@@ -191,7 +192,12 @@ QVector<TransferSweep::Path> TransferSweep::allPaths()
                              "clean-up: profile whole, not stored"}) {
         Path& cleanUp = add(QLatin1String(name), Item::Profile, Action::CleanUp, [](T& t) {
             Told told;
-            told.named = UnfinishedUserProfile::removeFromInstrument(*t.m_instrument).kept;
+            // The profiles it kept and names: those new since the creation,
+            // and one that holds what the program did not write.
+            const UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*t.m_instrument);
+            told.named = cleanup.kept;
+            if (!cleanup.changed.isEmpty())
+                told.named << cleanup.changed;
             // Done when the record went without naming a profile it kept.
             told.success = unfinishedRecordGone() && told.named.isEmpty();
             return told;

@@ -35,6 +35,9 @@ struct Told
     // instrument holds, and says the item may be there, or gone), or a
     // profile told kept, whole, for the next connection to store.
     bool unconfirmed = false;
+    // Told not confirmed because two reads that could tell what the
+    // instrument holds answered and disagreed (not because one did not read).
+    bool readsDisagreed = false;
     QString storedName;
     // The profiles a clean-up kept and named as not known to be the program's.
     QStringList named;

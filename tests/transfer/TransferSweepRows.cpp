@@ -255,6 +255,29 @@ void TransferSweep::addRows()
                     add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern, p,
                         Fault::OtherMoment, -1, pattern, other.occurrence, other.answer, other.detectable);
             }
+            // What a delete, a Delete All, a job's store or a read-only mark
+            // reads of the instrument afterwards, answered as it stood before
+            // the run (the list naming the item deleted, or any item at all;
+            // the list without the job stored; the mark of before), at one
+            // read alone, each in turn: the reads that can tell then disagree.
+            // At every read the lists are among the rows above.
+            if (toldFromReads(path) && !write && !select && listOrMarkRead(path, command.line)) {
+                const bool mark = TransferSweepSlots::words(command.line).contains(QLatin1String("READONLY"));
+                const QString text = QString::fromUtf8(command.reply).trimmed();
+                const QString before = mark ? QStringLiteral("0")
+                                       : path.action == Action::Copy
+                                           ? TransferSweepLists::without(command.line, text, path.target)
+                                           : TransferSweepLists::with(command.line, text, path.target);
+                const QString what = mark ? QStringLiteral("the mark of before")
+                                          : QStringLiteral("the list as it stood before");
+                const bool told = !TransferSweepSlots::readsAsValue(command.line, command.reply, before.toUtf8());
+                for (int occurrence = mark ? 0 : 1; occurrence <= command.count && !before.isEmpty(); ++occurrence) {
+                    if (occurrence > 0 && !makesDifference(clean, command, occurrence, before.toUtf8(), false))
+                        continue;
+                    add(label + QStringLiteral("answered with %1, not carried out ").arg(what) + pattern, p,
+                        Fault::OtherMoment, -1, pattern, occurrence, before, told);
+                }
+            }
             // A selection answered with its reply at another occurrence (what
             // another item's selection answered), and not carried out: on
             // its first occurrence, and on every one.
