@@ -2009,6 +2009,18 @@ max reached</source>
         <source>%1 &quot;%2&quot; was sent to be set read only, but the instrument did not tell its mark: the mark is not confirmed.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 &quot;%2&quot; was sent to be deleted, but the instrument&apos;s answers on whether it still holds it disagreed: its deletion is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Every %1 was sent to be deleted, but two reads of the instrument&apos;s list disagreed: the deletion is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; was sent to be set read only, but two reads of its mark disagreed: the mark is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>HeadPosition</name>
@@ -2553,6 +2565,38 @@ max reached</source>
         <source>The instrument refused the start of the operation, but did not say that nothing runs: it may have started. It was told to stop, and %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The job template %1 was sent to be marked read-only, but two reads of its mark disagreed: the mark is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 was not copied: there was no answer to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 was not copied: there was no readable answer to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The library %1 was not copied: the instrument did not tell what it holds of it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was no answer to &quot;%1&quot; for the colour %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There was no readable answer to &quot;%1&quot; for the colour %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not confirm &quot;%1&quot; for the colour %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument: there was no answer to &quot;%2&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InternalFactoryRestore</name>
@@ -2601,6 +2645,10 @@ max reached</source>
     </message>
     <message>
         <source>These jobs could not be added to the %1, which already holds a job of the same name: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These jobs were sent to the %1, but two reads of its list of jobs disagreed, so it is not confirmed that they were added: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
