@@ -79,7 +79,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
                 *mayStillRun = true;
             return false;
         }
-        if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
+        if (answer.refused() || answer.empty()) {
             const QString driverText = answer.failure();
             if (!lastRead) {
                 // The reply before did not read: the job may have reached its
