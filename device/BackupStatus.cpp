@@ -10,12 +10,6 @@
 
 namespace {
 
-// The reply's text; empty when it was refused or did not read.
-QString plainCommand(const QString& command)
-{
-    return ReplyReader::ask(command).text();
-}
-
 // The version number of a stored "Version Get" reply: the text after its last blank.
 QString storedNumber(const QString& stored)
 {
@@ -60,19 +54,34 @@ bool BackupStatus::hasFirmwareBeenUpdated() const
     return firmwareChanged(QSettings().value(FirmwareVersionKey).toString(), InstrumentVersion::ask());
 }
 
-bool BackupStatus::isNotSet(const QString& reply) const
+std::optional<QString> BackupStatus::versionRecord(const ReplyReader::Answer& answer) const
 {
-    return reply.isEmpty() || reply.compare(m_notSetYet, Qt::CaseInsensitive) == 0;
+    if (answer.word({m_notSetYet}))
+        return QString();
+    if (answer.answered() && InstrumentBackup::isRecordableVersion(answer.text()))
+        return answer.text();
+    return std::nullopt;
+}
+
+std::optional<QDateTime> BackupStatus::dateRecord(const ReplyReader::Answer& answer) const
+{
+    if (answer.word({m_notSetYet}))
+        return QDateTime();
+    const QDateTime date = answer.answered() ? recordedDate(answer.text()) : QDateTime();
+    return date.isValid() ? std::optional<QDateTime>(date) : std::nullopt;
 }
 
 bool BackupStatus::isBackupVersionNotSet() const
 {
-    return isNotSet(plainCommand(QueryVersion));
+    // A record that does not read holds no version to rely on.
+    const std::optional<QString> record = versionRecord(ReplyReader::ask(QueryVersion));
+    return !record || record->isEmpty();
 }
 
 bool BackupStatus::isBackupDateNotSet() const
 {
-    return isNotSet(plainCommand(QueryDate));
+    const std::optional<QDateTime> record = dateRecord(ReplyReader::ask(QueryDate));
+    return !record || !record->isValid();
 }
 
 bool BackupStatus::versionsDiffer(const QString& backupVersion, const std::optional<InstrumentVersion>& version)
@@ -82,22 +91,21 @@ bool BackupStatus::versionsDiffer(const QString& backupVersion, const std::optio
 
 bool BackupStatus::doBackupAndFirmwareVersionsNotMatch() const
 {
-    const QString backupVersion = plainCommand(QueryVersion);
-    return versionsDiffer(backupVersion, InstrumentVersion::ask());
+    const std::optional<QString> backupVersion = versionRecord(ReplyReader::ask(QueryVersion));
+    return versionsDiffer(backupVersion.value_or(QString()), InstrumentVersion::ask());
 }
 
-bool BackupStatus::expired(const QString& dateReply)
+bool BackupStatus::expired(const std::optional<QDateTime>& recorded)
 {
-    // The parser reads "yy" as 19yy; the instrument's dates lie in this century.
-    const QDateTime recorded = recordedDate(dateReply);
-    if (!recorded.isValid())
+    if (!recorded || !recorded->isValid())
         return true;
-    return recorded.addYears(100).addMonths(6) < DeviceClock::current().now();
+    // The parser reads "yy" as 19yy; the instrument's dates lie in this century.
+    return recorded->addYears(100).addMonths(6) < DeviceClock::current().now();
 }
 
 bool BackupStatus::isBackupExpired() const
 {
-    return expired(plainCommand(QueryDate));
+    return expired(dateRecord(ReplyReader::ask(QueryDate)));
 }
 
 BackupStatus::Reminder BackupStatus::nextReminder() const
@@ -107,16 +115,14 @@ BackupStatus::Reminder BackupStatus::nextReminder() const
     // its form or as no record.
     const ReplyReader::Answer versionAnswer = ReplyReader::ask(QStringLiteral("Version Get"));
     const std::optional<QString> backupVersion = recordedVersion();
-    const ReplyReader::Answer backupDate = ReplyReader::ask(QueryDate);
-    if (!versionAnswer.answered() || !backupVersion || !backupDate.answered())
+    const std::optional<QDateTime> backupDate = dateRecord(ReplyReader::ask(QueryDate));
+    if (!versionAnswer.answered() || !backupVersion || !backupDate)
         return Reminder::Unknown;
-    const bool dateNotSet = isNotSet(backupDate.text());
-    if (!dateNotSet && !recordedDate(backupDate.text()).isValid())
-        return Reminder::Unknown;
+    const bool dateNotSet = !backupDate->isValid();
     const std::optional<InstrumentVersion> version = InstrumentVersion::read(versionAnswer);
     const bool due = firmwareChanged(QSettings().value(FirmwareVersionKey).toString(), version)
                      || backupVersion->isEmpty() || dateNotSet || versionsDiffer(*backupVersion, version)
-                     || expired(backupDate.text());
+                     || expired(backupDate);
     return due ? Reminder::Due : Reminder::NotDue;
 }
 
@@ -126,16 +132,8 @@ std::optional<QString> BackupStatus::recordedVersion() const
     // version's form could pass for it.
     std::optional<QString> first;
     for (int read = 0; read < 2; ++read) {
-        const ReplyReader::Answer answer = ReplyReader::ask(QueryVersion);
-        if (!answer.answered())
-            return std::nullopt;
-        QString held;
-        if (answer.text().compare(m_notSetYet, Qt::CaseInsensitive) != 0) {
-            if (!InstrumentBackup::isRecordableVersion(answer.text()))
-                return std::nullopt;
-            held = answer.text();
-        }
-        if (first && *first != held)
+        const std::optional<QString> held = versionRecord(ReplyReader::ask(QueryVersion));
+        if (!held || (first && *first != *held))
             return std::nullopt;
         first = held;
     }

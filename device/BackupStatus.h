@@ -1,5 +1,8 @@
 #pragma once
 
+#include "ReplyReader.h"
+
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -21,6 +24,8 @@ public:
     // The firmware (InstrumentVersion) differs from the stored "FirmwareVersion"
     // (empty, or a version that does not read: never).
     bool hasFirmwareBeenUpdated() const;
+    // The record holds no version (no date): the word for no record, or an
+    // answer that does not read as the slot's value, or none.
     bool isBackupVersionNotSet() const;
     bool isBackupDateNotSet() const;
     bool doBackupAndFirmwareVersionsNotMatch() const;
@@ -46,10 +51,18 @@ public:
     static const QString FirmwareVersionKey;
 
 private:
-    bool isNotSet(const QString& reply) const;
+    // The two slots of the backup record, read by one rule each. The version
+    // record: empty for the word for no record, the version it holds (only a
+    // version that could be recorded, InstrumentBackup::isRecordableVersion),
+    // nothing for any other answer or none (a word cut short, a stale reply).
+    std::optional<QString> versionRecord(const ReplyReader::Answer& answer) const;
+    // The date record: no date (invalid) for the word for no record, the
+    // date it holds ("hh:mm:ss MM/dd/yy"), nothing for any other answer or none.
+    std::optional<QDateTime> dateRecord(const ReplyReader::Answer& answer) const;
     static bool firmwareChanged(const QString& stored, const std::optional<InstrumentVersion>& version);
     static bool versionsDiffer(const QString& backupVersion, const std::optional<InstrumentVersion>& version);
-    static bool expired(const QString& dateReply);
+    // No date, or one six months or more behind the clock.
+    static bool expired(const std::optional<QDateTime>& recorded);
 
     QString m_notSetYet;
 };

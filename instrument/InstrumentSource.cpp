@@ -24,9 +24,6 @@
 
 namespace {
 
-// The answer to a command that started the instrument's long job.
-const QString JobStarted = QStringLiteral("SUCCESS");
-
 // The read-only mark of the named library or template (an empty name: of the
 // one selected). A mark that does not read, of an item that was not
 // confirmed as selected, counts as read-only: nothing is offered for changes
@@ -299,7 +296,7 @@ InstrumentSource::JobEnd InstrumentSource::_runBackupJob(const QString& startCom
     // other argument, so that no character of it can end or change the command.
     const QString line = startCommand + Utilities::wcs2ucn(QDir::toNativeSeparators(path));
     const ReplyReader::Answer reply = ReplyReader::ask(line);
-    if (!reply.answered() || reply.text().trimmed() != JobStarted) {
+    if (!reply.confirms()) {
         // A refusal may be the answer of a start the instrument carried out:
         // it is asked whether a job runs, and only its word that none does
         // (or no instrument to ask) leaves the job told as not started.

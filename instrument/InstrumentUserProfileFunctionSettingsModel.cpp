@@ -1,5 +1,6 @@
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 
+#include "EditionRules.h"
 #include "FunctionSettingsModel.h"
 #include "InstrumentLog.h"
 #include "InstrumentSettingsLine.h"
@@ -56,7 +57,6 @@ const QString TintPatchTwoKey = QStringLiteral(" TviPatchTwo");
 const QString Thickness = QStringLiteral("THICKNESS");
 const QString Concentration = QStringLiteral("CONCENTRATION");
 const QString Sctv = QStringLiteral("SCTV");
-const QString EntryEdition = QStringLiteral("Ombrel_Corla");
 
 QVector<Column> buildColumns()
 {
@@ -587,5 +587,5 @@ void InstrumentUserProfileFunctionSettingsModel::SetIntrumentModel(const QString
 
 bool InstrumentUserProfileFunctionSettingsModel::isSCTVandCorlaModel(const QString& value) const
 {
-    return value.contains(Sctv) && m_instrumentModel.contains(EntryEdition, Qt::CaseInsensitive);
+    return value.contains(Sctv) && EditionRules::isEntryEdition(EditionRules::model(m_instrumentModel));
 }

@@ -60,7 +60,7 @@ public:
     // Writes every field in column order (empty texts skipped, switches kept);
     // false when any write that took place was refused or failed its check.
     bool SetFunctionSettingsModel(const FunctionSettingsModel& settings);
-    // The instrument's model text (the reply to "PARAM GET Model").
+    // The instrument's model word (EditionRules::model): the entry edition takes no SCTV.
     void SetIntrumentModel(const QString& model);
     // A tone formula that the entry edition does not offer: the value names
     // the SCTV formula and the instrument's model is the entry edition.

@@ -14,9 +14,13 @@ std::optional<InstrumentVersion> InstrumentVersion::read(const ReplyReader::Answ
 
 bool InstrumentVersion::isDottedNumber(const QString& text)
 {
-    static const QRegularExpression dotted(QStringLiteral("^[0-9]{1,9}(\\.[0-9]{1,9}){2,}$"));
+    // The groups as ReplyReader reads a version, of the number alone: no
+    // blank or line end around it.
     constexpr int MaximumNumberLength = 32;
-    return text.size() <= MaximumNumberLength && dotted.match(text).hasMatch();
+    if (text.size() > MaximumNumberLength || text != text.trimmed())
+        return false;
+    const std::optional<QVector<qint64>> groups = ReplyReader::versionGroups(text);
+    return groups && groups->size() >= 3;
 }
 
 std::optional<InstrumentVersion> InstrumentVersion::parse(const QString& reply)
@@ -33,7 +37,6 @@ std::optional<InstrumentVersion> InstrumentVersion::parse(const QString& reply)
     InstrumentVersion version;
     version.m_reply = reply;
     version.m_number = number;
-    for (const QString& group : number.split(QLatin1Char('.')))
-        version.m_segments << group.toLongLong();
+    version.m_segments = *ReplyReader::versionGroups(number);
     return version;
 }

@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <limits>
@@ -20,12 +19,19 @@ QString translate(const char* text)
 
 
 // "inf", "infinity" or "nan" in any letter case, signed or not: a number,
-// but none that a job's progress can be.
-bool isNonFinite(const QString& reply)
+// but none that a job's progress can be. Read as a word of the answer
+// (ReplyReader::word): the whole answer, nothing around it.
+bool isNonFinite(const ReplyReader::Answer& answer)
 {
-    static const QRegularExpression word(QStringLiteral("^[+-]?(inf|infinity|nan)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return word.match(reply.trimmed()).hasMatch();
+    static const QStringList words = [] {
+        QStringList spelt;
+        for (const char* sign : {"", "+", "-"}) {
+            for (const char* word : {"inf", "infinity", "nan"})
+                spelt << QLatin1String(sign) + QLatin1String(word);
+        }
+        return spelt;
+    }();
+    return answer.word(words).has_value();
 }
 
 void setError(QString* errorText, const QString& text)
@@ -79,7 +85,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
                 *mayStillRun = true;
             return false;
         }
-        if (answer.refused() || (answer.answered() && answer.text().isEmpty())) {
+        if (answer.refused() || answer.empty()) {
             const QString driverText = answer.failure();
             if (!lastRead) {
                 // The reply before did not read: the job may have reached its
@@ -119,7 +125,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
             answer.number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
         double percent = figure.value_or(0.0);
         lastRead = figure.has_value();
-        if (!figure && !isNonFinite(reply)) {
+        if (!figure && !isNonFinite(answer)) {
             // not a progress figure: counts as none, the stall limit decides
         } else if (!figure || percent < 0.0 || percent > 100.0) {
             // "inf", "nan", -5 or 150 is no percent of a job: the poll has failed,

@@ -63,6 +63,8 @@ public:
         // The driver's words for a refused plain command, when it gave any.
         const QString& failure() const { return m_failure; }
 
+        // Answered with nothing: an empty answer (the channel's blanks stand for nothing).
+        bool empty() const { return answered() && m_text.isEmpty(); }
         // The instrument's confirmation of a command it carried out.
         bool confirms() const;
         // The values of an answer (nothing when it was not answered, or does not read as one).

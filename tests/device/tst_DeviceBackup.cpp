@@ -212,8 +212,17 @@ void tst_DeviceBackup::checks_data()
                                                << B{false, true, false, true, false, true};
     QTest::newRow("empty replies") << QString() << current << "4.0.6370" << date << true << early
                                    << B{false, true, true, true, true, true};
+    // A record's answer that is neither the word for no record nor the
+    // slot's value holds nothing: a garbled date, the word cut short, a reply
+    // of the other slot.
     QTest::newRow("garbled date") << QString() << current << "4.0.6370" << "25:61:00 13/45/19" << false << early
-                                  << B{false, false, false, false, true, true};
+                                  << B{false, false, true, false, true, true};
+    QTest::newRow("version record's word cut short") << QString() << current << "NOT SET" << date << false << early
+                                                     << B{false, true, false, true, false, true};
+    QTest::newRow("date record's word cut short") << QString() << current << "4.0.6370" << "NOT SET" << false
+                                                  << early << B{false, false, true, false, true, true};
+    QTest::newRow("date record answered with a version") << QString() << current << "4.0.6370" << "4.0.6370"
+                                                         << false << early << B{false, false, true, false, true, true};
 }
 
 void tst_DeviceBackup::checks()
@@ -542,6 +551,10 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
     // The reminder's sentence reads the record as a record: "SUCCESS" is none.
     QTest::newRow("last progress reply lost, an earlier record of this firmware, the record read as \"SUCCESS\"")
         << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << thisFirmware
+        << "Backup not confirmed" << "its backup record could not be read" << true << true << 0 << false;
+    // The date read as a date or as the word for no record: an empty answer is neither.
+    QTest::newRow("last progress reply lost, an earlier record of this firmware, the record's date answered empty")
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPDATE$|8|1|0|"} << thisFirmware
         << "Backup not confirmed" << "its backup record could not be read" << true << true << 0 << false;
     // A record is decided by two reads that agree, never by one.
     QTest::newRow("version record refused, its first read-back answered with this firmware")

@@ -191,6 +191,9 @@ void tst_InstrumentBackup::stalledProgressEndsInFailure_data()
     QTest::newRow("stuck at 40") << "40" << 40;
     QTest::newRow("stuck at 99.9") << "99.9" << 99;
     QTest::newRow("not a number") << "BUSY" << 0;
+    // A word that is no figure only inside the channel's blanks: with a
+    // space of another kind around it, it is text, like any other.
+    QTest::newRow("infinity inside a no-break space") << QStringLiteral("\u00a0inf") << 0;
 }
 
 void tst_InstrumentBackup::stalledProgressEndsInFailure()

@@ -241,7 +241,7 @@ void tst_InstrumentSettingsModels::functionSwitchGatesItsPercentage()
 void tst_InstrumentSettingsModels::sctvRefusedOnTheEntryEdition()
 {
     InstrumentUserProfileFunctionSettingsModel model(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"));
-    model.SetIntrumentModel(QStringLiteral("Morvex OMBREL_CORLA Entry"));
+    model.SetIntrumentModel(QStringLiteral("Ombrel_Corla"));
     QVERIFY(model.isSCTVandCorlaModel(QStringLiteral("SCTV")));
     QVERIFY(!model.setData(model.index(0, 38), "SCTV"));
     // The same formula in small letters is the same formula.
