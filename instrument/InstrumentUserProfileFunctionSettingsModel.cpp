@@ -20,9 +20,9 @@ enum class Read {
     Number,          // hundredths -> decimal text
     Switch,          // "0" -> "0", anything else "1"
     PatchPercentage, // "0" -> the column's default
-    WordPair,        // first word -> 0, anything else 1
+    WordPair,        // first word -> 0, second word -> 1
     WordTable,       // index of the word in the column's table
-    Press,           // "THICKNESS" 0, "CONCENTRATION" 1
+    Press,           // "THICKNESS" 0, "CONCENTRATION" 1, any case
 };
 
 // How a value becomes the argument of a set line.
@@ -45,12 +45,12 @@ struct Column
     const char* key = nullptr;
     Read read = Read::None;
     Write write = Write::None;
-    QStringList words;          // Word vocabulary, or the two words of a pair
+    QStringList words;          // Word vocabulary, the two words of a pair, or the press words
     int low = 0;
     int high = 0;
     int patchSwitch = -1;       // Switch / PatchPercentage: which switch
     const char* patchDefault = nullptr;
-    bool pairCaseSensitive = true;
+    bool wordsCaseSensitive = true; // WordPair, WordTable, Press: read only as spelled
 };
 
 const QString TintPatchTwoKey = QStringLiteral(" TviPatchTwo");
@@ -97,7 +97,7 @@ QVector<Column> buildColumns()
         c[n].read = Read::WordPair;
         c[n].write = Write::WordPair;
         c[n].words = QStringList{first, second};
-        c[n].pairCaseSensitive = caseSensitive;
+        c[n].wordsCaseSensitive = caseSensitive;
     };
     auto table = [&](int n, const char* key) {
         c[n].key = key;
@@ -163,6 +163,8 @@ QVector<Column> buildColumns()
     c[45].key = " BestMatchDisplay";
     c[45].read = Read::Press;
     c[45].write = Write::Press;
+    c[45].words = QStringList{Thickness, Concentration};
+    c[45].wordsCaseSensitive = false;
     return c;
 }
 
@@ -185,13 +187,18 @@ const QMap<int, QString>& tableOf(int column)
                         : InstrumentUserProfileFunctionSettingsModel::_PaperIndexMap;
 }
 
-bool isWordOf(const QStringList& words, const QString& reply, Qt::CaseSensitivity cs = Qt::CaseInsensitive)
+// The choice a reply tells for a column read as one of its words (a pair,
+// a table, the press): the word's place among them; nothing when the reply is
+// none of them (cut short, empty, a word of another setting).
+std::optional<int> choiceOf(const Column& column, int n, const QString& reply)
 {
-    for (const QString& word : words) {
-        if (word.compare(reply, cs) == 0)
-            return true;
-    }
-    return false;
+    const bool table = column.read == Read::WordTable;
+    const QStringList words = table ? QStringList(tableOf(n).values()) : column.words;
+    const std::optional<QString> word = column.wordsCaseSensitive ? ReplyReader::wordAsSpelled(reply, words)
+                                                                  : ReplyReader::word(reply, words);
+    if (!word)
+        return std::nullopt;
+    return table ? tableOf(n).key(*word) : int(words.indexOf(*word));
 }
 
 // Whether a reply reads as a value of the column's setting: a word of its
@@ -208,11 +215,9 @@ bool readsAsValue(const Column& column, int n, const QString& reply)
     case Read::PatchPercentage:
         return ReplyReader::integer(text, 0, 100).has_value();
     case Read::WordPair:
-        return isWordOf(column.words, text, column.pairCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive);
     case Read::WordTable:
-        return isWordOf(tableOf(n).values(), text, Qt::CaseSensitive);
     case Read::Press:
-        return isWordOf({Thickness, Concentration}, text);
+        return choiceOf(column, n, text).has_value();
     case Read::Text:
         switch (column.write) {
         case Write::Integer:
@@ -312,24 +317,17 @@ QVariant InstrumentUserProfileFunctionSettingsModel::data(const QModelIndex& ind
         return reply == QLatin1String("0") ? QStringLiteral("0") : QStringLiteral("1");
     case Read::PatchPercentage:
         return reply == QLatin1String("0") ? QString::fromLatin1(column->patchDefault) : reply;
-    case Read::WordPair: {
-        const Qt::CaseSensitivity cs = column->pairCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-        return reply.compare(column->words.at(0), cs) == 0 ? 0 : 1;
+    case Read::WordPair:
+    case Read::WordTable:
+    case Read::Press: {
+        // A reply that is none of the setting's words is no value.
+        const std::optional<int> choice = choiceOf(*column, index.column(), reply);
+        if (!choice)
+            return QVariant();
+        if (column->read == Read::Press)
+            return int(*choice == 0 ? FunctionSettingsModel::PressOffset : FunctionSettingsModel::PressFlexoGravure);
+        return *choice;
     }
-    case Read::WordTable: {
-        const QMap<int, QString>& table = tableOf(index.column());
-        for (auto it = table.cbegin(); it != table.cend(); ++it) {
-            if (it.value() == reply)
-                return it.key();
-        }
-        return 0;
-    }
-    case Read::Press:
-        if (reply.compare(Thickness, Qt::CaseInsensitive) == 0)
-            return int(FunctionSettingsModel::PressOffset);
-        if (reply.compare(Concentration, Qt::CaseInsensitive) == 0)
-            return int(FunctionSettingsModel::PressFlexoGravure);
-        return QVariant();
     case Read::None:
         break;
     }

@@ -604,6 +604,16 @@ std::optional<QString> ReplyReader::word(const QString& reply, const QStringList
     return std::nullopt;
 }
 
+std::optional<QString> ReplyReader::wordAsSpelled(const QString& reply, const QStringList& words)
+{
+    const QStringView text = channelValue(reply);
+    for (const QString& known : words) {
+        if (text == known)
+            return known;
+    }
+    return std::nullopt;
+}
+
 std::optional<bool> ReplyReader::firmwareBackup(const QString& reply)
 {
     if (word(reply, {QStringLiteral("NONE")}))

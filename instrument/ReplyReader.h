@@ -189,6 +189,10 @@ public:
     // is one of its slot's words: a word of another slot, a stale or cut
     // short reply, "SUCCESS" are none.
     static std::optional<QString> word(const QString& reply, const QStringList& words);
+    // One of `words` as the list spells it, letter case too, for a slot
+    // whose words the instrument tells in one spelling only; nothing for any
+    // other text, as word() reads a word.
+    static std::optional<QString> wordAsSpelled(const QString& reply, const QStringList& words);
     // Whether "FILE INFO BACKUP" tells an internal firmware backup: false for
     // "NONE" (any case), true for a backup's description, "FACTORY", a blank
     // and its firmware version (InstrumentVersion::isDottedNumber); nothing

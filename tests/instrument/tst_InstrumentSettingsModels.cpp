@@ -120,15 +120,26 @@ void tst_InstrumentSettingsModels::functionRead_data()
     QTest::newRow("strength max in small letters") << 17 << "StrengthMethod" << "max" << QVariant(0);
     QTest::newRow("strength mean") << 17 << "StrengthMethod" << "MEAN" << QVariant(1);
     QTest::newRow("colour space LAB") << 33 << "ColorSpace" << "LAB" << QVariant(0);
-    QTest::newRow("colour space lab counts case") << 33 << "ColorSpace" << "lab" << QVariant(1);
+    // A reply that is none of the setting's words is no value of it: not
+    // the other word of a pair, not the first entry of a table.
+    QTest::newRow("colour space lab counts case") << 33 << "ColorSpace" << "lab" << QVariant();
+    QTest::newRow("colour space empty") << 33 << "ColorSpace" << "" << QVariant();
+    QTest::newRow("strength cut short") << 17 << "StrengthMethod" << "MA" << QVariant();
+    QTest::newRow("strength of another setting") << 17 << "StrengthMethod" << "LAB" << QVariant();
     QTest::newRow("paper index WI05") << 29 << "PaperIndicesSlot1" << "WI05" << QVariant(11);
-    QTest::newRow("paper index unknown") << 30 << "PaperIndicesSlot2" << "XYZ" << QVariant(0);
+    QTest::newRow("paper index unknown") << 30 << "PaperIndicesSlot2" << "XYZ" << QVariant();
+    QTest::newRow("paper index in small letters") << 29 << "PaperIndicesSlot1" << "wi05" << QVariant();
     QTest::newRow("colorant") << 18 << "StrengthColorant" << "TEXTILE_DYE" << QVariant(2);
+    QTest::newRow("colorant cut short") << 18 << "StrengthColorant" << "OPAQ" << QVariant();
     QTest::newRow("spread halftone") << 34 << "JobTviTable" << "0" << QVariant(0);
     QTest::newRow("spread all") << 34 << "JobTviTable" << "1" << QVariant(1);
+    QTest::newRow("spread 2") << 34 << "JobTviTable" << "2" << QVariant();
     QTest::newRow("press offset") << 45 << "BestMatchDisplay" << "THICKNESS" << QVariant(0);
     QTest::newRow("press flexo/gravure") << 45 << "BestMatchDisplay" << "CONCENTRATION" << QVariant(1);
     QTest::newRow("press unknown") << 45 << "BestMatchDisplay" << "DOTS" << QVariant();
+    // Only ASCII letters count in either case: a Kelvin sign is no K.
+    QTest::newRow("press with a Kelvin sign") << 45 << "BestMatchDisplay" << QStringLiteral("THIC\u212ANESS")
+                                              << QVariant();
     QTest::newRow("text") << 8 << "TrapFormula" << "RITZ" << QVariant("RITZ");
 }
 
@@ -345,6 +356,9 @@ void tst_InstrumentSettingsModels::functionRecordReadFailsOnOneFaultyRead_data()
     QTest::newRow("trapping formula empty") << QVector<int>() << QVariantList() << "TrapFormula" << 8 << QString();
     QTest::newRow("best-match substrate blanks") << QVector<int>() << QVariantList() << "BestMatchSubstrate" << 8
                                                  << "   ";
+    // The press words in any case are ASCII letters: a long s is no S.
+    QTest::newRow("press with a long s") << QVector<int>() << QVariantList() << "BestMatchDisplay" << 8
+                                         << QStringLiteral("THICKNE\u017FS");
 }
 
 // A whole read of the function settings fails, naming the line, where one
