@@ -263,7 +263,14 @@ void MainWindow::showDisconnectedView()
 
 bool MainWindow::validateFirmwareMemoryMap()
 {
-    return !InstrumentConnection::isFileSystemCorrupt(ReplyReader::ask(QStringLiteral("VERSION GET FFS")).text());
+    // A corrupt file system is formatted and restored: one "INVALID" may be
+    // a reply of another moment or another command's, so the instrument is
+    // asked again, and only two alike count.
+    for (int read = 0; read < 2; ++read) {
+        if (!InstrumentConnection::isFileSystemCorrupt(ReplyReader::ask(QStringLiteral("VERSION GET FFS")).text()))
+            return true;
+    }
+    return false;
 }
 
 bool MainWindow::restoreInternalFactoryFirmware()

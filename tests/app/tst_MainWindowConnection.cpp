@@ -139,6 +139,8 @@ private slots:
     void restoreFailures();
     void unreadBackupInfoFormatsNothing_data();
     void unreadBackupInfoFormatsNothing();
+    void corruptionReadOnceFormatsNothing_data();
+    void corruptionReadOnceFormatsNothing();
     void refusedRestartShowsTheInstrument();
     void slowStartPollsOnceTheWindowIsUp();
     void disconnectedView();
@@ -496,7 +498,7 @@ void tst_MainWindowConnection::restoreRunsInOrderAndAdvisesOnce()
     m_sim.ClearCommandLog();
     window->checkForInstrument();
 
-    QCOMPARE(commands(), (QStringList{"VERSION GET FFS", "|Access Set Level Factory", "FILE INFO BACKUP",
+    QCOMPARE(commands(), (QStringList{"VERSION GET FFS", "VERSION GET FFS", "|Access Set Level Factory", "FILE INFO BACKUP",
                                       "FILE INFO BACKUP", "FILE FORMAT FFS", "FILE RESTORE FACTORY", "Access Set Level User", "Access Set Level User",
                                       "SYSTEM RESET"}));
     QVERIFY(QSettings().value(QStringLiteral("InstrumentRestoreAdvised")).toBool());
@@ -619,6 +621,44 @@ void tst_MainWindowConnection::unreadBackupInfoFormatsNothing()
     QVERIFY(!commands().contains(QStringLiteral("FILE RESTORE FACTORY")));
     QVERIFY(!window->quitRequested());
     QCOMPARE(QString::fromLatin1(m_sim.AccessLevel()), QStringLiteral("USER"));
+}
+
+// "INVALID" leads to formatting the file system: one reply that says so, of
+// another moment or another command's, while the instrument asked again says
+// otherwise, offers no restore, and the program goes on.
+void tst_MainWindowConnection::corruptionReadOnceFormatsNothing_data()
+{
+    QTest::addColumn<QString>("fileSystem");   // as the instrument holds it
+    QTest::addColumn<int>("occurrence");       // the read answered otherwise
+    QTest::addColumn<QString>("reply");
+    QTest::newRow("sound, the first read answered \"INVALID\"") << "OK" << 1 << "INVALID";
+    QTest::newRow("sound, the first read answered \"invalid\"") << "OK" << 1 << "invalid";
+    QTest::newRow("corrupt, the second read answered \"OK\"") << "INVALID" << 2 << "OK";
+    QTest::newRow("corrupt, the second read answered empty") << "INVALID" << 2 << "";
+}
+
+void tst_MainWindowConnection::corruptionReadOnceFormatsNothing()
+{
+    QFETCH(QString, fileSystem);
+    QFETCH(int, occurrence);
+    QFETCH(QString, reply);
+    QVERIFY(setState({{QStringLiteral("maintenance"), QJsonObject{{QStringLiteral("fileSystem"), fileSystem}}}}));
+    QVERIFY(m_sim.FaultReply("^VERSION GET FFS$", 8, occurrence, 1, reply.toUtf8().constData()));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    m_sim.ClearCommandLog();
+    window->checkForInstrument();
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+
+    QCOMPARE(commands().count(QStringLiteral("VERSION GET FFS")), 2);
+    QVERIFY(!titles(answerer).contains(QStringLiteral("Firmware Filesystem Corruption Verification")));
+    QVERIFY(!commands().contains(QStringLiteral("|Access Set Level Factory")));
+    QVERIFY(!commands().contains(QStringLiteral("FILE FORMAT FFS")));
+    QVERIFY(InstrumentSource::isConnected());
+    QVERIFY(!window->quitRequested());
 }
 
 // An instrument that refuses "SYSTEM RESET" after the restore stays connected:
