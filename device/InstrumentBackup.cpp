@@ -102,7 +102,15 @@ bool InstrumentBackup::perform(const QString& versionReply)
         return false;
     }
 
-    const std::optional<InstrumentVersion> version = InstrumentVersion::parse(versionReply);
+    // The version goes into the instrument's backup record: the reply read
+    // before the backup counts only when the instrument, asked again now,
+    // tells the same version (one reply may be of another moment).
+    std::optional<InstrumentVersion> version = InstrumentVersion::parse(versionReply);
+    if (version) {
+        const std::optional<InstrumentVersion> again = InstrumentVersion::ask();
+        if (!again || again->number() != version->number())
+            version.reset();
+    }
     QString level;
     const Record record = version ? recordVersion(version->number(), &level) : Record::NotSent;
     // The level is checked where the operation ends: a box that says

@@ -357,6 +357,13 @@ void tst_DeviceBackup::backupFailures_data()
                                                           << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply too long") << "reply:Firmware 1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16"
                                             << QStringList{"Backup complete"} << true;
+    // The version read before the backup and the one read after it differ:
+    // one of them is of another moment, and neither is recorded.
+    QTest::newRow("version read before, of another firmware") << "fault:1|Ombrel Ravin Firmware 4.0.6370"
+                                                             << QStringList{"Backup complete"} << true;
+    QTest::newRow("version read after, of another firmware") << "fault:2|Ombrel Ravin Firmware 4.0.6370"
+                                                            << QStringList{"Backup complete"} << true;
+    QTest::newRow("version read after, cut short") << "fault:2|" << QStringList{"Backup complete"} << true;
     // Readable, and no dotted version: nothing is made up from its last word.
     QTest::newRow("version reply with a made-up number") << "reply:X1 what 42" << QStringList{"Backup complete"}
                                                          << true;
@@ -377,6 +384,11 @@ void tst_DeviceBackup::backupFailures()
                              [this] { f.source->cancel(); });
     } else if (fault.startsWith(QLatin1String("reply:"))) {
         f.sim.AnswerCommands("^Version Get$", fault.mid(6).toUtf8().constData());
+    } else if (fault.startsWith(QLatin1String("fault:"))) {
+        // "fault:<occurrence>|<reply>": that "Version Get" answered with the reply, or cut short without one.
+        const QString reply = fault.mid(6).section(QLatin1Char('|'), 1);
+        QVERIFY(f.sim.FaultReply("^Version Get$", reply.isEmpty() ? 3 : 8, fault.mid(6).section(QLatin1Char('|'), 0, 0).toInt(),
+                                 1, reply.toUtf8().constData()));
     } else if (fault.startsWith(QLatin1String("garble:"))) {
         f.sim.AnswerCommands(fault.mid(7).toUtf8().constData(), "#\x7f?");
     } else if (fault.startsWith(QLatin1Char('^'))) {
@@ -387,6 +399,9 @@ void tst_DeviceBackup::backupFailures()
     f.sim.ClearCommandLog();
     QVERIFY(!f.page->PerformBackup(reply));
     disconnect(cancelling);
+    if (fault.startsWith(QLatin1String("fault:")))
+        QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
+    f.sim.ClearReplyFaults();
 
     QCOMPARE(titles().mid(1), boxes);
     QCOMPARE(QFile::exists(path), fileWritten);
