@@ -404,6 +404,13 @@ private:
     // Reads the named profile, its settings and tools; the profile changes only
     // when every read was answered, else `failed` names the first command that was not.
     bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed);
+    // The profile as the instrument tells it alike twice: a value cut short,
+    // stale or of another moment reads like a setting, and a second read of
+    // the profile tells it. Read twice; when the two differ, a third time,
+    // and the read two of the three agree on is the profile. False, with the
+    // command that did not read in `failed`, or with `disagreed` set when
+    // the three reads differ.
+    bool _ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed, bool* disagreed);
     // Creates the profile, stores its tools and the profile; on failure the
     // profile is removed again and `failed` says what was not accepted. The
     // profile is remembered as unfinished (UnfinishedUserProfile) until then.

@@ -551,12 +551,39 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
 
     m_lastTransferError.clear();
     QString failed;
-    const bool read = _ReadUserProfile(profile, name, &failed);
-    if (!read)
+    bool disagreed = false;
+    const bool read = _ReadAgreedUserProfile(profile, name, &failed, &disagreed);
+    if (!read && disagreed)
+        m_lastTransferError = tr("The user profile %1 could not be read from the instrument: it read otherwise each "
+                                 "time it was read.")
+                                  .arg(name);
+    else if (!read)
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: no answer to \"%2\".")
                                   .arg(name, failed);
     emit progressReset();
     return read;
+}
+
+bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed,
+                                              bool* disagreed)
+{
+    UserProfile first(profile);
+    UserProfile second(profile);
+    if (!_ReadUserProfile(first, name, failed) || !_ReadUserProfile(second, name, failed))
+        return false;
+    if (!DestructiveStep::sameProfile(first, second)) {
+        UserProfile third(profile);
+        if (!_ReadUserProfile(third, name, failed))
+            return false;
+        if (DestructiveStep::sameProfile(third, second)) {
+            first = second;
+        } else if (!DestructiveStep::sameProfile(third, first)) {
+            *disagreed = true;
+            return false;
+        }
+    }
+    profile = first;
+    return true;
 }
 
 bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& name, QString* failed)
@@ -631,11 +658,10 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
     QString failed;
-    // The profile read is the one written back should the new one fail: read
-    // again, it must agree, so that a value cut short or of another moment is
-    // never written back.
-    UserProfile readAgain;
-    if (replacing && (!_ReadUserProfile(previous, name, &failed) || !_ReadUserProfile(readAgain, name, &failed))) {
+    // The profile read is the one written back should the new one fail: a
+    // value cut short or of another moment is never written back.
+    bool disagreed = false;
+    if (replacing && !_ReadAgreedUserProfile(previous, name, &failed, &disagreed) && !disagreed) {
         if (!isConnected())
             return notWritten(QString());
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
@@ -644,7 +670,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         emit progressReset();
         return false;
     }
-    if (replacing && !DestructiveStep::sameProfile(previous, readAgain)) {
+    if (disagreed) {
         m_lastTransferError = tr("The user profile %1 on the instrument could not be read, so it was not replaced.")
                                   .arg(name);
         emit progressReset();

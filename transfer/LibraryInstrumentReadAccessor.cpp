@@ -223,10 +223,34 @@ LibraryInstrumentReadAccessor::Line& LibraryInstrumentReadAccessor::Line::operat
     return *this << QLatin1String(digits, int(end - digits));
 }
 
-bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
+bool LibraryInstrumentReadAccessor::askOnce(const Line& line, const Subject& subject, QString& reply)
 {
     const ReplyReader::Answer::Kind kind = ReplyReader::ask(line.bytes(), reply);
     return kind == ReplyReader::Answer::Kind::Answered || failUnanswered(kind, line, subject);
+}
+
+bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
+{
+    if (!askOnce(line, subject, reply) || !askOnce(line, subject, m_again))
+        return false;
+    if (m_again == reply)
+        return true;
+    QString third;
+    if (!askOnce(line, subject, third))
+        return false;
+    if (third == m_again)
+        reply = third;
+    else if (third != reply)
+        return failDisagreed(line, subject, reply, m_again);
+    return true;
+}
+
+bool LibraryInstrumentReadAccessor::failDisagreed(const Line& line, const Subject& subject, const QString& first,
+                                                  const QString& second)
+{
+    return fail(subject, line.text(),
+                tr("the instrument answered \"%1\", then \"%2\", then otherwise again.")
+                    .arg(first.left(40), second.left(40)));
 }
 
 bool LibraryInstrumentReadAccessor::askGuid(const Line& line, const Subject& subject, QString* guid)
@@ -237,17 +261,6 @@ bool LibraryInstrumentReadAccessor::askGuid(const Line& line, const Subject& sub
     const std::optional<QString> read = ReplyReader::guid(reply);
     if (!read)
         return fail(subject, line.text(), tr("\"%1\" is not a GUID.").arg(reply.left(40)));
-    // A UUID has a form no reply cut short or of another moment has; an
-    // empty answer (a colour without a GUID, or one cut to nothing) and
-    // any other identifier are asked again and must read the same.
-    if (!ReplyText::isUuid(*read)) {
-        QString again;
-        if (!ask(line, subject, again))
-            return false;
-        if (ReplyReader::guid(again) != read)
-            return fail(subject, line.text(),
-                        tr("the GUID read \"%1\" and then \"%2\".").arg(reply.left(40), again.left(40)));
-    }
     *guid = *read;
     return true;
 }
@@ -272,19 +285,58 @@ bool LibraryInstrumentReadAccessor::numbersOf(const Line& line, const Subject& s
     return true;
 }
 
+bool LibraryInstrumentReadAccessor::askNumbersOnce(const Line& line, const Subject& subject, NumbersAnswer& answer,
+                                                    int fewest)
+{
+    const ReplyReader::Answer::Kind kind =
+        ReplyReader::askNumbers(line.bytes(), answer.values, answer.text, &answer.read, fewest);
+    return kind == ReplyReader::Answer::Kind::Answered || failUnanswered(kind, line, subject);
+}
+
 bool LibraryInstrumentReadAccessor::askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest)
 {
-    ReplyReader::NumbersRead read = ReplyReader::NumbersRead::Empty;
-    const ReplyReader::Answer::Kind kind =
-        ReplyReader::askNumbers(line.bytes(), m_numbers, m_reply, &read, fewest);
-    if (kind != ReplyReader::Answer::Kind::Answered)
-        return failUnanswered(kind, line, subject);
+    // As ask(): two answers alike, of the first three.
+    NumbersAnswer& first = m_numbersAnswers[0];
+    NumbersAnswer& second = m_numbersAnswers[1];
+    if (!askNumbersOnce(line, subject, first, fewest) || !askNumbersOnce(line, subject, second, fewest))
+        return false;
+    NumbersAnswer* agreed = &first;
+    if (!(second == first)) {
+        NumbersAnswer& third = m_numbersAnswers[2];
+        if (!askNumbersOnce(line, subject, third, fewest))
+            return false;
+        if (third == second)
+            agreed = &second;
+        else if (!(third == first))
+            return failDisagreed(line, subject, first.shown(), second.shown());
+    }
+    // The storage goes back and forth: no read-out is copied.
+    m_numbers.swap(agreed->values);
+    m_reply.swap(agreed->text);
+    const ReplyReader::NumbersRead read = agreed->read;
     *empty = read == ReplyReader::NumbersRead::Empty;
     if (*empty)
         m_numbers.clear();
     if (read == ReplyReader::NumbersRead::NotNumbers)
         return fail(subject, line.text(), tr("\"%1\" is not a list of numbers.").arg(m_reply.left(40)));
     return true;
+}
+
+bool LibraryInstrumentReadAccessor::NumbersAnswer::operator==(const NumbersAnswer& other) const
+{
+    if (read != other.read)
+        return false;
+    return read == ReplyReader::NumbersRead::Numbers ? values == other.values : text == other.text;
+}
+
+QString LibraryInstrumentReadAccessor::NumbersAnswer::shown() const
+{
+    if (read != ReplyReader::NumbersRead::Numbers)
+        return text;
+    QStringList numbers;
+    for (const double value : values.mid(0, 8))
+        numbers << QString::number(value, 'g', 10);
+    return numbers.join(QLatin1Char(' '));
 }
 
 bool LibraryInstrumentReadAccessor::fail(const Subject& subject, const QString& line, const QString& why)
@@ -377,7 +429,7 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
     Line select;
     select << family.word << " SELECT " << color.position << " INDEX";
     QString& reply = m_reply;
-    if (!ask(select, subject, reply))
+    if (!askOnce(select, subject, reply))
         return false;
     // A selection is confirmed before anything of the colour is read: the
     // instrument names the colour it holds selected, and only the position

@@ -243,8 +243,16 @@ protected:
     // instrument answered (an empty answer: it had nothing to say); false
     // (the read fails) when it refused, when the reply did not read and when
     // the connection is lost. `subject` names what is being read, for the message.
+    // A value read is kept only when two answers agree: a reply cut short,
+    // stale or of another moment reads like a value, and the same line asked
+    // again tells it. The line is asked twice; when the answers differ, a
+    // third time, and the answer two of the three gave is the reply; three
+    // different answers fail the read.
     bool ask(const Line& line, const Subject& subject, QString& reply);
     bool ask(const QString& line, const Subject& subject, QString& reply) { return ask(Line(line), subject, reply); }
+    // Sends the line once (a selection, which changes what the next lines
+    // read), with the failures of ask().
+    bool askOnce(const Line& line, const Subject& subject, QString& reply);
     // The reply as numbers, each finite and one blank apart; false (the read
     // fails) when it does not read whole as such.
     bool numbersOf(const Line& line, const Subject& subject, const QString& reply, QVector<double>* values);
@@ -259,7 +267,7 @@ protected:
     // UUID shows its own form; no GUID (an empty answer, which a reply cut
     // to nothing or of blanks only gives too) and any other identifier have
     // none that a reply cut short, a stale reply or one of another moment
-    // could fail, so the line is asked again and both replies must agree.
+    // could fail: as every value, it counts when two answers agree (ask()).
     bool askGuid(const Line& line, const Subject& subject, QString* guid);
     // Records why the read fails; always false.
     bool fail(const Subject& subject, const QString& line, const QString& why);
@@ -308,7 +316,26 @@ private:
     // Records why an exchange that was not answered fails the read; always false.
     bool failUnanswered(ReplyReader::Answer::Kind kind, const Line& line, const Subject& subject);
 
+    // One answer to a read-out line, as ReplyReader::askNumbers() gives it.
+    struct NumbersAnswer
+    {
+        QVector<double> values;
+        QString text;
+        ReplyReader::NumbersRead read = ReplyReader::NumbersRead::Empty;
+        // The same answer: the same numbers, or the same text of an answer that holds none.
+        bool operator==(const NumbersAnswer& other) const;
+        // The answer as a message shows it.
+        QString shown() const;
+    };
+    bool askNumbersOnce(const Line& line, const Subject& subject, NumbersAnswer& answer, int fewest);
+    // Records that three answers to the line differed; always false.
+    bool failDisagreed(const Line& line, const Subject& subject, const QString& first, const QString& second);
+
     QString m_error;
+    // The second answer to a value line (ask()).
+    QString m_again;
+    // The answers to a read-out line (askNumbers()), their storage kept from line to line.
+    NumbersAnswer m_numbersAnswers[3];
     // The reply being read: its storage serves every reply of the read.
     QString m_reply;
     // The numbers of the read-out being read, as askNumbers() reads them.

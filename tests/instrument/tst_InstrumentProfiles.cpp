@@ -1061,9 +1061,10 @@ void tst_InstrumentProfiles::replacedProfileComesBackWhenTheCopyFails()
     const int copyLength = log().size();
     m_sim.ClearCommandLog();
     compareProfiles(readProfile(name), replacement);
-    // The copy lists the profiles, reads the one it replaces twice (the
-    // reads must agree), then writes: the cable goes half-way through the writing.
-    const int readLength = 2 * log().size();
+    // The copy lists the profiles, reads the one it replaces as every read
+    // does (twice: the reads must agree), then writes: the cable goes
+    // half-way through the writing.
+    const int readLength = log().size();
     QVERIFY(copyLength > 1 + readLength);
     m_sim.ClearCommandLog();
     m_sim.DisconnectAfter(1 + readLength + (copyLength - 1 - readLength) / 2);
@@ -1610,12 +1611,19 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
     QVERIFY(!m_source->DidSetUserProfile(replacement, written));
     const int applied = m_sim.ReplyFaultsApplied();
     m_sim.ClearReplyFaults();
-    QCOMPARE(applied, faults);
     const QString text = m_source->lastTransferError();
-    // A label by the two reads of the whole profile; a function list by its
-    // own second read, right after the first.
-    QVERIFY2(text.contains(QLatin1String("so it was not replaced")), qPrintable(text));
-    QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    // A label is outvoted by the reads of the whole profile that agree: the
+    // old profile is read right, cleared, and written back when the new one
+    // is refused. A function list fails its own second read, right after the
+    // first: nothing is cleared.
+    if (part == QLatin1String("label")) {
+        QCOMPARE(applied, faults + 1);
+        QVERIFY2(text.contains(QLatin1String("was restored")), qPrintable(text));
+    } else {
+        QCOMPARE(applied, faults);
+        QVERIFY2(text.contains(QLatin1String("so it was not replaced")), qPrintable(text));
+        QVERIFY(log().filter(QRegularExpression(QStringLiteral("^UserProfile (Clear|Set New)"))).isEmpty());
+    }
     QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     compareProfiles(readProfile(name), old);
 }

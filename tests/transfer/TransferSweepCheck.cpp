@@ -287,10 +287,9 @@ void TransferSweep::checkRow()
 
     // Success only with the target as the clean run leaves it, unless no
     // read could tell the fault. A read of the instrument into the local
-    // database reads each value once, and is held to it where the fault's
-    // answer can be told.
-    const bool untold = readWronglyEveryTime || TransferSweepAllowance::confirmationUntold(detectable, command)
-                        || (run.action == Action::Read && !detectable);
+    // database is held to it like any other path: the same read again tells
+    // a fault at one occurrence.
+    const bool untold = readWronglyEveryTime || TransferSweepAllowance::confirmationUntold(detectable, command);
     if (told.success && !untold) {
         for (const QString& key : targets) {
             if (!same(clean.after, key))

@@ -265,7 +265,7 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
 
 // The listing selects each standard once and checks the selection the
 // instrument reports; every later step takes that index, and each slot's type
-// is asked once, whatever steps follow.
+// is read once (asked twice, two answers alike), whatever steps follow.
 void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
 {
     Ombrel::ColorLibrary library;
@@ -277,9 +277,9 @@ void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce(
     for (int position = 1; position <= 3; ++position) {
         QCOMPARE(times.value(QStringLiteral("STANDARD SELECT %1 INDEX").arg(position)), 1);
         for (int slot = 1; slot <= 8; ++slot)
-            QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 1);
+            QCOMPARE(times.value(QStringLiteral("STANDARD GET COLORSPACE %1 TYPE %2").arg(position).arg(slot)), 2);
     }
-    QCOMPARE(times.value(QStringLiteral("STANDARD SELECT")), 3);
+    QCOMPARE(times.value(QStringLiteral("STANDARD SELECT")), 2 * 3);
 }
 
 void tst_ColorLibraryInstrumentRead::standardsOfOneNameKeepTheirOwnData()
@@ -541,46 +541,65 @@ void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead_data()
                             QStringLiteral("DENSITYBASE 1"),             QStringLiteral("TOLERANCE 1 TYPE 1"),
                             QStringLiteral("TOLERANCE 1 ILLUMFILTER 1"), QStringLiteral("TOLERANCE 1 ILLUMOBS 1")};
     // Kind 8 answers with nothing: an empty answer is no word either (the
-    // instrument names a slot without a value).
+    // instrument names a slot without a value). A stale reply to every
+    // occurrence is the line's own true one from the second asking on: two
+    // answers alike of three, and the read is right.
     const std::pair<const char*, int> kinds[] = {{"stale", 2},       {"cut short", 3},     {"trailing blank", 4},
                                                  {"CR LF", 5},       {"leading blank", 6}, {"empty answer", 8}};
     for (const QString& slot : queries) {
         for (const auto& [kindName, kind] : kinds)
             QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(slot, QLatin1String(kindName))))
-                << QStringLiteral("^STANDARD GET %1$").arg(slot) << kind << (kind >= 4 && kind <= 6);
+                << QStringLiteral("^STANDARD GET %1$").arg(slot) << kind << (kind >= 2 && kind <= 6 && kind != 3);
     }
     // The refusal of the position past the count lost on the way is no
     // refusal in words: the count is not confirmed.
     QTest::newRow("selection past the count, its refusal lost") << "^STANDARD SELECT 4 INDEX$" << 1 << false;
 }
 
-// A GUID reply that is no UUID has no form a stale or cut reply fails: the
-// instrument is asked again, and two replies that differ fail the read.
+// A GUID reply that is no UUID has no form a stale or cut reply fails: as
+// every value, the instrument is asked again, and the GUID two answers alike
+// give is kept; three answers that differ fail the read.
 void tst_ColorLibraryInstrumentRead::guidWithoutFormIsAskedAgain_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("occurrence");
-    QTest::newRow("stale, first colour") << 2 << 1;
-    QTest::newRow("cut short, first colour") << 3 << 1;
-    QTest::newRow("cut short, second colour") << 3 << 2;
+    QTest::addColumn<int>("nextKind");   // the answer right after it, too (0: true)
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("stale, first colour") << 2 << 1 << 0 << true;
+    QTest::newRow("cut short, first colour") << 3 << 1 << 0 << true;
+    QTest::newRow("cut short, second colour") << 3 << 3 << 0 << true;
+    QTest::newRow("stale, then cut short") << 2 << 1 << 3 << false;
 }
 
 void tst_ColorLibraryInstrumentRead::guidWithoutFormIsAskedAgain()
 {
     QFETCH(int, kind);
     QFETCH(int, occurrence);
+    QFETCH(int, nextKind);
+    QFETCH(bool, reads);
 
-    QVERIFY(m_sim.FaultReply("^STANDARD GET GUID$", kind, occurrence, 1, ""));
-    Ombrel::ColorLibrary library;
-    fillKept(library);
+    Ombrel::ColorLibrary clean;
     QString error;
+    QVERIFY2(readInks(clean, &error), qPrintable(error));
+    QVERIFY(m_sim.FaultReply("^STANDARD GET GUID$", kind, occurrence, 1, ""));
+    if (nextKind)
+        QVERIFY(m_sim.FaultReply("^STANDARD GET GUID$", nextKind, occurrence + 1, 1, ""));
+    Ombrel::ColorLibrary library;
+    if (!reads)
+        fillKept(library);
     const bool read = readInks(library, &error);
     const int applied = m_sim.ReplyFaultsApplied();
     m_sim.ClearReplyFaults();
-    QVERIFY(applied > 0);
-    QVERIFY(!read);
-    QVERIFY2(error.contains(QLatin1String("STANDARD GET GUID")), qPrintable(error));
-    expectUnchanged(library);
+    QCOMPARE(applied, nextKind ? 2 : 1);
+    QCOMPARE(read, reads);
+    if (!reads) {
+        QVERIFY2(error.contains(QLatin1String("STANDARD GET GUID")), qPrintable(error));
+        expectUnchanged(library);
+        return;
+    }
+    QCOMPARE(library.colorCount(), clean.colorCount());
+    for (int i = 0; i < clean.colorCount(); ++i)
+        QCOMPARE(library.colors().at(i)->guid(), clean.colors().at(i)->guid());
 }
 
 void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead()

@@ -541,9 +541,10 @@ void tst_DatabaseInstrumentRoundTrip::cloudPatchTakesItsSpectrumFromTheCachedPal
     QCOMPARE(spectra.size(), 1);
     QVERIFY2(spectra.first().startsWith(QStringLiteral("M0 space 1 %1 @").arg(numbers(expected))),
              qPrintable(spectra.first()));
-    // The paper and the tint are asked for their spectra; the cloud patch is not.
+    // The paper and the tint are asked for their spectra (each twice, two
+    // answers alike); the cloud patch is not.
     const QStringList reflectanceQueries = SimulatedInstrument::commands(m_sim).filter(QStringLiteral("GET REFL"));
-    QCOMPARE(reflectanceQueries.size(), 2 * 4);
+    QCOMPARE(reflectanceQueries.size(), 2 * 2 * 4);
     QVERIFY(patches.at(0)->HasReflectanceData(Ombrel::FilterM0));
 }
 

@@ -854,9 +854,10 @@ void tst_InstrumentOverwrite::absenceTakesMoreThanTheList()
 // fails. One reply of that read given wrongly as a valid value (another
 // colour's or patch's, a setting of another moment, a number cut short) and
 // the new item refused would have a changed old item written back and told
-// "written back": the instrument is asked again before anything is cleared,
-// the two reads do not agree, and the old item is not replaced: both sides
-// hold what they held.
+// "written back": the instrument is asked again, and the item is kept as two
+// answers alike tell it (a value, or the whole profile, read again): either
+// the old item is read right and what is written back is the old item as it
+// was, or it is not replaced. Both sides hold what they held.
 void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced_data()
 {
     QTest::addColumn<QString>("kind");
@@ -937,11 +938,9 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced()
     QVERIFY(applied > 0);
     const QString told = overwrite.message();
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
-    QVERIFY2(!told.contains(QLatin1String("written back")) && !told.contains(QLatin1String("restored")),
+    // Not replaced, or written back as it was read again.
+    QVERIFY2(told.contains(QLatin1String("so it was not replaced")) || told.contains(QLatin1String("written back")),
              qPrintable(told));
-    // Told by the second read of the whole item, or by the setting's own
-    // second read (one read in a run of its kind).
-    QVERIFY2(told.contains(QLatin1String("so it was not replaced")), qPrintable(told));
     QCOMPARE(items(), before);
     QVERIFY(InterruptedOverwrite::take().isEmpty());
 }
