@@ -249,16 +249,13 @@ void DeviceProfileDetail::addLegend()
 
 void DeviceProfileDetail::_ReadMemorySummary()
 {
-    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("File Summarize"));
-    qCDebug(lcDevice).noquote() << answer.text();
-
     ui->userProfilesCapacityGauge->ClearEntries();
     ui->samplesCapacityGauge->ClearEntries();
     ui->totalCapacityGauge->ClearEntries();
     // A summary that does not read whole (refused, unreadable, cut short, of
-    // another command) holds no figures: none is shown as 0, no capacity as
-    // full.
-    const std::optional<MemorySummary> summary = MemorySummary::read(answer);
+    // another command), or not alike twice, holds no figures: none is shown
+    // as 0, no capacity as full.
+    const std::optional<MemorySummary> summary = MemorySummary::ask();
     if (!summary) {
         ui->userProfilesCapacityGauge->update();
         ui->samplesCapacityGauge->update();

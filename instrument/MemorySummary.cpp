@@ -82,5 +82,26 @@ std::optional<MemorySummary> MemorySummary::read(const ReplyReader::Answer& answ
 
 std::optional<MemorySummary> MemorySummary::ask()
 {
-    return read(ReplyReader::ask(QStringLiteral("File Summarize")));
+    const auto once = [] { return read(ReplyReader::ask(QStringLiteral("File Summarize"))); };
+    const std::optional<MemorySummary> first = once();
+    if (!first)
+        return std::nullopt;
+    const std::optional<MemorySummary> second = once();
+    if (!second)
+        return std::nullopt;
+    if (*second == *first)
+        return first;
+    const std::optional<MemorySummary> third = once();
+    if (third && (*third == *first || *third == *second))
+        return third;
+    return std::nullopt;
+}
+
+bool MemorySummary::operator==(const MemorySummary& other) const
+{
+    return profiles == other.profiles && profileCapacity == other.profileCapacity && samples == other.samples
+           && sampleCapacity == other.sampleCapacity && libraries == other.libraries
+           && libraryCapacity == other.libraryCapacity && standards == other.standards
+           && jobTemplates == other.jobTemplates && jobTemplateCapacity == other.jobTemplateCapacity
+           && patches == other.patches && totalFiles == other.totalFiles && jobCapacity == other.jobCapacity;
 }

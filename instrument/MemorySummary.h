@@ -39,8 +39,13 @@ struct MemorySummary
     static std::optional<MemorySummary> read(const QString& reply);
     // The summary of an answer; nothing when it was not answered or does not read whole.
     static std::optional<MemorySummary> read(const ReplyReader::Answer& answer);
-    // Asks the instrument ("File Summarize") and reads its answer.
+    // Asks the instrument ("File Summarize") and reads its answer. A summary
+    // cut inside its last figure, or of another moment, reads like a true
+    // one: it counts only when two answers alike tell it (asked twice, and a
+    // third time when the two differ); nothing otherwise.
     static std::optional<MemorySummary> ask();
+
+    bool operator==(const MemorySummary& other) const;
 
     // count x 100 / base in double precision; infinite or no number for a base of 0.
     static double percent(quint16 count, quint16 base) { return count * 100.0 / base; }

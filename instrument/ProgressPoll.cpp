@@ -152,11 +152,14 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
             best = percent;
             sinceAdvance.restart();
         } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
-            ReplyReader::ask(QStringLiteral("Abort"));
+            // The job is still there: the caller stops it, and tells what
+            // the instrument made of the stop.
             setError(errorText, QCoreApplication::translate("ProgressPoll",
-                                                            "The instrument made no progress for %n second(s); the "
-                                                            "operation was stopped and did not complete.",
+                                                            "The instrument made no progress for %n second(s): the "
+                                                            "operation did not complete.",
                                                             nullptr, (m_stallLimitMs + 999) / 1000));
+            if (mayStillRun)
+                *mayStillRun = true;
             return false;
         }
     }

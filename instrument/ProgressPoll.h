@@ -13,8 +13,8 @@
 // refusal belongs to a poll at which it went on; with the instrument no
 // longer connected, a lost connection), when it reports a number
 // that is no percent (not finite, below 0 or above 100), or when the progress
-// has not moved for the stall limit; a stalled job is aborted ("Abort") before
-// the poll gives up. A reply that is not a number at all counts as no
+// has not moved for the stall limit (the job may then still run: the caller
+// stops it, "Abort", and reads the instrument's answer). A reply that is not a number at all counts as no
 // progress. A poll whose reply was lost, and a refused poll after a reply
 // that did not read, end the poll too, and their text says that the end is
 // not confirmed: the job may have reached it. Events are processed between
@@ -34,7 +34,8 @@ public:
     // Polls until the job ends; true on success. On failure `errorText` (when
     // given) receives the reason, for a person to read, and `mayStillRun`
     // (when given) whether the instrument may still be running the job (a
-    // poll's reply lost, an impossible progress): nothing told it to stop.
+    // poll's reply lost, an impossible progress, no progress for the stall
+    // limit): nothing told it to stop.
     bool run(const ProgressHandler& onProgress, QString* errorText = nullptr, bool* mayStillRun = nullptr) const;
 
     // Waits, processing events when an application object exists.

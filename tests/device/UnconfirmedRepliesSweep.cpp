@@ -349,6 +349,7 @@ void UnconfirmedRepliesSweep::initTestCase()
     QString error;
     QVERIFY2(f.load(&error), qPrintable(error));
     Launcher::set(&m_launcher);
+    m_setUp = true;
 }
 
 void UnconfirmedRepliesSweep::cleanup()
@@ -367,6 +368,10 @@ void UnconfirmedRepliesSweep::cleanupTestCase()
 
 void UnconfirmedRepliesSweep::addRows()
 {
+    // The rows come from runs without faults: listed alone (-datatags), the
+    // rows are made without initTestCase() first.
+    if (!m_setUp)
+        initTestCase();
     QTest::addColumn<int>("path");
     QTest::addColumn<SweepInjections>("injections");
     QTest::addColumn<bool>("lost");

@@ -385,4 +385,6 @@ private:
     // A whole backup of the clean run, put at the chosen path before a run
     // whose new backup file is cut.
     QByteArray m_olderBackup;
+    // Whether initTestCase() has run.
+    bool m_setUp = false;
 };

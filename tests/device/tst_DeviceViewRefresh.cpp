@@ -2,6 +2,7 @@
 #include "CommandChannel.h"
 #include "DevicePageFixture.h"
 #include "Gauge.h"
+#include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SpectroTestAccess.h"
 
@@ -9,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -36,6 +38,8 @@ private slots:
     void summaryLines();
     void summaryThatDoesNotRead_data();
     void summaryThatDoesNotRead();
+    void summaryReadWronglyOnce_data();
+    void summaryReadWronglyOnce();
     void battery_data();
     void battery();
     void regionalFormats_data();
@@ -270,6 +274,57 @@ void tst_DeviceViewRefresh::summaryThatDoesNotRead()
     QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
     QCOMPARE(values("totalCapacityGauge"), QList<double>{});
     QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
+}
+
+// A summary cut inside its last figure, or of another moment, reads like a
+// true one: the page shows the figures two answers alike give (the summary is
+// asked again, and a third time when two differ), and none when three differ.
+void tst_DeviceViewRefresh::summaryReadWronglyOnce_data()
+{
+    QTest::addColumn<int>("first");   // the answer wrong: 1 the first, 2 the second
+    QTest::addColumn<QString>("how"); // "cut": inside its last figure, "other": another moment's figures
+    QTest::addColumn<bool>("threeDiffer");
+    QTest::newRow("the first cut inside its last figure") << 1 << "cut" << false;
+    QTest::newRow("the second of another moment") << 2 << "other" << false;
+    QTest::newRow("the first cut, the second of another moment") << 1 << "cut" << true;
+}
+
+void tst_DeviceViewRefresh::summaryReadWronglyOnce()
+{
+    QFETCH(int, first);
+    QFETCH(QString, how);
+    QFETCH(bool, threeDiffer);
+    f.start();
+    refresh();
+    const QList<double> samples = values("samplesCapacityGauge");
+    const QList<double> total = values("totalCapacityGauge");
+    const QString toolTip = f.child<QGroupBox>("capacityGroupBox")->toolTip();
+    QVERIFY(!samples.isEmpty());
+    const QString truth = ReplyReader::ask(QStringLiteral("File Summarize")).text();
+    // The last figure loses its last digit; another moment holds one sample more.
+    QString cut = truth;
+    cut.chop(1);
+    QVERIFY(cut.at(cut.size() - 1).isDigit());
+    QString other = truth;
+    const QRegularExpressionMatch held = QRegularExpression(QStringLiteral("samples (\\d+)")).match(truth);
+    QVERIFY(held.hasMatch());
+    other.replace(held.capturedStart(1), held.capturedLength(1), QString::number(held.captured(1).toInt() + 1));
+    const QString wrong = how == QLatin1String("cut") ? cut : other;
+    QVERIFY(f.sim.FaultReply("^File Summarize$", 8, first, 1, wrong.toUtf8().constData()));
+    if (threeDiffer)
+        QVERIFY(f.sim.FaultReply("^File Summarize$", 8, first + 1, 1, other.toUtf8().constData()));
+    refresh();
+    QCOMPARE(f.sim.ReplyFaultsApplied(), threeDiffer ? 2 : 1);
+    SimulatedInstrument::clearFaults(f.sim);
+
+    if (threeDiffer) {
+        QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
+        QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
+        return;
+    }
+    QCOMPARE(values("samplesCapacityGauge"), samples);
+    QCOMPARE(values("totalCapacityGauge"), total);
+    QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), toolTip);
 }
 
 void tst_DeviceViewRefresh::summaryLines()

@@ -188,21 +188,27 @@ void tst_InstrumentBackup::stalledProgressEndsInFailure_data()
 {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<int>("reported");
-    QTest::newRow("stuck at 40") << "40" << 40;
-    QTest::newRow("stuck at 99.9") << "99.9" << 99;
-    QTest::newRow("not a number") << "BUSY" << 0;
+    QTest::addColumn<bool>("stopRefused");
+    QTest::newRow("stuck at 40") << "40" << 40 << false;
+    QTest::newRow("stuck at 99.9") << "99.9" << 99 << false;
+    QTest::newRow("not a number") << "BUSY" << 0 << false;
     // A word that is no figure only inside the channel's blanks: with a
     // space of another kind around it, it is text, like any other.
-    QTest::newRow("infinity inside a no-break space") << QStringLiteral("\u00a0inf") << 0;
+    QTest::newRow("infinity inside a no-break space") << QStringLiteral("\u00a0inf") << 0 << false;
+    // The stop refused: nothing says the job was stopped.
+    QTest::newRow("stuck at 40, the stop refused") << "40" << 40 << true;
 }
 
 void tst_InstrumentBackup::stalledProgressEndsInFailure()
 {
     QFETCH(QString, reply);
     QFETCH(int, reported);
+    QFETCH(bool, stopRefused);
     const QString path = m_folder.filePath(QStringLiteral("stalled.bkq"));
     QFile::remove(path);
     m_sim.AnswerCommands("^GetProgress$", reply.toUtf8().constData());
+    if (stopRefused)
+        m_sim.FailCommands("^Abort$", 5);
 
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(5);
@@ -213,8 +219,14 @@ void tst_InstrumentBackup::stalledProgressEndsInFailure()
     QVERIFY2(error.contains(QLatin1String("no progress for 1 second(s)")), qPrintable(error));
     QVERIFY(progress.count() >= 2);
     QCOMPARE(progress.last().at(0).toInt(), reported);
-    // The stuck job is stopped and leaves no backup behind.
-    QCOMPARE(SimulatedInstrument::commands(m_sim).last(), QStringLiteral("Abort"));
+    // The stuck job is told to stop once, and the box says what the
+    // instrument made of it; it leaves no backup behind.
+    const QStringList commands = SimulatedInstrument::commands(m_sim);
+    m_sim.FailCommands(nullptr, 0);
+    QCOMPARE(commands.last(), QStringLiteral("Abort"));
+    QCOMPARE(commands.count(QStringLiteral("Abort")), 1);
+    QCOMPARE(error.contains(QLatin1String("was stopped")), !stopRefused);
+    QCOMPARE(error.contains(QLatin1String("may still be running")), stopRefused);
     QVERIFY(!QFile::exists(path));
 }
 

@@ -200,7 +200,8 @@ void tst_UserProfileDrops::capacity()
     m_sides.sim.ClearReplyFaults();
     if (!refusal.isEmpty()) {
         QCOMPARE(m_sides.prompts(), QStringList{refusal});
-        QCOMPARE(log(), QStringList{QStringLiteral("File Summarize")});
+        // Read twice (two answers alike) unless the first does not read.
+        QCOMPARE(log(), QVector<QString>(fault < 0 ? 2 : 1, QStringLiteral("File Summarize")).toList());
         QCOMPARE(Sides::names(m_sides.instrument).size(), 8);
         return;
     }

@@ -145,6 +145,10 @@ QVector<TransferSweep::SentAfter> TransferSweep::afterFailure(const Path& path, 
 
 void TransferSweep::addRows()
 {
+    // The rows come from runs without faults: listed alone (-datatags), the
+    // rows are made without initTestCase() first.
+    if (!m_instrument)
+        initTestCase();
     QTest::addColumn<int>("path");
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<int>("after");       // unplugged: the commands answered first
