@@ -1,6 +1,7 @@
 // User profiles, tools, capacities and profile transfer on the instrument.
 
 #include "InstrumentSource.h"
+#include "AgreedRead.h"
 #include "DestructiveStep.h"
 #include "EditionRules.h"
 #include "InstrumentReadBack.h"
@@ -567,22 +568,15 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
 bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed,
                                               bool* disagreed)
 {
-    UserProfile first(profile);
-    UserProfile second(profile);
-    if (!_ReadUserProfile(first, name, failed) || !_ReadUserProfile(second, name, failed))
+    UserProfile reads[] = {profile, profile, profile};
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) { return _ReadUserProfile(reads[i], name, failed); },
+        [&reads](int i, int j) { return DestructiveStep::sameProfile(reads[i], reads[j]); }, &agreed);
+    *disagreed = outcome == AgreedRead::Outcome::Disagreed;
+    if (outcome != AgreedRead::Outcome::Agreed)
         return false;
-    if (!DestructiveStep::sameProfile(first, second)) {
-        UserProfile third(profile);
-        if (!_ReadUserProfile(third, name, failed))
-            return false;
-        if (DestructiveStep::sameProfile(third, second)) {
-            first = second;
-        } else if (!DestructiveStep::sameProfile(third, first)) {
-            *disagreed = true;
-            return false;
-        }
-    }
-    profile = first;
+    profile = reads[agreed];
     return true;
 }
 

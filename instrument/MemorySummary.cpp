@@ -1,5 +1,7 @@
 #include "MemorySummary.h"
 
+#include "AgreedRead.h"
+
 #include <QStringList>
 
 #include <limits>
@@ -82,19 +84,15 @@ std::optional<MemorySummary> MemorySummary::read(const ReplyReader::Answer& answ
 
 std::optional<MemorySummary> MemorySummary::ask()
 {
-    const auto once = [] { return read(ReplyReader::ask(QStringLiteral("File Summarize"))); };
-    const std::optional<MemorySummary> first = once();
-    if (!first)
-        return std::nullopt;
-    const std::optional<MemorySummary> second = once();
-    if (!second)
-        return std::nullopt;
-    if (*second == *first)
-        return first;
-    const std::optional<MemorySummary> third = once();
-    if (third && (*third == *first || *third == *second))
-        return third;
-    return std::nullopt;
+    std::optional<MemorySummary> answers[3];
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&answers](int i) {
+            answers[i] = MemorySummary::read(ReplyReader::ask(QStringLiteral("File Summarize")));
+            return answers[i].has_value();
+        },
+        [&answers](int i, int j) { return *answers[i] == *answers[j]; }, &agreed);
+    return outcome == AgreedRead::Outcome::Agreed ? answers[agreed] : std::nullopt;
 }
 
 bool MemorySummary::operator==(const MemorySummary& other) const

@@ -1,5 +1,6 @@
 #include "LibraryInstrumentReadAccessor.h"
 
+#include "AgreedRead.h"
 #include "ColorLibrary.h"
 #include "ColorSpecification.h"
 #include "ColorSpecificationCollection.h"
@@ -231,17 +232,17 @@ bool LibraryInstrumentReadAccessor::askOnce(const Line& line, const Subject& sub
 
 bool LibraryInstrumentReadAccessor::ask(const Line& line, const Subject& subject, QString& reply)
 {
-    if (!askOnce(line, subject, reply) || !askOnce(line, subject, m_again))
-        return false;
-    if (m_again == reply)
-        return true;
-    QString third;
-    if (!askOnce(line, subject, third))
-        return false;
-    if (third == m_again)
-        reply = third;
-    else if (third != reply)
+    QString* const answers[] = {&reply, &m_again, &m_third};
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) { return askOnce(line, subject, *answers[i]); },
+        [&answers](int i, int j) { return *answers[i] == *answers[j]; }, &agreed);
+    if (outcome == AgreedRead::Outcome::Disagreed)
         return failDisagreed(line, subject, reply, m_again);
+    if (outcome == AgreedRead::Outcome::Unread)
+        return false;
+    if (agreed != 0)
+        reply.swap(*answers[agreed]);
     return true;
 }
 
@@ -296,24 +297,19 @@ bool LibraryInstrumentReadAccessor::askNumbersOnce(const Line& line, const Subje
 bool LibraryInstrumentReadAccessor::askNumbers(const Line& line, const Subject& subject, bool* empty, int fewest)
 {
     // As ask(): two answers alike, of the first three.
-    NumbersAnswer& first = m_numbersAnswers[0];
-    NumbersAnswer& second = m_numbersAnswers[1];
-    if (!askNumbersOnce(line, subject, first, fewest) || !askNumbersOnce(line, subject, second, fewest))
+    NumbersAnswer* const answers = m_numbersAnswers;
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) { return askNumbersOnce(line, subject, answers[i], fewest); },
+        [answers](int i, int j) { return answers[i] == answers[j]; }, &agreed);
+    if (outcome == AgreedRead::Outcome::Disagreed)
+        return failDisagreed(line, subject, answers[0].shown(), answers[1].shown());
+    if (outcome == AgreedRead::Outcome::Unread)
         return false;
-    NumbersAnswer* agreed = &first;
-    if (!(second == first)) {
-        NumbersAnswer& third = m_numbersAnswers[2];
-        if (!askNumbersOnce(line, subject, third, fewest))
-            return false;
-        if (third == second)
-            agreed = &second;
-        else if (!(third == first))
-            return failDisagreed(line, subject, first.shown(), second.shown());
-    }
     // The storage goes back and forth: no read-out is copied.
-    m_numbers.swap(agreed->values);
-    m_reply.swap(agreed->text);
-    const ReplyReader::NumbersRead read = agreed->read;
+    m_numbers.swap(answers[agreed].values);
+    m_reply.swap(answers[agreed].text);
+    const ReplyReader::NumbersRead read = answers[agreed].read;
     *empty = read == ReplyReader::NumbersRead::Empty;
     if (*empty)
         m_numbers.clear();

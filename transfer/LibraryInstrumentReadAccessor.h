@@ -332,8 +332,9 @@ private:
     bool failDisagreed(const Line& line, const Subject& subject, const QString& first, const QString& second);
 
     QString m_error;
-    // The second answer to a value line (ask()).
+    // The second and third answers to a value line (ask()).
     QString m_again;
+    QString m_third;
     // The answers to a read-out line (askNumbers()), their storage kept from line to line.
     NumbersAnswer m_numbersAnswers[3];
     // The reply being read: its storage serves every reply of the read.

@@ -2597,6 +2597,10 @@ max reached</source>
         <source>The user profile %1 could not be written to the instrument: there was no answer to &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The user profile %1 could not be read from the instrument: it read otherwise each time it was read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InternalFactoryRestore</name>
@@ -3414,7 +3418,7 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the GUID read &quot;%1&quot; and then &quot;%2&quot;.</source>
+        <source>the instrument answered &quot;%1&quot;, then &quot;%2&quot;, then otherwise again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
