@@ -2,6 +2,7 @@
 #include "OmbrelSimControl.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -35,6 +36,7 @@ private slots:
     void scriptedSession();
     void featureBitmapHoldsEveryKnownFeature();
     void replyStaysValidUntilTheNextCommand();
+    void repliesTakeTheDelaySet();
     void injectedFailures();
     void cableDrawnAfterCommands();
     void garbageReplies();
@@ -269,6 +271,23 @@ void tst_OmbrelSimulator::replyStaysValidUntilTheNextCommand()
     m_errorString();
     m_isConnected();
     QCOMPARE(QByteArray(reply), QByteArray("Ombrel_Ravin"));
+}
+
+void tst_OmbrelSimulator::repliesTakeTheDelaySet()
+{
+    // Each reply, text or frame, takes at least the delay set.
+    m_sim.SetReplyDelay(30);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(execute("PARAM GET Model"), QStringLiteral("Ombrel_Ravin"));
+    QVERIFY(clock.elapsed() >= 30);
+    clock.restart();
+    const QByteArray frame("VERSION GET");
+    char buffer[513];
+    QVERIFY(m_executeBinary(frame.constData(), frame.size(), 2000, buffer, 512) > 0);
+    QVERIFY(clock.elapsed() >= 30);
+
+    m_sim.SetReplyDelay(0);
 }
 
 void tst_OmbrelSimulator::injectedFailures()

@@ -4,6 +4,7 @@
 
 #include "MaintenanceState.h"
 #include "MeasurementState.h"
+#include "ReplyDelay.h"
 #include "Simulator.h"
 #include "SystemState.h"
 
@@ -159,6 +160,11 @@ OMBREL_EXPORT void OmbrelSim_SetProgressStep(int percentPerPoll)
 {
     SIMULATOR_LOCK;
     sim.jobs().setStep(percentPerPoll);
+}
+
+OMBREL_EXPORT void OmbrelSim_SetReplyDelay(int milliseconds)
+{
+    OmbrelSim::ReplyDelay::set(milliseconds);
 }
 
 OMBREL_EXPORT int OmbrelSim_SetSerialNumber(const char* serialNumber)

@@ -5,6 +5,7 @@
 
 #include "MeasurementInbox.h"
 #include "MeasurementState.h"
+#include "ReplyDelay.h"
 #include "Simulator.h"
 #include "SystemState.h"
 
@@ -195,12 +196,14 @@ OMBREL_EXPORT const char* GetLastErrorString(void)
 
 OMBREL_EXPORT const char* Execute(const char* commandLine)
 {
+    OmbrelSim::ReplyDelay::wait();
     SIMULATOR_LOCK;
     return sim.execute(commandLine);
 }
 
 OMBREL_EXPORT int64_t ExecuteBinary(const char* frame, int64_t length, int64_t, char* reply, int capacity)
 {
+    OmbrelSim::ReplyDelay::wait();
     SIMULATOR_LOCK;
     return sim.executeBinary(frame, length, reply, capacity);
 }

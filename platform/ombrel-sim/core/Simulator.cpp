@@ -3,6 +3,7 @@
 #include "EventLogState.h"
 #include "MeasurementState.h"
 #include "PendingFirmware.h"
+#include "ReplyDelay.h"
 #include "ServiceCipher.h"
 #include "ServiceKey.h"
 #include "SystemState.h"
@@ -539,6 +540,7 @@ void Simulator::reset()
     m_state->reset();
     m_jobs.clear();
     m_jobs.setStep(25);
+    ReplyDelay::reset();
     m_log.clear();
     m_traceChanges = false;
     m_faults.reset();

@@ -108,6 +108,9 @@ void OmbrelSim_ForceNextBinaryCount(int64_t count);
 // How far a long job advances at each "GetProgress" poll, in percent (1..100;
 // default 25). 1 makes long jobs slow.
 void OmbrelSim_SetProgressStep(int percentPerPoll);
+// How long each command's reply takes, in milliseconds (0 to 1000; bounded):
+// the instrument's speed over USB. OMBREL_SIM_DELAY_MS sets it at load.
+void OmbrelSim_SetReplyDelay(int milliseconds);
 
 // The serial number reported by the instrument (1 to 10 digits; anything else
 // is refused with 0) and its feature bitmap as hexadecimal bytes, first byte
@@ -160,6 +163,7 @@ struct OmbrelSimControl
     decltype(&OmbrelSim_ClearReplyFaults) ClearReplyFaults = nullptr;
     decltype(&OmbrelSim_ForceNextBinaryCount) ForceNextBinaryCount = nullptr;
     decltype(&OmbrelSim_SetProgressStep) SetProgressStep = nullptr;
+    decltype(&OmbrelSim_SetReplyDelay) SetReplyDelay = nullptr;
     decltype(&OmbrelSim_SetSerialNumber) SetSerialNumber = nullptr;
     decltype(&OmbrelSim_SetFeatures) SetFeatures = nullptr;
     decltype(&OmbrelSim_TriggerMeasurement) TriggerMeasurement = nullptr;
@@ -196,6 +200,7 @@ struct OmbrelSimControl
         get(ClearReplyFaults, "OmbrelSim_ClearReplyFaults");
         get(ForceNextBinaryCount, "OmbrelSim_ForceNextBinaryCount");
         get(SetProgressStep, "OmbrelSim_SetProgressStep");
+        get(SetReplyDelay, "OmbrelSim_SetReplyDelay");
         get(SetSerialNumber, "OmbrelSim_SetSerialNumber");
         get(SetFeatures, "OmbrelSim_SetFeatures");
         get(TriggerMeasurement, "OmbrelSim_TriggerMeasurement");
