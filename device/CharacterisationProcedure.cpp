@@ -302,19 +302,17 @@ std::optional<QVector<double>> CharacterisationProcedure::measured(const ReplyRe
 
 std::optional<QVector<double>> CharacterisationProcedure::keptReadOut(const QString& command)
 {
-    const std::optional<QVector<double>> first = measured(askService(command));
+    const ReplyReader::Answer firstAnswer = askService(command);
+    const std::optional<QVector<double>> first = measured(firstAnswer);
     if (!first)
         return first;
-    const std::optional<QVector<double>> again = measured(askService(command));
+    const ReplyReader::Answer againAnswer = askService(command);
+    const std::optional<QVector<double>> again = measured(againAnswer);
     if (!again)
         return again;
     if (*again != *first) {
         qCWarning(lcDevice).noquote() << "Two reads of one read-out disagree for" << command.section(' ', 0, 3);
-        // The first value that differs, as each read gave it.
-        int at = 0;
-        while (at < first->size() && at < again->size() && first->at(at) == again->at(at))
-            ++at;
-        refuse(Refusal::Unrepeated, first->value(at, std::nan("")), again->value(at, std::nan("")));
+        refuseUnrepeated(firstAnswer.text(), againAnswer.text());
         return std::nullopt;
     }
     return first;
@@ -322,26 +320,30 @@ std::optional<QVector<double>> CharacterisationProcedure::keptReadOut(const QStr
 
 std::optional<double> CharacterisationProcedure::readUvFactor(const QString& command)
 {
-    const std::optional<double> first = readUvFactorOnce(command);
+    QString firstReply;
+    const std::optional<double> first = readUvFactorOnce(command, &firstReply);
     if (!first)
         return first;
-    const std::optional<double> again = readUvFactorOnce(command);
+    QString againReply;
+    const std::optional<double> again = readUvFactorOnce(command, &againReply);
     if (!again)
         return again;
     if (*again != *first) {
         qCWarning(lcDevice).noquote() << "Two reads of one UV factor disagree for" << command << *first << *again;
-        refuse(Refusal::Unrepeated, *first, *again);
+        refuseUnrepeated(firstReply, againReply);
         return std::nullopt;
     }
     return first;
 }
 
-std::optional<double> CharacterisationProcedure::readUvFactorOnce(const QString& command)
+std::optional<double> CharacterisationProcedure::readUvFactorOnce(const QString& command, QString* reply)
 {
     // "nan", "inf", an overflowing "1e400" or a garbled answer is no number;
     // a negative one, or one at or above the factor's ceiling, no factor:
     // nothing can be matched or computed with either.
     const ReplyReader::Answer answer = askService(command);
+    if (reply)
+        *reply = answer.text();
     const std::optional<double> number = answer.number(std::numeric_limits<double>::lowest(),
                                                        std::numeric_limits<double>::max());
     if (!number) {
@@ -356,7 +358,43 @@ std::optional<double> CharacterisationProcedure::readUvFactorOnce(const QString&
     return number;
 }
 
-void CharacterisationProcedure::refuse(Refusal what, double value, double other)
+void CharacterisationProcedure::refuseUnrepeated(const QString& first, const QString& again)
+{
+    // Told as the instrument wrote it: a number shown rounded could read the
+    // same twice, and a read cut short has no value where the other has one.
+    // The fields of a read-out stand one blank apart (ReplyReader::numbers()).
+    const QStringList firstFields = first.split(QLatin1Char(' '));
+    const QStringList againFields = again.split(QLatin1Char(' '));
+    const std::optional<QVector<double>> firstValues = ReplyReader::numbers(first);
+    const std::optional<QVector<double>> againValues = ReplyReader::numbers(again);
+    QString text;
+    if (!firstValues || !againValues || firstValues->size() != firstFields.size()
+        || againValues->size() != againFields.size()) {
+        text = tr("The instrument answered \"%1\" and, asked for the same reading again, \"%2\": a reading that "
+                  "does not repeat cannot be trusted.")
+                   .arg(first.left(80), again.left(80));
+    } else {
+        // The first value that differs, as each read gave it.
+        int at = 0;
+        while (at < firstValues->size() && at < againValues->size() && firstValues->at(at) == againValues->at(at))
+            ++at;
+        const auto values = [](int count) {
+            return count == 1 ? tr("one value") : tr("%1 values").arg(count);
+        };
+        if (at < firstValues->size() && at < againValues->size())
+            text = tr("The instrument gave a reading of %1 and, asked for the same reading again, %2: a reading that "
+                      "does not repeat cannot be trusted.")
+                       .arg(firstFields.at(at).left(40), againFields.at(at).left(40));
+        else
+            text = tr("The instrument gave a read-out of %1 and, asked for the same read-out again, one of %2: a "
+                      "reading that does not repeat cannot be trusted.")
+                       .arg(values(firstValues->size()), values(againValues->size()));
+    }
+    box(QMessageBox::Critical, tr("Reading Verification"),
+        text + QStringLiteral("\n\n") + tr("The run ends, and nothing is written to the instrument from this reading."));
+}
+
+void CharacterisationProcedure::refuse(Refusal what, double value)
 {
     const QString number = QString::number(value, 'g', 6);
     QString text;
@@ -382,11 +420,6 @@ void CharacterisationProcedure::refuse(Refusal what, double value, double other)
         text = tr("The UV factor read %1 again after the scan ratio was changed: the reading does not follow the "
                   "measurement, so the scan's UV factor never matched the spot's.")
                    .arg(number);
-        break;
-    case Refusal::Unrepeated:
-        text = tr("The instrument gave a reading of %1 and, asked for the same reading again, %2: a reading that "
-                  "does not repeat cannot be trusted.")
-                   .arg(number, QString::number(other, 'g', 6));
         break;
     }
     box(QMessageBox::Critical, tr("Reading Verification"),

@@ -175,7 +175,7 @@ protected:
     // both reads are read-outs (measured()) and agree value for value: a
     // reply wrong at one occurrence (cut, stale, of another channel, a value
     // changed on the way) differs from the other read. Two that disagree end
-    // the run, told (Refusal::Unrepeated).
+    // the run, told (refuseUnrepeated()).
     std::optional<QVector<double>> keptReadOut(const QString& command);
     // A UV factor in the service frame ("Meas get uvfactor") that is kept:
     // read twice, as keptReadOut() reads a read-out; nothing when refused,
@@ -183,7 +183,8 @@ protected:
     std::optional<double> readUvFactor(const QString& command);
     // A UV factor read once: a step of the scan ratio search, whose factor
     // decides only that the search goes on (a match is read again there).
-    std::optional<double> readUvFactorOnce(const QString& command);
+    // `reply` (when given) receives the answer's text.
+    std::optional<double> readUvFactorOnce(const QString& command, QString* reply = nullptr);
 
     // What a refused number was.
     enum class Refusal {
@@ -195,14 +196,16 @@ protected:
         UvFactor,
         // A UV factor that read the same after the scan ratio changed.
         StuckUvFactor,
-        // A read-out or UV factor read twice that gave `value` and then
-        // `other`.
-        Unrepeated,
     };
     // Tells the operator why the run ends: the instrument gave `value`,
     // which no measurement gives as `what` (critical box "Reading
     // Verification" over the run's dialog).
-    void refuse(Refusal what, double value, double other = 0.0);
+    void refuse(Refusal what, double value);
+    // The same box for a read-out or UV factor read twice whose answers
+    // (`first`, `again`) disagree: the first value that differs as the
+    // instrument wrote it in each, or how many values each held when one
+    // ends before the other differs.
+    void refuseUnrepeated(const QString& first, const QString& again);
     // A command's bytes sent as they are; the reply is not looked at (a
     // screen to show, a scan packet thrown away).
     static void binaryCommand(const QString& command);

@@ -43,6 +43,8 @@
 #include <QRegExpValidator>
 #include <QSettings>
 
+#include <initializer_list>
+
 namespace {
 
 // One colour per quantity, in the gauges and in their legend.
@@ -124,6 +126,8 @@ DeviceProfileDetail::DeviceProfileDetail(QWidget* parent)
     ui->samplesCapacityGauge->SetMaximum(100.0);
     ui->userProfilesCapacityGauge->SetMaximum(100.0);
     ui->totalCapacityGauge->SetMaximum(100.0);
+    // Shown in place of the gauges when the memory summary did not read.
+    ui->capacityNotReadLabel->hide();
 
     _securityPwValidator = new QRegExpValidator(QRegExp(QStringLiteral("^[0-9]{0,10}$")), nullptr);
     ui->securityPwEdit->setValidator(_securityPwValidator);
@@ -256,21 +260,25 @@ void DeviceProfileDetail::_ReadMemorySummary()
     // another command), or not alike twice, holds no figures: none is shown
     // as 0, no capacity as full.
     const std::optional<MemorySummary> summary = MemorySummary::ask();
+    const bool profileFigures =
+        summary && _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
+    // An empty gauge would read as an empty instrument: without a summary
+    // the group says so in words, and draws no gauge.
+    for (QWidget* shown : std::initializer_list<QWidget*>{ui->samplesCapacityLabel, ui->samplesCapacityGauge,
+                                                          ui->totalCapacityLabel, ui->totalCapacityGauge,
+                                                          ui->LegendWidget})
+        shown->setVisible(summary.has_value());
+    for (QWidget* shown : std::initializer_list<QWidget*>{ui->userProfilesCapacityGauge, ui->userProfilesCapacityLabel,
+                                                          ui->UserProfilesLegendLabel, ui->userProfilesLegendTextLabel})
+        shown->setVisible(profileFigures);
+    ui->capacityNotReadLabel->setText(notRead());
+    ui->capacityNotReadLabel->setVisible(!summary);
     if (!summary) {
-        ui->userProfilesCapacityGauge->update();
-        ui->samplesCapacityGauge->update();
-        ui->totalCapacityGauge->update();
         ui->capacityGroupBox->setToolTip(notRead());
         return;
     }
     const MemorySummary& s = *summary;
 
-    const bool profileFigures =
-        _instrumentSource && _instrumentSource->HasFeature(InstrumentSource::FeatureCapacityFigures);
-    ui->userProfilesCapacityGauge->setVisible(profileFigures);
-    ui->userProfilesCapacityLabel->setVisible(profileFigures);
-    ui->UserProfilesLegendLabel->setVisible(profileFigures);
-    ui->userProfilesLegendTextLabel->setVisible(profileFigures);
     if (profileFigures)
         ui->userProfilesCapacityGauge->AddEntry(ProfilesColor, MemorySummary::percent(s.profiles, s.profileCapacity));
     ui->samplesCapacityGauge->AddEntry(SamplesColor, MemorySummary::percent(s.samples, s.sampleCapacity));
@@ -534,7 +542,11 @@ void DeviceProfileDetail::on_backupButton_clicked()
 void DeviceProfileDetail::on_restoreButton_clicked()
 {
     const ProcedureScope running(*this);
-    if (InstrumentBackup(this, _instrumentSource, _notSetYet).restore())
+    InstrumentBackup backup(this, _instrumentSource, _notSetYet);
+    backup.restore();
+    // A restore that was not confirmed, or was cancelled, may have replaced
+    // the content in part: the page shows what the instrument holds now.
+    if (backup.contentMayHaveChanged())
         setViewData();
 }
 

@@ -87,18 +87,12 @@ bool InstrumentBackup::perform(const QString& versionReply)
             return false;
         }
         // A job that ran may have stamped the instrument's backup record:
-        // what is missing is the file.
-        // A file the user chose to replace is left as it was: it is named
-        // as there, never as missing.
-        const QString failed = end != InstrumentSource::JobEnd::NotDone
-                                   ? QWidget::tr("The instrument was not backed up.")
-                               : QFileInfo::exists(path)
-                                   ? QWidget::tr("The backup left no whole new backup file: the file at %1 is as "
-                                                 "it was before.")
-                                         .arg(QDir::toNativeSeparators(path))
-                                   : QWidget::tr("The backup left no whole backup file at %1.")
-                                         .arg(QDir::toNativeSeparators(path));
-        Prompt::warning(m_parent, QWidget::tr("Backup failed"), failed + QLatin1Char('\n') + errorText);
+        // what is missing is the file, and the source's text says what
+        // became of it and of a file the user chose to replace.
+        Prompt::warning(m_parent, QWidget::tr("Backup failed"),
+                        end == InstrumentSource::JobEnd::NotDone
+                            ? errorText
+                            : QWidget::tr("The instrument was not backed up.") + QLatin1Char('\n') + errorText);
         return false;
     }
 
@@ -217,15 +211,23 @@ bool InstrumentBackup::restore()
     // that nothing was replaced.
     InstrumentSource::JobEnd end = InstrumentSource::JobEnd::NotStarted;
     const bool restored = m_source && m_source->RestoreInstrument(path, &errorText, &end);
+    m_contentMayHaveChanged = restored || end == InstrumentSource::JobEnd::MayBeDone;
     if (!restored && end == InstrumentSource::JobEnd::MayBeDone) {
-        // Cancelled by the user: said so in the title, and what the
-        // instrument may have replaced before the stop in the text.
-        Prompt::warning(m_parent,
-                        m_source->lastJobCancelled() ? QWidget::tr("Restore cancelled")
-                                                     : QWidget::tr("Restore not confirmed"),
+        const QString shownPath = QDir::toNativeSeparators(path);
+        // Cancelled by the user: the box opens with the cancel and what the
+        // instrument answered to the stop, then what it may have replaced.
+        if (m_source->lastJobCancelled()) {
+            Prompt::warning(m_parent, QWidget::tr("Restore cancelled"),
+                            errorText + QLatin1Char('\n')
+                                + QWidget::tr("The instrument may have been restored from %1, in part or in "
+                                              "whole. Check the instrument's content.")
+                                      .arg(shownPath));
+            return false;
+        }
+        Prompt::warning(m_parent, QWidget::tr("Restore not confirmed"),
                         QWidget::tr("The instrument did not confirm the end of the restore: it may have been "
                                     "restored from %1, in part or in whole. Check the instrument's content.")
-                                .arg(QDir::toNativeSeparators(path))
+                                .arg(shownPath)
                             + QLatin1Char('\n') + errorText);
         return false;
     }

@@ -30,6 +30,9 @@ public:
     // A restore the instrument may have started and not confirmed is told as
     // one that may have been done, in part or in whole.
     bool restore();
+    // Whether the last restore() may have changed what the instrument holds:
+    // restored, or started and not confirmed (cancelled included).
+    bool contentMayHaveChanged() const { return m_contentMayHaveChanged; }
 
     // "Ombrel-Backup_<serial>_<local time, ISO, ':' as '_'>.bkq"; characters of
     // the serial number outside A-Z, a-z, 0-9, '-' and '_' become '_'.
@@ -66,4 +69,5 @@ private:
     QWidget* m_parent;
     InstrumentSource* m_source;
     QString m_notSetYet;
+    bool m_contentMayHaveChanged = false;
 };

@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QProgressDialog>
 
 #include <limits>
@@ -255,12 +256,26 @@ bool InstrumentSource::BackupInstrument(const QString& path, QString* errorText,
             if (outcome == JobEnd::Done)
                 reason.clear();
         } else {
-            reason = outcome == JobEnd::Done ? tr("The instrument reported the backup as complete, but %1").arg(problem)
-                                             : reason + QLatin1Char('\n') + tr("The file shows no backup: %1").arg(problem);
+            // One sentence of what became of the new backup and of a file
+            // the user chose to replace, which stays as it was; then why the
+            // job's end is in doubt, when it is.
+            const QString shownPath = QDir::toNativeSeparators(path);
+            const bool older = QFileInfo(path).isFile();
+            QString told = outcome == JobEnd::Done
+                               ? (older ? tr("The instrument reported the backup as complete, but the file at %1 is "
+                                             "as it was before and no new backup was kept: %2")
+                                        : tr("The instrument reported the backup as complete, but no backup was kept "
+                                             "at %1: %2"))
+                               : (older ? tr("The file at %1 is as it was before and no new backup was kept: %2")
+                                        : tr("No backup was kept at %1: %2"));
+            told = told.arg(shownPath, problem);
             // A part of a backup is no backup: it is not left beside the
-            // user's file, which stays as it was.
+            // user's file.
             if (after.removeWrittenSince(before))
-                reason += QLatin1Char(' ') + tr("The part that was written was removed.");
+                told += QLatin1Char(' ') + tr("The part that was written was removed.");
+            if (outcome != JobEnd::Done && !reason.isEmpty())
+                told += QLatin1Char('\n') + reason;
+            reason = told;
             outcome = JobEnd::NotDone;
         }
         // A job that was not seen to stop may still write its file: where

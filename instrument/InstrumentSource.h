@@ -106,7 +106,8 @@ public:
     // backup file. After a backup job that may have run, the file is looked
     // at as after a success: a whole backup file may be the backup
     // (MayBeDone); anything else the job wrote is removed, and a file at
-    // `path` stays as it was.
+    // `path` stays as it was. The reason of a backup with no backup kept
+    // (NotDone) opens with what became of the new backup and of that file.
     enum class JobEnd {
         Done,
         // The instrument refused the start: it did nothing.
@@ -486,6 +487,9 @@ private:
     // The step of the last profile write that stopped it had its answer lost
     // on the way (no refusal: it may have been carried out).
     bool m_profileStepLost = false;
+    // The read of the last profile read that stopped it answered twice and
+    // disagreed: the read it names was answered, not lost.
+    bool m_profileReadDisagreed = false;
     // The values the last profile write sent that the instrument can be asked
     // for: the profile's (get line -> value), and each tool's by slot.
     QMap<QString, QString> m_profileValuesSent;

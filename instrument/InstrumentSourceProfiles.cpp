@@ -558,6 +558,10 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: it read otherwise each "
                                  "time it was read.")
                                   .arg(name);
+    else if (!read && m_profileReadDisagreed)
+        m_lastTransferError = tr("The user profile %1 could not be read from the instrument: two answers to \"%2\" "
+                                 "disagreed.")
+                                  .arg(name, failed);
     else if (!read)
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: no answer to \"%2\".")
                                   .arg(name, failed);
@@ -585,13 +589,22 @@ bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& nam
     // Everything is read into a copy: the caller's profile changes only once
     // every read was answered.
     UserProfile read(profile);
+    m_profileReadDisagreed = false;
     if (!DidSelectUserProfileWithName(name)) {
         *failed = SelectProfile + profileArgument(name);
         return false;
     }
-    if (!m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed)
-        || !m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed)
-        || !m_userProfileModel.GetUserProfileModel(read, failed) || !_ReadToolsOfCurrentUser(read.tools, failed))
+    if (!m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed)) {
+        m_profileReadDisagreed = m_profileFunctionSettingsModel.lastReadDisagreed();
+        return false;
+    }
+    if (!m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed))
+        return false;
+    if (!m_userProfileModel.GetUserProfileModel(read, failed)) {
+        m_profileReadDisagreed = m_userProfileModel.lastReadDisagreed();
+        return false;
+    }
+    if (!_ReadToolsOfCurrentUser(read.tools, failed))
         return false;
     read.setName(name);
     profile = read;
@@ -658,8 +671,11 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     if (replacing && !_ReadAgreedUserProfile(previous, name, &failed, &disagreed) && !disagreed) {
         if (!isConnected())
             return notWritten(QString());
-        m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
-                                 "answer to \"%2\"), so it was not replaced.")
+        m_lastTransferError = (m_profileReadDisagreed
+                                   ? tr("The user profile %1 on the instrument could not be read whole (two answers "
+                                        "to \"%2\" disagreed), so it was not replaced.")
+                                   : tr("The user profile %1 on the instrument could not be read whole (no readable "
+                                        "answer to \"%2\"), so it was not replaced."))
                                   .arg(name, failed);
         emit progressReset();
         return false;
@@ -962,8 +978,10 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
     FunctionSettingsModel functionSettings;
     ColorSettingsModel colorSettings;
     ActiveFunctionsModel activeFunctions;
-    if (!m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings, failed))
+    if (!m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings, failed)) {
+        m_profileReadDisagreed = m_toolFunctionSettingsModel.lastReadDisagreed();
         return false;
+    }
     // A tool's density filter is the density-all setting.
     functionSettings.setDensityFilter(functionSettings.getDensityAllSetting());
     if (!m_toolColorSettingsModel.GetColorSettingsModel(colorSettings, failed))
@@ -988,7 +1006,8 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
 bool InstrumentSource::_ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category,
                                                        Tool::EPatchType patchType, QString* failed)
 {
-    const std::optional<QStringList> keywords = ToolMenu::agreedFunctions(category, functionVocabulary());
+    const std::optional<QStringList> keywords =
+        ToolMenu::agreedFunctions(category, functionVocabulary(), &m_profileReadDisagreed);
     if (!keywords) {
         *failed = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
         return false;

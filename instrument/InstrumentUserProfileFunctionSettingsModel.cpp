@@ -446,10 +446,14 @@ bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(Functi
     // Read into a copy: a read that fails part-way leaves the settings as they were.
     FunctionSettingsModel s(settings);
     m_failedRead.clear();
+    m_readDisagreed = false;
     for (const int n : SettingsOrder) {
         const QVariant v = data(index(0, n), Qt::EditRole);
-        if (m_failedRead.isEmpty() && readInRun(n) && data(index(0, n), Qt::EditRole) != v && m_failedRead.isEmpty())
+        if (m_failedRead.isEmpty() && readInRun(n) && data(index(0, n), Qt::EditRole) != v
+            && m_failedRead.isEmpty()) {
             m_failedRead = Line::getLine(m_getPrefix, QLatin1String(columnAt(n)->key));
+            m_readDisagreed = true;
+        }
         if (!m_failedRead.isEmpty())
             break;
         const QString text = v.toString();

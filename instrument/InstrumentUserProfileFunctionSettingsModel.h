@@ -57,6 +57,9 @@ public:
     // the first get line that was not answered in `failedCommand` (when given)
     // and the settings left as they were, when any read failed.
     bool GetFunctionSettingsModel(FunctionSettingsModel& settings, QString* failedCommand = nullptr);
+    // Whether the last GetFunctionSettingsModel() failed because two reads
+    // of a setting read in a run answered and disagreed.
+    bool lastReadDisagreed() const { return m_readDisagreed; }
     // Writes every field in column order (empty texts skipped, switches kept);
     // false when any write that took place was refused or failed its check.
     bool SetFunctionSettingsModel(const FunctionSettingsModel& settings);
@@ -91,5 +94,6 @@ private:
     mutable std::array<SwitchState, SwitchCount> m_switches;
     // The first get line not answered since the last whole read began.
     mutable QString m_failedRead;
+    bool m_readDisagreed = false;
     QMap<QString, QString> m_sent;
 };

@@ -383,6 +383,7 @@ bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
 bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QString* failedCommand)
 {
     m_failedRead.clear();
+    m_readDisagreed = false;
     QVariant cells[ColumnCount];
     for (int column = PasswordColumn; column <= IconColumn && m_failedRead.isEmpty(); ++column) {
         cells[column] = data(index(0, column), Qt::EditRole);
@@ -390,8 +391,10 @@ bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QStri
         // profile's) or lost to an empty answer reads as a PIN or as none:
         // it is kept only when a second read right after it agrees.
         if (column == PasswordColumn && m_failedRead.isEmpty()
-            && data(index(0, column), Qt::EditRole) != cells[column] && m_failedRead.isEmpty())
+            && data(index(0, column), Qt::EditRole) != cells[column] && m_failedRead.isEmpty()) {
             m_failedRead = PasswordGet;
+            m_readDisagreed = true;
+        }
     }
     if (!m_failedRead.isEmpty()) {
         if (failedCommand)

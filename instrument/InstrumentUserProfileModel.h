@@ -55,6 +55,9 @@ public:
     // that was not answered in `failedCommand` (when given) and the profile
     // left as it was, when any read failed.
     bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr);
+    // Whether the last GetUserProfileModel() failed because two reads of the
+    // password answered and disagreed (`failedCommand` names that read).
+    bool lastReadDisagreed() const { return m_readDisagreed; }
     // Writes the profile's own settings, columns 1 to 8; false when any write
     // failed. A language the instrument has no entry for is not written.
     bool SetUserProfileModel(const UserProfile& profile);
@@ -98,5 +101,6 @@ private:
 
     // The first Get command not answered since the last whole read began.
     mutable QString m_failedRead;
+    bool m_readDisagreed = false;
     QMap<QString, QString> m_sent;
 };

@@ -62,6 +62,16 @@ void ProgressPoll::wait(int milliseconds)
     } while (!deadline.hasExpired());
 }
 
+QString ProgressPoll::stallText(int stallLimitMs)
+{
+    // Whole seconds, rounded up; the English text reads right without a
+    // plural form from a translation.
+    const int seconds = qMax(1, (stallLimitMs + 999) / 1000);
+    return seconds == 1 ? translate("The instrument made no progress for 1 second: the operation did not complete.")
+                        : translate("The instrument made no progress for %1 seconds: the operation did not complete.")
+                              .arg(seconds);
+}
+
 bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bool* mayStillRun) const
 {
     if (mayStillRun)
@@ -154,10 +164,7 @@ bool ProgressPoll::run(const ProgressHandler& onProgress, QString* errorText, bo
         } else if (sinceAdvance.elapsed() >= m_stallLimitMs) {
             // The job is still there: the caller stops it, and tells what
             // the instrument made of the stop.
-            setError(errorText, QCoreApplication::translate("ProgressPoll",
-                                                            "The instrument made no progress for %n second(s): the "
-                                                            "operation did not complete.",
-                                                            nullptr, (m_stallLimitMs + 999) / 1000));
+            setError(errorText, stallText(m_stallLimitMs));
             if (mayStillRun)
                 *mayStillRun = true;
             return false;

@@ -38,6 +38,9 @@ public:
     // limit): nothing told it to stop.
     bool run(const ProgressHandler& onProgress, QString* errorText = nullptr, bool* mayStillRun = nullptr) const;
 
+    // What a poll that ended at the stall limit says, in whole seconds.
+    static QString stallText(int stallLimitMs);
+
     // Waits, processing events when an application object exists.
     static void wait(int milliseconds);
 

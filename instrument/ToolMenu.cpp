@@ -125,11 +125,20 @@ std::optional<QStringList> ToolMenu::functions(const QString& reply, const QStri
     return list;
 }
 
-std::optional<QStringList> ToolMenu::agreedFunctions(const QString& category, const QStringList& keywords)
+std::optional<QStringList> ToolMenu::agreedFunctions(const QString& category, const QStringList& keywords,
+                                                     bool* disagreed)
 {
+    if (disagreed)
+        *disagreed = false;
     const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
     const std::optional<QStringList> first = functions(ReplyReader::ask(command).text(), keywords);
-    if (!first || functions(ReplyReader::ask(command).text(), keywords) != first)
+    if (!first)
         return std::nullopt;
+    const std::optional<QStringList> again = functions(ReplyReader::ask(command).text(), keywords);
+    if (again != first) {
+        if (disagreed)
+            *disagreed = again.has_value();
+        return std::nullopt;
+    }
     return first;
 }

@@ -58,8 +58,10 @@ public:
     // The open tool's function list of `category` ("TOOL GET FUNCTIONLIST
     // <category>") to be kept: a list stale (the category before's), cut
     // short at a blank or of another moment reads as a list, so it is asked
-    // twice and counts only when the two reads agree; nothing otherwise.
-    static std::optional<QStringList> agreedFunctions(const QString& category, const QStringList& keywords);
+    // twice and counts only when the two reads agree; nothing otherwise,
+    // and `disagreed` (when given) tells whether both read and disagreed.
+    static std::optional<QStringList> agreedFunctions(const QString& category, const QStringList& keywords,
+                                                      bool* disagreed = nullptr);
 
 private:
     // One line "<slot> <escaped label> <type word>" with its slot; nothing

@@ -19,6 +19,7 @@ ColorLibraryInstrumentReadAccessor::~ColorLibraryInstrumentReadAccessor() = defa
 
 bool ColorLibraryInstrumentReadAccessor::DidGetLibrary(Ombrel::ColorLibrary& library, const QString& name)
 {
+    setReadItem(name, tr("the library"));
     return _DidSelectLibrary(name) && _DidGetStandards(name) && _DidPrepareGetLibrary(library)
         && _DidGetColors(library, library.name());
 }
@@ -83,7 +84,7 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetVersionIsReadOnly(Ombrel::ColorL
     // that does not read, or two reads that disagree, fail the read.
     const std::optional<bool> readOnly = InstrumentSelection::agreedReadOnly(InstrumentList::Kind::ColorLibrary);
     if (!readOnly)
-        return fail(library.name(), QStringLiteral("LIBRARY GET READONLY"),
+        return fail(QString(), QStringLiteral("LIBRARY GET READONLY"),
                     ReplyReader::isConnected() ? tr("the read-only mark did not read, or two reads of it disagree.")
                                                : tr("the instrument is no longer connected."));
     library.setReadOnly(*readOnly);

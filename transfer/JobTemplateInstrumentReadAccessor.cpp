@@ -101,6 +101,7 @@ JobTemplateInstrumentReadAccessor::~JobTemplateInstrumentReadAccessor() = defaul
 bool JobTemplateInstrumentReadAccessor::DidGetLibrary(Ombrel::JobTemplate& jobTemplate)
 {
     const QString name = jobTemplate.name();
+    setReadItem(name, tr("the job template"));
     if (!_DidSelectLibrary(name))
         return false;
     jobTemplate.setVersion(QStringLiteral("FirmwareSource"));

@@ -337,8 +337,16 @@ QString LibraryInstrumentReadAccessor::NumbersAnswer::shown() const
 
 bool LibraryInstrumentReadAccessor::fail(const Subject& subject, const QString& line, const QString& why)
 {
-    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(subject.text(), line.left(80), why);
+    QString named = subject.text();
+    if (named.isEmpty())
+        named = m_readItem.isEmpty() ? tr("the library") : m_readItem;
+    m_error = tr("Reading %1 from the instrument failed at \"%2\": %3").arg(named, line.left(80), why);
     return false;
+}
+
+void LibraryInstrumentReadAccessor::setReadItem(const QString& name, const QString& unnamed)
+{
+    m_readItem = name.isEmpty() ? unnamed : name;
 }
 
 QString LibraryInstrumentReadAccessor::nameRefusal()

@@ -269,8 +269,13 @@ protected:
     // none that a reply cut short, a stale reply or one of another moment
     // could fail: as every value, it counts when two answers agree (ask()).
     bool askGuid(const Line& line, const Subject& subject, QString* guid);
-    // Records why the read fails; always false.
+    // Records why the read fails; always false. A subject without a name
+    // is told as the item being read (setReadItem()).
     bool fail(const Subject& subject, const QString& line, const QString& why);
+    // The item the read is for, as a message names it when a step's subject
+    // has no name: its name on the instrument, or `unnamed` ("the library",
+    // "the job template") when that is empty.
+    void setReadItem(const QString& name, const QString& unnamed);
     // Why a name reply is refused: over ReplyText::MaxNameLength characters or
     // with control characters.
     static QString nameRefusal();
@@ -332,6 +337,8 @@ private:
     bool failDisagreed(const Line& line, const Subject& subject, const QString& first, const QString& second);
 
     QString m_error;
+    // What a message names for a subject without a name (setReadItem()).
+    QString m_readItem;
     // The second and third answers to a value line (ask()).
     QString m_again;
     QString m_third;

@@ -595,6 +595,11 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
     QTest::newRow("start carried out, reply read as a refusal, the stop's reply lost")
         << QStringList{"^start backup;|7|1|1", "^Abort$|1|1|0"} << none << "Backup failed"
         << "its answer to the stop was lost" << false << false << 0 << false;
+    // Asked whether a job runs, the instrument's answer is no word that none
+    // does: the start may have been carried out, and it is stopped.
+    QTest::newRow("start carried out, reply read as a refusal, the progress poll garbled")
+        << QStringList{"^start backup;|7|1|1", "^GetProgress$|0|1|1"} << none << "Backup failed"
+        << "it may have started. It was told to stop" << false << false << 0 << false;
 }
 
 void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt()
@@ -705,6 +710,10 @@ void tst_DeviceBackup::restoreToldAsTheInstrumentLeftIt_data()
     QTest::newRow("first progress poll carried out, reply read as a refusal")
         << QStringList{"^GetProgress$|7|1|1"} << "Restore not confirmed"
         << "It was told to stop, and it confirmed that nothing runs any longer" << false;
+    // Asked whether a job runs, no answer came back: no word that none does.
+    QTest::newRow("start carried out, reply read as a refusal, the progress poll lost")
+        << QStringList{"^start restore;|7|1|1", "^GetProgress$|1|1|1"} << "Restore not confirmed"
+        << "it may have started. It was told to stop" << false;
     // A refusal is told as one, not as silence.
     QTest::newRow("first progress poll refused")
         << QStringList{"^GetProgress$|7|1|0"} << "Restore not confirmed" << "The instrument refused a progress poll"
@@ -796,9 +805,14 @@ void tst_DeviceBackup::partOfABackupIsNotLeft()
     const QString box = m_answerer->prompts().last();
     QCOMPARE(titles().last(), QStringLiteral("Backup failed"));
     QVERIFY2(box.contains(QLatin1String("The part that was written was removed.")), qPrintable(box));
-    // An older backup the user chose to replace is named as there, as it was.
-    QCOMPARE(box.contains(QLatin1String("is as it was before")), older);
-    QCOMPARE(box.contains(QLatin1String("left no whole backup file at")), !older);
+    // An older backup the user chose to replace is named as there, as it
+    // was, in the one sentence that says no new backup was kept; nothing
+    // else in the box speaks of the new file.
+    const QString sentence = (older ? QStringLiteral("the file at %1 is as it was before and no new backup was kept: ")
+                                    : QStringLiteral("no backup was kept at %1: "))
+                                 .arg(QDir::toNativeSeparators(path));
+    QVERIFY2(box.section(QLatin1Char('\n'), 0, 0).contains(sentence, Qt::CaseInsensitive), qPrintable(box));
+    QVERIFY2(!box.contains(QLatin1String("shows no backup")), qPrintable(box));
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
              older ? QStringList{"part.bkq"} : QStringList());
     if (older) {
@@ -875,9 +889,13 @@ void tst_DeviceBackup::restoreCancelledChangesNothing()
     // content before the stop, and the box does not deny it.
     QCOMPARE(titles(), (QStringList{"Select Instrument Backup File", "Restore instrument", "Restore cancelled"}));
     QVERIFY(f.commands().contains(QStringLiteral("Abort")));
-    // The box says who stopped it: the user, not the instrument.
+    // The box opens with who stopped it, the user, and what the instrument
+    // answered to the stop; it does not say that the end went unconfirmed.
     const QString box = m_answerer->prompts().last();
-    QVERIFY2(box.contains(QLatin1String("You cancelled the operation")), qPrintable(box));
+    QVERIFY2(box.startsWith(QLatin1String("Restore cancelled | You cancelled the operation before it was complete. "
+                                          "The instrument was told to stop, and it confirmed")),
+             qPrintable(box));
+    QVERIFY2(!box.contains(QLatin1String("did not confirm the end")), qPrintable(box));
     QVERIFY2(!box.contains(QLatin1String("The instrument reported")), qPrintable(box));
     QCOMPARE(section(QStringLiteral("libraries")), libraries);
     QCOMPARE(section(QStringLiteral("profiles")), profiles);

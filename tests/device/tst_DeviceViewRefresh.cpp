@@ -10,8 +10,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -40,6 +42,8 @@ private slots:
     void summaryThatDoesNotRead();
     void summaryReadWronglyOnce_data();
     void summaryReadWronglyOnce();
+    void gaugesFollowARestoreNotConfirmed_data();
+    void gaugesFollowARestoreNotConfirmed();
     void battery_data();
     void battery();
     void regionalFormats_data();
@@ -53,6 +57,9 @@ private slots:
 private:
     // Refreshes the page and checks what every refresh must leave behind.
     void refresh();
+    // Whether the capacity group shows its gauges and no words, or the
+    // words that the summary was not read and no gauge.
+    void capacityShown(bool gauges);
     QList<double> values(const char* gauge) const;
 
     DevicePageFixture f;
@@ -76,6 +83,18 @@ void tst_DeviceViewRefresh::refresh()
     f.page->setViewData();
     QVERIFY2(!f.wroteSettings(), qPrintable(f.commands().join(QLatin1Char('\n'))));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+void tst_DeviceViewRefresh::capacityShown(bool gauges)
+{
+    auto* notRead = f.child<QLabel>("capacityNotReadLabel");
+    QVERIFY(notRead);
+    QCOMPARE(notRead->isHidden(), gauges);
+    if (!gauges)
+        QCOMPARE(notRead->text(), QStringLiteral("(could not be read)"));
+    for (const char* gauge : {"samplesCapacityGauge", "userProfilesCapacityGauge", "totalCapacityGauge"})
+        QCOMPARE(f.child<Gauge>(gauge)->isHidden(), !gauges);
+    QCOMPARE(f.child<QWidget>("LegendWidget")->isHidden(), !gauges);
 }
 
 QList<double> tst_DeviceViewRefresh::values(const char* gauge) const
@@ -171,6 +190,7 @@ void tst_DeviceViewRefresh::memorySummary()
 
     QCOMPARE(values("samplesCapacityGauge"), QList<double>{15.0});
     QCOMPARE(values("totalCapacityGauge"), (QList<double>{24.0, 8.0, 30.0}));
+    QVERIFY(f.child<QLabel>("capacityNotReadLabel")->isHidden());
     const QList<Gauge::Entry>& total = f.child<Gauge>("totalCapacityGauge")->entries();
     QCOMPARE(total.at(0).color, QColor(0, 124, 177));
     QCOMPARE(total.at(1).color, QColor(Qt::magenta));
@@ -274,6 +294,12 @@ void tst_DeviceViewRefresh::summaryThatDoesNotRead()
     QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
     QCOMPARE(values("totalCapacityGauge"), QList<double>{});
     QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
+    // Not drawn as an empty instrument: the page says it in words.
+    capacityShown(false);
+    // The next refresh that reads it shows the gauges again.
+    refresh();
+    QVERIFY(!values("samplesCapacityGauge").isEmpty());
+    capacityShown(true);
 }
 
 // A summary cut inside its last figure, or of another moment, reads like a
@@ -320,11 +346,58 @@ void tst_DeviceViewRefresh::summaryReadWronglyOnce()
     if (threeDiffer) {
         QCOMPARE(values("samplesCapacityGauge"), QList<double>{});
         QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), QStringLiteral("(could not be read)"));
+        capacityShown(false);
         return;
     }
+    capacityShown(true);
     QCOMPARE(values("samplesCapacityGauge"), samples);
     QCOMPARE(values("totalCapacityGauge"), total);
     QCOMPARE(f.child<QGroupBox>("capacityGroupBox")->toolTip(), toolTip);
+}
+
+// A restore the instrument did not confirm may have replaced the content:
+// the page reads the memory use again, and its gauges show what the
+// instrument holds after it, not what it held before.
+void tst_DeviceViewRefresh::gaugesFollowARestoreNotConfirmed_data()
+{
+    QTest::addColumn<int>("kind"); // of the fault on the last progress reply
+    QTest::newRow("last progress reply lost") << 1;
+    QTest::newRow("last progress reply garbled") << 0;
+}
+
+void tst_DeviceViewRefresh::gaugesFollowARestoreNotConfirmed()
+{
+    QFETCH(int, kind);
+    f.start();
+    f.sim.SetProgressStep(50);
+    f.source->setProgressPollInterval(1);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("whole.bkq"));
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Fan Deck"), {QStringLiteral("Red")})}));
+    QString error;
+    QVERIFY2(f.source->BackupInstrument(path, &error), qPrintable(error));
+    QVERIFY(SimulatedContent::setList(f.sim, QStringLiteral("libraries"), {}));
+    refresh();
+    const QList<double> before = values("totalCapacityGauge");
+
+    // Two polls of 50 %: the second answers the end of the job.
+    QVERIFY(f.sim.FaultReply("^GetProgress$", kind, 2, 1, nullptr));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok|") + path, QStringLiteral("Ok"), QStringLiteral("Ok")});
+    Prompt::setAnswerer(&answerer);
+    f.child<QPushButton>("restoreButton")->click();
+    Prompt::setAnswerer(nullptr);
+    QCOMPARE(f.sim.ReplyFaultsApplied(), 1);
+    SimulatedInstrument::clearFaults(f.sim);
+    QVERIFY2(answerer.prompts().join(QLatin1Char('\n')).contains(QLatin1String("Restore not confirmed | ")),
+             qPrintable(answerer.prompts().join(QLatin1Char('\n'))));
+    QCOMPARE(SimulatedContent::names(f.sim, QStringLiteral("libraries")), QStringList{"Fan Deck"});
+
+    const QList<double> shown = values("totalCapacityGauge");
+    QVERIFY(shown != before);
+    refresh();
+    QCOMPARE(values("totalCapacityGauge"), shown);
 }
 
 void tst_DeviceViewRefresh::summaryLines()

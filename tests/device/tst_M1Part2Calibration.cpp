@@ -7,6 +7,7 @@
 #include "VirtualDeviceClock.h"
 #include "m1Part2Calibration.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 
 // The M1 part 2 calibration on the simulated instrument: the UVFLU factor,
@@ -35,6 +36,8 @@ private slots:
     void slippingChannel();
     void valueWrongAtOneRead_data();
     void valueWrongAtOneRead();
+    void unrepeatedReadingToldAsAnswered_data();
+    void unrepeatedReadingToldAsAnswered();
 
 private:
     bool perform(const QStringList& answers = {})
@@ -441,6 +444,59 @@ void tst_M1Part2Calibration::valueWrongAtOneRead()
     QVERIFY2(!written.contains(QStringLiteral("UVCR")) && !written.contains(QStringLiteral("CRUVFLU")),
              qPrintable(written.keys().join(QLatin1Char(','))));
     QVERIFY(!written.contains(QStringLiteral("UVFLU")) || qAbs(written.value(QStringLiteral("UVFLU")).toDouble() - 0.15) < 1e-5);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
+// Two reads of a kept value disagree: the box shows what the instrument
+// answered at each read, the first value that differs as it was written, or
+// how many values each read held when one ended before the other differed;
+// never "nan", never one number shown twice.
+void tst_M1Part2Calibration::unrepeatedReadingToldAsAnswered_data()
+{
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<QByteArray>("first");
+    QTest::addColumn<QByteArray>("again");
+    QTest::addColumn<QString>("told");
+
+    const QByteArray spot = QByteArray("88.5 ").repeated(30) + "88.5";
+    QTest::newRow("spot read-out, the second read cut at a blank")
+        << QByteArray("^Meas extract uv UVX$") << spot << QByteArray("88.5 ").repeated(15) + "88.5"
+        << "a read-out of 31 values and, asked for the same read-out again, one of 16 values";
+    QTest::newRow("spot read-out, one value apart in its seventh digit")
+        << QByteArray("^Meas extract uv UVX$") << spot
+        << QByteArray("88.5 88.5 88.5 88.5 88.5000001 ") + QByteArray("88.5 ").repeated(25) + "88.5"
+        << "a reading of 88.5 and, asked for the same reading again, 88.5000001";
+    QTest::newRow("the spot's UV factor apart in its seventh digit")
+        << QByteArray("^Meas get uvfactor$") << QByteArray("1.23456") << QByteArray("1.234561")
+        << "a reading of 1.23456 and, asked for the same reading again, 1.234561";
+}
+
+void tst_M1Part2Calibration::unrepeatedReadingToldAsAnswered()
+{
+    QFETCH(QByteArray, pattern);
+    QFETCH(QByteArray, first);
+    QFETCH(QByteArray, again);
+    QFETCH(QString, told);
+    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, 1, 1, first.constData()));
+    QVERIFY(f.sim.FaultReply(pattern.constData(), 8, 2, 1, again.constData()));
+    VirtualDeviceClock clock;
+    const bool succeeded = perform();
+    const int applied = f.sim.ReplyFaultsApplied();
+    SimulatedInstrument::clearFaults(f.sim);
+    QCOMPARE(applied, 2);
+    QVERIFY(!succeeded);
+    QString box;
+    for (const QString& prompt : m_answerer->prompts()) {
+        if (prompt.startsWith(QLatin1String("Reading Verification | ")))
+            box = prompt;
+    }
+    QVERIFY2(box.contains(told), qPrintable(m_answerer->prompts().join('\n')));
+    QVERIFY2(!box.contains(QLatin1String("nan")), qPrintable(box));
+    const QRegularExpressionMatch shown =
+        QRegularExpression(QStringLiteral("gave a reading of (\\S+) and, asked for the same reading again, (\\S+):"))
+            .match(box);
+    if (shown.hasMatch())
+        QVERIFY2(shown.captured(1) != shown.captured(2), qPrintable(box));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

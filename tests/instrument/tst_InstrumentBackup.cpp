@@ -43,6 +43,10 @@ private slots:
     void failureAtTheEndIsReported();
     void cancelWhileRunningAbortsTheJob();
     void cancelSendsAbort();
+    void earlierCancelIsNotThisJobs_data();
+    void earlierCancelIsNotThisJobs();
+    void stallSentence_data();
+    void stallSentence();
     void eventsAreProcessedWhilePolling();
     void defaultPollTiming();
     void impossibleProgressFailsThePoll_data();
@@ -216,7 +220,9 @@ void tst_InstrumentBackup::stalledProgressEndsInFailure()
     QSignalSpy progress(&source, &InstrumentSource::progressChanged);
     QString error;
     QVERIFY(!source.BackupInstrument(path, &error));
-    QVERIFY2(error.contains(QLatin1String("no progress for 1 second(s)")), qPrintable(error));
+    QVERIFY2(error.contains(QLatin1String("The instrument made no progress for 1 second: the operation did not "
+                                          "complete.")),
+             qPrintable(error));
     QVERIFY(progress.count() >= 2);
     QCOMPARE(progress.last().at(0).toInt(), reported);
     // The stuck job is told to stop once, and the box says what the
@@ -349,6 +355,68 @@ void tst_InstrumentBackup::cancelSendsAbort()
     m_sim.ClearCommandLog();
     source.cancel();
     QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QStringLiteral("Abort")});
+}
+
+// A transfer cancelled earlier on the same source is not the next job's
+// cancel: a job whose poll reply is lost is stopped, and told as the
+// instrument left it, not as one the user cancelled.
+void tst_InstrumentBackup::earlierCancelIsNotThisJobs_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("backup") << false;
+    QTest::newRow("restore") << true;
+}
+
+void tst_InstrumentBackup::earlierCancelIsNotThisJobs()
+{
+    QFETCH(bool, restore);
+    const QString path = m_folder.filePath(QStringLiteral("after a cancel.bkq"));
+    InstrumentSource source(nullptr);
+    source.setProgressPollInterval(5);
+    QVERIFY(backupToRestoreOrNone(source, path, restore));
+    const QString cancelled = m_folder.filePath(QStringLiteral("cancelled earlier.bkq"));
+    const QMetaObject::Connection cancelling =
+        connect(&source, &InstrumentSource::progressChanged, &source, [&source](int percent) {
+            if (percent >= 25)
+                QTimer::singleShot(0, &source, &InstrumentSource::cancel);
+        });
+    QString error;
+    QVERIFY(!source.BackupInstrument(cancelled, &error));
+    disconnect(cancelling);
+    QVERIFY2(error.contains(QLatin1String("You cancelled")), qPrintable(error));
+    QVERIFY(source.lastJobCancelled());
+
+    m_sim.ClearCommandLog();
+    QVERIFY(m_sim.FaultReply("^GetProgress$", 1, 1, 1, nullptr));
+    error.clear();
+    QVERIFY(!(restore ? source.RestoreInstrument(path, &error) : source.BackupInstrument(path, &error)));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY2(!error.contains(QLatin1String("You cancelled")), qPrintable(error));
+    QVERIFY(!source.lastJobCancelled());
+    const QStringList commands = SimulatedInstrument::commands(m_sim);
+    QCOMPARE(commands.mid(commands.indexOf(QStringLiteral("GetProgress"))),
+             (QStringList{QStringLiteral("GetProgress"), QStringLiteral("Abort")}));
+    QVERIFY2(error.contains(QLatin1String("It was told to stop, and it confirmed")), qPrintable(error));
+}
+
+// The stall limit is told in whole seconds, in words that read right.
+void tst_InstrumentBackup::stallSentence_data()
+{
+    QTest::addColumn<int>("limitMs");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("the default") << ProgressPoll::DefaultStallLimitMs << "for 60 seconds:";
+    QTest::newRow("one second") << 1000 << "for 1 second:";
+    QTest::newRow("below a second, rounded up") << 200 << "for 1 second:";
+    QTest::newRow("above a second, rounded up") << 1001 << "for 2 seconds:";
+}
+
+void tst_InstrumentBackup::stallSentence()
+{
+    QFETCH(int, limitMs);
+    QFETCH(QString, told);
+    const QString sentence = ProgressPoll::stallText(limitMs);
+    QCOMPARE(sentence, QStringLiteral("The instrument made no progress %1 the operation did not complete.").arg(told));
 }
 
 void tst_InstrumentBackup::eventsAreProcessedWhilePolling()

@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -33,6 +34,8 @@ private slots:
     void namesThatReadAsNumbersOrAll();
     void capacities_data();
     void capacities();
+    void capacityChangedInOneAnswer_data();
+    void capacityChangedInOneAnswer();
     void creationSequence();
     void creationStopsWithoutANewProfile();
     void slotRule_data();
@@ -327,6 +330,39 @@ void tst_InstrumentProfiles::capacities()
     QCOMPARE(known(m_source->MaxNumberOfUserProfiles()), profiles);
     QCOMPARE(known(m_source->MaxNumberOfLibraries()), libraries);
     QCOMPARE(known(m_source->MaxNumberOfJobs()), jobs);
+}
+
+// One answer of the summary with a capacity of another moment (cut short
+// or changed on the way) reads as a summary: the capacity told is the one
+// two answers agree on, the instrument's.
+void tst_InstrumentProfiles::capacityChangedInOneAnswer_data()
+{
+    QTest::addColumn<QString>("kind");   // "profiles" or "jobs"
+    QTest::addColumn<int>("occurrence"); // the answer changed
+    QTest::addColumn<int>("capacity");   // the instrument's
+    QTest::newRow("the profile capacity in the first answer") << "profiles" << 1 << 20;
+    QTest::newRow("the profile capacity in the second answer") << "profiles" << 2 << 20;
+    QTest::newRow("the job capacity in the first answer") << "jobs" << 1 << 200;
+}
+
+void tst_InstrumentProfiles::capacityChangedInOneAnswer()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, occurrence);
+    QFETCH(int, capacity);
+    const QString truth = ReplyReader::ask(QStringLiteral("File Summarize")).text();
+    const QRegularExpressionMatch line =
+        QRegularExpression(QStringLiteral("(^|\n)%1 \\d+ (\\d+)").arg(kind)).match(truth);
+    QVERIFY2(line.hasMatch(), qPrintable(truth));
+    QCOMPARE(line.captured(2).toInt(), capacity);
+    QString changed = truth;
+    changed.replace(line.capturedStart(2), line.capturedLength(2), QString::number(capacity + 1));
+    QVERIFY(m_sim.FaultReply("^File Summarize$", 8, occurrence, 1, changed.toUtf8().constData()));
+    const std::optional<quint16> told =
+        kind == QLatin1String("jobs") ? m_source->MaxNumberOfJobs() : m_source->MaxNumberOfUserProfiles();
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(told ? int(*told) : -1, capacity);
 }
 
 void tst_InstrumentProfiles::creationSequence()

@@ -31,6 +31,7 @@ private slots:
     void cleanupTestCase();
 
     void roundTripKeepsTheColours();
+    void failureNamesTheLibrary();
     void standardsOfOneNameKeepTheirOwnData();
     void eachStandardIsSelectedAndItsSlotsTypedOnce();
     void repliesAreRead_data();
@@ -266,6 +267,19 @@ void tst_ColorLibraryInstrumentRead::roundTripKeepsTheColours()
 // The listing selects each standard once and checks the selection the
 // instrument reports; every later step takes that index, and each slot's type
 // is read once (asked twice, two answers alike), whatever steps follow.
+// A read into a library that has no name of its own yet names the library
+// read, as the instrument holds it, when a step of the library fails.
+void tst_ColorLibraryInstrumentRead::failureNamesTheLibrary()
+{
+    SimulatedInstrument::answer(m_sim, "^LIBRARY GET READONLY$", QStringLiteral("\x7f?\x01 zz"));
+    Ombrel::ColorLibrary library;
+    QString error;
+    QVERIFY(!readInks(library, &error));
+    m_sim.AnswerCommands(nullptr, nullptr);
+    QVERIFY2(error.startsWith(QLatin1String("Reading Inks from the instrument failed at \"LIBRARY GET READONLY\": ")),
+             qPrintable(error));
+}
+
 void tst_ColorLibraryInstrumentRead::eachStandardIsSelectedAndItsSlotsTypedOnce()
 {
     Ombrel::ColorLibrary library;

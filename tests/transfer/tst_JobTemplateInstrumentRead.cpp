@@ -29,6 +29,7 @@ private slots:
     void cleanupTestCase();
 
     void readsTheTemplate();
+    void failureWithoutANameNamesTheTemplate();
     void tintsOfAnInkWithABlankLandUnderTheirSolid();
     void patchWithoutGuidGetsANewOneEachRead();
     void eachPatchHoldsItsOwnData();
@@ -144,6 +145,18 @@ bool tst_JobTemplateInstrumentRead::read(Ombrel::JobTemplate& jobTemplate, QStri
     if (error)
         *error = source.lastTransferError();
     return done;
+}
+
+// A template asked for without a name is told as "the job template", not
+// by an empty name.
+void tst_JobTemplateInstrumentRead::failureWithoutANameNamesTheTemplate()
+{
+    Ombrel::JobTemplate jobTemplate;
+    QString error;
+    QVERIFY(!read(jobTemplate, &error));
+    QVERIFY2(error.startsWith(QLatin1String("Reading the job template from the instrument failed at "
+                                            "\"JOBTEMPLATE SELECT\": ")),
+             qPrintable(error));
 }
 
 void tst_JobTemplateInstrumentRead::readsTheTemplate()
