@@ -56,6 +56,8 @@ private slots:
     void readUnpluggedPartWay();
     void readWithARefusedCommand_data();
     void readWithARefusedCommand();
+    void readWhoseTwoAnswersDisagree_data();
+    void readWhoseTwoAnswersDisagree();
     void languages_data();
     void languages();
     void refusedWriteLeavesNoHalfProfile_data();
@@ -867,6 +869,34 @@ void tst_InstrumentProfiles::readUnpluggedPartWay()
     QVERIFY(m_source->DidGetUserProfile(again, name));
     QVERIFY(m_source->lastTransferError().isEmpty());
     compareProfiles(again, full);
+}
+
+// A value read twice whose two answers both read and disagree was
+// answered: the message says that the answers disagreed, not that there was
+// no answer.
+void tst_InstrumentProfiles::readWhoseTwoAnswersDisagree_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("again"); // the second answer
+    QTest::newRow("the PIN") << "USERPROFILE Get PASSWORD" << "4711";
+    QTest::newRow("a Yule-Nielsen factor") << "PARAM GET YuleNielsenFactorCyan" << "1.75";
+    QTest::newRow("a tool's function list") << "TOOL GET FUNCTIONLIST NA" << "EMPTY";
+}
+
+void tst_InstrumentProfiles::readWhoseTwoAnswersDisagree()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, again);
+    QVERIFY(m_sim.FaultReply(QStringLiteral("^%1$").arg(command).toLatin1().constData(), 8, 2, 1,
+                             again.toUtf8().constData()));
+    UserProfile profile;
+    QVERIFY(!m_source->DidGetUserProfile(profile, QStringLiteral("Press Room")));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QCOMPARE(m_source->lastTransferError(),
+             QStringLiteral("The user profile Press Room could not be read from the instrument: two answers to \"%1\" "
+                            "disagreed.")
+                 .arg(command));
 }
 
 void tst_InstrumentProfiles::readWithARefusedCommand_data()
