@@ -1,10 +1,12 @@
 // The device settings page in the main window, filled from the simulated
-// instrument, on each of its three tabs; the backup reminder at connection,
+// instrument, on each of its three tabs and with a memory summary that did
+// not read; the backup reminder at connection,
 // the restore question and the internal firmware restore's password question;
 // the boxes of a backup and a restore whose last progress reply was lost, on
 // the whole screen, where the progress dialog has closed.
 
 #include "CommandChannel.h"
+#include "DeviceProfileDetail.h"
 #include "DeviceWindowShot.h"
 #include "SimulatedContent.h"
 
@@ -144,6 +146,18 @@ void shot_DeviceSettings::grab()
         window.repaint();
         save(window, files[i]);
     }
+
+    // A memory summary that does not read: the page says so, and draws no gauge.
+    tabs->setCurrentIndex(0);
+    auto* detail = qobject_cast<DeviceProfileDetail*>(page);
+    QVERIFY(detail);
+    sim.FailCommands("^File Summarize$", 0);
+    detail->setViewData();
+    sim.FailCommands(nullptr, 0);
+    QCoreApplication::processEvents();
+    window.repaint();
+    save(window, "DeviceSettings-summary-not-read.png");
+    detail->setViewData();
 
     // The restore asks before it replaces anything.
     QTemporaryDir folder;
