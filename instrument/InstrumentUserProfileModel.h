@@ -51,10 +51,12 @@ public:
     QMap<QString, QString> takeSent();
 
     // Reads columns 1 to 8 into the profile's own settings, the password
-    // twice (the two reads must agree). False, with the first Get command
-    // that was not answered in `failedCommand` (when given) and the profile
-    // left as it was, when any read failed.
-    bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr);
+    // twice (the two reads must agree) unless `secondReads` leaves that to
+    // the caller. False, with the first Get command that was not answered in
+    // `failedCommand` (when given) and the profile left as it was, when any
+    // read failed.
+    bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr,
+                             SecondReads secondReads = SecondReads::Own);
     // Writes the profile's own settings, columns 1 to 8; false when any write
     // failed. A language the instrument has no entry for is not written.
     bool SetUserProfileModel(const UserProfile& profile);
