@@ -53,7 +53,9 @@ void OperationProgress::step(const QString& label, bool cancellable)
     m_cancellable = cancellable;
     offerCancel(cancellable);
     emit m_source.setProgressDialogLabelText(label);
-    show();
+    showDialog();
+    // Painted at once.
+    QCoreApplication::processEvents();
 }
 
 void OperationProgress::plan(int units)
@@ -73,8 +75,11 @@ void OperationProgress::done(int units)
     m_done += units;
     const int rest = m_planned - m_baseDone;
     const double figure = rest > 0 ? m_base + (100.0 - m_base) * (m_done - m_baseDone) / rest : m_base;
+    // A step about to stop is not shown again after its Cancel hid the dialog.
+    if (!stopsHere())
+        showDialog();
     emitFigure(std::min(LastFigureBeforeTheEnd, int(figure)));
-    show();
+    QCoreApplication::processEvents();
 }
 
 void OperationProgress::finished()
@@ -96,7 +101,7 @@ void OperationProgress::emitFigure(int figure)
     emit m_source.progressChanged(m_shown);
 }
 
-void OperationProgress::show()
+void OperationProgress::showDialog()
 {
     if (m_dialog && !m_dialog->isVisible() && m_shown < 100) {
         // Hidden by its own Cancel, or by a reset from elsewhere: it shows
@@ -105,7 +110,6 @@ void OperationProgress::show()
         m_dialog->setValue(m_shown);
         m_dialog->show();
     }
-    QCoreApplication::processEvents();
 }
 
 void OperationProgress::offerCancel(bool offered)

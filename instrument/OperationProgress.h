@@ -82,8 +82,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The dialog shown, with the step's label and the figure, painted.
-    void show();
+    // The dialog shown, with the step's label and the figure.
+    void showDialog();
     // The dialog's Cancel button and Escape as the step allows.
     void offerCancel(bool offered);
     void emitFigure(int figure);

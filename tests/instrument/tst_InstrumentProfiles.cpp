@@ -82,6 +82,8 @@ private slots:
     void profileThatDoesNotReadWholeIsNotReplaced();
     void oldProfileReadOnceWronglyIsNotReplaced_data();
     void oldProfileReadOnceWronglyIsNotReplaced();
+    void wholeReadAsksEachSettingOncePerRead_data();
+    void wholeReadAsksEachSettingOncePerRead();
     void replyWordsAreNoPassword_data();
     void replyWordsAreNoPassword();
     void recordOfAnotherRunUnderThisProcessId_data();
@@ -1626,6 +1628,42 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
     }
     QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead_data()
+{
+    QTest::addColumn<QString>("command"); // the PIN, or a setting read in a run of its kind
+    QTest::addColumn<QString>("wrong");   // one answer of it: another value of its slot
+    QTest::addColumn<int>("perRead");     // how often one read of the profile asks it
+    QTest::newRow("the PIN") << "USERPROFILE Get PASSWORD" << "9921" << 1;
+    QTest::newRow("a Yule-Nielsen factor of the profile") << "PARAM GET YuleNielsenFactorCyan" << "1.99" << 1;
+    QTest::newRow("a Yule-Nielsen factor of a tool") << "TOOL GET PARAM YuleNielsenFactorCyan" << "1.99" << 2;
+}
+
+// A user profile read whole is read twice, and the two reads must agree
+// field by field (a third read decides when they differ): a PIN or a setting
+// of a run cut short or of another moment in one of them is told by the
+// other, so neither is asked a second time on its own within a read.
+void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, wrong);
+    QFETCH(int, perRead);
+    const QString name = QStringLiteral("Press Room");
+    // The commands hold no character a pattern reads otherwise.
+    const QRegularExpression asked(QStringLiteral("^") + command + QStringLiteral("$"));
+    const UserProfile clean = readProfile(name);
+    QCOMPARE(log().filter(asked).size(), 2 * perRead);
+
+    m_sim.ClearCommandLog();
+    QVERIFY(m_sim.FaultReply(asked.pattern().toLatin1().constData(), 8, 1, 1, wrong.toUtf8().constData()));
+    UserProfile read;
+    QVERIFY(m_source->DidGetUserProfile(read, name));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    noFaults();
+    // The two reads differ; the third agrees with the one read right.
+    QCOMPARE(log().filter(asked).size(), 3 * perRead);
+    compareProfiles(read, clean);
 }
 
 void tst_InstrumentProfiles::replyWordsAreNoPassword_data()

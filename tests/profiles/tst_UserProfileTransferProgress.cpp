@@ -200,6 +200,7 @@ void tst_UserProfileTransferProgress::progressAndCancel()
     QVector<Moment> moments;
     bool working = false;
     bool cancelled = false;
+    int clickedAt = -1; // the moments before the click
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&] { ticks += working ? 1 : 0; });
@@ -212,7 +213,10 @@ void tst_UserProfileTransferProgress::progressAndCancel()
                              : dialog.labelText().startsWith(QStringLiteral("Writing")) && figure > 0;
         if (cancel && !cancelled && due && button && button->isVisible()) {
             cancelled = true;
-            QTimer::singleShot(0, button, &QPushButton::click);
+            QTimer::singleShot(0, button, [&, button] {
+                clickedAt = moments.size();
+                button->click();
+            });
         }
     });
     m_sim.SetReplyDelay(1);
@@ -235,8 +239,13 @@ void tst_UserProfileTransferProgress::progressAndCancel()
     // the step's name, all along.
     QVERIFY(ticks > 0);
     QVERIFY(moments.size() > 4);
-    for (const Moment& moment : moments) {
+    for (int i = 0; i < moments.size(); ++i) {
+        const Moment& moment = moments.at(i);
         const QString at = QStringLiteral("at %1 %2").arg(moment.figure).arg(moment.label);
+        // Its Cancel hides the dialog; it shows again for what follows
+        // until the work stops.
+        if (!moment.shown && clickedAt >= 0 && i >= clickedAt)
+            continue;
         QVERIFY2(moment.shown, qPrintable(at));
         QVERIFY2(moment.label.startsWith(QStringLiteral("Reading")) || moment.label.startsWith(QStringLiteral("Writing"))
                      || moment.label.startsWith(QStringLiteral("Putting back")),
@@ -253,6 +262,12 @@ void tst_UserProfileTransferProgress::progressAndCancel()
         QVERIFY2(moments.at(i).figure < 100, qPrintable(QStringLiteral("100 at %1 of %2").arg(i).arg(moments.size())));
     QCOMPARE(moments.last().figure == 100, !cancel);
     QCOMPARE(cancelled, cancel);
+    QCOMPARE(clickedAt >= 0, cancel);
+    // An overwrite cancelled puts the old profile back, shown as such.
+    if (cancel && family == Family::OverwriteOnTheInstrument)
+        QVERIFY(std::any_of(moments.cbegin(), moments.cend(), [](const Moment& moment) {
+            return moment.shown && moment.label.startsWith(QStringLiteral("Putting back"));
+        }));
     // The dialog is gone when the work ends.
     QVERIFY(!dialog.isVisible());
     // No job runs on the instrument: nothing is aborted.
