@@ -204,7 +204,17 @@ void tst_UserProfileTransferProgress::progressAndCancel()
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&] { ticks += working ? 1 : 0; });
+    // The work's figures run from its first to the reset that closes its
+    // dialog; what the pages read afterwards (the tools of the profile
+    // shown) is no part of it.
+    bool ended = false;
+    connect(&instrument, &InstrumentSource::progressReset, this, [&] {
+        ended = ended || working;
+        working = false;
+    });
     connect(&instrument, &InstrumentSource::progressChanged, this, [&](int figure) {
+        if (ended)
+            return;
         working = true;
         QPushButton* button = cancelButton(dialog);
         moments.append({figure, dialog.isVisible(), dialog.labelText(), button && button->isVisible()});
