@@ -15,6 +15,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
+
 // User profiles and their tools on the instrument: listing, selecting,
 // creating and deleting profiles, capacities, reading and storing tools, and
 // whole profiles copied off and onto the simulated instrument.
@@ -671,7 +673,12 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QList<int> percents;
     for (const QList<QVariant>& arguments : progress)
         percents << arguments.first().toInt();
-    QCOMPARE(percents, (QList<int>{25, 50, 75, 100}));
+    // The figure rises over the whole copy (the creation, each tool, the
+    // store and the read-back of each tool) and shows 100 only at its end.
+    QVERIFY2(percents.size() > 4, qPrintable(QString::number(percents.size())));
+    QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
+    QCOMPARE(percents.count(100), 1);
+    QCOMPARE(percents.last(), 100);
     // The store is the last write; what follows only reads the profile back.
     const QStringList sent = log();
     const int store = sent.lastIndexOf(QStringLiteral("UserProfile Store"));
@@ -736,11 +743,16 @@ void tst_InstrumentProfiles::failedToolStoreFailsTheTransfer()
     QCOMPARE(profile.tools.size(), 2);
     // The second tool's slot.
     m_sim.FailCommands("^Tool Store 8$", 0);
-    QSignalSpy resets(m_source.get(), &DataSourceInterface::progressReset);
+    // The progress dialog is reset when the transfer begins and when it ends.
+    QStringList progress;
+    connect(m_source.get(), &DataSourceInterface::progressReset, this, [&progress] { progress << "reset"; });
+    connect(m_source.get(), &DataSourceInterface::progressChanged, this, [&progress] { progress << "figure"; });
     QString name = QStringLiteral("Half");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
     QVERIFY(!log().contains(QStringLiteral("UserProfile Store")));
-    QCOMPARE(resets.count(), 2);
+    QCOMPARE(progress.value(0), QStringLiteral("reset"));
+    QVERIFY(progress.contains(QStringLiteral("figure")));
+    QCOMPARE(progress.last(), QStringLiteral("reset"));
     // Two tools: slots 7 to 18 were reset first.
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 7")));
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 18")));

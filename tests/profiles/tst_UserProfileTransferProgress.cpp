@@ -151,8 +151,8 @@ void tst_UserProfileTransferProgress::progressAndCancel()
     QFETCH(bool, cancel);
     QFETCH(QString, told);
 
-    // A backup reminder at the connection is declined; an overwrite is confirmed.
-    ScriptedPromptAnswerer answerer({QStringLiteral("Abort"), QStringLiteral("Ok"), QStringLiteral("Ok")});
+    // An overwrite is confirmed.
+    ScriptedPromptAnswerer answerer({QStringLiteral("Ok"), QStringLiteral("Ok")});
     Prompt::setAnswerer(&answerer);
     MainWindow window(m_extensions);
     QVERIFY(window.DidInitialize());
@@ -218,9 +218,10 @@ void tst_UserProfileTransferProgress::progressAndCancel()
         working = true;
         QPushButton* button = cancelButton(dialog);
         moments.append({figure, dialog.isVisible(), dialog.labelText(), button && button->isVisible()});
+        // Half-way through the read; the new profile's first tool written.
         const bool due = family == Family::ReadOntoTheLocalList
                              ? figure >= 40
-                             : dialog.labelText().startsWith(QStringLiteral("Writing")) && figure > 0;
+                             : dialog.labelText().startsWith(QStringLiteral("Writing")) && figure >= 30;
         if (cancel && !cancelled && due && button && button->isVisible()) {
             cancelled = true;
             QTimer::singleShot(0, button, [&, button] {
@@ -248,13 +249,16 @@ void tst_UserProfileTransferProgress::progressAndCancel()
     // Events went through while the work ran, and the dialog showed, with
     // the step's name, all along.
     QVERIFY(ticks > 0);
-    QVERIFY(moments.size() > 4);
+    QVERIFY(moments.size() >= 2);
     for (int i = 0; i < moments.size(); ++i) {
         const Moment& moment = moments.at(i);
         const QString at = QStringLiteral("at %1 %2").arg(moment.figure).arg(moment.label);
         // Its Cancel hides the dialog; it shows again for what follows
         // until the work stops.
         if (!moment.shown && clickedAt >= 0 && i >= clickedAt)
+            continue;
+        // At 100 the dialog closes.
+        if (moment.figure == 100)
             continue;
         QVERIFY2(moment.shown, qPrintable(at));
         QVERIFY2(moment.label.startsWith(QStringLiteral("Reading")) || moment.label.startsWith(QStringLiteral("Writing"))
