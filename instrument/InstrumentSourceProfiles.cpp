@@ -612,6 +612,7 @@ bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QStrin
         [&](int i) {
             if (i == 2)
                 m_operation.plan(ProfileSettingsItems);
+            // The first read counts the tools for the second too.
             return _ReadUserProfile(reads[i], name, failed, i == 1 ? 0 : i == 0 ? 2 : 1);
         },
         [&reads](int i, int j) { return DestructiveStep::sameProfile(reads[i], reads[j]); }, &agreed);
@@ -877,12 +878,16 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         return false;
     // A cancel stops the write before its next tool; what was written of
     // the profile is removed.
-    if (!goesOn(m_operation)) {
+    const auto stopsHere = [&] {
+        if (goesOn(m_operation))
+            return false;
         *failed = cancelledWord();
         m_operation.setCancellable(false);
         _RemovePartialUserProfile(name);
+        return true;
+    };
+    if (stopsHere())
         return false;
-    }
 
     // The stores work on copies: the caller's profile keeps its ids and settings.
     QMap<int, Tool> tools = profile.tools;
@@ -906,12 +911,8 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
             _RemovePartialUserProfile(name);
             return false;
         }
-        if (stored < tools.size() && !goesOn(m_operation)) {
-            *failed = cancelledWord();
-            m_operation.setCancellable(false);
-            _RemovePartialUserProfile(name);
+        if (stored < tools.size() && stopsHere())
             return false;
-        }
     }
     // Its store and the read-back that confirms it run to their end.
     m_operation.done();
