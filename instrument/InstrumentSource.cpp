@@ -188,6 +188,7 @@ InstrumentSource::InstrumentFeature InstrumentSource::_ToolTypeFeature(Tool::ETo
 InstrumentSource::InstrumentSource(QProgressDialog* progressDialog)
     : DataSourceInterface(nullptr)
     , m_progressDialog(progressDialog)
+    , m_operation(*this, progressDialog)
     , m_profileFunctionSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
     , m_profileColorSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
     , m_toolColorSettingsModel(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"))
@@ -227,6 +228,12 @@ bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
 
 void InstrumentSource::cancel()
 {
+    // A user-profile operation goes item by item, with no job on the
+    // instrument to stop: it stops at its next item.
+    if (m_operation.running()) {
+        m_operation.cancel();
+        return;
+    }
     // Whatever the answer, the transfer loop stops here.
     m_cancelStopConfirmed = stopJob(&m_cancelStop);
     m_cancelled = true;

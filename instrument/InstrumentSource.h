@@ -5,6 +5,7 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 #include "InstrumentUserProfileModel.h"
+#include "OperationProgress.h"
 #include "ToolMenu.h"
 #include "UserProfile.h"
 
@@ -349,7 +350,10 @@ public:
     bool transmitTemplateFile(const QString& fileName, const QString& name);
 
 public slots:
-    // Sends "Abort" and clears the transfer-running flag.
+    // Sends "Abort" and clears the transfer-running flag. While a user
+    // profile is read, written or put back (an operation that has no job
+    // on the instrument), it only asks that operation to stop at its next
+    // item, when the step running can be stopped.
     void cancel() override;
 
 private:
@@ -404,7 +408,11 @@ private:
     void _RemoveUnnamedUserProfile(const QStringList& listedBefore);
     // Reads the named profile, its settings and tools; the profile changes only
     // when every read was answered, else `failed` names the first command that was not.
-    bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed);
+    // It is one read of a whole read that must agree (_ReadAgreedUserProfile):
+    // no setting of it is read again on its own. Its tools are counted in the
+    // progress for `toolReadsPlanned` reads of them (this one and those to
+    // come); a cancel stops it before its next item.
+    bool _ReadUserProfile(UserProfile& profile, const QString& name, QString* failed, int toolReadsPlanned);
     // The profile as the instrument tells it alike twice: a value cut short,
     // stale or of another moment reads like a setting, and a second read of
     // the profile tells it. Read twice; when the two differ, a third time,
@@ -422,12 +430,21 @@ private:
     bool _WriteUserProfileCommands(const UserProfile& profile, const QString& name, const QStringList& listedBefore,
                                    QString* failed, bool* leftAsItWas);
     // The tools of the current profile's menu, added to `tools` once every read was answered.
-    bool _ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed);
+    // Within a user-profile operation its tools are counted for
+    // `toolReadsPlanned` reads of them, and a cancel stops it before its next tool.
+    bool _ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed, int toolReadsPlanned = 0,
+                                 SettingsRowModel::SecondReads secondReads = SettingsRowModel::SecondReads::Own);
     // "Tool Store" of the slot; true when the instrument answered.
     bool _StoreTool(int slot);
     // "UserProfile Store"; true when the instrument answered.
     bool _DidSubmitUserProfile();
-    bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord, QString* failed);
+    bool _DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord, QString* failed,
+                                   SettingsRowModel::SecondReads secondReads = SettingsRowModel::SecondReads::Own);
+    // The items of the progress that writing `profile` counts (WriteItems).
+    static int writeItems(const UserProfile& profile);
+    // When the operator cancelled the user-profile operation running: the
+    // last transfer is told cancelled, with `told`, and true.
+    bool toldCancelled(const QString& told);
     bool _ReadActiveFunctionsForCategory(ActiveFunctionsModel& functions, QString category, Tool::EPatchType patchType,
                                          QString* failed);
     bool _DidSetDefaultTool(int slot, QVariant userName);
@@ -436,6 +453,8 @@ private:
 
     // The main window's shared progress dialog; not owned, may be null.
     QProgressDialog* m_progressDialog = nullptr;
+    // The progress and the cancel of the user-profile operation running.
+    OperationProgress m_operation;
     // The current user profile's own settings (password, levels, language, ...).
     InstrumentUserProfileModel m_userProfileModel;
     // The current user profile's function and colour settings ("PARAM SET"/"PARAM GET").

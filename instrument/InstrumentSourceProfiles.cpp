@@ -7,6 +7,7 @@
 #include "InstrumentReadBack.h"
 #include "InstrumentList.h"
 #include "MemorySummary.h"
+#include "OperationProgress.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "ToolMenu.h"
@@ -234,6 +235,23 @@ QString profileNameRefusal(const QString& name)
                                        "character the instrument does not take, so nothing of the user profile was "
                                        "written to the instrument.")
         .arg(name.left(Ombrel::MaxUserProfileNameLength + 10), QString::number(Ombrel::MaxUserProfileNameLength));
+}
+
+// The items of a user profile's own settings in the progress of a read or a
+// write: its function settings, its colour settings, its own settings.
+constexpr int ProfileSettingsItems = 3;
+
+// One item of a user-profile operation done: false when the operator's
+// cancel stops the step there.
+bool goesOn(OperationProgress& progress)
+{
+    progress.done();
+    return !progress.stopsHere();
+}
+
+QString cancelledWord()
+{
+    return QCoreApplication::translate("InstrumentSource", "the cancel");
 }
 
 } // namespace
@@ -544,29 +562,46 @@ std::optional<quint16> InstrumentSource::MaxNumberOfJobs()
 
 bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 {
-    emit progressReset();
-    emit setProgressDialogLabelText(tr("Copying user profile %1 ...").arg(name));
-    if (m_progressDialog)
-        m_progressDialog->show();
-    QCoreApplication::processEvents();
-
+    const OperationProgress::Scope operation(m_operation);
+    m_operation.step(tr("Reading user profile %1 ...").arg(name), true);
     m_lastTransferError.clear();
+    m_lastTransferCancelled = false;
     QString failed;
     bool disagreed = false;
     const bool read = _ReadAgreedUserProfile(profile, name, &failed, &disagreed);
-    if (!read && disagreed)
+    if (read)
+        m_operation.finished();
+    else if (toldCancelled(tr("The read of the user profile %1 was cancelled: nothing of it was kept.").arg(name)))
+        return false;
+    else if (disagreed)
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: it read otherwise each "
                                  "time it was read.")
                                   .arg(name);
-    else if (!read && m_profileReadDisagreed)
+    else if (m_profileReadDisagreed)
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: two answers to \"%2\" "
                                  "disagreed.")
                                   .arg(name, failed);
-    else if (!read)
+    else
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: no answer to \"%2\".")
                                   .arg(name, failed);
     emit progressReset();
     return read;
+}
+
+bool InstrumentSource::toldCancelled(const QString& told)
+{
+    if (!m_operation.cancelled())
+        return false;
+    m_lastTransferCancelled = true;
+    m_lastTransferError = told;
+    return true;
+}
+
+int InstrumentSource::writeItems(const UserProfile& profile)
+{
+    // Its creation with its settings, each tool stored, its store, and each
+    // tool read back.
+    return 1 + int(profile.tools.size()) + 1 + int(profile.tools.size());
 }
 
 bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed,
@@ -574,8 +609,16 @@ bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QStrin
 {
     UserProfile reads[] = {profile, profile, profile};
     int agreed = 0;
+    // The progress spans both reads, and a third one when they differ; the
+    // first read's menu counts the tools of both.
+    m_operation.plan(2 * ProfileSettingsItems);
     const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
-        [&](int i) { return _ReadUserProfile(reads[i], name, failed); },
+        [&](int i) {
+            if (i == 2)
+                m_operation.plan(ProfileSettingsItems);
+            // The first read counts the tools for the second too.
+            return _ReadUserProfile(reads[i], name, failed, i == 1 ? 0 : i == 0 ? 2 : 1);
+        },
         [&reads](int i, int j) { return DestructiveStep::sameProfile(reads[i], reads[j]); }, &agreed);
     *disagreed = outcome == AgreedRead::Outcome::Disagreed;
     if (outcome != AgreedRead::Outcome::Agreed)
@@ -584,7 +627,8 @@ bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QStrin
     return true;
 }
 
-bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& name, QString* failed)
+bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& name, QString* failed,
+                                        int toolReadsPlanned)
 {
     // Everything is read into a copy: the caller's profile changes only once
     // every read was answered.
@@ -594,17 +638,27 @@ bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& nam
         *failed = SelectProfile + profileArgument(name);
         return false;
     }
-    if (!m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed)) {
+    // A PIN or a setting of a run read cut short or of another moment makes
+    // this read differ from the other: the whole read's agreement
+    // (DestructiveStep::sameProfile) tells it, and they are read once here.
+    const auto item = [this, failed] {
+        if (goesOn(m_operation))
+            return true;
+        *failed = cancelledWord();
+        return false;
+    };
+    constexpr SettingsRowModel::SecondReads once = SettingsRowModel::SecondReads::ByCaller;
+    if (!m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed, once)) {
         m_profileReadDisagreed = m_profileFunctionSettingsModel.lastReadDisagreed();
         return false;
     }
-    if (!m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed))
+    if (!item() || !m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed) || !item())
         return false;
-    if (!m_userProfileModel.GetUserProfileModel(read, failed)) {
+    if (!m_userProfileModel.GetUserProfileModel(read, failed, once)) {
         m_profileReadDisagreed = m_userProfileModel.lastReadDisagreed();
         return false;
     }
-    if (!_ReadToolsOfCurrentUser(read.tools, failed))
+    if (!item() || !_ReadToolsOfCurrentUser(read.tools, failed, toolReadsPlanned, once))
         return false;
     read.setName(name);
     profile = read;
@@ -613,12 +667,10 @@ bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& nam
 
 bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
 {
-    emit progressReset();
-    emit setProgressDialogLabelText(tr("Copying user profile %1 ...").arg(name));
-    if (m_progressDialog)
-        m_progressDialog->show();
-    QCoreApplication::processEvents();
+    const OperationProgress::Scope operation(m_operation);
+    m_operation.step(tr("Writing user profile %1 ...").arg(name), true);
     m_lastTransferError.clear();
+    m_lastTransferCancelled = false;
     m_profileLeftBehind.clear();
     m_profileNotTaken.clear();
     m_profileRecordStays = false;
@@ -665,10 +717,18 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     const bool replacing = presence == DestructiveStep::Presence::Listed;
     UserProfile previous;
     QString failed;
+    // The progress spans the old profile's reads and the write.
+    m_operation.plan(writeItems(profile));
     // The profile read is the one written back should the new one fail: a
     // value cut short or of another moment is never written back.
     bool disagreed = false;
+    if (replacing)
+        m_operation.step(tr("Reading user profile %1 on the instrument ...").arg(name), true);
     if (replacing && !_ReadAgreedUserProfile(previous, name, &failed, &disagreed) && !disagreed) {
+        if (toldCancelled(tr("The copy of the user profile %1 was cancelled. The user profile %1 on the instrument "
+                             "was left as it was.")
+                              .arg(name)))
+            return false;
         if (!isConnected())
             return notWritten(QString());
         m_lastTransferError = (m_profileReadDisagreed
@@ -686,6 +746,12 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         emit progressReset();
         return false;
     }
+    // A cancel while the old profile was read stops here: nothing was touched.
+    if (m_operation.stopsHere()
+        && toldCancelled(tr("The copy of the user profile %1 was cancelled. The user profile %1 on the instrument "
+                            "was left as it was.")
+                             .arg(name)))
+        return false;
     if (replacing && m_replacedProfileKeeper && !m_replacedProfileKeeper(previous)) {
         m_lastTransferError = tr("The user profile %1 on the instrument could not be kept before it was replaced, "
                                  "so it was not replaced.")
@@ -695,10 +761,16 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     }
 
     bool leftAsItWas = false;
+    m_operation.step(tr("Writing user profile %1 ...").arg(name), true);
     if (_WriteUserProfile(profile, name, names, &failed, replacing ? &leftAsItWas : nullptr)) {
+        m_operation.finished();
         emit progressReset();
         return true;
     }
+    // What was written of it is removed, and the old profile written back,
+    // whatever the operator does.
+    const bool cancelled = m_operation.cancelled();
+    m_operation.setCancellable(false);
     // A list that still names the profile after its clear may be one from
     // before the clear: the old profile was left as it was only when the
     // instrument, read back, holds it with its tools as they were read.
@@ -734,6 +806,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     if (removalUntold)
         reason = tr("The instrument did not show whether the user profile %1 was removed, so it was not replaced.")
                      .arg(name);
+    if (cancelled && isConnected())
+        reason = tr("The copy of the user profile %1 was cancelled.").arg(name);
     // Made, perhaps, and not identified; or not seen removed again. A list
     // that shows no new profile after "Set New" may be one of another moment
     // on either side: the list read before may already name the profile
@@ -758,6 +832,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                         .arg(m_profileLeftBehind);
     if (replacing) {
         QString restoreFailed;
+        m_operation.step(tr("Putting back user profile %1 ...").arg(name), false);
+        m_operation.plan(writeItems(previous));
         // A write back would replace the record that the next connection needs.
         const bool restored = isConnected() && !m_profileRecordStays
                               && _WriteUserProfile(previous, name, names, &restoreFailed);
@@ -769,6 +845,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
             m_unrestoredProfiles.append(previous);
     }
     m_lastTransferError = reason;
+    m_lastTransferCancelled = cancelled;
     qCDebug(lcInstrument).noquote() << reason;
     emit progressReset();
     return false;
@@ -814,6 +891,18 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     QVariant userId(name);
     if (!_CreateUserProfile(userId, name, profile, failed, listedBefore, leftAsItWas))
         return false;
+    // A cancel stops the write before its next tool; what was written of
+    // the profile is removed.
+    const auto stopsHere = [&] {
+        if (goesOn(m_operation))
+            return false;
+        *failed = cancelledWord();
+        m_operation.setCancellable(false);
+        _RemovePartialUserProfile(name);
+        return true;
+    };
+    if (stopsHere())
+        return false;
 
     // The stores work on copies: the caller's profile keeps its ids and settings.
     QMap<int, Tool> tools = profile.tools;
@@ -830,13 +919,19 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         // profile holds: the record is not written again for each.
         if (stored == tools.size())
             UnfinishedUserProfile::markTools(false);
-        emit progressChanged(int(stored * 100.0 / tools.size()));
+        if (!m_operation.running())
+            emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
             _RemovePartialUserProfile(name);
             return false;
         }
+        if (stored < tools.size() && stopsHere())
+            return false;
     }
+    // Its store and the read-back that confirms it run to their end.
+    m_operation.done();
+    m_operation.setCancellable(false);
     UnfinishedUserProfile::markTools(true);
     if (!_DidSubmitUserProfile()) {
         *failed = QStringLiteral("UserProfile Store");
@@ -856,6 +951,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         if (sent.tools.contains(it.key()))
             sent.toolValues.insert(it.key(), it.value());
     }
+    m_operation.done();
     m_profileNotTaken = InstrumentReadBack::difference(*this, sent);
     if (!m_profileNotTaken.isEmpty()) {
         *failed = QStringLiteral("UserProfile Store");
@@ -931,11 +1027,13 @@ std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfSelectedUser
         if (whileOpen && !whileOpen(it.key()))
             return std::nullopt;
         tools.insert(it.key(), tool);
+        m_operation.done();
     }
     return tools;
 }
 
-bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed)
+bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* failed, int toolReadsPlanned,
+                                               SettingsRowModel::SecondReads secondReads)
 {
     const std::optional<ToolMenu> menu = ToolMenu::ask();
     if (!menu) {
@@ -943,16 +1041,22 @@ bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* 
         return false;
     }
     const QMap<int, ToolMenu::Entry> entries = menu->tools();
+    m_operation.plan(int(entries.size()) * toolReadsPlanned);
     QMap<int, Tool> read;
     int progress = 0;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         ++progress;
-        emit progressChanged(int(progress * 100.0 / entries.size()));
+        if (!m_operation.running())
+            emit progressChanged(int(progress * 100.0 / entries.size()));
         Tool tool;
-        if (!_DidGetToolForCurrentUser(tool, it.key(), it.value().label, it.value().typeWord, failed))
+        if (!_DidGetToolForCurrentUser(tool, it.key(), it.value().label, it.value().typeWord, failed, secondReads))
             return false;
         if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
             read.insert(it.key() - 1, tool);
+        if (!goesOn(m_operation)) {
+            *failed = cancelledWord();
+            return false;
+        }
     }
     for (auto it = read.cbegin(); it != read.cend(); ++it)
         tools.insert(it.key(), it.value());
@@ -965,7 +1069,7 @@ QString InstrumentSource::GetToolActiveFunctionsSettings(int)
 }
 
 bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString label, QString typeWord,
-                                                 QString* failed)
+                                                 QString* failed, SettingsRowModel::SecondReads secondReads)
 {
     // The settings read next are those of the tool opened: only once the
     // instrument names it as the open tool, as the menu lists it, are they
@@ -978,7 +1082,7 @@ bool InstrumentSource::_DidGetToolForCurrentUser(Tool& tool, int slot, QString l
     FunctionSettingsModel functionSettings;
     ColorSettingsModel colorSettings;
     ActiveFunctionsModel activeFunctions;
-    if (!m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings, failed)) {
+    if (!m_toolFunctionSettingsModel.GetFunctionSettingsModel(functionSettings, failed, secondReads)) {
         m_profileReadDisagreed = m_toolFunctionSettingsModel.lastReadDisagreed();
         return false;
     }

@@ -441,7 +441,8 @@ QMap<QString, QString> InstrumentUserProfileFunctionSettingsModel::takeSent()
 }
 
 bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(FunctionSettingsModel& settings,
-                                                                         QString* failedCommand)
+                                                                         QString* failedCommand,
+                                                                         SecondReads secondReads)
 {
     // Read into a copy: a read that fails part-way leaves the settings as they were.
     FunctionSettingsModel s(settings);
@@ -449,8 +450,8 @@ bool InstrumentUserProfileFunctionSettingsModel::GetFunctionSettingsModel(Functi
     m_readDisagreed = false;
     for (const int n : SettingsOrder) {
         const QVariant v = data(index(0, n), Qt::EditRole);
-        if (m_failedRead.isEmpty() && readInRun(n) && data(index(0, n), Qt::EditRole) != v
-            && m_failedRead.isEmpty()) {
+        if (m_failedRead.isEmpty() && secondReads == SecondReads::Own && readInRun(n)
+            && data(index(0, n), Qt::EditRole) != v && m_failedRead.isEmpty()) {
             m_failedRead = Line::getLine(m_getPrefix, QLatin1String(columnAt(n)->key));
             m_readDisagreed = true;
         }

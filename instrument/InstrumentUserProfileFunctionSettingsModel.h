@@ -53,10 +53,11 @@ public:
     // Fills every field of the column table from the instrument, a setting
     // read in a run of its kind (the Yule-Nielsen factors, the metamerism
     // illuminants, the paper indices, the tone formulas) read twice: the two
-    // reads must agree. False, with
-    // the first get line that was not answered in `failedCommand` (when given)
-    // and the settings left as they were, when any read failed.
-    bool GetFunctionSettingsModel(FunctionSettingsModel& settings, QString* failedCommand = nullptr);
+    // reads must agree, unless `secondReads` leaves that to the caller. False,
+    // with the first get line that was not answered in `failedCommand` (when
+    // given) and the settings left as they were, when any read failed.
+    bool GetFunctionSettingsModel(FunctionSettingsModel& settings, QString* failedCommand = nullptr,
+                                  SecondReads secondReads = SecondReads::Own);
     // Whether the last GetFunctionSettingsModel() failed because two reads
     // of a setting read in a run answered and disagreed.
     bool lastReadDisagreed() const { return m_readDisagreed; }

@@ -380,7 +380,8 @@ bool InstrumentUserProfileModel::didExecute(const QString& commandLine)
     return false;
 }
 
-bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QString* failedCommand)
+bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QString* failedCommand,
+                                                     SecondReads secondReads)
 {
     m_failedRead.clear();
     m_readDisagreed = false;
@@ -390,7 +391,7 @@ bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QStri
         // A PIN cut short, of another moment (the reply before it, another
         // profile's) or lost to an empty answer reads as a PIN or as none:
         // it is kept only when a second read right after it agrees.
-        if (column == PasswordColumn && m_failedRead.isEmpty()
+        if (column == PasswordColumn && secondReads == SecondReads::Own && m_failedRead.isEmpty()
             && data(index(0, column), Qt::EditRole) != cells[column] && m_failedRead.isEmpty()) {
             m_failedRead = PasswordGet;
             m_readDisagreed = true;

@@ -51,10 +51,12 @@ public:
     QMap<QString, QString> takeSent();
 
     // Reads columns 1 to 8 into the profile's own settings, the password
-    // twice (the two reads must agree). False, with the first Get command
-    // that was not answered in `failedCommand` (when given) and the profile
-    // left as it was, when any read failed.
-    bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr);
+    // twice (the two reads must agree) unless `secondReads` leaves that to
+    // the caller. False, with the first Get command that was not answered in
+    // `failedCommand` (when given) and the profile left as it was, when any
+    // read failed.
+    bool GetUserProfileModel(UserProfile& profile, QString* failedCommand = nullptr,
+                             SecondReads secondReads = SecondReads::Own);
     // Whether the last GetUserProfileModel() failed because two reads of the
     // password answered and disagreed (`failedCommand` names that read).
     bool lastReadDisagreed() const { return m_readDisagreed; }

@@ -11,6 +11,13 @@ class SettingsRowModel : public QAbstractItemModel
     Q_OBJECT
 
 public:
+    // Whether a read of the whole record reads again, right after, the
+    // settings whose reply of another moment reads as a value, keeping them
+    // only when the two agree (Own); or leaves that to its caller, whose read
+    // is one of a whole read made again that must agree field by field (a
+    // user profile read whole).
+    enum class SecondReads { Own, ByCaller };
+
     explicit SettingsRowModel(QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;

@@ -248,8 +248,12 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!sourceProfiles.contains(name))
             continue;
         UserProfile profile;
-        if (!source->DidGetUserProfile(profile, name))
-            continue;
+        if (!source->DidGetUserProfile(profile, name)) {
+            // A read the operator cancelled stores nothing and ends the drop, told.
+            if (!toldReadCancelled(source))
+                continue;
+            break;
+        }
         WaitCursor wait;
         if (!copyDroppedProfile(profile, name, added))
             break;
@@ -258,6 +262,15 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
     emit ItemAdded();
     if (!added.isEmpty())
         selectAddedItem(added);
+    return true;
+}
+
+bool UserProfilesForm::toldReadCancelled(DataSourceInterface* source)
+{
+    auto* instrument = qobject_cast<InstrumentSource*>(source);
+    if (!instrument || !instrument->lastTransferCancelled())
+        return false;
+    Prompt::information(this, tr("Copy cancelled"), instrument->lastTransferError());
     return true;
 }
 
@@ -341,9 +354,12 @@ UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, con
         return Write::Written;
     reason = overwrite.message();
     if (overwrite.cancelled()) {
-        // The operator stopped the transfer: a box only when an old profile moved.
+        // The operator stopped the transfer: the box says so, and where the
+        // old profile is (put back, or kept here when that could not be).
         if (outcome != InstrumentOverwrite::Outcome::NotReplaced)
             Prompt::critical(this, tr("Error"), reason);
+        else
+            Prompt::information(this, tr("Copy cancelled"), reason);
         return Write::Cancelled;
     }
     return Write::Failed;

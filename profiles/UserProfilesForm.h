@@ -127,6 +127,9 @@ private:
     // false once the person cancelled the transfer, which ends the drop.
     // `added` receives the name the profile was stored under when it was written.
     bool copyDroppedProfile(UserProfile& profile, const QString& name, QString& added);
+    // After a read of `source` that failed: when the operator cancelled it
+    // (the instrument's read), says so in a box; true then.
+    bool toldReadCancelled(DataSourceInterface* source);
     // Writes `profile` to this page's data source under `name` (the profile
     // takes the name it was stored under). On the instrument a name its list
     // shows is replaced only after the person agreed, through

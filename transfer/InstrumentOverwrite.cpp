@@ -369,6 +369,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceUserProfile(UserProfile
     QString written = name;
     const bool replaced = m_instrument.DidSetUserProfile(incoming, written);
     m_instrument.setReplacedProfileKeeper(nullptr);
+    m_cancelled = !replaced && m_instrument.lastTransferCancelled();
     QList<UserProfile> unrestored = m_instrument.takeUnrestoredUserProfiles();
 
     if (notKept)

@@ -16,6 +16,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
+
 // User profiles and their tools on the instrument: listing, selecting,
 // creating and deleting profiles, capacities, reading and storing tools, and
 // whole profiles copied off and onto the simulated instrument.
@@ -87,6 +89,8 @@ private slots:
     void profileThatDoesNotReadWholeIsNotReplaced();
     void oldProfileReadOnceWronglyIsNotReplaced_data();
     void oldProfileReadOnceWronglyIsNotReplaced();
+    void wholeReadAsksEachSettingOncePerRead_data();
+    void wholeReadAsksEachSettingOncePerRead();
     void replyWordsAreNoPassword_data();
     void replyWordsAreNoPassword();
     void recordOfAnotherRunUnderThisProcessId_data();
@@ -707,7 +711,12 @@ void tst_InstrumentProfiles::profileRoundTrip()
     QList<int> percents;
     for (const QList<QVariant>& arguments : progress)
         percents << arguments.first().toInt();
-    QCOMPARE(percents, (QList<int>{25, 50, 75, 100}));
+    // The figure rises over the whole copy (the creation, each tool, the
+    // store and the read-back of each tool) and shows 100 only at its end.
+    QVERIFY2(percents.size() > 4, qPrintable(QString::number(percents.size())));
+    QVERIFY(std::is_sorted(percents.cbegin(), percents.cend()));
+    QCOMPARE(percents.count(100), 1);
+    QCOMPARE(percents.last(), 100);
     // The store is the last write; what follows only reads the profile back.
     const QStringList sent = log();
     const int store = sent.lastIndexOf(QStringLiteral("UserProfile Store"));
@@ -772,11 +781,16 @@ void tst_InstrumentProfiles::failedToolStoreFailsTheTransfer()
     QCOMPARE(profile.tools.size(), 2);
     // The second tool's slot.
     m_sim.FailCommands("^Tool Store 8$", 0);
-    QSignalSpy resets(m_source.get(), &DataSourceInterface::progressReset);
+    // The progress dialog is reset when the transfer begins and when it ends.
+    QStringList progress;
+    connect(m_source.get(), &DataSourceInterface::progressReset, this, [&progress] { progress << "reset"; });
+    connect(m_source.get(), &DataSourceInterface::progressChanged, this, [&progress] { progress << "figure"; });
     QString name = QStringLiteral("Half");
     QVERIFY(!m_source->DidSetUserProfile(profile, name));
     QVERIFY(!log().contains(QStringLiteral("UserProfile Store")));
-    QCOMPARE(resets.count(), 2);
+    QCOMPARE(progress.value(0), QStringLiteral("reset"));
+    QVERIFY(progress.contains(QStringLiteral("figure")));
+    QCOMPARE(progress.last(), QStringLiteral("reset"));
     // Two tools: slots 7 to 18 were reset first.
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 7")));
     QVERIFY(log().contains(QStringLiteral("Tool Set Edit 18")));
@@ -1692,6 +1706,42 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
     }
     QVERIFY(m_source->takeUnrestoredUserProfiles().isEmpty());
     compareProfiles(readProfile(name), old);
+}
+
+void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead_data()
+{
+    QTest::addColumn<QString>("command"); // the PIN, or a setting read in a run of its kind
+    QTest::addColumn<QString>("wrong");   // one answer of it: another value of its slot
+    QTest::addColumn<int>("perRead");     // how often one read of the profile asks it
+    QTest::newRow("the PIN") << "USERPROFILE Get PASSWORD" << "9921" << 1;
+    QTest::newRow("a Yule-Nielsen factor of the profile") << "PARAM GET YuleNielsenFactorCyan" << "1.99" << 1;
+    QTest::newRow("a Yule-Nielsen factor of a tool") << "TOOL GET PARAM YuleNielsenFactorCyan" << "1.99" << 2;
+}
+
+// A user profile read whole is read twice, and the two reads must agree
+// field by field (a third read decides when they differ): a PIN or a setting
+// of a run cut short or of another moment in one of them is told by the
+// other, so neither is asked a second time on its own within a read.
+void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, wrong);
+    QFETCH(int, perRead);
+    const QString name = QStringLiteral("Press Room");
+    // The commands hold no character a pattern reads otherwise.
+    const QRegularExpression asked(QStringLiteral("^") + command + QStringLiteral("$"));
+    const UserProfile clean = readProfile(name);
+    QCOMPARE(log().filter(asked).size(), 2 * perRead);
+
+    m_sim.ClearCommandLog();
+    QVERIFY(m_sim.FaultReply(asked.pattern().toLatin1().constData(), 8, 1, 1, wrong.toUtf8().constData()));
+    UserProfile read;
+    QVERIFY(m_source->DidGetUserProfile(read, name));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    noFaults();
+    // The two reads differ; the third agrees with the one read right.
+    QCOMPARE(log().filter(asked).size(), 3 * perRead);
+    compareProfiles(read, clean);
 }
 
 void tst_InstrumentProfiles::replyWordsAreNoPassword_data()

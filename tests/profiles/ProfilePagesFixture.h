@@ -25,6 +25,19 @@
 
 namespace ProfilePagesFixture {
 
+// The labels of a stored profile's tools, in order, joined by commas; "-"
+// when the profile cannot be read.
+inline QString toolLabels(DataSourceInterface& source, const QString& name)
+{
+    UserProfile profile;
+    if (!source.DidGetUserProfile(profile, name))
+        return QStringLiteral("-");
+    QStringList labels;
+    for (const Tool& tool : profile.tools)
+        labels << tool.getLabel();
+    return labels.join(QLatin1Char(','));
+}
+
 class Sides
 {
 public:

@@ -22,6 +22,7 @@
 #include <QtTest>
 
 using ProfilePagesFixture::Sides;
+using ProfilePagesFixture::toolLabels;
 
 namespace {
 
@@ -49,17 +50,6 @@ bool drop(UserProfilesForm& page, QMimeData& data, QObject* origin)
     }
     QCoreApplication::processEvents();
     return taken;
-}
-
-QString toolLabels(DataSourceInterface& source, const QString& name)
-{
-    UserProfile profile;
-    if (!source.DidGetUserProfile(profile, name))
-        return QStringLiteral("-");
-    QStringList labels;
-    for (const Tool& tool : profile.tools)
-        labels << tool.getLabel();
-    return labels.join(QLatin1Char(','));
 }
 
 } // namespace

@@ -938,8 +938,11 @@ void tst_InstrumentOverwrite::oldItemReadOnceWronglyIsNotReplaced()
     QVERIFY(applied > 0);
     const QString told = overwrite.message();
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
-    // Not replaced, or written back as it was read again.
-    QVERIFY2(told.contains(QLatin1String("so it was not replaced")) || told.contains(QLatin1String("written back")),
+    // Not replaced, or written back as it was read again (a profile's
+    // setting is outvoted by the reads of the whole profile that agree: the
+    // old profile is read right, and restored).
+    QVERIFY2(told.contains(QLatin1String("so it was not replaced")) || told.contains(QLatin1String("written back"))
+                 || told.contains(QLatin1String("was restored")),
              qPrintable(told));
     QCOMPARE(items(), before);
     QVERIFY(InterruptedOverwrite::take().isEmpty());
