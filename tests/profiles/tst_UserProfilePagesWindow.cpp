@@ -145,6 +145,8 @@ void tst_UserProfilePagesWindow::linkWiresTheEditorsWhicheverPageComesFirst()
     // A tool stored in the local tool box, announced by one editor, shows in the other's.
     UserProfile profile;
     QVERIFY(window->instrumentSource().isConnected() || SimulatedInstrument::connect());
+    // As the connection reads them: "Default" holds a quick CIEL*a*b* tool.
+    window->instrumentSource().ReadFeatures();
     QVERIFY(window->instrumentSource().DidGetUserProfile(profile, QStringLiteral("Default")));
     QMap<int, Tool> tools{{0, profile.tools.first()}};
     QVERIFY(window->localSource().DidSetTools(tools));
@@ -160,6 +162,7 @@ void tst_UserProfilePagesWindow::importToolsReachesBothToolBoxes()
     std::unique_ptr<MainWindow> window = makeWindow();
     QVERIFY(window);
     QVERIFY(SimulatedInstrument::connect());
+    window->instrumentSource().ReadFeatures();
     UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);
     UserProfilesForm* device = pageOf(*window, MainWindow::DeviceUserProfiles);
     const int before = toolBoxTiles(local);
