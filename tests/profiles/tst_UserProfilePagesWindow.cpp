@@ -453,6 +453,20 @@ void tst_UserProfilePagesWindow::faultedConnectionReadLosesNoToolAndWritesNothin
     const QString stopped = QStringLiteral("features could not be read");
     const QVector<FormListDragData::Item> item{{name, GeneralListItem::E_UserProfile}};
 
+    // The page, first (a whole profile's write reads the model for itself):
+    // none of the settings the entry edition lacks, and no SCTV from the
+    // function settings, whose model the page edits.
+    auto* tabs = device->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    QVERIFY(tabs);
+    for (int tab : {0, 2, 3, 5})
+        QVERIFY2(!tabs->isTabEnabled(tab), qPrintable(QString::number(tab)));
+    QAbstractItemModel* settings = instrument.UserProfilesDefaultFunctionSettingsModelForUser(QVariant(0));
+    m_sim.ClearCommandLog();
+    settings->setData(settings->index(0, 38), QStringLiteral("SCTV"));
+    QVERIFY(SimulatedInstrument::commands(m_sim).filter(QStringLiteral("SCTV")).isEmpty());
+    auto* notice = device->findChild<QLabel*>(QStringLiteral("editionNotice"));
+    QCOMPARE(notice && !notice->isHidden(), !instrument.connectionModel().has_value());
+
     // Into the database: a drop from the instrument's page.
     ScriptedPromptAnswerer intoDatabase;
     Prompt::setAnswerer(&intoDatabase);
@@ -501,19 +515,6 @@ void tst_UserProfilePagesWindow::faultedConnectionReadLosesNoToolAndWritesNothin
     }
     if (!instrument.featuresRead())
         QVERIFY2(told(overwrite.prompts(), stopped), qPrintable(overwrite.prompts().join(QLatin1Char('\n'))));
-
-    // The page: none of the settings the entry edition lacks, and no SCTV
-    // from the function settings, whose model the page edits.
-    auto* tabs = device->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
-    QVERIFY(tabs);
-    for (int tab : {0, 2, 3, 5})
-        QVERIFY2(!tabs->isTabEnabled(tab), qPrintable(QString::number(tab)));
-    QAbstractItemModel* settings = instrument.UserProfilesDefaultFunctionSettingsModelForUser(QVariant(0));
-    m_sim.ClearCommandLog();
-    settings->setData(settings->index(0, 38), QStringLiteral("SCTV"));
-    QVERIFY(SimulatedInstrument::commands(m_sim).filter(QStringLiteral("SCTV")).isEmpty());
-    auto* notice = device->findChild<QLabel*>(QStringLiteral("editionNotice"));
-    QCOMPARE(notice && !notice->isHidden(), !instrument.connectionModel().has_value());
 }
 
 QTEST_MAIN(tst_UserProfilePagesWindow)
