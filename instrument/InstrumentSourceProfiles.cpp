@@ -666,15 +666,14 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     if (replacing && !_ReadAgreedUserProfile(previous, name, &failed, &disagreed) && !disagreed) {
         if (!isConnected())
             return notWritten(QString());
-        m_lastTransferError =
-            m_profileReadNeedsFeatures
-                ? tr("The user profile %1 on the instrument could not be read whole (it holds a CIEL*a*b* quick "
-                     "tool), so it was not replaced.")
-                          .arg(name)
-                      + QLatin1Char(' ') + featuresNotReadText()
-                : tr("The user profile %1 on the instrument could not be read whole (no readable answer to \"%2\"), "
-                     "so it was not replaced.")
-                      .arg(name, failed);
+        m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (no readable "
+                                 "answer to \"%2\"), so it was not replaced.")
+                                  .arg(name, failed);
+        if (m_profileReadNeedsFeatures)
+            m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (it holds a "
+                                     "CIEL*a*b* quick tool), so it was not replaced.")
+                                      .arg(name)
+                                  + QLatin1Char(' ') + featuresNotReadText();
         emit progressReset();
         return false;
     }
