@@ -130,7 +130,12 @@ void MainWindow::runConnectionSequence(QSettings& settings)
     ui->DeviceJobLibrariesButton->setEnabled(templates && hasPage(DeviceJobTemplates));
     ui->DeviceJobsButton->setEnabled(templates && hasPage(DeviceJobs));
 
-    m_edition.entryEdition = EditionRules::isEntryEdition(EditionRules::askModel());
+    // The model decides what the profile page may change: it is kept only
+    // when two answers agree.
+    m_instrument.ReadModel();
+    const std::optional<QString> model = m_instrument.connectionModel();
+    m_edition.modelRead = model.has_value();
+    m_edition.entryEdition = EditionRules::isEntryEdition(model);
     if (const auto& applyEdition = pageAt(DeviceUserProfiles).applyEdition)
         applyEdition(m_edition);
 

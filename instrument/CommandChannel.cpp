@@ -10,6 +10,12 @@
 #include <cstring>
 #include <vector>
 
+namespace {
+
+quint64 connectionCount = 0;
+
+} // namespace
+
 void CommandChannel::forgetSerial()
 {
     spectro.keptSerial.clear();
@@ -18,14 +24,21 @@ void CommandChannel::forgetSerial()
 
 bool CommandChannel::connect()
 {
+    ++connectionCount;
     forgetSerial();
     if (spectro.SetOption)
         spectro.SetOption("Connection_Method", "USB");
     return spectro.Connect && spectro.Connect();
 }
 
+quint64 CommandChannel::connectionNumber()
+{
+    return connectionCount;
+}
+
 void CommandChannel::disconnect()
 {
+    ++connectionCount;
     forgetSerial();
     if (spectro.Disconnect)
         spectro.Disconnect();

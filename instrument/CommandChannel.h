@@ -18,6 +18,10 @@ public:
     // Connecting and disconnecting forget the kept serial number.
     static bool connect();
     static void disconnect();
+    // Counts the connects and disconnects: a value read from the instrument
+    // and kept for its connection (ConnectionValue) holds only while this
+    // number is the one it was read under.
+    static quint64 connectionNumber();
     // Whether the driver is loaded and reports a connected instrument.
     static bool isConnected();
     // The connected instrument's serial number as the driver reports it:

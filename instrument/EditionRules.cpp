@@ -1,5 +1,6 @@
 #include "EditionRules.h"
 
+#include "AgreedRead.h"
 #include "InstrumentVersion.h"
 #include "ReplyReader.h"
 
@@ -7,6 +8,7 @@ namespace {
 
 const QString DensityModel = QStringLiteral("Ombrel_Dorrin");
 const QString EntryModel = QStringLiteral("Ombrel_Corla");
+const QString ModelQuery = QStringLiteral("PARAM GET Model");
 
 } // namespace
 
@@ -24,15 +26,27 @@ std::optional<QString> EditionRules::model(const QString& reply)
 
 std::optional<QString> EditionRules::askModel()
 {
-    return ReplyReader::ask(QStringLiteral("PARAM GET Model")).word(models());
+    return ReplyReader::ask(ModelQuery).word(models());
 }
 
-std::optional<QString> EditionRules::askModelConfirmed()
+std::optional<QString> EditionRules::askModelConfirmed(bool* refused)
 {
-    const std::optional<QString> first = askModel();
-    if (!first || askModel() != first)
+    std::optional<QString> reads[3];
+    bool refusal = false;
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) {
+            const ReplyReader::Answer answer = ReplyReader::ask(ModelQuery);
+            refusal = refusal || answer.refusedInWords();
+            reads[i] = answer.word(models());
+            return reads[i].has_value();
+        },
+        [&reads](int i, int j) { return reads[i] == reads[j]; }, &agreed);
+    if (refused)
+        *refused = refusal;
+    if (outcome != AgreedRead::Outcome::Agreed)
         return std::nullopt;
-    return first;
+    return reads[agreed];
 }
 
 QString EditionRules::shownModelName(const std::optional<QString>& model)

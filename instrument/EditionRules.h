@@ -26,11 +26,14 @@ public:
     // Asks the instrument its model ("PARAM GET Model"): the model word, or
     // nothing when the reply was refused or is no model word.
     static std::optional<QString> askModel();
-    // As askModel(), for a model that decides what is written: asked twice,
-    // the model only when both replies read as the same model word (a reply
-    // cut short, or one of another moment that reads as a model, is not
-    // taken from one read).
-    static std::optional<QString> askModelConfirmed();
+    // As askModel(), for a model that decides what is written or kept: the
+    // model two answers agree on (AgreedRead: asked twice, a third time when
+    // the two differ); a reply cut short, or one of another moment that
+    // reads as a model, is not taken from one read. Nothing when an answer
+    // was no model word or the three differ; `refused` (when given) tells
+    // whether the instrument refused the question in its own words, as
+    // against an answer that did not read.
+    static std::optional<QString> askModelConfirmed(bool* refused = nullptr);
 
     // The model as a person reads it: the density-only edition is shown as
     // "Velmar" in place of "Dorrin"; nothing read is shown as nothing.

@@ -2,6 +2,7 @@
 
 #include "InstrumentLibraryProvider.h"
 
+#include "AgreedRead.h"
 #include "BackupFile.h"
 #include "EditionRules.h"
 #include "InstrumentVersion.h"
@@ -204,19 +205,50 @@ InstrumentSource::~InstrumentSource() = default;
 
 void InstrumentSource::ReadFeatures()
 {
-    // A reply that does not read as the bitmap (cut short within a byte,
-    // another command's) grants no feature.
-    m_features = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).hexBytes().value_or(QByteArray());
+    // The bitmap decides what a profile read keeps: a reply cut short at a
+    // byte, stale or of another moment reads as a bitmap too, so none is
+    // kept from one read. A reply that does not read as a bitmap (cut short
+    // within a byte, another command's, refused, lost) leaves it not read.
+    std::optional<QByteArray> reads[3];
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&reads](int i) {
+            reads[i] = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).hexBytes();
+            return reads[i].has_value();
+        },
+        [&reads](int i, int j) { return reads[i] == reads[j]; }, &agreed);
+    m_features.keep(outcome == AgreedRead::Outcome::Agreed ? reads[agreed] : std::nullopt);
+    if (!m_features.value())
+        qCWarning(lcInstrument) << "The instrument's feature bitmap could not be read";
 }
 
 bool InstrumentSource::HasFeature(InstrumentFeature feature) const
 {
-    if (feature < 0 || m_features.isEmpty())
+    const std::optional<QByteArray> features = m_features.value();
+    if (feature < 0 || !features)
         return false;
     const int byte = feature / 8;
-    if (byte >= m_features.size())
+    if (byte >= features->size())
         return false;
-    return (static_cast<uchar>(m_features.at(byte)) >> (feature % 8)) & 1u;
+    return (static_cast<uchar>(features->at(byte)) >> (feature % 8)) & 1u;
+}
+
+void InstrumentSource::ReadModel()
+{
+    m_model.keep(EditionRules::askModelConfirmed());
+    // The profile page's settings are checked against this model; a whole
+    // profile's write reads it again for itself.
+    if (const std::optional<QString> model = m_model.value()) {
+        m_profileFunctionSettingsModel.SetIntrumentModel(*model);
+    } else {
+        m_profileFunctionSettingsModel.SetIntrumentModelUnread();
+        qCWarning(lcInstrument) << "The instrument's model could not be read";
+    }
+}
+
+QString InstrumentSource::featuresNotReadText()
+{
+    return tr("The instrument's features could not be read when it was connected; connect it again to read them.");
 }
 
 bool InstrumentSource::AcceptsToolType(Tool::EToolType type)

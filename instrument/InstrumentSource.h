@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ConnectionValue.h"
 #include "DataSourceInterface.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
@@ -80,12 +81,27 @@ public:
     // Whether the driver is loaded and reports a connected instrument.
     static bool isConnected();
 
-    // --- Features ---
-    // Reads the feature bitmap of the connected instrument (once per connection).
+    // --- What the connection reads once: the feature bitmap and the model ---
+    // Reads the feature bitmap of the connected instrument (once per
+    // connection) until two answers agree (AgreedRead) and keeps it for this
+    // connection; an answer that is no bitmap, or three that differ, keep it
+    // as not read.
     void ReadFeatures();
-    // Whether bit n of the feature bitmap is set; false before ReadFeatures and
-    // for a bit beyond the bitmap.
+    // Whether the bitmap was read on this connection.
+    bool featuresRead() const { return m_features.value().has_value(); }
+    // Whether bit n of the feature bitmap is set; false while the bitmap is
+    // not read and for a bit beyond the bitmap.
     bool HasFeature(InstrumentFeature feature) const;
+    // Reads the instrument's model (EditionRules::askModelConfirmed, once per
+    // connection) and keeps it for this connection; the user-profile page's
+    // settings guard takes it (a model not read lets no value through that
+    // one edition withholds).
+    void ReadModel();
+    // The model read on this connection; nothing when it did not read.
+    std::optional<QString> connectionModel() const { return m_model.value(); }
+    // Why something that depends on the feature bitmap stopped, for a
+    // person to read: the bitmap did not read on this connection.
+    static QString featuresNotReadText();
 
     // --- Backup and restore ---
     // Backs the whole instrument up into the file at `path` (".bkq"), or
@@ -514,8 +530,17 @@ private:
     QMap<QString, QString> m_profileValuesSent;
     QMap<int, QMap<QString, QString>> m_toolValuesSent;
     ReplacedProfileKeeper m_replacedProfileKeeper;
-    // The instrument's feature bits; empty until ReadFeatures.
-    QByteArray m_features;
+    // The last user-profile read stopped because it met a tool that the
+    // feature bitmap decides on (the quick CIEL*a*b* tool) and the bitmap
+    // was not read on this connection.
+    bool m_profileReadNeedsFeatures = false;
+    // The last profile write stopped on a model that did not read (no
+    // refusal: an answer that was none of the model words, or answers that
+    // did not agree).
+    bool m_profileModelUnread = false;
+    // The instrument's feature bits and model, as read on this connection.
+    ConnectionValue<QByteArray> m_features;
+    ConnectionValue<QString> m_model;
     int m_progressStallLimitMs;
     int m_progressPollIntervalMs;
 };

@@ -395,11 +395,13 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     userId = QVariant(name);
 
     // The model decides which tone formulas the profile may carry (the entry
-    // edition takes no SCTV): it is read twice and both reads must agree.
-    const std::optional<QString> model = EditionRules::askModelConfirmed();
+    // edition takes no SCTV): it is read until two answers agree.
+    bool modelRefused = false;
+    const std::optional<QString> model = EditionRules::askModelConfirmed(&modelRefused);
     bool written = model.has_value();
     if (!written) {
         *failed = QStringLiteral("PARAM GET Model");
+        m_profileModelUnread = !modelRefused;
     } else {
         m_profileFunctionSettingsModel.SetIntrumentModel(*model);
         m_profileFunctionSettingsModel.takeSent();
@@ -573,6 +575,11 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
         m_operation.finished();
     else if (toldCancelled(tr("The read of the user profile %1 was cancelled: nothing of it was kept.").arg(name)))
         return false;
+    else if (m_profileReadNeedsFeatures)
+        m_lastTransferError = tr("The user profile %1 could not be read from the instrument: it holds a CIEL*a*b* "
+                                 "quick tool, and whether the instrument keeps it could not be told.")
+                                  .arg(name)
+                              + QLatin1Char(' ') + featuresNotReadText();
     else if (disagreed)
         m_lastTransferError = tr("The user profile %1 could not be read from the instrument: it read otherwise each "
                                  "time it was read.")
@@ -607,6 +614,7 @@ int InstrumentSource::writeItems(const UserProfile& profile)
 bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed,
                                               bool* disagreed)
 {
+    m_profileReadNeedsFeatures = false;
     UserProfile reads[] = {profile, profile, profile};
     int agreed = 0;
     // The progress spans both reads, and a third one when they differ; the
@@ -737,6 +745,11 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                                    : tr("The user profile %1 on the instrument could not be read whole (no readable "
                                         "answer to \"%2\"), so it was not replaced."))
                                   .arg(name, failed);
+        if (m_profileReadNeedsFeatures)
+            m_lastTransferError = tr("The user profile %1 on the instrument could not be read whole (it holds a "
+                                     "CIEL*a*b* quick tool), so it was not replaced.")
+                                      .arg(name)
+                                  + QLatin1Char(' ') + featuresNotReadText();
         emit progressReset();
         return false;
     }
@@ -803,6 +816,11 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                          : tr("The connection to the instrument was lost while the user profile %1 was written to "
                               "it.").arg(name)
                                + QLatin1Char(' ') + UnfinishedUserProfile::nextConnectionText(name);
+    // A model that was answered but did not read is no refusal either.
+    if (m_profileModelUnread && isConnected())
+        reason = tr("The user profile %1 could not be written to the instrument: the instrument's model could not "
+                    "be read.")
+                     .arg(name);
     if (removalUntold)
         reason = tr("The instrument did not show whether the user profile %1 was removed, so it was not replaced.")
                      .arg(name);
@@ -876,6 +894,7 @@ bool InstrumentSource::_WriteUserProfile(const UserProfile& profile, const QStri
     m_profileRecordStays = false;
     m_profileMadeUnlisted = false;
     m_profileStepLost = false;
+    m_profileModelUnread = false;
     if (_WriteUserProfileCommands(profile, name, listedBefore, failed, leftAsItWas))
         return true;
     // While the instrument answers, what was made of the profile was removed,
@@ -1041,6 +1060,15 @@ bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* 
         return false;
     }
     const QMap<int, ToolMenu::Entry> entries = menu->tools();
+    // Whether a quick CIEL*a*b* tool is kept is the bitmap's to say: without
+    // a bitmap read on this connection the read stops rather than leave it out.
+    for (const ToolMenu::Entry& entry : entries) {
+        if (toolTypeByWord().value(entry.typeWord) == Tool::E_QuickCIELab && !featuresRead()) {
+            m_profileReadNeedsFeatures = true;
+            *failed = QStringLiteral("SYSTEM SUPPORTS? FEATURES");
+            return false;
+        }
+    }
     m_operation.plan(int(entries.size()) * toolReadsPlanned);
     QMap<int, Tool> read;
     int progress = 0;

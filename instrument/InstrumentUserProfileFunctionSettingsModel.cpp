@@ -586,9 +586,17 @@ bool InstrumentUserProfileFunctionSettingsModel::SetFunctionSettingsModel(const 
 void InstrumentUserProfileFunctionSettingsModel::SetIntrumentModel(const QString& model)
 {
     m_instrumentModel = model;
+    m_instrumentModelUnread = false;
+}
+
+void InstrumentUserProfileFunctionSettingsModel::SetIntrumentModelUnread()
+{
+    m_instrumentModel.clear();
+    m_instrumentModelUnread = true;
 }
 
 bool InstrumentUserProfileFunctionSettingsModel::isSCTVandCorlaModel(const QString& value) const
 {
-    return value.contains(Sctv) && EditionRules::isEntryEdition(EditionRules::model(m_instrumentModel));
+    return value.contains(Sctv)
+           && (m_instrumentModelUnread || EditionRules::isEntryEdition(EditionRules::model(m_instrumentModel)));
 }

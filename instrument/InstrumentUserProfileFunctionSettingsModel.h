@@ -66,8 +66,12 @@ public:
     bool SetFunctionSettingsModel(const FunctionSettingsModel& settings);
     // The instrument's model word (EditionRules::model): the entry edition takes no SCTV.
     void SetIntrumentModel(const QString& model);
+    // The instrument's model could not be read: it may be the entry edition,
+    // so SCTV is not sent, until a model is given again.
+    void SetIntrumentModelUnread();
     // A tone formula that the entry edition does not offer: the value names
-    // the SCTV formula and the instrument's model is the entry edition.
+    // the SCTV formula and the instrument's model is the entry edition, or
+    // could not be read.
     bool isSCTVandCorlaModel(const QString& value) const;
 
     const QString& setPrefix() const { return m_setPrefix; }
@@ -92,6 +96,7 @@ private:
     QString m_setPrefix;
     QString m_getPrefix;
     QString m_instrumentModel;
+    bool m_instrumentModelUnread = false;
     mutable std::array<SwitchState, SwitchCount> m_switches;
     // The first get line not answered since the last whole read began.
     mutable QString m_failedRead;

@@ -25,6 +25,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QSettings>
 #include <QStyle>
@@ -51,7 +52,7 @@ AppExtensions::PageMaker UserProfilesForm::pageMaker(std::shared_ptr<ProfileEdit
         AppPage result = AppPage::of(page);
         if (qobject_cast<InstrumentSource*>(source)) {
             result.applyEdition = [page](const InstrumentEdition& edition) {
-                page->applyEdition(edition.entryEdition, edition.filmEdition);
+                page->applyEdition(edition.entryEdition, edition.filmEdition, edition.modelRead);
             };
         }
         return result;
@@ -150,12 +151,28 @@ void UserProfilesForm::enableEnhancedMainMenuTab(bool enable)
         tabs->setTabEnabled(EnhancedMainMenuTab, enable);
 }
 
-void UserProfilesForm::applyEdition(bool entryEdition, bool filmEdition)
+void UserProfilesForm::applyEdition(bool entryEdition, bool filmEdition, bool modelRead)
 {
-    enableAccountSettingsTab(!entryEdition);
-    enableColorSettingsTab(!entryEdition);
-    enableFunctionSettingsTab(!entryEdition);
-    enableEnhancedMainMenuTab(!entryEdition);
+    // An instrument whose model did not read may be the entry edition: what
+    // it would lack is not written to it.
+    const bool offered = modelRead && !entryEdition;
+    enableAccountSettingsTab(offered);
+    enableColorSettingsTab(offered);
+    enableFunctionSettingsTab(offered);
+    enableEnhancedMainMenuTab(offered);
+    if (!modelRead && !m_editionNotice) {
+        m_editionNotice = new QLabel(ui->DetailViewCanvas);
+        m_editionNotice->setObjectName(QStringLiteral("editionNotice"));
+        m_editionNotice->setWordWrap(true);
+        m_editionNotice->setTextFormat(Qt::PlainText);
+        m_editionNotice->setText(
+            tr("The instrument's model could not be read when it was connected, so the account, colour settings, "
+               "function settings and enhanced main menu of its user profiles cannot be changed here. Connect the "
+               "instrument again to read it."));
+        m_detailLayout->insertWidget(0, m_editionNotice);
+    }
+    if (m_editionNotice)
+        m_editionNotice->setVisible(!modelRead);
     if (filmEdition) {
         m_detail->removeColorIllumFilterComboBoxEntry(Ombrel::FilterM3);
         m_detail->removeDensityIllumFilterComboBoxEntry(Ombrel::FilterM3);
@@ -250,9 +267,13 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         UserProfile profile;
         if (!source->DidGetUserProfile(profile, name)) {
             // A read the operator cancelled stores nothing and ends the drop, told.
-            if (!toldReadCancelled(source))
-                continue;
-            break;
+            if (toldReadCancelled(source))
+                break;
+            // A profile of the instrument that could not be read whole is not
+            // copied, and why is told.
+            if (auto* instrument = qobject_cast<InstrumentSource*>(source))
+                Prompt::critical(this, tr("Error"), instrument->lastTransferError());
+            continue;
         }
         WaitCursor wait;
         if (!copyDroppedProfile(profile, name, added))

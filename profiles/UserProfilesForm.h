@@ -15,6 +15,7 @@ class Tool;
 class UserProfile;
 class UserProfilesDetail;
 class QHideEvent;
+class QLabel;
 
 // The list page of user profiles, on the local database or on the instrument:
 // the profile names on the left, the profile's settings and tools in the
@@ -51,8 +52,10 @@ public:
     void enableFunctionSettingsTab(bool enable);
     void enableEnhancedMainMenuTab(bool enable);
     // The entry edition lacks the four tabs above, the film edition the M3
-    // measurement condition of the editor's two condition combos.
-    void applyEdition(bool entryEdition, bool filmEdition);
+    // measurement condition of the editor's two condition combos. A model
+    // that did not read (`modelRead` false) may be the entry edition's: the
+    // four tabs are off, and a line above the editor ("editionNotice") says why.
+    void applyEdition(bool entryEdition, bool filmEdition, bool modelRead = true);
 
     // The page's own operations, in this order.
     virtual bool importTools();
@@ -143,6 +146,8 @@ private:
     static bool hasQuickTools(const UserProfile& profile);
 
     UserProfilesDetail* m_detail = nullptr;
+    // Why the settings an edition may lack are off: the model did not read.
+    QLabel* m_editionNotice = nullptr;
     DataSourceInterface* m_source = nullptr;
     DataSourceInterface* m_local = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "CommandChannel.h"
 #include "ContextFrame.h"
 #include "DataGroupView.h"
+#include "EditionRules.h"
 #include "ColorLibrary.h"
 #include "InstrumentSource.h"
 #include "InstrumentOverwrite.h"
@@ -425,6 +426,8 @@ void tst_MainWindowConnection::instrumentSide()
     QCOMPARE(m_editions.size(), 1);
     QCOMPARE(m_editions.at(0).entryEdition, entryEdition);
     QCOMPARE(m_editions.at(0).filmEdition, filmEdition);
+    // A reply that is no model word reads as no model: the page is told so.
+    QCOMPARE(m_editions.at(0).modelRead, EditionRules::model(model).has_value());
 
     // The clock was set once; a poll while connected sends nothing.
     const QJsonObject maintenance = SimulatedContent::state(m_sim).value(QStringLiteral("maintenance")).toObject();

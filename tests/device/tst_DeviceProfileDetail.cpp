@@ -244,6 +244,8 @@ void tst_DeviceProfileDetail::scanFeatureUnreadToldOncePerConnection()
 
     CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
+    // As each new connection does: the features of the one before are not its.
+    f.source->ReadFeatures();
     f.page->connectionStarted();
     openTheMaintenanceTab();
     QCOMPARE(titles(), (QStringList{"Scan Feature", "Instrument Access Level", "Scan Feature"}));

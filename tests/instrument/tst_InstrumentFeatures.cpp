@@ -1,13 +1,16 @@
 #include "CommandChannel.h"
+#include "ConnectionReadFaults.h"
 #include "InstrumentSource.h"
 #include "SimulatedInstrument.h"
+#include "UserProfile.h"
 
 #include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
 
 // The feature bitmap as the instrument reports it, the tool types it accepts,
-// and the tables that tie the measurement functions to bits and keywords.
+// and the tables that tie the measurement functions to bits and keywords; the
+// bitmap and the model as a connection keeps them, and what depends on them.
 class tst_InstrumentFeatures : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,10 @@ private slots:
     void functionTables();
     void tablesAreOneToOne();
     void simulatorReportsTheKnownFeatures();
+    void connectionReadsAreAskedTwice();
+    void connectionReadsKeepOnlyValuesTwoAnswersAgreeOn_data();
+    void connectionReadsKeepOnlyValuesTwoAnswersAgreeOn();
+    void aNewConnectionForgetsWhatTheLastOneRead();
 
 private:
     OmbrelSimControl m_sim;
@@ -109,7 +116,13 @@ void tst_InstrumentFeatures::bitsOfTheFeatureReply()
         QVERIFY2(source.HasFeature(bit), qPrintable(QString::number(bit)));
     for (int bit : absent)
         QVERIFY2(!source.HasFeature(bit), qPrintable(QString::number(bit)));
-    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QStringLiteral("SYSTEM SUPPORTS? FEATURES")});
+    const bool readable = ReplyReader::hexBytes(reply).has_value();
+    QCOMPARE(source.featuresRead(), readable);
+    // A bitmap is asked for again to be kept; one that does not read, once.
+    QStringList asked{QStringLiteral("SYSTEM SUPPORTS? FEATURES")};
+    if (readable)
+        asked << asked.first();
+    QCOMPARE(SimulatedInstrument::commands(m_sim), asked);
 }
 
 void tst_InstrumentFeatures::bitmapIsReplacedOnEachRead()
@@ -254,6 +267,97 @@ void tst_InstrumentFeatures::simulatorReportsTheKnownFeatures()
     source.ReadFeatures();
     QVERIFY(source.HasFeature(InstrumentSource::FeatureScanSupport));
     QVERIFY(!source.HasFeature(InstrumentSource::FeatureColorLibraries));
+}
+
+// A connection's two reads cost two commands each when the answers agree.
+void tst_InstrumentFeatures::connectionReadsAreAskedTwice()
+{
+    InstrumentSource source(nullptr);
+    m_sim.ClearCommandLog();
+    source.ReadFeatures();
+    source.ReadModel();
+    QVERIFY(source.featuresRead());
+    QCOMPARE(source.connectionModel(), std::optional<QString>(QStringLiteral("Ombrel_Ravin")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             (QStringList{"SYSTEM SUPPORTS? FEATURES", "SYSTEM SUPPORTS? FEATURES", "PARAM GET Model",
+                          "PARAM GET Model"}));
+}
+
+void tst_InstrumentFeatures::connectionReadsKeepOnlyValuesTwoAnswersAgreeOn_data()
+{
+    ConnectionReadFaults::addRows();
+}
+
+// One reply that is not the instrument's answer of the moment: the value two
+// answers agree on is kept (a third read settles one that differs), or none.
+// A profile read that needs the bitmap then keeps its quick CIEL*a*b* tool or
+// stops and says why; the profile page's guard lets no SCTV through to the
+// entry edition, nor to an instrument whose model did not read.
+void tst_InstrumentFeatures::connectionReadsKeepOnlyValuesTwoAnswersAgreeOn()
+{
+    QFETCH(QString, read);
+    QFETCH(int, kind);
+    QFETCH(QString, reply);
+    QVERIFY(ConnectionReadFaults::inject(m_sim, read, kind, reply));
+    QVERIFY(SimulatedInstrument::connect());
+    InstrumentSource source(nullptr);
+    // Each read follows another command, whose reply a stale one repeats.
+    QVERIFY(ReplyReader::ask(QStringLiteral("Version Get")).answered());
+    source.ReadFeatures();
+    QVERIFY(ReplyReader::ask(QStringLiteral("Version Get")).answered());
+    source.ReadModel();
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    SimulatedInstrument::clearFaults(m_sim);
+
+    // A readable value once is outvoted by the two true answers after it.
+    const bool settled = kind == 21 || (kind == 8 && !reply.trimmed().isEmpty());
+    const bool featuresFaulted = read == QLatin1String(ConnectionReadFaults::Features);
+    QCOMPARE(source.featuresRead(), !featuresFaulted || settled);
+    QCOMPARE(source.connectionModel().has_value(), featuresFaulted || settled);
+    if (source.featuresRead()) {
+        for (int bit : {0, InstrumentSource::FeatureCIELabTools, 135})
+            QVERIFY2(source.HasFeature(bit), qPrintable(QString::number(bit)));
+    } else {
+        QVERIFY(!source.HasFeature(0));
+    }
+    QVERIFY(source.connectionModel().value_or(ConnectionReadFaults::EntryModel) == ConnectionReadFaults::EntryModel);
+
+    UserProfile profile;
+    if (source.DidGetUserProfile(profile, QStringLiteral("Default"))) {
+        bool quickCieLab = false;
+        for (const Tool& tool : profile.tools)
+            quickCieLab = quickCieLab || tool.getToolType() == Tool::E_QuickCIELab;
+        QVERIFY(quickCieLab);
+    } else {
+        QVERIFY(!source.featuresRead());
+        QVERIFY2(source.lastTransferError().contains(QLatin1String("features could not be read")),
+                 qPrintable(source.lastTransferError()));
+    }
+
+    QAbstractItemModel* settings = source.UserProfilesDefaultFunctionSettingsModelForUser(QVariant(0));
+    m_sim.ClearCommandLog();
+    QVERIFY(!settings->setData(settings->index(0, 38), QStringLiteral("SCTV")));
+    QVERIFY(settings->setData(settings->index(0, 38), QStringLiteral("YULE-NIELSEN")));
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{QStringLiteral("PARAM SET ToneFormulaCyan YULE-NIELSEN")});
+}
+
+// What a connection read belongs to it: after a new connection, or none,
+// nothing of it is taken for the instrument connected now.
+void tst_InstrumentFeatures::aNewConnectionForgetsWhatTheLastOneRead()
+{
+    InstrumentSource source(nullptr);
+    source.ReadFeatures();
+    source.ReadModel();
+    QVERIFY(source.HasFeature(InstrumentSource::FeatureCIELabTools));
+    QVERIFY(source.connectionModel());
+    QVERIFY(SimulatedInstrument::connect());
+    QVERIFY(!source.featuresRead());
+    QVERIFY(!source.HasFeature(InstrumentSource::FeatureCIELabTools));
+    QVERIFY(!source.connectionModel());
+    source.ReadFeatures();
+    QVERIFY(source.featuresRead());
+    CommandChannel::disconnect();
+    QVERIFY(!source.featuresRead());
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentFeatures)

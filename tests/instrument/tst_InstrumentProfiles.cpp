@@ -1230,6 +1230,8 @@ void tst_InstrumentProfiles::wholeProfileRecordedBeforeItsClearIsKept()
     UnfinishedUserProfile::begin(QStringLiteral("Default"));
     CommandChannel::disconnect();
     QVERIFY(SimulatedInstrument::connect());
+    // As every connection does, before it looks at an unfinished profile.
+    m_source->ReadFeatures();
 
     QCOMPARE(UnfinishedUserProfile::removeFromInstrument(*m_source).removed, QString());
     QCOMPARE(profileNames(), (QStringList{"Default", "Press Room"}));
@@ -1971,13 +1973,17 @@ void tst_InstrumentProfiles::sctvOnlyWhereTheModelTakesIt_data()
     QTest::newRow("full edition") << "Ombrel_Ravin" << -1 << 0 << true << QString();
     // The entry edition takes no SCTV: the setting is never sent.
     QTest::newRow("entry edition") << "Ombrel_Corla" << -1 << 0 << false << "a setting of the profile";
-    // A model reply cut short, or of another moment, names no model, or
-    // another one than a second read: the copy stops.
-    QTest::newRow("entry edition, model cut short") << "Ombrel_Corla" << 3 << 0 << false << "PARAM GET Model";
-    QTest::newRow("entry edition, model stale") << "Ombrel_Corla" << 2 << 1 << false << "PARAM GET Model";
-    QTest::newRow("entry edition, another model once") << "Ombrel_Corla" << 8 << 1 << false << "PARAM GET Model";
-    QTest::newRow("entry edition, model refused") << "Ombrel_Corla" << 7 << 1 << false << "PARAM GET Model";
-    QTest::newRow("full edition, model cut short once") << "Ombrel_Ravin" << 3 << 2 << false << "PARAM GET Model";
+    // A model reply cut short, or of another moment, names no model: the
+    // copy stops, telling that the model did not read. Another model once
+    // is outvoted by the two answers after it. Only a refusal is told as one.
+    const QString unread = QStringLiteral("the instrument's model could not be read");
+    QTest::newRow("entry edition, model cut short") << "Ombrel_Corla" << 3 << 0 << false << unread;
+    QTest::newRow("entry edition, model stale") << "Ombrel_Corla" << 2 << 1 << false << unread;
+    QTest::newRow("entry edition, another model once") << "Ombrel_Corla" << 8 << 1 << false
+                                                       << "a setting of the profile";
+    QTest::newRow("entry edition, model refused") << "Ombrel_Corla" << 7 << 1 << false
+                                                  << "PARAM GET Model was not accepted";
+    QTest::newRow("full edition, model cut short once") << "Ombrel_Ravin" << 3 << 2 << false << unread;
 }
 
 // The tone formula SCTV is written only to a model that takes it, and only

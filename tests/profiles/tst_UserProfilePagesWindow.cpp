@@ -12,11 +12,13 @@
 // middle stops the work at its next item: a read stores nothing, a copy
 // removes what it wrote, an overwrite puts the old profile back (a step shown
 // without Cancel), each told in a box; no "Abort" goes to the instrument,
-// which runs no job. The dialog is gone when the work ends.
+// which runs no job. The dialog is gone when the work ends. The connection's
+// two kept reads faulted, and the profile operations that depend on them.
 
 #include "AppExtensions.h"
 #include "ColorLibrariesForm.h"
 #include "CommandChannel.h"
+#include "ConnectionReadFaults.h"
 #include "DataAccessor.h"
 #include "DragOrigin.h"
 #include "FormListWidget.h"
@@ -25,6 +27,7 @@
 #include "MainWindow.h"
 #include "MeasurementEnums.h"
 #include "ProfilePagesFixture.h"
+#include "Preferences.h"
 #include "ProfilesExtensions.h"
 #include "ScriptedPromptAnswerer.h"
 #include "SimulatedContent.h"
@@ -38,6 +41,7 @@
 #include "ui_MainWindow.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QDropEvent>
 #include <QListWidget>
 #include <QMimeData>
@@ -101,6 +105,8 @@ private slots:
     void dropOntoASideIsHighlightedWhenItsPageOpens();
     void longOperationsShowProgressAndStopOnCancel_data();
     void longOperationsShowProgressAndStopOnCancel();
+    void faultedConnectionReadLosesNoToolAndWritesNothingWithheld_data();
+    void faultedConnectionReadLosesNoToolAndWritesNothingWithheld();
 
 private:
     std::unique_ptr<MainWindow> makeWindow();
@@ -180,6 +186,8 @@ void tst_UserProfilePagesWindow::linkWiresTheEditorsWhicheverPageComesFirst()
     // A tool stored in the local tool box, announced by one editor, shows in the other's.
     UserProfile profile;
     QVERIFY(window->instrumentSource().isConnected() || SimulatedInstrument::connect());
+    // As the connection reads them: "Default" holds a quick CIEL*a*b* tool.
+    window->instrumentSource().ReadFeatures();
     QVERIFY(window->instrumentSource().DidGetUserProfile(profile, QStringLiteral("Default")));
     QMap<int, Tool> tools{{0, profile.tools.first()}};
     QVERIFY(window->localSource().DidSetTools(tools));
@@ -195,6 +203,7 @@ void tst_UserProfilePagesWindow::importToolsReachesBothToolBoxes()
     std::unique_ptr<MainWindow> window = makeWindow();
     QVERIFY(window);
     QVERIFY(SimulatedInstrument::connect());
+    window->instrumentSource().ReadFeatures();
     UserProfilesForm* local = pageOf(*window, MainWindow::LocalUserProfiles);
     UserProfilesForm* device = pageOf(*window, MainWindow::DeviceUserProfiles);
     const int before = toolBoxTiles(local);
@@ -603,6 +612,137 @@ void tst_UserProfilePagesWindow::longOperationsShowProgressAndStopOnCancel()
         QCOMPARE(localNames, QStringList{name});
         break;
     }
+namespace {
+
+bool holdsQuickCieLab(const UserProfile& profile)
+{
+    for (const Tool& tool : profile.tools) {
+        if (tool.getToolType() == Tool::E_QuickCIELab)
+            return true;
+    }
+    return false;
+}
+
+// Whether the instrument's own profile of the name holds its quick CIEL*a*b* tool.
+bool instrumentHoldsQuickCieLab(const OmbrelSimControl& sim, const QString& name)
+{
+    for (const QJsonValue& profile : SimulatedContent::list(sim, QStringLiteral("profiles"))) {
+        if (profile.toObject().value(QStringLiteral("name")).toString() != name)
+            continue;
+        for (const QJsonValue& tool : profile.toObject().value(QStringLiteral("tools")).toArray()) {
+            if (tool.toObject().value(QStringLiteral("type")).toString() == QLatin1String("CIELAB"))
+                return true;
+        }
+    }
+    return false;
+}
+
+bool told(const QStringList& prompts, const QString& words)
+{
+    return !prompts.filter(words).isEmpty();
+}
+
+} // namespace
+
+void tst_UserProfilePagesWindow::faultedConnectionReadLosesNoToolAndWritesNothingWithheld_data()
+{
+    ConnectionReadFaults::addRows();
+}
+
+// The feature bitmap or the model faulted at the connection's one read of it,
+// on an entry edition whose profile "Default" holds a quick CIEL*a*b* tool.
+// A profile read into the database, into a profile file and as the
+// overwrite's keeper keeps the tool, or stops and says why; the profile page
+// offers no setting the edition lacks and writes no SCTV.
+void tst_UserProfilePagesWindow::faultedConnectionReadLosesNoToolAndWritesNothingWithheld()
+{
+    QFETCH(QString, read);
+    QFETCH(int, kind);
+    QFETCH(QString, reply);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+    DataAccessor::Instance()->setDatabasePath(m_folder.filePath(QStringLiteral("reads-%1.sqlite").arg(tag)));
+    QVERIFY(ConnectionReadFaults::inject(m_sim, read, kind, reply));
+    ScriptedPromptAnswerer quiet;
+    Prompt::setAnswerer(&quiet);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    window->checkForInstrument();
+    QVERIFY(InstrumentSource::isConnected());
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    SimulatedInstrument::clearFaults(m_sim);
+    QVERIFY2(quiet.prompts().isEmpty(), qPrintable(quiet.prompts().join(QLatin1Char('\n'))));
+
+    InstrumentSource& instrument = window->instrumentSource();
+    DBSource& local = window->localSource();
+    UserProfilesForm* device = pageOf(*window, MainWindow::DeviceUserProfiles);
+    UserProfilesForm* localPage = pageOf(*window, MainWindow::LocalUserProfiles);
+    QVERIFY(device && localPage);
+    const QString name = QStringLiteral("Default");
+    const QString stopped = QStringLiteral("features could not be read");
+    const QVector<FormListDragData::Item> item{{name, GeneralListItem::E_UserProfile}};
+
+    // The page, first (a whole profile's write reads the model for itself):
+    // none of the settings the entry edition lacks, and no SCTV from the
+    // function settings, whose model the page edits.
+    auto* tabs = device->detail()->findChild<QTabWidget*>(QStringLiteral("tabWidget"));
+    QVERIFY(tabs);
+    for (int tab : {0, 2, 3, 5})
+        QVERIFY2(!tabs->isTabEnabled(tab), qPrintable(QString::number(tab)));
+    QAbstractItemModel* settings = instrument.UserProfilesDefaultFunctionSettingsModelForUser(QVariant(0));
+    m_sim.ClearCommandLog();
+    settings->setData(settings->index(0, 38), QStringLiteral("SCTV"));
+    QVERIFY(SimulatedInstrument::commands(m_sim).filter(QStringLiteral("SCTV")).isEmpty());
+    auto* notice = device->findChild<QLabel*>(QStringLiteral("editionNotice"));
+    QCOMPARE(notice && !notice->isHidden(), !instrument.connectionModel().has_value());
+
+    // Into the database: a drop from the instrument's page.
+    ScriptedPromptAnswerer intoDatabase;
+    Prompt::setAnswerer(&intoDatabase);
+    localPage->dropItems(&instrument, item);
+    UserProfile copied;
+    if (local.DidGetUserProfile(copied, name))
+        QVERIFY(holdsQuickCieLab(copied));
+    else
+        QVERIFY2(told(intoDatabase.prompts(), stopped), qPrintable(intoDatabase.prompts().join(QLatin1Char('\n'))));
+
+    // Into a profile file: an export of the instrument's page.
+    ScriptedPromptAnswerer intoFile;
+    Prompt::setAnswerer(&intoFile);
+    QString path = m_folder.filePath(tag + QStringLiteral(".qjb"));
+    if (device->getUserProfileData(name, path)) {
+        UserProfile exported;
+        QVERIFY(UserProfileFile(path).DidGetUserProfile(exported, name));
+        QVERIFY(holdsQuickCieLab(exported));
+    } else {
+        QVERIFY2(told(intoFile.prompts(), stopped), qPrintable(intoFile.prompts().join(QLatin1Char('\n'))));
+    }
+
+    // The overwrite's keeper: a local "Default" dropped onto the instrument's,
+    // whose write is refused at its store, so that the old one is written
+    // back as it was read.
+    QStringList before;
+    local.GetUserProfileNames(before);
+    if (!before.contains(name)) {
+        UserProfile fresh;
+        fresh.setDefaultForRegion(Preferences::Europe);
+        QString stored = name;
+        QVERIFY(local.DidSetUserProfile(fresh, stored));
+    }
+    QVERIFY(m_sim.FaultReply("^UserProfile Store$", 7, 1, 0, ""));
+    ScriptedPromptAnswerer overwrite({QStringLiteral("Ok")});
+    Prompt::setAnswerer(&overwrite);
+    device->dropItems(&local, item);
+    SimulatedInstrument::clearFaults(m_sim);
+    QVERIFY(instrumentHoldsQuickCieLab(m_sim, name));
+    QStringList names;
+    local.GetUserProfileNames(names);
+    for (const QString& kept : names) {
+        UserProfile profile;
+        QVERIFY(local.DidGetUserProfile(profile, kept));
+        QVERIFY2(kept == name || holdsQuickCieLab(profile), qPrintable(kept));
+    }
+    if (!instrument.featuresRead())
+        QVERIFY2(told(overwrite.prompts(), stopped), qPrintable(overwrite.prompts().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_UserProfilePagesWindow)
