@@ -223,10 +223,22 @@ public:
     // settings) and ends the read with nothing when it returns false.
     std::optional<InstrumentReadBack::Menu> toolMenuOfSelectedUserProfile(
         const std::function<bool(int slot)>& whileOpen = {});
+    // What the profile page keeps or writes of a user profile, read at the
+    // moment it is kept: the page shows what it read once, cell by cell, and
+    // a value cut short, stale or of another moment reads like a setting.
+    // The profile is selected by name and the part read twice, a third time
+    // when the two differ (AgreedRead, DestructiveStep::sameProfile); false,
+    // with lastTransferError() saying why, when a read did not read or no two
+    // reads agree. The tool in menu slot `slot` of the profile `name`:
+    bool readAgreedTool(const QString& name, int slot, Tool& tool);
+    // The default colour and function settings of the profile `name`:
+    bool readAgreedProfileSettings(const QString& name, ColorSettingsModel& colors, FunctionSettingsModel& functions);
 
     QString SourceName() const override;
 
     // --- User profiles and tools ---
+    // The models of the current profile's settings. `userId` is the name of
+    // the profile the page shows, selected by name; a number selects nothing.
     QAbstractItemModel* UserProfilesDetailItemModel(QVariant userId) override;
     QAbstractItemModel* UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId) override;
     QAbstractItemModel* UserProfilesDefaultColorSettingsModelForUser(QVariant userId) override;
@@ -436,6 +448,14 @@ private:
     // command that did not read in `failed`, or with `disagreed` set when
     // the three reads differ.
     bool _ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed, bool* disagreed);
+    // Selects the profile the page shows by name (see UserProfilesDetailItemModel).
+    void selectShownUserProfile(const QVariant& userId);
+    // A part of the profile `name` that `readPart` reads into a profile
+    // (the profile selected by name before each read), agreed as above;
+    // false, with the command that did not read in `failed` or with
+    // `disagreed` set when the three reads differ.
+    bool _ReadAgreedProfilePart(const QString& name, const std::function<bool(UserProfile&, QString*)>& readPart,
+                                UserProfile& part, QString* failed, bool* disagreed);
     // Creates the profile, stores its tools and the profile; on failure the
     // profile is removed again and `failed` says what was not accepted. The
     // profile is remembered as unfinished (UnfinishedUserProfile) until then.

@@ -260,12 +260,20 @@ QString cancelledWord()
 
 QAbstractItemModel* InstrumentSource::UserProfilesDetailItemModel(QVariant userId)
 {
-    // The id is a slot number: the profile is selected by its slot, never by
-    // the number as a name (a profile may be named "3").
-    if (userId.toInt() > 0)
-        DidSelectUserProfileWithSlot(userId.toInt());
+    selectShownUserProfile(userId);
     emit m_userProfileModel.selected();
     return &m_userProfileModel;
+}
+
+void InstrumentSource::selectShownUserProfile(const QVariant& userId)
+{
+    // The page's profile is selected by its name, as every write to it is: a
+    // slot is a place in a list of one moment, and after a delete or a drop
+    // it may be another profile's. A number (the slot the list gave, or 0
+    // for none) selects nothing: the number as a name is no name either (a
+    // profile may be named "3").
+    if (userId.type() == QVariant::String && !userId.toString().isEmpty())
+        DidSelectUserProfileWithName(userId.toString());
 }
 
 QMap<QString, int>* InstrumentSource::UserProfileMap()
@@ -987,16 +995,14 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
 QAbstractItemModel* InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser(QVariant userId)
 {
     qCDebug(lcInstrument) << "inside InstrumentSource::UserProfilesDefaultFunctionSettingsModelForUser";
-    if (userId.toInt() > 0)
-        DidSelectUserProfileWithSlot(userId.toInt());
+    selectShownUserProfile(userId);
     emit m_profileFunctionSettingsModel.selected();
     return &m_profileFunctionSettingsModel;
 }
 
 QAbstractItemModel* InstrumentSource::UserProfilesDefaultColorSettingsModelForUser(QVariant userId)
 {
-    if (userId.toInt() > 0)
-        DidSelectUserProfileWithSlot(userId.toInt());
+    selectShownUserProfile(userId);
     emit m_profileColorSettingsModel.selected();
     return &m_profileColorSettingsModel;
 }
@@ -1263,4 +1269,103 @@ bool InstrumentSource::_SendToolActiveFunctions(Tool::EPatchType patchType, QStr
 bool InstrumentSource::_StoreTool(int slot)
 {
     return sent(QStringLiteral("Tool Store %1").arg(slot));
+}
+
+// --- What the profile page keeps, read agreed ---
+
+bool InstrumentSource::_ReadAgreedProfilePart(const QString& name,
+                                              const std::function<bool(UserProfile&, QString*)>& readPart,
+                                              UserProfile& part, QString* failed, bool* disagreed)
+{
+    UserProfile reads[] = {part, part, part};
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) {
+            // Whichever profile happens to be current may be another's.
+            if (!DidSelectUserProfileWithName(name)) {
+                *failed = SelectProfile + profileArgument(name);
+                return false;
+            }
+            return readPart(reads[i], failed);
+        },
+        [&reads](int i, int j) { return DestructiveStep::sameProfile(reads[i], reads[j]); }, &agreed);
+    *disagreed = outcome == AgreedRead::Outcome::Disagreed;
+    if (outcome != AgreedRead::Outcome::Agreed)
+        return false;
+    part = reads[agreed];
+    return true;
+}
+
+bool InstrumentSource::readAgreedTool(const QString& name, int slot, Tool& tool)
+{
+    m_lastTransferError.clear();
+    const auto readTool = [this, slot](UserProfile& read, QString* failed) {
+        const std::optional<ToolMenu> menu = ToolMenu::ask();
+        if (!menu) {
+            *failed = MenuCommand;
+            return false;
+        }
+        // An empty slot is read as such: reads that agree on it say the tool is gone.
+        read.tools.clear();
+        const QMap<int, ToolMenu::Entry> entries = menu->tools();
+        if (!entries.contains(slot))
+            return true;
+        Tool held;
+        if (!_DidGetToolForCurrentUser(held, slot, entries.value(slot).label, entries.value(slot).typeWord, failed))
+            return false;
+        read.tools.insert(slot - 1, held);
+        return true;
+    };
+    UserProfile part;
+    QString failed;
+    bool disagreed = false;
+    if (!_ReadAgreedProfilePart(name, readTool, part, &failed, &disagreed)) {
+        m_lastTransferError =
+            disagreed ? tr("The tool in slot %1 of the user profile %2 could not be read from the instrument: it read "
+                           "otherwise each time it was read.")
+                            .arg(slot)
+                            .arg(name)
+                      : tr("The tool in slot %1 of the user profile %2 could not be read from the instrument: no "
+                           "readable answer to \"%3\".")
+                            .arg(slot)
+                            .arg(name, failed);
+        return false;
+    }
+    if (!part.tools.contains(slot - 1)) {
+        m_lastTransferError =
+            tr("The user profile %1 on the instrument holds no tool in slot %2.").arg(name).arg(slot);
+        return false;
+    }
+    tool = part.tools.value(slot - 1);
+    return true;
+}
+
+bool InstrumentSource::readAgreedProfileSettings(const QString& name, ColorSettingsModel& colors,
+                                                 FunctionSettingsModel& functions)
+{
+    m_lastTransferError.clear();
+    const auto readSettings = [this](UserProfile& read, QString* failed) {
+        return m_profileFunctionSettingsModel.GetFunctionSettingsModel(read.functionSettings, failed)
+               && m_profileColorSettingsModel.GetColorSettingsModel(read.colorSettings, failed);
+    };
+    UserProfile part;
+    part.colorSettings = colors;
+    part.functionSettings = functions;
+    QString failed;
+    bool disagreed = false;
+    if (!_ReadAgreedProfilePart(name, readSettings, part, &failed, &disagreed)) {
+        m_lastTransferError =
+            disagreed ? tr("The settings of the user profile %1 could not be read from the instrument: they read "
+                           "otherwise each time they were read.")
+                            .arg(name)
+                      : tr("The settings of the user profile %1 could not be read from the instrument: no readable "
+                           "answer to \"%2\".")
+                            .arg(name, failed);
+        return false;
+    }
+    colors = part.colorSettings;
+    functions = part.functionSettings;
+    // A new tool's density filter is the density-all setting, as the tab shows it.
+    functions.setDensityFilter(functions.getDensityAllSetting());
+    return true;
 }

@@ -558,8 +558,14 @@ void ToolContainerWidget::dropEvent(QDropEvent* event)
         event->accept();
     } else if (outcome == ToolDragRules::Outcome::Copy && tile) {
         // A copy goes to another store of tools, the instrument's perhaps:
-        // it is written once the drag has ended, from the tool as dropped.
-        DropFollowUp::post(this, [this, copy = tile->tool, position] { storeDroppedCopy(copy, position); });
+        // it is written once the drag has ended, from the tool as the
+        // source's store holds it then.
+        DropFollowUp::post(this, [this, copy = tile->tool, position, origin = QPointer<ToolContainerWidget>(source)] {
+            Tool tool = copy;
+            if (origin && origin->toolToCopy && !origin->toolToCopy(tool))
+                return;
+            storeDroppedCopy(tool, position);
+        });
         event->setDropAction(Qt::CopyAction);
         event->accept();
     }

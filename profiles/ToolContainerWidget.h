@@ -8,6 +8,8 @@
 #include <QMap>
 #include <QPointer>
 
+#include <functional>
+
 class CopyToolValidator;
 class DeleteableViewButton;
 class NewToolDataSource;
@@ -91,6 +93,12 @@ public:
     unsigned short page = 0;
     // The data source of the tiles; given to the tiles a copy drop makes.
     ToolWidget::EToolWidgetDataSource dataSource = ToolWidget::E_UnknownDataSource;
+    // The tool a tile of this container hands to a copy dropped elsewhere, as
+    // its store holds it at the drop (a tile shows what was read when it was
+    // loaded): set by the owner, it replaces the tool and returns true, or
+    // returns false, having told the person why, and nothing is copied.
+    // None: the tile's own tool is copied.
+    std::function<bool(Tool&)> toolToCopy;
 
 signals:
     void createNewToolSignal(QPoint point);

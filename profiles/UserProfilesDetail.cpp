@@ -317,9 +317,13 @@ void UserProfilesDetail::setViewData(int id, QString name)
     else if (tab == 6)
         _LoadQuickTools();
     if (m_profileDataSource) {
-        m_profileDataSource->UserProfilesDetailItemModel(QVariant(id));
-        m_profileDataSource->UserProfilesDefaultFunctionSettingsModelForUser(QVariant(id));
-        m_profileDataSource->UserProfilesDefaultColorSettingsModelForUser(QVariant(id));
+        // The instrument's profile is selected by its name, as every write to
+        // it is: its slot is its place in a list read at one moment, which
+        // after a delete or a drop may be another profile's.
+        const QVariant key = qobject_cast<InstrumentSource*>(m_profileDataSource) ? QVariant(name) : QVariant(id);
+        m_profileDataSource->UserProfilesDetailItemModel(key);
+        m_profileDataSource->UserProfilesDefaultFunctionSettingsModelForUser(key);
+        m_profileDataSource->UserProfilesDefaultColorSettingsModelForUser(key);
     }
     m_mapper.toFirst();
     update();

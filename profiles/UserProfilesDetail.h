@@ -41,6 +41,15 @@ class UserProfilesDetail;
 //
 // New tools start with the profile's default settings as the two settings
 // tabs show them (the NewToolDataSource operations).
+//
+// On the instrument the tabs and tiles show what was read once, cell by cell,
+// and a value cut short, stale or of another moment reads like a setting: what
+// the page keeps or writes (a tile copied into a tool box or moved between the
+// screens, an edited tile's settings left as they were, a new tool's
+// defaults) is read again at that moment, agreed (InstrumentSource's
+// readAgreedTool and readAgreedProfileSettings); when it cannot be, the action
+// stops, told, with nothing kept or written. The profile is addressed by its
+// name, never by its place in a list read once.
 class UserProfilesDetail : public QWidget, public NewToolDataSource
 {
     Q_OBJECT
@@ -163,6 +172,15 @@ private:
     bool _readProfileTools(QMap<int, Tool>& tools);
     // Shows the content of the container's source again.
     void _reload(ToolContainerWidget* container);
+    // The tool of a tile of the container as its source holds it now: a tool
+    // of the instrument (the tile's copy was read once) is read again, agreed,
+    // into `tool`; any other is left as it is. False, after a box saying
+    // `refusal` and why, when the instrument did not tell it.
+    bool _toolAsHeld(ToolContainerWidget* container, Tool& tool, const QString& refusal);
+    // The default settings a new tool starts with: as the tabs show them, or
+    // for a profile of the instrument as it holds them now, read agreed.
+    // False, after a box saying why, when the instrument did not tell them.
+    bool _newToolDefaults(ColorSettingsModel& colors, FunctionSettingsModel& functions);
 
     QString m_userName;
     int m_userId = 0;

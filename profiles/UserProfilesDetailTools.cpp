@@ -7,10 +7,12 @@
 
 #include "ActiveFunctionsModel.h"
 #include "ColorSettingsForm.h"
+#include "ColorSettingsItemModel.h"
 #include "ColorSettingsModel.h"
 #include "DBSource.h"
 #include "DataSourceInterface.h"
 #include "DeviceScreenWidget.h"
+#include "FunctionSettingsItemModel.h"
 #include "FunctionSettingsModel.h"
 #include "InstrumentSource.h"
 #include "ProfilesLog.h"
@@ -39,6 +41,61 @@ bool isQuickTool(const Tool& tool)
     return tool.getToolType() == Tool::E_QuickDensityTV || tool.getToolType() == Tool::E_QuickCIELab;
 }
 
+// The columns of one row model whose values differ between `before` and
+// `after` written into `into`, column by column.
+void applyChangedColumns(const SettingsRowModel& before, const SettingsRowModel& after, SettingsRowModel& into)
+{
+    for (int column = 1; column < after.columnCount(); ++column) {
+        const QVariant now = after.data(after.index(0, column));
+        if (now != before.data(before.index(0, column)))
+            into.setData(into.index(0, column), now);
+    }
+}
+
+// What the person did in the configuration dialog (the tool as it opened,
+// `before`, and as it was accepted, `after`) applied to `held`, the tool as
+// its store holds it now: every setting, function and the label the person
+// changed as the dialog left it, everything else as held.
+Tool withEdits(const Tool& held, const Tool& before, const Tool& after)
+{
+    Tool edited(held);
+    if (after.getLabel() != before.getLabel())
+        edited.setLabel(after.getLabel());
+
+    ColorSettingsModel colorsBefore = before.getColorSettings();
+    ColorSettingsModel colorsAfter = after.getColorSettings();
+    ColorSettingsModel colors = held.getColorSettings();
+    ColorSettingsItemModel colorsInto(nullptr, &colors);
+    applyChangedColumns(ColorSettingsItemModel(nullptr, &colorsBefore), ColorSettingsItemModel(nullptr, &colorsAfter),
+                        colorsInto);
+    edited.setColorSettings(colors);
+
+    FunctionSettingsModel functionsBefore = before.getFunctionSettings();
+    FunctionSettingsModel functionsAfter = after.getFunctionSettings();
+    FunctionSettingsModel functions = held.getFunctionSettings();
+    FunctionSettingsItemModel functionsInto(nullptr, &functions);
+    applyChangedColumns(FunctionSettingsItemModel(nullptr, &functionsBefore),
+                        FunctionSettingsItemModel(nullptr, &functionsAfter), functionsInto);
+    edited.setFunctionSettings(functions);
+
+    // A function's place in the text is on when it holds "1".
+    const QString was = before.getActiveFunctions().getActiveSettings();
+    const QString now = after.getActiveFunctions().getActiveSettings();
+    QString active = held.getActiveFunctions().getActiveSettings();
+    const auto on = [](const QString& text, int i) { return i < text.size() && text.at(i) == QLatin1Char('1'); };
+    for (int i = 0; i < qMax(was.size(), now.size()); ++i) {
+        if (on(was, i) == on(now, i))
+            continue;
+        if (active.size() <= i)
+            active.append(QString(i + 1 - active.size(), QLatin1Char('0')));
+        active[i] = on(now, i) ? QLatin1Char('1') : QLatin1Char('0');
+    }
+    ActiveFunctionsModel functionsOn;
+    functionsOn.setActiveSettings(active);
+    edited.setActiveFunctions(functionsOn);
+    return edited;
+}
+
 } // namespace
 
 void UserProfilesDetail::_connectToolSignals()
@@ -63,6 +120,16 @@ void UserProfilesDetail::_connectToolSignals()
     // A colour setting of a tool that the instrument refuses is marked in
     // the profile's colour form.
     setSettingErrorsMarked(true);
+
+    // A tile of the instrument's screens dropped as a copy elsewhere (a tool
+    // box, the other page's screens) is copied as the instrument holds it.
+    for (C* screen : std::initializer_list<C*>{ui->screen1, ui->screen2}) {
+        screen->toolToCopy = [this, screen](Tool& tool) {
+            return _toolAsHeld(
+                screen, tool,
+                tr("The tool \"%1\" could not be read from the instrument, so it was not copied.").arg(tool.getLabel()));
+        };
+    }
 }
 
 DataSourceInterface* UserProfilesDetail::_sourceOf(ToolContainerWidget* container) const
@@ -98,6 +165,41 @@ void UserProfilesDetail::_reload(ToolContainerWidget* container)
         _LoadQuickTools();
     else
         _LoadUserTools();
+}
+
+bool UserProfilesDetail::_toolAsHeld(ToolContainerWidget* container, Tool& tool, const QString& refusal)
+{
+    auto* instrument = qobject_cast<InstrumentSource*>(_sourceOf(container));
+    if (!instrument)
+        return true;
+    Tool held;
+    if (instrument->readAgreedTool(m_userName, tool.getId(), held)) {
+        tool = held;
+        return true;
+    }
+    const QString text = refusal + QLatin1Char('\n') + instrument->lastTransferError();
+    qCWarning(lcProfiles).noquote() << text;
+    Prompt::warning(this, tr("Tools"), text);
+    return false;
+}
+
+bool UserProfilesDetail::_newToolDefaults(ColorSettingsModel& colors, FunctionSettingsModel& functions)
+{
+    GetColorSettingsModel(colors);
+    GetFunctionSettingsModel(functions);
+    // The tabs show the instrument's profile as it was read, cell by cell.
+    auto* instrument = qobject_cast<InstrumentSource*>(m_profileDataSource);
+    if (!instrument || m_userName.isEmpty())
+        return true;
+    if (instrument->readAgreedProfileSettings(m_userName, colors, functions))
+        return true;
+    const QString text =
+        tr("The settings of the user profile %1 could not be read from the instrument, so no tool was made.")
+            .arg(m_userName)
+        + QLatin1Char('\n') + instrument->lastTransferError();
+    qCWarning(lcProfiles).noquote() << text;
+    Prompt::warning(this, tr("Tools"), text);
+    return false;
 }
 
 void UserProfilesDetail::_reportFailure(ToolContainerWidget* container, const QString& message)
@@ -208,8 +310,8 @@ bool UserProfilesDetail::_createNewTool(QPoint point, ToolContainerWidget* conta
 {
     ColorSettingsModel colorSettings;
     FunctionSettingsModel functionSettings;
-    GetColorSettingsModel(colorSettings);
-    GetFunctionSettingsModel(functionSettings);
+    if (!_newToolDefaults(colorSettings, functionSettings))
+        return false;
 
     ToolFactoryDialog dialog(this);
     dialog.Initialize(colorSettings, functionSettings, container->copyToolValidator());
@@ -304,14 +406,24 @@ void UserProfilesDetail::updateToolSlot(ToolContainerWidget* container, const To
     DataSourceInterface* source = _sourceOf(container);
     if (!source)
         return;
-    if (source->DidUpdateTool(before.getId(), after)) {
+    // The tool is written whole: what the person left as it was is written
+    // as the source holds it now, not as the tile read it once.
+    Tool held(before);
+    if (!_toolAsHeld(container, held,
+                     tr("The tool \"%1\" could not be read from the instrument, so the change was not written to it.")
+                         .arg(before.getLabel()))) {
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+        return;
+    }
+    const Tool edited = qobject_cast<InstrumentSource*>(source) ? withEdits(held, before, after) : after;
+    if (source->DidUpdateTool(before.getId(), edited)) {
         if (container == ui->toolBox)
             emit sgToolBoxRefresh();
         return;
     }
     qCWarning(lcProfiles).noquote() << "The source refused the settings of tool" << after.getId();
     Prompt::critical(this, tr("Error"), tr("Incorrect tool setting. Please make another selection."));
-    Tool refused(after);
+    Tool refused(edited);
     if (container == ui->toolBox)
         emit sgToolBoxColorSettingsError(refused, 1);
     else if (container == ui->screen1)
@@ -349,6 +461,14 @@ void UserProfilesDetail::storeToolSlot(Tool& tool, ToolContainerWidget* containe
 void UserProfilesDetail::UpdatePositionSlot(Tool& tool, ToolContainerWidget* container, int position)
 {
     DataSourceInterface* source = _sourceOf(container);
+    // Written at its new place as the source holds it now: the old place,
+    // emptied afterwards, held it right.
+    if (!_toolAsHeld(container, tool,
+                     tr("The tool \"%1\" could not be read from the instrument, so it was not moved.")
+                         .arg(tool.getLabel()))) {
+        QTimer::singleShot(0, this, [this, container] { _reload(container); });
+        return;
+    }
     const bool moved = source && source->DidUpdatePosition(tool, _storedPosition(container, position));
     if (!moved) {
         _reportFailure(container, tr("The tool \"%1\" could not be moved.").arg(tool.getLabel()));
