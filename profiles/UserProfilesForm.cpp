@@ -248,8 +248,11 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         if (!sourceProfiles.contains(name))
             continue;
         UserProfile profile;
-        if (!source->DidGetUserProfile(profile, name))
+        if (!source->DidGetUserProfile(profile, name)) {
+            if (!tellUnreadProfile(source, name))
+                break;
             continue;
+        }
         WaitCursor wait;
         if (!copyDroppedProfile(profile, name, added))
             break;
@@ -289,6 +292,21 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
         Prompt::message(QMessageBox::Critical, this, tr("Error"), text, reason);
     }
     return written != Write::Cancelled;
+}
+
+bool UserProfilesForm::tellUnreadProfile(DataSourceInterface* source, const QString& name)
+{
+    QString reason;
+    if (const auto* instrument = qobject_cast<InstrumentSource*>(source)) {
+        if (instrument->lastTransferCancelled())
+            return false;
+        reason = instrument->lastTransferError();
+    }
+    Prompt::message(QMessageBox::Critical, this, tr("Error"),
+                    tr("User Profile %1 could not be read from the %2, so it was not copied.")
+                        .arg(name, source->SourceName()),
+                    reason);
+    return true;
 }
 
 UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, const QString& name,

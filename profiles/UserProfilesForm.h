@@ -127,6 +127,10 @@ private:
     // false once the person cancelled the transfer, which ends the drop.
     // `added` receives the name the profile was stored under when it was written.
     bool copyDroppedProfile(UserProfile& profile, const QString& name, QString& added);
+    // Says that the dropped profile `name` could not be read from `source`,
+    // and why (the instrument's account of the read); false, and no box, once
+    // the person cancelled the read, which ends the drop.
+    bool tellUnreadProfile(DataSourceInterface* source, const QString& name);
     // Writes `profile` to this page's data source under `name` (the profile
     // takes the name it was stored under). On the instrument a name its list
     // shows is replaced only after the person agreed, through
