@@ -411,8 +411,12 @@ void tst_UserProfileDrops::unreadProfileIsNamedAndTheNextCopied_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("reason"); // in the instrument's account of the read
-    QTest::newRow("three reads that differ") << "differ" << "it read otherwise each time it was read";
-    QTest::newRow("password read refused") << "password" << "no answer to \"USERPROFILE Get PASSWORD\"";
+    QTest::addColumn<QStringList>("unread"); // the profiles told, in the order of the drop
+    QTest::newRow("three reads that differ") << "differ" << "it read otherwise each time it was read"
+                                             << QStringList{"Press Room"};
+    // Every password read refused: each profile is told, and none copied.
+    QTest::newRow("password read refused") << "password" << "no answer to \"USERPROFILE Get PASSWORD\""
+                                           << QStringList{"Default", "Press Room"};
 }
 
 // A profile dragged from the instrument onto the database whose read fails
@@ -421,6 +425,7 @@ void tst_UserProfileDrops::unreadProfileIsNamedAndTheNextCopied()
 {
     QFETCH(QString, fault);
     QFETCH(QString, reason);
+    QFETCH(QStringList, unread);
     auto local = m_sides.page(m_sides.local);
     auto device = m_sides.page(m_sides.instrument);
     m_sides.answers({QStringLiteral("Ok")});
@@ -443,15 +448,17 @@ void tst_UserProfileDrops::unreadProfileIsNamedAndTheNextCopied()
     m_sides.sim.FailCommands(nullptr, 0);
     m_sides.sim.ClearReplyFaults();
     const QStringList prompts = m_sides.prompts();
-    QCOMPARE(prompts.size(), 1);
-    QVERIFY2(prompts.first().startsWith(QLatin1String("Error | User Profile Press Room could not be read from the "
-                                                      "Instrument, so it was not copied.\n")),
-             qPrintable(prompts.first()));
-    QVERIFY2(prompts.first().contains(reason), qPrintable(prompts.first()));
+    QCOMPARE(prompts.size(), unread.size());
+    for (int i = 0; i < unread.size(); ++i) {
+        QVERIFY2(prompts.at(i).startsWith(QStringLiteral("Error | User Profile %1 could not be read from the "
+                                                         "Instrument, so it was not copied.\n")
+                                              .arg(unread.at(i))),
+                 qPrintable(prompts.at(i)));
+        QVERIFY2(prompts.at(i).contains(reason), qPrintable(prompts.at(i)));
+    }
     const QStringList names = Sides::names(m_sides.local);
-    QVERIFY2(!names.contains(QStringLiteral("Press Room")), qPrintable(names.join(QLatin1String(", "))));
-    QVERIFY2(fault == QLatin1String("password") || names.contains(QStringLiteral("Default")),
-             qPrintable(names.join(QLatin1String(", "))));
+    for (const QString& name : {QStringLiteral("Default"), QStringLiteral("Press Room")})
+        QVERIFY2(names.contains(name) != unread.contains(name), qPrintable(names.join(QLatin1String(", "))));
 }
 
 void tst_UserProfileDrops::lostConnectionIsNamed_data()
