@@ -53,8 +53,9 @@ bool InstrumentSettingsLine::sameValue(const QString& sent, const QString& read)
 QString InstrumentSettingsLine::get(const QString& line, QString* failed)
 {
     // A reply that is no text (ReplyReader) is no setting: the read fails
-    // there as when the instrument did not answer.
-    const ReplyReader::Answer answer = ReplyReader::ask(line);
+    // there as when the instrument did not answer, once asked again (a get
+    // line changes nothing).
+    const ReplyReader::Answer answer = ReplyReader::askToRead(line);
     if (!answer.answered() && failed && failed->isEmpty())
         *failed = line;
     return answer.text();

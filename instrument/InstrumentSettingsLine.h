@@ -24,7 +24,8 @@ public:
     static bool sameValue(const QString& sent, const QString& read);
     // Sends a get line (with failure logging); the reply. When the instrument
     // does not answer, or its reply is no text (ReplyReader: control bytes,
-    // bytes that are not UTF-8), the reply is empty and the line goes to
+    // bytes that are not UTF-8) also when asked again (ReplyReader::askToRead),
+    // the reply is empty and the line goes to
     // `failed` unless that already names an earlier one: a whole read reports
     // its first unanswered line.
     static QString get(const QString& line, QString* failed);

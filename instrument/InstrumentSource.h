@@ -213,6 +213,12 @@ public:
     // "Set New" makes is told (here and at the next connection) by the one
     // name not among these, so a list of another moment may not stand for it.
     std::optional<QStringList> confirmedUserProfileNames();
+    // The user profiles of `listedBefore`, other than `target`, that the
+    // instrument's list, read twice alike (confirmedUserProfileNames), no
+    // longer names: a step of a write carried out on another profile (its
+    // selection carried out as another's) renamed or cleared them. Nothing
+    // when the list does not read so.
+    std::optional<QStringList> userProfilesGoneSince(const QStringList& listedBefore, const QString& target);
     // "UserProfile Store" of the user profile `name`; true when the
     // instrument answered.
     bool storeUserProfile(const QString& name);
@@ -525,6 +531,9 @@ private:
     bool m_readsDisagreed = false;
     // Replaced profiles that could not be written back, until taken.
     QList<UserProfile> m_unrestoredProfiles;
+    // Profiles listed before a profile write that a list read during it no
+    // longer showed: the write stopped there (userProfilesGoneSince()).
+    QStringList m_profilesGone;
     // The profile the instrument made for a failed creation that could not be
     // removed again (set by _CreateUserProfile), empty when none.
     QString m_profileLeftBehind;

@@ -220,6 +220,22 @@ std::optional<QString> madeByList(const QStringList& before)
     return UnfinishedUserProfile::madeProfile(before, *now);
 }
 
+// Whether the instrument's list shows `name` as the one profile not in
+// `before`, and every profile of `before` still there; those it no longer
+// shows go to `gone`: a step carried out on another profile (its selection
+// carried out as another's) renamed it.
+bool namedBesideEveryOther(const QStringList& before, const QString& name, QStringList* gone)
+{
+    const std::optional<QStringList> now = InstrumentList::read(InstrumentList::Kind::UserProfile);
+    if (!now)
+        return false;
+    for (const QString& listed : before) {
+        if (!now->contains(listed))
+            gone->append(listed);
+    }
+    return gone->isEmpty() && UnfinishedUserProfile::madeProfile(before, *now) == name;
+}
+
 // Whether the instrument keeps `name` for a user profile as it is. A longer
 // one it would store and from then on list so that no list of its profiles
 // reads (InstrumentList): it never goes out.
@@ -296,6 +312,7 @@ bool InstrumentSource::DidCreateUserProfile(QVariant& userId, UserProfile& profi
     QString failed;
     m_profileRecordStays = false;
     m_profileMadeUnlisted = false;
+    m_profilesGone.clear();
     return _CreateUserProfile(userId, name, profile, &failed, *listedBefore);
 }
 
@@ -390,7 +407,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // would leave the profile under the name the instrument gave it);
     // otherwise it may still carry the name the instrument gave it.
     const QString naming = QStringLiteral("UserProfile Set Name ") + argument;
-    if (ReplyReader::ask(naming).refusedInWords() || madeByList(before) != std::optional<QString>(name)) {
+    if (ReplyReader::ask(naming).refusedInWords() || !namedBesideEveryOther(before, name, &m_profilesGone)) {
         *failed = naming;
         _RemoveUnnamedUserProfile(before);
         return false;
@@ -466,7 +483,9 @@ void InstrumentSource::_RemovePartialUserProfile(const QString& name)
 
 bool InstrumentSource::DidSelectUserProfileWithName(QString name)
 {
-    return ReplyReader::ask(SelectProfile + profileArgument(name)).confirms();
+    // Selected for a read: the same selection again changes nothing, and is
+    // sent again while its reply does not read.
+    return ReplyReader::askToRead(SelectProfile + profileArgument(name)).confirms();
 }
 
 bool InstrumentSource::DidSelectUserProfileWithSlot(int slot)
@@ -529,6 +548,20 @@ std::optional<QStringList> InstrumentSource::confirmedUserProfileNames()
         return std::nullopt;
     }
     return second;
+}
+
+std::optional<QStringList> InstrumentSource::userProfilesGoneSince(const QStringList& listedBefore,
+                                                                   const QString& target)
+{
+    const std::optional<QStringList> now = confirmedUserProfileNames();
+    if (!now)
+        return std::nullopt;
+    QStringList gone;
+    for (const QString& listed : listedBefore) {
+        if (listed != target && !now->contains(listed))
+            gone << listed;
+    }
+    return gone;
 }
 
 InstrumentList::Presence InstrumentSource::userProfilePresence(const QStringList& listed, const QString& name)
@@ -691,6 +724,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     m_profileNotTaken.clear();
     m_profileRecordStays = false;
     m_profileMadeUnlisted = false;
+    m_profilesGone.clear();
     if (!keepsProfileName(name)) {
         m_lastTransferError = profileNameRefusal(name);
         emit progressReset();
@@ -856,13 +890,27 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         reason += QLatin1Char(' ')
                   + tr("The instrument made the user profile %1 for it, which could not be removed.")
                         .arg(m_profileLeftBehind);
+    // Nor does the old profile go back, clearing the name first, once a
+    // profile the instrument listed before, other than this one, is gone
+    // from its list: a step of the write went to that profile, which may
+    // now stand under the name.
+    bool othersListed = false;
+    if (replacing && m_profilesGone.isEmpty() && isConnected() && !m_profileRecordStays) {
+        const std::optional<QStringList> gone = userProfilesGoneSince(names, name);
+        othersListed = gone && gone->isEmpty();
+        m_profilesGone = gone.value_or(QStringList());
+    }
+    if (!m_profilesGone.isEmpty())
+        reason += QLatin1Char(' ')
+                  + tr("The instrument no longer lists the user profile %1, which it held before: a step of the "
+                       "write may have renamed or cleared it, so nothing more was written.")
+                        .arg(m_profilesGone.join(QStringLiteral(", ")));
     if (replacing) {
         QString restoreFailed;
         m_operation.step(tr("Putting back user profile %1 ...").arg(name), false);
         m_operation.plan(writeItems(previous));
         // A write back would replace the record that the next connection needs.
-        const bool restored = isConnected() && !m_profileRecordStays
-                              && _WriteUserProfile(previous, name, names, &restoreFailed);
+        const bool restored = othersListed && _WriteUserProfile(previous, name, names, &restoreFailed);
         reason += QLatin1Char(' ')
                   + (restored ? tr("The profile of that name that was there before was restored.")
                               : tr("The profile of that name that was there before could not be restored."));

@@ -85,7 +85,7 @@ Key keyOf(const QMap<Key, QString>& table, const QString& word, const Key& none)
 // The reply to a get line that is not logged; as InstrumentSettingsLine::get.
 QString quietReply(const QString& line, QString* failed)
 {
-    const ReplyReader::Answer answer = ReplyReader::askQuietly(line);
+    const ReplyReader::Answer answer = ReplyReader::askToReadQuietly(line);
     if (!answer.answered() && failed->isEmpty())
         *failed = line;
     return answer.text();

@@ -88,7 +88,7 @@ std::optional<MemorySummary> MemorySummary::ask()
     int agreed = 0;
     const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
         [&answers](int i) {
-            answers[i] = MemorySummary::read(ReplyReader::ask(QStringLiteral("File Summarize")));
+            answers[i] = MemorySummary::read(ReplyReader::askToRead(QStringLiteral("File Summarize")));
             return answers[i].has_value();
         },
         [&answers](int i, int j) { return *answers[i] == *answers[j]; }, &agreed);

@@ -39,7 +39,8 @@ struct MemorySummary
     static std::optional<MemorySummary> read(const QString& reply);
     // The summary of an answer; nothing when it was not answered or does not read whole.
     static std::optional<MemorySummary> read(const ReplyReader::Answer& answer);
-    // Asks the instrument ("File Summarize") and reads its answer. A summary
+    // Asks the instrument ("File Summarize", asked again while its reply does
+    // not read: ReplyReader::askToRead) and reads its answer. A summary
     // cut inside its last figure, or of another moment, reads like a true
     // one: it counts only when two answers alike tell it (asked twice, and a
     // third time when the two differ); nothing otherwise.

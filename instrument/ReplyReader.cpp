@@ -207,6 +207,33 @@ ReplyReader::Answer ReplyReader::askQuietly(const QString& command, const QStrin
     return textAnswer(reply.bytes, reply.size, reply.answered, reply.error, reply.code);
 }
 
+namespace {
+
+// `ask()` again while its answer did not read and the instrument is there,
+// ReplyReader::ReadAsks times in all.
+template <class Ask>
+ReplyReader::Answer askedUntilRead(Ask&& ask)
+{
+    ReplyReader::Answer answer = ask();
+    for (int asked = 1; asked < ReplyReader::ReadAsks && (answer.unreadable() || answer.lost())
+                        && ReplyReader::isConnected();
+         ++asked)
+        answer = ask();
+    return answer;
+}
+
+} // namespace
+
+ReplyReader::Answer ReplyReader::askToRead(const QString& command)
+{
+    return askedUntilRead([&command] { return ask(command); });
+}
+
+ReplyReader::Answer ReplyReader::askToReadQuietly(const QString& command)
+{
+    return askedUntilRead([&command] { return askQuietly(command); });
+}
+
 ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool answered, const QString& failure,
                                             int code)
 {

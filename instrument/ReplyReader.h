@@ -143,6 +143,22 @@ public:
     static Answer ask(const QString& command, const QString& argument);
     // As ask(), for a command that carries a secret: nothing of it is logged.
     static Answer askQuietly(const QString& command, const QString& argument = QString());
+
+    // --- Reads, asked again while their reply did not read ---
+    // How many times in all a read is asked.
+    static constexpr int ReadAsks = 3;
+    // Sends a plain command that changes nothing on the instrument (a read,
+    // a query, or the selection of an item a read then reads, which selects
+    // the same item again) and sorts its reply as ask() does. A reply that
+    // is unreadable, or lost on the way, tells nothing of the value, and the
+    // same command asked again changes nothing: while the instrument is
+    // connected it is asked again, ReadAsks times in all. An answer (whether
+    // it then reads as its slot's value is the caller's to check) and a
+    // refusal in the instrument's words end the asking. Never for a command
+    // that writes: one whose reply was lost may have been carried out.
+    static Answer askToRead(const QString& command);
+    // As askToRead(), for a read that carries a secret (askQuietly()).
+    static Answer askToReadQuietly(const QString& command);
     // Sends a command's bytes as an unenciphered binary frame that the
     // instrument answers with plain text (read up to its first zero byte), not
     // "WORD 0xNN value". An answer that reads as a frame's refusal of this

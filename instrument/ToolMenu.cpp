@@ -75,9 +75,11 @@ std::optional<ToolMenu> ToolMenu::read(const QString& reply)
 
 bool ToolMenu::open(int slot, const Entry& listed)
 {
-    if (!ReplyReader::ask(QStringLiteral("TOOL GET %1").arg(slot)).confirms())
+    // Opening the same tool again changes nothing: both are asked again
+    // while their replies do not read.
+    if (!ReplyReader::askToRead(QStringLiteral("TOOL GET %1").arg(slot)).confirms())
         return false;
-    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("TOOL GET"));
+    const ReplyReader::Answer answer = ReplyReader::askToRead(QStringLiteral("TOOL GET"));
     if (!answer.answered())
         return false;
     const std::optional<std::pair<int, Entry>> open = line(answer.text());
@@ -87,7 +89,7 @@ bool ToolMenu::open(int slot, const Entry& listed)
 
 std::optional<ToolMenu> ToolMenu::ask()
 {
-    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("Tool List Menu"));
+    const ReplyReader::Answer answer = ReplyReader::askToRead(QStringLiteral("Tool List Menu"));
     if (!answer.answered())
         return std::nullopt;
     return read(answer.text());
@@ -131,10 +133,10 @@ std::optional<QStringList> ToolMenu::agreedFunctions(const QString& category, co
     if (disagreed)
         *disagreed = false;
     const QString command = QStringLiteral("TOOL GET FUNCTIONLIST ") + category;
-    const std::optional<QStringList> first = functions(ReplyReader::ask(command).text(), keywords);
+    const std::optional<QStringList> first = functions(ReplyReader::askToRead(command).text(), keywords);
     if (!first)
         return std::nullopt;
-    const std::optional<QStringList> again = functions(ReplyReader::ask(command).text(), keywords);
+    const std::optional<QStringList> again = functions(ReplyReader::askToRead(command).text(), keywords);
     if (again != first) {
         if (disagreed)
             *disagreed = again.has_value();

@@ -543,7 +543,17 @@ UnfinishedUserProfile::Cleanup UnfinishedUserProfile::removeFromInstrument(Instr
         } else {
             // Which profile, if any, the program made is not known (or it is
             // no longer there): every profile stays, and the new ones are told.
+            // A list as it stood before the creation names none: the record
+            // goes only once the list, read again, names none either.
             cleanup.kept = newNames(before, names);
+            if (cleanup.kept.isEmpty()) {
+                const std::optional<QStringList> again = instrument.readUserProfileNames();
+                if (!again) {
+                    cleanup.notRead = InstrumentSource::isConnected();
+                    return cleanup;
+                }
+                cleanup.kept = newNames(before, *again);
+            }
             if (!cleanup.kept.isEmpty())
                 qCInfo(lcInstrument).noquote() << "User profiles new since an unfinished creation were kept";
             finish();

@@ -267,12 +267,8 @@ bool UserProfilesForm::dropProfiles(DataSourceInterface* source, const QVector<F
         UserProfile profile;
         if (!source->DidGetUserProfile(profile, name)) {
             // A read the operator cancelled stores nothing and ends the drop, told.
-            if (toldReadCancelled(source))
+            if (toldReadCancelled(source) || !tellUnreadProfile(source, name))
                 break;
-            // A profile of the instrument that could not be read whole is not
-            // copied, and why is told.
-            if (auto* instrument = qobject_cast<InstrumentSource*>(source))
-                Prompt::critical(this, tr("Error"), instrument->lastTransferError());
             continue;
         }
         WaitCursor wait;
@@ -323,6 +319,21 @@ bool UserProfilesForm::copyDroppedProfile(UserProfile& profile, const QString& n
         Prompt::message(QMessageBox::Critical, this, tr("Error"), text, reason);
     }
     return written != Write::Cancelled;
+}
+
+bool UserProfilesForm::tellUnreadProfile(DataSourceInterface* source, const QString& name)
+{
+    QString reason;
+    if (const auto* instrument = qobject_cast<InstrumentSource*>(source)) {
+        if (instrument->lastTransferCancelled())
+            return false;
+        reason = instrument->lastTransferError();
+    }
+    Prompt::message(QMessageBox::Critical, this, tr("Error"),
+                    tr("User Profile %1 could not be read from the %2, so it was not copied.")
+                        .arg(name, source->SourceName()),
+                    reason);
+    return true;
 }
 
 UserProfilesForm::Write UserProfilesForm::writeProfile(UserProfile& profile, const QString& name,

@@ -133,6 +133,10 @@ private:
     // After a read of `source` that failed: when the operator cancelled it
     // (the instrument's read), says so in a box; true then.
     bool toldReadCancelled(DataSourceInterface* source);
+    // Says that the dropped profile `name` could not be read from `source`,
+    // and why (the instrument's account of the read); false, and no box, once
+    // the person cancelled the read, which ends the drop.
+    bool tellUnreadProfile(DataSourceInterface* source, const QString& name);
     // Writes `profile` to this page's data source under `name` (the profile
     // takes the name it was stored under). On the instrument a name its list
     // shows is replaced only after the person agreed, through

@@ -1,4 +1,5 @@
 #include "CommandChannel.h"
+#include "DestructiveStep.h"
 #include "InstrumentList.h"
 #include "InstrumentSource.h"
 #include "NameLimit.h"
@@ -60,6 +61,8 @@ private slots:
     void readWithARefusedCommand();
     void readWhoseTwoAnswersDisagree_data();
     void readWhoseTwoAnswersDisagree();
+    void readAsksAgainAfterAReplyThatDidNotRead_data();
+    void readAsksAgainAfterAReplyThatDidNotRead();
     void languages_data();
     void languages();
     void refusedWriteLeavesNoHalfProfile_data();
@@ -83,6 +86,8 @@ private slots:
     void madeProfileNotIdentifiedIsNamedNextTime();
     void madeProfileUnseenInTheListsIsNamedNextTime_data();
     void madeProfileUnseenInTheListsIsNamedNextTime();
+    void cutCopyIsCleanedUpPastAListAsBefore_data();
+    void cutCopyIsCleanedUpPastAListAsBefore();
     void overlongNameIsNeverSent_data();
     void overlongNameIsNeverSent();
     void profileThatDoesNotReadWholeIsNotReplaced_data();
@@ -93,6 +98,8 @@ private slots:
     void wholeReadAsksEachSettingOncePerRead();
     void replyWordsAreNoPassword_data();
     void replyWordsAreNoPassword();
+    void selectionCarriedOutOnAnotherProfile_data();
+    void selectionCarriedOutOnAnotherProfile();
     void recordOfAnotherRunUnderThisProcessId_data();
     void recordOfAnotherRunUnderThisProcessId();
     void readBackComparesEverySettingSent_data();
@@ -947,6 +954,54 @@ void tst_InstrumentProfiles::readWithARefusedCommand()
     }
 }
 
+void tst_InstrumentProfiles::readAsksAgainAfterAReplyThatDidNotRead_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("occurrence"); // of the command, from the start of the read
+    QTest::addColumn<int>("kind");       // 0 garbled, 1 lost (carried out)
+    m_sim.Reset();
+    QVERIFY(SimulatedInstrument::connect());
+    QStringList sequence;
+    {
+        InstrumentSource source(nullptr);
+        source.ReadFeatures();
+        m_sim.ClearCommandLog();
+        UserProfile profile;
+        QVERIFY(source.DidGetUserProfile(profile, QStringLiteral("Default")));
+        sequence = log();
+    }
+    m_sim.Reset();
+    // The profile is read whole twice alike: every line of the first read.
+    const QStringList first = sequence.mid(0, sequence.size() / 2);
+    QCOMPARE(sequence.mid(sequence.size() / 2), first);
+    QMap<QString, int> seen;
+    for (const QString& command : first) {
+        // The simulator matches a fault's pattern without regard to case.
+        const int occurrence = ++seen[command.toUpper()];
+        QTest::addRow("%s #%d garbled", qPrintable(command), occurrence) << command << occurrence << 0;
+        QTest::addRow("%s #%d lost", qPrintable(command), occurrence) << command << occurrence << 1;
+    }
+}
+
+// A reply garbled or lost once tells nothing of the value, and a read changes
+// nothing: the line is asked again, and the profile reads as it is.
+void tst_InstrumentProfiles::readAsksAgainAfterAReplyThatDidNotRead()
+{
+    QFETCH(QString, command);
+    QFETCH(int, occurrence);
+    QFETCH(int, kind);
+    const UserProfile full = readProfile(QStringLiteral("Default"));
+    QCOMPARE(full.getName(), QStringLiteral("Default"));
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(command) + QLatin1Char('$');
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, occurrence, 1, nullptr));
+    UserProfile read;
+    const bool done = m_source->DidGetUserProfile(read, QStringLiteral("Default"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY2(done, qPrintable(m_source->lastTransferError()));
+    compareProfiles(read, full);
+}
+
 void tst_InstrumentProfiles::languages_data()
 {
     QTest::addColumn<QString>("locale");
@@ -1539,6 +1594,63 @@ void tst_InstrumentProfiles::madeProfileUnseenInTheListsIsNamedNextTime()
     compareProfiles(readProfile(QStringLiteral("Press Room")), profile);
 }
 
+void tst_InstrumentProfiles::cutCopyIsCleanedUpPastAListAsBefore_data()
+{
+    QTest::addColumn<int>("answered");     // commands of the copy answered before the cable goes
+    QTest::addColumn<bool>("identified");  // the profile "Set New" made was identified
+    QTest::addColumn<bool>("secondUnread"); // the list read after the first does not read
+    const QStringList commands = copyCommands();
+    const int made = commands.indexOf(QStringLiteral("UserProfile Set New"));
+    const int selected = commands.indexOf(QStringLiteral("UserProfile Select User\\u00203"));
+    QVERIFY(made > 0 && selected > made);
+    QTest::newRow("not identified") << made + 1 << false << false;
+    QTest::newRow("identified") << selected + 1 << true << false;
+    QTest::newRow("not identified, the next list unread") << made + 1 << false << true;
+}
+
+// A copy cut by the cable after "UserProfile Set New": at the next
+// connection the first list reads as it stood before the copy, naming
+// nothing new. The profile made is removed (identified) or named (not
+// identified) all the same, and the record stays until it is.
+void tst_InstrumentProfiles::cutCopyIsCleanedUpPastAListAsBefore()
+{
+    QFETCH(int, answered);
+    QFETCH(bool, identified);
+    QFETCH(bool, secondUnread);
+    UserProfile profile = readProfile(QStringLiteral("Press Room"));
+    const ReplyReader::Answer before = ReplyReader::ask(QStringLiteral("UserProfile List"));
+    QVERIFY(before.answered());
+    m_sim.DisconnectAfter(answered);
+    QString name = QStringLiteral("Half");
+    QVERIFY(!m_source->DidSetUserProfile(profile, name));
+    m_sim.DisconnectAfter(-1);
+    QVERIFY(!InstrumentSource::isConnected());
+    QCOMPARE(UnfinishedUserProfile::pending(), name);
+
+    m_sim.SetAttached(1);
+    QVERIFY(SimulatedInstrument::connect());
+    QCOMPARE(profileNames(), (QStringList{"Default", "Press Room", "User 3"}));
+    m_sim.ClearReplyFaults();
+    QVERIFY(m_sim.FaultReply("^UserProfile List$", 8, 1, 1, before.text().toUtf8().constData()));
+    if (secondUnread)
+        QVERIFY(m_sim.FaultReply("^UserProfile List$", 0, 2, 1, nullptr));
+    UnfinishedUserProfile::Cleanup cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
+    m_sim.ClearReplyFaults();
+    if (secondUnread) {
+        QVERIFY(cleanup.notRead);
+        QCOMPARE(UnfinishedUserProfile::pending(), name);
+        cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+    }
+    QVERIFY(!cleanup.notRead);
+    QCOMPARE(cleanup.removed, identified ? QStringLiteral("User 3") : QString());
+    QCOMPARE(cleanup.kept, identified ? QStringList() : QStringList{"User 3"});
+    QCOMPARE(UnfinishedUserProfile::pending(), QString());
+    const QStringList left = identified ? QStringList{"Default", "Press Room"}
+                                        : QStringList{"Default", "Press Room", "User 3"};
+    QCOMPARE(profileNames(), left);
+}
+
 void tst_InstrumentProfiles::overlongNameIsNeverSent_data()
 {
     QTest::addColumn<bool>("create"); // a new profile made on the page; else a copy
@@ -1652,8 +1764,24 @@ void tst_InstrumentProfiles::profileThatDoesNotReadWholeIsNotReplaced()
 void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced_data()
 {
     QTest::addColumn<QString>("part"); // what the first read of the old profile gets wrong
-    QTest::newRow("a tool's label") << "label";
-    QTest::newRow("a tool's functions") << "functions";
+    // For a "setting": its get line, answered at its first read with the
+    // first of these values that is not the instrument's.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("values");
+    QTest::newRow("a tool's label") << "label" << QString() << QStringList();
+    QTest::newRow("a tool's functions") << "functions" << QString() << QStringList();
+    // One field of the first whole read answered with a value of another
+    // moment or a changed number, read once within the whole read: only the
+    // second whole read, and the third, tell the field.
+    QTest::newRow("security level") << "setting" << "USERPROFILE Get SECURITYLEVEL" << QStringList{"HIGH", "LOW"};
+    QTest::newRow("language") << "setting" << "PARAM Get Language" << QStringList{"FRENCH", "GERMAN"};
+    QTest::newRow("icon") << "setting" << "USERPROFILE GET ICON" << QStringList{"3", "4"};
+    QTest::newRow("profile colour setting dE00KL") << "setting" << "PARAM GET dE00KL" << QStringList{"150", "250"};
+    QTest::newRow("function setting outside the runs")
+        << "setting" << "PARAM GET GreyBalancePatchOne" << QStringList{"30", "40"};
+    QTest::newRow("a tool's colour setting") << "setting" << "TOOL GET PARAM dE00KL" << QStringList{"150", "250"};
+    QTest::newRow("a tool's function setting") << "setting" << "TOOL GET PARAM ColorSpace"
+                                               << QStringList{"LCH", "LAB"};
 }
 
 // An overwrite reads the old profile twice, and the two reads must agree:
@@ -1664,6 +1792,8 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced_data()
 void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
 {
     QFETCH(QString, part);
+    QFETCH(QString, command);
+    QFETCH(QStringList, values);
     const QString name = QStringLiteral("Press Room");
     const UserProfile old = readProfile(name);
     UserProfile replacement = readProfile(QStringLiteral("Default"));
@@ -1684,6 +1814,15 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
         QVERIFY(m_sim.FaultReply("^Tool List Menu$", 8, 1, 1, menuRenamed.toUtf8().constData()));
         QVERIFY(m_sim.FaultReply("^TOOL GET$", 8, 1, 1, renamed.toUtf8().constData()));
         faults = 2;
+    } else if (part == QLatin1String("setting")) {
+        // The first read of the line (the first tool's for a tool's).
+        QVERIFY(ReplyReader::ask(QStringLiteral("TOOL GET ") + spot.captured(1)).confirms());
+        const ReplyReader::Answer truth = ReplyReader::ask(command);
+        QVERIFY(truth.answered());
+        const QString other = values.first() == truth.text() ? values.last() : values.first();
+        m_sim.ClearCommandLog();
+        const QString pattern = QLatin1Char('^') + QRegularExpression::escape(command) + QLatin1Char('$');
+        QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), 8, 1, 1, other.toUtf8().constData()));
     } else {
         QVERIFY(m_sim.FaultReply("^TOOL GET FUNCTIONLIST NA$", 8, 1, 1, "LAB"));
     }
@@ -1694,11 +1833,11 @@ void tst_InstrumentProfiles::oldProfileReadOnceWronglyIsNotReplaced()
     const int applied = m_sim.ReplyFaultsApplied();
     m_sim.ClearReplyFaults();
     const QString text = m_source->lastTransferError();
-    // A label is outvoted by the reads of the whole profile that agree: the
-    // old profile is read right, cleared, and written back when the new one
-    // is refused. A function list fails its own second read, right after the
-    // first: nothing is cleared.
-    if (part == QLatin1String("label")) {
+    // A label or a setting is outvoted by the reads of the whole profile
+    // that agree: the old profile is read right, cleared, and written back
+    // when the new one is refused. A function list fails its own second
+    // read, right after the first: nothing is cleared.
+    if (part != QLatin1String("functions")) {
         QCOMPARE(applied, faults + 1);
         QVERIFY2(text.contains(QLatin1String("was restored")), qPrintable(text));
     } else {
@@ -1744,6 +1883,71 @@ void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead()
     // The two reads differ; the third agrees with the one read right.
     QCOMPARE(log().filter(asked).size(), 3 * perRead);
     compareProfiles(read, clean);
+}
+
+void tst_InstrumentProfiles::selectionCarriedOutOnAnotherProfile_data()
+{
+    QTest::addColumn<QString>("path");     // "overwrite" Default, "copy" as a new name, "read" Default
+    QTest::addColumn<QString>("selection"); // the line carried out as "UserProfile Select Press\u0020Room"
+    QTest::addColumn<int>("occurrence");
+    // The profile "Set New" makes, selected by the name the instrument gave it.
+    QTest::newRow("overwrite, the new profile's selection") << "overwrite" << "UserProfile Select User\\u00202" << 1;
+    QTest::newRow("copy, the new profile's selection") << "copy" << "UserProfile Select User\\u00203" << 1;
+    QTest::newRow("read, the profile's selection") << "read" << "UserProfile Select Default" << 1;
+    QTest::newRow("read, the second read's selection") << "read" << "UserProfile Select Default" << 2;
+}
+
+// A selection the instrument carried out on Press Room in place of the
+// profile sent: what follows it goes to Press Room. Press Room's content
+// stays on the instrument (a rename of it is told, by its name, and nothing
+// more is written: no write-back clears the name it may now stand under),
+// and a read reads the profile asked for.
+void tst_InstrumentProfiles::selectionCarriedOutOnAnotherProfile()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, selection);
+    QFETCH(int, occurrence);
+    const UserProfile pressRoom = readProfile(QStringLiteral("Press Room"));
+    const UserProfile old = readProfile(QStringLiteral("Default"));
+    QVERIFY(!pressRoom.tools.isEmpty());
+    UserProfile replacement = old;
+    replacement.tools.first().setLabel(QStringLiteral("Replaced"));
+    m_sim.ClearCommandLog();
+    const QString pattern = QLatin1Char('^') + QRegularExpression::escape(selection) + QLatin1Char('$');
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), 22, occurrence, 1, "UserProfile Select Press\\u0020Room"));
+
+    if (path == QLatin1String("read")) {
+        UserProfile read;
+        QVERIFY2(m_source->DidGetUserProfile(read, QStringLiteral("Default")), qPrintable(m_source->lastTransferError()));
+        QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+        compareProfiles(read, old);
+        return;
+    }
+    QString name = path == QLatin1String("overwrite") ? QStringLiteral("Default") : QStringLiteral("Half");
+    const bool written = m_source->DidSetUserProfile(replacement, name);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    const QString text = m_source->lastTransferError();
+    QVERIFY2(!written, qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("no longer lists the user profile Press Room")), qPrintable(text));
+    // Press Room's content is still on the instrument, under a name it lists.
+    bool kept = false;
+    for (const QString& listed : profileNames()) {
+        UserProfile held;
+        if (m_source->DidGetUserProfile(held, listed)) {
+            held.setName(pressRoom.getName());
+            kept = kept || DestructiveStep::sameProfile(held, pressRoom);
+        }
+    }
+    QVERIFY2(kept, qPrintable(profileNames().join(QLatin1String(", "))));
+    // The old Default, not written back, is handed over to be kept.
+    const QList<UserProfile> unrestored = m_source->takeUnrestoredUserProfiles();
+    if (path == QLatin1String("overwrite")) {
+        QCOMPARE(unrestored.size(), 1);
+        QVERIFY(DestructiveStep::sameProfile(unrestored.first(), old));
+    } else {
+        QVERIFY(unrestored.isEmpty());
+    }
 }
 
 void tst_InstrumentProfiles::replyWordsAreNoPassword_data()

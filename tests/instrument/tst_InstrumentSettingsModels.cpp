@@ -159,7 +159,8 @@ void tst_InstrumentSettingsModels::functionRead()
         QCOMPARE(read.type(), value.type());
         QCOMPARE(read, value);
     }
-    QCOMPARE(log(), QStringList{command});
+    // A read whose reply was lost is asked again.
+    QCOMPARE(log(), QVector<QString>(reply.isNull() ? ReplyReader::ReadAsks : 1, command).toList());
 }
 
 void tst_InstrumentSettingsModels::functionWrite_data()
@@ -430,7 +431,8 @@ void tst_InstrumentSettingsModels::colorRead()
     QCOMPARE(read.isValid(), value.isValid());
     QCOMPARE(read.type(), value.type());
     QCOMPARE(read, value);
-    QCOMPARE(log(), (QStringList{"VERSION GET", command}));
+    // A read whose reply was lost is asked again.
+    QCOMPARE(log(), QStringList{"VERSION GET"} + QVector<QString>(reply.isNull() ? ReplyReader::ReadAsks : 1, command).toList());
 }
 
 void tst_InstrumentSettingsModels::colorWrite_data()

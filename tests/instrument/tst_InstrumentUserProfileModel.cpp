@@ -1,6 +1,7 @@
 #include "CommandChannel.h"
 #include "InstrumentUserProfileModel.h"
 #include "LogCapture.h"
+#include "ReplyReader.h"
 #include "SimulatedInstrument.h"
 #include "UserProfile.h"
 
@@ -135,7 +136,9 @@ void tst_InstrumentUserProfileModel::readConversions()
         QCOMPARE(read.type(), value.type());
         QCOMPARE(read, value);
     }
-    QCOMPARE(SimulatedInstrument::commands(m_sim), QStringList{command});
+    // A read whose reply was lost is asked again.
+    QCOMPARE(SimulatedInstrument::commands(m_sim),
+             QVector<QString>(reply.isNull() ? ReplyReader::ReadAsks : 1, command).toList());
 }
 
 void tst_InstrumentUserProfileModel::writeConversions_data()

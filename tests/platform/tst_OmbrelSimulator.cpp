@@ -47,6 +47,8 @@ private slots:
     void replyFaultsCountOnlyAChange();
     void replyFaultsOfValues_data();
     void replyFaultsOfValues();
+    void replyFaultCarriesOutAnotherLine_data();
+    void replyFaultCarriesOutAnotherLine();
     void changesAreTracedPerCommand();
     void changesAreTracedInEachSection_data();
     void changesAreTracedInEachSection();
@@ -582,6 +584,43 @@ void tst_OmbrelSimulator::replyFaultsOfValues()
     QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
     // Only the occurrence asked for.
     QCOMPARE(execute(qPrintable(command)), occurrence == 2 ? QStringLiteral("12000") : truth);
+}
+
+void tst_OmbrelSimulator::replyFaultCarriesOutAnotherLine_data()
+{
+    QTest::addColumn<QByteArray>("other"); // the line carried out in place of "UserProfile Select Default"
+    QTest::addColumn<QString>("renamed");  // the profile "UserProfile Set Name Renamed" renames then
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("another profile's selection") << QByteArray("UserProfile Select Press\\u0020Room") << "Press Room"
+                                                 << true;
+    QTest::newRow("the same line") << QByteArray("USERPROFILE SELECT Default") << "Default" << false;
+}
+
+// The selection sent carried out as another line (22), answered as that line
+// is, at the occurrence asked for alone: what follows it goes to the other
+// profile. The same line again changes nothing and is not applied.
+void tst_OmbrelSimulator::replyFaultCarriesOutAnotherLine()
+{
+    QFETCH(QByteArray, other);
+    QFETCH(QString, renamed);
+    QFETCH(bool, applied);
+    execute("UserProfile Select Default");
+    QVERIFY(m_sim.FaultReply("^UserProfile Select Default$", 22, 2, 1, other.constData()));
+    QCOMPARE(execute("UserProfile Select Default"), QStringLiteral("SUCCESS"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 0);
+    QCOMPARE(execute("UserProfile Select Default"), QStringLiteral("SUCCESS"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
+    QCOMPARE(execute("UserProfile Set Name Renamed"), QStringLiteral("SUCCESS"));
+    // Names travel escaped.
+    const QString escaped = QString(renamed).replace(QLatin1Char(' '), QLatin1String("\\u0020"));
+    const QStringList listed = execute("UserProfile List").split(QLatin1Char('\n'));
+    QVERIFY2(listed.contains(QStringLiteral("Renamed")) && !listed.contains(escaped),
+             qPrintable(listed.join(QLatin1Char(','))));
+    // Only the occurrence asked for.
+    QCOMPARE(execute("UserProfile Select Renamed"), QStringLiteral("SUCCESS"));
+    QCOMPARE(execute(qPrintable(QStringLiteral("UserProfile Set Name ") + escaped)), QStringLiteral("SUCCESS"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
+    QVERIFY(!m_sim.FaultReply("^x", 23, 0, 1, nullptr));
 }
 
 // With the trace on, each logged command is marked where it changed what the

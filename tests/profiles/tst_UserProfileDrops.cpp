@@ -7,6 +7,7 @@
 #include "DragOrigin.h"
 #include "FormListWidget.h"
 #include "ProfilePagesFixture.h"
+#include "ReplyReader.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "SimulatedContent.h"
 #include "UserProfilesDetail.h"
@@ -77,6 +78,8 @@ private slots:
     void refusedSettingIsNamedOnceNotMarkedOnTheShownProfile();
     void lostConnectionIsNamed_data();
     void lostConnectionIsNamed();
+    void unreadProfileIsNamedAndTheNextCopied_data();
+    void unreadProfileIsNamedAndTheNextCopied();
     void bothPagesShowTheirSideAfterAFailedOverwrite_data();
     void bothPagesShowTheirSideAfterAFailedOverwrite();
     void databaseKeepsBothUnderAUniqueName();
@@ -140,26 +143,34 @@ void tst_UserProfileDrops::capacity_data()
 {
     QTest::addColumn<int>("dropped");
     QTest::addColumn<int>("fault"); // a reply fault of the memory summary, -1 none
+    QTest::addColumn<int>("occurrence"); // the fault's: 0 every summary, n the nth
     QTest::addColumn<QString>("refusal"); // the box of a refused drop; empty: copied
+    QTest::addColumn<int>("asked"); // the summaries asked for by a refused drop
     const QString full = QStringLiteral("Error | Maximum number of items reached. Please free up some space on the device first");
-    QTest::newRow("8 listed + 3 dropped over 10") << 3 << -1 << full;
-    QTest::newRow("8 listed + 2 dropped fit 10") << 2 << -1 << QString();
+    QTest::newRow("8 listed + 3 dropped over 10") << 3 << -1 << 0 << full << 2;
+    QTest::newRow("8 listed + 2 dropped fit 10") << 2 << -1 << 0 << QString() << 0;
     // A summary that does not read whole tells no capacity, and an unknown
-    // capacity is not a full instrument: the drop stops, told why.
+    // capacity is not a full instrument: the drop stops, told why. One
+    // garbled or lost is asked again, up to three times in all.
     const QString unknown = QStringLiteral("Error | The device did not report how much space it has left, so nothing "
                                            "was copied. Please try again.");
-    QTest::newRow("summary refused") << 2 << 7 << unknown;
-    QTest::newRow("summary garbled") << 2 << 0 << unknown;
-    QTest::newRow("summary lost") << 2 << 1 << unknown;
-    QTest::newRow("summary stale") << 2 << 2 << unknown;
-    QTest::newRow("summary cut short") << 2 << 3 << unknown;
+    QTest::newRow("summary refused") << 2 << 7 << 0 << unknown << 1;
+    QTest::newRow("summary garbled") << 2 << 0 << 0 << unknown << 3;
+    QTest::newRow("summary lost") << 2 << 1 << 0 << unknown << 3;
+    QTest::newRow("summary stale") << 2 << 2 << 0 << unknown << 1;
+    QTest::newRow("summary cut short") << 2 << 3 << 0 << unknown << 1;
+    QTest::newRow("summary garbled once") << 2 << 0 << 1 << QString() << 0;
+    QTest::newRow("summary lost once") << 2 << 1 << 1 << QString() << 0;
+    QTest::newRow("second summary garbled once") << 2 << 0 << 2 << QString() << 0;
 }
 
 void tst_UserProfileDrops::capacity()
 {
     QFETCH(int, dropped);
     QFETCH(int, fault);
+    QFETCH(int, occurrence);
     QFETCH(QString, refusal);
+    QFETCH(int, asked);
     // Eight profiles on an instrument that holds ten.
     QJsonArray profiles = SimulatedContent::list(m_sides.sim, QStringLiteral("profiles"));
     const QJsonObject model = profiles.first().toObject();
@@ -182,16 +193,16 @@ void tst_UserProfileDrops::capacity()
 
     const std::unique_ptr<QMimeData> data = dragOf(*local, names);
     if (fault >= 0)
-        QVERIFY(m_sides.sim.FaultReply("^File Summarize$", fault, 0, 1, nullptr));
+        QVERIFY(m_sides.sim.FaultReply("^File Summarize$", fault, occurrence, 1, nullptr));
     // Rows from the other side are taken; the copy that follows checks the room.
     QVERIFY(drop(*device, *data, local->findChild<FormListWidget*>()));
     if (fault >= 0)
-        QCOMPARE(m_sides.sim.ReplyFaultsApplied(), 1);
+        QCOMPARE(m_sides.sim.ReplyFaultsApplied(), occurrence == 0 ? asked : 1);
     m_sides.sim.ClearReplyFaults();
     if (!refusal.isEmpty()) {
         QCOMPARE(m_sides.prompts(), QStringList{refusal});
         // Read twice (two answers alike) unless the first does not read.
-        QCOMPARE(log(), QVector<QString>(fault < 0 ? 2 : 1, QStringLiteral("File Summarize")).toList());
+        QCOMPARE(log(), QVector<QString>(asked, QStringLiteral("File Summarize")).toList());
         QCOMPARE(Sides::names(m_sides.instrument).size(), 8);
         return;
     }
@@ -384,6 +395,60 @@ void tst_UserProfileDrops::refusedSettingIsNamedOnceNotMarkedOnTheShownProfile()
     emit model->settingError(1);
     QVERIFY(!form->ui->errorLabel->isHidden());
     QCOMPARE(condition->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+void tst_UserProfileDrops::unreadProfileIsNamedAndTheNextCopied_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("reason"); // in the instrument's account of the read
+    QTest::addColumn<QStringList>("unread"); // the profiles told, in the order of the drop
+    QTest::newRow("three reads that differ") << "differ" << "it read otherwise each time it was read"
+                                             << QStringList{"Press Room"};
+    // Every password read refused: each profile is told, and none copied.
+    QTest::newRow("password read refused") << "password" << "no answer to \"USERPROFILE Get PASSWORD\""
+                                           << QStringList{"Default", "Press Room"};
+}
+
+// A profile dragged from the instrument onto the database whose read fails
+// is not copied, and the box says so and why; the next one is copied.
+void tst_UserProfileDrops::unreadProfileIsNamedAndTheNextCopied()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, reason);
+    QFETCH(QStringList, unread);
+    auto local = m_sides.page(m_sides.local);
+    auto device = m_sides.page(m_sides.instrument);
+    m_sides.answers({QStringLiteral("Ok")});
+    const std::unique_ptr<QMimeData> data = dragOf(*device, {QStringLiteral("Default"), QStringLiteral("Press Room")});
+    if (fault == QLatin1String("password")) {
+        m_sides.sim.FailCommands("^USERPROFILE Get PASSWORD$", 5);
+    } else {
+        // Press Room, read after Default, answers its language otherwise at
+        // each of its three whole reads.
+        for (const char* profile : {"Default", "Press\\u0020Room"}) {
+            QVERIFY(ReplyReader::ask(QStringLiteral("UserProfile Select ") + QLatin1String(profile)).confirms());
+            const QString truth = ReplyReader::ask(QStringLiteral("PARAM Get Language")).text();
+            QVERIFY(truth != QLatin1String("FRENCH") && truth != QLatin1String("GERMAN"));
+        }
+        const int first = 3; // Default's two reads, then Press Room's
+        QVERIFY(m_sides.sim.FaultReply("^PARAM Get Language$", 8, first, 1, "FRENCH"));
+        QVERIFY(m_sides.sim.FaultReply("^PARAM Get Language$", 8, first + 1, 1, "GERMAN"));
+    }
+    QVERIFY(drop(*local, *data, device->findChild<FormListWidget*>()));
+    m_sides.sim.FailCommands(nullptr, 0);
+    m_sides.sim.ClearReplyFaults();
+    const QStringList prompts = m_sides.prompts();
+    QCOMPARE(prompts.size(), unread.size());
+    for (int i = 0; i < unread.size(); ++i) {
+        QVERIFY2(prompts.at(i).startsWith(QStringLiteral("Error | User Profile %1 could not be read from the "
+                                                         "Instrument, so it was not copied.\n")
+                                              .arg(unread.at(i))),
+                 qPrintable(prompts.at(i)));
+        QVERIFY2(prompts.at(i).contains(reason), qPrintable(prompts.at(i)));
+    }
+    const QStringList names = Sides::names(m_sides.local);
+    for (const QString& name : {QStringLiteral("Default"), QStringLiteral("Press Room")})
+        QVERIFY2(names.contains(name) != unread.contains(name), qPrintable(names.join(QLatin1String(", "))));
 }
 
 void tst_UserProfileDrops::lostConnectionIsNamed_data()

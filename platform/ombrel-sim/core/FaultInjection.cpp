@@ -42,7 +42,7 @@ bool FaultInjection::addReplyFault(const QString& pattern, int kind, int occurre
 bool FaultInjection::isReplyFault(int kind)
 {
     return (kind >= int(ReplyFault::Garbage) && kind <= int(ReplyFault::Unplug)) || kind == int(ReplyFault::Numbers)
-           || kind == int(ReplyFault::Earlier);
+           || kind == int(ReplyFault::Earlier) || kind == int(ReplyFault::OtherLine);
 }
 
 std::optional<FaultInjection::ReplyFaultRule> FaultInjection::takeReplyFault(const QString& line)
@@ -95,6 +95,7 @@ bool FaultInjection::carriesOut(const ReplyFaultRule& rule)
     switch (rule.kind) {
     case ReplyFault::Numbers:
     case ReplyFault::Earlier:
+    case ReplyFault::OtherLine:
         return true;
     case ReplyFault::CutShort:
     case ReplyFault::TrailingBlank:
@@ -106,6 +107,11 @@ bool FaultInjection::carriesOut(const ReplyFaultRule& rule)
     default:
         return rule.carriedOut;
     }
+}
+
+QString FaultInjection::lineCarriedOut(const std::optional<ReplyFaultRule>& rule, const QString& line)
+{
+    return rule && rule->kind == ReplyFault::OtherLine ? QString::fromLatin1(rule->text) : line;
 }
 
 void FaultInjection::clearReplyFaults()

@@ -40,6 +40,11 @@ public:
         // (carried out): a value of an earlier moment, given again. The
         // first match itself gets its own.
         Earlier = 21,
+        // The rule's text, another command line, carried out in place of
+        // the one sent and answered as that line is: a selection carried
+        // out on another item ("UserProfile Select Press\u0020Room" for
+        // the profile named in the line sent).
+        OtherLine = 22,
     };
     // Whether `kind` is one of ReplyFault's.
     static bool isReplyFault(int kind);
@@ -75,6 +80,8 @@ public:
     static QByteArray changedNumbers(const QByteArray& reply, int prefix, const QByteArray& rule);
     // Whether the command of a rule that hits it is carried out.
     static bool carriesOut(const ReplyFaultRule& rule);
+    // The line carried out for `line`: an OtherLine rule's text, else the line itself.
+    static QString lineCarriedOut(const std::optional<ReplyFaultRule>& rule, const QString& line);
     // A rule that hit a command made a difference: the reply it gave (bytes
     // and error code) is not the true one, or the command it kept from being
     // carried out would have changed what the instrument holds.

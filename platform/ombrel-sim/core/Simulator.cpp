@@ -256,7 +256,10 @@ const char* Simulator::execute(const char* line)
     // A command kept from being carried out: what it would have answered.
     bool wouldChange = false;
     const Reply truth = carriedOut || !fault ? Reply::success() : trial(text, Request::Channel::Text, &wouldChange);
-    const Reply reply = carriedOut ? carryOut(text, Request::Channel::Text, context) : Reply::bytes(QByteArray());
+    // Another line carried out in its place changes what that line changes.
+    const QString carried = FaultInjection::lineCarriedOut(fault, text);
+    const bool otherLine = carried.compare(text, Qt::CaseInsensitive) != 0;
+    const Reply reply = carriedOut ? carryOut(carried, Request::Channel::Text, context) : Reply::bytes(QByteArray());
     if (!reply.isError())
         m_reply = m_faults.garbles(text) ? m_faults.garbageBytes(64) : reply.data();
     setError(reply);
@@ -281,7 +284,7 @@ const char* Simulator::execute(const char* line)
         applyReplyFault(*fault, QString(), &m_reply, &code);
         if (code != m_errorCode)
             setError(code);
-        if (m_reply != trueReply || code != trueCode || wouldChange)
+        if (m_reply != trueReply || code != trueCode || wouldChange || otherLine)
             m_faults.countApplied();
     }
     if (carriedOut) {
@@ -360,6 +363,9 @@ void Simulator::applyReplyFault(const FaultInjection::ReplyFaultRule& rule, cons
         if (*code == ErrorCode::None && !rule.first.isEmpty())
             *reply = rule.first;
         break;
+    case Kind::OtherLine:
+        // The reply is the other line's already.
+        break;
     case Kind::Unplug:
         break;
     }
@@ -400,6 +406,7 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             applyReplyFault(*fault, framed ? Request::firstWordOf(text) : QString(), &plain, &code);
             setError(code);
             const bool changed = carriedOut ? plain != trueReply || code != outcome.code()
+                                                  || FaultInjection::lineCarriedOut(fault, text).compare(text, Qt::CaseInsensitive) != 0
                                             : plain != truthText || code != truth.code() || wouldChange;
             if (changed || fault->kind == FaultInjection::ReplyFault::Garbage)
                 m_faults.countApplied();
@@ -444,7 +451,8 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             truth = trial(text, Request::Channel::Service, &wouldChange);
             truthText = statusReply(text, truth);
         }
-        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Service, context) : Reply::success();
+        const Reply outcome = carriedOut ? carryOut(FaultInjection::lineCarriedOut(fault, text), Request::Channel::Service, context)
+                                         : Reply::success();
         setError(outcome);
 
         QByteArray answerText = faulted(outcome, statusReply(text, outcome), true).left(room);
@@ -463,7 +471,8 @@ qint64 Simulator::executeBinary(const char* frame, qint64 length, char* reply, i
             truth = trial(text, Request::Channel::Binary, &wouldChange);
             truthText = truth.isUnframed() ? truth.data() : statusReply(text, truth);
         }
-        const Reply outcome = carriedOut ? carryOut(text, Request::Channel::Binary, context) : Reply::success();
+        const Reply outcome = carriedOut ? carryOut(FaultInjection::lineCarriedOut(fault, text), Request::Channel::Binary, context)
+                                         : Reply::success();
         setError(outcome);
         answer = faulted(outcome, outcome.isUnframed() ? outcome.data() : statusReply(text, outcome), !outcome.isUnframed())
                      .left(capacity);

@@ -86,7 +86,10 @@ void OmbrelSim_LoseReplies(const char* pattern);
 //   instrument unplugged just before the command, 20 the true reply's numbers
 //   changed (`reply` "*<factor>" multiplies each, "<n>=<value>" replaces the
 //   nth from 0; a frame's word and status stay), 21 the true reply of the
-//   first command the pattern matched (the first itself answered truly).
+//   first command the pattern matched (the first itself answered truly), 22
+//   `reply`, another command line, carried out in place of the command and
+//   answered as that line is (a selection carried out on another item:
+//   "UserProfile Select Press\u0020Room" for the selection sent).
 // `occurrence` 0 hits every matching command, n only the nth from now.
 // `carriedOut`: whether the instrument carries the command out (kinds 3 to 6
 // always are, kind 9 never). Several faults may stand at once: each counts the
