@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHostInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QUrl>
@@ -35,6 +36,8 @@
 namespace {
 constexpr int UpdateCheckDelayMs = 1000;
 constexpr int PollIntervalMs = 200;
+// Work that runs longer shows the progress dialog: within half a second.
+constexpr int ProgressShownAfterMs = 400;
 } // namespace
 
 MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
@@ -79,6 +82,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     // beside the title bar's buttons, however short the label.
     m_progress.setWindowTitle(QGuiApplication::applicationDisplayName());
     m_progress.setAutoClose(true);
+    m_progress.setMinimumDuration(ProgressShownAfterMs);
     m_progress.reset();
     new ProgressDialogKeeper(m_progress);
 
@@ -288,6 +292,15 @@ bool MainWindow::DidInitialize()
     connect(&m_instrument, &InstrumentSource::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
+    // A step that cannot be stopped shows no Cancel, and Escape does nothing then.
+    connect(&m_instrument, &InstrumentSource::progressCancelOffered, this, [this](bool offered) {
+        if (offered == (m_progress.findChild<QPushButton*>() != nullptr))
+            return;
+        if (offered)
+            m_progress.setCancelButtonText(progressCancelText());
+        else
+            m_progress.setCancelButton(nullptr);
+    });
 
     // The cloud lists are fetched in the background once the window is up, so
     // that a start without network neither waits nor raises a box before the
@@ -347,9 +360,15 @@ void MainWindow::changeEvent(QEvent* event)
     // A translator installed before the form exists changes nothing yet.
     if (event->type() == QEvent::LanguageChange && ui->centralWidget) {
         updateTitle();
-        m_progress.setCancelButtonText(m_qtTranslator.isEmpty() ? QProgressDialog::tr("Cancel")
-                                                                 : m_qtTranslator.translate("QProgressDialog", "Cancel"));
+        if (m_progress.findChild<QPushButton*>())
+            m_progress.setCancelButtonText(progressCancelText());
     }
+}
+
+QString MainWindow::progressCancelText() const
+{
+    return m_qtTranslator.isEmpty() ? QProgressDialog::tr("Cancel")
+                                    : m_qtTranslator.translate("QProgressDialog", "Cancel");
 }
 
 void MainWindow::hidePages(int first, int last)

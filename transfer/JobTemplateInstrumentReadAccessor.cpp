@@ -245,6 +245,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
     QMap<QString, QString> solids;
     int key = firstColorKey(QStringLiteral("job_templates_colors"));
     for (int i = 1; i <= patchCount; ++i, ++key) {
+        if (!nextItem())
+            return false;
         auto get = [&](const char* what) {
             return ask(commandLine(QStringLiteral("PATCH GET "), what, i), name, reply);
         };

@@ -136,9 +136,12 @@ bool LibraryInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary&, const Q
 
 bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library)
 {
-    emit sgSetProgressDialogLabelText(tr("Preparing Library ..."));
-    emit sgProgressReset();
-    QCoreApplication::processEvents();
+    // The read's own figure is the source's (nextItem()).
+    _instrumentSource->progress().advance(m_itemsTotal > 0 ? double(m_itemsDone) / (m_itemsTotal + 1) : 0.0);
+    if (_instrumentSource->progress().cancelled()) {
+        m_cancelled = true;
+        return false;
+    }
 
     const QString name = library.name();
     return _DidGetVersionIsReadOnly(library, name) && _DidGetReflectanceData(name)
@@ -393,8 +396,25 @@ bool LibraryInstrumentReadAccessor::confirmCount(const QueryFamily& family, int 
     return true;
 }
 
+bool LibraryInstrumentReadAccessor::nextItem()
+{
+    InstrumentProgress& progress = _instrumentSource->progress();
+    if (!progress.cancelled()) {
+        // The whole figure is the reader's to show, once the read is whole.
+        m_itemsDone = std::min(m_itemsDone + 1, m_itemsTotal);
+        progress.advance(m_itemsDone, m_itemsTotal + 1);
+        if (!progress.cancelled())
+            return true;
+    }
+    m_cancelled = true;
+    return false;
+}
+
 bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
 {
+    // Every pass over the colours selects each one first.
+    if (!nextItem())
+        return false;
     // The index a colour has on the instrument does not change during a read:
     // each colour is selected once and every later step takes its index.
     if (color.position > 0 && color.position < m_indexes.size() && m_indexes.at(color.position) != 0) {
@@ -413,6 +433,8 @@ void LibraryInstrumentReadAccessor::reserveColors(int count)
 {
     // Listing positions and indexes run from 1 to the count.
     m_indexes.fill(0, count + 1);
+    m_itemsTotal = count * Passes;
+    m_itemsDone = 0;
     m_slotTypes.resize((count + 1) * (SlotCount + 1));
     m_colors.reserve(size_t(count));
 }

@@ -73,6 +73,8 @@ public:
 
     // Why the last read failed, for a person; empty after a success.
     const QString& errorText() const { return m_error; }
+    // Whether the last read stopped because the operator cancelled it.
+    bool cancelled() const { return m_cancelled; }
 
     // A command line built in place from words and numbers, as the Latin-1
     // bytes the channel sends: no text is made for a command unless its
@@ -296,7 +298,13 @@ protected:
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // Makes room for what is kept of `count` colours at once, once their
     // number is known: the read then grows no table colour by colour.
+    // The figure of the read counts its passes over that many colours.
     void reserveColors(int count);
+    // One colour of one pass over the colours (the listing, each query
+    // step): the figure of the read rises on the instrument source's
+    // progress and events are processed. False, the read failing as
+    // cancelled(), once the operator has cancelled.
+    bool nextItem();
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
     // The instrument's specification of a measurement condition under an
@@ -332,6 +340,12 @@ private:
     bool failDisagreed(const Line& line, const Subject& subject, const QString& first, const QString& second);
 
     QString m_error;
+    bool m_cancelled = false;
+    // The passes over the colours: the listing and the seven query steps.
+    static constexpr int Passes = 8;
+    // Colours of passes read, and of every pass (0: not known yet).
+    int m_itemsDone = 0;
+    int m_itemsTotal = 0;
     // The second and third answers to a value line (ask()).
     QString m_again;
     QString m_third;
