@@ -107,7 +107,8 @@ void InstrumentProgress::show()
         emit m_source.setProgressDialogLabelText(frame.label);
         emit m_source.progressChanged(percent);
     }
-    if (m_dialog && !m_dialog->isVisible() && (!m_cancelled || !frame.stoppable)
+    // Once whole, the dialog has closed itself for good.
+    if (m_dialog && m_shown < 100 && !m_dialog->isVisible() && (!m_cancelled || !frame.stoppable)
         && m_running.elapsed() >= m_dialog->minimumDuration()) {
         emit m_source.setProgressDialogLabelText(frame.label);
         emit m_source.progressChanged(m_shown);
