@@ -296,10 +296,14 @@ bool MainWindow::DidInitialize()
     connect(&m_instrument, &InstrumentSource::progressCancelOffered, this, [this](bool offered) {
         if (offered == (m_progress.findChild<QPushButton*>() != nullptr))
             return;
-        if (offered)
-            m_progress.setCancelButtonText(progressCancelText());
-        else
+        if (!offered) {
             m_progress.setCancelButton(nullptr);
+            return;
+        }
+        // Made as the keeper keeps every button of the dialog: Enter never presses it.
+        auto* cancel = new QPushButton(progressCancelText(), &m_progress);
+        cancel->setAutoDefault(false);
+        m_progress.setCancelButton(cancel);
     });
 
     // The cloud lists are fetched in the background once the window is up, so

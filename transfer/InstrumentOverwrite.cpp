@@ -163,8 +163,9 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     InstrumentProgress& progress = m_instrument.progress();
     const InstrumentProgress::Step whole(progress, tr("Replacing the library %1 on the instrument ...").arg(name),
                                          InstrumentProgress::Stoppable);
+    // The shares by what each step sends: the read asks each value twice.
     Ombrel::ColorLibrary old;
-    progress.share(0.3);
+    progress.share(0.45);
     if (!m_instrument.DidGetColorLibrary(old, name)) {
         if (m_instrument.lastTransferCancelled())
             return cancelledBeforeTouched(tr("library"), name);

@@ -218,7 +218,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         return fail(name, countLine, tr("the instrument did not report the patches."));
     if (!confirmCount(Family, patchCount, name))
         return false;
-    reserveColors(patchCount);
+    // The listing asks some dozen values of each patch, each twice.
+    reserveColors(patchCount, 24);
     int inkCount = 0;
     if (!readCount(QStringLiteral("JOBTEMPLATE GET NUMINKS"), name, MaxInks, &inkCount, &answered))
         return false;
