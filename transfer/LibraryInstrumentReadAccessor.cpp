@@ -136,6 +136,8 @@ bool LibraryInstrumentReadAccessor::_DidGetColors(Ombrel::ColorLibrary&, const Q
 
 bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& library)
 {
+    emit sgSetProgressDialogLabelText(tr("Preparing Library ..."));
+    emit sgProgressReset();
     // The read's own figure is the source's (nextItem()).
     _instrumentSource->progress().advance(readFraction());
     if (_instrumentSource->progress().cancelled()) {
