@@ -274,9 +274,21 @@ bool MainWindow::DidInitialize()
     connect(files, &Ombrel::LibraryFileManager::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(files, &Ombrel::LibraryFileManager::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, files, &Ombrel::LibraryFileManager::cancel);
-    connect(accessor, &DataAccessor::progressReset, &m_progress, &QProgressDialog::reset);
-    connect(accessor, &DataAccessor::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
-    connect(accessor, &DataAccessor::progressChanged, &m_progress, &QProgressDialog::setValue);
+    // While work on the instrument runs (an old item kept in the database
+    // before an overwrite) the dialog is that work's: a database operation
+    // inside it shows no label or figure of its own.
+    connect(accessor, &DataAccessor::progressReset, this, [this] {
+        if (!m_instrument.progress().running())
+            m_progress.reset();
+    });
+    connect(accessor, &DataAccessor::setProgressDialogLabelText, this, [this](const QString& text) {
+        if (!m_instrument.progress().running())
+            m_progress.setLabelText(text);
+    });
+    connect(accessor, &DataAccessor::progressChanged, this, [this](int value) {
+        if (!m_instrument.progress().running())
+            m_progress.setValue(value);
+    });
     connect(&m_progress, &QProgressDialog::canceled, accessor, &DataAccessor::cancel);
     // A whole-library read or write processes events for its progress while
     // its work is open: the window-modal progress dialog stays up all along,
@@ -285,7 +297,8 @@ bool MainWindow::DidInitialize()
         m_progress.setAutoClose(!running);
         if (running)
             m_progress.show();
-        else
+        // Inside work on the instrument the dialog stays for that work, which ends it.
+        else if (!m_instrument.progress().running())
             m_progress.reset();
     });
     connect(&m_instrument, &InstrumentSource::progressReset, &m_progress, &QProgressDialog::reset);

@@ -60,7 +60,7 @@ void InstrumentProgress::open(const QString& label, int flags)
         m_shown = 0;
         emit m_source.progressChanged(0);
     }
-    processEvents();
+    show();
 }
 
 void InstrumentProgress::close()

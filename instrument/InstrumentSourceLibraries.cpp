@@ -439,10 +439,11 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
                                   "copied: %2.")
                                    .arg(library.name(), withoutData.join(QStringLiteral(", ")));
     }
+    // Raised before the step opens: a Cancel from its first events stops the write.
+    m_transferRunning = true;
     const InstrumentProgress::Step step(m_progress, tr("Writing the library %1 to the instrument ...").arg(name),
                                         InstrumentProgress::Stoppable);
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
-    m_transferRunning = true;
 
     const QString libraryName = library.name();
     const int count = colors.size();
@@ -760,11 +761,12 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
         return false;
     }
+    // Raised before the step opens: a Cancel from its first events stops the transfer.
+    m_transferRunning = true;
     const InstrumentProgress::Step step(m_progress,
                                         tr("Writing the job template %1 to the instrument ...").arg(name),
                                         InstrumentProgress::Stoppable);
     const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
-    m_transferRunning = true;
     const ReplyReader::Answer started = ReplyReader::ask(QStringLiteral("StartLibraries"));
     if (!mayBeDone(started)) {
         m_lastTransferError = tr("The instrument did not start the transfer.");
