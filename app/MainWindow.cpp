@@ -307,16 +307,10 @@ bool MainWindow::DidInitialize()
     connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
     // A step that cannot be stopped shows no Cancel, and Escape does nothing then.
     connect(&m_instrument, &InstrumentSource::progressCancelOffered, this, [this](bool offered) {
-        if (offered == (m_progress.findChild<QPushButton*>() != nullptr))
-            return;
-        if (!offered) {
-            m_progress.setCancelButton(nullptr);
-            return;
-        }
-        // Made as the keeper keeps every button of the dialog: Enter never presses it.
-        auto* cancel = new QPushButton(progressCancelText(), &m_progress);
-        cancel->setAutoDefault(false);
-        m_progress.setCancelButton(cancel);
+        if (auto* cancel = m_progress.findChild<QPushButton*>())
+            cancel->setVisible(offered);
+        for (QShortcut* escape : m_progress.findChildren<QShortcut*>())
+            escape->setEnabled(offered);
     });
 
     // The cloud lists are fetched in the background once the window is up, so
@@ -377,15 +371,9 @@ void MainWindow::changeEvent(QEvent* event)
     // A translator installed before the form exists changes nothing yet.
     if (event->type() == QEvent::LanguageChange && ui->centralWidget) {
         updateTitle();
-        if (m_progress.findChild<QPushButton*>())
-            m_progress.setCancelButtonText(progressCancelText());
+        m_progress.setCancelButtonText(m_qtTranslator.isEmpty() ? QProgressDialog::tr("Cancel")
+                                                                 : m_qtTranslator.translate("QProgressDialog", "Cancel"));
     }
-}
-
-QString MainWindow::progressCancelText() const
-{
-    return m_qtTranslator.isEmpty() ? QProgressDialog::tr("Cancel")
-                                    : m_qtTranslator.translate("QProgressDialog", "Cancel");
 }
 
 void MainWindow::hidePages(int first, int last)

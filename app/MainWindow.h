@@ -166,8 +166,6 @@ private:
     // reset is connected again before the page was ever closed).
     void refreshShownInstrumentPage();
     void hidePages(int first, int last);
-    // The progress dialog's Cancel in the language shown.
-    QString progressCancelText() const;
     void closeFrame(ContextFrame* frame, int firstPage, int lastPage);
     void enableInstalledPages();
     void updateTitle();

@@ -73,8 +73,11 @@ void InstrumentProgress::close()
         emit m_source.progressCancelOffered(true);
         return;
     }
+    // The enclosing step goes on from where this one got to: a step that
+    // stopped early (cancelled, failed) leaves the rest of its share to
+    // what follows (the put-back).
     Frame& outer = m_frames.last();
-    outer.at = std::max(outer.at, frame.to);
+    outer.at = std::max(outer.at, frame.at);
     emit m_source.setProgressDialogLabelText(outer.label);
     emit m_source.progressCancelOffered(outer.stoppable);
 }

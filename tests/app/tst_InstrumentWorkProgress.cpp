@@ -202,6 +202,8 @@ tst_InstrumentWorkProgress::Seen tst_InstrumentWorkProgress::run(const QString& 
             ++seen.ticksMidway;
         seen.shown = seen.shown || dialog.isVisible();
         auto* cancel = dialog.findChild<QPushButton*>();
+        if (cancel && !cancel->isVisible())
+            cancel = nullptr;
         if (dialog.labelText().startsWith(PuttingBack) && cancel)
             seen.cancelInPutBack = true;
         if (!seen.cancelled && !cancelAt.isEmpty() && dialog.labelText().startsWith(cancelAt) && value >= cancelFrom
@@ -322,8 +324,14 @@ void tst_InstrumentWorkProgress::cancelStopsTheWork()
     QCOMPARE(boxes.size(), overwrite ? 2 : 1);
     QVERIFY2(boxes.last().endsWith(told), qPrintable(boxes.join(QLatin1Char('\n'))));
     if (overwrite) {
-        // Put back under its own label, with no Cancel on offer.
+        // Put back under its own label, its figure rising, with no Cancel on offer.
         QVERIFY2(anyStartsWith(seen.labels, PuttingBack), qPrintable(shown));
+        QSet<int> puttingBack;
+        for (int i = 0; i < seen.values.size(); ++i) {
+            if (seen.labels.at(i).startsWith(PuttingBack))
+                puttingBack.insert(seen.values.at(i));
+        }
+        QVERIFY2(puttingBack.size() >= 2, qPrintable(shown));
         QVERIFY(!seen.cancelInPutBack);
     }
     if (operation == QLatin1String("library read"))
