@@ -250,13 +250,16 @@ GeneralLibrariesForm::Placement GeneralLibrariesForm::placeLibrary(QString& name
 bool GeneralLibrariesForm::tellFailedCopy(DataSourceInterface* source)
 {
     // A copy the operator cancelled on the instrument is no failure, and
-    // ends the drop. A failure says why: the writing side's reason first,
-    // then the reading side's.
+    // ends the drop: the box says what became of it. A failure says why:
+    // the writing side's reason first, then the reading side's.
     QString reason;
     for (DataSourceInterface* side : {m_source, source}) {
         if (const auto* instrument = qobject_cast<InstrumentSource*>(side)) {
-            if (instrument->lastTransferCancelled())
+            if (instrument->lastTransferCancelled()) {
+                if (!instrument->lastTransferError().isEmpty())
+                    Prompt::information(this, tr("Copy cancelled"), instrument->lastTransferError());
                 return false;
+            }
             if (reason.isEmpty())
                 reason = instrument->lastTransferError();
         }
@@ -295,10 +298,12 @@ GeneralLibrariesForm::overwriteOnInstrument(const std::function<InstrumentOverwr
         return Overlay::Copied;
     }
     // A cancelled copy whose old item is back on the instrument ends the drop
-    // without a word; anything else says in one box what failed and where the
-    // old item is now.
-    if (overwrite.cancelled() && outcome == InstrumentOverwrite::Outcome::NotReplaced)
+    // with a word that says so; anything else says in one box what failed
+    // and where the old item is now.
+    if (overwrite.cancelled() && outcome == InstrumentOverwrite::Outcome::NotReplaced) {
+        Prompt::information(this, tr("Copy cancelled"), overwrite.message());
         return Overlay::Cancelled;
+    }
     Prompt::critical(this, tr("Error"), overwrite.message());
     return overwrite.cancelled() ? Overlay::Cancelled : Overlay::Reported;
 }

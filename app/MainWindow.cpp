@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QHostInfo>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QUrl>
@@ -35,6 +36,8 @@
 namespace {
 constexpr int UpdateCheckDelayMs = 1000;
 constexpr int PollIntervalMs = 200;
+// Work that runs longer shows the progress dialog: within half a second.
+constexpr int ProgressShownAfterMs = 400;
 } // namespace
 
 MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
@@ -79,6 +82,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     // beside the title bar's buttons, however short the label.
     m_progress.setWindowTitle(QGuiApplication::applicationDisplayName());
     m_progress.setAutoClose(true);
+    m_progress.setMinimumDuration(ProgressShownAfterMs);
     m_progress.reset();
     new ProgressDialogKeeper(m_progress);
 
@@ -270,9 +274,21 @@ bool MainWindow::DidInitialize()
     connect(files, &Ombrel::LibraryFileManager::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(files, &Ombrel::LibraryFileManager::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, files, &Ombrel::LibraryFileManager::cancel);
-    connect(accessor, &DataAccessor::progressReset, &m_progress, &QProgressDialog::reset);
-    connect(accessor, &DataAccessor::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
-    connect(accessor, &DataAccessor::progressChanged, &m_progress, &QProgressDialog::setValue);
+    // While work on the instrument runs (an old item kept in the database
+    // before an overwrite) the dialog is that work's: a database operation
+    // inside it shows no label or figure of its own.
+    connect(accessor, &DataAccessor::progressReset, this, [this] {
+        if (!m_instrument.progress().running())
+            m_progress.reset();
+    });
+    connect(accessor, &DataAccessor::setProgressDialogLabelText, this, [this](const QString& text) {
+        if (!m_instrument.progress().running())
+            m_progress.setLabelText(text);
+    });
+    connect(accessor, &DataAccessor::progressChanged, this, [this](int value) {
+        if (!m_instrument.progress().running())
+            m_progress.setValue(value);
+    });
     connect(&m_progress, &QProgressDialog::canceled, accessor, &DataAccessor::cancel);
     // A whole-library read or write processes events for its progress while
     // its work is open: the window-modal progress dialog stays up all along,
@@ -281,13 +297,21 @@ bool MainWindow::DidInitialize()
         m_progress.setAutoClose(!running);
         if (running)
             m_progress.show();
-        else
+        // Inside work on the instrument the dialog stays for that work, which ends it.
+        else if (!m_instrument.progress().running())
             m_progress.reset();
     });
     connect(&m_instrument, &InstrumentSource::progressReset, &m_progress, &QProgressDialog::reset);
     connect(&m_instrument, &InstrumentSource::setProgressDialogLabelText, &m_progress, &QProgressDialog::setLabelText);
     connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
+    // A step that cannot be stopped shows no Cancel, and Escape does nothing then.
+    connect(&m_instrument, &InstrumentSource::progressCancelOffered, this, [this](bool offered) {
+        if (auto* cancel = m_progress.findChild<QPushButton*>())
+            cancel->setVisible(offered);
+        for (QShortcut* escape : m_progress.findChildren<QShortcut*>())
+            escape->setEnabled(offered);
+    });
 
     // The cloud lists are fetched in the background once the window is up, so
     // that a start without network neither waits nor raises a box before the

@@ -87,8 +87,8 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
     if (!list->contains(sent.name))
         return QCoreApplication::translate("InstrumentReadBack", "The instrument does not list %1.").arg(item);
     switch (sent.kind) {
-    case Kind::ColorLibrary: return libraryDifference(sent, item);
-    case Kind::JobTemplate: return templateDifference(sent, item);
+    case Kind::ColorLibrary: return libraryDifference(source.progress(), sent, item);
+    case Kind::JobTemplate: return templateDifference(source.progress(), sent, item);
     case Kind::UserProfile: return profileDifference(source, sent, item);
     case Kind::Job: break;
     }
@@ -100,7 +100,7 @@ bool InstrumentReadBack::untold(const Sent& sent, const QString& difference)
     return difference == untoldContent(readBackItem(sent.kind, sent.name));
 }
 
-QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& item)
+QString InstrumentReadBack::libraryDifference(InstrumentProgress& progress, const Sent& sent, const QString& item)
 {
     if (!InstrumentSelection::ensureSelected(Kind::ColorLibrary, sent.name))
         return untoldContent(item);
@@ -114,6 +114,7 @@ QString InstrumentReadBack::libraryDifference(const Sent& sent, const QString& i
     // Each standard is read at its position: every read names the position,
     // so no standard is selected for it.
     for (int i = 0; i < sent.standards.size(); ++i) {
+        progress.advance(i, sent.standards.size());
         const QPair<QString, QString>& standard = sent.standards.at(i);
         // The record, when it was sent, holds the name and the GUID among its values.
         if (i < sent.records.size()) {
@@ -145,7 +146,7 @@ QString InstrumentReadBack::readOnlyDifference(Kind kind, const Sent& sent, cons
     return QString();
 }
 
-QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& item)
+QString InstrumentReadBack::templateDifference(InstrumentProgress& progress, const Sent& sent, const QString& item)
 {
     if (!InstrumentSelection::select(Kind::JobTemplate, sent.name))
         return untoldContent(item);
@@ -157,6 +158,7 @@ QString InstrumentReadBack::templateDifference(const Sent& sent, const QString& 
         return QCoreApplication::translate("InstrumentReadBack", "The instrument holds %1 of the %2 patches of %3.")
             .arg(QString::number(*count), QString::number(sent.patchCount), item);
     for (int i = 0; i < sent.patchTolerances.size() && i < sent.patchCount; ++i) {
+        progress.advance(i, sent.patchCount);
         const std::optional<qint64> tolerances =
             ReplyReader::ask(QStringLiteral("PATCH GET TOLERANCE %1 COUNT").arg(i + 1)).integer(0, MaxReadBackCount);
         if (!tolerances)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class InstrumentProgress;
 class InstrumentSource;
 
 // The instrument's own read-back as the confirmation of a write. A reply to a
@@ -117,8 +118,8 @@ public:
     static bool mayBeCarriedOut(const ReplyReader::Answer& reply);
 
 private:
-    static QString libraryDifference(const Sent& sent, const QString& item);
-    static QString templateDifference(const Sent& sent, const QString& item);
+    static QString libraryDifference(InstrumentProgress& progress, const Sent& sent, const QString& item);
+    static QString templateDifference(InstrumentProgress& progress, const Sent& sent, const QString& item);
     // The selected library's or template's read-only mark against the one sent.
     static QString readOnlyDifference(Kind kind, const Sent& sent, const QString& item);
     static QString profileDifference(InstrumentSource& source, const Sent& sent, const QString& item);

@@ -190,6 +190,7 @@ InstrumentSource::InstrumentSource(QProgressDialog* progressDialog)
     : DataSourceInterface(nullptr)
     , m_progressDialog(progressDialog)
     , m_operation(*this, progressDialog)
+    , m_progress(*this, progressDialog)
     , m_profileFunctionSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
     , m_profileColorSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
     , m_toolColorSettingsModel(QStringLiteral("TOOL SET PARAM"), QStringLiteral("TOOL GET PARAM"))
@@ -266,6 +267,11 @@ void InstrumentSource::cancel()
         m_operation.cancel();
         return;
     }
+    // A step that cannot be stopped offers no Cancel: closing the dialog's
+    // window then stops nothing either.
+    if (!m_progress.stoppable())
+        return;
+    m_progress.cancel();
     // Whatever the answer, the transfer loop stops here.
     m_cancelStopConfirmed = stopJob(&m_cancelStop);
     m_cancelled = true;

@@ -2,6 +2,7 @@
 
 #include "ConnectionValue.h"
 #include "DataSourceInterface.h"
+#include "InstrumentProgress.h"
 #include "InstrumentReadBack.h"
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
@@ -159,6 +160,10 @@ public:
     const QString& lastTransferError() const { return m_lastTransferError; }
     // Set by the library reads of the layers above, which run outside this class.
     void setLastTransferError(const QString& error) { m_lastTransferError = error; }
+    void setLastTransferCancelled(bool cancelled) { m_lastTransferCancelled = cancelled; }
+    // The figure of the long work running on the instrument, in the shared
+    // progress dialog; the work of the layers above opens its steps here too.
+    InstrumentProgress& progress() { return m_progress; }
     // What the last colour-library write that succeeded left out, for a person
     // (the colours that would have arrived without any colour data); empty
     // when it left nothing out.
@@ -367,9 +372,10 @@ public:
     // Cloud libraries are not listed from the instrument: the list is left untouched.
     virtual void getKolvaneColorLibraryItems(QList<QString>& names);
     bool AcceptsToolType(Tool::EToolType type) override;
-    // Transmits the announced transfer files; `name` is shown in the progress
-    // label. `polled`, when given, says whether the transmission was started
-    // and its progress polled: a failure after that may have written the files.
+    // Transmits the announced transfer files; its figure is the innermost
+    // step's of progress() (the step names it). `polled`, when given, says
+    // whether the transmission was started and its progress polled: a
+    // failure after that may have written the files.
     virtual bool _commitColorLibraryExport(QString& name, bool* polled = nullptr);
     // Announces the transfer file at `path` (TransferFile::path) to the instrument.
     virtual bool _storeColorLibraryExport(const QString& path);
@@ -387,8 +393,14 @@ public slots:
     // Sends "Abort" and clears the transfer-running flag. While a user
     // profile is read, written or put back (an operation that has no job
     // on the instrument), it only asks that operation to stop at its next
-    // item, when the step running can be stopped.
+    // item, when the step running can be stopped. Nothing while a step of
+    // the work that cannot be stopped runs (InstrumentProgress).
     void cancel() override;
+
+signals:
+    // Whether the progress dialog offers Cancel (and Escape) for the work
+    // that runs now (InstrumentProgress).
+    void progressCancelOffered(bool offered);
 
 private:
     // transmitTemplateFile() for the transfer file `fileName` found at `path`.
@@ -497,6 +509,8 @@ private:
     QProgressDialog* m_progressDialog = nullptr;
     // The progress and the cancel of the user-profile operation running.
     OperationProgress m_operation;
+    // The progress and the cancel of long work on libraries and templates.
+    InstrumentProgress m_progress;
     // The current user profile's own settings (password, levels, language, ...).
     InstrumentUserProfileModel m_userProfileModel;
     // The current user profile's function and colour settings ("PARAM SET"/"PARAM GET").

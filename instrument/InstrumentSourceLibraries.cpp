@@ -11,6 +11,7 @@
 #include "ColorLibraryColor.h"
 #include "ColorRecordWriter.h"
 #include "KolvaneColorLibrary.h"
+#include "ProgressPoll.h"
 #include "RecordVocabulary.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
@@ -438,11 +439,11 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
                                   "copied: %2.")
                                    .arg(library.name(), withoutData.join(QStringLiteral(", ")));
     }
-    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
+    // Raised before the step opens: a Cancel from its first events stops the write.
     m_transferRunning = true;
-    emit setProgressDialogLabelText(tr("Copying library %1 ...").arg(name));
-    emit progressReset();
-    QCoreApplication::processEvents();
+    const InstrumentProgress::Step step(m_progress, tr("Writing the library %1 to the instrument ...").arg(name),
+                                        InstrumentProgress::Stoppable);
+    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
 
     const QString libraryName = library.name();
     const int count = colors.size();
@@ -455,9 +456,10 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
                                       .arg(reason, libraryName);
         else
             m_lastTransferError = reason;
-        emit progressReset();
         return false;
     };
+    // The colours take most of the figure, their read-back the rest.
+    constexpr double ColorsShare = 0.7;
     // Once unplugged the instrument cannot be read: what it holds is not known.
     const QString disconnected = tr("The instrument was disconnected while the library %1 was copied: whether it "
                                     "holds the library is not confirmed.")
@@ -514,12 +516,20 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
                 return fail(disconnected, false);
             return fail(tr("The library %1 was not copied. %2").arg(libraryName, reason), true);
         }
-        emit progressChanged(int(i * 100.0 / count));
+        m_progress.advance(ColorsShare * (i + 1) / count);
     }
 
     const bool finalized = mayBeDone(ReplyReader::ask(QStringLiteral("STANDARD SET FINALIZE")));
     if (cancelled) {
-        ReplyReader::ask(clearCommand);
+        // The part written does not stay on the instrument.
+        m_lastTransferError =
+            mayBeDone(ReplyReader::ask(clearCommand))
+                ? tr("The copy of the library %1 was cancelled: the part already written was removed from the "
+                     "instrument.")
+                      .arg(libraryName)
+                : tr("The copy of the library %1 was cancelled, and the part already written could not be removed "
+                     "from the instrument.")
+                      .arg(libraryName);
         m_lastTransferCancelled = true;
         m_lastTransferNotice.clear();
     } else if (!finalized) {
@@ -537,6 +547,10 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
         for (int i = 0; i < count; ++i)
             sent.standards.append({colors.at(i)->name(), colors.at(i)->guid()});
         sent.records = records;
+        // What the instrument holds is read back whole: no Cancel meanwhile.
+        m_progress.share(1.0);
+        const InstrumentProgress::Step checking(
+            m_progress, tr("Reading back the library %1 from the instrument ...").arg(libraryName), 0);
         const QString missing = InstrumentReadBack::difference(*this, sent);
         // The library is cleared again: one the instrument did not tell is
         // not copied either, and is not told as not confirmed.
@@ -548,10 +562,9 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
                               true)
                        : fail(tr("The library %1 was not copied. %2").arg(libraryName, missing), true);
     }
-    emit progressChanged(100);
-    emit progressReset();
     if (cancelled)
         return false;
+    m_progress.advance(1.0);
     name = libraryName;
     return true;
 }
@@ -573,7 +586,7 @@ bool InstrumentSource::_storeColorLibraryExport(const QString& path)
     return true;
 }
 
-bool InstrumentSource::_commitColorLibraryExport(QString& name, bool* polled)
+bool InstrumentSource::_commitColorLibraryExport(QString&, bool* polled)
 {
     if (polled)
         *polled = false;
@@ -582,14 +595,13 @@ bool InstrumentSource::_commitColorLibraryExport(QString& name, bool* polled)
         m_lastTransferError = tr("The instrument did not start the transfer. %1").arg(started.failure()).trimmed();
         return false;
     }
-    emit setProgressDialogLabelText(tr("Copy job template %1 to instrument ...").arg(name));
-    emit progressChanged(50);
+    // The transmission takes the figure up to the read-back's share; the
+    // label is the one of the step that transmits (a copy, a put-back).
     QString error;
     if (polled)
         *polled = true;
-    const bool done = _pollProgress(&error, 50.0, 0.5);
-    emit progressChanged(100);
-    emit progressReset();
+    const ProgressPoll poll(m_progressPollIntervalMs, m_progressStallLimitMs);
+    const bool done = poll.run([this](double percent) { m_progress.advance(percent / 100.0); }, &error);
     if (!done)
         m_lastTransferError = error;
     return done;
@@ -749,8 +761,12 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         m_lastTransferError = tr("The transfer file %1 was not written.").arg(fileName);
         return false;
     }
-    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
+    // Raised before the step opens: a Cancel from its first events stops the transfer.
     m_transferRunning = true;
+    const InstrumentProgress::Step step(m_progress,
+                                        tr("Writing the job template %1 to the instrument ...").arg(name),
+                                        InstrumentProgress::Stoppable);
+    const SyncScreen screen(QStringLiteral("Menu Go Sync"), QStringLiteral("Menu Go Home"));
     const ReplyReader::Answer started = ReplyReader::ask(QStringLiteral("StartLibraries"));
     if (!mayBeDone(started)) {
         m_lastTransferError = tr("The instrument did not start the transfer.");
@@ -761,7 +777,13 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
     }
     QString label = name;
     bool polled = false;
-    const bool transmitted = _storeColorLibraryExport(path) && _commitColorLibraryExport(label, &polled);
+    bool transmitted = _storeColorLibraryExport(path);
+    if (transmitted) {
+        // The transmission takes most of the figure, the read-back the rest.
+        m_progress.share(0.8);
+        const InstrumentProgress::Step transmission(m_progress, QString(), InstrumentProgress::Stoppable);
+        transmitted = _commitColorLibraryExport(label, &polled);
+    }
     QString pollFailure;
     if (!transmitted) {
         m_lastTransferCancelled = !m_transferRunning;
@@ -772,15 +794,26 @@ bool InstrumentSource::transmitTemplateAt(const QString& path, const QString& fi
         // A progress poll that failed does not tell what the transmission
         // wrote: the instrument may hold the template whole. What it holds,
         // read back, tells.
+        // A cancel tells what the instrument made of its "Abort".
+        if (m_lastTransferCancelled)
+            m_lastTransferError =
+                tr("The copy of the job template %1 was cancelled. The instrument was told to stop, and %2")
+                    .arg(sent.name, m_cancelStop);
         if (m_lastTransferCancelled || !polled)
             return false;
         pollFailure = m_lastTransferError;
     }
     // A transmission is done only once the instrument shows the template as
     // the file announced it; one that differs does not stay under the name.
-    const QString missing = InstrumentReadBack::difference(*this, sent);
+    QString missing;
+    {
+        const InstrumentProgress::Step checking(
+            m_progress, tr("Reading back the job template %1 from the instrument ...").arg(sent.name), 0);
+        missing = InstrumentReadBack::difference(*this, sent);
+    }
     if (missing.isEmpty()) {
         m_lastTransferError.clear();
+        m_progress.advance(1.0);
         return true;
     }
     m_lastTransferError = pollFailure.isEmpty() ? missing : pollFailure + QLatin1Char(' ') + missing;

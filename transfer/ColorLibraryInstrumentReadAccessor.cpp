@@ -46,7 +46,8 @@ bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)
         return fail(name, countLine, tr("the instrument did not report its colours."));
     if (!confirmCount(Family, count, name))
         return false;
-    reserveColors(count);
+    // The listing selects each standard and asks its name and GUID twice.
+    reserveColors(count, 7);
     // The keys only keep the colours of this read in the instrument's order.
     int key = 1;
     // One reply's storage serves every colour's.

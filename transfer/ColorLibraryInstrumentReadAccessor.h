@@ -19,6 +19,7 @@ public:
     // with errorText(), when the read failed part-way.
     virtual bool DidGetLibrary(Ombrel::ColorLibrary& library, const QString& name);
 
+    using LibraryInstrumentReadAccessor::cancelled;
     using LibraryInstrumentReadAccessor::errorText;
 
 private:

@@ -8,6 +8,8 @@
 #include "JobTemplateColor.h"
 #include "JobTemplateInstrumentReadAccessor.h"
 
+#include <QCoreApplication>
+
 #include <type_traits>
 
 namespace {
@@ -32,38 +34,66 @@ void moveColors(Library& from, Library& to)
     }
 }
 
+// Hands a read that did not succeed to the source: why, and whether the
+// operator cancelled it.
+template<class Accessor>
+bool failedRead(InstrumentSource& source, const Accessor& accessor, const QString& cancelled)
+{
+    source.setLastTransferCancelled(accessor.cancelled());
+    source.setLastTransferError(accessor.cancelled() ? cancelled : accessor.errorText());
+    return false;
+}
+
 } // namespace
 
 bool InstrumentLibraryReader::readColorLibrary(InstrumentSource& source, Ombrel::ColorLibrary& library,
                                                const QString& name)
 {
     source.setLastTransferError(QString());
+    source.setLastTransferCancelled(false);
+    const InstrumentProgress::Step step(
+        source.progress(),
+        QCoreApplication::translate("InstrumentLibraryReader", "Reading the library %1 from the instrument ...")
+            .arg(name),
+        InstrumentProgress::Stoppable);
     Ombrel::ColorLibrary read;
     read.setName(library.name());
     ColorLibraryInstrumentReadAccessor accessor(source);
-    if (!accessor.DidGetLibrary(read, name)) {
-        source.setLastTransferError(accessor.errorText());
-        return false;
-    }
+    if (!accessor.DidGetLibrary(read, name))
+        return failedRead(source, accessor,
+                          QCoreApplication::translate("InstrumentLibraryReader",
+                                                      "The read of the library %1 from the instrument was "
+                                                      "cancelled: nothing of it was kept.")
+                              .arg(name));
     library.setReadOnly(read.isReadOnly());
     moveColors(read, library);
+    source.progress().advance(1.0);
     return true;
 }
 
 bool InstrumentLibraryReader::readJobTemplate(InstrumentSource& source, Ombrel::JobTemplate& jobTemplate)
 {
     source.setLastTransferError(QString());
+    source.setLastTransferCancelled(false);
+    const InstrumentProgress::Step step(
+        source.progress(),
+        QCoreApplication::translate("InstrumentLibraryReader", "Reading the job template %1 from the instrument ...")
+            .arg(jobTemplate.name()),
+        InstrumentProgress::Stoppable);
     Ombrel::JobTemplate read;
     read.setName(jobTemplate.name());
     JobTemplateInstrumentReadAccessor accessor(source);
-    if (!accessor.DidGetLibrary(read)) {
-        source.setLastTransferError(accessor.errorText());
-        return false;
-    }
+    if (!accessor.DidGetLibrary(read))
+        return failedRead(source, accessor,
+                          QCoreApplication::translate("InstrumentLibraryReader",
+                                                      "The read of the job template %1 from the instrument was "
+                                                      "cancelled: nothing of it was kept.")
+                              .arg(jobTemplate.name()));
     jobTemplate.setVersion(read.version());
     jobTemplate.setTemplateType(read.templateType());
     jobTemplate.setConfig(read.config());
     jobTemplate.setReadOnly(read.isReadOnly());
     moveColors(read, jobTemplate);
+    source.progress().advance(1.0);
     return true;
 }

@@ -121,6 +121,21 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::notReplaced(const QString& rea
     return Outcome::NotReplaced;
 }
 
+InstrumentOverwrite::Outcome InstrumentOverwrite::cancelledBeforeTouched(const QString& kind, const QString& name)
+{
+    m_cancelled = true;
+    return notReplaced(tr("The replacement of the %1 %2 was cancelled while the one on the instrument was read: it "
+                          "was left as it was.")
+                           .arg(kind, name));
+}
+
+bool InstrumentOverwrite::readBackWhole(const InstrumentReadBack::Sent& asRead, const QString& label)
+{
+    // Read back whole or not at all: no Cancel meanwhile.
+    const InstrumentProgress::Step checking(m_instrument.progress(), label, 0);
+    return DestructiveStep::holdsWhole(m_instrument, asRead);
+}
+
 // --- Colour libraries ---
 
 InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::ColorLibrary& incoming,
@@ -143,17 +158,28 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
                               "can keep (%2). The library %1 on the instrument was left as it was.")
                                .arg(name, built.withoutData.join(QStringLiteral(", "))));
 
+    // One figure over the whole overwrite: the old library read and read
+    // back, the new one written, the old one put back should that fail.
+    InstrumentProgress& progress = m_instrument.progress();
+    const InstrumentProgress::Step whole(progress, tr("Replacing the library %1 on the instrument ...").arg(name),
+                                         InstrumentProgress::Stoppable);
+    // The shares by what each step sends: the read asks each value twice.
     Ombrel::ColorLibrary old;
-    if (!m_instrument.DidGetColorLibrary(old, name))
+    progress.share(0.45);
+    if (!m_instrument.DidGetColorLibrary(old, name)) {
+        if (m_instrument.lastTransferCancelled())
+            return cancelledBeforeTouched(tr("library"), name);
         return notReplaced(tr("The library %1 on the instrument could not be read, so it was not replaced. %2")
                                .arg(name, m_instrument.lastTransferError())
                                .trimmed());
+    }
     old.setName(name);
     // The library read is the one written back should the new one fail: the
     // instrument, read again, must hold it so, or a value cut short or of
     // another moment would be written back.
     const InstrumentReadBack::Sent oldAsRead = DestructiveStep::library(old);
-    if (!DestructiveStep::holdsWhole(m_instrument, oldAsRead))
+    progress.share(0.55);
+    if (!readBackWhole(oldAsRead, tr("Reading back the library %1 from the instrument ...").arg(name)))
         return notReplaced(tr("The library %1 on the instrument could not be read, so it was not replaced.").arg(name));
 
     // The old library is staged in the overwrite's record, on disk, before it
@@ -183,10 +209,17 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
     GeneralListItem item;
     item.name = name;
     item.type = GeneralListItem::E_ColorLibrary;
-    if (!m_instrument.deleteColorLibrary(item)) {
+    bool deleted = false;
+    {
+        progress.share(0.58);
+        const InstrumentProgress::Step removing(
+            progress, tr("Removing the library %1 from the instrument ...").arg(name), 0);
+        deleted = m_instrument.deleteColorLibrary(item);
+    }
+    if (!deleted) {
         // Left as it was only when the instrument, read back, holds the old
         // library whole: a list that still names it may be one from before the clear.
-        if (DestructiveStep::holdsWhole(m_instrument, oldAsRead)) {
+        if (readBackWhole(oldAsRead, tr("Reading back the library %1 from the instrument ...").arg(name))) {
             return notReplaced(tr("The library %1 on the instrument could not be removed, so it was not replaced.")
                                    .arg(name));
         }
@@ -199,8 +232,10 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceColorLibrary(Ombrel::Co
 
     QString newName = name;
     incoming.setName(name);
+    progress.share(1.0);
     if (m_instrument.writeColorLibrary(incoming, built, newName)) {
         joinMessage(m_instrument.lastTransferNotice());
+        progress.advance(1.0);
         return Outcome::Replaced;
     }
     m_cancelled = m_instrument.lastTransferCancelled();
@@ -216,6 +251,10 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::keepOldColorLibrary(Ombrel::Co
     const QString& name = kept.name;
     joinMessage(reason);
     if (InstrumentSource::isConnected()) {
+        // The put-back is not stopped half-way: no Cancel while it runs.
+        const InstrumentProgress::Step puttingBack(
+            m_instrument.progress(), tr("Putting back the library %1 on the instrument ...").arg(name),
+            InstrumentProgress::NamesWhatItHolds);
         QString oldName = name;
         if (m_instrument.DidSetColorLibrary(old, oldName)) {
             joinMessage(tr("The previous library %1 was written back to the instrument.").arg(name));
@@ -245,19 +284,33 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
     begin();
     // Before the caller's box names the kept copy.
     const auto announce = qScopeGuard([this] { announceKept(); });
+    // One figure over the whole overwrite: the old template read twice, the
+    // new one written, the old one put back should that fail.
+    InstrumentProgress& progress = m_instrument.progress();
+    const InstrumentProgress::Step whole(progress,
+                                         tr("Replacing the job template %1 on the instrument ...").arg(name),
+                                         InstrumentProgress::Stoppable);
     Ombrel::JobTemplate old;
     old.setName(name);
-    if (!m_instrument.DidGetJobTemplate(old, name))
+    progress.share(0.25);
+    if (!m_instrument.DidGetJobTemplate(old, name)) {
+        if (m_instrument.lastTransferCancelled())
+            return cancelledBeforeTouched(tr("job template"), name);
         return notReplaced(tr("The job template %1 on the instrument could not be read, so it was not replaced. %2")
                                .arg(name, m_instrument.lastTransferError())
                                .trimmed());
+    }
     old.setName(name);
     // The template read is the one written back should the new one fail:
     // read again, it must agree, or a value cut short or of another moment
     // would be written back.
     Ombrel::JobTemplate readAgain;
     readAgain.setName(name);
-    if (!m_instrument.DidGetJobTemplate(readAgain, name) || !DestructiveStep::sameTemplate(old, readAgain))
+    progress.share(0.5);
+    const bool readAgainDone = m_instrument.DidGetJobTemplate(readAgain, name);
+    if (!readAgainDone && m_instrument.lastTransferCancelled())
+        return cancelledBeforeTouched(tr("job template"), name);
+    if (!readAgainDone || !DestructiveStep::sameTemplate(old, readAgain))
         return notReplaced(tr("The job template %1 on the instrument could not be read, so it was not replaced.")
                                .arg(name));
 
@@ -295,12 +348,21 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
     }
 
     QString reason;
-    if (!m_instrument.deleteJobTemplate(name)) {
+    bool deleted = false;
+    {
+        progress.share(0.52);
+        const InstrumentProgress::Step removing(
+            progress, tr("Removing the job template %1 from the instrument ...").arg(name), 0);
+        deleted = m_instrument.deleteJobTemplate(name);
+    }
+    progress.share(1.0);
+    if (!deleted) {
         // Left as it was only when the instrument, read back, holds the old
         // template whole as the file that writes it back holds it.
         const std::optional<InstrumentReadBack::Sent> asRead =
             DestructiveStep::jobTemplate(TransferFile::path(QLatin1String(RestoreTransferName)));
-        if (asRead && DestructiveStep::holdsWhole(m_instrument, *asRead)) {
+        if (asRead
+            && readBackWhole(*asRead, tr("Reading back the job template %1 from the instrument ...").arg(name))) {
             dropStaged();
             return notReplaced(tr("The job template %1 on the instrument could not be removed, so it was not "
                                   "replaced.")
@@ -311,6 +373,7 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
                      : tr("The instrument was disconnected while the job template %1 was replaced.").arg(name);
     } else if (m_instrument.transmitTemplateFile(QLatin1String(TransferFile::TemplateTransferName), name)) {
         dropStaged();
+        progress.advance(1.0);
         return Outcome::Replaced;
     } else {
         m_cancelled = m_instrument.lastTransferCancelled();
@@ -319,6 +382,10 @@ InstrumentOverwrite::Outcome InstrumentOverwrite::replaceJobTemplate(const QStri
     }
     joinMessage(reason.trimmed());
 
+    // The put-back is not stopped half-way: no Cancel while it runs.
+    const InstrumentProgress::Step puttingBack(
+        progress, tr("Putting back the job template %1 on the instrument ...").arg(name),
+        InstrumentProgress::NamesWhatItHolds);
     if (InstrumentSource::isConnected()
         && m_instrument.transmitTemplateFile(QLatin1String(RestoreTransferName), name)) {
         dropStaged();

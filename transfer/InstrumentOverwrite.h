@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InstrumentReadBack.h"
 #include "InterruptedOverwrite.h"
 
 #include <QString>
@@ -34,6 +35,10 @@ class ColorLibrary;
 // - when the new item fails, the old one is written back while the instrument
 //   answers; when that is impossible it is stored in the local database under
 //   a free name ("<name> (instrument)", then "-2", "-3", ...).
+// The whole overwrite is one figure in the instrument's progress
+// (InstrumentProgress): reading the old item, removing it, writing the new
+// one and putting the old one back are its steps, each named in the label;
+// only the reads and the write of the new item can be cancelled.
 // message() is the text of the one box the caller shows: why the new item
 // failed, which old item is where. An old item is never only in memory when a
 // call returns.
@@ -82,6 +87,13 @@ private:
     // Tells the pages of the local database when the last call kept an old item there.
     void announceKept() const;
     Outcome notReplaced(const QString& reason);
+    // The operator cancelled the read of the old item (a `kind` named `name`):
+    // nothing was touched.
+    Outcome cancelledBeforeTouched(const QString& kind, const QString& name);
+    // Whether the instrument, read back, holds the old item whole
+    // (DestructiveStep::holdsWhole), as a step of the overwrite's figure
+    // named `label` that cannot be stopped.
+    bool readBackWhole(const InstrumentReadBack::Sent& asRead, const QString& label);
     // Keeps the old library after the new one failed: written back, or its
     // staged copy `kept` put in the local database (InterruptedOverwrite::
     // keepLibrary); when neither can be done, `kept` is marked onlyStaged:

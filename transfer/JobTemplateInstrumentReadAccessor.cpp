@@ -219,7 +219,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
         return fail(name, countLine, tr("the instrument did not report the patches."));
     if (!confirmCount(Family, patchCount, name))
         return false;
-    reserveColors(patchCount);
+    // The listing asks some dozen values of each patch, each twice.
+    reserveColors(patchCount, 24);
     int inkCount = 0;
     if (!readCount(QStringLiteral("JOBTEMPLATE GET NUMINKS"), name, MaxInks, &inkCount, &answered))
         return false;
@@ -246,6 +247,8 @@ bool JobTemplateInstrumentReadAccessor::_DidGetPatchTypes(const QString& name)
     QMap<QString, QString> solids;
     int key = firstColorKey(QStringLiteral("job_templates_colors"));
     for (int i = 1; i <= patchCount; ++i, ++key) {
+        if (!nextItem())
+            return false;
         auto get = [&](const char* what) {
             return ask(commandLine(QStringLiteral("PATCH GET "), what, i), name, reply);
         };

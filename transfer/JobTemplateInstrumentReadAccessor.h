@@ -27,6 +27,7 @@ public:
     // errorText(), when the read failed part-way.
     virtual bool DidGetLibrary(Ombrel::JobTemplate& jobTemplate);
 
+    using LibraryInstrumentReadAccessor::cancelled;
     using LibraryInstrumentReadAccessor::errorText;
 
 private:

@@ -138,7 +138,12 @@ bool LibraryInstrumentReadAccessor::_DidPrepareGetLibrary(Ombrel::ColorLibrary& 
 {
     emit sgSetProgressDialogLabelText(tr("Preparing Library ..."));
     emit sgProgressReset();
-    QCoreApplication::processEvents();
+    // The read's own figure is the source's (nextItem()).
+    _instrumentSource->progress().advance(readFraction());
+    if (_instrumentSource->progress().cancelled()) {
+        m_cancelled = true;
+        return false;
+    }
 
     const QString name = library.name();
     return _DidGetVersionIsReadOnly(library, name) && _DidGetReflectanceData(name)
@@ -401,8 +406,43 @@ bool LibraryInstrumentReadAccessor::confirmCount(const QueryFamily& family, int 
     return true;
 }
 
+bool LibraryInstrumentReadAccessor::nextItem()
+{
+    InstrumentProgress& progress = _instrumentSource->progress();
+    if (!progress.cancelled()) {
+        m_itemsDone = std::min(m_itemsDone + 1, m_itemsTotal);
+        progress.advance(readFraction());
+        if (!progress.cancelled())
+            return true;
+    }
+    m_cancelled = true;
+    return false;
+}
+
+double LibraryInstrumentReadAccessor::readFraction() const
+{
+    const int count = m_itemsTotal / Passes;
+    if (count <= 0)
+        return 0.0;
+    int whole = 0;
+    int done = 0;
+    const int pass = m_itemsDone / count;
+    for (int p = 0; p < Passes; ++p) {
+        whole += m_passWeights[p];
+        if (p < pass)
+            done += m_passWeights[p] * count;
+        else if (p == pass)
+            done += m_passWeights[p] * (m_itemsDone % count);
+    }
+    // The whole figure is the reader's to show, once the read is whole.
+    return std::min(0.99, double(done) / (double(whole) * count));
+}
+
 bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const QueryColor& color, int* index)
 {
+    // Every pass over the colours selects each one first.
+    if (!nextItem())
+        return false;
     // The index a colour has on the instrument does not change during a read:
     // each colour is selected once and every later step takes its index.
     if (color.position > 0 && color.position < m_indexes.size() && m_indexes.at(color.position) != 0) {
@@ -417,10 +457,13 @@ bool LibraryInstrumentReadAccessor::selectColor(const QueryFamily& family, const
     return true;
 }
 
-void LibraryInstrumentReadAccessor::reserveColors(int count)
+void LibraryInstrumentReadAccessor::reserveColors(int count, int listingWeight)
 {
     // Listing positions and indexes run from 1 to the count.
     m_indexes.fill(0, count + 1);
+    m_itemsTotal = count * Passes;
+    m_itemsDone = 0;
+    m_passWeights[0] = listingWeight;
     m_slotTypes.resize((count + 1) * (SlotCount + 1));
     m_colors.reserve(size_t(count));
 }

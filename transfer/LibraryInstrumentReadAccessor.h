@@ -73,6 +73,8 @@ public:
 
     // Why the last read failed, for a person; empty after a success.
     const QString& errorText() const { return m_error; }
+    // Whether the last read stopped because the operator cancelled it.
+    bool cancelled() const { return m_cancelled; }
 
     // A command line built in place from words and numbers, as the Latin-1
     // bytes the channel sends: no text is made for a command unless its
@@ -301,7 +303,17 @@ protected:
     bool selectColor(const QueryFamily& family, const QueryColor& color, int* index);
     // Makes room for what is kept of `count` colours at once, once their
     // number is known: the read then grows no table colour by colour.
-    void reserveColors(int count);
+    // The figure of the read counts its passes over that many colours, the
+    // listing weighing `listingWeight` (about the commands it sends for one
+    // colour; the query steps' weights are alike for both families).
+    void reserveColors(int count, int listingWeight);
+    // One colour of one pass over the colours (the listing, each query
+    // step): the figure of the read rises on the instrument source's
+    // progress and events are processed. False, the read failing as
+    // cancelled(), once the operator has cancelled.
+    bool nextItem();
+    // How much of the read is done by the passes' weights, below 1.
+    double readFraction() const;
     // The first colour key: the database's next sequence number of the table.
     int firstColorKey(const QString& table);
     // The instrument's specification of a measurement condition under an
@@ -339,6 +351,15 @@ private:
     QString m_error;
     // What a message names for a subject without a name (setReadItem()).
     QString m_readItem;
+    bool m_cancelled = false;
+    // The passes over the colours: the listing and the seven query steps.
+    static constexpr int Passes = 8;
+    // Each pass's part of the figure, by the commands it sends for a colour
+    // (the first slot pass asks every slot's type); the listing's is given.
+    int m_passWeights[Passes] = {0, 8, 20, 2, 2, 2, 2, 3};
+    // Colours of passes read, and of every pass (0: not known yet).
+    int m_itemsDone = 0;
+    int m_itemsTotal = 0;
     // The second and third answers to a value line (ask()).
     QString m_again;
     QString m_third;

@@ -231,15 +231,24 @@ private slots:
 private:
 
     // Presses the progress dialog's Cancel once the instrument's copy is under way.
+    // Cancels the copy at its first figure past 0 while the new library is
+    // written (an overwrite reads the old one first).
     QMetaObject::Connection cancelOnFirstProgress(bool& cancelled)
     {
+        m_label.clear();
+        if (!m_labelWatched)
+            connect(&m_sides.instrument, &DataSourceInterface::setProgressDialogLabelText, this,
+                    [this](const QString& label) { m_label = label; });
+        m_labelWatched = true;
         return connect(&m_sides.instrument, &DataSourceInterface::progressChanged, this, [this, &cancelled](int percent) {
-            if (!cancelled && percent > 0) {
+            if (!cancelled && percent > 0 && m_label.startsWith(QLatin1String("Writing"))) {
                 cancelled = true;
                 m_sides.instrument.cancel();
             }
         });
     }
+    QString m_label;
+    bool m_labelWatched = false;
     std::unique_ptr<ColorLibrariesForm> localPageWithDetail(ColorEntry* entry)
     {
         return m_sides.localPageWithDetail(entry);
@@ -860,10 +869,11 @@ void tst_ColorLibrariesForm::instrumentOverlay_data()
         << QStringList{"Error | The library Inks on the instrument could not be read, so it was not replaced. Reading "
                        "Inks from the instrument failed at \"STANDARD GET COUNT\": the instrument did not "
                        "answer."};
-    // A cancel is the operator's choice: the old library comes back without a word.
+    // A cancel is the operator's choice: the old library comes back, and the box says so.
     QTest::newRow("cancelled, old written back")
         << QStringList{"New 1", "New 2", "New 3"} << QString() << true << QStringList{"Old 1", "Old 2"}
-        << QStringList();
+        << QStringList{"Copy cancelled | The copy of Inks was cancelled. The previous library Inks was written back "
+                       "to the instrument."};
 }
 
 void tst_ColorLibrariesForm::instrumentOverlay()
@@ -953,8 +963,12 @@ void tst_ColorLibrariesForm::cancelledAndFailedCopies_data()
     QTest::addColumn<bool>("cancel");
     QTest::addColumn<QStringList>("prompts");
     QTest::addColumn<QStringList>("onInstrument");
-    // A cancel is the operator's choice: no box, and the rest of the drop is not copied.
-    QTest::newRow("cancelled") << true << QStringList() << QStringList();
+    // A cancel is the operator's choice: the box says what became of the
+    // library, and the rest of the drop is not copied.
+    QTest::newRow("cancelled") << true
+                               << QStringList{"Copy cancelled | The copy of the library A was cancelled: the part "
+                                              "already written was removed from the instrument."}
+                               << QStringList();
     QTest::newRow("failed") << false
                             << QStringList{"Error | Zuvid Erurary does not meet the requirements for Instrument\n"
                                            "The library A was not copied. The instrument refused "

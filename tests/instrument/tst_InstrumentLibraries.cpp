@@ -335,7 +335,8 @@ void tst_InstrumentLibraries::writesALibrary()
     QCOMPARE(name, QStringLiteral("Four Inks"));
     QVERIFY(!source.lastTransferCancelled());
     QVERIFY(source.lastTransferError().isEmpty());
-    QCOMPARE(progress.values, (QList<int>{0, 25, 50, 75, 100}));
+    // The colours take the figure to 70, their read-back to 100.
+    QCOMPARE(progress.values, (QList<int>{0, 17, 35, 52, 70, 77, 85, 92, 100}));
 
     QStringList expected{
         QStringLiteral("Menu Go Sync"),
@@ -425,8 +426,9 @@ void tst_InstrumentLibraries::cancelRemovesThePartialLibrary()
 {
     InstrumentSource source(nullptr);
     ProgressLog progress(source);
+    // Cancelled once two colours are written.
     connect(&source, &DataSourceInterface::progressChanged, &source, [&source](int p) {
-        if (p == 25)
+        if (p == 35)
             source.cancel();
     });
     Ombrel::ColorLibrary library;
@@ -435,7 +437,8 @@ void tst_InstrumentLibraries::cancelRemovesThePartialLibrary()
     QVERIFY(!source.DidSetColorLibrary(library, name));
     QVERIFY(source.lastTransferCancelled());
     QCOMPARE(name, QStringLiteral("label"));
-    QCOMPARE(progress.values, (QList<int>{0, 25, 100}));
+    // Never whole: the copy did not end.
+    QCOMPARE(progress.values, (QList<int>{0, 17, 35}));
 
     const QStringList log = commands(m_sim);
     QCOMPARE(log.count(QStringLiteral("STANDARD STORE 2")), 1);
@@ -459,7 +462,7 @@ void tst_InstrumentLibraries::disconnectionLeavesNoPartialLibrary()
     QVERIFY(!source.lastTransferCancelled());
     QVERIFY(source.lastTransferError().contains(QStringLiteral("disconnected")));
     QCOMPARE(name, QStringLiteral("label"));
-    QCOMPARE(progress.values, QList<int>{0});
+    QCOMPARE(progress.values, (QList<int>{0, 17}));
     QVERIFY(!commands(m_sim).contains(QStringLiteral("STANDARD SET FINALIZE")));
 
     m_sim.SetAttached(1);
@@ -1364,8 +1367,10 @@ void tst_InstrumentLibraries::transfersAJobTemplate()
                                   QStringLiteral("JOBTEMPLATE GET READONLY"),
                                   QStringLiteral("Menu Go Home"),
                               }));
-    QCOMPARE(progress.values, (QList<int>{50, 62, 75, 87, 100, 100}));
-    QCOMPARE(progress.resets, 1);
+    // The transmission takes the figure to 80, the read-back to 100.
+    QCOMPARE(progress.values, (QList<int>{0, 20, 40, 60, 80, 100}));
+    // The dialog is reset when the transfer begins and closed when it ends.
+    QCOMPARE(progress.resets, 2);
 }
 
 void tst_InstrumentLibraries::transferWithoutAFile()
@@ -1476,7 +1481,7 @@ void tst_InstrumentLibraries::cancelledTransfer()
     InstrumentSource source(nullptr);
     source.setProgressPollInterval(0);
     connect(&source, &DataSourceInterface::progressChanged, &source, [&source](int p) {
-        if (p == 62)
+        if (p == 40)
             source.cancel();
     });
     TemplateSource templates(true);
