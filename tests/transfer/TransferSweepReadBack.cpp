@@ -69,7 +69,11 @@ bool faultedAlone(const Clean& clean, TransferFault fault, const QString& patter
 QVector<Row> rows(const Clean& clean, const Command& command)
 {
     QVector<Row> made;
-    if (changesContent(command.pattern) || selects(command.line))
+    // Only a read of what the instrument holds ("<ITEM> GET ...", a list):
+    // a screen moved or a progress polled tells nothing of the copy.
+    const QStringList words = TransferSweepSlots::words(command.line);
+    const bool read = words.size() >= 2 && (words.at(1) == QLatin1String("GET") || words.at(1) == QLatin1String("LIST"));
+    if (!read || changesContent(command.pattern) || selects(command.line))
         return made;
     const int occurrence = firstOccurrenceIn(clean, command.pattern);
     if (occurrence == 0)

@@ -36,7 +36,8 @@ struct Row
     QString answer;
     QString what;
 };
-// The rows of a read in the read-back, at its first occurrence there: stale,
+// The rows of a read of the item in the read-back ("<ITEM> GET ...", a
+// list; no screen or progress poll), at its first occurrence there: stale,
 // cut short, and answered with its reply at another occurrence (else the
 // reply two commands back); each only where it changes the reply.
 QVector<Row> rows(const Clean& clean, const TransferSweepFaults::Command& command);
