@@ -100,7 +100,7 @@
 // the last write refused wherever it is sent, or the instrument unplugged
 // just before the first write after the first clear (the run need not get
 // there: only the read's fault must apply).
-// All the rows, some 13750, take about 11 CPU-minutes; the build splits them
+// All the rows, some 14500, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
