@@ -101,7 +101,8 @@ public:
     // the item at all is then not known.
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
     // Whether `difference`, as difference() gave it for `sent`, says that
-    // the instrument did not tell what it holds (rather than what it lacks).
+    // the instrument did not tell what it holds, or that reads of it
+    // disagreed (rather than what it lacks).
     static bool untold(const Sent& sent, const QString& difference);
     // Whether the instrument's list of the kind names anything: NotListed
     // when it reads and is empty, Listed when it names an item, NotKnown when
