@@ -33,12 +33,19 @@ bool samePatch(const Ombrel::Patch& a, const Ombrel::Patch& b)
         && a.guid == b.guid && a.isKolvane == b.isKolvane;
 }
 
-// The colour part of the patches (name, GUID, data, tolerances) as one archive.
+// The colour part of the patches (name, GUID, data, tolerances) as one
+// archive, as the instrument holds it: a patch the instrument holds without a
+// GUID (its patch's own GUID is empty) carries one the reader made for this
+// read, which another read makes anew; it is left out.
 QByteArray colorParts(const QList<const Ombrel::JobTemplateColor*>& patches)
 {
     Ombrel::ColorLibrary library;
-    for (const Ombrel::JobTemplateColor* patch : patches)
-        library.AddColor(new Ombrel::ColorLibraryColor(*patch));
+    for (const Ombrel::JobTemplateColor* patch : patches) {
+        auto* color = new Ombrel::ColorLibraryColor(*patch);
+        if (patch->patch().guid.isEmpty())
+            color->setGuid(QString());
+        library.AddColor(color);
+    }
     return Ombrel::ColorLibraryArchive::write(library);
 }
 

@@ -77,7 +77,9 @@ public:
     static bool sameProfile(const UserProfile& read, const UserProfile& readAgain);
     // Whether two reads of a job template agree: its type, configuration and
     // read-only mark, and each patch (its tints after it) with its
-    // description, colour data and tolerances.
+    // description, colour data and tolerances (a GUID only where the
+    // instrument holds one: the one the reader makes for a patch without
+    // is new at every read).
     static bool sameTemplate(const Ombrel::JobTemplate& read, const Ombrel::JobTemplate& readAgain);
 
     // What the read-back compares with for a colour library as it was read

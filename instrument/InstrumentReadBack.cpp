@@ -1,5 +1,6 @@
 #include "InstrumentReadBack.h"
 
+#include "AgreedRead.h"
 #include "InstrumentSelection.h"
 #include "InstrumentSettingsLine.h"
 #include "InstrumentSource.h"
@@ -31,6 +32,11 @@ QString readBackItem(InstrumentReadBack::Kind kind, const QString& name)
 QString untoldContent(const QString& item)
 {
     return QCoreApplication::translate("InstrumentReadBack", "The instrument did not tell what it holds of %1, so the copy is not confirmed.").arg(item);
+}
+
+QString disagreedContent(const QString& item)
+{
+    return QCoreApplication::translate("InstrumentReadBack", "Reads of what the instrument holds of %1 disagreed, so the copy is not confirmed.").arg(item);
 }
 
 // What settingDifference() gives for a setting whose reply did not read.
@@ -78,6 +84,45 @@ bool InstrumentReadBack::mayBeCarriedOut(const ReplyReader::Answer& reply)
 
 QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sent, bool* listUnread)
 {
+    // A job's list is read again by its caller, which tells its reads
+    // disagreeing apart (InstrumentSource::addJob).
+    if (sent.kind == Kind::Job)
+        return readOnce(source, sent, listUnread);
+    // A read-back that shows the item as sent confirms it. Any other may rest
+    // on one reply of another moment (a mark, a count, a tool's functions as
+    // they stood before, or another item's), stale or cut short, which reads
+    // as well as the true one: the same read-back is read again, and only
+    // what two reads agree on counts (AgreedRead). Reads that never agree
+    // tell nothing: the copy is not confirmed.
+    QString found[3];
+    bool unread[3] = {false, false, false};
+    found[0] = readOnce(source, sent, &unread[0]);
+    int agreed = 0;
+    AgreedRead::Outcome outcome = AgreedRead::Outcome::Agreed;
+    if (!found[0].isEmpty()) {
+        outcome = AgreedRead::twoOfThree(
+            [&](int i) {
+                if (i == 0)
+                    return true;
+                if (!ReplyReader::isConnected())
+                    return false;
+                found[i] = readOnce(source, sent, &unread[i]);
+                return true;
+            },
+            [&found](int i, int j) { return found[i] == found[j]; }, &agreed);
+    }
+    if (listUnread)
+        *listUnread = outcome == AgreedRead::Outcome::Agreed && unread[agreed];
+    switch (outcome) {
+    case AgreedRead::Outcome::Agreed: return found[agreed];
+    case AgreedRead::Outcome::Unread: return untoldContent(readBackItem(sent.kind, sent.name));
+    case AgreedRead::Outcome::Disagreed: break;
+    }
+    return disagreedContent(readBackItem(sent.kind, sent.name));
+}
+
+QString InstrumentReadBack::readOnce(InstrumentSource& source, const Sent& sent, bool* listUnread)
+{
     const QString item = readBackItem(sent.kind, sent.name);
     const std::optional<QStringList> list = InstrumentList::read(sent.kind);
     if (listUnread)
@@ -97,7 +142,8 @@ QString InstrumentReadBack::difference(InstrumentSource& source, const Sent& sen
 
 bool InstrumentReadBack::untold(const Sent& sent, const QString& difference)
 {
-    return difference == untoldContent(readBackItem(sent.kind, sent.name));
+    const QString item = readBackItem(sent.kind, sent.name);
+    return difference == untoldContent(item) || difference == disagreedContent(item);
 }
 
 QString InstrumentReadBack::libraryDifference(InstrumentProgress& progress, const Sent& sent, const QString& item)

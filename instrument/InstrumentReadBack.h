@@ -93,13 +93,17 @@ public:
 
     // Empty when the instrument holds the item as it was sent; otherwise a
     // sentence for a person saying what the instrument did not take (or that
-    // it did not tell what it holds, which confirms nothing either). The
+    // it did not tell what it holds, which confirms nothing either). A
+    // read-back that differs from what was sent is read again: a difference
+    // counts only when two reads agree on it, and reads that never agree
+    // confirm nothing (untold()). The
     // profile's menu is read through `source`. `listUnread`, when given, says
     // whether the instrument's list of the kind did not read: whether it holds
     // the item at all is then not known.
     static QString difference(InstrumentSource& source, const Sent& sent, bool* listUnread = nullptr);
     // Whether `difference`, as difference() gave it for `sent`, says that
-    // the instrument did not tell what it holds (rather than what it lacks).
+    // the instrument did not tell what it holds, or that reads of it
+    // disagreed (rather than what it lacks).
     static bool untold(const Sent& sent, const QString& difference);
     // Whether the instrument's list of the kind names anything: NotListed
     // when it reads and is empty, Listed when it names an item, NotKnown when
@@ -118,6 +122,8 @@ public:
     static bool mayBeCarriedOut(const ReplyReader::Answer& reply);
 
 private:
+    // One read-back of the item: difference() without reading it again.
+    static QString readOnce(InstrumentSource& source, const Sent& sent, bool* listUnread);
     static QString libraryDifference(InstrumentProgress& progress, const Sent& sent, const QString& item);
     static QString templateDifference(InstrumentProgress& progress, const Sent& sent, const QString& item);
     // The selected library's or template's read-only mark against the one sent.

@@ -156,6 +156,10 @@ private:
     // Whether the path tells a step from what it reads of the instrument
     // afterwards: a delete, a Delete All, a read-only mark, a job's store.
     static bool toldFromReads(const Path& path);
+    // Whether the path ends in the read-back of a new item it wrote (a copy
+    // or an overwrite of a library, a template or a profile;
+    // TransferSweepReadBack).
+    static bool readsBackNewItem(const Path& path);
     // Whether `line` reads the list of the path's kind of item, or a
     // read-only mark.
     static bool listOrMarkRead(const Path& path, const QString& line);

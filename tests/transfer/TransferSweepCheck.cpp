@@ -4,6 +4,7 @@
 #include "InterruptedOverwrite.h"
 #include "NameLimit.h"
 #include "TransferSweepAllowance.h"
+#include "TransferSweepReadBack.h"
 #include "TransferSweepSlots.h"
 #include "TransferSweepText.h"
 #include "UnfinishedUserProfile.h"
@@ -43,6 +44,11 @@ bool TransferSweep::toldFromReads(const Path& path)
 {
     return path.action == Action::Delete || path.action == Action::DeleteAll || path.action == Action::MarkReadOnly
            || (path.action == Action::Copy && path.item == Item::Job);
+}
+
+bool TransferSweep::readsBackNewItem(const Path& path)
+{
+    return (path.action == Action::Copy || path.action == Action::Overwrite) && path.item != Item::Job;
 }
 
 bool TransferSweep::listOrMarkRead(const Path& path, const QString& line)
@@ -338,6 +344,18 @@ void TransferSweep::checkRow()
         }
         if (carriedOut && changed)
             problems << QStringLiteral("carried-out write told not done: ") + told.message;
+    }
+    // A copy or overwrite the instrument carried out whole, whose read-back
+    // alone was answered otherwise at one reply, is told done (or not
+    // confirmed), never not done, whatever the program then undid: the
+    // read-back is read again, and one reply of another moment, stale or cut
+    // short, is no difference two reads agree on.
+    if (readsBackNewItem(run) && firstCommand.isEmpty() && readBackCommand.isEmpty()
+        && TransferSweepReadBack::faultedAlone(clean, fault, command, occurrence)) {
+        const bool toldNotDone = told.overwrite ? told.outcome != InstrumentOverwrite::Outcome::Replaced
+                                                : !told.success && !told.unconfirmed;
+        if (toldNotDone)
+            problems << QStringLiteral("copy carried out told not done at one read-back reply: ") + told.message;
     }
     // "Not confirmed" tells which reads it rests on: where the fault answered
     // the list or the read-only mark with a value the program reads, no read

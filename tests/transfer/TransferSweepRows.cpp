@@ -2,6 +2,7 @@
 
 #include "SimulatedInstrument.h"
 #include "TransferSweepLists.h"
+#include "TransferSweepReadBack.h"
 #include "TransferSweepSlots.h"
 #include "TransferSweepText.h"
 #include "UnfinishedUserProfile.h"
@@ -71,6 +72,13 @@
 //   before its last tool), empty, blanks only, and its reply at another
 //   occurrence or two commands back; each told, so a wrong value stored
 //   with success fails the row;
+// - on a copy or an overwrite, each read of the new item's read-back (the
+//   reads after the run's last write) at its first occurrence there alone:
+//   stale, cut short, and answered with its reply at another occurrence (or
+//   the reply two commands back); the instrument holds the copy whole, so
+//   it is told done or not confirmed, never not done
+//   (TransferSweepReadBack.h), which holds every row faulting one reply of
+//   the read-back alone;
 // - a password answered "0" and "00000" at every occurrence where the
 //   profile has none: that is the instrument's "no password", the truth.
 // A fault counts as applied only where it makes a difference (the simulator's
@@ -92,7 +100,7 @@
 // the last write refused wherever it is sent, or the instrument unplugged
 // just before the first write after the first clear (the run need not get
 // there: only the read's fault must apply).
-// All the rows, some 13750, take about 11 CPU-minutes; the build splits them
+// All the rows, some 14500, take about 11 CPU-minutes; the build splits them
 // into ten programs that ctest runs side by side.
 // The instrument is also unplugged just before each command (every few
 // commands on the long paths), every answer is garbage once, and every
@@ -359,6 +367,24 @@ void TransferSweep::addRows()
                     if (other.occurrence == 1)
                         add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern,
                             p, Fault::OtherMoment, -1, pattern, 1, other.answer, true);
+                }
+            }
+            // A copy's or overwrite's read-back answered otherwise at one
+            // reply, its first in the read-back: stale, cut short, with a
+            // valid reply of another moment; the copy the instrument holds
+            // whole is told done (TransferSweepCheck.cpp). On the long paths
+            // one kind per command, in turn.
+            if (readsBackNewItem(path) && !write && !select) {
+                QVector<TransferSweepReadBack::Row> readBackRows = TransferSweepReadBack::rows(clean, command);
+                if (longPath && !readBackRows.isEmpty())
+                    readBackRows = {readBackRows.at(c % readBackRows.size())};
+                for (const TransferSweepReadBack::Row& readBackRow : qAsConst(readBackRows)) {
+                    if (readBackRow.fault == Fault::OtherMoment)
+                        add(label + QStringLiteral("answered with %1, not carried out ").arg(readBackRow.what)
+                                + pattern,
+                            p, Fault::OtherMoment, -1, pattern, readBackRow.occurrence, readBackRow.answer, true);
+                    else
+                        row(readBackRow.fault, readBackRow.occurrence, true);
                 }
             }
             // A password whose value is 0 (one zero or several) is the

@@ -42,6 +42,8 @@ private slots:
     void faultedWordsFailTheRead();
     void guidWithoutFormIsAskedAgain_data();
     void guidWithoutFormIsAskedAgain();
+    void oneAnswerOtherwiseAtItsFirstRead_data();
+    void oneAnswerOtherwiseAtItsFirstRead();
     void toleranceKinds_data();
     void toleranceKinds();
     void garbageRepliesFailTheRead();
@@ -614,6 +616,57 @@ void tst_ColorLibraryInstrumentRead::guidWithoutFormIsAskedAgain()
     QCOMPARE(library.colorCount(), clean.colorCount());
     for (int i = 0; i < clean.colorCount(); ++i)
         QCOMPARE(library.colors().at(i)->guid(), clean.colors().at(i)->guid());
+}
+
+// A value answered otherwise at its first read alone, by a reply that reads
+// as a value of its slot: an empty or blank read-out line (no data under the
+// condition), the other read-only mark. The read-out is asked again and the
+// numbers two answers give are kept; two reads of the mark that disagree
+// fail the read, and the library is left as it was.
+void tst_ColorLibraryInstrumentRead::oneAnswerOtherwiseAtItsFirstRead_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("read-out line answered empty") << "^STANDARD GET REFL 1 M2$" << QString() << true;
+    QTest::newRow("read-out line answered blanks") << "^STANDARD GET REFL 1 M2$" << "   " << true;
+    // "Inks" is read-only.
+    QTest::newRow("read-only mark answered writable") << "^LIBRARY GET READONLY$" << "0" << false;
+}
+
+void tst_ColorLibraryInstrumentRead::oneAnswerOtherwiseAtItsFirstRead()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, answer);
+    QFETCH(bool, reads);
+
+    Ombrel::ColorLibrary clean;
+    QString error;
+    QVERIFY2(readInks(clean, &error), qPrintable(error));
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), 8, 1, 0, answer.toUtf8().constData()));
+    Ombrel::ColorLibrary library;
+    if (!reads)
+        fillKept(library);
+    const bool read = readInks(library, &error);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QCOMPARE(applied, 1);
+    QVERIFY2(read == reads, qPrintable(error));
+    if (!reads) {
+        QVERIFY2(error.contains(pattern.mid(1, pattern.size() - 2)), qPrintable(error));
+        expectUnchanged(library);
+        return;
+    }
+    QCOMPARE(library.colorCount(), clean.colorCount());
+    for (int i = 0; i < clean.colorCount(); ++i) {
+        for (int f = Ombrel::FilterM0; f <= Ombrel::FilterM3; ++f) {
+            const Ombrel::EFilter filter = Ombrel::EFilter(f);
+            QCOMPARE(library.colors().at(i)->HasReflectanceData(filter), clean.colors().at(i)->HasReflectanceData(filter));
+            QCOMPARE(values(*library.colors().at(i), filter, Ombrel::ColorSpaceSpectral),
+                     values(*clean.colors().at(i), filter, Ombrel::ColorSpaceSpectral));
+        }
+    }
+    QVERIFY(library.colors().at(0)->HasReflectanceData(Ombrel::FilterM2));
 }
 
 void tst_ColorLibraryInstrumentRead::faultedWordsFailTheRead()

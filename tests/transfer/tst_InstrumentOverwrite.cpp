@@ -51,6 +51,7 @@ private slots:
     void clearNotCarriedOutIsNotTakenForGone_data();
     void clearNotCarriedOutIsNotTakenForGone();
     void profileSelectionOfAnotherMomentIsNoOldProfile();
+    void templateWithAPatchWithoutGuidIsOverwritten();
 
 private:
     using T = TransferSweep;
@@ -1038,6 +1039,39 @@ void tst_InstrumentOverwrite::profileSelectionOfAnotherMomentIsNoOldProfile()
     QCOMPARE(outcome, InstrumentOverwrite::Outcome::NotReplaced);
     QVERIFY2(!told.contains(QLatin1String("kept")), qPrintable(told));
     QCOMPARE(items(), before);
+    QVERIFY(InterruptedOverwrite::take().isEmpty());
+}
+
+// A patch the instrument holds without a GUID is given one by the reader at
+// every read: the two reads of the old template agree on what the instrument
+// holds, and the template is overwritten like any other.
+void tst_InstrumentOverwrite::templateWithAPatchWithoutGuidIsOverwritten()
+{
+    QVERIFY(f.restart());
+    const QString name = T::itemName(T::Action::Overwrite, T::Item::Template);
+    QJsonArray templates = SimulatedContent::list(f.m_sim, QStringLiteral("jobTemplates"));
+    bool found = false;
+    for (int i = 0; i < templates.size(); ++i) {
+        QJsonObject jobTemplate = templates.at(i).toObject();
+        if (jobTemplate.value(QStringLiteral("name")).toString() != name)
+            continue;
+        QJsonArray patches = jobTemplate.value(QStringLiteral("patches")).toArray();
+        QVERIFY(!patches.isEmpty());
+        QJsonObject first = patches.at(0).toObject();
+        QVERIFY(!first.value(QStringLiteral("guid")).toString().isEmpty());
+        first.insert(QStringLiteral("guid"), QString());
+        patches.replace(0, first);
+        jobTemplate.insert(QStringLiteral("patches"), patches);
+        templates.replace(i, jobTemplate);
+        found = true;
+    }
+    QVERIFY(found);
+    QVERIFY(SimulatedContent::setList(f.m_sim, QStringLiteral("jobTemplates"), templates));
+
+    InstrumentOverwrite overwrite(*f.m_instrument, f.m_local);
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceJobTemplate(name, f.m_local);
+    QVERIFY2(outcome == InstrumentOverwrite::Outcome::Replaced, qPrintable(overwrite.message()));
+    QVERIFY2(overwrite.message().isEmpty(), qPrintable(overwrite.message()));
     QVERIFY(InterruptedOverwrite::take().isEmpty());
 }
 

@@ -32,6 +32,7 @@ private slots:
     void failureWithoutANameNamesTheTemplate();
     void tintsOfAnInkWithABlankLandUnderTheirSolid();
     void patchWithoutGuidGetsANewOneEachRead();
+    void readOnlyMarkAnsweredOtherwiseOnceFailsTheRead();
     void eachPatchHoldsItsOwnData();
     void aPatchSelectNotCarriedOutFailsTheRead_data();
     void aPatchSelectNotCarriedOutFailsTheRead();
@@ -243,6 +244,31 @@ void tst_JobTemplateInstrumentRead::patchWithoutGuidGetsANewOneEachRead()
         guids << guid;
     }
     QVERIFY(guids.at(0) != guids.at(1));
+}
+
+// The template's mark answered with the other mark at its first read alone
+// (the template is writable; any text but "0" reads as read-only): two reads
+// of the mark disagree, and the read fails, leaving the template as it was.
+void tst_JobTemplateInstrumentRead::readOnlyMarkAnsweredOtherwiseOnceFailsTheRead()
+{
+    Ombrel::JobTemplate clean;
+    clean.setName(QStringLiteral("Process Set"));
+    QVERIFY(read(clean));
+    QVERIFY(!clean.isReadOnly());
+    QVERIFY(m_sim.FaultReply("^JOBTEMPLATE GET READONLY$", 8, 1, 0, "1"));
+    Ombrel::JobTemplate jobTemplate;
+    jobTemplate.setName(QStringLiteral("Process Set"));
+    jobTemplate.setVersion(QStringLiteral("kept"));
+    QString error;
+    const bool done = read(jobTemplate, &error);
+    const int applied = m_sim.ReplyFaultsApplied();
+    m_sim.ClearReplyFaults();
+    QCOMPARE(applied, 1);
+    QVERIFY(!done);
+    QVERIFY2(error.contains(QLatin1String("JOBTEMPLATE GET READONLY")), qPrintable(error));
+    QCOMPARE(jobTemplate.version(), QStringLiteral("kept"));
+    QVERIFY(!jobTemplate.isReadOnly());
+    QVERIFY(jobTemplate.patches().isEmpty());
 }
 
 void tst_JobTemplateInstrumentRead::eachPatchHoldsItsOwnData()
