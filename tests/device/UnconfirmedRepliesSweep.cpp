@@ -4,6 +4,7 @@
 #include "BackupFileCutter.h"
 #include "BackupFileForm.h"
 #include "CommandChannel.h"
+#include "ConfirmedSetting.h"
 #include "DeploymentSettings.h"
 #include "Launcher.h"
 #include "ReplyReader.h"
@@ -80,6 +81,8 @@ ReplyFault replyFault(Fault fault)
         return {20, true, nullptr};
     case Fault::EarlierReply:
         return {21, true, nullptr};
+    case Fault::AnsweredSuccess:
+        return {8, false, "SUCCESS"};
     case Fault::BackupFileCut:
     case Fault::PartPathTaken:
         return {-1, true, nullptr};
@@ -124,6 +127,8 @@ QString faultName(Fault fault)
         return QStringLiteral("a value changed");
     case Fault::EarlierReply:
         return QStringLiteral("an earlier reply");
+    case Fault::AnsweredSuccess:
+        return QStringLiteral("not carried out, answered SUCCESS");
     case Fault::BackupFileCut:
         return QStringLiteral("backup file cut after the job");
     case Fault::PartPathTaken:
@@ -488,6 +493,16 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         }
         if (staleDiffers(0, true))
             add(name + QLatin1String(", ") + faultName(Fault::CarriedOutStale), one(Fault::CarriedOutStale, 0), false);
+        // A setting the program reads back, confirmed without being taken,
+        // where taking it changes what the instrument holds.
+        if (!ConfirmedSetting::readOf(unframed(command)).isEmpty()) {
+            bool takes = false;
+            for (const int i : where)
+                takes = takes || (i < traced.size() && ((traced.at(i) - '0') & 1));
+            if (takes)
+                add(name + QLatin1String(", ") + faultName(Fault::AnsweredSuccess), one(Fault::AnsweredSuccess, 0),
+                    claimed(command));
+        }
         add(name + QLatin1String(", ") + faultName(Fault::CutShort), one(Fault::CutShort, 0), false);
         add(name + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, 1),
             lostFrom(where.first()));

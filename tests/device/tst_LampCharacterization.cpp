@@ -51,6 +51,8 @@ private slots:
     void pageWiresTheProgressDialog();
     void dialogThroughARun();
     void flowExits_data();
+    void startReadsWrongOnceDecideNothing_data();
+    void startReadsWrongOnceDecideNothing();
     void flowExits();
     void filterSwitchUnread_data();
     void filterSwitchUnread();
@@ -173,6 +175,9 @@ void tst_LampCharacterization::checkCalibrate_data()
     QTest::newRow("30 degrees") << "^instrument get TEMP$" << "30" << QStringList() << true << QStringList() << 1;
     QTest::newRow("30.1 degrees") << "^instrument get TEMP$" << "30.1" << QStringList() << false
                                   << QStringList{temperature.arg("30.1")} << 1;
+    // Below the instrument's range: no temperature, though it is below 30.
+    QTest::newRow("-150 degrees") << "^instrument get TEMP$" << "-150" << QStringList() << false
+                                  << QStringList{temperature.arg("-150")} << 1;
     QTest::newRow("no number") << "^instrument get TEMP$" << "abc" << QStringList() << false
                                << QStringList{temperature.arg("abc")} << 1;
     QTest::newRow("no temperature") << "^instrument get TEMP$" << "" << QStringList() << false
@@ -726,6 +731,92 @@ void tst_LampCharacterization::flowExits()
     QCOMPARE(sent.mid(sent.size() - lastCommands.size()), lastCommands);
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
     QVERIFY(!sent.contains("|PARAM SET LAMPCHARACTERIZATION 1"));
+}
+
+// The reads that decide whether the run is asked for again (the completion
+// record at the start) and whether the firmware is out of date (its version
+// on the repeat path), each with one reply wrong at one occurrence, of every
+// kind: neither an untrue "already completed" nor an untrue "out of date".
+// The run stops at the temperature check (31 degrees) when it starts.
+void tst_LampCharacterization::startReadsWrongOnceDecideNothing_data()
+{
+    QTest::addColumn<int>("record"); // the completion record the instrument holds
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // OmbrelSim_FaultReply
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+
+    struct Kind
+    {
+        const char* name;
+        int kind;
+    };
+    const Kind kinds[] = {{"garbled", 0},  {"lost", 1},          {"stale", 2},           {"cut short", 3},
+                          {"refused", 7},  {"wrong answer", 8}, {"value changed", 20}, {"earlier reply", 21}};
+    struct Read
+    {
+        const char* name;
+        int record;
+        const char* pattern;
+        int occurrence;
+        const char* wrong;   // the wrong answer: a value of the slot
+        const char* changed; // the true reply's number changed
+    };
+    // The record read in the service frame, then as plain text; the UV's bit
+    // alone (2) is not the lamp's. The firmware read twice, on an instrument
+    // that has done both characterisations (3).
+    const Read reads[] = {
+        {"start record, service frame", 2, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "1", "0=3"},
+        {"start record, plain text", 2, "(?-i)^Param Get LampCharacterization$", 1, "3", "0=1"},
+        {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
+        {"firmware, second read", 3, "^Param Get Firmware$", 2, "1.2.7105", nullptr},
+    };
+    for (const Read& read : reads) {
+        for (const Kind& kind : kinds) {
+            if (kind.kind == 20 && !read.changed)
+                continue; // a version is no number the fault can change
+            // The first occurrence's earlier reply is its own; the second
+            // firmware read's stale or earlier reply is the first's, alike.
+            if ((kind.kind == 21 && read.occurrence == 1)
+                || ((kind.kind == 2 || kind.kind == 21) && read.occurrence == 2))
+                continue;
+            const QByteArray text = kind.kind == 8 ? QByteArray(read.wrong)
+                                    : kind.kind == 20 ? QByteArray(read.changed)
+                                                      : QByteArray();
+            QTest::addRow("%s, %s", read.name, kind.name)
+                << read.record << QByteArray(read.pattern) << kind.kind << read.occurrence << text;
+        }
+    }
+}
+
+void tst_LampCharacterization::startReadsWrongOnceDecideNothing()
+{
+    QFETCH(int, record);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", record}}},
+                        {"lamp", QJsonObject{{"temperature", 31.0}}}}));
+    SimulatedInstrument::connect();
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.isEmpty() ? nullptr : text.constData()));
+    answer({"Apply", "Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    QVERIFY2(f.sim.ReplyFaultsApplied() > 0, "The fault changed no reply");
+    f.sim.ClearReplyFaults();
+
+    const QString prompts = m_answerer->prompts().join(QLatin1Char('\n'));
+    if (!(record & 1))
+        QVERIFY2(!prompts.contains(QLatin1String("already been completed")), qPrintable(prompts));
+    QVERIFY2(!prompts.contains(QLatin1String("out of date")), qPrintable(prompts));
+    // A run that did not go on says why.
+    if (!prompts.contains(QLatin1String("Instrument Temperature Verification")))
+        QVERIFY2(prompts.contains(QLatin1String("could not be read")), qPrintable(prompts));
+    QCOMPARE(recordedCompletion(), QString::number(record));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 
 // A filter switch read that gets no position (refused, garbled, the

@@ -35,6 +35,8 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void exits_data();
+    void startReadsWrongOnceDecideNothing_data();
+    void startReadsWrongOnceDecideNothing();
     void exits();
     void cancelInAWait();
     void cancelAtTheEndOfAWait_data();
@@ -430,6 +432,88 @@ void tst_UvFactorCharacterization::cancelInAWait()
 // then and released just after. The run ends there, and the next question
 // never opens to swallow the click. One row per step that waits, for both
 // characterisations on the page.
+// The reads that decide whether the run is asked for again (the completion
+// record at the start) and whether the firmware is out of date (its version
+// on the repeat path), each with one reply wrong at one occurrence, of every
+// kind: neither an untrue "already completed" nor an untrue "out of date".
+// A run that starts is ended at its first question.
+void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing_data()
+{
+    QTest::addColumn<int>("held"); // the completion record the instrument holds
+    QTest::addColumn<QByteArray>("pattern");
+    QTest::addColumn<int>("kind"); // OmbrelSim_FaultReply
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+
+    struct Kind
+    {
+        const char* name;
+        int kind;
+    };
+    const Kind kinds[] = {{"garbled", 0},  {"lost", 1},          {"stale", 2},           {"cut short", 3},
+                          {"refused", 7},  {"wrong answer", 8}, {"value changed", 20}, {"earlier reply", 21}};
+    struct Read
+    {
+        const char* name;
+        int record;
+        const char* pattern;
+        int occurrence;
+        const char* wrong;   // the wrong answer: a value of the slot
+        const char* changed; // the true reply's number changed
+    };
+    // The lamp's bit alone (1) is not the UV's.
+    const Read reads[] = {
+        {"start record, service frame", 1, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "3", "0=2"},
+        {"start record, plain text", 1, "(?-i)^Param Get LampCharacterization$", 1, "2", "0=3"},
+        {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
+        {"firmware, second read", 3, "^Param Get Firmware$", 2, "0.9.1", nullptr},
+    };
+    for (const Read& read : reads) {
+        for (const Kind& kind : kinds) {
+            if (kind.kind == 20 && !read.changed)
+                continue; // a version is no number the fault can change
+            // The first occurrence's earlier reply is its own; the second
+            // firmware read's stale or earlier reply is the first's, alike.
+            if ((kind.kind == 21 && read.occurrence == 1)
+                || ((kind.kind == 2 || kind.kind == 21) && read.occurrence == 2))
+                continue;
+            const QByteArray text = kind.kind == 8 ? QByteArray(read.wrong)
+                                    : kind.kind == 20 ? QByteArray(read.changed)
+                                                      : QByteArray();
+            QTest::addRow("%s, %s", read.name, kind.name)
+                << read.record << QByteArray(read.pattern) << kind.kind << read.occurrence << text;
+        }
+    }
+}
+
+void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), held}}}}));
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.isEmpty() ? nullptr : text.constData()));
+    VirtualDeviceClock clock;
+    // Apply to the repeat's question; Abort at the first sequence's.
+    answer(held & 2 ? QStringList{"Apply", "Abort"} : QStringList{"Abort"});
+    run();
+    QVERIFY2(f.sim.ReplyFaultsApplied() > 0, "The fault changed no reply");
+    SimulatedInstrument::clearFaults(f.sim);
+
+    const QString prompts = m_answerer->prompts().join(QLatin1Char('\n'));
+    if (!(held & 2))
+        QVERIFY2(!prompts.contains(QLatin1String("already been completed")), qPrintable(prompts));
+    QVERIFY2(!prompts.contains(QLatin1String("out of date")), qPrintable(prompts));
+    // A run that did not go on says why.
+    if (!prompts.contains(QLatin1String("Verify UV Factor Characterization 1")))
+        QVERIFY2(prompts.contains(QLatin1String("could not be read")), qPrintable(prompts));
+    QCOMPARE(record(), held);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
 void tst_UvFactorCharacterization::cancelAtTheEndOfAWait_data()
 {
     QTest::addColumn<bool>("m1");       // the M1 part 2 calibration, else the UV characterisation
