@@ -296,7 +296,7 @@ void tst_LampCharacterization::cancelAroundTheStore_data()
     QTest::newRow("cancel while storing")
         << false << true
         << QStringList{"|INSTRUMENT GET TEMP",          "|CalSideTable Store",
-                       "Param Set ProcessMask Auto",    "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                       "Param Set ProcessMask Auto",    "Param Get ProcessMask",             "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                        "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
 }
 
@@ -409,9 +409,11 @@ void tst_LampCharacterization::completionState()
 
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}}}));
     raiseToFactory();
-    SimulatedInstrument::answer(f.sim, bothReads ? "(?i)^PARAM GET LAMPCHARACTERIZATION$"
-                                                 : "(?-i)^PARAM GET LAMPCHARACTERIZATION$",
-                                reply);
+    // The reads before the write answer `reply`; the write's read-back, what the instrument holds.
+    const QByteArray text = reply.toUtf8();
+    QVERIFY(f.sim.FaultReply("(?-i)^PARAM GET LAMPCHARACTERIZATION$", 8, 1, 1, text.constData()));
+    if (bothReads)
+        QVERIFY(f.sim.FaultReply("(?-i)^Param Get LampCharacterization$", 8, 1, 1, text.constData()));
     LampCharacterization lamp;
     if (atStart >= 0)
         lamp.setRecordAtStart(atStart);
@@ -629,8 +631,8 @@ void tst_LampCharacterization::flowExits_data()
     const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
                           "instrument. Press Apply to perform this function again.";
     const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
-    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User",
-                              "Menu Go Home"};
+    const QStringList closing{"Param Set ProcessMask auto", "Param Get ProcessMask", "|Scan Set Gain Auto",
+                              "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
     const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
     const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
 
@@ -645,7 +647,7 @@ void tst_LampCharacterization::flowExits_data()
     const QString noAccess = "Lamp Characterization | The Lamp Characterization process did not start: the "
                              "instrument did not grant access at the factory level.";
     const QString noRecord = "Lamp Characterization | The Lamp Characterization process did not start: the "
-                             "instrument did not report which characterizations were done before.";
+                             "record of the characterizations done before could not be read.";
     const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
@@ -670,7 +672,8 @@ void tst_LampCharacterization::flowExits_data()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
                                         << QStringList{process, again, aborted}
-                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "Param Get LampCharacterization",
+                                                       "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, firmware 1.9")
         << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
         << QStringList{process, again,
@@ -678,16 +681,18 @@ void tst_LampCharacterization::flowExits_data()
                        "out of date and must be upgraded to the latest version in order to perform Lamp "
                        "Characterization."}
         << QStringList{"Param Get Firmware", "|Access Set Level User", "|Access Set Level User"};
+    // No version: no firmware is judged out of date from it; the run fails, and says why.
+    const QString noVersion = failed + "\n\nThe firmware version of the connected instrument could not be read, so "
+                                       "the characterization was not run.";
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
-                                                      << QStringList{process, again, failed} << closing;
-    // No version: no firmware is judged out of date from it.
+                                                      << QStringList{process, again, noVersion} << closing;
     QTest::newRow("done before, firmware x.2.3") << done << "^Param Get Firmware$" << "x.2.3"
                                                  << QStringList{"Apply", "Apply"}
-                                                 << QStringList{process, again, failed} << closing;
+                                                 << QStringList{process, again, noVersion} << closing;
     QTest::newRow("done before, firmware reply garbled") << done << "^Param Get Firmware$" << "\x7f#?"
                                                          << QStringList{"Apply", "Apply"}
-                                                         << QStringList{process, again, failed} << closing;
+                                                         << QStringList{process, again, noVersion} << closing;
     // A record without the lamp's bit is not "done": the run starts at once
     // (and stops at the temperature check here).
     QTest::newRow("the UV's bit alone is not done")
@@ -846,9 +851,9 @@ void tst_LampCharacterization::filterSwitchUnread()
     else if (fault == "garbled")
         f.sim.AnswerCommands("FILTERPOSITION", "\x7f#");
     f.sim.ClearCommandLog();
-    // The factory level, the completion record and the version go through first.
+    // The factory level, the completion record (read twice) and the version go through first.
     if (fault == "unplugged")
-        f.sim.DisconnectAfter(3);
+        f.sim.DisconnectAfter(4);
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;
@@ -879,10 +884,11 @@ void tst_LampCharacterization::unpluggedRunLeavesScanSettingsToTheNextConnection
         }
     };
     auto* answerer = new Answerer(QStringList{"Apply"});
-    // The filter switch read, then two of the run's settings; unplugged after them.
+    // The filter switch read, then two of the run's settings, each read
+    // back; unplugged after them.
     answerer->hook = [this](const QString& title) {
         if (title == QLatin1String("Measure Scan Data Sequence 1"))
-            f.sim.DisconnectAfter(3);
+            f.sim.DisconnectAfter(5);
     };
     m_answerer.reset(answerer);
     Prompt::setAnswerer(answerer);
@@ -1092,7 +1098,8 @@ void tst_LampCharacterization::runExits()
     const QStringList all = run.all();
     const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                               "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
-                              "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
+                              "Param Get ProcessMask", "|Scan Set Gain Auto", "|Access Set Level User",
+                              "|Access Set Level User", "Menu Go Home"};
     QCOMPARE(all.mid(all.size() - closing.size()), closing);
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)

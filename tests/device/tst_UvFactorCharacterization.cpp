@@ -137,7 +137,8 @@ private:
     {
         const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                "Param Default CalTolTemp",          "Param Default ScanComTimeout",
-                               "Param Set ProcessMask auto",        "Scan Set Gain Auto",
+                               "Param Set ProcessMask auto",        "Param Get ProcessMask",
+                               "Scan Set Gain Auto",
                                "Access Set Level User",             "Access Set Level User",
                                "Menu Go Scan"};
         const QStringList log = f.commands();
@@ -283,8 +284,8 @@ void tst_UvFactorCharacterization::exits_data()
     };
     const QString noAccess = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
                                             "did not grant access at the factory level.");
-    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
-                                            "did not report which characterizations were done before.");
+    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the record of "
+                                            "the characterizations done before could not be read.");
     QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << noAccess
                                            << false << 0;
     // A raise neither confirmed nor refused in words may have been carried
@@ -309,11 +310,14 @@ void tst_UvFactorCharacterization::exits_data()
     QTest::newRow("done: Abort") << state(3) << QStringList{"Abort"} << aborted << false << 3;
     QTest::newRow("done: firmware 1.9") << canned("^Param Get Firmware$", "1.9", 2) << QStringList{"Apply"}
                                         << firmware << false << 2;
+    // No version: the run fails, and says why.
+    const QString noVersion = Failure + QStringLiteral("\n\nThe firmware version of the connected instrument could "
+                                                       "not be read, so the characterization was not run.");
     QTest::newRow("done: no firmware reply") << canned("^Param Get Firmware$", "", 2) << QStringList{"Apply"}
-                                             << Failure << true << 2;
+                                             << noVersion << true << 2;
     // A firmware reply that does not read tells no version: as no reply.
     QTest::newRow("done: firmware reply garbled") << canned("^Param Get Firmware$", "\x7f#?", 2)
-                                                  << QStringList{"Apply"} << Failure << true << 2;
+                                                  << QStringList{"Apply"} << noVersion << true << 2;
     QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
                                         << Success << true << 3;
     // The operator's Abort is a cancel, and said so.
@@ -336,14 +340,18 @@ void tst_UvFactorCharacterization::exits_data()
                                                   << 2;
     QTest::newRow("white calibration refused") << canned("^CalWhite run$", "") << none
                                                << QStringLiteral("White Calibration failed.") << true << 0;
-    QTest::newRow("restore reads 5") << canned("(?-i)^Param Get LampCharacterization$", "5") << none << Failure
-                                     << true << 0;
-    QTest::newRow("restore reads nothing") << canned("(?-i)^Param Get LampCharacterization$", "", 1) << none
-                                           << Failure << true << 1;
+    // The record's plain text read at the end (its second; the first is the start's).
+    const auto atEnd = [](int kind, const char* reply, int record = 0) {
+        return Setup([=](DevicePageFixture& f) {
+            QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), record}}}}));
+            QVERIFY(f.sim.FaultReply("(?-i)^Param Get LampCharacterization$", kind, 2, 1, reply));
+        });
+    };
+    QTest::newRow("restore reads 5") << atEnd(8, "5") << none << Failure << true << 0;
+    QTest::newRow("restore reads nothing") << atEnd(7, nullptr, 1) << none << Failure << true << 1;
     // One read of the record at the end is no record to write back: read
     // again in the service frame, it holds the lamp's bit, which stays.
-    QTest::newRow("restore reads 0, the lamp's bit set") << canned("(?-i)^Param Get LampCharacterization$", "0", 1)
-                                                         << none << Failure << true << 1;
+    QTest::newRow("restore reads 0, the lamp's bit set") << atEnd(8, "0", 1) << none << Failure << true << 1;
     QTest::newRow("spot factor refused") << canned("^Meas get uvfactor$", "") << none << Failure << true << 0;
     // A factor that is no finite number never matches: no completion, no bit.
     QTest::newRow("factor nan") << canned("^Meas get uvfactor$", "nan") << none << Failure << true << 0;
@@ -377,8 +385,10 @@ void tst_UvFactorCharacterization::exits()
     else
         QVERIFY2(m_answerer->prompts().join(QLatin1Char('\n')).contains(text), qPrintable(m_answerer->prompts().join('\n')));
     // The page's outcome box ends every run that sent the closing steps.
-    if (closing)
-        QVERIFY(lastText() == Success || lastText() == Failure || lastText() == Cancelled);
+    if (closing) {
+        const QString outcome = lastText().section(QStringLiteral("\n\n"), 0, 0);
+        QVERIFY(outcome == Success || outcome == Failure || outcome == Cancelled);
+    }
     QCOMPARE(closed(), closing);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
@@ -701,18 +711,20 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored_data()
     QTest::addColumn<bool>("carriedOut"); // the command is carried out and only its reply garbled
     QTest::addColumn<int>("clearAtWait"); // the fault ends at this wait; -1: never
     QTest::addColumn<bool>("matched");    // every sequence found its ratio before the fault
+    QTest::addColumn<bool>("afterStart"); // the fault starts at the first wait, after the start's reads
 
     // The first wait of sequence 2: only sequence 1's read-outs are garbled.
     QTest::newRow("sequence 1's scan read-outs garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false
-                                                         << 17 << false;
+                                                         << 17 << false << false;
     QTest::newRow("every scan read-out garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false << -1
-                                                 << false;
-    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << false << -1 << false;
-    QTest::newRow("scan packets carried out, replies garbled") << QByteArray("^Scan Get( |$)") << true << -1 << false;
+                                                 << false << false;
+    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << false << -1 << false << false;
+    QTest::newRow("scan packets carried out, replies garbled") << QByteArray("^Scan Get( |$)") << true << -1 << false
+                                                               << false;
     QTest::newRow("final record read garbled") << QByteArray("(?-i)^Param Get LampCharacterization$") << false << -1
-                                               << true;
+                                               << true << true;
     QTest::newRow("final record read carried out, reply garbled")
-        << QByteArray("(?-i)^Param Get LampCharacterization$") << true << -1 << true;
+        << QByteArray("(?-i)^Param Get LampCharacterization$") << true << -1 << true << true;
 }
 
 void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
@@ -721,6 +733,7 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
     QFETCH(bool, carriedOut);
     QFETCH(int, clearAtWait);
     QFETCH(bool, matched);
+    QFETCH(bool, afterStart);
 
     const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
     QJsonObject before;
@@ -728,13 +741,21 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
         before.insert(names.at(i), 12345 + i);
     QVERIFY(f.setState({{QStringLiteral("scanHead"),
                          QJsonObject{{QStringLiteral("parameters"), before}, {QStringLiteral("lampCharacterization"), 1}}}}));
-    if (carriedOut)
-        f.sim.GarbleReplies(pattern.constData());
-    else
-        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    const auto fault = [&] {
+        if (carriedOut)
+            f.sim.GarbleReplies(pattern.constData());
+        else
+            f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    };
     HookedClock clock;
-    clock.at = clearAtWait;
-    clock.hook = [this] { f.sim.AnswerCommands(nullptr, nullptr); };
+    if (afterStart) {
+        clock.at = 0;
+        clock.hook = fault;
+    } else {
+        fault();
+        clock.at = clearAtWait;
+        clock.hook = [this] { f.sim.AnswerCommands(nullptr, nullptr); };
+    }
     answer({});
     run();
     f.sim.AnswerCommands(nullptr, nullptr);
