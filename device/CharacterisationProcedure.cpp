@@ -432,7 +432,7 @@ bool CharacterisationProcedure::confirmedBinary(const QString& command)
 bool CharacterisationProcedure::confirmedSetting(const QString& command, ReplyReader::Channel channel)
 {
     const ConfirmedSetting::Result result = ConfirmedSetting::set(command, channel, ReplyWaitMs);
-    if (result == ConfirmedSetting::Result::NotShown) {
+    if (result == ConfirmedSetting::Result::NotShown || result == ConfirmedSetting::Result::Unread) {
         box(QMessageBox::Critical, tr("Setting Verification"),
             tr("The instrument confirmed the setting \"%1\", but read back it did not show the value sent: the "
                "run ends, and nothing more is measured or stored under that setting.")
@@ -482,9 +482,9 @@ bool CharacterisationProcedure::writeRecord(const QString& set, const QString& g
 {
     const QString line = QStringLiteral("%1 %2").arg(set).arg(value);
     // Confirmed and read back holding the value: written.
-    if (ConfirmedSetting::set(line, service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain,
-                              ReplyWaitMs)
-        == ConfirmedSetting::Result::Done)
+    const ConfirmedSetting::Result result = ConfirmedSetting::set(
+        line, service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain, ReplyWaitMs);
+    if (result == ConfirmedSetting::Result::Done)
         return true;
     // The record may have been written all the same (its reply lost, its
     // read-back cut short): what it holds, read again, decides.
@@ -493,7 +493,9 @@ bool CharacterisationProcedure::writeRecord(const QString& set, const QString& g
         qCWarning(lcDevice).noquote() << "The characterisation record was written unconfirmed; read back:" << value;
         return true;
     }
-    return false;
+    // Confirmed, and no read since tells another record (the instrument
+    // went away after its confirmation): the confirmation stands.
+    return result == ConfirmedSetting::Result::Unread && !held;
 }
 
 QString CharacterisationProcedure::serialNumber()

@@ -50,17 +50,21 @@ QStringList setWords(const QString& command)
     return words;
 }
 
-// Whether the read-back answer holds the value sent.
-bool holds(const ReplyReader::Answer& answer, const QString& name, const QString& sent)
+// Whether the read-back answer holds the value sent; nothing when it gives no value.
+std::optional<bool> holds(const ReplyReader::Answer& answer, const QString& name, const QString& sent)
 {
     if (isProcessMask(name)) {
         const std::optional<QString> word = answer.word(processMaskWords());
-        return word && word->compare(sent, Qt::CaseInsensitive) == 0;
+        if (!word)
+            return std::nullopt;
+        return word->compare(sent, Qt::CaseInsensitive) == 0;
     }
-    const std::optional<qint64> sentValue =
-        ReplyReader::integer(sent, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max());
-    return sentValue
-           && answer.integer(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()) == sentValue;
+    constexpr qint64 low = std::numeric_limits<qint64>::min();
+    constexpr qint64 high = std::numeric_limits<qint64>::max();
+    const std::optional<qint64> held = answer.integer(low, high);
+    if (!held)
+        return std::nullopt;
+    return ReplyReader::integer(sent, low, high) == held;
 }
 
 } // namespace
@@ -88,9 +92,10 @@ ConfirmedSetting::Result ConfirmedSetting::set(const QString& command, ReplyRead
     if (read.isEmpty())
         return Result::Done;
     const QStringList words = setWords(command);
-    if (holds(ReplyReader::ask(read, channel, wait), words.at(2), words.at(3)))
+    const std::optional<bool> held = holds(ReplyReader::ask(read, channel, wait), words.at(2), words.at(3));
+    if (held == true)
         return Result::Done;
     qCWarning(lcDevice).noquote() << "The instrument confirmed" << command.section(QLatin1Char(' '), 0, 2)
-                                  << "but read back does not show the value sent";
-    return Result::NotShown;
+                                  << (held ? "but read back holds another value" : "but its read-back gave no value");
+    return held ? Result::NotShown : Result::Unread;
 }

@@ -24,9 +24,11 @@ public:
         Done,
         // No confirmation: refused, lost, garbled (ConfirmedCommand).
         Unconfirmed,
-        // Confirmed, but read back the instrument did not show the value sent
-        // (another value, or a read that did not read).
+        // Confirmed, but read back the instrument showed another value.
         NotShown,
+        // Confirmed, but the read-back gave no value (refused, lost,
+        // unreadable, not of the setting's form): not known to be taken.
+        Unread,
     };
 
     static Result set(const QString& command, ReplyReader::Channel channel, long wait);

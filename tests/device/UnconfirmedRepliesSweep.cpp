@@ -659,6 +659,28 @@ void UnconfirmedRepliesSweep::checkRow()
 
 namespace {
 
+// The occurrence of the completion record's read `pattern` at the end of the
+// run: its last before the record is written (the write's read-back follows
+// it); 0 when there is none.
+int endReadOccurrence(const QString& pattern, const QStringList& sequence, const QMap<QString, QVector<int>>& at)
+{
+    static const QRegularExpression write(QStringLiteral("^PARAM SET LAMPCHARACTERIZATION "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int writeAt = sequence.size();
+    for (int i = 0; i < sequence.size(); ++i) {
+        if (write.match(unframed(sequence.at(i))).hasMatch()) {
+            writeAt = i;
+            break;
+        }
+    }
+    int occurrence = 0;
+    for (const int i : at.value(pattern)) {
+        if (i < writeAt)
+            ++occurrence;
+    }
+    return occurrence;
+}
+
 // The numbers a measured read answers in its form (a read-out's count of
 // values, a factor alone) but that no measurement gives, each `value`;
 // empty for a command that reads no measurement.
@@ -744,9 +766,10 @@ void UnconfirmedRepliesSweep::addBoundRows(const Path& path, const QStringList& 
     }
     if (!path.recordRead.isEmpty()) {
         const QString record = patternOf(path.recordRead);
-        const int last = at.value(record).size();
+        const int last = endReadOccurrence(record, sequence, at);
         if (last > 0)
-            add(nameOf(path.recordRead) + QStringLiteral(" (occurrence %1 of %1), read as 0").arg(last),
+            add(nameOf(path.recordRead)
+                    + QStringLiteral(" (occurrence %1 of %2, the end's), read as 0").arg(last).arg(at.value(record).size()),
                 SweepInjections{{record, Fault::NoMeasurement, last, "0"}}, true);
     }
 }
@@ -816,7 +839,7 @@ void UnconfirmedRepliesSweep::addWrongValueRows(const Path& path, const QStringL
         for (const QString& pattern : patterns) {
             const QString command = unframed(sequence.at(at.value(pattern).first()));
             if (command.compare(path.recordRead, Qt::CaseInsensitive) == 0)
-                both << SweepInjection(pattern, Fault::NoMeasurement, int(at.value(pattern).size()), "0");
+                both << SweepInjection(pattern, Fault::NoMeasurement, endReadOccurrence(pattern, sequence, at), "0");
         }
         if (both.size() == 2)
             add(QStringLiteral("both end reads of the completion record, read as 0"), both, true);

@@ -284,8 +284,9 @@ public:
         // is also answered below one count, with 0.000001 and a denormal.
         QStringList dividing;
         // The completion record's read at the end of the run, the
-        // procedure's own: its last occurrence is answered "0", a record
-        // without the other characterisation's bit.
+        // procedure's own: its last occurrence before the record is written
+        // (the write's read-back follows) is answered "0", a record without
+        // the other characterisation's bit.
         QString recordRead;
     };
 

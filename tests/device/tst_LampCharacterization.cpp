@@ -1,6 +1,7 @@
 #include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "ReplyFaultRow.h"
+#include "StartReadFaultRows.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
@@ -745,64 +746,26 @@ void tst_LampCharacterization::flowExits()
 // The run stops at the temperature check (31 degrees) when it starts.
 void tst_LampCharacterization::startReadsWrongOnceDecideNothing_data()
 {
-    QTest::addColumn<int>("record"); // the completion record the instrument holds
-    QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<int>("kind"); // OmbrelSim_FaultReply
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<QByteArray>("text");
-
-    struct Kind
-    {
-        const char* name;
-        int kind;
-    };
-    const Kind kinds[] = {{"garbled", 0},  {"lost", 1},          {"stale", 2},           {"cut short", 3},
-                          {"refused", 7},  {"wrong answer", 8}, {"value changed", 20}, {"earlier reply", 21}};
-    struct Read
-    {
-        const char* name;
-        int record;
-        const char* pattern;
-        int occurrence;
-        const char* wrong;   // the wrong answer: a value of the slot
-        const char* changed; // the true reply's number changed
-    };
     // The record read in the service frame, then as plain text; the UV's bit
     // alone (2) is not the lamp's. The firmware read twice, on an instrument
     // that has done both characterisations (3).
-    const Read reads[] = {
+    StartReadFaultRows::add({
         {"start record, service frame", 2, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "1", "0=3"},
         {"start record, plain text", 2, "(?-i)^Param Get LampCharacterization$", 1, "3", "0=1"},
         {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
         {"firmware, second read", 3, "^Param Get Firmware$", 2, "1.2.7105", nullptr},
-    };
-    for (const Read& read : reads) {
-        for (const Kind& kind : kinds) {
-            if (kind.kind == 20 && !read.changed)
-                continue; // a version is no number the fault can change
-            // The first occurrence's earlier reply is its own; the second
-            // firmware read's stale or earlier reply is the first's, alike.
-            if ((kind.kind == 21 && read.occurrence == 1)
-                || ((kind.kind == 2 || kind.kind == 21) && read.occurrence == 2))
-                continue;
-            const QByteArray text = kind.kind == 8 ? QByteArray(read.wrong)
-                                    : kind.kind == 20 ? QByteArray(read.changed)
-                                                      : QByteArray();
-            QTest::addRow("%s, %s", read.name, kind.name)
-                << read.record << QByteArray(read.pattern) << kind.kind << read.occurrence << text;
-        }
-    }
+    });
 }
 
 void tst_LampCharacterization::startReadsWrongOnceDecideNothing()
 {
-    QFETCH(int, record);
+    QFETCH(int, held);
     QFETCH(QByteArray, pattern);
     QFETCH(int, kind);
     QFETCH(int, occurrence);
     QFETCH(QByteArray, text);
 
-    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", record}}},
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}},
                         {"lamp", QJsonObject{{"temperature", 31.0}}}}));
     SimulatedInstrument::connect();
     QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.isEmpty() ? nullptr : text.constData()));
@@ -814,13 +777,13 @@ void tst_LampCharacterization::startReadsWrongOnceDecideNothing()
     f.sim.ClearReplyFaults();
 
     const QString prompts = m_answerer->prompts().join(QLatin1Char('\n'));
-    if (!(record & 1))
+    if (!(held & 1))
         QVERIFY2(!prompts.contains(QLatin1String("already been completed")), qPrintable(prompts));
     QVERIFY2(!prompts.contains(QLatin1String("out of date")), qPrintable(prompts));
     // A run that did not go on says why.
     if (!prompts.contains(QLatin1String("Instrument Temperature Verification")))
         QVERIFY2(prompts.contains(QLatin1String("could not be read")), qPrintable(prompts));
-    QCOMPARE(recordedCompletion(), QString::number(record));
+    QCOMPARE(recordedCompletion(), QString::number(held));
     QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
 }
 

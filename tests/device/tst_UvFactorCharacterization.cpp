@@ -1,6 +1,7 @@
 #include "AccessLevelGuard.h"
 #include "CommandChannel.h"
 #include "DevicePageFixture.h"
+#include "StartReadFaultRows.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "ScriptedPromptAnswerer.h"
@@ -449,51 +450,15 @@ void tst_UvFactorCharacterization::cancelInAWait()
 // A run that starts is ended at its first question.
 void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing_data()
 {
-    QTest::addColumn<int>("held"); // the completion record the instrument holds
-    QTest::addColumn<QByteArray>("pattern");
-    QTest::addColumn<int>("kind"); // OmbrelSim_FaultReply
-    QTest::addColumn<int>("occurrence");
-    QTest::addColumn<QByteArray>("text");
-
-    struct Kind
-    {
-        const char* name;
-        int kind;
-    };
-    const Kind kinds[] = {{"garbled", 0},  {"lost", 1},          {"stale", 2},           {"cut short", 3},
-                          {"refused", 7},  {"wrong answer", 8}, {"value changed", 20}, {"earlier reply", 21}};
-    struct Read
-    {
-        const char* name;
-        int record;
-        const char* pattern;
-        int occurrence;
-        const char* wrong;   // the wrong answer: a value of the slot
-        const char* changed; // the true reply's number changed
-    };
-    // The lamp's bit alone (1) is not the UV's.
-    const Read reads[] = {
+    // The record read in the service frame, then as plain text; the lamp's
+    // bit alone (1) is not the UV's. The firmware read twice, on an
+    // instrument that has done both characterisations (3).
+    StartReadFaultRows::add({
         {"start record, service frame", 1, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "3", "0=2"},
         {"start record, plain text", 1, "(?-i)^Param Get LampCharacterization$", 1, "2", "0=3"},
         {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
         {"firmware, second read", 3, "^Param Get Firmware$", 2, "0.9.1", nullptr},
-    };
-    for (const Read& read : reads) {
-        for (const Kind& kind : kinds) {
-            if (kind.kind == 20 && !read.changed)
-                continue; // a version is no number the fault can change
-            // The first occurrence's earlier reply is its own; the second
-            // firmware read's stale or earlier reply is the first's, alike.
-            if ((kind.kind == 21 && read.occurrence == 1)
-                || ((kind.kind == 2 || kind.kind == 21) && read.occurrence == 2))
-                continue;
-            const QByteArray text = kind.kind == 8 ? QByteArray(read.wrong)
-                                    : kind.kind == 20 ? QByteArray(read.changed)
-                                                      : QByteArray();
-            QTest::addRow("%s, %s", read.name, kind.name)
-                << read.record << QByteArray(read.pattern) << kind.kind << read.occurrence << text;
-        }
-    }
+    });
 }
 
 void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing()
