@@ -1,7 +1,7 @@
 #include "CharacterisationProcedure.h"
 #include "CommandChannel.h"
 
-#include "ConfirmedCommand.h"
+#include "ConfirmedSetting.h"
 #include "DeviceClock.h"
 #include "DeviceLog.h"
 #include "HeadPosition.h"
@@ -135,10 +135,26 @@ std::optional<qint64> CharacterisationProcedure::firmwareMajorVersion()
 {
     // Only groups of digits with "." between them are a version: "x.2.3"
     // is none, and no firmware is judged out of date from it.
-    const std::optional<QVector<qint64>> version = ask(QStringLiteral("Param Get Firmware")).versionGroups();
+    const QString command = QStringLiteral("Param Get Firmware");
+    const std::optional<QVector<qint64>> version = ask(command).versionGroups();
     if (!version)
         return std::nullopt;
+    if (ask(command).versionGroups() != version) {
+        qCWarning(lcDevice) << "Two reads of the firmware version disagree";
+        return std::nullopt;
+    }
     return version->first();
+}
+
+QString CharacterisationProcedure::firmwareUnreadText()
+{
+    return tr("The firmware version of the connected instrument could not be read, so the characterization was "
+              "not run.");
+}
+
+std::optional<qint64> CharacterisationProcedure::startRecord()
+{
+    return completionRecord(true);
 }
 
 QString CharacterisationProcedure::GainName(int gain)
@@ -433,17 +449,29 @@ void CharacterisationProcedure::binaryCommand(const QString& command)
 
 bool CharacterisationProcedure::confirmed(const QString& command)
 {
-    return ConfirmedCommand::plain(command);
+    return confirmedSetting(command, ReplyReader::Channel::Plain);
 }
 
 bool CharacterisationProcedure::confirmedService(const QString& command)
 {
-    return ConfirmedCommand::service(command, ReplyWaitMs);
+    return confirmedSetting(command, ReplyReader::Channel::ServiceFrame);
 }
 
 bool CharacterisationProcedure::confirmedBinary(const QString& command)
 {
-    return ConfirmedCommand::binary(command.toLatin1(), ReplyWaitMs);
+    return confirmedSetting(command, ReplyReader::Channel::Binary);
+}
+
+bool CharacterisationProcedure::confirmedSetting(const QString& command, ReplyReader::Channel channel)
+{
+    const ConfirmedSetting::Result result = ConfirmedSetting::set(command, channel, ReplyWaitMs);
+    if (result == ConfirmedSetting::Result::NotShown || result == ConfirmedSetting::Result::Unread) {
+        box(QMessageBox::Critical, tr("Setting Verification"),
+            tr("The instrument confirmed the setting \"%1\", but read back it did not show the value sent: the "
+               "run ends, and nothing more is measured or stored under that setting.")
+                .arg(command));
+    }
+    return result == ConfirmedSetting::Result::Done;
 }
 
 std::optional<qint64> CharacterisationProcedure::completionRecord(bool service)
@@ -486,15 +514,21 @@ bool CharacterisationProcedure::recordCompletion(int bit, bool service)
 bool CharacterisationProcedure::writeRecord(const QString& set, const QString& get, qint64 value, bool service)
 {
     const QString line = QStringLiteral("%1 %2").arg(set).arg(value);
-    if (service ? confirmedService(line) : confirmed(line))
+    // Confirmed and read back holding the value: written.
+    const ConfirmedSetting::Result result = ConfirmedSetting::set(
+        line, service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain, ReplyWaitMs);
+    if (result == ConfirmedSetting::Result::Done)
         return true;
-    // The record may have been written all the same: what it holds decides.
+    // The record may have been written all the same (its reply lost, its
+    // read-back cut short): what it holds, read again, decides.
     const std::optional<qint64> held = (service ? askService(get) : ask(get)).integer(0, 3);
     if (held == value) {
         qCWarning(lcDevice).noquote() << "The characterisation record was written unconfirmed; read back:" << value;
         return true;
     }
-    return false;
+    // Confirmed, and no read since tells another record (the instrument
+    // went away after its confirmation): the confirmation stands.
+    return result == ConfirmedSetting::Result::Unread && !held;
 }
 
 QString CharacterisationProcedure::serialNumber()

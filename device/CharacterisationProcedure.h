@@ -107,9 +107,19 @@ public:
     // Whether a serial number is long enough for the service key (more than 5 bytes).
     static bool isValidSerialNumber(const QString& serial);
     // The major version of the instrument's firmware: the first group of
-    // the "Param Get Firmware" reply; nothing when the reply is refused, does
-    // not read (ReplyReader) or is not groups of digits with "." between them.
+    // the "Param Get Firmware" reply, read twice: it decides that a run is
+    // refused as out of date, and a reply of another moment or with a number
+    // changed on the way reads as a version too. Nothing when a reply is
+    // refused, does not read (ReplyReader), is not groups of digits with "."
+    // between them, or when the two reads disagree.
     static std::optional<qint64> firmwareMajorVersion();
+    // What the run's box says when firmwareMajorVersion() gave nothing.
+    static QString firmwareUnreadText();
+    // The characterisation record (0 to 3) read in the service frame and
+    // then as plain text, as the end of a run reads it (recordCompletion()):
+    // a run's start decides from it whether the characterisation was done
+    // before. Nothing when a read fails or the two disagree.
+    static std::optional<qint64> startRecord();
     // "High Gain", "Low Gain", "Unknown Gain" (translated, context QObject).
     static QString GainName(int gain);
     // The filter switch's reply for a condition: "0" for M0, M2 and M3, "1"
@@ -211,10 +221,13 @@ protected:
     static void binaryCommand(const QString& command);
     // A command that changes something on the instrument, as plain text, in
     // the service frame or as a binary frame: true only when the instrument
-    // confirmed it (ConfirmedCommand).
-    static bool confirmed(const QString& command);
-    static bool confirmedService(const QString& command);
-    static bool confirmedBinary(const QString& command);
+    // confirmed it and, for a setting the instrument reads back, holds the
+    // value sent (ConfirmedSetting). A confirmed setting that read back does
+    // not show its value ends the run, told (critical box "Setting
+    // Verification").
+    bool confirmed(const QString& command);
+    bool confirmedService(const QString& command);
+    bool confirmedBinary(const QString& command);
     // Adds `bit` to the characterisation record (bit 0 the lamp, bit 1 the
     // UV factor), written as plain text ("Param Set LampCharacterization")
     // or in the service frame ("PARAM SET LAMPCHARACTERIZATION"). The record
@@ -258,9 +271,13 @@ private:
     // The characterisation record read on the procedure's channel and then
     // on the other; nothing when a read fails or the two disagree.
     static std::optional<qint64> completionRecord(bool service);
-    // Writes the record ("`set` <value>"), read back with `get` when the
-    // instrument does not confirm it.
+    // Writes the record ("`set` <value>", ConfirmedSetting), read back again
+    // with `get` when the instrument did not confirm it or its read-back did
+    // not show the value.
     static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
+    // A command sent through ConfirmedSetting on `channel`, told when its
+    // setting does not read back.
+    bool confirmedSetting(const QString& command, ReplyReader::Channel channel);
 
     QPointer<QProgressDialog> m_dialog;
     std::optional<qint64> m_recordAtStart;

@@ -7,7 +7,7 @@
 #include "BatteryIndicator.h"
 #include "BatteryReport.h"
 #include "CalibrationAction.h"
-#include "ConfirmedCommand.h"
+#include "ConfirmedSetting.h"
 #include "DeploymentSettings.h"
 #include "DeviceLog.h"
 #include "EditionRules.h"
@@ -598,16 +598,16 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         Prompt::message(icon, this, title, level.isEmpty() ? text : text + QStringLiteral("\n\n") + level,
                         QString(), QMessageBox::Ok);
     };
-    // The characterisations done before (the completion record): bit 1 is this one.
+    // The characterisations done before (the completion record): bit 1 is
+    // this one. It decides whether the run is asked for again: read as the
+    // end of the run reads it, on two channels that must agree.
     const bool granted = factory.raised();
     std::optional<qint64> record;
     if (granted)
-        record = ReplyReader::ask(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyReader::Channel::ServiceFrame,
-                                  ServiceReplyWait)
-                     .integer(0, 3);
+        record = UV::startRecord();
     if (!record) {
-        QString why = granted ? tr("The UV Factor Characterization process did not start: the instrument did not "
-                                   "report which characterizations were done before.")
+        QString why = granted ? tr("The UV Factor Characterization process did not start: the record of the "
+                                   "characterizations done before could not be read.")
                               : tr("The UV Factor Characterization process did not start: the instrument did not "
                                    "grant access at the factory level.");
         // A raise whose answer was lost or garbled may have been carried out:
@@ -634,6 +634,7 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
 
     bool ran = false;
     bool succeeded = false;
+    bool firmwareRead = true;
     if (*record & 2) {
         const QMessageBox::StandardButton answer =
             Prompt::warning(this, verifyTitle,
@@ -654,6 +655,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
             }
             ran = true;
             succeeded = _uvFactorCharacterization->PerformuVFactorCharacterization();
+        } else {
+            firmwareRead = false;
         }
     } else {
         ran = true;
@@ -665,7 +668,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     // run that completed (its completion record written) did not fail.
     bool closed = true;
     for (const QString& command : UV::ClosingCommands()) {
-        if (!ConfirmedCommand::plain(command))
+        if (ConfirmedSetting::set(command, ReplyReader::Channel::Plain, ServiceReplyWait)
+            != ConfirmedSetting::Result::Done)
             closed = false;
     }
     if (closed)
@@ -681,6 +685,8 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
         text = tr("The UV Factor Characterization process was cancelled.");
     else if (!InstrumentSource::isConnected())
         text = tr("The UV Factor Characterization process failed: the instrument was disconnected.");
+    if (!firmwareRead)
+        text += QStringLiteral("\n\n") + UV::firmwareUnreadText();
     // A ratio the run could not set back is named, with what happens to it.
     for (const QString& left :
          {UvScanRatioRestore::leftText(serial), UvScanRatioRestore::scanConditionsLeftText(serial)}) {

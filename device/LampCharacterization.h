@@ -124,7 +124,7 @@ private:
     // a confirmation (the instrument's temperature) goes just before each
     // write: a stale reply is then that read's answer, and leaves the write
     // unconfirmed. The read's answer itself is not used.
-    static bool confirmedTableWrite(const QString& command);
+    bool confirmedTableWrite(const QString& command);
 
     QVector<float> _refScanM3, _refScanM2, _refScanM1;
     QVector<float> _readM3A, _readM3B, _readM3C;

@@ -2,6 +2,7 @@
 
 #include "AccessLevelGuard.h"
 #include "ConfirmedCommand.h"
+#include "ConfirmedSetting.h"
 #include "DeviceLog.h"
 #include "InstrumentSource.h"
 #include "LampCharacterization.h"
@@ -89,6 +90,8 @@ bool LampCharacterizationFlow::run()
     ReplyReader::ask(QStringLiteral("Menu Go Home"), ReplyReader::Channel::Binary, ReplyWait);
     QGuiApplication::restoreOverrideCursor();
     QString text = completionText(completed, ran && m_procedure.isCancelled());
+    if (repeat == Repeat::Skip)
+        text += QStringLiteral("\n\n") + CharacterisationProcedure::firmwareUnreadText();
     const QString left = UvScanRatioRestore::scanConditionsLeftText(serial);
     if (!left.isEmpty())
         text += QStringLiteral("\n\n") + left;
@@ -129,15 +132,15 @@ void LampCharacterizationFlow::end(AccessLevelGuard& factory, QMessageBox::Icon 
 
 LampCharacterizationFlow::Repeat LampCharacterizationFlow::confirmRepeat(AccessLevelGuard& factory)
 {
-    // The characterisations done before (the completion record): bit 0 is this one.
-    const std::optional<qint64> done =
-        ReplyReader::ask(QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), ReplyReader::Channel::ServiceFrame, ReplyWait)
-            .integer(0, 3);
+    // The characterisations done before (the completion record): bit 0 is
+    // this one. It decides whether the run is asked for again: read as the
+    // end of the run reads it, on two channels that must agree.
+    const std::optional<qint64> done = CharacterisationProcedure::startRecord();
     if (!done) {
         end(factory, QMessageBox::Warning, QCoreApplication::translate("DeviceProfileDetail", "Lamp Characterization"),
             notStartedText(QT_TRANSLATE_NOOP("DeviceProfileDetail",
-                                             "The Lamp Characterization process did not start: the instrument did "
-                                             "not report which characterizations were done before.")));
+                                             "The Lamp Characterization process did not start: the record of the "
+                                             "characterizations done before could not be read.")));
         return Repeat::Ended;
     }
     // What the end of the run holds its reads of the record to.
@@ -177,7 +180,8 @@ bool LampCharacterizationFlow::restoreScanDefaults()
     for (const char* command : {"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                 "Param Default CalTolTemp", "Param Default ScanComTimeout",
                                 "Param Set ProcessMask auto"}) {
-        if (!ConfirmedCommand::plain(QLatin1String(command)))
+        if (ConfirmedSetting::set(QLatin1String(command), ReplyReader::Channel::Plain, ReplyWait)
+            != ConfirmedSetting::Result::Done)
             restored = false;
     }
     if (!ConfirmedCommand::service(QStringLiteral("Scan Set Gain Auto"), ReplyWait)) {

@@ -14,7 +14,8 @@ class QWidget;
 // closing steps (the scan defaults back, automatic gain, user level, the
 // home screen) and the completion box. A run that does not start (no factory
 // access, no completion record read, the operator's Abort, an old firmware)
-// ends with one box that says why, and what must be said about the level.
+// ends with one box that says why, and what must be said about the level; a
+// firmware version that could not be read is said in the completion box.
 // Every box has the page as parent.
 class LampCharacterizationFlow
 {
@@ -31,7 +32,7 @@ public:
 private:
     enum class Repeat {
         Run,   // go on
-        Skip,  // skip the procedure and report failure
+        Skip,  // skip the procedure and report failure: the firmware version did not read
         Ended, // end the flow: its box was shown
     };
     // Whether the procedure may run on an instrument that has done it before

@@ -26,16 +26,16 @@ UvScanRatioValue::WriteBack UvScanRatioValue::writeBack(const QString& parameter
 {
     const QString command = QStringLiteral("Param Set %1 %2").arg(parameter).arg(value);
     const ReplyReader::Answer answer = ReplyReader::ask(command, ReplyReader::Channel::Plain);
-    if (answer.confirms())
-        return WriteBack::Done;
-    // Carried out with its reply lost or garbled, the instrument holds the
-    // value: what it holds decides.
+    // What the instrument holds decides, confirmed or not: carried out with
+    // its reply lost or garbled it holds the value, and a "SUCCESS" of
+    // another moment, or for a write not carried out, does not put it there.
     const std::optional<int> held = read(parameter);
     if (held == value) {
-        qCWarning(lcDevice) << "UV scan ratio" << parameter << "set back unconfirmed; read back:" << value;
+        if (!answer.confirms())
+            qCWarning(lcDevice) << "UV scan ratio" << parameter << "set back unconfirmed; read back:" << value;
         return WriteBack::Done;
     }
-    if (answer.refusedInWords() && held)
+    if ((answer.refusedInWords() || answer.confirms()) && held)
         return WriteBack::NotDone;
     return WriteBack::Unconfirmed;
 }

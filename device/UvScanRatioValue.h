@@ -14,9 +14,9 @@ class UvScanRatioValue
 public:
     // What a write-back came to.
     enum class WriteBack {
-        // The instrument confirmed it, or holds the value when read back.
+        // The instrument holds the value when read back.
         Done,
-        // The instrument refused it, and read back holds another value.
+        // The instrument refused or confirmed it, and read back holds another value.
         NotDone,
         // Neither could be told: the instrument may or may not hold it.
         Unconfirmed,
@@ -29,7 +29,9 @@ public:
     // (Utilities::StartServiceSequence).
     static std::optional<int> read(const QString& parameter);
 
-    // Writes `value` to `parameter` ("Param Set"); unconfirmed, the ratio is
-    // read back (read()) to tell what the instrument holds.
+    // Writes `value` to `parameter` ("Param Set"), then reads the ratio back
+    // (read()): done only when the instrument holds the value, confirmed or
+    // not (a confirmation alone may be of another moment, or given for a
+    // write not carried out).
     static WriteBack writeBack(const QString& parameter, int value);
 };

@@ -45,6 +45,7 @@ void MeasurementReader::start()
     m_stored = 0;
     m_skippedSets.clear();
     m_densityUnreadable = false;
+    m_densityReads.clear();
     m_modelUnreadable = false;
 }
 
@@ -105,11 +106,23 @@ void MeasurementReader::readDensity(Ombrel::ColorLibraryColor& color, const Patc
     const Ombrel::EFilter condition = settings.densityCondition;
     if (condition < Ombrel::FilterM0 || condition > Ombrel::FilterM3)
         return;
-    const std::optional<double> value =
-        ReplyReader::ask(QStringLiteral("Sample Get Density 0 %1").arg(int(condition)))
-            .number(std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max());
-    if (!value) {
+    // The density is kept: it is read twice, the same read-out again, and
+    // kept only when the two reads agree. A reply cut short ("1.46" as "1."),
+    // of another moment or with a number changed on the way reads as a
+    // density too; the other read tells it.
+    const QString command = QStringLiteral("Sample Get Density 0 %1").arg(int(condition));
+    const auto read = [&command] {
+        return ReplyReader::ask(command).number(std::numeric_limits<double>::lowest(),
+                                                std::numeric_limits<double>::max());
+    };
+    const std::optional<double> value = read();
+    const std::optional<double> again = value ? read() : std::nullopt;
+    if (!value || !again) {
         m_densityUnreadable = true;
+        return;
+    }
+    if (*again != *value) {
+        m_densityReads = {*value, *again};
         return;
     }
     Ombrel::ColorLibraryColor::ColorDataDensity density;
@@ -130,6 +143,10 @@ QString MeasurementReader::problem() const
                      .arg(m_skippedSets.join(QStringLiteral(", ")));
     if (m_densityUnreadable)
         lines << tr("The instrument sent no density value; nothing was stored.");
+    if (m_densityReads.size() == 2)
+        lines << tr("The instrument gave a density of %1 and, asked again for the same measurement, %2; a density "
+                    "that does not repeat was not stored.")
+                     .arg(QString::number(m_densityReads.at(0), 'g', 6), QString::number(m_densityReads.at(1), 'g', 6));
     if (m_modelUnreadable)
         lines << tr("The instrument did not report its model; nothing was stored.");
     return lines.join(QLatin1Char('\n'));

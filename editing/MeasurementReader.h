@@ -17,8 +17,9 @@
 //
 // Driver replies are outside input: a set whose wavelength count is not 31 or
 // that holds a value that is not finite is skipped, a density reply that is
-// no number stores nothing, and a patch whose instrument model does not read
-// stores nothing. What was not stored is said in problem(), meant for one box.
+// no number, or two reads of the density that disagree, store nothing, and a
+// patch whose instrument model does not read stores nothing. What was not
+// stored is said in problem(), meant for one box.
 class MeasurementReader
 {
     Q_DECLARE_TR_FUNCTIONS(MeasurementReader)
@@ -72,5 +73,7 @@ private:
     int m_stored = 0;
     QStringList m_skippedSets;
     bool m_densityUnreadable = false;
+    // The two reads of a density that disagreed; empty when they agreed.
+    QVector<double> m_densityReads;
     bool m_modelUnreadable = false;
 };

@@ -4,6 +4,7 @@
 #include "BackupFileCutter.h"
 #include "BackupFileForm.h"
 #include "CommandChannel.h"
+#include "ConfirmedSetting.h"
 #include "DeploymentSettings.h"
 #include "Launcher.h"
 #include "ReplyReader.h"
@@ -80,6 +81,8 @@ ReplyFault replyFault(Fault fault)
         return {20, true, nullptr};
     case Fault::EarlierReply:
         return {21, true, nullptr};
+    case Fault::AnsweredSuccess:
+        return {8, false, "SUCCESS"};
     case Fault::BackupFileCut:
     case Fault::PartPathTaken:
         return {-1, true, nullptr};
@@ -124,6 +127,8 @@ QString faultName(Fault fault)
         return QStringLiteral("a value changed");
     case Fault::EarlierReply:
         return QStringLiteral("an earlier reply");
+    case Fault::AnsweredSuccess:
+        return QStringLiteral("not carried out, answered SUCCESS");
     case Fault::BackupFileCut:
         return QStringLiteral("backup file cut after the job");
     case Fault::PartPathTaken:
@@ -488,6 +493,16 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
         }
         if (staleDiffers(0, true))
             add(name + QLatin1String(", ") + faultName(Fault::CarriedOutStale), one(Fault::CarriedOutStale, 0), false);
+        // A setting the program reads back, confirmed without being taken,
+        // where taking it changes what the instrument holds.
+        if (!ConfirmedSetting::readOf(unframed(command)).isEmpty()) {
+            bool takes = false;
+            for (const int i : where)
+                takes = takes || (i < traced.size() && ((traced.at(i) - '0') & 1));
+            if (takes)
+                add(name + QLatin1String(", ") + faultName(Fault::AnsweredSuccess), one(Fault::AnsweredSuccess, 0),
+                    claimed(command));
+        }
         add(name + QLatin1String(", ") + faultName(Fault::CutShort), one(Fault::CutShort, 0), false);
         add(name + QLatin1String(", ") + faultName(Fault::Unplugged), one(Fault::Unplugged, 1),
             lostFrom(where.first()));
@@ -644,6 +659,28 @@ void UnconfirmedRepliesSweep::checkRow()
 
 namespace {
 
+// The occurrence of the completion record's read `pattern` at the end of the
+// run: its last before the record is written (the write's read-back follows
+// it); 0 when there is none.
+int endReadOccurrence(const QString& pattern, const QStringList& sequence, const QMap<QString, QVector<int>>& at)
+{
+    static const QRegularExpression write(QStringLiteral("^PARAM SET LAMPCHARACTERIZATION "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    int writeAt = sequence.size();
+    for (int i = 0; i < sequence.size(); ++i) {
+        if (write.match(unframed(sequence.at(i))).hasMatch()) {
+            writeAt = i;
+            break;
+        }
+    }
+    int occurrence = 0;
+    for (const int i : at.value(pattern)) {
+        if (i < writeAt)
+            ++occurrence;
+    }
+    return occurrence;
+}
+
 // The numbers a measured read answers in its form (a read-out's count of
 // values, a factor alone) but that no measurement gives, each `value`;
 // empty for a command that reads no measurement.
@@ -729,9 +766,10 @@ void UnconfirmedRepliesSweep::addBoundRows(const Path& path, const QStringList& 
     }
     if (!path.recordRead.isEmpty()) {
         const QString record = patternOf(path.recordRead);
-        const int last = at.value(record).size();
+        const int last = endReadOccurrence(record, sequence, at);
         if (last > 0)
-            add(nameOf(path.recordRead) + QStringLiteral(" (occurrence %1 of %1), read as 0").arg(last),
+            add(nameOf(path.recordRead)
+                    + QStringLiteral(" (occurrence %1 of %2, the end's), read as 0").arg(last).arg(at.value(record).size()),
                 SweepInjections{{record, Fault::NoMeasurement, last, "0"}}, true);
     }
 }
@@ -801,7 +839,7 @@ void UnconfirmedRepliesSweep::addWrongValueRows(const Path& path, const QStringL
         for (const QString& pattern : patterns) {
             const QString command = unframed(sequence.at(at.value(pattern).first()));
             if (command.compare(path.recordRead, Qt::CaseInsensitive) == 0)
-                both << SweepInjection(pattern, Fault::NoMeasurement, int(at.value(pattern).size()), "0");
+                both << SweepInjection(pattern, Fault::NoMeasurement, endReadOccurrence(pattern, sequence, at), "0");
         }
         if (both.size() == 2)
             add(QStringLiteral("both end reads of the completion record, read as 0"), both, true);

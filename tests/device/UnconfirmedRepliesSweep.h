@@ -32,6 +32,12 @@
 //   (a read carried out or not is the same read, but for the progress poll,
 //   at which the instrument's job goes on);
 // - the instrument unplugged just before its first occurrence.
+// A setting step ("Param Set <name> <value>") whose setting the program
+// reads back (ConfirmedSetting): not carried out and answered "SUCCESS", on
+// every occurrence, where that leaves the instrument otherwise than the clean
+// run (the run tells no success). A setting the instrument has no read for
+// ("Scan Set Gain", "Param Default", the regional settings' "Param Set"
+// by index) is not swept so: its "SUCCESS" is the only word there is.
 // Values inside the bounds, wrong at one occurrence (addWrongValueRows): a
 // read-out value at one count where it divides and at 65534, a read-out
 // doubled and halved, a UV factor at 99.99, a factor read of the scan ratio
@@ -148,6 +154,9 @@ enum class SweepFault {
     // Carried out, answered with the true reply of the first command the
     // pattern matched: a value of an earlier moment.
     EarlierReply,
+    // Not carried out, answered "SUCCESS": a setting step the instrument
+    // confirmed without taking the setting.
+    AnsweredSuccess,
     // No reply fault: the backup file the instrument wrote cut to half after
     // the job (BackupFileCutter), with an older whole backup at the chosen
     // path before the run.
@@ -275,8 +284,9 @@ public:
         // is also answered below one count, with 0.000001 and a denormal.
         QStringList dividing;
         // The completion record's read at the end of the run, the
-        // procedure's own: its last occurrence is answered "0", a record
-        // without the other characterisation's bit.
+        // procedure's own: its last occurrence before the record is written
+        // (the write's read-back follows) is answered "0", a record without
+        // the other characterisation's bit.
         QString recordRead;
     };
 

@@ -1,6 +1,7 @@
 #include "AccessLevelGuard.h"
 #include "DevicePageFixture.h"
 #include "ReplyFaultRow.h"
+#include "StartReadFaultRows.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "LampCharacterization.h"
@@ -51,6 +52,8 @@ private slots:
     void pageWiresTheProgressDialog();
     void dialogThroughARun();
     void flowExits_data();
+    void startReadsWrongOnceDecideNothing_data();
+    void startReadsWrongOnceDecideNothing();
     void flowExits();
     void filterSwitchUnread_data();
     void filterSwitchUnread();
@@ -173,6 +176,9 @@ void tst_LampCharacterization::checkCalibrate_data()
     QTest::newRow("30 degrees") << "^instrument get TEMP$" << "30" << QStringList() << true << QStringList() << 1;
     QTest::newRow("30.1 degrees") << "^instrument get TEMP$" << "30.1" << QStringList() << false
                                   << QStringList{temperature.arg("30.1")} << 1;
+    // Below the instrument's range: no temperature, though it is below 30.
+    QTest::newRow("-150 degrees") << "^instrument get TEMP$" << "-150" << QStringList() << false
+                                  << QStringList{temperature.arg("-150")} << 1;
     QTest::newRow("no number") << "^instrument get TEMP$" << "abc" << QStringList() << false
                                << QStringList{temperature.arg("abc")} << 1;
     QTest::newRow("no temperature") << "^instrument get TEMP$" << "" << QStringList() << false
@@ -291,7 +297,7 @@ void tst_LampCharacterization::cancelAroundTheStore_data()
     QTest::newRow("cancel while storing")
         << false << true
         << QStringList{"|INSTRUMENT GET TEMP",          "|CalSideTable Store",
-                       "Param Set ProcessMask Auto",    "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
+                       "Param Set ProcessMask Auto",    "Param Get ProcessMask",             "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                        "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
 }
 
@@ -404,9 +410,11 @@ void tst_LampCharacterization::completionState()
 
     QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}}}));
     raiseToFactory();
-    SimulatedInstrument::answer(f.sim, bothReads ? "(?i)^PARAM GET LAMPCHARACTERIZATION$"
-                                                 : "(?-i)^PARAM GET LAMPCHARACTERIZATION$",
-                                reply);
+    // The reads before the write answer `reply`; the write's read-back, what the instrument holds.
+    const QByteArray text = reply.toUtf8();
+    QVERIFY(f.sim.FaultReply("(?-i)^PARAM GET LAMPCHARACTERIZATION$", 8, 1, 1, text.constData()));
+    if (bothReads)
+        QVERIFY(f.sim.FaultReply("(?-i)^Param Get LampCharacterization$", 8, 1, 1, text.constData()));
     LampCharacterization lamp;
     if (atStart >= 0)
         lamp.setRecordAtStart(atStart);
@@ -624,8 +632,8 @@ void tst_LampCharacterization::flowExits_data()
     const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
                           "instrument. Press Apply to perform this function again.";
     const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
-    const QStringList closing{"Param Set ProcessMask auto", "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User",
-                              "Menu Go Home"};
+    const QStringList closing{"Param Set ProcessMask auto", "Param Get ProcessMask", "|Scan Set Gain Auto",
+                              "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
     const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
     const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
 
@@ -640,7 +648,7 @@ void tst_LampCharacterization::flowExits_data()
     const QString noAccess = "Lamp Characterization | The Lamp Characterization process did not start: the "
                              "instrument did not grant access at the factory level.";
     const QString noRecord = "Lamp Characterization | The Lamp Characterization process did not start: the "
-                             "instrument did not report which characterizations were done before.";
+                             "record of the characterizations done before could not be read.";
     const QStringList recordRead{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("factory level refused") << QJsonObject() << "Access Set Level Factory" << QString()
                                            << QStringList{"Apply"} << QStringList{process, noAccess}
@@ -665,7 +673,8 @@ void tst_LampCharacterization::flowExits_data()
                                     << QStringList{"Apply"} << QStringList{process, noRecord} << recordRead;
     QTest::newRow("done before, Abort") << done << QString() << QString() << QStringList{"Apply", "Abort"}
                                         << QStringList{process, again, aborted}
-                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "|Access Set Level User", "|Access Set Level User"};
+                                        << QStringList{"|PARAM GET LAMPCHARACTERIZATION", "Param Get LampCharacterization",
+                                                       "|Access Set Level User", "|Access Set Level User"};
     QTest::newRow("done before, firmware 1.9")
         << both << "^Param Get Firmware$" << "1.9" << QStringList{"Apply", "Apply"}
         << QStringList{process, again,
@@ -673,16 +682,18 @@ void tst_LampCharacterization::flowExits_data()
                        "out of date and must be upgraded to the latest version in order to perform Lamp "
                        "Characterization."}
         << QStringList{"Param Get Firmware", "|Access Set Level User", "|Access Set Level User"};
+    // No version: no firmware is judged out of date from it; the run fails, and says why.
+    const QString noVersion = failed + "\n\nThe firmware version of the connected instrument could not be read, so "
+                                       "the characterization was not run.";
     QTest::newRow("done before, no firmware version") << done << "^Param Get Firmware$" << QString()
                                                       << QStringList{"Apply", "Apply"}
-                                                      << QStringList{process, again, failed} << closing;
-    // No version: no firmware is judged out of date from it.
+                                                      << QStringList{process, again, noVersion} << closing;
     QTest::newRow("done before, firmware x.2.3") << done << "^Param Get Firmware$" << "x.2.3"
                                                  << QStringList{"Apply", "Apply"}
-                                                 << QStringList{process, again, failed} << closing;
+                                                 << QStringList{process, again, noVersion} << closing;
     QTest::newRow("done before, firmware reply garbled") << done << "^Param Get Firmware$" << "\x7f#?"
                                                          << QStringList{"Apply", "Apply"}
-                                                         << QStringList{process, again, failed} << closing;
+                                                         << QStringList{process, again, noVersion} << closing;
     // A record without the lamp's bit is not "done": the run starts at once
     // (and stops at the temperature check here).
     QTest::newRow("the UV's bit alone is not done")
@@ -728,6 +739,54 @@ void tst_LampCharacterization::flowExits()
     QVERIFY(!sent.contains("|PARAM SET LAMPCHARACTERIZATION 1"));
 }
 
+// The reads that decide whether the run is asked for again (the completion
+// record at the start) and whether the firmware is out of date (its version
+// on the repeat path), each with one reply wrong at one occurrence, of every
+// kind: neither an untrue "already completed" nor an untrue "out of date".
+// The run stops at the temperature check (31 degrees) when it starts.
+void tst_LampCharacterization::startReadsWrongOnceDecideNothing_data()
+{
+    // The record read in the service frame, then as plain text; the UV's bit
+    // alone (2) is not the lamp's. The firmware read twice, on an instrument
+    // that has done both characterisations (3).
+    StartReadFaultRows::add({
+        {"start record, service frame", 2, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "1", "0=3"},
+        {"start record, plain text", 2, "(?-i)^Param Get LampCharacterization$", 1, "3", "0=1"},
+        {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
+        {"firmware, second read", 3, "^Param Get Firmware$", 2, "1.2.7105", nullptr},
+    });
+}
+
+void tst_LampCharacterization::startReadsWrongOnceDecideNothing()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+
+    QVERIFY(f.setState({{"scanHead", QJsonObject{{"lampCharacterization", held}}},
+                        {"lamp", QJsonObject{{"temperature", 31.0}}}}));
+    SimulatedInstrument::connect();
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.isEmpty() ? nullptr : text.constData()));
+    answer({"Apply", "Apply"});
+    QWidget page;
+    LampCharacterization lamp;
+    QVERIFY(!LampCharacterizationFlow(&page, lamp).run());
+    QVERIFY2(f.sim.ReplyFaultsApplied() > 0, "The fault changed no reply");
+    f.sim.ClearReplyFaults();
+
+    const QString prompts = m_answerer->prompts().join(QLatin1Char('\n'));
+    if (!(held & 1))
+        QVERIFY2(!prompts.contains(QLatin1String("already been completed")), qPrintable(prompts));
+    QVERIFY2(!prompts.contains(QLatin1String("out of date")), qPrintable(prompts));
+    // A run that did not go on says why.
+    if (!prompts.contains(QLatin1String("Instrument Temperature Verification")))
+        QVERIFY2(prompts.contains(QLatin1String("could not be read")), qPrintable(prompts));
+    QCOMPARE(recordedCompletion(), QString::number(held));
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
 // A filter switch read that gets no position (refused, garbled, the
 // instrument pulled out) ends the run at once with its one completion box:
 // no question about the switch, which no answer could settle.
@@ -755,9 +814,9 @@ void tst_LampCharacterization::filterSwitchUnread()
     else if (fault == "garbled")
         f.sim.AnswerCommands("FILTERPOSITION", "\x7f#");
     f.sim.ClearCommandLog();
-    // The factory level, the completion record and the version go through first.
+    // The factory level, the completion record (read twice) and the version go through first.
     if (fault == "unplugged")
-        f.sim.DisconnectAfter(3);
+        f.sim.DisconnectAfter(4);
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;
@@ -788,10 +847,11 @@ void tst_LampCharacterization::unpluggedRunLeavesScanSettingsToTheNextConnection
         }
     };
     auto* answerer = new Answerer(QStringList{"Apply"});
-    // The filter switch read, then two of the run's settings; unplugged after them.
+    // The filter switch read, then two of the run's settings, each read
+    // back; unplugged after them.
     answerer->hook = [this](const QString& title) {
         if (title == QLatin1String("Measure Scan Data Sequence 1"))
-            f.sim.DisconnectAfter(3);
+            f.sim.DisconnectAfter(5);
     };
     m_answerer.reset(answerer);
     Prompt::setAnswerer(answerer);
@@ -1001,7 +1061,8 @@ void tst_LampCharacterization::runExits()
     const QStringList all = run.all();
     const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                               "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
-                              "|Scan Set Gain Auto", "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
+                              "Param Get ProcessMask", "|Scan Set Gain Auto", "|Access Set Level User",
+                              "|Access Set Level User", "Menu Go Home"};
     QCOMPARE(all.mid(all.size() - closing.size()), closing);
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);
     for (const QString& line : all)

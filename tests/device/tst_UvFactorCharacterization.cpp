@@ -1,6 +1,7 @@
 #include "AccessLevelGuard.h"
 #include "CommandChannel.h"
 #include "DevicePageFixture.h"
+#include "StartReadFaultRows.h"
 #include "DialogLabelWatcher.h"
 #include "QuestionLabelAnswerer.h"
 #include "ScriptedPromptAnswerer.h"
@@ -35,6 +36,8 @@ private slots:
     void wholeRun_data();
     void wholeRun();
     void exits_data();
+    void startReadsWrongOnceDecideNothing_data();
+    void startReadsWrongOnceDecideNothing();
     void exits();
     void cancelInAWait();
     void cancelAtTheEndOfAWait_data();
@@ -135,7 +138,8 @@ private:
     {
         const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                "Param Default CalTolTemp",          "Param Default ScanComTimeout",
-                               "Param Set ProcessMask auto",        "Scan Set Gain Auto",
+                               "Param Set ProcessMask auto",        "Param Get ProcessMask",
+                               "Scan Set Gain Auto",
                                "Access Set Level User",             "Access Set Level User",
                                "Menu Go Scan"};
         const QStringList log = f.commands();
@@ -281,8 +285,8 @@ void tst_UvFactorCharacterization::exits_data()
     };
     const QString noAccess = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
                                             "did not grant access at the factory level.");
-    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the instrument "
-                                            "did not report which characterizations were done before.");
+    const QString noRecord = QStringLiteral("The UV Factor Characterization process did not start: the record of "
+                                            "the characterizations done before could not be read.");
     QTest::newRow("factory level refused") << canned("^Access Set Level Factory$", "") << none << noAccess
                                            << false << 0;
     // A raise neither confirmed nor refused in words may have been carried
@@ -307,11 +311,14 @@ void tst_UvFactorCharacterization::exits_data()
     QTest::newRow("done: Abort") << state(3) << QStringList{"Abort"} << aborted << false << 3;
     QTest::newRow("done: firmware 1.9") << canned("^Param Get Firmware$", "1.9", 2) << QStringList{"Apply"}
                                         << firmware << false << 2;
+    // No version: the run fails, and says why.
+    const QString noVersion = Failure + QStringLiteral("\n\nThe firmware version of the connected instrument could "
+                                                       "not be read, so the characterization was not run.");
     QTest::newRow("done: no firmware reply") << canned("^Param Get Firmware$", "", 2) << QStringList{"Apply"}
-                                             << Failure << true << 2;
+                                             << noVersion << true << 2;
     // A firmware reply that does not read tells no version: as no reply.
     QTest::newRow("done: firmware reply garbled") << canned("^Param Get Firmware$", "\x7f#?", 2)
-                                                  << QStringList{"Apply"} << Failure << true << 2;
+                                                  << QStringList{"Apply"} << noVersion << true << 2;
     QTest::newRow("done: firmware 2.0") << canned("^Param Get Firmware$", "2.0.1", 3) << QStringList{"Apply"}
                                         << Success << true << 3;
     // The operator's Abort is a cancel, and said so.
@@ -334,14 +341,18 @@ void tst_UvFactorCharacterization::exits_data()
                                                   << 2;
     QTest::newRow("white calibration refused") << canned("^CalWhite run$", "") << none
                                                << QStringLiteral("White Calibration failed.") << true << 0;
-    QTest::newRow("restore reads 5") << canned("(?-i)^Param Get LampCharacterization$", "5") << none << Failure
-                                     << true << 0;
-    QTest::newRow("restore reads nothing") << canned("(?-i)^Param Get LampCharacterization$", "", 1) << none
-                                           << Failure << true << 1;
+    // The record's plain text read at the end (its second; the first is the start's).
+    const auto atEnd = [](int kind, const char* reply, int record = 0) {
+        return Setup([=](DevicePageFixture& f) {
+            QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), record}}}}));
+            QVERIFY(f.sim.FaultReply("(?-i)^Param Get LampCharacterization$", kind, 2, 1, reply));
+        });
+    };
+    QTest::newRow("restore reads 5") << atEnd(8, "5") << none << Failure << true << 0;
+    QTest::newRow("restore reads nothing") << atEnd(7, nullptr, 1) << none << Failure << true << 1;
     // One read of the record at the end is no record to write back: read
     // again in the service frame, it holds the lamp's bit, which stays.
-    QTest::newRow("restore reads 0, the lamp's bit set") << canned("(?-i)^Param Get LampCharacterization$", "0", 1)
-                                                         << none << Failure << true << 1;
+    QTest::newRow("restore reads 0, the lamp's bit set") << atEnd(8, "0", 1) << none << Failure << true << 1;
     QTest::newRow("spot factor refused") << canned("^Meas get uvfactor$", "") << none << Failure << true << 0;
     // A factor that is no finite number never matches: no completion, no bit.
     QTest::newRow("factor nan") << canned("^Meas get uvfactor$", "nan") << none << Failure << true << 0;
@@ -375,8 +386,10 @@ void tst_UvFactorCharacterization::exits()
     else
         QVERIFY2(m_answerer->prompts().join(QLatin1Char('\n')).contains(text), qPrintable(m_answerer->prompts().join('\n')));
     // The page's outcome box ends every run that sent the closing steps.
-    if (closing)
-        QVERIFY(lastText() == Success || lastText() == Failure || lastText() == Cancelled);
+    if (closing) {
+        const QString outcome = lastText().section(QStringLiteral("\n\n"), 0, 0);
+        QVERIFY(outcome == Success || outcome == Failure || outcome == Cancelled);
+    }
     QCOMPARE(closed(), closing);
     f.sim.AnswerCommands(nullptr, nullptr);
     f.sim.FailCommands(nullptr, 0);
@@ -430,6 +443,52 @@ void tst_UvFactorCharacterization::cancelInAWait()
 // then and released just after. The run ends there, and the next question
 // never opens to swallow the click. One row per step that waits, for both
 // characterisations on the page.
+// The reads that decide whether the run is asked for again (the completion
+// record at the start) and whether the firmware is out of date (its version
+// on the repeat path), each with one reply wrong at one occurrence, of every
+// kind: neither an untrue "already completed" nor an untrue "out of date".
+// A run that starts is ended at its first question.
+void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing_data()
+{
+    // The record read in the service frame, then as plain text; the lamp's
+    // bit alone (1) is not the UV's. The firmware read twice, on an
+    // instrument that has done both characterisations (3).
+    StartReadFaultRows::add({
+        {"start record, service frame", 1, "(?-i)^PARAM GET LAMPCHARACTERIZATION$", 1, "3", "0=2"},
+        {"start record, plain text", 1, "(?-i)^Param Get LampCharacterization$", 1, "2", "0=3"},
+        {"firmware, first read", 3, "^Param Get Firmware$", 1, "1.9", nullptr},
+        {"firmware, second read", 3, "^Param Get Firmware$", 2, "0.9.1", nullptr},
+    });
+}
+
+void tst_UvFactorCharacterization::startReadsWrongOnceDecideNothing()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+
+    QVERIFY(f.setState({{QStringLiteral("scanHead"), QJsonObject{{QStringLiteral("lampCharacterization"), held}}}}));
+    QVERIFY(f.sim.FaultReply(pattern.constData(), kind, occurrence, 1, text.isEmpty() ? nullptr : text.constData()));
+    VirtualDeviceClock clock;
+    // Apply to the repeat's question; Abort at the first sequence's.
+    answer(held & 2 ? QStringList{"Apply", "Abort"} : QStringList{"Abort"});
+    run();
+    QVERIFY2(f.sim.ReplyFaultsApplied() > 0, "The fault changed no reply");
+    SimulatedInstrument::clearFaults(f.sim);
+
+    const QString prompts = m_answerer->prompts().join(QLatin1Char('\n'));
+    if (!(held & 2))
+        QVERIFY2(!prompts.contains(QLatin1String("already been completed")), qPrintable(prompts));
+    QVERIFY2(!prompts.contains(QLatin1String("out of date")), qPrintable(prompts));
+    // A run that did not go on says why.
+    if (!prompts.contains(QLatin1String("Verify UV Factor Characterization 1")))
+        QVERIFY2(prompts.contains(QLatin1String("could not be read")), qPrintable(prompts));
+    QCOMPARE(record(), held);
+    QCOMPARE(f.accessLevel(), QStringLiteral("USER"));
+}
+
 void tst_UvFactorCharacterization::cancelAtTheEndOfAWait_data()
 {
     QTest::addColumn<bool>("m1");       // the M1 part 2 calibration, else the UV characterisation
@@ -617,18 +676,20 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored_data()
     QTest::addColumn<bool>("carriedOut"); // the command is carried out and only its reply garbled
     QTest::addColumn<int>("clearAtWait"); // the fault ends at this wait; -1: never
     QTest::addColumn<bool>("matched");    // every sequence found its ratio before the fault
+    QTest::addColumn<bool>("afterStart"); // the fault starts at the first wait, after the start's reads
 
     // The first wait of sequence 2: only sequence 1's read-outs are garbled.
     QTest::newRow("sequence 1's scan read-outs garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false
-                                                         << 17 << false;
+                                                         << 17 << false << false;
     QTest::newRow("every scan read-out garbled") << QByteArray("(?-i)^meas extract scanuv uvx r0$") << false << -1
-                                                 << false;
-    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << false << -1 << false;
-    QTest::newRow("scan packets carried out, replies garbled") << QByteArray("^Scan Get( |$)") << true << -1 << false;
+                                                 << false << false;
+    QTest::newRow("spot read-out garbled") << QByteArray("^Meas extract uv UVX$") << false << -1 << false << false;
+    QTest::newRow("scan packets carried out, replies garbled") << QByteArray("^Scan Get( |$)") << true << -1 << false
+                                                               << false;
     QTest::newRow("final record read garbled") << QByteArray("(?-i)^Param Get LampCharacterization$") << false << -1
-                                               << true;
+                                               << true << true;
     QTest::newRow("final record read carried out, reply garbled")
-        << QByteArray("(?-i)^Param Get LampCharacterization$") << true << -1 << true;
+        << QByteArray("(?-i)^Param Get LampCharacterization$") << true << -1 << true << true;
 }
 
 void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
@@ -637,6 +698,7 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
     QFETCH(bool, carriedOut);
     QFETCH(int, clearAtWait);
     QFETCH(bool, matched);
+    QFETCH(bool, afterStart);
 
     const QStringList names{"uvscanratiolo", "uvscanratiohi", "uvscanratioM1lo", "uvscanratioM1hi"};
     QJsonObject before;
@@ -644,13 +706,21 @@ void tst_UvFactorCharacterization::unreadReplyIsNeverStored()
         before.insert(names.at(i), 12345 + i);
     QVERIFY(f.setState({{QStringLiteral("scanHead"),
                          QJsonObject{{QStringLiteral("parameters"), before}, {QStringLiteral("lampCharacterization"), 1}}}}));
-    if (carriedOut)
-        f.sim.GarbleReplies(pattern.constData());
-    else
-        f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    const auto fault = [&] {
+        if (carriedOut)
+            f.sim.GarbleReplies(pattern.constData());
+        else
+            f.sim.AnswerCommands(pattern.constData(), "\x7f#?");
+    };
     HookedClock clock;
-    clock.at = clearAtWait;
-    clock.hook = [this] { f.sim.AnswerCommands(nullptr, nullptr); };
+    if (afterStart) {
+        clock.at = 0;
+        clock.hook = fault;
+    } else {
+        fault();
+        clock.at = clearAtWait;
+        clock.hook = [this] { f.sim.AnswerCommands(nullptr, nullptr); };
+    }
     answer({});
     run();
     f.sim.AnswerCommands(nullptr, nullptr);

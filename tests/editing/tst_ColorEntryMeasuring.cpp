@@ -196,6 +196,8 @@ private slots:
     void patchSpecification();
     void densityEdition_data();
     void densityEdition();
+    void densityWrongOnceIsNeverKept_data();
+    void densityWrongOnceIsNeverKept();
     void unreadModelStoresNothing_data();
     void unreadModelStoresNothing();
     void patchDialogMeasuring_data();
@@ -241,6 +243,7 @@ void tst_ColorEntryMeasuring::cleanup()
     SpectroTestAccess::GetSpectralData(spectro) = realSpectralData;
     SpectroTestAccess::GetWavelengthCount(spectro) = realWavelengthCount;
     m_sides.sim.AnswerCommands(nullptr, nullptr);
+    m_sides.sim.ClearReplyFaults();
     m_sides.finish();
 }
 
@@ -499,9 +502,79 @@ void tst_ColorEntryMeasuring::densityEdition()
     QCOMPARE(!reader.problem().isEmpty(), problem);
     const QStringList commands = SimulatedInstrument::commands(m_sides.sim);
     const QStringList densityCommands = commands.filter(QStringLiteral("Sample Get Density"));
-    QCOMPARE(densityCommands, condition == Ombrel::FilterNone
-                                  ? QStringList()
-                                  : QStringList{QStringLiteral("Sample Get Density 0 %1").arg(condition)});
+    // A density read twice; a reply that is no number is not asked again.
+    const QString command = QStringLiteral("Sample Get Density 0 %1").arg(condition);
+    const QStringList expected = condition == Ombrel::FilterNone ? QStringList()
+                                 : problem                       ? QStringList{command}
+                                                                 : QStringList{command, command};
+    QCOMPARE(densityCommands, expected);
+}
+
+void tst_ColorEntryMeasuring::densityWrongOnceIsNeverKept_data()
+{
+    QTest::addColumn<int>("kind"); // OmbrelSim_FaultReply
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("harmless"); // the density is kept as the instrument's
+
+    struct Kind
+    {
+        const char* name;
+        int kind;
+        const char* text;
+        bool harmless;
+    };
+    const Kind kinds[] = {
+        {"garbled", 0, nullptr, false},       {"lost", 1, nullptr, false},
+        {"stale", 2, nullptr, false},         {"cut short", 3, nullptr, false},
+        {"trailing blank", 4, nullptr, true}, {"CR LF", 5, nullptr, true},
+        {"leading blank", 6, nullptr, true},  {"refused", 7, nullptr, false},
+        {"another density", 8, "0.85", false}, {"the number doubled", 20, "*2", false},
+    };
+    for (const int occurrence : {1, 2}) {
+        for (const Kind& kind : kinds) {
+            // The second read's stale reply is the first's, alike.
+            if (kind.kind == 2 && occurrence == 2)
+                continue;
+            QTest::addRow("read %d, %s", occurrence, kind.name)
+                << kind.kind << occurrence << QByteArray(kind.text) << kind.harmless;
+        }
+    }
+}
+
+// The density is kept: one reply wrong at one of its reads (of every kind)
+// never stores a density unlike the instrument's; nothing stored is said.
+void tst_ColorEntryMeasuring::densityWrongOnceIsNeverKept()
+{
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, harmless);
+    QVERIFY(setModel(m_sides.sim, QStringLiteral("Ombrel_Dorrin")));
+    QVERIFY(m_sides.sim.InjectMeasurement(
+        measurement({"M0", "M1", "M2"}, 20.0, {{"M0", 0.5}, {"M2", 1.456}}).constData()));
+    QVERIFY(m_sides.sim.FaultReply("^Sample Get Density 0 2$", kind, occurrence, 1,
+                                   text.isEmpty() ? nullptr : text.constData()));
+    Ombrel::ColorLibraryColor patch;
+    MeasurementReader::PatchSettings settings;
+    settings.illuminantObserver = QStringLiteral("D65/10");
+    settings.densityCondition = Ombrel::FilterM2;
+    settings.densityStatus = Ombrel::DensityStatusT;
+    settings.whiteBase = Ombrel::EWhiteBase(1);
+    MeasurementReader reader;
+    reader.readPatch(patch, settings);
+    QVERIFY2(m_sides.sim.ReplyFaultsApplied() > 0, "The fault changed no reply");
+
+    const QString instruments = QStringLiteral("2:1.46:%1:1:0:0:D65").arg(Ombrel::DensityStatusT);
+    const QStringList stored = densities(patch);
+    if (harmless) {
+        QCOMPARE(stored, QStringList{instruments});
+        QVERIFY(reader.problem().isEmpty());
+    } else {
+        QCOMPARE(stored, QStringList());
+        QCOMPARE(reader.stored(), 0);
+        QVERIFY(!reader.problem().isEmpty());
+    }
 }
 
 void tst_ColorEntryMeasuring::unreadModelStoresNothing_data()
@@ -544,7 +617,7 @@ void tst_ColorEntryMeasuring::patchDialogMeasuring_data()
     const int t = Ombrel::DensityStatusT;
     const int paper = Ombrel::WhiteBasePaper;
     const QStringList spectral{"M0:0.2:D65/10:M0", "M1:0.21:D65/10:M1", "M2:0.22:D65/10:M2"};
-    const QStringList m2{"Sample Get Density 0 2"};
+    const QStringList m2{"Sample Get Density 0 2", "Sample Get Density 0 2"};
     const auto density = [&](int nm) { return QStringList{QStringLiteral("2:1.46:%1:%2:%3:0:D65").arg(t).arg(paper).arg(nm)}; };
     for (const char* patch : {"spot solid", "process solid", "tint of the spot solid", "paper"})
         QTest::addRow("spectral edition, %s", patch) << "Ombrel_Mirel" << patch << spectral << QStringList();

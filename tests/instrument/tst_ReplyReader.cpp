@@ -498,6 +498,8 @@ void tst_ReplyReader::smallSlots_data()
     QTest::newRow("temperature") << "temperature" << "24.5" << "24.5";
     QTest::newRow("temperature below freezing") << "temperature" << "-12" << "-12";
     QTest::newRow("temperature no instrument reports") << "temperature" << "250" << "";
+    QTest::newRow("temperature below the instrument's range") << "temperature" << "-150" << "";
+    QTest::newRow("temperature at the lowest") << "temperature" << "-100" << "-100";
     QTest::newRow("temperature with its unit") << "temperature" << "24.5C" << "";
     QTest::newRow("temperature nan") << "temperature" << "nan" << "";
     QTest::newRow("version") << "version" << "4.3.7300" << "4,3,7300";
