@@ -899,8 +899,8 @@ void tst_InstrumentProfiles::readWhoseTwoAnswersDisagree_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("again"); // the second answer
-    QTest::newRow("the PIN") << "USERPROFILE Get PASSWORD" << "4711";
-    QTest::newRow("a Yule-Nielsen factor") << "PARAM GET YuleNielsenFactorCyan" << "1.75";
+    // The PIN and the settings of the runs are asked once a whole read: the
+    // whole reads' agreement tells them (wholeReadAsksEachSettingOncePerRead).
     QTest::newRow("a tool's function list") << "TOOL GET FUNCTIONLIST NA" << "EMPTY";
 }
 
