@@ -74,10 +74,20 @@ public:
         sim.FailCommands(nullptr, 0);
         sim.AnswerCommands(nullptr, nullptr);
         const QString database = m_folder.filePath(QStringLiteral("db%1.sqlite").arg(++m_databases));
-        if (!DatabaseFixture::openNewDatabase(database) || !SimulatedInstrument::connect())
+        if (!DatabaseFixture::openNewDatabase(database) || !connect())
+            return false;
+        sim.ClearCommandLog();
+        return true;
+    }
+
+    // A new connection to the instrument, with the feature bitmap read on it
+    // as the window's connection reads it: the bitmap is kept per connection,
+    // and without it the instrument's side accepts no tool type.
+    bool connect()
+    {
+        if (!SimulatedInstrument::connect())
             return false;
         instrument.ReadFeatures();
-        sim.ClearCommandLog();
         return true;
     }
 

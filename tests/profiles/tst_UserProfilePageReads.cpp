@@ -48,10 +48,14 @@ struct ReplyFault
     int kind;
     // Whether the reply reads as a value of the setting (one of another moment).
     bool reads;
+    // Whether the read asks again on it: a reply that is unreadable or lost
+    // tells nothing, and the next ask is answered as the instrument holds it.
+    bool askedAgain;
 };
 const ReplyFault Faults[] = {
-    {"stale", 2, true},       {"another moment", 8, true}, {"cut short", 3, true}, {"a changed number", 20, true},
-    {"empty", 8, false},      {"garbled", 0, false},        {"lost", 1, false},     {"refused", 7, false},
+    {"stale", 2, true, false},   {"another moment", 8, true, false}, {"cut short", 3, true, false},
+    {"a changed number", 20, true, false}, {"empty", 8, false, false},  {"garbled", 0, false, true},
+    {"lost", 1, false, true},    {"refused", 7, false, false},
 };
 
 // The answer a fault gives where it gives one: another valid value of the
@@ -199,7 +203,7 @@ bool tst_UserProfilePageReads::setContent(bool more)
     part.insert(QStringLiteral("list"), written);
     whole.insert(QStringLiteral("profiles"), part);
     return m_sides.sim.SetStateJson(QJsonDocument(whole).toJson(QJsonDocument::Compact).constData()) == 1
-           && SimulatedInstrument::connect();
+           && m_sides.connect();
 }
 
 QMap<int, Tool> tst_UserProfilePageReads::toolBox()
@@ -269,8 +273,12 @@ void tst_UserProfilePageReads::actionKeepsWhatTheInstrumentHolds_data()
             if (fault.reads)
                 QTest::newRow(qPrintable(QStringLiteral("%1, %2 on the page's read").arg(action.first, fault.name)))
                     << action.first << action.second << "page" << fault.kind << answerOf(fault) << true;
+            // On the read kept, a garbled or lost reply is asked again and
+            // the action is carried out with the value asked again; an empty
+            // or refused one fails the read and stops the action.
             QTest::newRow(qPrintable(QStringLiteral("%1, %2 on the read kept").arg(action.first, fault.name)))
-                << action.first << action.second << "kept" << fault.kind << answerOf(fault) << fault.reads;
+                << action.first << action.second << "kept" << fault.kind << answerOf(fault)
+                << (fault.reads || fault.askedAgain);
         }
     }
     // A colour setting of a tool, cut short ("100" reads as 1): the copy and the edit.
