@@ -218,6 +218,34 @@ max reached</source>
         <source>The instrument gave a reading of %1 and, asked for the same reading again, %2: a reading that does not repeat cannot be trusted.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The firmware version of the connected instrument could not be read, so the characterization was not run.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument answered &quot;%1&quot; and, asked for the same reading again, &quot;%2&quot;: a reading that does not repeat cannot be trusted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>one value</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 values</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave a read-out of %1 and, asked for the same read-out again, one of %2: a reading that does not repeat cannot be trusted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting Verification</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument confirmed the setting &quot;%1&quot;, but read back it did not show the value sent: the run ends, and nothing more is measured or stored under that setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorDataViewButton</name>
@@ -372,6 +400,10 @@ max reached</source>
     </message>
     <message>
         <source>the read-only mark did not read, or two reads of it disagree.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the library</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1219,10 +1251,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The UV Factor Characterization process did not start: the instrument did not report which characterizations were done before.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The UV Factor Characterization process did not start: the instrument did not grant access at the factory level.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1239,15 +1267,19 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The Lamp Characterization process did not start: the instrument did not report which characterizations were done before.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The UV Factor Characterization process did not start: the instrument did not confirm access at the factory level, so the access was taken back.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>The Lamp Characterization process did not start: the instrument did not confirm access at the factory level, so the access was taken back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process did not start: the record of the characterizations done before could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process did not start: the record of the characterizations done before could not be read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1830,6 +1862,10 @@ max reached</source>
         <source>The device did not report how much space it has left, so nothing was copied. Please try again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Copy cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>GeneralListDetailform</name>
@@ -2075,6 +2111,25 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>InstrumentLibraryReader</name>
+    <message>
+        <source>Reading the library %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The read of the library %1 from the instrument was cancelled: nothing of it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the job template %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The read of the job template %1 from the instrument was cancelled: nothing of it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InstrumentListModel</name>
     <message>
         <source>M0</source>
@@ -2219,6 +2274,50 @@ max reached</source>
         <source>The job template %1 on the instrument could not be read, so it was not replaced.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The replacement of the %1 %2 was cancelled while the one on the instrument was read: it was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replacing the library %1 on the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading back the library %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing the library %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Putting back the library %1 on the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replacing the job template %1 on the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>job template</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Removing the job template %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading back the job template %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Putting back the job template %1 on the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentReadBack</name>
@@ -2290,15 +2389,15 @@ max reached</source>
         <source>password</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Reads of what the instrument holds of %1 disagreed, so the copy is not confirmed.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InstrumentSource</name>
     <message>
         <source>Backup instrument ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The instrument reported the backup as complete, but %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2358,10 +2457,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Copying library %1 ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 The partly written library %2 could not be removed from the instrument.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2386,10 +2481,6 @@ max reached</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Copy job template %1 to instrument ...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument refused &quot;%1&quot; for the colour %2.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2407,10 +2498,6 @@ max reached</source>
     </message>
     <message>
         <source>a setting of the profile</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Copying user profile %1 ...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2499,10 +2586,6 @@ max reached</source>
     </message>
     <message>
         <source>its answer to the stop did not read: the operation may still be running.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The file shows no backup: %1</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2599,6 +2682,130 @@ max reached</source>
     </message>
     <message>
         <source>The user profile %1 could not be read from the instrument: it read otherwise each time it was read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s features could not be read when it was connected; connect it again to read them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument reported the backup as complete, but the file at %1 is as it was before and no new backup was kept: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument reported the backup as complete, but no backup was kept at %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file at %1 is as it was before and no new backup was kept: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No backup was kept at %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the library %1 to the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the library %1 was cancelled: the part already written was removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the library %1 was cancelled, and the part already written could not be removed from the instrument.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading back the library %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the job template %1 to the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the job template %1 was cancelled. The instrument was told to stop, and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading back the job template %1 from the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading user profile %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The read of the user profile %1 was cancelled: nothing of it was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be read from the instrument: it holds a CIEL*a*b* quick tool, and whether the instrument keeps it could not be told.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be read from the instrument: two answers to &quot;%2&quot; disagreed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing user profile %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading user profile %1 on the instrument ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the user profile %1 was cancelled. The user profile %1 on the instrument was left as it was.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be read whole (two answers to &quot;%2&quot; disagreed), so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument could not be read whole (it holds a CIEL*a*b* quick tool), so it was not replaced.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 could not be written to the instrument: the instrument&apos;s model could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The copy of the user profile %1 was cancelled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument no longer lists the user profile %1, which it held before: a step of the write may have renamed or cleared it, so nothing more was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Putting back user profile %1 ...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool in slot %1 of the user profile %2 could not be read from the instrument: it read otherwise each time it was read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool in slot %1 of the user profile %2 could not be read from the instrument: no readable answer to &quot;%3&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user profile %1 on the instrument holds no tool in slot %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the user profile %1 could not be read from the instrument: they read otherwise each time they were read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the user profile %1 could not be read from the instrument: no readable answer to &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -3022,6 +3229,10 @@ max reached</source>
         <source>&quot;%1&quot; is not a word the instrument gives here.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the job template</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobTemplatesUpdateDialog</name>
@@ -3421,6 +3632,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <source>the instrument answered &quot;%1&quot;, then &quot;%2&quot;, then otherwise again.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the library</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -3731,6 +3946,10 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>The instrument did not report its model; nothing was stored.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument gave a density of %1 and, asked again for the same measurement, %2; a density that does not repeat was not stored.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -4409,10 +4628,6 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The backup left no whole backup file at %1.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>The instrument was backed up to %1, but its firmware version could not be read, so the instrument did not record it with the backup: %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -4441,11 +4656,11 @@ Do you want to replace it?</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The backup left no whole new backup file: the file at %1 is as it was before.</source>
+        <source>Restore cancelled</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Restore cancelled</source>
+        <source>The instrument may have been restored from %1, in part or in whole. Check the instrument&apos;s content.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -5260,6 +5475,22 @@ Do you want to replace it?</source>
         <source>The tool labelled &quot;%1&quot; was not copied to the instrument: its label is longer than %2 characters or holds a control character.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be read from the instrument, so it was not copied.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings of the user profile %1 could not be read from the instrument, so no tool was made.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be read from the instrument, so the change was not written to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The tool &quot;%1&quot; could not be read from the instrument, so it was not moved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UserProfilesForm</name>
@@ -5341,6 +5572,18 @@ Do you want to replace it?</source>
     </message>
     <message>
         <source>The connection to the instrument was lost while the user profile %1 was copied to it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument&apos;s model could not be read when it was connected, so the account, colour settings, function settings and enhanced main menu of its user profiles cannot be changed here. Connect the instrument again to read it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copy cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Profile %1 could not be read from the %2, so it was not copied.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
