@@ -612,6 +612,8 @@ void tst_UserProfilePagesWindow::longOperationsShowProgressAndStopOnCancel()
         QCOMPARE(localNames, QStringList{name});
         break;
     }
+}
+
 namespace {
 
 bool holdsQuickCieLab(const UserProfile& profile)
