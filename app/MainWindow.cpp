@@ -84,7 +84,7 @@ MainWindow::MainWindow(const AppExtensions& extensions, QWidget* parent)
     m_progress.setAutoClose(true);
     m_progress.setMinimumDuration(ProgressShownAfterMs);
     m_progress.reset();
-    new ProgressDialogKeeper(m_progress);
+    m_progressKeeper = new ProgressDialogKeeper(m_progress);
 
     ui->actionImport_Tools->setEnabled(bool(m_extensions.importTools));
     enableInstalledPages();
@@ -306,12 +306,8 @@ bool MainWindow::DidInitialize()
     connect(&m_instrument, &InstrumentSource::progressChanged, &m_progress, &QProgressDialog::setValue);
     connect(&m_progress, &QProgressDialog::canceled, &m_instrument, &InstrumentSource::cancel);
     // A step that cannot be stopped shows no Cancel, and Escape does nothing then.
-    connect(&m_instrument, &InstrumentSource::progressCancelOffered, this, [this](bool offered) {
-        if (auto* cancel = m_progress.findChild<QPushButton*>())
-            cancel->setVisible(offered);
-        for (QShortcut* escape : m_progress.findChildren<QShortcut*>())
-            escape->setEnabled(offered);
-    });
+    connect(&m_instrument, &InstrumentSource::progressCancelOffered, m_progressKeeper,
+            &ProgressDialogKeeper::offerCancel);
 
     // The cloud lists are fetched in the background once the window is up, so
     // that a start without network neither waits nor raises a box before the

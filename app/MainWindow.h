@@ -22,6 +22,7 @@ class ContextFrame;
 class HelpBrowser;
 class KolvaneDialog;
 class PreferencesDialog;
+class ProgressDialogKeeper;
 class QPushButton;
 class QSettings;
 class SoftwareUpdateDialog;
@@ -225,6 +226,8 @@ private:
     // Firmware checks and reflashes run in a dialog of their own.
     SoftwareUpdateDialog* m_firmwareUpdateDialog = nullptr;
     QProgressDialog m_progress;
+    // Owned by the dialog.
+    ProgressDialogKeeper* m_progressKeeper = nullptr;
     // A connection sequence is running (its boxes keep the poll firing).
     bool m_connectionSequenceRunning = false;
     // The first backup reminder of the current connection was due.

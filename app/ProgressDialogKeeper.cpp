@@ -1,10 +1,12 @@
 #include "ProgressDialogKeeper.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,8 +42,28 @@ void ProgressDialogKeeper::tieToOwner()
     m_dialog.setWindowModality(modality);
 }
 
+void ProgressDialogKeeper::offerCancel(bool offered)
+{
+    m_cancelOffered = offered;
+    if (auto* cancel = m_dialog.findChild<QPushButton*>())
+        cancel->setVisible(offered);
+    // Escape is a shortcut of the dialog.
+    for (QShortcut* escape : m_dialog.findChildren<QShortcut*>())
+        escape->setEnabled(offered);
+}
+
 bool ProgressDialogKeeper::eventFilter(QObject* watched, QEvent* event)
 {
+    // Without Cancel, neither the window's close button nor an Escape that
+    // reaches the dialog itself closes it.
+    if (watched == &m_dialog && !m_cancelOffered) {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            return true;
+    }
     // Each time it shows: a button set on the dialog since is kept too.
     if (watched == &m_dialog && event->type() == QEvent::Show)
         keepEnterOffTheButtons();

@@ -45,6 +45,11 @@ public:
 
     explicit ProgressDialogKeeper(QProgressDialog& dialog);
 
+    // Whether the work running may be cancelled: its Cancel button shows,
+    // and Escape or the window's close button cancel it; otherwise none of
+    // them does anything.
+    void offerCancel(bool offered);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -60,4 +65,5 @@ private:
     void keepKeyboard();
 
     QProgressDialog& m_dialog;
+    bool m_cancelOffered = true;
 };

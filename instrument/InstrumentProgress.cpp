@@ -6,6 +6,7 @@
 #include <QProgressDialog>
 
 #include <algorithm>
+#include <cmath>
 
 InstrumentProgress::Step::Step(InstrumentProgress& progress, const QString& label, int flags)
     : m_progress(progress)
@@ -40,6 +41,8 @@ void InstrumentProgress::open(const QString& label, int flags)
                                      : std::max(frame.from, outer.from + m_nextUntil * (outer.to - outer.from));
         frame.stoppable = outer.stoppable;
         frame.keepsLabel = outer.keepsLabel;
+        frame.shownAtOnce = outer.shownAtOnce;
+        frame.itemByItem = outer.itemByItem;
         if (outer.keepsLabel)
             frame.label = outer.label;
     }
@@ -52,13 +55,55 @@ void InstrumentProgress::open(const QString& label, int flags)
     else if (!outermost && frame.label.isEmpty())
         frame.label = m_frames.last().label;
     frame.keepsLabel = frame.keepsLabel || (flags & NamesWhatItHolds);
+    frame.shownAtOnce = frame.shownAtOnce || (flags & ShownAtOnce);
+    frame.itemByItem = frame.itemByItem || (flags & ItemByItem);
     m_frames.append(frame);
     emit m_source.setProgressDialogLabelText(frame.label);
     emit m_source.progressCancelOffered(frame.stoppable);
     if (outermost) {
-        // The dialog counts its minimum duration from its first figure.
+        // The dialog counts its minimum duration from its first figure; work
+        // shown at once has it on screen with that figure.
         m_shown = 0;
-        emit m_source.progressChanged(0);
+        if (!bringUp())
+            emit m_source.progressChanged(0);
+    }
+    show();
+}
+
+void InstrumentProgress::restep(const QString& label, bool stoppable)
+{
+    if (m_frames.isEmpty())
+        return;
+    Frame& frame = m_frames.last();
+    frame.label = label;
+    frame.stoppable = stoppable && (m_frames.size() == 1 || m_frames.at(m_frames.size() - 2).stoppable);
+    emit m_source.setProgressDialogLabelText(frame.label);
+    emit m_source.progressCancelOffered(frame.stoppable);
+    show();
+}
+
+void InstrumentProgress::plan(int units)
+{
+    if (m_frames.isEmpty() || units <= 0)
+        return;
+    // From here the rest of the way spans the larger rest of the work.
+    Frame& frame = m_frames.last();
+    frame.base = frame.at;
+    frame.baseDone = frame.done;
+    frame.planned = std::max(frame.planned, frame.done) + units;
+}
+
+void InstrumentProgress::done(int units)
+{
+    if (m_frames.isEmpty())
+        return;
+    Frame& frame = m_frames.last();
+    frame.done += units;
+    const int rest = frame.planned - frame.baseDone;
+    if (rest > 0) {
+        const double at = frame.base + (frame.to - frame.base) * (frame.done - frame.baseDone) / rest;
+        // Only advance() ends the step: more items may be found before then.
+        frame.at = std::max(frame.at, std::min(at, std::nextafter(frame.to, 0.0)));
     }
     show();
 }
@@ -103,6 +148,7 @@ void InstrumentProgress::show()
     // Only the outermost step, done, shows the whole figure.
     const bool whole = m_frames.size() == 1 && frame.at >= 1.0;
     const int percent = whole ? 100 : std::min(99, int(frame.at * 100.0));
+    bringUp();
     if (percent > m_shown) {
         m_shown = percent;
         // The label again: the dialog loses it whenever it is hidden (a
@@ -110,14 +156,21 @@ void InstrumentProgress::show()
         emit m_source.setProgressDialogLabelText(frame.label);
         emit m_source.progressChanged(percent);
     }
-    // Once whole, the dialog has closed itself for good.
-    if (m_dialog && m_shown < 100 && !m_dialog->isVisible() && (!m_cancelled || !frame.stoppable)
-        && m_running.elapsed() >= m_dialog->minimumDuration()) {
-        emit m_source.setProgressDialogLabelText(frame.label);
-        emit m_source.progressChanged(m_shown);
-        m_dialog->show();
-    }
     processEvents();
+}
+
+bool InstrumentProgress::bringUp()
+{
+    const Frame& frame = m_frames.last();
+    // Once whole, the dialog has closed itself for good; after a Cancel it
+    // stays away while the step that was cancelled stops.
+    if (!m_dialog || m_shown >= 100 || m_dialog->isVisible() || (m_cancelled && frame.stoppable)
+        || (!frame.shownAtOnce && m_running.elapsed() < m_dialog->minimumDuration()))
+        return false;
+    emit m_source.setProgressDialogLabelText(frame.label);
+    m_dialog->show();
+    emit m_source.progressChanged(m_shown);
+    return true;
 }
 
 void InstrumentProgress::processEvents()

@@ -189,7 +189,6 @@ InstrumentSource::InstrumentFeature InstrumentSource::_ToolTypeFeature(Tool::ETo
 InstrumentSource::InstrumentSource(QProgressDialog* progressDialog)
     : DataSourceInterface(nullptr)
     , m_progressDialog(progressDialog)
-    , m_operation(*this, progressDialog)
     , m_progress(*this, progressDialog)
     , m_profileFunctionSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
     , m_profileColorSettingsModel(QStringLiteral("PARAM SET"), QStringLiteral("PARAM GET"))
@@ -261,17 +260,15 @@ bool InstrumentSource::AcceptsToolType(Tool::EToolType type)
 
 void InstrumentSource::cancel()
 {
-    // A user-profile operation goes item by item, with no job on the
-    // instrument to stop: it stops at its next item.
-    if (m_operation.running()) {
-        m_operation.cancel();
-        return;
-    }
     // A step that cannot be stopped offers no Cancel: closing the dialog's
     // window then stops nothing either.
     if (!m_progress.stoppable())
         return;
     m_progress.cancel();
+    // A user-profile operation goes item by item, with no job on the
+    // instrument to stop: it stops at its next item.
+    if (m_progress.itemByItem())
+        return;
     // Whatever the answer, the transfer loop stops here.
     m_cancelStopConfirmed = stopJob(&m_cancelStop);
     m_cancelled = true;

@@ -7,7 +7,6 @@
 #include "InstrumentUserProfileColorSettingsModel.h"
 #include "InstrumentUserProfileFunctionSettingsModel.h"
 #include "InstrumentUserProfileModel.h"
-#include "OperationProgress.h"
 #include "ToolMenu.h"
 #include "UserProfile.h"
 
@@ -393,8 +392,8 @@ public slots:
     // Sends "Abort" and clears the transfer-running flag. While a user
     // profile is read, written or put back (an operation that has no job
     // on the instrument), it only asks that operation to stop at its next
-    // item, when the step running can be stopped. Nothing while a step of
-    // the work that cannot be stopped runs (InstrumentProgress).
+    // item. Nothing while a step of the work that cannot be stopped runs
+    // (InstrumentProgress).
     void cancel() override;
 
 signals:
@@ -507,9 +506,8 @@ private:
 
     // The main window's shared progress dialog; not owned, may be null.
     QProgressDialog* m_progressDialog = nullptr;
-    // The progress and the cancel of the user-profile operation running.
-    OperationProgress m_operation;
-    // The progress and the cancel of long work on libraries and templates.
+    // The progress and the cancel of long work on libraries, templates and
+    // user profiles.
     InstrumentProgress m_progress;
     // The current user profile's own settings (password, levels, language, ...).
     InstrumentUserProfileModel m_userProfileModel;

@@ -7,7 +7,6 @@
 #include "InstrumentReadBack.h"
 #include "InstrumentList.h"
 #include "MemorySummary.h"
-#include "OperationProgress.h"
 #include "ReplyReader.h"
 #include "ReplyText.h"
 #include "ToolMenu.h"
@@ -257,9 +256,14 @@ QString profileNameRefusal(const QString& name)
 // write: its function settings, its colour settings, its own settings.
 constexpr int ProfileSettingsItems = 3;
 
+// A user-profile operation is long (the dialog shows from its start) and
+// goes item by item, with no job on the instrument to stop.
+constexpr int UserProfileWork =
+    InstrumentProgress::Stoppable | InstrumentProgress::ShownAtOnce | InstrumentProgress::ItemByItem;
+
 // One item of a user-profile operation done: false when the operator's
 // cancel stops the step there.
-bool goesOn(OperationProgress& progress)
+bool goesOn(InstrumentProgress& progress)
 {
     progress.done();
     return !progress.stopsHere();
@@ -605,15 +609,14 @@ std::optional<quint16> InstrumentSource::MaxNumberOfJobs()
 
 bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& name)
 {
-    const OperationProgress::Scope operation(m_operation);
-    m_operation.step(tr("Reading user profile %1 ...").arg(name), true);
+    const InstrumentProgress::Step operation(m_progress, tr("Reading user profile %1 ...").arg(name), UserProfileWork);
     m_lastTransferError.clear();
     m_lastTransferCancelled = false;
     QString failed;
     bool disagreed = false;
     const bool read = _ReadAgreedUserProfile(profile, name, &failed, &disagreed);
     if (read)
-        m_operation.finished();
+        m_progress.advance(1.0);
     else if (toldCancelled(tr("The read of the user profile %1 was cancelled: nothing of it was kept.").arg(name)))
         return false;
     else if (m_profileReadNeedsFeatures)
@@ -638,7 +641,7 @@ bool InstrumentSource::DidGetUserProfile(UserProfile& profile, const QString& na
 
 bool InstrumentSource::toldCancelled(const QString& told)
 {
-    if (!m_operation.cancelled())
+    if (!m_progress.cancelled())
         return false;
     m_lastTransferCancelled = true;
     m_lastTransferError = told;
@@ -660,11 +663,11 @@ bool InstrumentSource::_ReadAgreedUserProfile(UserProfile& profile, const QStrin
     int agreed = 0;
     // The progress spans both reads, and a third one when they differ; the
     // first read's menu counts the tools of both.
-    m_operation.plan(2 * ProfileSettingsItems);
+    m_progress.plan(2 * ProfileSettingsItems);
     const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
         [&](int i) {
             if (i == 2)
-                m_operation.plan(ProfileSettingsItems);
+                m_progress.plan(ProfileSettingsItems);
             // The first read counts the tools for the second too.
             return _ReadUserProfile(reads[i], name, failed, i == 1 ? 0 : i == 0 ? 2 : 1);
         },
@@ -691,7 +694,7 @@ bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& nam
     // this read differ from the other: the whole read's agreement
     // (DestructiveStep::sameProfile) tells it, and they are read once here.
     const auto item = [this, failed] {
-        if (goesOn(m_operation))
+        if (goesOn(m_progress))
             return true;
         *failed = cancelledWord();
         return false;
@@ -716,8 +719,7 @@ bool InstrumentSource::_ReadUserProfile(UserProfile& profile, const QString& nam
 
 bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
 {
-    const OperationProgress::Scope operation(m_operation);
-    m_operation.step(tr("Writing user profile %1 ...").arg(name), true);
+    const InstrumentProgress::Step operation(m_progress, tr("Writing user profile %1 ...").arg(name), UserProfileWork);
     m_lastTransferError.clear();
     m_lastTransferCancelled = false;
     m_profileLeftBehind.clear();
@@ -768,12 +770,12 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     UserProfile previous;
     QString failed;
     // The progress spans the old profile's reads and the write.
-    m_operation.plan(writeItems(profile));
+    m_progress.plan(writeItems(profile));
     // The profile read is the one written back should the new one fail: a
     // value cut short or of another moment is never written back.
     bool disagreed = false;
     if (replacing)
-        m_operation.step(tr("Reading user profile %1 on the instrument ...").arg(name), true);
+        m_progress.restep(tr("Reading user profile %1 on the instrument ...").arg(name), true);
     if (replacing && !_ReadAgreedUserProfile(previous, name, &failed, &disagreed) && !disagreed) {
         if (toldCancelled(tr("The copy of the user profile %1 was cancelled. The user profile %1 on the instrument "
                              "was left as it was.")
@@ -802,7 +804,7 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
         return false;
     }
     // A cancel while the old profile was read stops here: nothing was touched.
-    if (m_operation.stopsHere()
+    if (m_progress.stopsHere()
         && toldCancelled(tr("The copy of the user profile %1 was cancelled. The user profile %1 on the instrument "
                             "was left as it was.")
                              .arg(name)))
@@ -816,16 +818,16 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
     }
 
     bool leftAsItWas = false;
-    m_operation.step(tr("Writing user profile %1 ...").arg(name), true);
+    m_progress.restep(tr("Writing user profile %1 ...").arg(name), true);
     if (_WriteUserProfile(profile, name, names, &failed, replacing ? &leftAsItWas : nullptr)) {
-        m_operation.finished();
+        m_progress.advance(1.0);
         emit progressReset();
         return true;
     }
     // What was written of it is removed, and the old profile written back,
     // whatever the operator does.
-    const bool cancelled = m_operation.cancelled();
-    m_operation.setCancellable(false);
+    const bool cancelled = m_progress.cancelled();
+    m_progress.setStoppable(false);
     // A list that still names the profile after its clear may be one from
     // before the clear: the old profile was left as it was only when the
     // instrument, read back, holds it with its tools as they were read.
@@ -907,8 +909,8 @@ bool InstrumentSource::DidSetUserProfile(UserProfile& profile, QString& name)
                         .arg(m_profilesGone.join(QStringLiteral(", ")));
     if (replacing) {
         QString restoreFailed;
-        m_operation.step(tr("Putting back user profile %1 ...").arg(name), false);
-        m_operation.plan(writeItems(previous));
+        m_progress.restep(tr("Putting back user profile %1 ...").arg(name), false);
+        m_progress.plan(writeItems(previous));
         // A write back would replace the record that the next connection needs.
         const bool restored = othersListed && _WriteUserProfile(previous, name, names, &restoreFailed);
         reason += QLatin1Char(' ')
@@ -969,10 +971,10 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
     // A cancel stops the write before its next tool; what was written of
     // the profile is removed.
     const auto stopsHere = [&] {
-        if (goesOn(m_operation))
+        if (goesOn(m_progress))
             return false;
         *failed = cancelledWord();
-        m_operation.setCancellable(false);
+        m_progress.setStoppable(false);
         _RemovePartialUserProfile(name);
         return true;
     };
@@ -994,7 +996,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         // profile holds: the record is not written again for each.
         if (stored == tools.size())
             UnfinishedUserProfile::markTools(false);
-        if (!m_operation.running())
+        if (!m_progress.running())
             emit progressChanged(int(stored * 100.0 / tools.size()));
         if (!storeNewToolWidget(it.value(), it.key(), QVariant(name))) {
             *failed = tr("the tool %1").arg(it.value().getLabel());
@@ -1005,8 +1007,8 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
             return false;
     }
     // Its store and the read-back that confirms it run to their end.
-    m_operation.done();
-    m_operation.setCancellable(false);
+    m_progress.done();
+    m_progress.setStoppable(false);
     UnfinishedUserProfile::markTools(true);
     if (!_DidSubmitUserProfile()) {
         *failed = QStringLiteral("UserProfile Store");
@@ -1026,7 +1028,7 @@ bool InstrumentSource::_WriteUserProfileCommands(const UserProfile& profile, con
         if (sent.tools.contains(it.key()))
             sent.toolValues.insert(it.key(), it.value());
     }
-    m_operation.done();
+    m_progress.done();
     m_profileNotTaken = InstrumentReadBack::difference(*this, sent);
     if (!m_profileNotTaken.isEmpty()) {
         *failed = QStringLiteral("UserProfile Store");
@@ -1100,7 +1102,7 @@ std::optional<InstrumentReadBack::Menu> InstrumentSource::toolMenuOfSelectedUser
         if (whileOpen && !whileOpen(it.key()))
             return std::nullopt;
         tools.insert(it.key(), tool);
-        m_operation.done();
+        m_progress.done();
     }
     return tools;
 }
@@ -1123,19 +1125,19 @@ bool InstrumentSource::_ReadToolsOfCurrentUser(QMap<int, Tool>& tools, QString* 
             return false;
         }
     }
-    m_operation.plan(int(entries.size()) * toolReadsPlanned);
+    m_progress.plan(int(entries.size()) * toolReadsPlanned);
     QMap<int, Tool> read;
     int progress = 0;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         ++progress;
-        if (!m_operation.running())
+        if (!m_progress.running())
             emit progressChanged(int(progress * 100.0 / entries.size()));
         Tool tool;
         if (!_DidGetToolForCurrentUser(tool, it.key(), it.value().label, it.value().typeWord, failed, secondReads))
             return false;
         if (tool.getToolType() != Tool::E_QuickCIELab || HasFeature(FeatureCIELabTools))
             read.insert(it.key() - 1, tool);
-        if (!goesOn(m_operation)) {
+        if (!goesOn(m_progress)) {
             *failed = cancelledWord();
             return false;
         }
