@@ -3,7 +3,9 @@
 // simulated instrument, each showing its first profile in the detail editor;
 // then at the window's first size with both editors on each settings and menu
 // tab, and the instrument's first screen with a tile labelled with 20
-// characters, more than its tile holds (it ends in "…").
+// characters, more than its tile holds (it ends in "…"); the instrument's
+// page when its list does not read, and when its model did not read at the
+// connection.
 
 #include "AppExtensions.h"
 #include "CommandChannel.h"
@@ -17,6 +19,7 @@
 #include "UserProfilesDetail.h"
 #include "ui_MainWindow.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -118,6 +121,24 @@ void shot_UserProfilePages::grab()
     sides.sim.ClearReplyFaults();
     QTest::qWait(100);
     ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-unread.png"));
+
+    // The instrument's model gives no answer at the connection: the page
+    // says why its settings tabs are not offered.
+    if (SpectroTestAccess::Disconnect(spectro))
+        CommandChannel::disconnect();
+    QVERIFY(sides.sim.FaultReply("^PARAM GET Model$", 0, 0, 1, nullptr));
+    Prompt::setAnswerer(&atConnection);
+    window.checkForInstrument();
+    Prompt::setAnswerer(nullptr);
+    sides.sim.ClearReplyFaults();
+    auto* list = device->findChild<QListWidget*>(QStringLiteral("ListWidget"));
+    QTRY_VERIFY(list->count() >= 1);
+    list->setCurrentRow(0);
+    QTRY_VERIFY(device->detail()->isVisible());
+    QTRY_VERIFY(device->findChild<QLabel*>(QStringLiteral("editionNotice"))
+                && device->findChild<QLabel*>(QStringLiteral("editionNotice"))->isVisible());
+    QTest::qWait(100);
+    ScreenshotSupport::saveAsShown(window, QStringLiteral("UserProfilePages-modelUnread.png"));
     if (SpectroTestAccess::Disconnect(spectro))
         CommandChannel::disconnect();
 }
