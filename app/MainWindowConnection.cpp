@@ -352,14 +352,14 @@ bool MainWindow::validateFirmwareVersion()
     };
 
     bool result = true;
-    ReplyReader::Answer reply = ReplyReader::ask(QStringLiteral("Version Get"));
+    ReplyReader::Answer reply = ReplyReader::askAgreed(QStringLiteral("Version Get"));
     if (InstrumentConnection::isMonitorMode(reply.text())) {
         if (updateAccepted(tr("Monitor Mode"), updateText)) {
             reflashFirmware();
             if (!InstrumentSource::isConnected())
                 return result;
             // Judge the firmware the instrument runs now, not the one before the update.
-            reply = ReplyReader::ask(QStringLiteral("Version Get"));
+            reply = ReplyReader::askAgreed(QStringLiteral("Version Get"));
         } else {
             result = false;
         }
@@ -407,7 +407,7 @@ void MainWindow::checkForFirmwareUpdate(QSettings& settings)
         return;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QStringList parts =
-        InstrumentConnection::firmwareParts(ReplyReader::ask(QStringLiteral("Param Get Firmware")).text());
+        InstrumentConnection::firmwareParts(ReplyReader::askAgreed(QStringLiteral("Param Get Firmware")).text());
     if (parts.isEmpty())
         return;
     firmwareUpdateDialog().CheckForUpdate(SoftwareUpdateDialog::E_FIRMWARE_UPDATE,

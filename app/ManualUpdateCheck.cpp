@@ -22,7 +22,7 @@ bool ManualUpdateCheck::firmware(QWidget* parent, Firmware& firmware)
         return false;
     }
     const QStringList parts =
-        InstrumentConnection::firmwareParts(ReplyReader::ask(QStringLiteral("Param Get Firmware")).text());
+        InstrumentConnection::firmwareParts(ReplyReader::askAgreed(QStringLiteral("Param Get Firmware")).text());
     if (parts.isEmpty()) {
         Prompt::warning(parent, tr("Firmware Update"), tr("The instrument did not report its firmware version."));
         return false;

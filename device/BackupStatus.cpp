@@ -74,13 +74,13 @@ std::optional<QDateTime> BackupStatus::dateRecord(const ReplyReader::Answer& ans
 bool BackupStatus::isBackupVersionNotSet() const
 {
     // A record that does not read holds no version to rely on.
-    const std::optional<QString> record = versionRecord(ReplyReader::ask(QueryVersion));
+    const std::optional<QString> record = versionRecord(ReplyReader::askAgreed(QueryVersion));
     return !record || record->isEmpty();
 }
 
 bool BackupStatus::isBackupDateNotSet() const
 {
-    const std::optional<QDateTime> record = dateRecord(ReplyReader::ask(QueryDate));
+    const std::optional<QDateTime> record = dateRecord(ReplyReader::askAgreed(QueryDate));
     return !record || !record->isValid();
 }
 
@@ -91,7 +91,7 @@ bool BackupStatus::versionsDiffer(const QString& backupVersion, const std::optio
 
 bool BackupStatus::doBackupAndFirmwareVersionsNotMatch() const
 {
-    const std::optional<QString> backupVersion = versionRecord(ReplyReader::ask(QueryVersion));
+    const std::optional<QString> backupVersion = versionRecord(ReplyReader::askAgreed(QueryVersion));
     return versionsDiffer(backupVersion.value_or(QString()), InstrumentVersion::ask());
 }
 
@@ -105,7 +105,7 @@ bool BackupStatus::expired(const std::optional<QDateTime>& recorded)
 
 bool BackupStatus::isBackupExpired() const
 {
-    return expired(dateRecord(ReplyReader::ask(QueryDate)));
+    return expired(dateRecord(ReplyReader::askAgreed(QueryDate)));
 }
 
 BackupStatus::Reminder BackupStatus::nextReminder() const
@@ -113,9 +113,9 @@ BackupStatus::Reminder BackupStatus::nextReminder() const
     // The rule of isBackupRequired() applied to what the instrument holds:
     // the version record read as recordedVersion() reads it, the date in
     // its form or as no record.
-    const ReplyReader::Answer versionAnswer = ReplyReader::ask(QStringLiteral("Version Get"));
+    const ReplyReader::Answer versionAnswer = ReplyReader::askAgreed(QStringLiteral("Version Get"));
     const std::optional<QString> backupVersion = recordedVersion();
-    const std::optional<QDateTime> backupDate = dateRecord(ReplyReader::ask(QueryDate));
+    const std::optional<QDateTime> backupDate = dateRecord(ReplyReader::askAgreed(QueryDate));
     if (!versionAnswer.answered() || !backupVersion || !backupDate)
         return Reminder::Unknown;
     const bool dateNotSet = !backupDate->isValid();
@@ -129,13 +129,6 @@ BackupStatus::Reminder BackupStatus::nextReminder() const
 std::optional<QString> BackupStatus::recordedVersion() const
 {
     // A record is never decided by one read: a stale or cut reply of a
-    // version's form could pass for it.
-    std::optional<QString> first;
-    for (int read = 0; read < 2; ++read) {
-        const std::optional<QString> held = versionRecord(ReplyReader::ask(QueryVersion));
-        if (!held || (first && *first != *held))
-            return std::nullopt;
-        first = held;
-    }
-    return first;
+    // version's form could pass for it (ReplyReader::askAgreed).
+    return versionRecord(ReplyReader::askAgreed(QueryVersion));
 }

@@ -220,10 +220,10 @@ void DeviceProfileDetail::setViewData()
         return;
 
     ui->serialNoValueLabel->setText(CommandChannel::serialNumber());
-    // The model is shown when the reply is one of the instrument's model words.
+    // The model and the firmware are shown as two answers agree on them.
     const std::optional<QString> model = EditionRules::askModel();
     ui->modelValueLabel->setText(model ? EditionRules::shownModelName(model) : notRead());
-    const QString firmware = plainCommand(QStringLiteral("Param Get Firmware"));
+    const QString firmware = ReplyReader::askAgreed(QStringLiteral("Param Get Firmware")).text();
     ui->firmwareValueLabel->setText(InstrumentVersion::isDottedNumber(firmware) ? firmware : notRead());
 
     _ReadMemorySummary();

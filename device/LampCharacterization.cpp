@@ -135,9 +135,10 @@ bool LampCharacterization::PerformLampCharacterization()
     clearSequenceData();
     _tablesStored = false;
 
-    // The edition decides which channels are read: a version that does not
-    // read ends the run.
-    const std::optional<InstrumentVersion> version = InstrumentVersion::read(ask(QStringLiteral("VERSION GET")));
+    // The edition decides which channels are read: the version two answers
+    // agree on; one that does not read ends the run.
+    const std::optional<InstrumentVersion> version =
+        InstrumentVersion::read(ReplyReader::askAgreed(QStringLiteral("VERSION GET")));
     _isKZFilmDevice = version && EditionRules::isFilmEdition(*version);
     bool ok = version && CheckCalibrate(Ombrel::FilterM0) && proceeding() && InitScanCompTables() && proceeding();
     for (int s = 1; ok && s <= SequenceCount; ++s)

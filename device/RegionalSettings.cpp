@@ -75,7 +75,7 @@ void RegionalSettings::write(Setting setting, int index)
 
 bool RegionalSettings::show(Row& r)
 {
-    const ReplyReader::Answer answer = ReplyReader::ask(QStringLiteral("Param Get ") + r.name);
+    const ReplyReader::Answer answer = ReplyReader::askAgreed(QStringLiteral("Param Get ") + r.name);
     if (answer.refused())
         return false;
     // The setting's words are its combo's: a reply that is none of them selects nothing.

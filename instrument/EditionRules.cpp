@@ -1,6 +1,5 @@
 #include "EditionRules.h"
 
-#include "AgreedRead.h"
 #include "InstrumentVersion.h"
 #include "ReplyReader.h"
 
@@ -24,29 +23,12 @@ std::optional<QString> EditionRules::model(const QString& reply)
     return ReplyReader::word(reply, models());
 }
 
-std::optional<QString> EditionRules::askModel()
+std::optional<QString> EditionRules::askModel(bool* refused)
 {
-    return ReplyReader::ask(ModelQuery).word(models());
-}
-
-std::optional<QString> EditionRules::askModelConfirmed(bool* refused)
-{
-    std::optional<QString> reads[3];
-    bool refusal = false;
-    int agreed = 0;
-    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
-        [&](int i) {
-            const ReplyReader::Answer answer = ReplyReader::ask(ModelQuery);
-            refusal = refusal || answer.refusedInWords();
-            reads[i] = answer.word(models());
-            return reads[i].has_value();
-        },
-        [&reads](int i, int j) { return reads[i] == reads[j]; }, &agreed);
+    const ReplyReader::Answer answer = ReplyReader::askAgreed(ModelQuery);
     if (refused)
-        *refused = refusal;
-    if (outcome != AgreedRead::Outcome::Agreed)
-        return std::nullopt;
-    return reads[agreed];
+        *refused = answer.refusedInWords();
+    return answer.word(models());
 }
 
 QString EditionRules::shownModelName(const std::optional<QString>& model)

@@ -23,17 +23,14 @@ public:
     static const QStringList& models();
     // A model reply as its model word; nothing for a reply that is none.
     static std::optional<QString> model(const QString& reply);
-    // Asks the instrument its model ("PARAM GET Model"): the model word, or
-    // nothing when the reply was refused or is no model word.
-    static std::optional<QString> askModel();
-    // As askModel(), for a model that decides what is written or kept: the
-    // model two answers agree on (AgreedRead: asked twice, a third time when
-    // the two differ); a reply cut short, or one of another moment that
-    // reads as a model, is not taken from one read. Nothing when an answer
-    // was no model word or the three differ; `refused` (when given) tells
-    // whether the instrument refused the question in its own words, as
-    // against an answer that did not read.
-    static std::optional<QString> askModelConfirmed(bool* refused = nullptr);
+    // Asks the instrument its model ("PARAM GET Model"): the model word two
+    // answers agree on (ReplyReader::askAgreed), for a model decides what is
+    // written, kept or measured; a reply cut short, or one of another moment
+    // that reads as a model, is not taken from one read. Nothing when the
+    // instrument refused, an answer was no model word or the three differ;
+    // `refused` (when given) tells whether the instrument refused the
+    // question in its own words, as against an answer that did not read.
+    static std::optional<QString> askModel(bool* refused = nullptr);
 
     // The model as a person reads it: the density-only edition is shown as
     // "Velmar" in place of "Dorrin"; nothing read is shown as nothing.

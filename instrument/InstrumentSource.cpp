@@ -2,7 +2,6 @@
 
 #include "InstrumentLibraryProvider.h"
 
-#include "AgreedRead.h"
 #include "BackupFile.h"
 #include "EditionRules.h"
 #include "InstrumentVersion.h"
@@ -206,18 +205,10 @@ InstrumentSource::~InstrumentSource() = default;
 void InstrumentSource::ReadFeatures()
 {
     // The bitmap decides what a profile read keeps: a reply cut short at a
-    // byte, stale or of another moment reads as a bitmap too, so none is
-    // kept from one read. A reply that does not read as a bitmap (cut short
-    // within a byte, another command's, refused, lost) leaves it not read.
-    std::optional<QByteArray> reads[3];
-    int agreed = 0;
-    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
-        [&reads](int i) {
-            reads[i] = ReplyReader::ask(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).hexBytes();
-            return reads[i].has_value();
-        },
-        [&reads](int i, int j) { return reads[i] == reads[j]; }, &agreed);
-    m_features.keep(outcome == AgreedRead::Outcome::Agreed ? reads[agreed] : std::nullopt);
+    // byte, stale or of another moment reads as a bitmap too, so it is the
+    // bitmap two answers agree on (ReplyReader::askAgreed). A refusal, or
+    // answers that do not read as a bitmap, leave it not read.
+    m_features.keep(ReplyReader::askAgreed(QStringLiteral("SYSTEM SUPPORTS? FEATURES")).hexBytes());
     if (!m_features.value())
         qCWarning(lcInstrument) << "The instrument's feature bitmap could not be read";
 }
@@ -235,7 +226,7 @@ bool InstrumentSource::HasFeature(InstrumentFeature feature) const
 
 void InstrumentSource::ReadModel()
 {
-    m_model.keep(EditionRules::askModelConfirmed());
+    m_model.keep(EditionRules::askModel());
     // The profile page's settings are checked against this model; a whole
     // profile's write reads it again for itself.
     if (const std::optional<QString> model = m_model.value()) {
@@ -492,7 +483,7 @@ bool InstrumentSource::isJobTemplateValid(const QString& name, DataSourceInterfa
         return true;
 
     const std::optional<InstrumentVersion> version =
-        InstrumentVersion::read(ReplyReader::ask(QStringLiteral("VERSION GET")));
+        InstrumentVersion::read(ReplyReader::askAgreed(QStringLiteral("VERSION GET")));
     if (!version) {
         // Without the version the instrument's edition is unknown: copying a
         // template it may not support is not risked.

@@ -92,7 +92,7 @@ public:
     // Whether bit n of the feature bitmap is set; false while the bitmap is
     // not read and for a bit beyond the bitmap.
     bool HasFeature(InstrumentFeature feature) const;
-    // Reads the instrument's model (EditionRules::askModelConfirmed, once per
+    // Reads the instrument's model (EditionRules::askModel, once per
     // connection) and keeps it for this connection; the user-profile page's
     // settings guard takes it (a model not read lets no value through that
     // one edition withholds).

@@ -426,7 +426,7 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
     // The model decides which tone formulas the profile may carry (the entry
     // edition takes no SCTV): it is read until two answers agree.
     bool modelRefused = false;
-    const std::optional<QString> model = EditionRules::askModelConfirmed(&modelRefused);
+    const std::optional<QString> model = EditionRules::askModel(&modelRefused);
     bool written = model.has_value();
     if (!written) {
         *failed = QStringLiteral("PARAM GET Model");

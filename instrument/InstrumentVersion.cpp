@@ -4,7 +4,7 @@
 
 std::optional<InstrumentVersion> InstrumentVersion::ask()
 {
-    return read(ReplyReader::ask(QStringLiteral("Version Get")));
+    return read(ReplyReader::askAgreed(QStringLiteral("Version Get")));
 }
 
 std::optional<InstrumentVersion> InstrumentVersion::read(const ReplyReader::Answer& answer)

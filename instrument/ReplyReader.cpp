@@ -1,5 +1,6 @@
 #include "ReplyReader.h"
 
+#include "AgreedRead.h"
 #include "CommandChannel.h"
 #include "InstrumentVersion.h"
 #include "ReplyText.h"
@@ -232,6 +233,31 @@ ReplyReader::Answer ReplyReader::askToRead(const QString& command)
 ReplyReader::Answer ReplyReader::askToReadQuietly(const QString& command)
 {
     return askedUntilRead([&command] { return askQuietly(command); });
+}
+
+ReplyReader::Answer ReplyReader::askAgreed(const QString& command)
+{
+    Answer answers[3];
+    int last = 0;
+    int agreed = 0;
+    const AgreedRead::Outcome outcome = AgreedRead::twoOfThree(
+        [&](int i) {
+            last = i;
+            answers[i] = askToRead(command);
+            return answers[i].answered();
+        },
+        [&answers](int i, int j) { return answers[i].text() == answers[j].text(); }, &agreed);
+    switch (outcome) {
+    case AgreedRead::Outcome::Agreed:
+        return answers[agreed];
+    case AgreedRead::Outcome::Unread:
+        return answers[last];
+    case AgreedRead::Outcome::Disagreed:
+        break;
+    }
+    Answer disagreed(Answer::Kind::Unreadable);
+    disagreed.m_failure = QStringLiteral("three answers to %1 disagreed").arg(command);
+    return disagreed;
 }
 
 ReplyReader::Answer ReplyReader::textAnswer(const char* bytes, int size, bool answered, const QString& failure,

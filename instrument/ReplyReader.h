@@ -159,6 +159,16 @@ public:
     static Answer askToRead(const QString& command);
     // As askToRead(), for a read that carries a secret (askQuietly()).
     static Answer askToReadQuietly(const QString& command);
+    // A value the program keeps, decides on or tells from a plain read that
+    // changes nothing (the instrument's version, model, backup record,
+    // firmware): one answer of another moment, stale or cut short may read
+    // as such a value, so the read is asked (as askToRead()) until two
+    // answers agree (AgreedRead: twice, a third time when the two differ)
+    // and the answer two of them give, word for word, is given. An answer
+    // that does not come (a refusal, a reply that does not read) ends the
+    // asking and is given as it came; three answers that each differ are
+    // given as unreadable.
+    static Answer askAgreed(const QString& command);
     // Sends a command's bytes as an unenciphered binary frame that the
     // instrument answers with plain text (read up to its first zero byte), not
     // "WORD 0xNN value". An answer that reads as a frame's refusal of this

@@ -131,6 +131,8 @@ private slots:
     void refusedVersionEndsEventLoopWithZero();
     void unreadVersionIsSaid_data();
     void unreadVersionIsSaid();
+    void versionAnsweredOtherwiseOnceDecidesNothing_data();
+    void versionAnsweredOtherwiseOnceDecidesNothing();
     void instrumentSide_data();
     void instrumentSide();
     void firmwareUpdateCheck_data();
@@ -327,6 +329,64 @@ void tst_MainWindowConnection::unreadVersionIsSaid()
     QVERIFY2(answerer.prompts().first().contains(QLatin1String("The instrument's firmware version could not be read.")),
              qPrintable(answerer.prompts().first()));
     QVERIFY(window->quitRequested());
+}
+
+void tst_MainWindowConnection::versionAnsweredOtherwiseOnceDecidesNothing_data()
+{
+    QTest::addColumn<QString>("versionPrefix"); // as the instrument holds it
+    QTest::addColumn<QString>("firmware");
+    QTest::addColumn<int>("kind");             // the simulator's reply fault on one "Version Get"
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<QStringList>("boxes");
+    const QString ravin = QStringLiteral("Ombrel Ravin Firmware");
+    const QString monitor = QStringLiteral("Ombrel Monitor Loader");
+    const QStringList none;
+    const QStringList notCompatible{QStringLiteral("Firmware Version Is Not Compatible")};
+    for (const int occurrence : {1, 2}) {
+        const char* at = occurrence == 1 ? "first" : "second";
+        QTest::addRow("current firmware, the %s answer an older one", at)
+            << ravin << "4.2.7105" << 8 << occurrence << "Ombrel Ravin Firmware 4.0.6369" << none;
+        QTest::addRow("current firmware, the %s answer the monitor's", at)
+            << ravin << "4.2.7105" << 8 << occurrence << "Ombrel Monitor Loader 4.2.7105" << none;
+        QTest::addRow("current firmware, the %s answer cut short", at)
+            << ravin << "4.2.7105" << 3 << occurrence << QString() << none;
+        QTest::addRow("current firmware, the %s answer empty", at)
+            << ravin << "4.2.7105" << 8 << occurrence << QString() << none;
+        QTest::addRow("older firmware, the %s answer the current one", at)
+            << ravin << "4.0.6369" << 8 << occurrence << "Ombrel Ravin Firmware 4.2.7105" << notCompatible;
+        QTest::addRow("monitor loader, the %s answer a firmware's", at)
+            << monitor << "4.2.7105" << 8 << occurrence << "Ombrel Ravin Firmware 4.2.7105"
+            << QStringList{QStringLiteral("Monitor Mode")};
+    }
+}
+
+// What the connection decides from the firmware's version (an update, the
+// monitor loader) is what the instrument holds: one answer of another
+// version, of the loader, cut short or empty decides nothing.
+void tst_MainWindowConnection::versionAnsweredOtherwiseOnceDecidesNothing()
+{
+    QFETCH(QString, versionPrefix);
+    QFETCH(QString, firmware);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QString, reply);
+    QFETCH(QStringList, boxes);
+    QVERIFY(setState({{QStringLiteral("system"), QJsonObject{{QStringLiteral("versionPrefix"), versionPrefix},
+                                                             {QStringLiteral("firmwareVersion"), firmware}}}}));
+    ScriptedPromptAnswerer answerer({QStringLiteral("Abort")});
+    Prompt::setAnswerer(&answerer);
+    std::unique_ptr<MainWindow> window = makeWindow();
+    QVERIFY(window);
+    const QByteArray text = reply.toUtf8();
+    QVERIFY(m_sim.FaultReply("^Version Get$", kind, occurrence, 1, kind == 8 ? text.constData() : nullptr));
+    window->checkForInstrument();
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+
+    QCOMPARE(titles(answerer), boxes);
+    QCOMPARE(m_maintenance.reflashes, 0);
+    QCOMPARE(window->quitRequested(), !boxes.isEmpty());
 }
 
 void tst_MainWindowConnection::refusedVersionEndsEventLoopWithZero()

@@ -497,8 +497,9 @@ void tst_DeviceActions::regionalSettings_data()
     QTest::newRow("decimal, no selection") << "decPlaceSepComboBox" << -1 << true << false << none << none
                                            << QStringList() << "DecimalSeparator" << 0 << -1;
 
-    // A write the instrument did not confirm: the setting is read again, and
-    // the combo shows what it holds, in every regional combo alike.
+    // A write the instrument did not confirm: the setting is read again (until
+    // two answers agree, a reply that did not read asked again), and the
+    // combo shows what it holds, in every regional combo alike.
     const struct
     {
         const char* name;
@@ -519,17 +520,17 @@ void tst_DeviceActions::regionalSettings_data()
         const QString setPattern = QStringLiteral("^Param Set ") + member;
         QTest::addRow("%s, refused", setting.name)
             << setting.combo << setting.index << true << false << none << QStringLiteral("refuse:") + setPattern
-            << around({set, get}) << member << 0 << 0;
+            << around({set, get, get}) << member << 0 << 0;
         QTest::addRow("%s, garbled", setting.name)
             << setting.combo << setting.index << true << false << none
-            << QStringLiteral("answer:") + setPattern + QStringLiteral("=\x7f?\x01 zz") << around({set, get}) << member
+            << QStringLiteral("answer:") + setPattern + QStringLiteral("=\x7f?\x01 zz") << around({set, get, get}) << member
             << 0 << 0;
         QTest::addRow("%s, carried out, reply garbled", setting.name)
             << setting.combo << setting.index << true << false << none << QStringLiteral("garble:") + setPattern
-            << around({set, get}) << member << setting.index << setting.index;
+            << around({set, get, get}) << member << setting.index << setting.index;
         QTest::addRow("%s, carried out, reply and reading garbled", setting.name)
             << setting.combo << setting.index << true << false << none
-            << QStringLiteral("garble:^Param (Set|Get) ") + member << around({set, get}) << member << setting.index
+            << QStringLiteral("garble:^Param (Set|Get) ") + member << around({set, get, get, get}) << member << setting.index
             << -1;
         QTest::addRow("%s, refused, reading refused", setting.name)
             << setting.combo << setting.index << true << false << none

@@ -265,12 +265,19 @@ void tst_DeviceBackup::checksShortCircuit_data()
     const QString version = QStringLiteral("VERSION GET");
     const QString queryVersion = QStringLiteral("SYSTEM QUERY BACKUPVERSION");
     const QString queryDate = QStringLiteral("SYSTEM QUERY BACKUPDATE");
+    // Each read is asked until two answers agree.
+    const auto twice = [](const QStringList& reads) {
+        QStringList asked;
+        for (const QString& read : reads)
+            asked << read << read;
+        return asked;
+    };
     QTest::newRow("firmware updated: one check")
-        << "Ombrel Ravin Firmware 1.0.1" << "4.2.7105" << true << QStringList{version};
+        << "Ombrel Ravin Firmware 1.0.1" << "4.2.7105" << true << twice({version});
     QTest::newRow("no backup version: two checks") << QString() << QString() << true
-                                                   << QStringList{version, queryVersion};
+                                                   << twice({version, queryVersion});
     QTest::newRow("all five") << QString() << "4.2.7105" << false
-                              << QStringList{version, queryVersion, queryDate, queryVersion, version, queryDate};
+                              << twice({version, queryVersion, queryDate, queryVersion, version, queryDate});
 }
 
 void tst_DeviceBackup::checksShortCircuit()
@@ -357,13 +364,12 @@ void tst_DeviceBackup::backupFailures_data()
                                                           << QStringList{"Backup complete"} << true;
     QTest::newRow("version reply too long") << "reply:Firmware 1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16"
                                             << QStringList{"Backup complete"} << true;
-    // The version read before the backup and the one read after it differ:
-    // one of them is of another moment, and neither is recorded.
+    // The version read before the backup and the one two answers after it
+    // agree on differ: the one before is of another moment, and neither is
+    // recorded. (One answer after it otherwise is outvoted:
+    // backupToldAsTheInstrumentLeftIt.)
     QTest::newRow("version read before, of another firmware") << "fault:1|Ombrel Ravin Firmware 4.0.6370"
                                                              << QStringList{"Backup complete"} << true;
-    QTest::newRow("version read after, of another firmware") << "fault:2|Ombrel Ravin Firmware 4.0.6370"
-                                                            << QStringList{"Backup complete"} << true;
-    QTest::newRow("version read after, cut short") << "fault:2|" << QStringList{"Backup complete"} << true;
     // Readable, and no dotted version: nothing is made up from its last word.
     QTest::newRow("version reply with a made-up number") << "reply:X1 what 42" << QStringList{"Backup complete"}
                                                          << true;
@@ -544,14 +550,30 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
     QTest::newRow("version record refused")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << none << "Backup complete"
         << "refused to record the firmware version" << true << false << 0 << false;
-    QTest::newRow("version record refused, its read-back lost")
+    // A read-back whose reply was lost once is asked again.
+    QTest::newRow("version record refused, its read-back lost once")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|1|1|1"} << none
+        << "Backup complete" << "refused to record the firmware version" << true << false << 0 << false;
+    QTest::newRow("version record refused, its read-back lost")
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|1|1|1",
+                      "^SYSTEM QUERY BACKUPVERSION$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|1|3|1"}
+        << none
         << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
     // What the reminder will do rests on every reply of its rule.
     QTest::newRow("version record refused, the record's date unread")
-        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPDATE$|1|1|1"} << none
+        << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPDATE$|1|1|1",
+                      "^SYSTEM QUERY BACKUPDATE$|1|2|1", "^SYSTEM QUERY BACKUPDATE$|1|3|1"}
+        << none
         << "Backup complete" << "whether the instrument will ask for a backup again at its next connection is not known"
         << true << false << 0 << false;
+    // One answer of the version after the backup otherwise is outvoted: the
+    // version two answers agree on is the one read before, and is recorded.
+    QTest::newRow("the version read after the backup answered once with another firmware")
+        << QStringList{"^Version Get$|8|1|1|Ombrel Ravin Firmware 4.0.6370"} << none << "Backup complete"
+        << "The instrument was backed up to" << true << true << 0 << false;
+    QTest::newRow("the version read after the backup cut short once")
+        << QStringList{"^Version Get$|3|2|1"} << none << "Backup complete" << "The instrument was backed up to" << true
+        << true << 0 << false;
     QTest::newRow("version record refused, an earlier record of other firmware")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0"} << "4.1.7000" << "Backup complete"
         << "the instrument will ask for a backup again at its next connection" << true << false << 0 << false;
@@ -563,27 +585,40 @@ void tst_DeviceBackup::backupToldAsTheInstrumentLeftIt_data()
     QTest::newRow("last progress reply lost, an earlier record of this firmware, the computer's clock 7 months ahead")
         << QStringList{"^GetProgress$|1|2|1"} << thisFirmware << "Backup not confirmed"
         << "the instrument will ask for a backup again at its next connection" << true << true << 7 << false;
-    // The reminder's sentence reads the record as a record: "SUCCESS" is none.
+    // The reminder's sentence reads the record as a record: "SUCCESS" is
+    // none. Two answers alike are the record; one is outvoted.
     QTest::newRow("last progress reply lost, an earlier record of this firmware, the record read as \"SUCCESS\"")
-        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << thisFirmware
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS",
+                      "^SYSTEM QUERY BACKUPVERSION$|8|2|0|SUCCESS"}
+        << thisFirmware
         << "Backup not confirmed" << "its backup record could not be read" << true << true << 0 << false;
+    QTest::newRow("last progress reply lost, an earlier record of this firmware, the record read once as \"SUCCESS\"")
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << thisFirmware
+        << "Backup not confirmed" << "so it will not ask for a backup at its next connection" << true << true << 0
+        << false;
     // The date read as a date or as the word for no record: an empty answer is neither.
     QTest::newRow("last progress reply lost, an earlier record of this firmware, the record's date answered empty")
-        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPDATE$|8|1|0|"} << thisFirmware
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPDATE$|8|1|0|", "^SYSTEM QUERY BACKUPDATE$|8|2|0|"}
+        << thisFirmware
         << "Backup not confirmed" << "its backup record could not be read" << true << true << 0 << false;
-    // A record is decided by two reads that agree, never by one.
+    QTest::newRow("last progress reply lost, an earlier record of this firmware, the record's date answered empty once")
+        << QStringList{"^GetProgress$|1|2|1", "^SYSTEM QUERY BACKUPDATE$|8|1|0|"} << thisFirmware
+        << "Backup not confirmed" << "so it will not ask for a backup at its next connection" << true << true << 0
+        << false;
+    // A record is decided by two reads that agree, never by one: one
+    // answer otherwise is outvoted.
     QTest::newRow("version record refused, its first read-back answered with this firmware")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|4.2.7105"} << none
-        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
+        << "Backup complete" << "refused to record the firmware version" << true << false << 0 << false;
     QTest::newRow("version record refused, its second read-back answered with this firmware")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|0", "^SYSTEM QUERY BACKUPVERSION$|8|2|0|4.2.7105"} << none
-        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << false << 0 << false;
+        << "Backup complete" << "refused to record the firmware version" << true << false << 0 << false;
     QTest::newRow("version record carried out, reply lost, its first read-back answered \"SUCCESS\"")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|1|1|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|SUCCESS"} << none
-        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << true << 0 << false;
+        << "Backup complete" << "The instrument was backed up to" << true << true << 0 << false;
     QTest::newRow("version record carried out, reply read as a refusal, its first read-back answered \"NOT SET YET\"")
         << QStringList{"^SYSTEM CONFIG BACKUPVERSION|7|1|1", "^SYSTEM QUERY BACKUPVERSION$|8|1|0|NOT SET YET"} << none
-        << "Backup complete" << "did not confirm that it recorded the firmware version" << true << true << 0 << false;
+        << "Backup complete" << "The instrument was backed up to" << true << true << 0 << false;
     // A start or a poll answered with a refusal after the instrument went on
     // with the job: it is asked, stopped, and no part of a backup is left.
     QTest::newRow("start carried out, reply read as a refusal")

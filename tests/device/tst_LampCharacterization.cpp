@@ -814,9 +814,10 @@ void tst_LampCharacterization::filterSwitchUnread()
     else if (fault == "garbled")
         f.sim.AnswerCommands("FILTERPOSITION", "\x7f#");
     f.sim.ClearCommandLog();
-    // The factory level, the completion record (read twice) and the version go through first.
+    // The factory level, the completion record and the version (each read
+    // twice) go through first.
     if (fault == "unplugged")
-        f.sim.DisconnectAfter(4);
+        f.sim.DisconnectAfter(5);
     answer({"Apply"});
     QWidget page;
     LampCharacterization lamp;

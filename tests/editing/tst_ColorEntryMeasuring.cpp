@@ -198,6 +198,8 @@ private slots:
     void densityEdition();
     void densityWrongOnceIsNeverKept_data();
     void densityWrongOnceIsNeverKept();
+    void modelAnsweredOtherwiseOnceMeasuresAsTheInstrument_data();
+    void modelAnsweredOtherwiseOnceMeasuresAsTheInstrument();
     void unreadModelStoresNothing_data();
     void unreadModelStoresNothing();
     void patchDialogMeasuring_data();
@@ -577,6 +579,61 @@ void tst_ColorEntryMeasuring::densityWrongOnceIsNeverKept()
     }
 }
 
+void tst_ColorEntryMeasuring::modelAnsweredOtherwiseOnceMeasuresAsTheInstrument_data()
+{
+    QTest::addColumn<QString>("model");  // as the instrument holds it
+    QTest::addColumn<int>("kind");       // the simulator's reply fault on one "PARAM GET Model"
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("reply");
+    for (const int occurrence : {1, 2}) {
+        const char* at = occurrence == 1 ? "first" : "second";
+        QTest::addRow("density edition, its %s answer the spectral edition's", at)
+            << "Ombrel_Dorrin" << 8 << occurrence << "Ombrel_Mirel";
+        QTest::addRow("spectral edition, its %s answer the density edition's", at)
+            << "Ombrel_Mirel" << 8 << occurrence << "Ombrel_Dorrin";
+        QTest::addRow("density edition, its %s answer cut short", at) << "Ombrel_Dorrin" << 3 << occurrence << "";
+        QTest::addRow("spectral edition, its %s answer garbled", at) << "Ombrel_Mirel" << 0 << occurrence << "";
+    }
+}
+
+// A patch takes spectra or one density by the instrument's edition: one
+// answer of another model, cut short or garbled measures nothing otherwise
+// than the instrument's model would.
+void tst_ColorEntryMeasuring::modelAnsweredOtherwiseOnceMeasuresAsTheInstrument()
+{
+    QFETCH(QString, model);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QString, reply);
+    QVERIFY(setModel(m_sides.sim, model));
+    MeasurementReader::PatchSettings settings;
+    settings.illuminantObserver = QStringLiteral("D65/10");
+    settings.densityCondition = Ombrel::FilterM2;
+    settings.densityStatus = Ombrel::DensityStatusT;
+    settings.whiteBase = Ombrel::EWhiteBase(1);
+    const auto measure = [&](Ombrel::ColorLibraryColor& patch, MeasurementReader& reader) {
+        QVERIFY(m_sides.sim.InjectMeasurement(
+            measurement({"M0", "M1", "M2"}, 20.0, {{"M0", 0.5}, {"M2", 1.456}}).constData()));
+        reader.readPatch(patch, settings);
+    };
+    Ombrel::ColorLibraryColor clean;
+    MeasurementReader cleanReader;
+    measure(clean, cleanReader);
+    QVERIFY(cleanReader.stored() > 0);
+
+    const QByteArray text = reply.toUtf8();
+    QVERIFY(m_sides.sim.FaultReply("^PARAM GET Model$", kind, occurrence, 1, kind == 8 ? text.constData() : nullptr));
+    Ombrel::ColorLibraryColor patch;
+    MeasurementReader reader;
+    measure(patch, reader);
+    QCOMPARE(m_sides.sim.ReplyFaultsApplied(), 1);
+    m_sides.sim.ClearReplyFaults();
+    QCOMPARE(spectra(patch), spectra(clean));
+    QCOMPARE(densities(patch), densities(clean));
+    QCOMPARE(reader.stored(), cleanReader.stored());
+    QVERIFY2(reader.problem().isEmpty(), qPrintable(reader.problem()));
+}
+
 void tst_ColorEntryMeasuring::unreadModelStoresNothing_data()
 {
     QTest::addColumn<QString>("fault");
@@ -757,8 +814,9 @@ void tst_ColorEntryMeasuring::spotModeAroundTheEntry_data()
     QTest::addColumn<bool>("connected");
     QTest::addColumn<bool>("accept");
     QTest::addColumn<QStringList>("commands");
-    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
-    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
+    // The model is what two answers agree on.
+    const QStringList spot{"PARAM GET Model", "PARAM GET Model", "menu go spotopen", "menu go home"};
+    const QStringList homeOnly{"PARAM GET Model", "PARAM GET Model", "menu go home"};
     QTest::newRow("full edition, accepted") << "Ombrel_Mirel" << true << true << spot;
     QTest::newRow("full edition, cancelled") << "Ombrel_Mirel" << true << false << spot;
     // The connection the reset restores gets its spot mode too.

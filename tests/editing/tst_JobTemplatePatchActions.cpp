@@ -235,14 +235,15 @@ void tst_JobTemplatePatchActions::spotModeAroundPatchDialogs_data()
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QStringList>("commands");
-    const QStringList spot{"PARAM GET Model", "menu go spotopen", "menu go home"};
-    const QStringList homeOnly{"PARAM GET Model", "menu go home"};
+    // The model is what two answers agree on.
+    const QStringList spot{"PARAM GET Model", "PARAM GET Model", "menu go spotopen", "menu go home"};
+    const QStringList homeOnly{"PARAM GET Model", "PARAM GET Model", "menu go home"};
     QTest::newRow("solid, accepted") << "solid" << "Ombrel_Mirel" << "Ok" << spot;
     QTest::newRow("solid, cancelled") << "solid" << "Ombrel_Mirel" << "Cancel" << spot;
     QTest::newRow("tint, density edition") << "tint" << "Ombrel_Dorrin" << "Ok" << homeOnly;
     QTest::newRow("paper, entry edition") << "paper" << "Ombrel_Corla" << "Cancel" << homeOnly;
     // A failed model reply holds neither edition word.
-    QTest::newRow("overprint, no model reply") << "overprint" << "" << "Ok" << spot;
+    QTest::newRow("overprint, no model reply") << "overprint" << "" << "Ok" << QStringList{"PARAM GET Model"} + spot;
     QTest::newRow("grey balance") << "gray" << "Ombrel_Mirel" << "Ok" << spot;
     QTest::newRow("add overprint, cancelled") << "addOverprint" << "Ombrel_Mirel" << "Cancel" << spot;
     QTest::newRow("add solid") << "addSolid" << "Ombrel_Mirel" << "Ok|designationLineEdit=Gold|inkColorTypeComboBox=Spot"

@@ -118,10 +118,10 @@ void tst_InstrumentFeatures::bitsOfTheFeatureReply()
         QVERIFY2(!source.HasFeature(bit), qPrintable(QString::number(bit)));
     const bool readable = ReplyReader::hexBytes(reply).has_value();
     QCOMPARE(source.featuresRead(), readable);
-    // A bitmap is asked for again to be kept; one that does not read, once.
-    QStringList asked{QStringLiteral("SYSTEM SUPPORTS? FEATURES")};
-    if (readable)
-        asked << asked.first();
+    // An answer is asked for again, to be kept when the two agree; a reply
+    // that does not come, three times.
+    const QStringList asked =
+        QVector<QString>(reply.isEmpty() ? ReplyReader::ReadAsks : 2, QStringLiteral("SYSTEM SUPPORTS? FEATURES")).toList();
     QCOMPARE(SimulatedInstrument::commands(m_sim), asked);
 }
 
@@ -309,8 +309,9 @@ void tst_InstrumentFeatures::connectionReadsKeepOnlyValuesTwoAnswersAgreeOn()
     QVERIFY(m_sim.ReplyFaultsApplied() >= 1);
     SimulatedInstrument::clearFaults(m_sim);
 
-    // A readable value once is outvoted by the two true answers after it.
-    const bool settled = kind == 21 || (kind == 8 && !reply.trimmed().isEmpty());
+    // One answer otherwise is outvoted by the two true answers after it, and
+    // one that did not read is asked again; a refusal leaves the value unread.
+    const bool settled = kind != 7;
     const bool featuresFaulted = read == QLatin1String(ConnectionReadFaults::Features);
     QCOMPARE(source.featuresRead(), !featuresFaulted || settled);
     QCOMPARE(source.connectionModel().has_value(), featuresFaulted || settled);

@@ -2177,17 +2177,19 @@ void tst_InstrumentProfiles::sctvOnlyWhereTheModelTakesIt_data()
     QTest::newRow("full edition") << "Ombrel_Ravin" << -1 << 0 << true << QString();
     // The entry edition takes no SCTV: the setting is never sent.
     QTest::newRow("entry edition") << "Ombrel_Corla" << -1 << 0 << false << "a setting of the profile";
-    // A model reply cut short, or of another moment, names no model: the
-    // copy stops, telling that the model did not read. Another model once
-    // is outvoted by the two answers after it. Only a refusal is told as one.
+    // Model replies cut short name no model: the copy stops, telling that
+    // the model did not read. One answer cut short, stale or of another
+    // model is outvoted by the two answers after it. Only a refusal is told
+    // as one.
     const QString unread = QStringLiteral("the instrument's model could not be read");
     QTest::newRow("entry edition, model cut short") << "Ombrel_Corla" << 3 << 0 << false << unread;
-    QTest::newRow("entry edition, model stale") << "Ombrel_Corla" << 2 << 1 << false << unread;
+    QTest::newRow("entry edition, model stale once") << "Ombrel_Corla" << 2 << 1 << false
+                                                     << "a setting of the profile";
     QTest::newRow("entry edition, another model once") << "Ombrel_Corla" << 8 << 1 << false
                                                        << "a setting of the profile";
     QTest::newRow("entry edition, model refused") << "Ombrel_Corla" << 7 << 1 << false
                                                   << "PARAM GET Model was not accepted";
-    QTest::newRow("full edition, model cut short once") << "Ombrel_Ravin" << 3 << 2 << false << unread;
+    QTest::newRow("full edition, model cut short once") << "Ombrel_Ravin" << 3 << 2 << true << QString();
 }
 
 // The tone formula SCTV is written only to a model that takes it, and only

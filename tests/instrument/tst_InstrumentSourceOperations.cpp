@@ -3,8 +3,8 @@
 #include "InstrumentSource.h"
 #include "JobTemplate.h"
 #include "JobTemplateConfig.h"
-#include "SimulatedContent.h"
 #include "ReplyReader.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 
 #include <QJsonArray>
@@ -410,8 +410,10 @@ void tst_InstrumentSourceOperations::jobTemplateCheck()
         QCOMPARE(error, QStringLiteral("untouched"));
     else
         QVERIFY2(error.startsWith(message), qPrintable(error));
-    QCOMPARE(SimulatedInstrument::commands(m_sim),
-             hasConfig ? QStringList{QStringLiteral("VERSION GET")} : QStringList());
+    // The version is what two answers agree on; a reply that does not come
+    // or does not read is asked for three times.
+    const int asks = !hasConfig ? 0 : version.isEmpty() || !ReplyReader::isReadableText(version) ? ReplyReader::ReadAsks : 2;
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QVector<QString>(asks, QStringLiteral("VERSION GET")).toList());
 }
 
 QTEST_GUILESS_MAIN(tst_InstrumentSourceOperations)

@@ -60,6 +60,8 @@ private slots:
     void frames();
     void askSortsTheOutcome_data();
     void askSortsTheOutcome();
+    void agreedAnswerIsWhatTwoAnswersGive_data();
+    void agreedAnswerIsWhatTwoAnswersGive();
     void byteLinesSortAsTextLines_data();
     void byteLinesSortAsTextLines();
     void readOutsFromBytesAsFromText_data();
@@ -725,6 +727,62 @@ void tst_ReplyReader::askSortsTheOutcome()
     // A garbled or lost answer hides a command the instrument carried out.
     if (fault == QLatin1String("garble") || fault == QLatin1String("lose"))
         QCOMPARE(QByteArray(m_sim.AccessLevel()), QByteArray("FACTORY"));
+}
+
+void tst_ReplyReader::agreedAnswerIsWhatTwoAnswersGive_data()
+{
+    QTest::addColumn<QStringList>("faults"); // kind|occurrence|text on "Version Get"
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("asks");
+    const QString held = QStringLiteral("Ombrel Ravin Firmware 4.2.7105");
+    const QString older = QStringLiteral("8|%1|Ombrel Ravin Firmware 4.0.1");
+    const int answered = int(ReplyReader::Answer::Kind::Answered);
+    QTest::newRow("no fault") << QStringList() << answered << held << 2;
+    for (const int occurrence : {1, 2}) {
+        const QString at = occurrence == 1 ? QStringLiteral("the first") : QStringLiteral("the second");
+        QTest::addRow("another version at %s answer", qPrintable(at))
+            << QStringList{older.arg(occurrence)} << answered << held << 3;
+        QTest::addRow("cut short at %s answer", qPrintable(at))
+            << QStringList{QStringLiteral("3|%1|").arg(occurrence)} << answered << held << 3;
+        // The second answer's stale reply is the first's: the same answer.
+        if (occurrence == 1)
+            QTest::newRow("stale at the first answer") << QStringList{QStringLiteral("2|1|")} << answered << held << 3;
+        QTest::addRow("empty at %s answer", qPrintable(at))
+            << QStringList{QStringLiteral("8|%1|").arg(occurrence)} << answered << held << 3;
+        // A reply that does not read is asked again before it counts.
+        QTest::addRow("garbled at %s answer", qPrintable(at))
+            << QStringList{QStringLiteral("0|%1|").arg(occurrence)} << answered << held << 3;
+        QTest::addRow("lost at %s answer", qPrintable(at))
+            << QStringList{QStringLiteral("1|%1|").arg(occurrence)} << answered << held << 3;
+    }
+    QTest::newRow("three answers, each another")
+        << QStringList{older.arg(1), QStringLiteral("8|2|Ombrel Ravin Firmware 4.1.1")}
+        << int(ReplyReader::Answer::Kind::Unreadable) << QString() << 3;
+    QTest::newRow("refused") << QStringList{QStringLiteral("7|0|")} << int(ReplyReader::Answer::Kind::Refused)
+                             << QString() << 1;
+}
+
+// A value kept or told is the one two answers give: one answer of another
+// moment, cut short, stale or empty is outvoted by a third.
+void tst_ReplyReader::agreedAnswerIsWhatTwoAnswersGive()
+{
+    QFETCH(QStringList, faults);
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, asks);
+    for (const QString& fault : faults) {
+        const QStringList parts = fault.split(QLatin1Char('|'));
+        const QByteArray answer = parts.at(2).toUtf8();
+        QVERIFY(m_sim.FaultReply("^Version Get$", parts.at(0).toInt(), parts.at(1).toInt(), 1,
+                                 parts.at(0) == QLatin1String("8") ? answer.constData() : nullptr));
+    }
+    m_sim.ClearCommandLog();
+    const ReplyReader::Answer answer = ReplyReader::askAgreed(QStringLiteral("Version Get"));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), faults.size());
+    QCOMPARE(int(answer.kind()), kind);
+    QCOMPARE(answer.text(), text);
+    QCOMPARE(SimulatedInstrument::commands(m_sim), QVector<QString>(asks, QStringLiteral("Version Get")).toList());
 }
 
 void tst_ReplyReader::readOutsFromBytesAsFromText_data()

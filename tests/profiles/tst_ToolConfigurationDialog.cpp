@@ -274,7 +274,9 @@ void tst_ToolConfigurationDialog::filmEditionWithoutM3()
     ToolConfigurationDialog dialog(tool, ToolWidget::E_Instrument, nullptr);
     m_sim.FailCommands(nullptr, 0);
 
-    QCOMPARE(log(), QStringList{QStringLiteral("Version Get")});
+    // The version is what two answers agree on; a reply that does not come
+    // is asked for three times.
+    QCOMPARE(log(), QVector<QString>(answered ? 2 : 3, QStringLiteral("Version Get")).toList());
     Ui::ColorSettingsForm* ui = dialog.colorSettingsForm()->ui;
     for (QComboBox* combo : {ui->colorIllumFilterComboBox, ui->densityIllumFilterComboBox}) {
         QCOMPARE(combo->findData(QStringLiteral("M3")) >= 0, m3);
