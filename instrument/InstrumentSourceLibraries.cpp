@@ -157,7 +157,7 @@ bool holdsCloudMarks(const QString& libraryName, const QVector<int>& positions)
         if (!selectStandard(position))
             return false;
         const std::optional<QString> fileType =
-            ReplyReader::ask(QStringLiteral("STANDARD GET FILETYPE")).word(RecordVocabulary::fileTypes());
+            ReplyReader::askAgreed(QStringLiteral("STANDARD GET FILETYPE")).word(RecordVocabulary::fileTypes());
         if (!fileType || *fileType != RecordVocabulary::cloudFileType())
             return false;
     }
@@ -166,11 +166,12 @@ bool holdsCloudMarks(const QString& libraryName, const QVector<int>& positions)
 
 // Finds, for each colour of a cloud library, the standard of the selected
 // instrument library that holds it: by GUID, else by name, each standard used
-// once. False (with the reason) when the libraries do not hold the same colours.
+// once, each read as two answers agree on it (one answer of another standard
+// would put a mark on the wrong colour). False (with the reason) when the libraries do not hold the same colours.
 bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions, QString* error)
 {
     const std::optional<qint64> count =
-        ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, std::numeric_limits<int>::max());
+        ReplyReader::askAgreed(QStringLiteral("STANDARD GET COUNT")).integer(0, std::numeric_limits<int>::max());
     if (!count) {
         *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
                      .arg(library.name());
@@ -192,8 +193,8 @@ bool matchStandards(const Ombrel::ColorLibrary& library, QVector<int>& positions
     QVector<Standard> standards;
     for (int n = 1; n <= *count; ++n) {
         const bool selected = selectStandard(n);
-        const std::optional<QString> name = ReplyReader::ask(QStringLiteral("STANDARD GET NAME")).name();
-        const std::optional<QString> guid = ReplyReader::ask(QStringLiteral("STANDARD GET GUID")).guid();
+        const std::optional<QString> name = ReplyReader::askAgreed(QStringLiteral("STANDARD GET NAME")).name();
+        const std::optional<QString> guid = ReplyReader::askAgreed(QStringLiteral("STANDARD GET GUID")).guid();
         if (!selected || !name || !guid) {
             *error = QCoreApplication::translate("InstrumentSource", "The instrument did not report the colours of %1.")
                          .arg(library.name());

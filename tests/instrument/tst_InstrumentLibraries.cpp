@@ -70,6 +70,8 @@ private slots:
     void hostileIlluminantNeverReachesTheInstrument_data();
     void hostileIlluminantNeverReachesTheInstrument();
     void cloudMarksFollowTheColours();
+    void cloudMarkingReadOtherwiseOnceIsDone_data();
+    void cloudMarkingReadOtherwiseOnceIsDone();
     void cloudMarkingNotCarriedOutIsNotDone_data();
     void cloudMarkingNotCarriedOutIsNotDone();
     void cloudMarksNeverGoToTheLibrarySelectedBefore();
@@ -1060,6 +1062,59 @@ void tst_InstrumentLibraries::cloudMarksFollowTheColours()
                                  QStringLiteral("STANDARD SET EDIT 3")}));
     QCOMPARE(commands(m_sim).first(), QStringLiteral("Menu Go Sync"));
     QCOMPARE(commands(m_sim).last(), QStringLiteral("Menu Go Home"));
+    for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
+                                          .at(0).toObject().value(QStringLiteral("standards")).toArray())
+        QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
+}
+
+void tst_InstrumentLibraries::cloudMarkingReadOtherwiseOnceIsDone_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("occurrence");
+    QTest::addColumn<QString>("reply");
+    // The matching's reads of the colours ...
+    QTest::newRow("the colour count answered 2") << "^STANDARD GET COUNT$" << 8 << 1 << "2";
+    QTest::newRow("a name answered with the first colour's") << "^STANDARD GET NAME$" << 21 << 3 << QString();
+    QTest::newRow("a GUID answered with the first colour's") << "^STANDARD GET GUID$" << 21 << 3 << QString();
+    QTest::newRow("a name cut short") << "^STANDARD GET NAME$" << 3 << 1 << QString();
+    // ... and the read-back of the marks.
+    QTest::newRow("a mark read back as a plain standard's") << "^STANDARD GET FILETYPE$" << 8 << 1 << "STANDARD";
+}
+
+// One answer of another colour, of another count or of another mark, in the
+// reads that match the cloud colours to the instrument's and read the marks
+// back, is outvoted: the marking is done and told done.
+void tst_InstrumentLibraries::cloudMarkingReadOtherwiseOnceIsDone()
+{
+    QFETCH(QString, pattern);
+    QFETCH(int, kind);
+    QFETCH(int, occurrence);
+    QFETCH(QString, reply);
+    const QStringList names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    const QStringList guids{QStringLiteral("guid-a"), QStringLiteral("guid-b"), QStringLiteral("guid-c")};
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
+                                      {SimulatedContent::library(QStringLiteral("Brand"), names, guids)}));
+    QVERIFY(SimulatedInstrument::connect());
+    Ombrel::KolvaneColorLibrary cloud;
+    cloud.setName(QStringLiteral("Brand"));
+    for (int i = 0; i < names.size(); ++i)
+        cloud.AddColor(labColor(names.at(i), 50, guids.at(i)));
+
+    const QByteArray text = reply.toUtf8();
+    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), kind, occurrence, 1, kind == 8 ? text.constData() : nullptr));
+    InstrumentSource source(nullptr);
+    const bool done = source.setColorsAsKolvane(cloud);
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    QVERIFY2(done, qPrintable(source.lastTransferError()));
+    QStringList marks;
+    for (const QString& line : commands(m_sim)) {
+        if (line.startsWith(QStringLiteral("STANDARD SET EDIT")))
+            marks << line;
+    }
+    QCOMPARE(marks, (QStringList{QStringLiteral("STANDARD SET EDIT 1"), QStringLiteral("STANDARD SET EDIT 2"),
+                                 QStringLiteral("STANDARD SET EDIT 3")}));
     for (const QJsonValue& standard : SimulatedContent::list(m_sim, QStringLiteral("libraries"))
                                           .at(0).toObject().value(QStringLiteral("standards")).toArray())
         QVERIFY(standard.toObject().value(QStringLiteral("cloud")).toBool());
