@@ -302,6 +302,19 @@ void TransferSweep::addRows()
                             p, Fault::OtherMoment, -1, pattern, occurrence, other.answer, other.detectable);
                 }
             }
+            // A selection of a library, a template, a colour or a patch
+            // carried out on another item that exists then, and answered as
+            // that one is: at its first occurrence, one in the middle and the
+            // last. What follows works on the other item, unless the program
+            // finds the selection is not the one it asked for.
+            if (select) {
+                for (int occurrence : {1, (command.count + 1) / 2, command.count}) {
+                    const QString other = anotherSelection(clean, pattern, occurrence);
+                    if (!other.isEmpty())
+                        add(label + Text::faultText(Fault::SelectedAnother, other) + QLatin1Char(' ') + pattern, p,
+                            Fault::SelectedAnother, -1, pattern, occurrence, other, true);
+                }
+            }
             // Each only where it makes a difference: a write answered as
             // done that would have set what the instrument holds already,
             // a stale reply equal to the true one, test nothing.
