@@ -791,6 +791,9 @@ void GeneralListDetailform::ItemMarkReadOnly(int row)
     if (!ui->ListWidget->item(row))
         return;
     const GeneralListItem item = itemOfRow(row);
+    // What the instrument side says afterwards is of this mark alone.
+    if (auto* instrument = qobject_cast<InstrumentSource*>(m_listSource.data()))
+        instrument->setLastTransferError(QString());
     if (markReadOnlyItem(item))
         emit ItemMarkedReadOnly();
     else if (markUnconfirmed())

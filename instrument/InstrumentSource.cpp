@@ -586,8 +586,6 @@ bool InstrumentSource::renameJobTemplate(QList<QString>)
 
 bool InstrumentSource::markColorLibraryReadOnly(const QString&)
 {
-    // Not offered for the instrument's libraries: nothing to tell.
-    m_lastTransferError.clear();
     return false;
 }
 
