@@ -62,13 +62,13 @@ void tst_AnotherItemSelected::userIsToldWhichItemWasSelected_data()
                                              << "JOBTEMPLATE SELECT Job" << 1
                                              << "JOBTEMPLATE SELECT Coated\\u0020Proof"
                                              << "the job template Coated Proof as selected, not Job";
-    // A colour or a patch is named by its index.
+    // A colour or a patch is named by its position and its name.
     QTest::newRow("read library, a colour") << "read library" << "instrument:libraries/Process Colours"
                                             << "STANDARD SELECT 2 INDEX" << 1 << "STANDARD SELECT 3 INDEX"
-                                            << "colour 3 as selected, not 2";
+                                            << "colour 3 (Yellow) as selected, not 2";
     QTest::newRow("read template, a patch") << "read template" << "instrument:jobTemplates/Coated Proof"
                                             << "PATCH SELECT 2 INDEX" << 1 << "PATCH SELECT 1 INDEX"
-                                            << "colour 1 as selected, not 2";
+                                            << "patch 1 (Paper) as selected, not 2";
 }
 
 tst_AnotherItemSelected::Run tst_AnotherItemSelected::run(const QString& path)
