@@ -791,6 +791,9 @@ void GeneralListDetailform::ItemMarkReadOnly(int row)
     if (!ui->ListWidget->item(row))
         return;
     const GeneralListItem item = itemOfRow(row);
+    // What the instrument side says afterwards is of this mark alone.
+    if (auto* instrument = qobject_cast<InstrumentSource*>(m_listSource.data()))
+        instrument->setLastTransferError(QString());
     if (markReadOnlyItem(item))
         emit ItemMarkedReadOnly();
     else if (markUnconfirmed())
@@ -799,8 +802,16 @@ void GeneralListDetailform::ItemMarkReadOnly(int row)
                                         : tr("%1 \"%2\" was sent to be set read only, but the instrument did not "
                                              "tell its mark: the mark is not confirmed."))
                           .arg(ItemTypeDisplayName(), item.name));
+    else if (!markFailure().isEmpty())
+        reportFailure(markFailure());
     else
         reportFailure(tr("%1 \"%2\" could not be set read only.").arg(ItemTypeDisplayName(), item.name));
+}
+
+QString GeneralListDetailform::markFailure() const
+{
+    const auto* instrument = qobject_cast<const InstrumentSource*>(m_listSource.data());
+    return instrument ? instrument->lastTransferError() : QString();
 }
 
 bool GeneralListDetailform::markUnconfirmed() const

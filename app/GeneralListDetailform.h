@@ -244,6 +244,10 @@ private:
     // Whether the last read-only mark of the page, failed, is not confirmed:
     // the instrument may have carried it out (InstrumentSource).
     bool markUnconfirmed() const;
+    // Why the last read-only mark of the page on the instrument was not
+    // made, as the instrument side tells it (another template selected);
+    // empty when it does not say.
+    QString markFailure() const;
     // Whether the last of these not confirmed is so because two reads of
     // the instrument disagreed (InstrumentSource::lastReadsDisagreed).
     bool readsDisagreed() const;

@@ -2,6 +2,8 @@
 
 #include "ReplyReader.h"
 
+#include <QCoreApplication>
+
 QString InstrumentSelection::selectCommand(InstrumentList::Kind kind)
 {
     switch (kind) {
@@ -24,16 +26,42 @@ QString InstrumentSelection::selectedNameCommand(InstrumentList::Kind kind)
     return QString();
 }
 
-bool InstrumentSelection::select(InstrumentList::Kind kind, const QString& name)
+namespace {
+
+// The item as the end of a sentence names it.
+QString itemText(InstrumentList::Kind kind, const QString& name)
+{
+    return kind == InstrumentList::Kind::JobTemplate
+               ? QCoreApplication::translate("InstrumentSelection", "the job template %1").arg(name)
+               : QCoreApplication::translate("InstrumentSelection", "the library %1").arg(name);
+}
+
+} // namespace
+
+bool InstrumentSelection::select(InstrumentList::Kind kind, const QString& name, QString* why)
 {
     const QString command = selectCommand(kind);
     if (command.isEmpty() || name.isEmpty())
         return false;
     // A refusal is the instrument's clear no; any other reply, readable or
     // not, is judged by what the instrument names as selected afterwards.
-    if (ReplyReader::ask(command, name).refused())
+    if (ReplyReader::ask(command, name).refused()) {
+        if (why)
+            *why = QCoreApplication::translate("InstrumentSelection", "the instrument did not select %1.")
+                       .arg(itemText(kind, name));
         return false;
-    return ReplyReader::ask(selectedNameCommand(kind)).name() == name;
+    }
+    const std::optional<QString> selected = ReplyReader::ask(selectedNameCommand(kind)).name();
+    if (selected == name)
+        return true;
+    if (why)
+        *why = selected && !selected->isEmpty() ? QCoreApplication::translate("InstrumentSelection",
+                                                      "the instrument reports %1 as selected, not %2.")
+                              .arg(itemText(kind, *selected), name)
+                        : QCoreApplication::translate("InstrumentSelection",
+                                                      "the instrument did not tell whether it selected %1.")
+                              .arg(itemText(kind, name));
+    return false;
 }
 
 bool InstrumentSelection::ensureSelected(InstrumentList::Kind kind, const QString& name)

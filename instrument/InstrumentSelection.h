@@ -18,8 +18,12 @@ class InstrumentSelection
 public:
     // Selects the colour library or job template `name`; true only when the
     // instrument then names it as its selection. Kinds other than libraries
-    // and templates are never selected.
-    static bool select(InstrumentList::Kind kind, const QString& name);
+    // and templates are never selected. When it is not confirmed, `why`
+    // (when given) says so for a person, as the end of a sentence: the
+    // instrument refused the selection, named another item as its selection
+    // (a selection carried out on another item: that item is named, so that
+    // the user knows which one the instrument took), or did not tell which.
+    static bool select(InstrumentList::Kind kind, const QString& name, QString* why = nullptr);
     // As select(), without the selection when the instrument names `name` as
     // its selection already (one command instead of two): for a read-back
     // right after the write that selected it.

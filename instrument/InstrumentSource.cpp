@@ -442,8 +442,17 @@ bool InstrumentSource::markJobTemplateReadOnly(const QString& name)
     // Marked only once the template, confirmed as the one selected, reads
     // back read-only. A set whose reply is lost or garbled may have been
     // carried out: only a refusal in words ends it unread.
-    if (name.isEmpty() || !InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name)
-        || !InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1"))))
+    if (name.isEmpty())
+        return false;
+    // Nothing is set on a template the instrument does not name as selected
+    // (it may have selected another one): the user is told which it took.
+    QString why;
+    if (!InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name, &why)) {
+        if (isConnected())
+            m_lastTransferError = tr("The job template %1 was not marked read-only: %2").arg(name, why);
+        return false;
+    }
+    if (!InstrumentReadBack::mayBeCarriedOut(ReplyReader::ask(QStringLiteral("JOBTEMPLATE SET READONLY 1"))))
         return false;
     const std::optional<bool> readOnly = InstrumentSelection::readOnly(InstrumentList::Kind::JobTemplate);
     if (readOnly == true)

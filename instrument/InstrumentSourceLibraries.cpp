@@ -496,12 +496,18 @@ bool InstrumentSource::writeColorLibrary(const Ombrel::ColorLibrary& library, co
     // No colour is stored before the instrument shows the new library as its
     // selection, still empty: the stores go into the library selected, and
     // that could be another one.
-    if (!InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, libraryName)
+    QString why;
+    if (!InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, libraryName, &why)
         || ReplyReader::ask(QStringLiteral("STANDARD GET COUNT")).integer(0, 0) != 0)
-        return isConnected() ? fail(tr("The instrument did not select the new library %1, so no colour was written.")
-                                        .arg(libraryName),
-                                    true)
-                             : fail(disconnected, false);
+        return !isConnected()  ? fail(disconnected, false)
+               : why.isEmpty() ? fail(tr("The instrument did not select the new library %1, so no colour was "
+                                         "written.")
+                                          .arg(libraryName),
+                                      true)
+                               : fail(tr("The instrument did not select the new library %1, so no colour was "
+                                         "written: %2")
+                                          .arg(libraryName, why),
+                                      true);
 
     bool cancelled = false;
     for (int i = 0; i < count; ++i) {

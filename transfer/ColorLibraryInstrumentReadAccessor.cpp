@@ -28,11 +28,11 @@ bool ColorLibraryInstrumentReadAccessor::_DidSelectLibrary(const QString& name)
 {
     // Every later read addresses the library the instrument has selected:
     // only once it names this one is anything read.
-    if (InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, name))
+    QString why;
+    if (InstrumentSelection::select(InstrumentList::Kind::ColorLibrary, name, &why))
         return true;
     return fail(name, InstrumentSelection::selectCommand(InstrumentList::Kind::ColorLibrary),
-                ReplyReader::isConnected() ? tr("the instrument did not select the library.")
-                                           : tr("the instrument is no longer connected."));
+                ReplyReader::isConnected() ? why : tr("the instrument is no longer connected."));
 }
 
 bool ColorLibraryInstrumentReadAccessor::_DidGetStandards(const QString& name)

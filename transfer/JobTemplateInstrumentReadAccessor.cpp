@@ -117,11 +117,11 @@ bool JobTemplateInstrumentReadAccessor::_DidSelectLibrary(const QString& name)
 {
     // Every later read addresses the template the instrument has selected:
     // only once it names this one is anything read.
-    if (InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name))
+    QString why;
+    if (InstrumentSelection::select(InstrumentList::Kind::JobTemplate, name, &why))
         return true;
     return fail(name, InstrumentSelection::selectCommand(InstrumentList::Kind::JobTemplate),
-                ReplyReader::isConnected() ? tr("the instrument did not select the job template.")
-                                           : tr("the instrument is no longer connected."));
+                ReplyReader::isConnected() ? why : tr("the instrument is no longer connected."));
 }
 
 bool JobTemplateInstrumentReadAccessor::_DidGetJobTemplateType(Ombrel::JobTemplate& jobTemplate)

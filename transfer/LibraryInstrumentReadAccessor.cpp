@@ -490,9 +490,16 @@ bool LibraryInstrumentReadAccessor::selectColorOnInstrument(const QueryFamily& f
     const std::optional<std::pair<qint64, QString>> selected = ReplyReader::selection(reply, MaxColors);
     if (!selected)
         return fail(subject, current, tr("\"%1\" is not an index and a name.").arg(reply.left(40)));
-    if (selected->first != color.position)
+    if (selected->first != color.position) {
+        // A selection carried out on another colour or patch: the user is
+        // told which one, by its position and its name.
+        const QString item = family.word == QLatin1String("PATCH") ? tr("patch %1") : tr("colour %1");
+        const QString other = item.arg(selected->first);
         return fail(subject, current,
-                    tr("the instrument reports colour %1 as selected, not %2.").arg(selected->first).arg(color.position));
+                    tr("the instrument reports %1 as selected, not %2.")
+                        .arg(selected->second.isEmpty() ? other : tr("%1 (%2)").arg(other, selected->second),
+                             QString::number(color.position)));
+    }
     *index = int(selected->first);
     return true;
 }

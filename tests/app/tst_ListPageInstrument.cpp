@@ -5,13 +5,16 @@
 #include "JobLibrariesForm.h"
 #include "ReplyReader.h"
 #include "ScriptedPromptAnswerer.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "SpectroTestAccess.h"
 #include "TestListPage.h"
+#include "Utilities.h"
 
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -19,7 +22,8 @@
 // instrument on its sync screen and back home; pages elsewhere (the colour
 // entry dialog's picker) and pages without an instrument send nothing. A page
 // whose instrument list does not read says so on the page, and a delete whose
-// outcome the instrument did not tell is told as not confirmed.
+// outcome the instrument did not tell is told as not confirmed; a read-only
+// mark on a template the instrument did not select names the one it did.
 class tst_ListPageInstrument : public QObject
 {
     Q_OBJECT
@@ -292,6 +296,34 @@ void tst_ListPageInstrument::readOnlyMarkIsToldFromWhatTheInstrumentHolds()
     QVERIFY2(again.size() == prompts.size() + 1
                  && again.last().endsWith(QLatin1String("two reads of its mark disagreed: the mark is not confirmed.")),
              qPrintable(again.join(QLatin1Char('\n'))));
+
+    // The template's selection carried out on another one: nothing is set,
+    // and the box names the template the instrument selected.
+    QJsonArray templates = SimulatedContent::list(m_sim, QStringLiteral("jobTemplates"));
+    QVERIFY(!templates.isEmpty());
+    const QString marked = templates.first().toObject().value(QStringLiteral("name")).toString();
+    QJsonObject other = templates.first().toObject();
+    other.insert(QStringLiteral("name"), QStringLiteral("Zinc Proof"));
+    other.insert(QStringLiteral("readOnly"), false);
+    templates.append(other);
+    QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("jobTemplates"), templates));
+    page.list->setListData();
+    QCOMPARE(shown.rows->item(0)->text(), marked);
+    const QJsonArray before = SimulatedContent::list(m_sim, QStringLiteral("jobTemplates"));
+    QCOMPARE(before.size(), 2);
+    const QString selection = QLatin1String("^JOBTEMPLATE SELECT ")
+                              + QRegularExpression::escape(Utilities::wcs2ucn(marked)) + QLatin1Char('$');
+    QVERIFY(m_sim.FaultReply(selection.toUtf8().constData(), 22, 1, 1, "JOBTEMPLATE SELECT Zinc\\u0020Proof"));
+    QVERIFY(QMetaObject::invokeMethod(page.list, "ItemMarkReadOnly", Q_ARG(int, 0)));
+    QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+    m_sim.ClearReplyFaults();
+    const QStringList named = answerer.prompts();
+    QVERIFY2(named.size() == again.size() + 1
+                 && named.last().endsWith(QStringLiteral("the instrument reports the job template Zinc Proof as "
+                                                         "selected, not %1.")
+                                              .arg(marked)),
+             qPrintable(named.join(QLatin1Char('\n'))));
+    QVERIFY(SimulatedContent::list(m_sim, QStringLiteral("jobTemplates")) == before);
 }
 
 QTEST_MAIN(tst_ListPageInstrument)

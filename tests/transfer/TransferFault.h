@@ -27,5 +27,9 @@ enum class TransferFault {
     OtherMoment,
     // The instrument unplugged just before one occurrence of the command.
     UnpluggedBefore,
+    // A selection carried out on another item that exists (another library
+    // or template, another colour's or patch's index) in place of the one
+    // sent, and answered as that one is.
+    SelectedAnother,
 };
 Q_DECLARE_METATYPE(TransferFault)

@@ -123,7 +123,7 @@ void TransferSweep::checkRow()
     // Every fault is a reply fault of the simulator, which counts those it applied.
     const QByteArray pattern = command.toUtf8();
     enum Kind { GarbageReply, LostReply, StaleReply, CutShortReply, TrailingBlankReply, LineEndReply,
-                LeadingBlankReply, RefusalReply, AnswerReply, UnplugBefore };
+                LeadingBlankReply, RefusalReply, AnswerReply, UnplugBefore, OtherLineReply = 22 };
     int rules = 1;
     const auto inject = [this](const QByteArray& pattern, Kind kind, int occurrence, bool carriedOut,
                                const QByteArray& reply = QByteArray()) {
@@ -155,6 +155,10 @@ void TransferSweep::checkRow()
         break;
     case Fault::UnpluggedBefore:
         injected = inject(pattern, UnplugBefore, occurrence, false);
+        break;
+    case Fault::SelectedAnother:
+        // The answer is the other selection, carried out in its place.
+        injected = inject(pattern, OtherLineReply, occurrence, true, answer.toLatin1());
         break;
     case Fault::Refused:
         injected = inject(pattern, RefusalReply, occurrence, false, "5");

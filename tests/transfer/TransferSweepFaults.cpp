@@ -3,8 +3,11 @@
 #include "TransferSweepLists.h"
 #include "TransferSweepSlots.h"
 
+#include "Utilities.h"
+
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace TransferSweepFaults {
 
@@ -169,6 +172,57 @@ QVector<OtherReply> otherMoments(const Clean& clean, const QString& pattern, con
     if (at.first() >= 2)
         add(QStringLiteral("the reply two commands back"), QString::fromUtf8(clean.replies.at(at.first() - 2).second), 1);
     return others;
+}
+
+QString anotherSelection(const Clean& clean, const QString& pattern, int occurrence)
+{
+    using namespace TransferSweepSlots;
+    const QRegularExpression expression = TransferSweepSlots::expression(pattern);
+    QString line;
+    int seen = 0;
+    for (const QString& sent : clean.commands) {
+        if (expression.match(faulted(sent)).hasMatch() && ++seen == occurrence) {
+            line = faulted(sent);
+            break;
+        }
+    }
+    const QStringList parts = line.split(QLatin1Char(' '));
+    const QStringList upper = words(line);
+    if (parts.size() < 3 || upper.size() != parts.size() || upper.at(1) != QLatin1String("SELECT"))
+        return QString();
+    const QString selection = parts.at(0) + QLatin1Char(' ') + parts.at(1) + QLatin1Char(' ');
+    const QString item = upper.at(0);
+    if (item == QLatin1String("LIBRARY") || item == QLatin1String("JOBTEMPLATE")) {
+        // Another library or template the instrument held before the run
+        // (the state's keys name them in order).
+        const QString prefix = item == QLatin1String("LIBRARY") ? QStringLiteral("instrument:libraries/")
+                                                                : QStringLiteral("instrument:jobTemplates/");
+        const QString argument = line.section(QLatin1Char(' '), 2);
+        for (auto it = clean.before.cbegin(); it != clean.before.cend(); ++it) {
+            if (!it.key().startsWith(prefix))
+                continue;
+            const QString name = Utilities::wcs2ucn(it.key().mid(prefix.size()));
+            if (name != argument)
+                return selection + name;
+        }
+        return QString();
+    }
+    if ((item == QLatin1String("STANDARD") || item == QLatin1String("PATCH")) && parts.size() == 4
+        && upper.at(3) == QLatin1String("INDEX") && isNumber(parts.at(2))) {
+        // The indexes the item holds: those whose selection the run without
+        // faults was not refused.
+        QSet<int> held;
+        for (const auto& reply : clean.replies) {
+            if (expression.match(reply.first).hasMatch() && !reply.second.trimmed().isEmpty())
+                held.insert(words(reply.first).value(2).toInt());
+        }
+        const int n = parts.at(2).toInt();
+        for (const int other : {n + 1, n - 1}) {
+            if (held.contains(other))
+                return selection + QString::number(other) + QLatin1Char(' ') + parts.at(3);
+        }
+    }
+    return QString();
 }
 
 QVector<Command> distinctCommands(const Clean& clean)

@@ -55,6 +55,14 @@ struct OtherReply
     bool detectable = false;
 };
 QVector<OtherReply> otherMoments(const Clean& clean, const QString& pattern, const QString& target);
+// The selection to carry out in place of the one at `occurrence` (from 1)
+// of `pattern` in the run without faults, on another item that exists then:
+// for a library or a job template selected by name, another one the
+// instrument holds before the run; for a colour or a patch selected by its
+// index, the next one of the same library or template, or the previous one
+// for the last. Empty when the command is no such selection or no other
+// item exists.
+QString anotherSelection(const Clean& clean, const QString& pattern, int occurrence);
 // A command of a run without faults, as the rows fault it: its pattern,
 // its first line and reply, and how many commands of the run the
 // pattern matches.

@@ -48,7 +48,13 @@
 //   is a value of the slot (an empty answer is a valid one, "no value");
 // - a harmless variation, one in turn per command (a trailing blank, CR LF,
 //   a leading blank), which must leave everything and tell everything as
-//   the run without faults.
+//   the run without faults;
+// - a selection of a library, a job template, a colour or a patch carried
+//   out on another item that exists then (another library or template the
+//   instrument holds, the next colour or patch, the previous one for the
+//   last) and answered as that one is: at its first occurrence, one in the
+//   middle and the last. The program reads back which item is selected, so
+//   nothing of either item may go to the other.
 // One occurrence only, for a command sent more than once: the first, one in
 // the middle and the last, the cases where a fault makes one item's data go
 // to another (a selection or a write answered as done and not carried out,
@@ -300,6 +306,19 @@ void TransferSweep::addRows()
                     for (int occurrence : {other.occurrence, 0})
                         add(label + QStringLiteral("answered with %1, not carried out ").arg(other.what) + pattern,
                             p, Fault::OtherMoment, -1, pattern, occurrence, other.answer, other.detectable);
+                }
+            }
+            // A selection of a library, a template, a colour or a patch
+            // carried out on another item that exists then, and answered as
+            // that one is: at its first occurrence, one in the middle and the
+            // last. What follows works on the other item, unless the program
+            // finds the selection is not the one it asked for.
+            if (select) {
+                for (int occurrence : {1, (command.count + 1) / 2, command.count}) {
+                    const QString other = anotherSelection(clean, pattern, occurrence);
+                    if (!other.isEmpty())
+                        add(label + Text::faultText(Fault::SelectedAnother, other) + QLatin1Char(' ') + pattern, p,
+                            Fault::SelectedAnother, -1, pattern, occurrence, other, true);
                 }
             }
             // Each only where it makes a difference: a write answered as

@@ -42,6 +42,7 @@ QString faultText(TransferFault fault, const QString& answer)
     case TransferFault::UnconfirmedWriteGarbledReadBack:
         return QStringLiteral("answered as done, not carried out, its read-back garbled");
     case TransferFault::UnpluggedBefore: return QStringLiteral("unplugged before it");
+    case TransferFault::SelectedAnother: return QStringLiteral("carried out as \"%1\"").arg(shown(answer));
     case TransferFault::OtherMoment:
         return QStringLiteral("answered \"%1\" of another moment, not carried out").arg(shown(answer));
     }
