@@ -206,13 +206,23 @@ DestructiveStep::SelectByName selectProfileByName(const QString& name)
 // its list (that profile keeps its name). "Set Name" with the profile's own
 // name tells the two apart and changes neither: the instrument takes it for
 // the profile that holds the name, and refuses it for any other, since a
-// name one profile holds is no other's. A reply to it that does not confirm
-// (refused, lost, unreadable) leaves the write unmade.
+// name one profile holds is no other's. A reply that tells neither (lost,
+// unreadable, no confirmation) is asked again, the same name again changing
+// nothing; without a confirmation nothing is written.
 bool selectForWrite(const QString& name)
 {
     const QString argument = profileArgument(name);
-    return sent(SelectProfile + argument)
-           && ReplyReader::ask(QStringLiteral("UserProfile Set Name ") + argument).confirms();
+    if (!sent(SelectProfile + argument))
+        return false;
+    const QString check = QStringLiteral("UserProfile Set Name ") + argument;
+    for (int asked = 0; asked < ReplyReader::ReadAsks && ReplyReader::isConnected(); ++asked) {
+        const ReplyReader::Answer answer = ReplyReader::ask(check);
+        if (answer.confirms())
+            return true;
+        if (answer.refusedInWords())
+            return false;
+    }
+    return false;
 }
 
 // The profile a creation made, as the instrument's list shows it: the one
@@ -415,6 +425,10 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         m_profileRecordStays = isConnected();
         return false;
     }
+    // The profile "Set New" made is recorded once listed: only that one is
+    // ever removed at a later connection as the program's own (whether its
+    // selection below holds or not).
+    UnfinishedUserProfile::recordMade(*listedNew);
     if (listedNew->isEmpty() || !selectForWrite(*listedNew)) {
         qCDebug(lcInstrument).noquote() << "UserProfile Set New refused, or its profile not selected";
         *failed = listedNew->isEmpty() ? QStringLiteral("UserProfile Set New") : SelectProfile + profileArgument(*listedNew);
@@ -422,9 +436,6 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
-    // The profile "Set New" made is recorded once listed: only that one is
-    // ever removed at a later connection as the program's own.
-    UnfinishedUserProfile::recordMade(*listedNew);
     // The new profile carries its name once its list shows the name as the
     // one new name, whatever the answer (a confirmation of a name not given
     // would leave the profile under the name the instrument gave it);

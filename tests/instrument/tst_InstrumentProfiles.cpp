@@ -1633,8 +1633,7 @@ void tst_InstrumentProfiles::cutCopyIsCleanedUpPastAListAsBefore_data()
     QTest::addColumn<bool>("secondUnread"); // the list read after the first does not read
     const QStringList commands = copyCommands();
     const int made = commands.indexOf(QStringLiteral("UserProfile Set New"));
-    // Identified once its selection is made sure of by the name it holds.
-    const int selected = commands.indexOf(QStringLiteral("UserProfile Set Name User\\u00203"));
+    const int selected = commands.indexOf(QStringLiteral("UserProfile Select User\\u00203"));
     QVERIFY(made > 0 && selected > made);
     QTest::newRow("not identified") << made + 1 << false << false;
     QTest::newRow("identified") << selected + 1 << true << false;
