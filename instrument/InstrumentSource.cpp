@@ -196,6 +196,12 @@ InstrumentSource::InstrumentSource(QProgressDialog* progressDialog)
     , m_progressStallLimitMs(ProgressPoll::DefaultStallLimitMs)
     , m_progressPollIntervalMs(ProgressPoll::DefaultIntervalMs)
 {
+    // The page's editors write to the instrument's current profile: each
+    // write first selects the profile the page shows.
+    const auto shownProfile = [this] { return selectProfileForWrite(QVariant()); };
+    m_userProfileModel.setWriteGate(shownProfile);
+    m_profileFunctionSettingsModel.setWriteGate(shownProfile);
+    m_profileColorSettingsModel.setWriteGate(shownProfile);
 }
 
 InstrumentSource::~InstrumentSource() = default;

@@ -465,8 +465,13 @@ private:
     // command that did not read in `failed`, or with `disagreed` set when
     // the three reads differ.
     bool _ReadAgreedUserProfile(UserProfile& profile, const QString& name, QString* failed, bool* disagreed);
-    // Selects the profile the page shows by name (see UserProfilesDetailItemModel).
+    // Selects the profile the page shows by name (see UserProfilesDetailItemModel),
+    // and keeps the name: the page's writes go to that profile.
     void selectShownUserProfile(const QVariant& userId);
+    // Selects, made sure of, the profile a write goes to: `userName` when
+    // valid, else the profile the page shows. With neither, nothing is
+    // selected (the current profile, as a caller left it) and true.
+    bool selectProfileForWrite(const QVariant& userName);
     // A part of the profile `name` that `readPart` reads into a profile
     // (the profile selected by name before each read), agreed as above;
     // false, with the command that did not read in `failed` or with
@@ -525,6 +530,8 @@ private:
     InstrumentLibraryProvider* m_libraryProvider = nullptr;
     // Profile name -> slot, refilled by every listing of the user profiles.
     QMap<QString, int> m_profileSlots;
+    // The profile the page shows (selectShownUserProfile), empty before one is.
+    QString m_shownProfile;
     // Raised by the colour-library writing and marking loops, cleared by cancel().
     bool m_transferRunning = false;
     // Set by cancel(), with what the instrument made of its "Abort"; cleared

@@ -200,12 +200,29 @@ DestructiveStep::SelectByName selectProfileByName(const QString& name)
     return [name] { return ReplyReader::ask(SelectProfile + profileArgument(name)); };
 }
 
-// The selection of the profile a write goes to. It counts unless refused:
-// what the write leaves is read back, and a read of the profile selects it
-// again, read only when confirmed (InstrumentSource::DidSelectUserProfileWithName).
+// The selection of the profile a write goes to, made sure of before anything
+// is written. The instrument names no selected profile, and a selection it
+// carried out on another profile would send what follows there, unseen by
+// its list (that profile keeps its name). "Set Name" with the profile's own
+// name tells the two apart and changes neither: the instrument takes it for
+// the profile that holds the name, and refuses it for any other, since a
+// name one profile holds is no other's. A reply that tells neither (lost,
+// unreadable, no confirmation) is asked again, the same name again changing
+// nothing; without a confirmation nothing is written.
 bool selectForWrite(const QString& name)
 {
-    return sent(SelectProfile + profileArgument(name));
+    const QString argument = profileArgument(name);
+    if (!sent(SelectProfile + argument))
+        return false;
+    const QString check = QStringLiteral("UserProfile Set Name ") + argument;
+    for (int asked = 0; asked < ReplyReader::ReadAsks && ReplyReader::isConnected(); ++asked) {
+        const ReplyReader::Answer answer = ReplyReader::ask(check);
+        if (answer.confirms())
+            return true;
+        if (answer.refusedInWords())
+            return false;
+    }
+    return false;
 }
 
 // The profile a creation made, as the instrument's list shows it: the one
@@ -292,8 +309,20 @@ void InstrumentSource::selectShownUserProfile(const QVariant& userId)
     // it may be another profile's. A number (the slot the list gave, or 0
     // for none) selects nothing: the number as a name is no name either (a
     // profile may be named "3").
-    if (userId.type() == QVariant::String && !userId.toString().isEmpty())
-        DidSelectUserProfileWithName(userId.toString());
+    if (userId.type() == QVariant::String && !userId.toString().isEmpty()) {
+        m_shownProfile = userId.toString();
+        DidSelectUserProfileWithName(m_shownProfile);
+    }
+}
+
+bool InstrumentSource::selectProfileForWrite(const QVariant& userName)
+{
+    if (userName.isValid())
+        return selectForWrite(userName.toString());
+    // A write from the page goes to the profile it shows: whatever was done
+    // since it was shown (a copy, a failed drop, a read of another profile)
+    // may have left another one current.
+    return m_shownProfile.isEmpty() || selectForWrite(m_shownProfile);
 }
 
 QMap<QString, int>* InstrumentSource::UserProfileMap()
@@ -396,6 +425,10 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         m_profileRecordStays = isConnected();
         return false;
     }
+    // The profile "Set New" made is recorded once listed: only that one is
+    // ever removed at a later connection as the program's own (whether its
+    // selection below holds or not).
+    UnfinishedUserProfile::recordMade(*listedNew);
     if (listedNew->isEmpty() || !selectForWrite(*listedNew)) {
         qCDebug(lcInstrument).noquote() << "UserProfile Set New refused, or its profile not selected";
         *failed = listedNew->isEmpty() ? QStringLiteral("UserProfile Set New") : SelectProfile + profileArgument(*listedNew);
@@ -403,9 +436,6 @@ bool InstrumentSource::_CreateUserProfile(QVariant& userId, const QString& name,
         _RemoveUnnamedUserProfile(before);
         return false;
     }
-    // The profile "Set New" made is recorded once listed: only that one is
-    // ever removed at a later connection as the program's own.
-    UnfinishedUserProfile::recordMade(*listedNew);
     // The new profile carries its name once its list shows the name as the
     // one new name, whatever the answer (a confirmation of a name not given
     // would leave the profile under the name the instrument gave it);
@@ -1260,7 +1290,7 @@ bool InstrumentSource::storeNewToolWidget(Tool& tool, int position, QVariant use
 bool InstrumentSource::DidDeleteTool(int toolId)
 {
     ReplyReader::ask(QStringLiteral("Menu Go Sync"));
-    const bool emptied = sent(QStringLiteral("Tool Set Edit %1").arg(toolId))
+    const bool emptied = selectProfileForWrite(QVariant()) && sent(QStringLiteral("Tool Set Edit %1").arg(toolId))
                          && sent(QStringLiteral("Tool Set Type None"))
                          && sent(QStringLiteral("Tool Store %1").arg(toolId));
     ReplyReader::ask(QStringLiteral("Menu Go Home"));
@@ -1288,7 +1318,7 @@ bool InstrumentSource::DidUpdatePosition(Tool& tool, int position)
 
 bool InstrumentSource::_DidSetDefaultTool(int slot, QVariant userName)
 {
-    if (userName.isValid() && !selectForWrite(userName.toString()))
+    if (!selectProfileForWrite(userName))
         return false;
     if (!sent(QStringLiteral("Tool Set Edit %1").arg(slot)) || !sent(QStringLiteral("TOOL SET NAME DEFAULT"))
         || !sent(QStringLiteral("TOOL SET TYPE NONE")))
@@ -1300,7 +1330,7 @@ bool InstrumentSource::_DidToolPrepSucceed(const Tool& tool, int slot, QVariant 
 {
     // A store into whichever profile happens to be current would change
     // another user's menu.
-    if (userName.isValid() && !selectForWrite(userName.toString()))
+    if (!selectProfileForWrite(userName))
         return false;
     // The settings sent next go to the tool opened; should it not be, the
     // store of its slot is refused, or the read-back finds the slot unchanged.

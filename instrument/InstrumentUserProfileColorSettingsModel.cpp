@@ -376,6 +376,11 @@ QString InstrumentUserProfileColorSettingsModel::_setLine(int n, const QVariant&
 
 bool InstrumentUserProfileColorSettingsModel::setData(const QModelIndex& index, const QVariant& value, int)
 {
+    return writeGateOpen() && writeCell(index, value);
+}
+
+bool InstrumentUserProfileColorSettingsModel::writeCell(const QModelIndex& index, const QVariant& value)
+{
     if (!Line::connected())
         return false;
     const int n = index.column();
@@ -497,7 +502,7 @@ bool InstrumentUserProfileColorSettingsModel::SetColorSettingsModel(const ColorS
     if (!Line::connected())
         return false;
     const auto write = [this](int column, const QVariant& value) {
-        return setData(index(0, column), value, Qt::EditRole);
+        return writeCell(index(0, column), value);
     };
     const auto writeText = [&](int column, const QString& text) { return text.isEmpty() || write(column, text); };
 

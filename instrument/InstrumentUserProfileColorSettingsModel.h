@@ -39,6 +39,7 @@ public:
 
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Writes the cell once the write gate holds.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The values sent since the last call, by the get line that reads each
     // back (the last value sent for a line counts); the record starts empty again.
@@ -70,6 +71,9 @@ signals:
     void settingError(int alIndex);
 
 private:
+    // The write of one cell, through no gate: setData() after the write gate,
+    // and the whole-record writes.
+    bool writeCell(const QModelIndex& index, const QVariant& value);
     // The set line of a column for a value; empty when nothing is to be sent.
     // `refused` tells a value that failed its check from a column that sends nothing.
     QString _setLine(int column, const QVariant& value, bool* refused);

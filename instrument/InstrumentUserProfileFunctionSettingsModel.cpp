@@ -414,6 +414,11 @@ QString InstrumentUserProfileFunctionSettingsModel::_setLine(int n, const QVaria
 
 bool InstrumentUserProfileFunctionSettingsModel::setData(const QModelIndex& index, const QVariant& value, int)
 {
+    return writeGateOpen() && writeCell(index, value);
+}
+
+bool InstrumentUserProfileFunctionSettingsModel::writeCell(const QModelIndex& index, const QVariant& value)
+{
     if (!Line::connected())
         return false;
     const Column* column = columnAt(index.column());
@@ -570,7 +575,7 @@ bool InstrumentUserProfileFunctionSettingsModel::SetFunctionSettingsModel(const 
         }
         if (skipWhenEmpty && value.toString().isEmpty())
             continue;
-        const bool written = setData(index(0, n), value, Qt::EditRole);
+        const bool written = writeCell(index(0, n), value);
         // A switch column only keeps its switch and always answers false.
         if (columnAt(n)->write == Write::Switch) {
             if (!Line::connected())

@@ -43,8 +43,9 @@ public:
     // The converted reply of the cell's get line; invalid without an
     // instrument and for the columns that carry nothing (0, 36, 37).
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Sends the cell's set line; true when the instrument answered. Switch
-    // columns only keep their switch and answer false.
+    // Sends the cell's set line once the write gate holds; true when the
+    // instrument answered. Switch columns only keep their switch and answer
+    // false.
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The values sent since the last call, by the get line that reads each
     // back (the last value sent for a line counts); the record starts empty again.
@@ -84,6 +85,9 @@ public:
     static QMap<int, QString> ColorantIndexMap();
 
 private:
+    // The write of one cell, through no gate: setData() after the write gate,
+    // and the whole-record writes.
+    bool writeCell(const QModelIndex& index, const QVariant& value);
     enum Switch { TintPatch2, TintPatch3, GreyPatch2, GreyPatch3, SwitchCount };
     enum class SwitchState : char { Unknown, Off, On };
 

@@ -291,6 +291,11 @@ QString InstrumentUserProfileModel::languageKeyword(const QString& localeName)
 
 bool InstrumentUserProfileModel::setData(const QModelIndex& index, const QVariant& value, int)
 {
+    return writeGateOpen() && writeCell(index, value);
+}
+
+bool InstrumentUserProfileModel::writeCell(const QModelIndex& index, const QVariant& value)
+{
     const int column = index.column();
     if (column < PasswordColumn || column > IconColumn || !instrumentConnected())
         return false;
@@ -416,7 +421,7 @@ bool InstrumentUserProfileModel::GetUserProfileModel(UserProfile& profile, QStri
 bool InstrumentUserProfileModel::SetUserProfileModel(const UserProfile& profile)
 {
     const auto write = [this](int column, const QVariant& value) {
-        return setData(this->index(0, column), value, Qt::EditRole);
+        return writeCell(this->index(0, column), value);
     };
     bool all = write(PasswordColumn, profile.getLoginPw());
     all = write(SecurityLevelColumn, int(profile.getSecurityLevel())) && all;

@@ -43,8 +43,9 @@ public:
     // The converted reply of the cell's Get command; invalid without an
     // instrument and for columns that carry nothing. The role is not consulted.
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    // Sends the cell's Set command; true when the instrument answered it. A
-    // value outside the setting's vocabulary is refused (false, nothing sent).
+    // Sends the cell's Set command once the write gate holds; true when the
+    // instrument answered it. A value outside the setting's vocabulary is
+    // refused (false, nothing sent).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     // The values sent since the last call, by the get line that reads each
     // back (the last value sent for a line counts); the record starts empty again.
@@ -90,6 +91,9 @@ public:
     static bool isSendablePassword(const QString& password);
 
 private:
+    // The write of one cell, through no gate: setData() after the write gate,
+    // and the whole-record writes.
+    bool writeCell(const QModelIndex& index, const QVariant& value);
     // Whether a reply reads as a value of the column's setting.
     static bool readsAsValue(int column, const QString& reply);
     static QVariant _readPassword(const QString& reply);

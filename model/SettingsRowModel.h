@@ -2,6 +2,8 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+
 // A table of one row whose columns are the fields of one settings record, for
 // the settings forms to bind with a widget mapper (one mapping per widget and
 // column). Rows and roles are not examined: data and setData dispatch on the
@@ -26,8 +28,22 @@ public:
     // Selectable, editable and enabled, for every index.
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // What must hold before an editor's value is written (setData): a live
+    // model whose writes go to whatever record the other side has current
+    // is given, by its owner, the step that makes that record the one the
+    // editors show. Without it (the default) every write goes; a whole
+    // record written by the owner itself does not pass it.
+    void setWriteGate(std::function<bool()> gate) { m_writeGate = std::move(gate); }
+
 signals:
     // Emitted by the owner once the model holds the settings to show; the
     // forms connect it to their mapper's toFirst().
     void selected();
+
+protected:
+    // Whether an editor's write may go: no gate, or the gate held.
+    bool writeGateOpen() const { return !m_writeGate || m_writeGate(); }
+
+private:
+    std::function<bool()> m_writeGate;
 };

@@ -177,6 +177,24 @@ private:
         return sent;
     }
     static void compareProfiles(const UserProfile& actual, const UserProfile& expected);
+    // What a write path of selectionCarriedOutOnAnotherProfile did: whether
+    // it was told done, what was told, the profile written and what it was
+    // to hold, and what the cleanup of the next connection did.
+    struct PathRun
+    {
+        bool done = false;
+        QString text;
+        QString target;
+        UserProfile asked;
+        UnfinishedUserProfile::Cleanup cleanup;
+    };
+    // Runs one write path from the instrument as it is: "copy" (Press Room
+    // as "Half"), "overwrite" (of Default), "write-back" (the overwrite whose
+    // new profile is refused part way: the old Default goes back), "cleanup"
+    // (at the next connection, of the copy cut after `cut` commands, before
+    // its store); each written profile with its first tool relabelled. The
+    // command log and `faulted` start with the part a row sweeps.
+    PathRun pathRun(const QString& path, int cut, const std::function<void()>& faulted);
     // A profile as the application makes one: region defaults, the language
     // given, no tools.
     static UserProfile newProfile(const QString& language);
@@ -391,12 +409,14 @@ void tst_InstrumentProfiles::creationSequence()
     // The names listed first tell the profile the instrument makes, should it never get its name.
     // The profile the instrument made is the one new name in its list: it is
     // recorded as the only one ever removed as the program's own, and
-    // selected by that name before it is named; the name counts once the
-    // list shows it (a confirmation of a name not given would leave "User 3").
-    QCOMPARE(sent.mid(0, 9), (QStringList{"UserProfile List", "UserProfile List", "UserProfile Clear Night\\u0020Shift",
-                                          "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
-                                          "UserProfile Set Name Night\\u0020Shift", "UserProfile List",
-                                          "PARAM GET Model"}));
+    // selected by that name before it is named, the selection made sure of
+    // by the name it holds (no other profile takes it); the name counts
+    // once the list shows it (a confirmation of a name not given would
+    // leave "User 3").
+    QCOMPARE(sent.mid(0, 10), (QStringList{"UserProfile List", "UserProfile List", "UserProfile Clear Night\\u0020Shift",
+                                           "UserProfile Set New", "UserProfile List", "UserProfile Select User\\u00203",
+                                           "UserProfile Set Name User\\u00203", "UserProfile Set Name Night\\u0020Shift",
+                                           "UserProfile List", "PARAM GET Model"}));
     QVERIFY(sent.contains(QStringLiteral("PARAM SET DensityIllumFilter M3")));
     QVERIFY(!sent.contains(QStringLiteral("UserProfile Store")));
     QCOMPARE(profileNames(), (QStringList{"Default", "Night Shift", "Press Room"}));
@@ -497,7 +517,8 @@ void tst_InstrumentProfiles::basicToolAtPosition4()
         else
             outline << line;
     }
-    QCOMPARE(outline, (QStringList{"Menu Go Sync", "UserProfile Select Press\\u0020Room", "Tool Set Edit 5",
+    QCOMPARE(outline, (QStringList{"Menu Go Sync", "UserProfile Select Press\\u0020Room",
+                                   "UserProfile Set Name Press\\u0020Room", "Tool Set Edit 5",
                                    "TOOL SET NAME Alpha", "TOOL SET TYPE BASIC",
                                    "TOOL SET FUNCTIONLIST PAPER EMPTY", "TOOL SET FUNCTIONLIST SOLID EMPTY",
                                    "TOOL SET FUNCTIONLIST TINT EMPTY", "TOOL SET FUNCTIONLIST OVERPRINT EMPTY",
@@ -1124,11 +1145,11 @@ void tst_InstrumentProfiles::refusedWriteLeavesNoHalfProfile_data()
     QTest::addColumn<QString>("reply"); // null: refused; else answered instead of the instrument
     QTest::addColumn<QString>("named"); // what the error text names
 
-    QTest::newRow("naming") << "^UserProfile Set Name" << QString() << "UserProfile Set Name";
+    QTest::newRow("naming") << "^UserProfile Set Name Half$" << QString() << "UserProfile Set Name";
     // A reply that is not the instrument's confirmation leaves the new
     // profile under the name the instrument gave it ("User 3").
-    QTest::newRow("naming, garbled reply") << "^UserProfile Set Name" << "\x7f?\x01 zz" << "UserProfile Set Name";
-    QTest::newRow("naming, another word") << "^UserProfile Set Name" << "NAME" << "UserProfile Set Name";
+    QTest::newRow("naming, garbled reply") << "^UserProfile Set Name Half$" << "\x7f?\x01 zz" << "UserProfile Set Name";
+    QTest::newRow("naming, another word") << "^UserProfile Set Name Half$" << "NAME" << "UserProfile Set Name";
     QTest::newRow("model query") << "^PARAM GET Model$" << QString() << "PARAM GET Model";
     QTest::newRow("function setting") << "^PARAM SET ColorSpace" << QString() << "setting";
     QTest::newRow("colour setting") << "^PARAM SET DensityStatus" << QString() << "setting";
@@ -1245,13 +1266,16 @@ void tst_InstrumentProfiles::carriedOutWithAGarbledAnswerIsWritten_data()
 {
     QTest::addColumn<QString>("garbled");
     QTest::addColumn<bool>("replacing"); // over the profile of the name
-    QTest::newRow("new profile") << "^UserProfile Set New$" << false;
-    QTest::newRow("naming") << "^UserProfile Set Name" << false;
-    QTest::newRow("tool stores") << "^Tool Store" << false;
-    QTest::newRow("function lists") << "^TOOL SET FUNCTIONLIST" << false;
-    QTest::newRow("final store") << "^UserProfile Store$" << false;
-    QTest::newRow("clear of the old one") << "^UserProfile Clear" << true;
-    QTest::newRow("new profile over the old one") << "^UserProfile Set New$" << true;
+    QTest::addColumn<int>("occurrence"); // 0: every command the pattern matches
+    QTest::newRow("new profile") << "^UserProfile Set New$" << false << 0;
+    // The naming alone: a "Set Name" of the name that makes sure of a later
+    // selection tells nothing unless it confirms.
+    QTest::newRow("naming") << "^UserProfile Set Name Copy$" << false << 1;
+    QTest::newRow("tool stores") << "^Tool Store" << false << 0;
+    QTest::newRow("function lists") << "^TOOL SET FUNCTIONLIST" << false << 0;
+    QTest::newRow("final store") << "^UserProfile Store$" << false << 0;
+    QTest::newRow("clear of the old one") << "^UserProfile Clear" << true << 0;
+    QTest::newRow("new profile over the old one") << "^UserProfile Set New$" << true << 0;
 }
 
 // The instrument carries a write out and its answer is lost on the way: the
@@ -1260,12 +1284,20 @@ void tst_InstrumentProfiles::carriedOutWithAGarbledAnswerIsWritten()
 {
     QFETCH(QString, garbled);
     QFETCH(bool, replacing);
+    QFETCH(int, occurrence);
     UserProfile profile = readProfile(QStringLiteral("Press Room"));
     QCOMPARE(profile.tools.size(), 2);
     QString name = replacing ? QStringLiteral("Default") : QStringLiteral("Copy");
-    m_sim.GarbleReplies(garbled.toLatin1().constData());
+    if (occurrence == 0)
+        m_sim.GarbleReplies(garbled.toLatin1().constData());
+    else
+        QVERIFY(m_sim.FaultReply(garbled.toLatin1().constData(), 0, occurrence, 1, nullptr));
     QVERIFY2(m_source->DidSetUserProfile(profile, name), qPrintable(m_source->lastTransferError()));
     m_sim.GarbleReplies(nullptr);
+    if (occurrence > 0) {
+        QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
+        m_sim.ClearReplyFaults();
+    }
     QCOMPARE(profileNames(), replacing ? (QStringList{"Default", "Press Room"})
                                        : (QStringList{"Copy", "Default", "Press Room"}));
     UserProfile written = readProfile(name);
@@ -1887,66 +1919,150 @@ void tst_InstrumentProfiles::wholeReadAsksEachSettingOncePerRead()
 
 void tst_InstrumentProfiles::selectionCarriedOutOnAnotherProfile_data()
 {
-    QTest::addColumn<QString>("path");     // "overwrite" Default, "copy" as a new name, "read" Default
+    QTest::addColumn<QString>("path");      // a path of pathRun(), or "read" of Default
     QTest::addColumn<QString>("selection"); // the line carried out as "UserProfile Select Press\u0020Room"
     QTest::addColumn<int>("occurrence");
-    // The profile "Set New" makes, selected by the name the instrument gave it.
-    QTest::newRow("overwrite, the new profile's selection") << "overwrite" << "UserProfile Select User\\u00202" << 1;
-    QTest::newRow("copy, the new profile's selection") << "copy" << "UserProfile Select User\\u00203" << 1;
-    QTest::newRow("read, the profile's selection") << "read" << "UserProfile Select Default" << 1;
-    QTest::newRow("read, the second read's selection") << "read" << "UserProfile Select Default" << 2;
+    QTest::addColumn<int>("cut");           // for "cleanup": the commands of the copy before its store
+    // Every selection each write path sends, as a run without the fault shows it.
+    int cut = 0;
+    for (const char* path : {"copy", "overwrite", "write-back", "cleanup"}) {
+        m_sim.Reset();
+        QVERIFY(SimulatedInstrument::connect());
+        m_source.reset(new InstrumentSource(nullptr));
+        m_source->ReadFeatures();
+        UnfinishedUserProfile::finish();
+        const PathRun run = pathRun(QLatin1String(path), cut, [] {});
+        QVERIFY2(run.done == (QLatin1String(path) != QLatin1String("write-back")), path);
+        const QStringList sent = log();
+        if (QLatin1String(path) == QLatin1String("copy"))
+            cut = int(sent.indexOf(QStringLiteral("UserProfile Store")));
+        QMap<QString, int> seen;
+        for (const QString& line : sent) {
+            if (!line.startsWith(QLatin1String("UserProfile Select ")))
+                continue;
+            const int occurrence = ++seen[line];
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 #%3").arg(QLatin1String(path), line).arg(occurrence)))
+                << QString::fromLatin1(path) << line << occurrence << cut;
+        }
+    }
+    m_sim.Reset();
+    UnfinishedUserProfile::finish();
+    QTest::newRow("read, the profile's selection") << "read" << "UserProfile Select Default" << 1 << 0;
+    QTest::newRow("read, the second read's selection") << "read" << "UserProfile Select Default" << 2 << 0;
+}
+
+tst_InstrumentProfiles::PathRun tst_InstrumentProfiles::pathRun(const QString& path, int cut,
+                                                                const std::function<void()>& faulted)
+{
+    PathRun run;
+    const bool copy = path == QLatin1String("copy") || path == QLatin1String("cleanup");
+    run.target = copy ? QStringLiteral("Half") : QStringLiteral("Default");
+    run.asked = readProfile(copy ? QStringLiteral("Press Room") : QStringLiteral("Default"));
+    run.asked.tools.first().setLabel(QStringLiteral("Replaced"));
+    // The new profile's first tool is refused: the old Default goes back.
+    if (path == QLatin1String("write-back"))
+        m_sim.FailCommands("^TOOL SET NAME Replaced$", 5);
+    if (path == QLatin1String("cleanup")) {
+        m_sim.DisconnectAfter(cut);
+        QString name = run.target;
+        const bool copied = m_source->DidSetUserProfile(run.asked, name);
+        m_sim.DisconnectAfter(-1);
+        m_sim.SetAttached(1);
+        if (copied || !SimulatedInstrument::connect())
+            return run;
+    }
+    m_sim.ClearCommandLog();
+    faulted();
+    if (path == QLatin1String("cleanup")) {
+        run.cleanup = UnfinishedUserProfile::removeFromInstrument(*m_source);
+        // Stored and kept as complete: nothing removed, nothing left for later.
+        run.done = run.cleanup.removed.isEmpty() && run.cleanup.changed.isEmpty() && !run.cleanup.notRead
+                   && UnfinishedUserProfile::pending().isEmpty() && profileNames().contains(run.target);
+    } else {
+        QString name = run.target;
+        run.done = m_source->DidSetUserProfile(run.asked, name);
+        run.text = m_source->lastTransferError();
+    }
+    m_sim.FailCommands(nullptr, 0);
+    return run;
 }
 
 // A selection the instrument carried out on Press Room in place of the
-// profile sent: what follows it goes to Press Room. Press Room's content
-// stays on the instrument (a rename of it is told, by its name, and nothing
-// more is written: no write-back clears the name it may now stand under),
-// and a read reads the profile asked for.
+// profile sent, at each selection a write path sends: what follows it would
+// go to Press Room. Nothing is written to Press Room: from the selection to
+// the next one no command writes (but the "Set Name" of the name selected,
+// which tells the profile selected and which Press Room refuses), and
+// Press Room holds what it held, or the person is told by its name. The
+// target is told done only when it holds what was asked, and an old
+// profile is never lost. A read reads the profile asked for.
 void tst_InstrumentProfiles::selectionCarriedOutOnAnotherProfile()
 {
     QFETCH(QString, path);
     QFETCH(QString, selection);
     QFETCH(int, occurrence);
-    const UserProfile pressRoom = readProfile(QStringLiteral("Press Room"));
-    const UserProfile old = readProfile(QStringLiteral("Default"));
-    QVERIFY(!pressRoom.tools.isEmpty());
-    UserProfile replacement = old;
-    replacement.tools.first().setLabel(QStringLiteral("Replaced"));
-    m_sim.ClearCommandLog();
+    QFETCH(int, cut);
     const QString pattern = QLatin1Char('^') + QRegularExpression::escape(selection) + QLatin1Char('$');
-    QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), 22, occurrence, 1, "UserProfile Select Press\\u0020Room"));
-
+    const auto fault = [&] {
+        QVERIFY(m_sim.FaultReply(pattern.toUtf8().constData(), 22, occurrence, 1, "UserProfile Select Press\\u0020Room"));
+    };
+    const UserProfile old = readProfile(QStringLiteral("Default"));
     if (path == QLatin1String("read")) {
+        m_sim.ClearCommandLog();
+        fault();
         UserProfile read;
         QVERIFY2(m_source->DidGetUserProfile(read, QStringLiteral("Default")), qPrintable(m_source->lastTransferError()));
         QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
         compareProfiles(read, old);
         return;
     }
-    QString name = path == QLatin1String("overwrite") ? QStringLiteral("Default") : QStringLiteral("Half");
-    const bool written = m_source->DidSetUserProfile(replacement, name);
+    const auto heldAs = [this](const QString& name) {
+        for (const QJsonValue& held : SimulatedContent::list(m_sim, QStringLiteral("profiles"))) {
+            if (held.toObject().value(QStringLiteral("name")).toString() == name)
+                return held.toObject();
+        }
+        return QJsonObject();
+    };
+    const QJsonObject pressRoom = heldAs(QStringLiteral("Press Room"));
+    QVERIFY(!pressRoom.isEmpty());
+
+    const PathRun run = pathRun(path, cut, fault);
     QCOMPARE(m_sim.ReplyFaultsApplied(), 1);
     m_sim.ClearReplyFaults();
-    const QString text = m_source->lastTransferError();
-    QVERIFY2(!written, qPrintable(text));
-    QVERIFY2(text.contains(QLatin1String("no longer lists the user profile Press Room")), qPrintable(text));
-    // Press Room's content is still on the instrument, under a name it lists.
-    bool kept = false;
-    for (const QString& listed : profileNames()) {
-        UserProfile held;
-        if (m_source->DidGetUserProfile(held, listed)) {
-            held.setName(pressRoom.getName());
-            kept = kept || DestructiveStep::sameProfile(held, pressRoom);
-        }
+    const QString told = run.text + run.cleanup.changed;
+
+    // Nothing written between the selection carried out on Press Room and the next selection.
+    const QStringList sent = log();
+    int at = -1;
+    for (int seen = 0; seen < occurrence;)
+        seen += sent.at(++at) == selection ? 1 : 0;
+    const QString probe = QStringLiteral("UserProfile Set Name ") + selection.mid(QStringLiteral("UserProfile Select ").size());
+    static const QRegularExpression writes(
+        QStringLiteral("^(UserProfile (Store|Set Name)|Tool (Set Edit|Store)|TOOL SET|PARAM SET|USERPROFILE SET)"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (int i = at + 1; i < sent.size(); ++i) {
+        const QString& line = sent.at(i);
+        if (line.startsWith(QLatin1String("UserProfile Select ")) || line == QLatin1String("UserProfile Set New"))
+            break;
+        QVERIFY2(line == probe || !writes.match(line).hasMatch(),
+                 qPrintable(QStringLiteral("%1 after the selection carried out on Press Room").arg(line)));
     }
-    QVERIFY2(kept, qPrintable(profileNames().join(QLatin1String(", "))));
-    // The old Default, not written back, is handed over to be kept.
-    const QList<UserProfile> unrestored = m_source->takeUnrestoredUserProfiles();
-    if (path == QLatin1String("overwrite")) {
-        QCOMPARE(unrestored.size(), 1);
-        QVERIFY(DestructiveStep::sameProfile(unrestored.first(), old));
-    } else {
-        QVERIFY(unrestored.isEmpty());
+    // Press Room as it was, or named as changed.
+    QVERIFY2(heldAs(QStringLiteral("Press Room")) == pressRoom || told.contains(QLatin1String("Press Room")),
+             qPrintable(told));
+    // Done only when the target holds what was asked.
+    if (run.done) {
+        UserProfile held = readProfile(run.target);
+        held.setName(run.asked.getName());
+        QVERIFY2(DestructiveStep::sameProfile(held, run.asked), qPrintable(run.target));
+    }
+    // The old Default is on the instrument, or handed over to be kept.
+    if (!run.done && run.target == QLatin1String("Default")) {
+        const QList<UserProfile> unrestored = m_source->takeUnrestoredUserProfiles();
+        UserProfile held;
+        const bool there = profileNames().contains(run.target) && m_source->DidGetUserProfile(held, run.target)
+                           && DestructiveStep::sameProfile(held, old);
+        QVERIFY2(there || (unrestored.size() == 1 && DestructiveStep::sameProfile(unrestored.first(), old)),
+                 qPrintable(run.text));
     }
 }
 

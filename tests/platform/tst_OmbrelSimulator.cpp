@@ -49,6 +49,8 @@ private slots:
     void replyFaultsOfValues();
     void replyFaultCarriesOutAnotherLine_data();
     void replyFaultCarriesOutAnotherLine();
+    void profileNameHeldByAnotherIsRefused_data();
+    void profileNameHeldByAnotherIsRefused();
     void changesAreTracedPerCommand();
     void changesAreTracedInEachSection_data();
     void changesAreTracedInEachSection();
@@ -621,6 +623,39 @@ void tst_OmbrelSimulator::replyFaultCarriesOutAnotherLine()
     QCOMPARE(execute(qPrintable(QStringLiteral("UserProfile Set Name ") + escaped)), QStringLiteral("SUCCESS"));
     QCOMPARE(m_sim.ReplyFaultsApplied(), applied ? 1 : 0);
     QVERIFY(!m_sim.FaultReply("^x", 23, 0, 1, nullptr));
+}
+
+void tst_OmbrelSimulator::profileNameHeldByAnotherIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("selected");
+    QTest::addColumn<QByteArray>("naming");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QStringList>("listed"); // the profiles then, in slot order
+    QTest::newRow("its own name") << QByteArray("Press\\u0020Room") << QByteArray("Press\\u0020Room") << true
+                                  << QStringList{"Default", "Press\\u0020Room"};
+    QTest::newRow("another profile's name") << QByteArray("Default") << QByteArray("Press\\u0020Room") << false
+                                            << QStringList{"Default", "Press\\u0020Room"};
+    QTest::newRow("a name no profile holds") << QByteArray("Default") << QByteArray("Night") << true
+                                             << QStringList{"Night", "Press\\u0020Room"};
+}
+
+// "UserProfile Set Name" names the selected profile; a name another profile
+// holds is refused and changes nothing, so the name the selected profile
+// holds tells it from every other.
+void tst_OmbrelSimulator::profileNameHeldByAnotherIsRefused()
+{
+    QFETCH(QByteArray, selected);
+    QFETCH(QByteArray, naming);
+    QFETCH(bool, taken);
+    QFETCH(QStringList, listed);
+    QCOMPARE(execute("UserProfile Select " + selected), QStringLiteral("SUCCESS"));
+    const QByteArray before(m_sim.StateJson());
+    const QString reply = execute("UserProfile Set Name " + naming);
+    QCOMPARE(reply == QLatin1String("SUCCESS"), taken);
+    QCOMPARE(m_errorCode() == 0, taken);
+    if (!taken || naming == selected)
+        QCOMPARE(QByteArray(m_sim.StateJson()), before);
+    QCOMPARE(execute("UserProfile List"), (listed + QStringList{"SUCCESS"}).join(QLatin1Char('\n')));
 }
 
 // With the trace on, each logged command is marked where it changed what the

@@ -8,7 +8,10 @@
 // A row is judged by what the instrument holds (every profile), what the tool
 // box holds and what the person was told: a value unlike the instrument's
 // kept or written with success fails it, and so does a write into another
-// profile.
+// profile. Each write of the page (a tool stored, moved, edited or deleted,
+// a setting of the profile edited) goes to the page's profile when another
+// one was selected since, or when the instrument carries out the page's
+// selection of its profile on another.
 
 #include "ColorSettingsForm.h"
 #include "ColorSettingsItemModel.h"
@@ -23,10 +26,12 @@
 #include "ui_UserProfilesDetail.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QtTest>
@@ -40,6 +45,8 @@ const QString Target = QStringLiteral("Press Room");
 constexpr int SpotSlot = 7;
 // The tab of the main-menu screens.
 constexpr int ScreensTab = 5;
+// The selection of the target, as the instrument's command log shows it.
+const QString TargetSelection = QStringLiteral("UserProfile Select Press\\u0020Room");
 
 // The simulator's reply faults the rows put, as OmbrelSim_FaultReply takes them.
 struct ReplyFault
@@ -106,16 +113,27 @@ private slots:
     void actionKeepsWhatTheInstrumentHolds();
     void pageShowsAndEditsItsProfileByName_data();
     void pageShowsAndEditsItsProfileByName();
+    void pageWritesGoToItsProfile_data();
+    void pageWritesGoToItsProfile();
 
 private:
+    // Runs one action of the page on the target it shows: a tile copied into
+    // the tool box, a new tool on a screen or in the tool box, a tile moved
+    // to the second screen, edited or deleted, or an edit of a setting of
+    // the profile ("security level", "tone value", "colour setting").
+    void act(const QString& action, UserProfilesDetail* editor, UserProfilesDetailFixture::PaletteClicker& palette);
+    // What the target holds once `action` of act() was carried out on what
+    // it held `before` (`after`: where a new tool went).
+    static QJsonObject expectedTarget(const QString& action, const QJsonObject& before, const QJsonObject& after);
     QJsonObject state() const;
     // The instrument's profiles by name, as it holds them.
     QMap<QString, QJsonObject> profiles() const;
     // The instrument's content for every row: the target's settings and its
     // first tool's unlike the defaults (so that a value of another setting or
     // another tool shows), and with `more` two profiles around the target,
-    // "Old" before it and "Xtra" after it.
-    bool setContent(bool more);
+    // "Old" before it and "Xtra" after it; with `twin`, "Twin" after it,
+    // which holds all the target holds.
+    bool setContent(bool more, bool twin = false);
     QMap<int, Tool> toolBox();
     // Drags `tile` of `source` onto `position` of `target` as the drag run
     // would: entry, one move, the drop, the source's ending, then what the
@@ -158,7 +176,7 @@ QMap<QString, QJsonObject> tst_UserProfilePageReads::profiles() const
     return byName;
 }
 
-bool tst_UserProfilePageReads::setContent(bool more)
+bool tst_UserProfilePageReads::setContent(bool more, bool twin)
 {
     QJsonObject whole = state();
     QJsonObject part = whole.value(QStringLiteral("profiles")).toObject();
@@ -198,6 +216,10 @@ bool tst_UserProfilePageReads::setContent(bool more)
             xtra.insert(QStringLiteral("securityLevel"), QStringLiteral("HIGH"));
             xtra.insert(QStringLiteral("icon"), 4);
             written.append(xtra);
+        }
+        if (twin) {
+            profile.insert(QStringLiteral("name"), QStringLiteral("Twin"));
+            written.append(profile);
         }
     }
     part.insert(QStringLiteral("list"), written);
@@ -245,6 +267,95 @@ ToolWidget* tst_UserProfilePageReads::tileOf(ToolContainerWidget* container, int
             return tile;
     }
     return nullptr;
+}
+
+void tst_UserProfilePageReads::act(const QString& action, UserProfilesDetail* editor,
+                                   UserProfilesDetailFixture::PaletteClicker& palette)
+{
+    DeviceScreenWidget* screen1 = editor->ui->screen1;
+    ToolWidget* spot = tileOf(screen1, SpotSlot);
+    QVERIFY2(spot, "the target's first tool is shown");
+    m_sides.answers({QStringLiteral("Ok")});
+    if (action == QLatin1String("copy to the tool box")) {
+        QCOMPARE(drag(screen1, spot, editor->ui->toolBox, 0), Qt::CopyAction);
+    } else if (action == QLatin1String("new tool on a screen")) {
+        Prompt::setAnswerer(&palette);
+        emit screen1->createNewToolSignal(QPoint(5, 5));
+    } else if (action == QLatin1String("new tool in the tool box")) {
+        Prompt::setAnswerer(&palette);
+        emit editor->ui->toolBox->createNewToolSignal(QPoint(5, 5));
+    } else if (action == QLatin1String("move")) {
+        QCOMPARE(drag(screen1, spot, editor->ui->screen2, 0), Qt::MoveAction);
+    } else if (action == QLatin1String("edit")) {
+        Tool edited = spot->tool;
+        ColorSettingsModel colors = edited.getColorSettings();
+        colors.setDe94L(2.5);
+        edited.setColorSettings(colors);
+        emit screen1->updateToolSignal(screen1, spot->tool, edited);
+    } else if (action == QLatin1String("delete")) {
+        emit screen1->deleteToolSignal(screen1, SpotSlot);
+    } else if (action == QLatin1String("security level")) {
+        QComboBox* security = editor->ui->securityLevelComboBox;
+        security->setCurrentIndex(security->findData(int(UserProfile::LevelHigh)));
+    } else if (action == QLatin1String("tone value")) {
+        editor->ui->functionSettingsWidget->findChild<QSpinBox*>(QStringLiteral("tintPatch1spinBox"))->setValue(65);
+    } else {
+        editor->ui->colorSettingsWidget->findChild<QDoubleSpinBox*>(QStringLiteral("de2000LEdit"))->setValue(1.5);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QJsonObject tst_UserProfilePageReads::expectedTarget(const QString& action, const QJsonObject& before,
+                                                     const QJsonObject& after)
+{
+    const auto toolsOf = [](const QJsonObject& profile) {
+        QMap<int, QJsonObject> bySlot;
+        for (const QJsonValue& tool : profile.value(QStringLiteral("tools")).toArray())
+            bySlot.insert(tool.toObject().value(QStringLiteral("slot")).toInt(), tool.toObject());
+        return bySlot;
+    };
+    const auto withParameter = [](QJsonObject item, const QString& key, const QString& value) {
+        QJsonObject parameters = item.value(QStringLiteral("parameters")).toObject();
+        parameters.insert(key, value);
+        item.insert(QStringLiteral("parameters"), parameters);
+        return item;
+    };
+    const QMap<int, QJsonObject> toolsBefore = toolsOf(before);
+    QMap<int, QJsonObject> tools = toolsBefore;
+    QJsonObject expected = before;
+    if (action == QLatin1String("new tool on a screen")) {
+        // One tool more, with the profile's settings; none (or more) is no match.
+        QList<int> added;
+        for (const int slot : toolsOf(after).keys()) {
+            if (!toolsBefore.contains(slot))
+                added << slot;
+        }
+        QJsonObject tool = added.size() == 1 ? toolsOf(after).value(added.first()) : QJsonObject{{"slot", -1}};
+        tool.insert(QStringLiteral("parameters"), before.value(QStringLiteral("parameters")));
+        tools.insert(tool.value(QStringLiteral("slot")).toInt(), tool);
+    } else if (action == QLatin1String("move")) {
+        // The tool whole at its new place (the second screen's first), its old place empty.
+        QJsonObject moved = tools.take(SpotSlot);
+        moved.insert(QStringLiteral("slot"), 13);
+        tools.insert(13, moved);
+    } else if (action == QLatin1String("edit")) {
+        // The edited setting changed, every other as it was.
+        tools.insert(SpotSlot, withParameter(tools.value(SpotSlot), QStringLiteral("dE94KL"), QStringLiteral("250")));
+    } else if (action == QLatin1String("delete")) {
+        tools.remove(SpotSlot);
+    } else if (action == QLatin1String("security level")) {
+        expected.insert(QStringLiteral("securityLevel"), QStringLiteral("HIGH"));
+    } else if (action == QLatin1String("tone value")) {
+        expected = withParameter(expected, QStringLiteral("TviPatchOne"), QStringLiteral("65"));
+    } else if (action == QLatin1String("colour setting")) {
+        expected = withParameter(expected, QStringLiteral("dE00KL"), QStringLiteral("150"));
+    }
+    QJsonArray list;
+    for (const QJsonObject& tool : tools)
+        list.append(tool);
+    expected.insert(QStringLiteral("tools"), list);
+    return expected;
 }
 
 void tst_UserProfilePageReads::actionKeepsWhatTheInstrumentHolds_data()
@@ -316,26 +427,7 @@ void tst_UserProfilePageReads::actionKeepsWhatTheInstrumentHolds()
     ToolWidget* spot = tileOf(screen1, SpotSlot);
     QVERIFY2(spot, "the target's first tool is shown");
     UserProfilesDetailFixture::PaletteClicker palette(0);
-    m_sides.answers({QStringLiteral("Ok")});
-    if (action == QLatin1String("copy to the tool box")) {
-        QCOMPARE(drag(screen1, spot, editor->ui->toolBox, 0), Qt::CopyAction);
-    } else if (action == QLatin1String("new tool on a screen")) {
-        Prompt::setAnswerer(&palette);
-        emit screen1->createNewToolSignal(QPoint(5, 5));
-    } else if (action == QLatin1String("new tool in the tool box")) {
-        Prompt::setAnswerer(&palette);
-        emit editor->ui->toolBox->createNewToolSignal(QPoint(5, 5));
-    } else if (action == QLatin1String("move")) {
-        QCOMPARE(drag(screen1, spot, editor->ui->screen2, 0), Qt::MoveAction);
-    } else {
-        Tool edited = spot->tool;
-        ColorSettingsModel colors = edited.getColorSettings();
-        colors.setDe94L(2.5);
-        edited.setColorSettings(colors);
-        emit screen1->updateToolSignal(screen1, spot->tool, edited);
-    }
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    act(action, editor, palette);
     const int applied = m_sides.sim.ReplyFaultsApplied();
     SimulatedInstrument::clearFaults(m_sides.sim);
     QVERIFY2(applied > 0, "the fault changed a reply");
@@ -362,15 +454,6 @@ void tst_UserProfilePageReads::actionKeepsWhatTheInstrumentHolds()
     UserProfile held;
     QVERIFY(m_sides.instrument.DidGetUserProfile(held, Target));
     const Tool heldSpot = held.tools.value(SpotSlot - 1);
-    const auto toolsOf = [](const QJsonObject& profile) {
-        QMap<int, QJsonObject> bySlot;
-        for (const QJsonValue& tool : profile.value(QStringLiteral("tools")).toArray())
-            bySlot.insert(tool.toObject().value(QStringLiteral("slot")).toInt(), tool.toObject());
-        return bySlot;
-    };
-    const QMap<int, QJsonObject> toolsBefore = toolsOf(before.value(Target));
-    const QMap<int, QJsonObject> toolsAfter = toolsOf(after.value(Target));
-
     if (action == QLatin1String("copy to the tool box") || action == QLatin1String("new tool in the tool box")) {
         QCOMPARE(after, before);
         QCOMPARE(boxAfter.size(), boxBefore.size() + 1);
@@ -394,36 +477,7 @@ void tst_UserProfilePageReads::actionKeepsWhatTheInstrumentHolds()
         if (name != Target)
             QCOMPARE(after.value(name), before.value(name));
     }
-    QJsonObject targetAfter = after.value(Target);
-    QJsonObject targetBefore = before.value(Target);
-    targetAfter.remove(QStringLiteral("tools"));
-    targetBefore.remove(QStringLiteral("tools"));
-    QCOMPARE(targetAfter, targetBefore);
-    QMap<int, QJsonObject> expectedTools = toolsBefore;
-    if (action == QLatin1String("new tool on a screen")) {
-        // One tool more, with the profile's settings.
-        QCOMPARE(toolsAfter.size(), toolsBefore.size() + 1);
-        for (auto it = toolsAfter.cbegin(); it != toolsAfter.cend(); ++it) {
-            if (toolsBefore.contains(it.key()))
-                continue;
-            QCOMPARE(it.value().value(QStringLiteral("parameters")).toObject(),
-                     before.value(Target).value(QStringLiteral("parameters")).toObject());
-            expectedTools.insert(it.key(), it.value());
-        }
-    } else if (action == QLatin1String("move")) {
-        // The tool whole at its new place (the second screen's first), its old place empty.
-        QJsonObject moved = expectedTools.take(SpotSlot);
-        moved.insert(QStringLiteral("slot"), 13);
-        expectedTools.insert(13, moved);
-    } else {
-        // The edited setting changed, every other as it was.
-        QJsonObject edited = expectedTools.value(SpotSlot);
-        QJsonObject parameters = edited.value(QStringLiteral("parameters")).toObject();
-        parameters.insert(QStringLiteral("dE94KL"), QStringLiteral("250"));
-        edited.insert(QStringLiteral("parameters"), parameters);
-        expectedTools.insert(SpotSlot, edited);
-    }
-    QCOMPARE(toolsAfter, expectedTools);
+    QCOMPARE(after.value(Target), expectedTarget(action, before.value(Target), after.value(Target)));
 }
 
 void tst_UserProfilePageReads::pageShowsAndEditsItsProfileByName_data()
@@ -471,6 +525,93 @@ void tst_UserProfilePageReads::pageShowsAndEditsItsProfileByName()
     expected[Target].insert(QStringLiteral("securityLevel"), QStringLiteral("HIGH"));
     QCOMPARE(profiles(), expected);
     QVERIFY2(m_sides.prompts().isEmpty(), qPrintable(m_sides.prompts().join(QLatin1Char('\n'))));
+}
+
+void tst_UserProfilePageReads::pageWritesGoToItsProfile_data()
+{
+    QTest::addColumn<QString>("action");
+    // The selection of the target carried out as that of "Twin" (its
+    // occurrence since the page showed the target), or 0: "Twin" selected
+    // by something else after the page showed the target.
+    QTest::addColumn<int>("occurrence");
+    const QStringList actions{QStringLiteral("new tool on a screen"), QStringLiteral("move"), QStringLiteral("edit"),
+                              QStringLiteral("delete"),               QStringLiteral("security level"),
+                              QStringLiteral("tone value"),           QStringLiteral("colour setting")};
+    for (const QString& action : actions) {
+        QTest::newRow(qPrintable(action + QStringLiteral(", another profile selected before"))) << action << 0;
+        // Every selection of the target the action sends, as a run without the fault shows it.
+        QVERIFY(m_sides.fresh() && setContent(false, true));
+        {
+            std::unique_ptr<UserProfilesForm> page = m_sides.shownPage(m_sides.instrument);
+            page->detail()->ui->tabWidget->setCurrentIndex(ScreensTab);
+            page->setDetailData(Target, GeneralListItem::E_UserProfile);
+            m_sides.sim.ClearCommandLog();
+            UserProfilesDetailFixture::PaletteClicker palette(0);
+            act(action, page->detail(), palette);
+        }
+        const int selections = int(SimulatedInstrument::commands(m_sides.sim).count(TargetSelection));
+        m_sides.finish();
+        for (int occurrence = 1; occurrence <= selections; ++occurrence)
+            QTest::newRow(qPrintable(QStringLiteral("%1, selection %2 carried out on another profile")
+                                         .arg(action)
+                                         .arg(occurrence)))
+                << action << occurrence;
+    }
+}
+
+// Each write of the page goes to the profile it shows, whatever profile the
+// instrument has selected: one that something else selected since ("Twin",
+// which holds what the target holds, so that no read tells them apart), or
+// one the instrument selected in place of the target. "Twin" holds what it
+// held, and the target holds what was asked, or the person is told.
+void tst_UserProfilePageReads::pageWritesGoToItsProfile()
+{
+    QFETCH(QString, action);
+    QFETCH(int, occurrence);
+    QVERIFY(setContent(false, true));
+    std::unique_ptr<UserProfilesForm> page = m_sides.shownPage(m_sides.instrument);
+    UserProfilesDetail* editor = page->detail();
+    editor->ui->tabWidget->setCurrentIndex(ScreensTab);
+    page->setDetailData(Target, GeneralListItem::E_UserProfile);
+    QCOMPARE(editor->userName(), Target);
+    const QMap<QString, QJsonObject> before = profiles();
+    QVERIFY(before.contains(QStringLiteral("Twin")));
+    if (occurrence == 0) {
+        QVERIFY(m_sides.instrument.DidSelectUserProfileWithName(QStringLiteral("Twin")));
+    } else {
+        const QByteArray pattern = '^' + QRegularExpression::escape(TargetSelection).toUtf8() + '$';
+        QVERIFY(m_sides.sim.FaultReply(pattern.constData(), 22, occurrence, 1, "UserProfile Select Twin"));
+    }
+    UserProfilesDetailFixture::PaletteClicker palette(0);
+    act(action, editor, palette);
+    const int applied = m_sides.sim.ReplyFaultsApplied();
+    SimulatedInstrument::clearFaults(m_sides.sim);
+    if (occurrence > 0)
+        QCOMPARE(applied, 1);
+
+    QStringList told;
+    for (const QString& prompt : palette.m_prompts + m_sides.prompts()) {
+        if (!prompt.startsWith(QLatin1String("New Tool |")))
+            told << prompt;
+    }
+    const QMap<QString, QJsonObject> after = profiles();
+    QCOMPARE(after.value(QStringLiteral("Twin")), before.value(QStringLiteral("Twin")));
+    QCOMPARE(after.value(QStringLiteral("Default")), before.value(QStringLiteral("Default")));
+    const bool asked = after.value(Target) == expectedTarget(action, before.value(Target), after.value(Target));
+    if (occurrence == 0) {
+        // Nothing stands in the way: the write is made.
+        QVERIFY2(asked, qPrintable(QJsonDocument(after.value(Target)).toJson()));
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
+        return;
+    }
+    // A tool the target does not hold as asked is told; a setting not
+    // written stays as it was.
+    const bool setting = action == QLatin1String("security level") || action == QLatin1String("tone value")
+                         || action == QLatin1String("colour setting");
+    if (setting)
+        QVERIFY2(asked || after.value(Target) == before.value(Target), qPrintable(action));
+    else
+        QVERIFY2(asked == told.isEmpty(), qPrintable(told.join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_UserProfilePageReads)

@@ -37,6 +37,12 @@ bool profileSelectionUntold(TransferFault fault, int occurrence, const QString& 
            && command.startsWith(QLatin1String("^UserProfile Select "));
 }
 
+bool profileSelectionCheckUnread(TransferFault fault, int occurrence, const QString& command)
+{
+    return (fault == TransferFault::Garbled || fault == TransferFault::CutShort) && occurrence == 0
+           && command.startsWith(QLatin1String("^UserProfile Set Name "));
+}
+
 bool madeProfileUntold(bool readWronglyEveryTime, const QString& command)
 {
     return readWronglyEveryTime && command == QLatin1String("^UserProfile List$");

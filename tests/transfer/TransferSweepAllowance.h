@@ -54,6 +54,12 @@ bool confirmationUntold(bool detectable, const QString& command);
 // that the reads after it read another profile; they count as a read
 // answered wrongly every time.
 bool profileSelectionUntold(TransferFault fault, int occurrence, const QString& command);
+// A user profile's "Set Name" with the name it holds is also what makes
+// sure of the selection before each write to it: the instrument names no
+// selected profile, and only its confirmation tells the profile selected.
+// Its reply unread at every occurrence (garbled, cut short), nothing after
+// the selection is written, and the write is told not done.
+bool profileSelectionCheckUnread(TransferFault fault, int occurrence, const QString& command);
 // A profile the instrument made under a list that reads at every
 // occurrence as it stands once the profile is made: no list tells it from
 // the profiles there before, so it may stay unnamed.

@@ -328,7 +328,8 @@ void TransferSweep::checkRow()
     const bool writes = run.action == Action::Overwrite || run.action == Action::Copy || run.action == Action::Delete
                         || run.action == Action::DeleteAll || run.action == Action::MarkReadOnly;
     if (TransferSweepAllowance::carriedOutUnread(fault, detectable) && writes && changesContent(command)
-        && readBack(command) && !told.success) {
+        && readBack(command) && !told.success
+        && !TransferSweepAllowance::profileSelectionCheckUnread(fault, occurrence, command)) {
         problems << QStringLiteral("carried-out write not told done: ") + told.message;
     } else if (writes && !told.overwrite && !told.success && !told.unconfirmed && !targets.isEmpty()
                && !readWronglyEveryTime) {
