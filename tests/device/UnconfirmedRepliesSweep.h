@@ -315,6 +315,18 @@ private:
     Outcome runPath(const Path& path, const SweepInjections& injections);
     void addPathRows(int p, int* row);
     using AddRow = std::function<void(const QString& name, const SweepInjections& injections, bool lost)>;
+    // Whether a row's command left unconfirmed must keep the run from
+    // telling success: the command, and whether the instrument carried it out.
+    using Unconfirmed = std::function<bool(const QString& command, bool carriedOut)>;
+    // Rows of the setting steps the program reads back (ConfirmedSetting),
+    // faulted at one occurrence: not carried out and answered "SUCCESS"
+    // where that occurrence changes what the instrument holds, carried out
+    // with the reply garbled or lost; and the step faulted at its first and
+    // last occurrence and then its read-back faulted once too. `traced`:
+    // the clean run's trace, `before`: what the instrument held before it.
+    static void addSettingRows(const Path& path, const QStringList& sequence, const QByteArray& traced,
+                               const Stored& before, const QStringList& patterns,
+                               const QMap<QString, QVector<int>>& at, const Unconfirmed& lost, const AddRow& add);
     // Rows whose read-outs and factors are numbers no measurement gives:
     // negative, or huge and finite, on every occurrence and on the middle one.
     static void addMeasurementRows(const QStringList& sequence, const QStringList& patterns,
