@@ -512,9 +512,9 @@ bool CharacterisationProcedure::recordCompletion(int bit, bool service)
                             << other << "it held at the start" << *m_recordAtStart << "; it is not written";
         return false;
     }
-    const RecordWrite written =
-        writeRecord(service ? QStringLiteral("PARAM SET LAMPCHARACTERIZATION") : QStringLiteral("Param Set LampCharacterization"),
-                    *record | bit, service);
+    const QString set = service ? QStringLiteral("PARAM SET LAMPCHARACTERIZATION")
+                                : QStringLiteral("Param Set LampCharacterization");
+    const RecordWrite written = writeRecord(set, *record | bit, service);
     m_completionUnconfirmed = written == RecordWrite::Unconfirmed;
     return written == RecordWrite::Written;
 }

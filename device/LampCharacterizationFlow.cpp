@@ -89,7 +89,8 @@ bool LampCharacterizationFlow::run()
     // The screen shown: its reply says nothing the run needs.
     ReplyReader::ask(QStringLiteral("Menu Go Home"), ReplyReader::Channel::Binary, ReplyWait);
     QGuiApplication::restoreOverrideCursor();
-    QString text = completionText(completed, ran && m_procedure.isCancelled(), ran && m_procedure.completionUnconfirmed());
+    QString text =
+        completionText(completed, ran && m_procedure.isCancelled(), ran && m_procedure.completionUnconfirmed());
     if (repeat == Repeat::Skip)
         text += QStringLiteral("\n\n") + CharacterisationProcedure::firmwareUnreadText();
     const QString left = UvScanRatioRestore::scanConditionsLeftText(serial);

@@ -728,7 +728,8 @@ QString heldBeforeStep(const QStringList& sequence, int index, const Unconfirmed
     for (auto it = before.begin(); it != before.end(); ++it) {
         const QString key = it.key();
         if (key.compare(QLatin1String("scanHead/parameters/") + name, Qt::CaseInsensitive) == 0
-            || (key == QLatin1String("scanHead/processMask") && name.compare(QLatin1String("ProcessMask"), Qt::CaseInsensitive) == 0)
+            || (key == QLatin1String("scanHead/processMask")
+                && name.compare(QLatin1String("ProcessMask"), Qt::CaseInsensitive) == 0)
             || (key == QLatin1String("scanHead/lampCharacterization")
                 && name.compare(QLatin1String("LampCharacterization"), Qt::CaseInsensitive) == 0))
             return it.value().isString() ? it.value().toString() : QString::number(it.value().toInt());
@@ -815,7 +816,9 @@ void UnconfirmedRepliesSweep::addSettingRows(const Path& path, const QStringList
                         SweepInjections{{pattern, first.fault, n}, {readPattern, second, readOccurrence}},
                         lost(command, carriedOut));
                 if (!first.value.isEmpty())
-                    add(step + QStringLiteral("answered %1, the value %2").arg(first.value, carriedOut ? QLatin1String("held before") : QLatin1String("sent")),
+                    add(step
+                            + QStringLiteral("answered %1, the value %2")
+                                  .arg(first.value, carriedOut ? QLatin1String("held before") : QLatin1String("sent")),
                         SweepInjections{{pattern, first.fault, n},
                                         {readPattern, Fault::NoMeasurement, readOccurrence, first.value.toLatin1()}},
                         lost(command, carriedOut));
