@@ -59,6 +59,7 @@ CharacterisationProcedure::Run::Run(CharacterisationProcedure& procedure)
     : m_procedure(procedure)
 {
     procedure.m_cancelled = false;
+    procedure.m_completionUnconfirmed = false;
     procedure.m_running = true;
     procedure.m_sequence = 0;
     procedure.setCancellable(true);
@@ -465,10 +466,16 @@ bool CharacterisationProcedure::confirmedBinary(const QString& command)
 bool CharacterisationProcedure::confirmedSetting(const QString& command, ReplyReader::Channel channel)
 {
     const ConfirmedSetting::Result result = ConfirmedSetting::set(command, channel, ReplyWaitMs);
-    if (result == ConfirmedSetting::Result::NotShown || result == ConfirmedSetting::Result::Unread) {
+    if (result == ConfirmedSetting::Result::NotShown) {
         box(QMessageBox::Critical, tr("Setting Verification"),
             tr("The instrument confirmed the setting \"%1\", but read back it did not show the value sent: the "
                "run ends, and nothing more is measured or stored under that setting.")
+                .arg(command));
+    } else if (result == ConfirmedSetting::Result::Unread) {
+        box(QMessageBox::Critical, tr("Setting Verification"),
+            tr("The instrument confirmed the setting \"%1\", but read back it gave no value, or two reads of it "
+               "disagree: whether the instrument took the setting is not known. The run ends, and nothing more is "
+               "measured or stored under that setting.")
                 .arg(command));
     }
     return result == ConfirmedSetting::Result::Done;
@@ -494,6 +501,7 @@ std::optional<qint64> CharacterisationProcedure::completionRecord(bool service)
 
 bool CharacterisationProcedure::recordCompletion(int bit, bool service)
 {
+    m_completionUnconfirmed = false;
     const std::optional<qint64> record = completionRecord(service);
     if (!record)
         return false;
@@ -504,31 +512,41 @@ bool CharacterisationProcedure::recordCompletion(int bit, bool service)
                             << other << "it held at the start" << *m_recordAtStart << "; it is not written";
         return false;
     }
-    if (service)
-        return writeRecord(QStringLiteral("PARAM SET LAMPCHARACTERIZATION"),
-                           QStringLiteral("PARAM GET LAMPCHARACTERIZATION"), *record | bit, true);
-    return writeRecord(QStringLiteral("Param Set LampCharacterization"), QStringLiteral("Param Get LampCharacterization"),
-                       *record | bit, false);
+    const QString set = service ? QStringLiteral("PARAM SET LAMPCHARACTERIZATION")
+                                : QStringLiteral("Param Set LampCharacterization");
+    const RecordWrite written = writeRecord(set, *record | bit, service);
+    m_completionUnconfirmed = written == RecordWrite::Unconfirmed;
+    return written == RecordWrite::Written;
 }
 
-bool CharacterisationProcedure::writeRecord(const QString& set, const QString& get, qint64 value, bool service)
+CharacterisationProcedure::RecordWrite CharacterisationProcedure::writeRecord(const QString& set, qint64 value,
+                                                                             bool service)
 {
     const QString line = QStringLiteral("%1 %2").arg(set).arg(value);
     // Confirmed and read back holding the value: written.
     const ConfirmedSetting::Result result = ConfirmedSetting::set(
         line, service ? ReplyReader::Channel::ServiceFrame : ReplyReader::Channel::Plain, ReplyWaitMs);
     if (result == ConfirmedSetting::Result::Done)
-        return true;
+        return RecordWrite::Written;
     // The record may have been written all the same (its reply lost, its
-    // read-back cut short): what it holds, read again, decides.
-    const std::optional<qint64> held = (service ? askService(get) : ask(get)).integer(0, 3);
+    // read-back cut short): what it holds decides, read on both channels as
+    // the run's end read it, since one reply of another moment (the record
+    // as it was before) reads as a record too.
+    const std::optional<qint64> held = completionRecord(service);
     if (held == value) {
         qCWarning(lcDevice).noquote() << "The characterisation record was written unconfirmed; read back:" << value;
-        return true;
+        return RecordWrite::Written;
     }
+    if (held || result == ConfirmedSetting::Result::NotShown)
+        return RecordWrite::NotWritten;
     // Confirmed, and no read since tells another record (the instrument
     // went away after its confirmation): the confirmation stands.
-    return result == ConfirmedSetting::Result::Unread && !held;
+    if (result == ConfirmedSetting::Result::Unread)
+        return RecordWrite::Written;
+    // Not confirmed, and what the instrument holds could not be read: it
+    // may hold the record.
+    qCWarning(lcDevice) << "Whether the characterisation record was written could not be told";
+    return RecordWrite::Unconfirmed;
 }
 
 QString CharacterisationProcedure::serialNumber()

@@ -239,11 +239,18 @@ protected:
     // without it are both wrong or the start read was, and which cannot be
     // told. True when the instrument confirmed the write, or, when it did
     // not (a reply lost, garbled, stale or refused wrongly), when the record
-    // read back holds the value written; false, with nothing written, when
-    // the record could not be read or lost the other bit since the start.
+    // read back on both channels holds the value written; false, with
+    // nothing written, when the record could not be read or lost the other
+    // bit since the start; false too when the write was not confirmed and
+    // the record could not be read back (completionUnconfirmed()).
     bool recordCompletion(int bit, bool service);
 
 public:
+    // Whether the run's completion record was written unconfirmed and could
+    // not be read back: the instrument may or may not hold the run's bit, so
+    // the run is told neither completed nor failed.
+    bool completionUnconfirmed() const { return m_completionUnconfirmed; }
+
     // The characterisation record as the run's caller read it before the
     // run (nothing: not read), which recordCompletion() holds the end's
     // reads to.
@@ -271,10 +278,16 @@ private:
     // The characterisation record read on the procedure's channel and then
     // on the other; nothing when a read fails or the two disagree.
     static std::optional<qint64> completionRecord(bool service);
+    enum class RecordWrite {
+        Written,
+        NotWritten,
+        // Not confirmed, and not read back: the instrument may hold it.
+        Unconfirmed,
+    };
     // Writes the record ("`set` <value>", ConfirmedSetting), read back again
-    // with `get` when the instrument did not confirm it or its read-back did
-    // not show the value.
-    static bool writeRecord(const QString& set, const QString& get, qint64 value, bool service);
+    // on both channels (completionRecord()) when the instrument did not
+    // confirm it or its read-back did not show the value.
+    static RecordWrite writeRecord(const QString& set, qint64 value, bool service);
     // A command sent through ConfirmedSetting on `channel`, told when its
     // setting does not read back.
     bool confirmedSetting(const QString& command, ReplyReader::Channel channel);
@@ -284,6 +297,7 @@ private:
     int m_sequence = 0;
     int m_sequenceCount = 0;
     bool m_cancelled = false;
+    bool m_completionUnconfirmed = false;
     bool m_running = false;
     bool m_cancellable = true;
 };

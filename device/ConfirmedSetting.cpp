@@ -91,11 +91,21 @@ ConfirmedSetting::Result ConfirmedSetting::set(const QString& command, ReplyRead
     const QString read = readOf(command);
     if (read.isEmpty())
         return Result::Done;
+    // Read twice: a read of another moment (the value as an earlier step of
+    // the run left it, or as this one would have) reads as a value of the
+    // setting too, and one such reply must not decide.
     const QStringList words = setWords(command);
     const std::optional<bool> held = holds(ReplyReader::ask(read, channel, wait), words.at(2), words.at(3));
-    if (held == true)
+    const std::optional<bool> again =
+        held ? holds(ReplyReader::ask(read, channel, wait), words.at(2), words.at(3)) : std::nullopt;
+    if (held == true && again == true)
         return Result::Done;
+    if (held == false && again == false) {
+        qCWarning(lcDevice).noquote() << "The instrument confirmed" << command.section(QLatin1Char(' '), 0, 2)
+                                      << "but read back holds another value";
+        return Result::NotShown;
+    }
     qCWarning(lcDevice).noquote() << "The instrument confirmed" << command.section(QLatin1Char(' '), 0, 2)
-                                  << (held ? "but read back holds another value" : "but its read-back gave no value");
-    return held ? Result::NotShown : Result::Unread;
+                                  << "but its read-back gave no value, or two reads of it disagree";
+    return Result::Unread;
 }

@@ -11,7 +11,8 @@
 // for a command it did not carry out, reads the same, and every measurement
 // after it would be taken under another setting. So a confirmed setting is
 // read back with its own read ("Param Get <name>", on the channel it was
-// sent on), and the step is done only when the instrument holds the value
+// sent on) twice, since one read of another moment reads as a value of the
+// setting too, and the step is done only when both reads show the value
 // sent: a word in any letter case, a number by its value. A step whose
 // setting the instrument has no read for ("Scan Set Gain", "Param Default")
 // rests on the confirmation alone (ConfirmedCommand).
@@ -24,10 +25,11 @@ public:
         Done,
         // No confirmation: refused, lost, garbled (ConfirmedCommand).
         Unconfirmed,
-        // Confirmed, but read back the instrument showed another value.
+        // Confirmed, but both reads back showed another value.
         NotShown,
-        // Confirmed, but the read-back gave no value (refused, lost,
-        // unreadable, not of the setting's form): not known to be taken.
+        // Confirmed, but a read-back gave no value (refused, lost,
+        // unreadable, not of the setting's form) or the two reads disagree:
+        // not known to be taken.
         Unread,
     };
 

@@ -681,6 +681,10 @@ void DeviceProfileDetail::on_performuVFactorCharPushButton_clicked()
     QString text = tr("The UV Factor Characterization process failed.");
     if (succeeded)
         text = tr("The UV Factor Characterization process completed successfully.");
+    else if (ran && _uvFactorCharacterization->completionUnconfirmed())
+        text = tr("The UV Factor Characterization process ran to its end, but the instrument did not confirm that it "
+                  "recorded the characterization as completed, and its record could not be read back: whether it "
+                  "holds that record is not known.");
     else if (ran && _uvFactorCharacterization->isCancelled())
         text = tr("The UV Factor Characterization process was cancelled.");
     else if (!InstrumentSource::isConnected())

@@ -89,7 +89,8 @@ bool LampCharacterizationFlow::run()
     // The screen shown: its reply says nothing the run needs.
     ReplyReader::ask(QStringLiteral("Menu Go Home"), ReplyReader::Channel::Binary, ReplyWait);
     QGuiApplication::restoreOverrideCursor();
-    QString text = completionText(completed, ran && m_procedure.isCancelled());
+    QString text =
+        completionText(completed, ran && m_procedure.isCancelled(), ran && m_procedure.completionUnconfirmed());
     if (repeat == Repeat::Skip)
         text += QStringLiteral("\n\n") + CharacterisationProcedure::firmwareUnreadText();
     const QString left = UvScanRatioRestore::scanConditionsLeftText(serial);
@@ -103,11 +104,16 @@ bool LampCharacterizationFlow::run()
     return succeeded;
 }
 
-QString LampCharacterizationFlow::completionText(bool succeeded, bool cancelled)
+QString LampCharacterizationFlow::completionText(bool succeeded, bool cancelled, bool recordUnconfirmed)
 {
     const char* text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process failed.");
     if (succeeded)
         text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process completed successfully.");
+    else if (recordUnconfirmed)
+        text = QT_TRANSLATE_NOOP("DeviceProfileDetail",
+                                 "The Lamp Characterization process ran to its end, but the instrument did not confirm "
+                                 "that it recorded the characterization as completed, and its record could not be "
+                                 "read back: whether it holds that record is not known.");
     else if (cancelled)
         text = QT_TRANSLATE_NOOP("DeviceProfileDetail", "The Lamp Characterization process was cancelled.");
     else if (!InstrumentSource::isConnected())

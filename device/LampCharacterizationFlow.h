@@ -25,9 +25,11 @@ public:
     // The whole flow; true when the completion box reported success.
     bool run();
 
-    // The completion box's text: success, a run the operator cancelled, an
-    // instrument that went away, or another failure.
-    static QString completionText(bool succeeded, bool cancelled);
+    // The completion box's text: success, a completion record written
+    // unconfirmed that could not be read back (neither success nor failure),
+    // a run the operator cancelled, an instrument that went away, or another
+    // failure.
+    static QString completionText(bool succeeded, bool cancelled, bool recordUnconfirmed);
 
 private:
     enum class Repeat {

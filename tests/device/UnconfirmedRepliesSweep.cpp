@@ -530,6 +530,11 @@ void UnconfirmedRepliesSweep::addPathRows(int p, int* row)
     const AddRow addRow = [&](const QString& name, const SweepInjections& injections, bool lost) {
         add(name, injections, lost);
     };
+    addSettingRows(path, sequence, traced, clean.before, patterns, at,
+                   [&](const QString& command, bool carriedOut) {
+                       return carriedOut ? unconfirmedWhenCarriedOut(command) : claimed(command);
+                   },
+                   addRow);
     addMeasurementRows(sequence, patterns, at, addRow);
     addWrittenBackRows(path, sequence, patterns, at, addRow);
     addBoundRows(path, sequence, patterns, at, addRow);
@@ -702,7 +707,125 @@ QByteArray unmeasured(const QString& command, const QByteArray& value)
     return reply;
 }
 
+// The value a setting step ("Param Set <name> <value>", at `index` of the
+// clean run's `sequence`) found on the instrument: the value of the same
+// setting's last step before it, else the one held before the run; empty
+// when a "Param Default" of it came between, or the setting is not stored.
+QString heldBeforeStep(const QStringList& sequence, int index, const UnconfirmedRepliesSweep::Stored& before)
+{
+    const QString name = unframed(sequence.at(index)).section(QLatin1Char(' '), 2, 2);
+    for (int i = index - 1; i >= 0; --i) {
+        const QStringList words = unframed(sequence.at(i)).split(QLatin1Char(' '));
+        if (words.size() < 3 || words.at(0).compare(QLatin1String("Param"), Qt::CaseInsensitive) != 0
+            || words.at(2).compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (words.at(1).compare(QLatin1String("Default"), Qt::CaseInsensitive) == 0)
+            return QString();
+        if (words.size() == 4 && words.at(1).compare(QLatin1String("Set"), Qt::CaseInsensitive) == 0)
+            return words.at(3);
+    }
+    // The head's parameters by name, the process mask and the record on their own.
+    for (auto it = before.begin(); it != before.end(); ++it) {
+        const QString key = it.key();
+        if (key.compare(QLatin1String("scanHead/parameters/") + name, Qt::CaseInsensitive) == 0
+            || (key == QLatin1String("scanHead/processMask")
+                && name.compare(QLatin1String("ProcessMask"), Qt::CaseInsensitive) == 0)
+            || (key == QLatin1String("scanHead/lampCharacterization")
+                && name.compare(QLatin1String("LampCharacterization"), Qt::CaseInsensitive) == 0))
+            return it.value().isString() ? it.value().toString() : QString::number(it.value().toInt());
+    }
+    return QString();
+}
+
 } // namespace
+
+void UnconfirmedRepliesSweep::addSettingRows(const Path& path, const QStringList& sequence, const QByteArray& traced,
+                                             const Stored& before, const QStringList& patterns,
+                                             const QMap<QString, QVector<int>>& at, const Unconfirmed& lost,
+                                             const AddRow& add)
+{
+    for (const QString& pattern : patterns) {
+        const QVector<int>& where = at.value(pattern);
+        const QString command = unframed(sequence.at(where.first()));
+        const QString read = ConfirmedSetting::readOf(command);
+        if (read.isEmpty())
+            continue;
+        const QString name = nameOf(command);
+        const int count = int(where.size());
+        // Whether the nth occurrence changes what the instrument holds.
+        const auto takes = [&](int n) {
+            const int i = where.at(n - 1);
+            return i < traced.size() && ((traced.at(i) - '0') & 1);
+        };
+        const auto which = [count](int n) { return QStringLiteral(" (occurrence %1 of %2), ").arg(n).arg(count); };
+
+        // At the first, the middle and the last occurrence alone (every
+        // occurrence, and a lost reply at the second, third and last, are
+        // swept with the other commands).
+        QVector<int> occurrences;
+        for (int n : {1, count / 2 + 1, count}) {
+            if (count >= 2 && !occurrences.contains(n))
+                occurrences << n;
+        }
+        for (int n : occurrences) {
+            if (takes(n))
+                add(name + which(n) + faultName(Fault::AnsweredSuccess),
+                    SweepInjections{{pattern, Fault::AnsweredSuccess, n}}, lost(command, false));
+            add(name + which(n) + faultName(Fault::CarriedOutGarbled),
+                SweepInjections{{pattern, Fault::CarriedOutGarbled, n}}, lost(command, true));
+            if (n != 2 && n != 3 && n != count)
+                add(name + which(n) + faultName(Fault::CarriedOutLost),
+                    SweepInjections{{pattern, Fault::CarriedOutLost, n}}, lost(command, true));
+        }
+
+        // A second fault in the recovery: the step faulted once, at its
+        // first and its last occurrence, and then the read of the setting
+        // that follows it once too: garbled, lost, or answered with the value
+        // of another moment (the one sent, after a step not carried out; the
+        // one held before, after a step carried out).
+        const QString readPattern = patternOf(read);
+        QVector<int> ends{1};
+        if (count > 1)
+            ends << count;
+        for (int n : ends) {
+            const int index = where.at(n - 1);
+            if (!takes(n) || index + 1 >= sequence.size() || patternOf(sequence.at(index + 1)) != readPattern)
+                continue;
+            int readOccurrence = 0;
+            for (int i = 0; i <= index + 1; ++i)
+                readOccurrence += patternOf(sequence.at(i)) == readPattern ? 1 : 0;
+            struct First
+            {
+                Fault fault;
+                QString value;
+            };
+            // A step carried out is read back only where the path reads a
+            // step back when its reply does not confirm it.
+            // Words as the instrument answers them: in capitals.
+            QVector<First> firsts{
+                {Fault::AnsweredSuccess, unframed(sequence.at(index)).section(QLatin1Char(' '), 3, 3).toUpper()}};
+            if (listed(path.confirmedByReadBack, command)) {
+                for (Fault fault : {Fault::CarriedOutLost, Fault::CarriedOutGarbled})
+                    firsts.append({fault, heldBeforeStep(sequence, index, before).toUpper()});
+            }
+            for (const First& first : firsts) {
+                const bool carriedOut = first.fault != Fault::AnsweredSuccess;
+                const QString step = name + which(n) + faultName(first.fault) + QLatin1String(", then its read-back ");
+                for (Fault second : {Fault::Garbled, Fault::CarriedOutLost})
+                    add(step + faultName(second),
+                        SweepInjections{{pattern, first.fault, n}, {readPattern, second, readOccurrence}},
+                        lost(command, carriedOut));
+                if (!first.value.isEmpty())
+                    add(step
+                            + QStringLiteral("answered %1, the value %2")
+                                  .arg(first.value, carriedOut ? QLatin1String("held before") : QLatin1String("sent")),
+                        SweepInjections{{pattern, first.fault, n},
+                                        {readPattern, Fault::NoMeasurement, readOccurrence, first.value.toLatin1()}},
+                        lost(command, carriedOut));
+            }
+        }
+    }
+}
 
 void UnconfirmedRepliesSweep::addMeasurementRows(const QStringList& sequence, const QStringList& patterns,
                                                  const QMap<QString, QVector<int>>& at, const AddRow& add)

@@ -38,6 +38,16 @@
 // run (the run tells no success). A setting the instrument has no read for
 // ("Scan Set Gain", "Param Default", the regional settings' "Param Set"
 // by index) is not swept so: its "SUCCESS" is the only word there is.
+// Such a step sent more than once is faulted again at its first, middle and
+// last occurrence alone (addSettingRows): answered "SUCCESS" where that
+// occurrence changes what the instrument holds, carried out with its reply
+// garbled or lost. And a second fault in the recovery: the step at its first
+// and last occurrence answered "SUCCESS" (or, where the path reads a step
+// back when its reply does not confirm it, carried out with its reply lost
+// or garbled), then the read of the setting that follows it garbled, lost,
+// or answered with the value of another moment (the value sent, or the one
+// held before): no value unlike the instrument's is stored, and nothing told
+// denies what it holds.
 // Values inside the bounds, wrong at one occurrence (addWrongValueRows): a
 // read-out value at one count where it divides and at 65534, a read-out
 // doubled and halved, a UV factor at 99.99, a factor read of the scan ratio
@@ -315,6 +325,18 @@ private:
     Outcome runPath(const Path& path, const SweepInjections& injections);
     void addPathRows(int p, int* row);
     using AddRow = std::function<void(const QString& name, const SweepInjections& injections, bool lost)>;
+    // Whether a row's command left unconfirmed must keep the run from
+    // telling success: the command, and whether the instrument carried it out.
+    using Unconfirmed = std::function<bool(const QString& command, bool carriedOut)>;
+    // Rows of the setting steps the program reads back (ConfirmedSetting),
+    // faulted at one occurrence: not carried out and answered "SUCCESS"
+    // where that occurrence changes what the instrument holds, carried out
+    // with the reply garbled or lost; and the step faulted at its first and
+    // last occurrence and then its read-back faulted once too. `traced`:
+    // the clean run's trace, `before`: what the instrument held before it.
+    static void addSettingRows(const Path& path, const QStringList& sequence, const QByteArray& traced,
+                               const Stored& before, const QStringList& patterns,
+                               const QMap<QString, QVector<int>>& at, const Unconfirmed& lost, const AddRow& add);
     // Rows whose read-outs and factors are numbers no measurement gives:
     // negative, or huge and finite, on every occurrence and on the middle one.
     static void addMeasurementRows(const QStringList& sequence, const QStringList& patterns,

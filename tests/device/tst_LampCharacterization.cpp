@@ -297,8 +297,11 @@ void tst_LampCharacterization::cancelAroundTheStore_data()
     QTest::newRow("cancel while storing")
         << false << true
         << QStringList{"|INSTRUMENT GET TEMP",          "|CalSideTable Store",
-                       "Param Set ProcessMask Auto",    "Param Get ProcessMask",             "Scan Set Gain Auto",                "Meas Run",                      "Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
-                       "Param Default CalTolTemp",      "Param Default ScanComTimeout"};
+                       "Param Set ProcessMask Auto",    "Param Get ProcessMask",
+                       "Param Get ProcessMask",         "Scan Set Gain Auto",
+                       "Meas Run",                      "Param Default MaxScanRotPerPacket",
+                       "Param Default CalWhiteTimeout", "Param Default CalTolTemp",
+                       "Param Default ScanComTimeout"};
 }
 
 void tst_LampCharacterization::cancelAroundTheStore()
@@ -632,8 +635,9 @@ void tst_LampCharacterization::flowExits_data()
     const QString again = "Verify Lamp Characterization | Lamp Characterization has already been completed on this "
                           "instrument. Press Apply to perform this function again.";
     const QString failed = "Lamp Characterization Completion | The Lamp Characterization process failed.";
-    const QStringList closing{"Param Set ProcessMask auto", "Param Get ProcessMask", "|Scan Set Gain Auto",
-                              "|Access Set Level User", "|Access Set Level User", "Menu Go Home"};
+    const QStringList closing{"Param Set ProcessMask auto", "Param Get ProcessMask", "Param Get ProcessMask",
+                              "|Scan Set Gain Auto",        "|Access Set Level User", "|Access Set Level User",
+                              "Menu Go Home"};
     const QJsonObject done{{"scanHead", QJsonObject{{"lampCharacterization", 1}}}};
     const QJsonObject both{{"scanHead", QJsonObject{{"lampCharacterization", 3}}}};
 
@@ -1062,7 +1066,8 @@ void tst_LampCharacterization::runExits()
     const QStringList all = run.all();
     const QStringList closing{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                               "Param Default CalTolTemp", "Param Default ScanComTimeout", "Param Set ProcessMask auto",
-                              "Param Get ProcessMask", "|Scan Set Gain Auto", "|Access Set Level User",
+                              "Param Get ProcessMask", "Param Get ProcessMask", "|Scan Set Gain Auto",
+                              "|Access Set Level User",
                               "|Access Set Level User", "Menu Go Home"};
     QCOMPARE(all.mid(all.size() - closing.size()), closing);
     QCOMPARE(run.count("|PARAM SET LAMPCHARACTERIZATION"), 0);

@@ -139,7 +139,7 @@ private:
         const QStringList tail{"Param Default MaxScanRotPerPacket", "Param Default CalWhiteTimeout",
                                "Param Default CalTolTemp",          "Param Default ScanComTimeout",
                                "Param Set ProcessMask auto",        "Param Get ProcessMask",
-                               "Scan Set Gain Auto",
+                               "Param Get ProcessMask",             "Scan Set Gain Auto",
                                "Access Set Level User",             "Access Set Level User",
                                "Menu Go Scan"};
         const QStringList log = f.commands();
