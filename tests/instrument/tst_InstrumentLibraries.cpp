@@ -1073,10 +1073,10 @@ void tst_InstrumentLibraries::cloudMarkingReadOtherwiseOnceIsDone_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("occurrence");
     QTest::addColumn<QString>("reply");
-    // The matching's reads of the colours ...
+    // The matching's reads of the colours (told apart by their names: they
+    // have no GUIDs) ...
     QTest::newRow("the colour count answered 2") << "^STANDARD GET COUNT$" << 8 << 1 << "2";
     QTest::newRow("a name answered with the first colour's") << "^STANDARD GET NAME$" << 21 << 3 << QString();
-    QTest::newRow("a GUID answered with the first colour's") << "^STANDARD GET GUID$" << 21 << 3 << QString();
     QTest::newRow("a name cut short") << "^STANDARD GET NAME$" << 3 << 1 << QString();
     // ... and the read-back of the marks.
     QTest::newRow("a mark read back as a plain standard's") << "^STANDARD GET FILETYPE$" << 8 << 1 << "STANDARD";
@@ -1092,7 +1092,7 @@ void tst_InstrumentLibraries::cloudMarkingReadOtherwiseOnceIsDone()
     QFETCH(int, occurrence);
     QFETCH(QString, reply);
     const QStringList names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-    const QStringList guids{QStringLiteral("guid-a"), QStringLiteral("guid-b"), QStringLiteral("guid-c")};
+    const QStringList guids{QString(), QString(), QString()};
     QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"),
                                       {SimulatedContent::library(QStringLiteral("Brand"), names, guids)}));
     QVERIFY(SimulatedInstrument::connect());
