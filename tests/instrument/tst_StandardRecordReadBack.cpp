@@ -49,6 +49,9 @@ private slots:
 private:
     // Stores `record` as the second standard of a new, selected library.
     void store(const QVector<Command>& record);
+    // Stores the record of a plain colour whose L*a*b* line sends `sent`, the
+    // instrument answering `held` for it, and compares the record with what it holds.
+    void compareDataLine(const QString& sent, const QString& held, Result result);
 
     OmbrelSimControl m_sim;
 };
@@ -283,17 +286,7 @@ void tst_StandardRecordReadBack::numbersRepeatedAsSentAreReadAsNumbers()
 {
     QFETCH(QString, numbers);
     QFETCH(Result, result);
-    QVector<Command> record = recordOf(plainColor());
-    store(record);
-    const auto data = std::find_if(record.begin(), record.end(), [](const Command& line) {
-        return line.command.startsWith(QLatin1String("STANDARD SET COLORSPACE DATA 1 "));
-    });
-    QVERIFY(data != record.end());
-    data->command = QStringLiteral("STANDARD SET COLORSPACE DATA 1 ") + numbers;
-    SimulatedInstrument::answer(m_sim, "^STANDARD GET COLORSPACE 2 DATA 1$", numbers);
-    QString what;
-    QCOMPARE(StandardRecordReadBack::compare(2, record, &what), result);
-    QCOMPARE(what, result == Result::Same ? QString() : data->command);
+    compareDataLine(numbers, numbers, result);
 }
 
 void tst_StandardRecordReadBack::numbersHeldWithMoreDigits_data()
@@ -321,6 +314,11 @@ void tst_StandardRecordReadBack::numbersHeldWithMoreDigits()
     QFETCH(QString, sent);
     QFETCH(QString, held);
     QFETCH(Result, result);
+    compareDataLine(sent, held, result);
+}
+
+void tst_StandardRecordReadBack::compareDataLine(const QString& sent, const QString& held, Result result)
+{
     QVector<Command> record = recordOf(plainColor());
     store(record);
     const auto data = std::find_if(record.begin(), record.end(), [](const Command& line) {
