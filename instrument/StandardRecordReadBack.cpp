@@ -263,7 +263,20 @@ bool isPlainNumberList(QStringView text)
     }
 }
 
-// Numbers go out with six significant digits and come back with more.
+// Whether the instrument's `held` value is the `sent` one. Numbers go out
+// with six significant digits (ColorRecordWriter::FormatNumber) and come back
+// with more: a value the instrument got from the program is the sent one
+// within a millionth; one it got otherwise (its own library, another
+// program's) may carry more digits than go out, and is the sent one when
+// the writer writes it as it wrote the sent one. A value the six digits
+// cannot carry is thus no difference; any other still is.
+bool heldAsSent(double held, double sent)
+{
+    if (std::fabs(sent - held) <= 1e-6 * std::max(1.0, std::fabs(sent)))
+        return true;
+    return ColorRecordWriter::FormatNumber(held).toDouble() == sent;
+}
+
 Result compareNumbers(const QString& reply, QStringView sentText)
 {
     // A reply that repeats the line's numbers as they were sent holds them:
@@ -280,8 +293,7 @@ Result compareNumbers(const QString& reply, QStringView sentText)
     if (sent->size() != held->size())
         return Result::Differs;
     for (int i = 0; i < sent->size(); ++i) {
-        const double value = sent->at(i);
-        if (std::fabs(value - held->at(i)) > 1e-6 * std::max(1.0, std::fabs(value)))
+        if (!heldAsSent(held->at(i), sent->at(i)))
             return Result::Differs;
     }
     return Result::Same;

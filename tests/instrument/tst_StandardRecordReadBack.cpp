@@ -43,10 +43,15 @@ private slots:
     void lineNotKnownIsNotConfirmed();
     void numbersRepeatedAsSentAreReadAsNumbers_data();
     void numbersRepeatedAsSentAreReadAsNumbers();
+    void numbersHeldWithMoreDigits_data();
+    void numbersHeldWithMoreDigits();
 
 private:
     // Stores `record` as the second standard of a new, selected library.
     void store(const QVector<Command>& record);
+    // Stores the record of a plain colour whose L*a*b* line sends `sent`, the
+    // instrument answering `held` for it, and compares the record with what it holds.
+    void compareDataLine(const QString& sent, const QString& held, Result result);
 
     OmbrelSimControl m_sim;
 };
@@ -281,14 +286,47 @@ void tst_StandardRecordReadBack::numbersRepeatedAsSentAreReadAsNumbers()
 {
     QFETCH(QString, numbers);
     QFETCH(Result, result);
+    compareDataLine(numbers, numbers, result);
+}
+
+void tst_StandardRecordReadBack::numbersHeldWithMoreDigits_data()
+{
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<Result>("result");
+    // A library the program did not write holds numbers of more digits than
+    // the six that go out: what the six carry is the same.
+    QTest::newRow("more digits, the sent ones when written")
+        << "52.1235 -12.9877 33.3333 0.0" << "52.123456789 -12.987654321 33.33333333 0" << Result::Same;
+    QTest::newRow("large and small ones") << "1234.57 -0.000987654 96 100"
+                                          << "1234.56789 -0.000987654321 96.0000049 100.000049" << Result::Same;
+    QTest::newRow("beyond half of the sixth digit")
+        << "52.1235 -12.9877 33.3333 0.0" << "52.12356 -12.9877 33.3333 0" << Result::Differs;
+    QTest::newRow("another sixth digit") << "60 10 -20.5 0.0" << "60 10 -20.5001 0" << Result::Differs;
+    QTest::newRow("a number fewer") << "52.1235 -12.9877 33.3333 0.0" << "52.123456789 -12.987654321 33.33333333"
+                                    << Result::Differs;
+}
+
+// The numbers the instrument holds are the sent ones when the writer writes
+// them as it wrote those, and not when six significant digits tell them apart.
+void tst_StandardRecordReadBack::numbersHeldWithMoreDigits()
+{
+    QFETCH(QString, sent);
+    QFETCH(QString, held);
+    QFETCH(Result, result);
+    compareDataLine(sent, held, result);
+}
+
+void tst_StandardRecordReadBack::compareDataLine(const QString& sent, const QString& held, Result result)
+{
     QVector<Command> record = recordOf(plainColor());
     store(record);
     const auto data = std::find_if(record.begin(), record.end(), [](const Command& line) {
         return line.command.startsWith(QLatin1String("STANDARD SET COLORSPACE DATA 1 "));
     });
     QVERIFY(data != record.end());
-    data->command = QStringLiteral("STANDARD SET COLORSPACE DATA 1 ") + numbers;
-    SimulatedInstrument::answer(m_sim, "^STANDARD GET COLORSPACE 2 DATA 1$", numbers);
+    data->command = QStringLiteral("STANDARD SET COLORSPACE DATA 1 ") + sent;
+    SimulatedInstrument::answer(m_sim, "^STANDARD GET COLORSPACE 2 DATA 1$", held);
     QString what;
     QCOMPARE(StandardRecordReadBack::compare(2, record, &what), result);
     QCOMPARE(what, result == Result::Same ? QString() : data->command);

@@ -1,11 +1,13 @@
 #include "ColorLibraryArchive.h"
 #include "DBSource.h"
 #include "DataAccessor.h"
+#include "InstrumentOverwrite.h"
 #include "InstrumentSource.h"
 #include "InterruptedOverwrite.h"
 #include "LibraryContent.h"
 #include "LocalContent.h"
 #include "LocalDatabaseItems.h"
+#include "SimulatedContent.h"
 #include "SimulatedInstrument.h"
 #include "TransferFile.h"
 #include "TransferLibraryProvider.h"
@@ -39,6 +41,8 @@ private slots:
     void cloudPatchTakesItsSpectrumFromTheCachedPalette();
     void instrumentTemplateComesBackAsItWas_data();
     void instrumentTemplateComesBackAsItWas();
+    void instrumentLibraryGoesBackAsItWas_data();
+    void instrumentLibraryGoesBackAsItWas();
 
 private:
     void throughTheInstrument(Ombrel::ColorLibrary& original, const QString& name, Ombrel::ColorLibrary& stored,
@@ -546,6 +550,131 @@ void tst_DatabaseInstrumentRoundTrip::cloudPatchTakesItsSpectrumFromTheCachedPal
     const QStringList reflectanceQueries = SimulatedInstrument::commands(m_sim).filter(QStringLiteral("GET REFL"));
     QCOMPARE(reflectanceQueries.size(), 2 * 2 * 4);
     QVERIFY(patches.at(0)->HasReflectanceData(Ombrel::FilterM0));
+}
+
+namespace {
+
+QJsonObject labSlot(const QJsonArray& data)
+{
+    return QJsonObject{{QStringLiteral("slot"), 1},
+                       {QStringLiteral("enabled"), true},
+                       {QStringLiteral("type"), QStringLiteral("LAB")},
+                       {QStringLiteral("illumObs"), QStringLiteral("D50/2")},
+                       {QStringLiteral("illumFilter"), QStringLiteral("M1")},
+                       {QStringLiteral("data"), data}};
+}
+
+// A standard as a library made without this program holds it: an L*a*b*
+// slot, a spectrum under M1 when given (in percent).
+QJsonObject madeElsewhere(const QString& name, int n, const QJsonArray& lab, const QJsonArray& spectrum = {})
+{
+    QJsonObject standard{{QStringLiteral("name"), name},
+                         {QStringLiteral("guid"), QStringLiteral("6f0e2a61-8f0b-4b9e-9a55-1b7f2f6a0c%1").arg(n, 2, 10, QLatin1Char('0'))},
+                         {QStringLiteral("calibrationStandard"), QStringLiteral("VOKZ")},
+                         {QStringLiteral("colorSpaces"), QJsonArray{labSlot(lab)}}};
+    if (!spectrum.isEmpty())
+        standard.insert(QStringLiteral("reflectance"), QJsonObject{{QStringLiteral("M1"), spectrum}});
+    return standard;
+}
+
+// Every number of `value` as the six significant digits that go out; the
+// calibration standard left aside (a record names it with a tolerance only).
+QJsonValue asSent(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 6).toDouble();
+    if (value.isArray()) {
+        QJsonArray out;
+        for (const QJsonValue& v : value.toArray())
+            out << asSent(v);
+        return out;
+    }
+    if (value.isObject()) {
+        QJsonObject out;
+        const QJsonObject in = value.toObject();
+        for (auto it = in.begin(); it != in.end(); ++it) {
+            if (it.key() != QLatin1String("calibrationStandard"))
+                out.insert(it.key(), asSent(it.value()));
+        }
+        return out;
+    }
+    return value;
+}
+
+// The standards of the instrument's library `name` as asSent() gives them, one line each.
+QStringList standardsOn(const OmbrelSimControl& sim, const QString& name)
+{
+    for (const QJsonValue& entry : SimulatedContent::list(sim, QStringLiteral("libraries"))) {
+        if (entry.toObject().value(QStringLiteral("name")).toString() == name) {
+            const QJsonDocument standards(asSent(entry.toObject().value(QStringLiteral("standards"))).toArray());
+            return QString::fromUtf8(standards.toJson()).split(QLatin1Char('\n'));
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void tst_DatabaseInstrumentRoundTrip::instrumentLibraryGoesBackAsItWas_data()
+{
+    QTest::addColumn<QJsonObject>("library"); // empty: the instrument's own "Process Colours"
+    QTest::newRow("the instrument's own library") << QJsonObject();
+    const QJsonArray fine{
+        madeElsewhere(QStringLiteral("Fine"), 1, {52.123456789, -12.987654321, 33.33333333, 0}),
+        madeElsewhere(QStringLiteral("Pale"), 2, {96.0000049, 0.0123456789, -0.000987654321, 0}),
+        madeElsewhere(QStringLiteral("Deep"), 3, {5.5, -99.99999, 100.000049, 0}),
+    };
+    QTest::newRow("L*a*b* of more digits than go out")
+        << QJsonObject{{QStringLiteral("name"), QStringLiteral("Fine")}, {QStringLiteral("standards"), fine}};
+    QJsonArray spectrum;
+    for (int i = 0; i < 31; ++i)
+        spectrum << 10.0 + i * 2.123456789;
+    const QJsonArray spectral{
+        madeElsewhere(QStringLiteral("Measured"), 4, {61.987654321, 20.5555555, -7.0101010101, 0}, spectrum),
+    };
+    QTest::newRow("a spectrum of more digits than go out")
+        << QJsonObject{{QStringLiteral("name"), QStringLiteral("Measured")}, {QStringLiteral("standards"), spectral}};
+}
+
+// A library the program did not write (the instrument's own, or one put on
+// it by other means, its numbers of more digits than the program sends) read
+// into the local database and written back: in its own place, the old one
+// read back before it is removed, and as a copy. The instrument then holds
+// its colours as the six significant digits carry them.
+void tst_DatabaseInstrumentRoundTrip::instrumentLibraryGoesBackAsItWas()
+{
+    QFETCH(QJsonObject, library);
+    const QString name =
+        library.isEmpty() ? QStringLiteral("Process Colours") : library.value(QStringLiteral("name")).toString();
+    if (!library.isEmpty()) {
+        QJsonArray list = SimulatedContent::list(m_sim, QStringLiteral("libraries"));
+        list << library;
+        QVERIFY(SimulatedContent::setList(m_sim, QStringLiteral("libraries"), list));
+        QVERIFY(SimulatedInstrument::connect());
+    }
+    const QStringList before = standardsOn(m_sim, name);
+    QVERIFY(before.size() > 1);
+
+    InstrumentSource instrument(nullptr);
+    instrument.setLibraryProvider(&m_provider);
+    Ombrel::ColorLibrary read;
+    QVERIFY2(instrument.DidGetColorLibrary(read, name), qPrintable(instrument.lastTransferError()));
+    QString local = name;
+    QVERIFY(m_source.DidSetColorLibrary(read, local));
+    Ombrel::ColorLibrary stored;
+    QVERIFY(m_source.DidGetColorLibrary(stored, local));
+
+    InstrumentOverwrite overwrite(instrument, m_source);
+    const InstrumentOverwrite::Outcome outcome = overwrite.replaceColorLibrary(stored, name);
+    QVERIFY2(outcome == InstrumentOverwrite::Outcome::Replaced, qPrintable(overwrite.message()));
+    QCOMPARE(overwrite.message(), QString());
+    compareLines(standardsOn(m_sim, name), before);
+
+    QString copy = name + QStringLiteral(" copy");
+    stored.setName(copy);
+    QVERIFY2(instrument.DidSetColorLibrary(stored, copy), qPrintable(instrument.lastTransferError()));
+    QCOMPARE(copy, name + QStringLiteral(" copy"));
+    compareLines(standardsOn(m_sim, copy), before);
 }
 
 QTEST_GUILESS_MAIN(tst_DatabaseInstrumentRoundTrip)
