@@ -246,6 +246,10 @@ max reached</source>
         <source>The instrument confirmed the setting &quot;%1&quot;, but read back it did not show the value sent: the run ends, and nothing more is measured or stored under that setting.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The instrument confirmed the setting &quot;%1&quot;, but read back it gave no value, or two reads of it disagree: whether the instrument took the setting is not known. The run ends, and nothing more is measured or stored under that setting.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ColorDataViewButton</name>
@@ -392,10 +396,6 @@ max reached</source>
     </message>
     <message>
         <source>the instrument is no longer connected.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the instrument did not select the library.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1280,6 +1280,14 @@ max reached</source>
     </message>
     <message>
         <source>The Lamp Characterization process did not start: the record of the characterizations done before could not be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The UV Factor Characterization process ran to its end, but the instrument did not confirm that it recorded the characterization as completed, and its record could not be read back: whether it holds that record is not known.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Lamp Characterization process ran to its end, but the instrument did not confirm that it recorded the characterization as completed, and its record could not be read back: whether it holds that record is not known.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2395,6 +2403,29 @@ max reached</source>
     </message>
 </context>
 <context>
+    <name>InstrumentSelection</name>
+    <message>
+        <source>the job template %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the library %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not select %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument reports %1 as selected, not %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument did not tell whether it selected %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>InstrumentSource</name>
     <message>
         <source>Backup instrument ...</source>
@@ -2808,6 +2839,14 @@ max reached</source>
         <source>The settings of the user profile %1 could not be read from the instrument: no readable answer to &quot;%2&quot;.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The job template %1 was not marked read-only: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The instrument did not select the new library %1, so no colour was written: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InternalFactoryRestore</name>
@@ -3203,10 +3242,6 @@ max reached</source>
     </message>
     <message>
         <source>the instrument did not report the patches.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>the instrument did not select the job template.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -3617,10 +3652,6 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the instrument reports colour %1 as selected, not %2.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the instrument holds a colour at position %1, past the count it reported.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -3634,6 +3665,22 @@ A CXF file can only contain one library or palette so one of GUID, LibraryOID or
     </message>
     <message>
         <source>the library</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>patch %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>colour %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the instrument reports %1 as selected, not %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
