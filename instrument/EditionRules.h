@@ -24,7 +24,7 @@ public:
     // A model reply as its model word; nothing for a reply that is none.
     static std::optional<QString> model(const QString& reply);
     // Asks the instrument its model ("PARAM GET Model"): the model word two
-    // answers agree on (ReplyReader::askAgreed), for a model decides what is
+    // answers agree on (ReplyReader::askAgreed), for the model decides what is
     // written, kept or measured; a reply cut short, or one of another moment
     // that reads as a model, is not taken from one read. Nothing when the
     // instrument refused, an answer was no model word or the three differ;
